@@ -1,0 +1,19 @@
+#include <QCoreApplication>
+#include <QTextStream>
+
+// The editor's entry point. The main window is not built yet: until it is, the executable
+// states what exists and exits.
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("NURVO"));
+    QCoreApplication::setApplicationName(QStringLiteral("Palvorine"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PALVORINE_VERSION));
+
+    QTextStream out(stdout);
+    out << "Palvorine " << QCoreApplication::applicationVersion() << "\n"
+        << "The editor window is not built yet: this build holds the image library's\n"
+        << "foundation (pixel store vocabulary, regions, progress, sample conversion).\n"
+        << "Run ./dev.sh test to exercise it.\n";
+    return 0;
+}

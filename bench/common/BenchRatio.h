@@ -1,0 +1,14 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace Nurvo::Bench {
+
+// Marks a benchmark as the reference of a group: after the run, every benchmark whose name
+// starts with `group` is printed with its time divided by the reference's time (lower is
+// faster; 1.0 means as fast as the reference). Call once per group before main runs.
+void setReference(const std::string& group, const std::string& referenceName);
+
+} // namespace Nurvo::Bench

@@ -1,0 +1,29 @@
+# nurvo_add_test(<target> LABEL <folder> SOURCES ... [LIBS ...] [MAIN core|gui|widgets] [DISPLAY])
+#
+# One GoogleTest executable; each test case becomes a CTest test labelled with its folder.
+# Every test process runs with its own temporary HOME, XDG folders and resource folder (see
+# tests/common/TestMain.cpp), offscreen unless DISPLAY asks for the X server that the test
+# command starts; DISPLAY tests also carry the label "display" so both kinds can run apart.
+include(GoogleTest)
+find_package(GTest REQUIRED)
+
+function(nurvo_add_test target)
+  cmake_parse_arguments(ARG "DISPLAY" "LABEL;MAIN" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_MAIN)
+    set(ARG_MAIN core)
+  endif()
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE nurvo_testmain_${ARG_MAIN} ${ARG_LIBS} GTest::gtest GTest::gmock)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  set(labels ${ARG_LABEL})
+  if(ARG_DISPLAY)
+    list(APPEND labels display)
+    set(platform "QT_QPA_PLATFORM=xcb;LIBGL_ALWAYS_SOFTWARE=1")
+  else()
+    set(platform "QT_QPA_PLATFORM=offscreen")
+  endif()
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${labels}" ENVIRONMENT "${platform};QT_QPA_PLATFORMTHEME=" TIMEOUT 600)
+endfunction()

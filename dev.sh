@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Palvorine's developer entry point.
+#   ./dev.sh run    install what is missing, build, start the editor
+#   ./dev.sh test   install what is missing, build, run every test
+#   ./dev.sh build  install what is missing and build
+#   ./dev.sh deps   only install the Debian packages the build and tests need
+# PRESET=asan|tsan selects a sanitizer build for build and test.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PRESET=${PRESET:-default}
+case "$PRESET" in
+  default) BUILD_DIR=build ;;
+  *) BUILD_DIR=build-$PRESET ;;
+esac
+
+PACKAGES=(
+  cmake ninja-build ccache g++ clang libclang-rt-14-dev pkg-config
+  qtbase5-dev qtbase5-private-dev libqt5opengl5-dev libqt5svg5-dev libqt5webkit5-dev
+  qttools5-dev qttools5-dev-tools qttranslations5-l10n
+  zlib1g-dev libjpeg62-turbo-dev libminizip-dev libmd-dev libboost-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth libgl1-mesa-dri mesa-utils fonts-dejavu-core
+)
+
+install_deps() {
+  local missing=()
+  local pkg
+  for pkg in "${PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$pkg")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+build() {
+  cmake --preset "$PRESET" >/dev/null
+  local start=$SECONDS
+  cmake --build --preset "$PRESET" -j "$(nproc)"
+  echo "Build took $((SECONDS - start)) s"
+}
+
+run_tests() {
+  # One CTest run inside one X server: offscreen tests ignore it, display tests use it.
+  local args=(--test-dir "$BUILD_DIR" --output-on-failure --no-label-summary -j "$(nproc)")
+  [ "${CI:-}" = true ] && args+=(--timeout 900)
+  exec xvfb-run -a -s "-screen 0 1600x1200x24 +extension GLX -dpi 96" ctest "${args[@]}"
+}
+
+case "${1:-}" in
+  deps) install_deps ;;
+  build) install_deps; build ;;
+  run)
+    install_deps
+    build
+    exec "$BUILD_DIR/app/palvorine" "${@:2}"
+    ;;
+  test)
+    install_deps
+    build
+    run_tests
+    ;;
+  *)
+    sed -n '2,8p' "$0"
+    exit 2
+    ;;
+esac
