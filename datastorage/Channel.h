@@ -33,6 +33,8 @@ enum Channel : int {
 };
 
 constexpr int ChannelIdCount = 25;
+// Ends lists of channels and of channel descriptors.
+constexpr Channel ChannelListEnd = Channel(-1);
 
 enum ColorSpace : int {
     ColorSpaceNone = 0,
@@ -64,6 +66,11 @@ enum ChannelFilter : int {
     FilterUser = 4,    // ids 17 to 24
     FilterAll = 7,
 };
+
+constexpr ChannelFilter operator|(ChannelFilter a, ChannelFilter b)
+{
+    return ChannelFilter(int(a) | int(b));
+}
 
 bool isColorChannel(Channel id);
 // Display name of a channel id; "(wrong channel id)" outside 0 to 24.
