@@ -105,7 +105,8 @@ struct RectT
     }
 
     // This rectangle minus `other` as at most four disjoint pieces (band above, left, right,
-    // band below); returns their number. Defined for int.
+    // band below); returns their number. Defined for int. An empty `other` (or an empty or
+    // equal this) gives 0, not this rectangle: recursive splitters stop on it.
     int subtract(const RectT& other, RectT* out) const;
 };
 
@@ -124,5 +125,9 @@ RectT<T>& RectT<T>::contain(const PointT<T>& p)
     }
     return *this;
 }
+
+// Defined with the regions, which cut rectangles the same way.
+template <>
+int RectT<int>::subtract(const RectT<int>& other, RectT<int>* out) const;
 
 } // namespace Nurvo::Detail

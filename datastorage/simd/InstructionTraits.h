@@ -1,0 +1,46 @@
+#pragma once
+
+#include <atomic>
+
+namespace Nurvo::DataStorage::Simd {
+
+// Instruction-set level of the vector kernels: 0 runs the callers' scalar loops, 1 the SSE2
+// kernels (the only level that has kernels).
+enum eInstructionSet : int {
+    InstructionSetNone = 0,
+    InstructionSetSse2 = 1,
+};
+
+// The processor's instruction level, probed once on first use (thread-safe) and kept for the
+// life of the process. Callers ask Current() before they run a kernel.
+//
+// A switch forces the scalar road so that both roads can be tested on machines with SSE2:
+// setForceScalar(true), or PALVORINE_FORCE_SCALAR=1 in the environment when the probe runs,
+// makes Current() return InstructionSetNone while it is set. The detected level is unchanged.
+class InstructionTraits
+{
+public:
+    static InstructionTraits& Instance();
+    static eInstructionSet Current();
+
+    static void setForceScalar(bool on);
+    static bool forceScalar();
+
+    // The level the processor reported, regardless of the scalar switch.
+    eInstructionSet detected() const { return level_; }
+
+    // The probe's rule: SSE2 needs a highest basic CPUID leaf of at least 1 and, in EDX of
+    // leaf 1, the x87 FPU, CMOV, MMX, FXSR, SSE and SSE2 bits (0, 15, 23, 24, 25 and 26).
+    static eInstructionSet fromCpuid(unsigned maxBasicLeaf, unsigned leaf1Edx);
+
+    InstructionTraits(const InstructionTraits&) = delete;
+    InstructionTraits& operator=(const InstructionTraits&) = delete;
+
+private:
+    InstructionTraits();
+
+    eInstructionSet level_ = InstructionSetNone;
+    std::atomic<bool> forceScalar_{false};
+};
+
+} // namespace Nurvo::DataStorage::Simd
