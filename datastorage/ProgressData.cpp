@@ -1,30 +1,28 @@
 #include "datastorage/ProgressData.h"
 
-#include <QMutexLocker>
-
 #include <algorithm>
 #include <cmath>
 
 namespace Nurvo::DataStorage {
 
-using Locker = QMutexLocker;
+using Locker = std::lock_guard<std::recursive_mutex>;
 
 void BaseProgressData::setEstimate(int steps)
 {
-    Locker lock(&mutex_);
+    Locker lock(mutex_);
     estimate_ = steps;
     done_.store(0, std::memory_order_relaxed);
 }
 
 int BaseProgressData::estimate() const
 {
-    Locker lock(&mutex_);
+    Locker lock(mutex_);
     return estimate_;
 }
 
 double BaseProgressData::baseProgressCoeff() const
 {
-    Locker lock(&mutex_);
+    Locker lock(mutex_);
     if (estimate_ < 1)
         return 0.0;
     return double(done_.load(std::memory_order_relaxed)) / estimate_;
@@ -44,14 +42,14 @@ void ProgressData::addDone(int steps)
 
 void ProgressData::UpdateDone()
 {
-    Locker lock(&mutex_);
+    Locker lock(mutex_);
     const double coeff = baseProgressCoeff();
     value_ = simple_ ? coeff : base_ + scale_ * std::min(1.0, accumulated_ + span_ * coeff);
 }
 
 void ProgressData::startIsolation()
 {
-    Locker lock(&mutex_);
+    Locker lock(mutex_);
     if (simple_)
         return;
     const int done = done_.load(std::memory_order_relaxed);
@@ -68,7 +66,7 @@ void ProgressData::startIsolation()
 
 void ProgressData::endIsolation()
 {
-    Locker lock(&mutex_);
+    Locker lock(mutex_);
     if (simple_ || stack_.empty())
         return;
     const sIsolationInfo s = stack_.back();
@@ -86,7 +84,7 @@ void ProgressData::endIsolation()
 
 void ProgressData::setComplexity(double fraction)
 {
-    Locker lock(&mutex_);
+    Locker lock(mutex_);
     if (simple_)
         return;
     const int done = done_.load(std::memory_order_relaxed);
@@ -99,7 +97,7 @@ void ProgressData::setComplexity(double fraction)
 
 void ProgressData::reset()
 {
-    Locker lock(&mutex_);
+    Locker lock(mutex_);
     if (simple_)
         return;
     estimate_ = 0;
@@ -116,62 +114,62 @@ void ProgressData::reset()
 
 double ProgressData::value() const
 {
-    Locker lock(&mutex_);
+    Locker lock(mutex_);
     return value_;
 }
 
 int ProgressData::progressBarDone() const
 {
-    Locker lock(&mutex_);
+    Locker lock(mutex_);
     return int(std::lround(barStart_ + value_ * barRange_));
 }
 
 void ProgressData::setProgressBar(int start, int range)
 {
-    Locker lock(&mutex_);
+    Locker lock(mutex_);
     barStart_ = start;
     barRange_ = range;
 }
 
 int ProgressData::progressBarMinimum() const
 {
-    Locker lock(&mutex_);
+    Locker lock(mutex_);
     return barStart_;
 }
 
 int ProgressData::progressBarRange() const
 {
-    Locker lock(&mutex_);
+    Locker lock(mutex_);
     return barRange_;
 }
 
 void ProgressData::setSimple(bool simple)
 {
-    Locker lock(&mutex_);
+    Locker lock(mutex_);
     simple_ = simple;
 }
 
 bool ProgressData::isSimple() const
 {
-    Locker lock(&mutex_);
+    Locker lock(mutex_);
     return simple_;
 }
 
 double ProgressData::accumulated() const
 {
-    Locker lock(&mutex_);
+    Locker lock(mutex_);
     return accumulated_;
 }
 
 double ProgressData::span() const
 {
-    Locker lock(&mutex_);
+    Locker lock(mutex_);
     return span_;
 }
 
 int ProgressData::isolationDepth() const
 {
-    Locker lock(&mutex_);
+    Locker lock(mutex_);
     return int(stack_.size());
 }
 

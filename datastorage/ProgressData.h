@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QRecursiveMutex>
-
 #include <atomic>
+#include <mutex>
 #include <vector>
 
 namespace Nurvo::DataStorage {
@@ -10,7 +9,8 @@ namespace Nurvo::DataStorage {
 // Progress of long work: steps done out of an estimate, and a cancel flag that every long loop
 // polls. `done` is advanced with an atomic add so a step costs no lock; everything else is
 // guarded by the recursive mutex (recursive because a subclass recomputes its value while
-// holding it). The cancel flag is written and polled without the lock.
+// holding it; a standard one so that ThreadSanitizer sees it). The cancel flag is written and
+// polled without the lock.
 class BaseProgressData
 {
 public:
@@ -32,12 +32,12 @@ public:
     void cancel() { cancel_.store(true, std::memory_order_relaxed); }
     bool isCanceled() const { return cancel_.load(std::memory_order_relaxed); }
 
-    QRecursiveMutex& mutex() const { return mutex_; }
+    std::recursive_mutex& mutex() const { return mutex_; }
 
 protected:
     int estimate_ = 0;
     std::atomic<int> done_{0};
-    mutable QRecursiveMutex mutex_;
+    mutable std::recursive_mutex mutex_;
     std::atomic<bool> cancel_{false};
     // Cleared with the cancel flag by reset(); nothing reads it yet.
     bool secondFlag_ = false;
