@@ -1,0 +1,60 @@
+#pragma once
+
+#include "datastorage/base/Geometry.h"
+
+namespace Nurvo {
+
+class MaxFlowImpl;
+
+// Lays patches of a small image into a larger result along graph-cut seams. Where a patch
+// overlaps pixels that earlier patches filled, each overlap pixel keeps its result value or
+// takes the patch value, whichever gives the cheapest seam; seams of earlier patches are
+// remembered per pixel and may be replaced by a later, cheaper one.
+//
+// Pixels are 8-bit, 3 or 4 bytes, the same size in both images, rows packed without gaps.
+// Seam costs compare the first three bytes; a fourth byte is copied along. Both buffers
+// belong to the caller and must outlive the calls that use them.
+class MaxFlow
+{
+public:
+    MaxFlow();
+    ~MaxFlow();
+    MaxFlow(const MaxFlow&) = delete;
+    MaxFlow& operator=(const MaxFlow&) = delete;
+
+    // The patch image; read at each patch() call, so its contents may change between calls.
+    void setSource(const unsigned char* pixels, int width, int height, int pixelSize, int channels);
+    // The result image, changed in place by patch(). Starts a synthesis: no pixel filled,
+    // no seam stored.
+    void setResult(unsigned char* pixels, int width, int height, int pixelSize);
+
+    // Merges the width x height block of the patch image at sourceOrigin into the result at
+    // destination. Without `wrap` the block is cut to both images (the two rectangles stay
+    // aligned); with it destination positions are taken modulo the result size. Afterwards
+    // every block pixel shows its previous value or the patch value, every pixel that was
+    // empty shows the patch value, and the seams along which the two meet are stored.
+    void patch(const Detail::PointT<int>& sourceOrigin, const Detail::PointT<int>& destination, int width,
+               int height);
+
+    // The result is a torus instead of being clipped.
+    bool wrap = false;
+
+    // The filled and seam maps, for inspection.
+    const MaxFlowImpl& implementation() const { return *impl_; }
+
+private:
+    friend class MaxFlowImpl;
+
+    int sourceWidth_ = 0;
+    int sourceHeight_ = 0;
+    const unsigned char* source_ = nullptr;
+    int sourcePixelSize_ = 0;
+    int resultWidth_ = 0;
+    int resultHeight_ = 0;
+    unsigned char* result_ = nullptr;
+    int resultPixelSize_ = 0;
+    int sourceChannels_ = 0;
+    MaxFlowImpl* impl_;
+};
+
+} // namespace Nurvo
