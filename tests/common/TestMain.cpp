@@ -13,6 +13,12 @@ using TestApplication = QGuiApplication;
 using TestApplication = QCoreApplication;
 #endif
 
+// Qt's offscreen platform plugin never frees its screen object; that is not our leak.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libqoffscreen.so\n";
+}
+
 int main(int argc, char** argv)
 {
     Nurvo::Test::TestEnvironment::setUp();

@@ -1,0 +1,7 @@
+#include "services/TSettings.h"
+
+namespace Nurvo {
+
+template class TSettings<QSettings>;
+
+} // namespace Nurvo

@@ -1,0 +1,6 @@
+// Qt 5.15's offscreen platform plugin never frees the screen it creates, once per
+// application object; the leak checker of sanitizer builds is told so here.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libqoffscreen.so\n";
+}
