@@ -1,0 +1,79 @@
+#include "cmm/cLinearIpol1D.h"
+
+#include "cmm/FixedPoint.h"
+
+#include <cmath>
+
+namespace Nurvo::CMM {
+
+uint16_t cLinearIpol1D::Eval016(uint16_t x, const uint16_t* table) const
+{
+    if (x == 0xFFFF)
+        return table[m_domain];
+    uint64_t dx = uint64_t(m_domain) * x;
+    uint64_t f = dx + (dx + 0x7FFF) / 0xFFFF;
+    uint32_t cell = uint32_t(f >> 16);
+    int64_t rest = int64_t(f & 0xFFFF);
+    int64_t a = table[cell];
+    int64_t b = table[cell + 1];
+    // floor(((b - a) * r + 0x8000) / 65536): the arithmetic shift of the signed product.
+    int64_t num = (b - a) * rest + 0x8000;
+    int64_t q = num >= 0 ? num / 65536 : -((-num + 65535) / 65536);
+    return uint16_t(a + q);
+}
+
+uint16_t cLinearIpol1D::EvalReverse016(uint16_t y, const uint16_t* table) const
+{
+    const int d = m_domain;
+    int zeros = 0;
+    while (zeros < d && table[zeros] == 0)
+        ++zeros;
+    if (y == 0 && zeros == 0)
+        return 0;
+    int whites = 0;
+    while (whites < d && table[d - whites] == 0xFFFF)
+        ++whites;
+
+    int lo = 1;
+    int hi = 0x10000;
+    if (zeros > 1 || whites > 1) {
+        if (y == 0)
+            return 0;
+        lo = zeros >= 2 ? int((int64_t(zeros - 1) * 0xFFFF) / d) - 1 : 1;
+        hi = whites >= 2 ? int((int64_t(d - whites) * 0xFFFF) / d) + 1 : 0x10000;
+    }
+
+    int mid = 0;
+    while (hi > lo) {
+        mid = (lo + hi) / 2;
+        // mid can only be 0 when the window starts at 0; the lookup then stays at input 0.
+        uint16_t v = Eval016(uint16_t(mid > 0 ? mid - 1 : 0), table);
+        if (v == y)
+            return uint16_t(mid > 0 ? mid - 1 : 0);
+        if (v > y)
+            hi = mid - 1;
+        else
+            lo = mid + 1;
+    }
+
+    // Linear refinement between the two entries around the binary-search result.
+    const int x = mid <= 0 ? 1 : mid;
+    float t = float(x - 1) * 1.5259022e-05f * float(d);
+    float c0 = std::floor(t);
+    float c1 = std::ceil(t);
+    if (c0 == c1)
+        return uint16_t(x > 0xFFFF ? 0xFFFF : x);
+    int i0 = int(c0);
+    int i1 = int(c1);
+    if (i1 > d)
+        return uint16_t(x > 0xFFFF ? 0xFFFF : x);
+    float x0 = c0 * 65535.0f / float(d);
+    float x1 = c1 * 65535.0f / float(d);
+    float slope = (float(table[i1]) - float(table[i0])) / (x1 - x0);
+    if (std::fabs(slope) < 0.01f)
+        return uint16_t(x > 0xFFFF ? 0xFFFF : x);
+    float g = (float(y) - (float(table[i0]) - x0 * slope)) / slope;
+    return RoundToU16(double(g));
+}
+
+} // namespace Nurvo::CMM

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "cmm/ICCSignatures.h"
+#include "cmm/mat33real_t.h"
+#include "cmm/sCIEXYZ.h"
+#include "cmm/sCIExyY.h"
+
+#include "datastorage/base/RefCounted.h"
+#include "datastorage/base/SmartPtr.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <set>
+
+class QBuffer;
+class QDataStream;
+
+namespace Nurvo::CMM {
+
+class cGammaTable;
+class cLUT;
+
+// An ICC profile in memory: the header as typed members, one decoded object per tag (owned
+// through the tag classes, so the untyped map never needs to know the type) and the media
+// white and black points derived from the tags. Built on one thread (constructor, SetTag,
+// Load, built-in constructors), then shared read-only through ptr_t; only Save still writes,
+// the ID of a version 4 profile, so one such profile must not be saved by two threads at once.
+class cProfile : public RefCounted<MultiThreadedLocks>
+{
+public:
+    using ptr_t = SmartPtr<cProfile>;
+    using TagMap = std::map<icTagSignature, void*>;
+
+    cProfile();
+    ~cProfile() override;
+    cProfile(const cProfile&) = delete;
+    cProfile& operator=(const cProfile&) = delete;
+
+    // Takes ownership of an object made by the tag class of the signature; a present tag is
+    // destroyed first. Unless loading, 'wtpt', 'bkpt' and 'chad' refresh the derived points.
+    void SetTag(icTagSignature signature, void* object, bool loading);
+    // Stores a copy of the value (T = QString, sCIEXYZ, mat33real_t, cGammaTable, cLUT,
+    // QDateTime) and refreshes the derived points. The type must be the tag class's type.
+    template <class T>
+    void SetTag(icTagSignature signature, const T& value);
+    // 'chrm': stores a copy of the primaries the pointer addresses.
+    void SetTag(icTagSignature signature, const sCIExyYTriple* primaries);
+    void SetTag(icTagSignature signature, sCIExyYTriple* primaries)
+    {
+        SetTag(signature, static_cast<const sCIExyYTriple*>(primaries));
+    }
+    // The stored object as a T, or null when absent or of another tag class. A tag that could
+    // not be decoded on loading is held as a QByteArray whatever its signature.
+    template <class T>
+    const T* FindTag(icTagSignature signature) const;
+    bool HasTag(icTagSignature signature) const { return m_tags.count(signature) != 0; }
+    const TagMap& Tags() const { return m_tags; }
+
+    // -1 (0xFFFFFFFF) refreshes both points.
+    void InitMemberTags(icTagSignature signature);
+    bool TakeColorants(sCIEXYZTriple& colorants) const;
+    void SetRenderingIntent(icRenderingIntent intent) { renderingIntent = intent; }
+    // Always true: 'chad', else Bradford from the media white to the illuminant for
+    // monitors (or flag bit 0), else the identity.
+    bool ChromaticAdaptationMatrix(mat33real_t& result) const;
+    bool IsVersion4() const { return version >= kVersion4; }
+
+    // Reading: from a file, a memory block or a big-endian stream whose device position 0 is
+    // the profile's first byte. False, with a critical message, for anything damaged; a
+    // profile that failed to load must be discarded.
+    bool Load(const QString& path);
+    bool Load(const unsigned char* data, unsigned long size);
+    bool Load(QDataStream& stream, QString name);
+    // Writing into a buffer (opened ReadWrite | Truncate; closed on failure) or into a
+    // readable, writable, seekable big-endian stream starting at device position 0.
+    bool Save(QBuffer& buffer) const;
+    bool Save(QDataStream& stream) const;
+
+    icProfileClassSignature deviceClass = 0xFFFFFFFF;
+    icColorSpaceSignature colorSpace = Sig::RGB;
+    icColorSpaceSignature pcs = Sig::XYZ;
+    icRenderingIntent renderingIntent = 0;
+    sCIEXYZ illuminant = kD50XYZ;
+    sCIEXYZ mediaWhitePoint = kD50XYZ;
+    sCIEXYZ mediaBlackPoint;
+    uint32_t version = 0x02300000;
+    uint32_t flags = 0;
+    uint32_t attributes = 0;
+    icSignature cmmId = Sig::Nurvo;
+    icPlatformSignature platform = Sig::Apple;
+    icSignature manufacturer = Sig::Nurvo;
+    uint32_t model = 0;
+    icSignature creator = Sig::Nurvo;
+    QDateTime created;
+    // Written by Save for version 4 profiles.
+    mutable uint8_t profileId[16] = {};
+
+    // True when the tag is held as the raw block it was read as (its decoding failed).
+    bool IsRawTag(icTagSignature signature) const { return m_rawTags.count(signature) != 0; }
+
+private:
+    int ClassOfEntry(icTagSignature signature) const;
+    void DestroyTag(icTagSignature signature, void* object);
+    void SetRawTag(icTagSignature signature, QByteArray* block);
+    bool LoadTags(const QByteArray& data, const QString& name);
+
+    TagMap m_tags;
+    // Signatures whose object is a raw block although their tag class decodes.
+    std::set<icTagSignature> m_rawTags;
+};
+
+} // namespace Nurvo::CMM
