@@ -1,5 +1,6 @@
 #include "datastorage/ConvertMemory.h"
 
+#include "datastorage/simd/BasicKernels.h"
 #include "datastorage/simd/InstructionTraits.h"
 
 #include <QtGlobal>
@@ -42,12 +43,30 @@ inline void store(Byte* p, T value)
 // and returns how many it converted; the scalar loop finishes the rest.
 using TransformKernel = int (*)(int n, void* dst, const void* src);
 
-// The SSE2 transform kernels of the six pairs among 8-bit, 16-bit and float plug in here, one
-// specialisation per pair. They must give the scalar rule's value for every input, saturation of
-// float sources included (NaN and below 0 give 0, above 1 and +inf the maximum), so both roads
-// agree. Until they exist every run takes the scalar loop alone.
+// The SSE2 transform kernels of the six pairs among 8-bit, 16-bit and float, one specialisation
+// per pair. They give the scalar rule's value for every input, saturation of float sources
+// included, so both roads agree; other pairs take the scalar loop alone.
 template <class D, class S>
 constexpr TransformKernel kSse2Transform = nullptr;
+
+template <class D, class S>
+int sse2Transform(int n, void* dst, const void* src)
+{
+    return Simd::transform<Simd::InstructionSetSse2, void, D, S>::Eval(n, static_cast<D*>(dst), static_cast<const S*>(src));
+}
+
+template <>
+constexpr TransformKernel kSse2Transform<U8, U16> = &sse2Transform<U8, U16>;
+template <>
+constexpr TransformKernel kSse2Transform<U8, float> = &sse2Transform<U8, float>;
+template <>
+constexpr TransformKernel kSse2Transform<U16, U8> = &sse2Transform<U16, U8>;
+template <>
+constexpr TransformKernel kSse2Transform<U16, float> = &sse2Transform<U16, float>;
+template <>
+constexpr TransformKernel kSse2Transform<float, U8> = &sse2Transform<float, U8>;
+template <>
+constexpr TransformKernel kSse2Transform<float, U16> = &sse2Transform<float, U16>;
 
 template <class D, class S>
 TransformKernel transformKernel()

@@ -822,7 +822,15 @@ TEST(InstructionTraitsDeathTest, EnvironmentForcesScalar)
 TEST(ConvertMemoryTest, ScalarAndDefaultRoadsAgree)
 {
     ForceScalarScope restore;
-    const int counts[] = {15, 16, 17, 64, 1000 + 3};
+    // Every length up to 100 (kernel groups of 16 plus every tail), whole tiles and more.
+    std::vector<int> counts;
+    for (int count = 1; count <= 100; ++count)
+        counts.push_back(count);
+    counts.insert(counts.end(), {1000 + 3, 4096, 4096 + 9});
+    // Byte offsets of source and destination from a 16-byte boundary; (0, 0) takes the kernels'
+    // aligned loop with streaming stores, the others their unaligned loop.
+    const int offsets[][2] = {{0, 0}, {0, 3}, {1, 2}, {2, 1}, {3, 0}, {4, 8}};
+    const auto aligned = [](Bytes& bytes) { return bytes.data() + (16 - reinterpret_cast<std::uintptr_t>(bytes.data()) % 16) % 16; };
     for (ChannelType srcType : kNumericTypes) {
         for (ChannelType dstType : kNumericTypes) {
             const int srcSize = elementSize(srcType), dstSize = elementSize(dstType);
@@ -830,22 +838,27 @@ TEST(ConvertMemoryTest, ScalarAndDefaultRoadsAgree)
                 // Two rows of `count` samples, the source rows 3 bytes apart from each other.
                 const int srcStride = count * srcSize + 3, dstStride = count * dstSize + 1;
                 const Bytes samples = sourceSamples(srcType, 2 * count + 2, unsigned(count));
-                for (int offset = 0; offset < 4; ++offset) {
+                for (const auto& offset : offsets) {
                     SCOPED_TRACE(::testing::Message() << "src " << srcType << " dst " << dstType << " count " << count
-                                                      << " offset " << offset);
-                    Bytes src(samples.size() + 8, 0);
-                    std::memcpy(src.data() + offset, samples.data(), samples.size());
+                                                      << " offsets " << offset[0] << " " << offset[1]);
+                    Bytes src(samples.size() + 32, 0);
+                    unsigned char* const srcStart = aligned(src) + offset[0];
+                    std::memcpy(srcStart, samples.data(), samples.size());
                     Bytes runs[2], blocks[2];
                     for (int road = 0; road < 2; ++road) {
                         Simd::InstructionTraits::setForceScalar(road == 1);
-                        runs[road].assign(size_t(count) * dstSize + 8, kGuard);
-                        ASSERT_TRUE(convertMemory(runs[road].data() + (3 - offset), src.data() + offset, dstType, srcType, count));
-                        blocks[road].assign(size_t(dstStride) * 2 + 8, kGuard);
-                        ASSERT_TRUE(convertMemory2D(blocks[road].data() + (3 - offset), src.data() + offset, dstType, srcType, count,
-                                                    2, dstSize, srcSize, dstStride, srcStride));
+                        runs[road].assign(size_t(count) * dstSize + 32, kGuard);
+                        ASSERT_TRUE(convertMemory(aligned(runs[road]) + offset[1], srcStart, dstType, srcType, count));
+                        blocks[road].assign(size_t(dstStride) * 2 + 32, kGuard);
+                        ASSERT_TRUE(convertMemory2D(aligned(blocks[road]) + offset[1], srcStart, dstType, srcType, count, 2, dstSize,
+                                                    srcSize, dstStride, srcStride));
                     }
-                    EXPECT_TRUE(runs[0] == runs[1]) << describeMismatch(runs[0], runs[1]);
-                    EXPECT_TRUE(blocks[0] == blocks[1]) << describeMismatch(blocks[0], blocks[1]);
+                    // Compare from the aligned starts; at most 15 bytes of each buffer lie before them.
+                    const auto tail = [&](Bytes& bytes) { return Bytes(aligned(bytes), aligned(bytes) + bytes.size() - 16); };
+                    EXPECT_TRUE(tail(runs[0]) == tail(runs[1])) << describeMismatch(tail(runs[0]), tail(runs[1]));
+                    EXPECT_TRUE(tail(blocks[0]) == tail(blocks[1])) << describeMismatch(tail(blocks[0]), tail(blocks[1]));
+                    if (::testing::Test::HasFailure())
+                        return;
                 }
             }
         }

@@ -1,0 +1,96 @@
+#include "KernelTestSupport.h"
+
+#include "datastorage/simd/BasicKernels.h"
+
+using namespace KernelTest;
+namespace Simd = Nurvo::DataStorage::Simd;
+
+namespace {
+
+template <class R, class A>
+void evalInv(const KernelSize& size, R* d, const A* a)
+{
+    Simd::inv<Simd::InstructionSetSse2, void, R, A>::Eval(size, d, a);
+}
+
+template <class R, class A>
+R invOne(A a)
+{
+    alignas(16) A in[16];
+    alignas(16) R out[16];
+    for (A& v : in)
+        v = a;
+    evalInv(KernelSize(16, 1), out, in);
+    return out[7];
+}
+
+} // namespace
+
+TEST(InvertKernelTest, EveryMemberEqualsTheRuleForEveryValue)
+{
+    forEachType([](auto r) {
+        forEachType([](auto a) {
+            using R = typename decltype(r)::type;
+            using A = typename decltype(a)::type;
+            SCOPED_TRACE(::testing::Message() << "inv " << typeName<R>() << " <- " << typeName<A>());
+            checkValues<R>(&evalInv<R, A>, [](A va) { return Simd::inv_rule<R>(va); }, 0, unaryValues<A>());
+        });
+    });
+}
+
+TEST(InvertKernelTest, ShapesAlignmentAndGuards)
+{
+    forEachType([](auto r) {
+        forEachType([](auto a) {
+            using R = typename decltype(r)::type;
+            using A = typename decltype(a)::type;
+            SCOPED_TRACE(::testing::Message() << "inv " << typeName<R>() << " <- " << typeName<A>());
+            checkShapes<R>(&evalInv<R, A>, [](A va) { return Simd::inv_rule<R>(va); }, 0, pairValues<A>());
+        });
+    });
+}
+
+TEST(InvertKernelTest, PublishedValues)
+{
+    EXPECT_EQ((invOne<U8, U8>(0)), 255);
+    EXPECT_EQ((invOne<U8, U8>(255)), 0);
+    // 8-bit from 16-bit: (65535 - a + 127) / 257.
+    EXPECT_EQ((invOne<U8, U16>(0)), 255);
+    EXPECT_EQ((invOne<U8, U16>(65535)), 0);
+    EXPECT_EQ((invOne<U8, U16>(65535 - 129)), 0);
+    EXPECT_EQ((invOne<U8, U16>(65535 - 130)), 1);
+    EXPECT_EQ((invOne<U8, U16>(32767)), 127);
+    EXPECT_EQ((invOne<U8, U16>(32768)), 127);
+    EXPECT_EQ((invOne<U16, U8>(0)), 65535);
+    EXPECT_EQ((invOne<U16, U8>(1)), 65535 - 257);
+    EXPECT_EQ((invOne<float, U8>(0)), 1.0f);
+    EXPECT_TRUE(sameBits((invOne<float, U8>(255)), 0.0f));
+    EXPECT_EQ((invOne<float, U16>(0)), 1.0f);
+    EXPECT_EQ((invOne<float, float>(0.0f)), 1.0f);
+    EXPECT_EQ((invOne<float, float>(-0.0f)), 1.0f);
+    EXPECT_TRUE(sameBits((invOne<float, float>(1.0f)), 0.0f)) << "never -0";
+    EXPECT_EQ((invOne<float, float>(2.0f)), -1.0f);
+    EXPECT_TRUE(std::isnan(invOne<float, float>(std::numeric_limits<float>::quiet_NaN())));
+    EXPECT_EQ((invOne<U8, float>(0.5f)), 128) << "127.5 goes to the even 128";
+    EXPECT_EQ((invOne<U16, float>(0.5f)), 32768);
+    // Out-of-range floats saturate (they used to wrap: 1.2 gave 205, 1.5 gave 128).
+    EXPECT_EQ((invOne<U8, float>(1.2f)), 0);
+    EXPECT_EQ((invOne<U8, float>(1.5f)), 0);
+    EXPECT_EQ((invOne<U16, float>(1.2f)), 0);
+    EXPECT_EQ((invOne<U8, float>(-1.0f)), 255);
+    EXPECT_EQ((invOne<U16, float>(-1.0f)), 65535);
+    EXPECT_EQ((invOne<U8, float>(std::numeric_limits<float>::quiet_NaN())), 0);
+    EXPECT_EQ((invOne<U16, float>(-std::numeric_limits<float>::infinity())), 65535);
+}
+
+TEST(InvertKernelTest, InvertingTwiceGivesTheInputBack)
+{
+    std::vector<U8> u8 = allU8(), u8Once(256), u8Twice(256);
+    evalInv(KernelSize(256, 1), u8Once.data(), u8.data());
+    evalInv(KernelSize(256, 1), u8Twice.data(), u8Once.data());
+    EXPECT_EQ(u8Twice, u8);
+    std::vector<U16> u16 = allU16(), u16Once(65536), u16Twice(65536);
+    evalInv(KernelSize(65536, 1), u16Once.data(), u16.data());
+    evalInv(KernelSize(65536, 1), u16Twice.data(), u16Once.data());
+    EXPECT_EQ(u16Twice, u16);
+}
