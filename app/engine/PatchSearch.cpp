@@ -1,0 +1,296 @@
+#include "app/engine/PatchSearch.h"
+
+#include "app/engine/Fft2d.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace Nurvo {
+
+namespace {
+
+int nextPowerOfTwo(int n)
+{
+    int p = 1;
+    while (p < n)
+        p <<= 1;
+    return p;
+}
+
+// An upper bound that can fall below the lower one (no room at all) pins the value at 0.
+int clampOffset(int value, int hi)
+{
+    return std::max(0, std::min(value, hi));
+}
+
+} // namespace
+
+void FloatPyramid::build(const unsigned char* pixels, int stride, int clipWidth, int clipHeight, int width,
+                         int height, int maxLevel)
+{
+    levels.resize(std::size_t(maxLevel) + 1);
+    widths.resize(std::size_t(maxLevel) + 1);
+    heights.resize(std::size_t(maxLevel) + 1);
+
+    widths[0] = width;
+    heights[0] = height;
+    std::vector<float>& base = levels[0];
+    base.resize(std::size_t(width) * std::size_t(height) * 4);
+    float* out = base.data();
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* row = pixels + std::size_t(std::min(y, clipHeight - 1)) * std::size_t(stride) * 4;
+        for (int x = 0; x < width; ++x, out += 4) {
+            const unsigned char* p = row + std::size_t(std::min(x, clipWidth - 1)) * 4;
+            out[0] = p[0];
+            out[1] = p[1];
+            out[2] = p[2];
+            out[3] = p[3];
+        }
+    }
+
+    for (int k = 1; k <= maxLevel; ++k) {
+        const int w = widths[k - 1] / 2;
+        const int h = heights[k - 1] / 2;
+        const int fineWidth = widths[k - 1];
+        widths[k] = w;
+        heights[k] = h;
+        levels[k].resize(std::size_t(w) * std::size_t(h) * 4);
+        const float* fine = levels[k - 1].data();
+        float* coarse = levels[k].data();
+        for (int y = 0; y < h; ++y) {
+            const float* r0 = fine + std::size_t(2 * y) * std::size_t(fineWidth) * 4;
+            const float* r1 = r0 + std::size_t(fineWidth) * 4;
+            for (int x = 0; x < w; ++x) {
+                for (int c = 0; c < 4; ++c) {
+                    const std::size_t i = std::size_t(2 * x) * 4 + std::size_t(c);
+                    *coarse++ = (r0[i] + r0[i + 4] + r1[i] + r1[i + 4]) / 4.0f;
+                }
+            }
+        }
+    }
+}
+
+// The K x L complex arrays of the coarse correlation: one row per x of L values per y.
+struct PatchSearch::Spectra
+{
+    int k = 0;
+    int l = 0;
+    std::vector<double> texture[4];
+    std::vector<double> overlap;
+    std::vector<double*> textureRows[4];
+    std::vector<double*> overlapRows;
+    std::vector<int> work;
+    std::vector<double> table;
+
+    void allocate(int kk, int ll)
+    {
+        k = kk;
+        l = ll;
+        const std::size_t doubles = std::size_t(k) * std::size_t(l) * 2;
+        for (int c = 0; c < 4; ++c) {
+            texture[c].assign(doubles, 0.0);
+            textureRows[c].resize(std::size_t(k));
+            for (int x = 0; x < k; ++x)
+                textureRows[c][std::size_t(x)] = texture[c].data() + std::size_t(x) * std::size_t(l) * 2;
+        }
+        overlap.assign(doubles, 0.0);
+        overlapRows.resize(std::size_t(k));
+        for (int x = 0; x < k; ++x)
+            overlapRows[std::size_t(x)] = overlap.data() + std::size_t(x) * std::size_t(l) * 2;
+        const int longest = std::max(k, l);
+        work.assign(std::size_t(2 + int(std::sqrt(double(longest)))), 0);
+        table.assign(std::size_t(std::max(longest / 2, 1)), 0.0);
+    }
+};
+
+PatchSearch::PatchSearch(const unsigned char* texture, int width, int height, int pw, int ph, int ox, int oy,
+                         int levels)
+    : texture_(texture)
+    , width_(width)
+    , height_(height)
+    , pw_(pw)
+    , ph_(ph)
+    , ox_(ox)
+    , oy_(oy)
+    , levels_(levels)
+    , spectra_(new Spectra)
+{
+}
+
+PatchSearch::~PatchSearch()
+{
+    delete spectra_;
+}
+
+bool PatchSearch::hasCoarseCandidates() const
+{
+    const int f = 1 << levels_;
+    return (width_ - pw_) / f >= 1 && (height_ - ph_) / f >= 1;
+}
+
+void PatchSearch::buildPyramid()
+{
+    pyramid_.build(texture_, width_, width_, height_, width_, height_, levels_);
+}
+
+void PatchSearch::buildIntegralImage()
+{
+    const int j = pyramid_.widths[std::size_t(levels_)];
+    const int i = pyramid_.heights[std::size_t(levels_)];
+    const std::size_t stride = std::size_t(j) + 1;
+    for (int c = 0; c < 4; ++c) {
+        std::vector<double>& sums = integral_[c];
+        sums.assign(stride * (std::size_t(i) + 1), 0.0);
+        for (int y = 0; y < i; ++y) {
+            double row = 0;
+            for (int x = 0; x < j; ++x) {
+                const double v = pyramid_.at(levels_, x, y)[c];
+                row += v * v;
+                sums[(std::size_t(y) + 1) * stride + std::size_t(x) + 1] = sums[std::size_t(y) * stride + std::size_t(x) + 1] + row;
+            }
+        }
+    }
+}
+
+void PatchSearch::buildSpectra()
+{
+    if (!hasCoarseCandidates())
+        return;
+    const int j = pyramid_.widths[std::size_t(levels_)];
+    const int i = pyramid_.heights[std::size_t(levels_)];
+    Spectra& s = *spectra_;
+    s.allocate(nextPowerOfTwo(j), nextPowerOfTwo(i));
+    const double scale = double(s.k) * double(s.l);
+    for (int c = 0; c < 4; ++c) {
+        for (int x = 0; x < j; ++x) {
+            double* row = s.textureRows[c][std::size_t(x)];
+            for (int y = 0; y < i; ++y)
+                row[2 * y] = pyramid_.at(levels_, x, y)[c] / scale;
+        }
+        cdft2d(s.k, 2 * s.l, 1, s.textureRows[c].data(), s.work.data(), s.table.data());
+    }
+}
+
+double PatchSearch::squaredSum(int channel, int x0, int y0, int x1, int y1) const
+{
+    const std::vector<double>& sums = integral_[channel];
+    const std::size_t stride = std::size_t(pyramid_.widths[std::size_t(levels_)]) + 1;
+    auto at = [&](int x, int y) { return sums[std::size_t(y) * stride + std::size_t(x)]; };
+    return at(x1, y1) - at(x0, y1) - at(x1, y0) + at(x0, y0);
+}
+
+Detail::PointT<int> PatchSearch::coarseSearch(const FloatPyramid& region, bool left, bool top)
+{
+    const int n = levels_;
+    const int f = 1 << n;
+    const int candidatesX = (width_ - pw_) / f;
+    const int candidatesY = (height_ - ph_) / f;
+    const int rw = region.widths[std::size_t(n)];
+    const int rh = region.heights[std::size_t(n)];
+    const int bandX = left ? std::min(ox_ / f, rw) : 0;
+    const int bandY = top ? std::min(oy_ / f, rh) : 0;
+    if (bandX == 0 && bandY == 0)
+        return {0, 0}; // an empty band rates every candidate alike: the first one wins
+
+    Spectra& s = *spectra_;
+    const double scale = double(s.k) * double(s.l);
+    // D(x', y') = sum over channels of [band energy of the texture at (x', y') - 2 C(x', y')]
+    std::vector<double> distance(std::size_t(candidatesX) * std::size_t(candidatesY), 0.0);
+    for (int c = 0; c < 4; ++c) {
+        std::fill(s.overlap.begin(), s.overlap.end(), 0.0);
+        for (int v = 0; v < rh; ++v) {
+            const int columns = v < bandY ? rw : bandX;
+            for (int u = 0; u < columns; ++u)
+                s.overlapRows[std::size_t(u)][2 * v] = region.at(n, u, v)[c] / scale;
+        }
+        cdft2d(s.k, 2 * s.l, 1, s.overlapRows.data(), s.work.data(), s.table.data());
+        // texture spectrum times the conjugate overlap spectrum: a correlation once inverted
+        const double* t = s.texture[c].data();
+        double* o = s.overlap.data();
+        for (std::size_t e = 0; e < s.overlap.size(); e += 2) {
+            const double re = t[e] * o[e] + t[e + 1] * o[e + 1];
+            const double im = t[e + 1] * o[e] - t[e] * o[e + 1];
+            o[e] = re * scale;
+            o[e + 1] = im * scale;
+        }
+        cdft2d(s.k, 2 * s.l, -1, s.overlapRows.data(), s.work.data(), s.table.data());
+
+        std::size_t d = 0;
+        for (int x = 0; x < candidatesX; ++x) {
+            const double* row = s.overlapRows[std::size_t(x)];
+            for (int y = 0; y < candidatesY; ++y, ++d) {
+                double energy = 0;
+                if (bandX > 0)
+                    energy += squaredSum(c, x, y, x + bandX, y + rh);
+                if (bandY > 0)
+                    energy += squaredSum(c, x, y, x + rw, y + bandY);
+                if (bandX > 0 && bandY > 0)
+                    energy -= squaredSum(c, x, y, x + bandX, y + bandY);
+                distance[d] += energy - 2.0 * row[2 * y];
+            }
+        }
+    }
+
+    Detail::PointT<int> best{0, 0};
+    double bestDistance = 1e100;
+    std::size_t d = 0;
+    for (int x = 0; x < candidatesX; ++x) {
+        for (int y = 0; y < candidatesY; ++y, ++d) {
+            if (distance[d] < bestDistance) {
+                bestDistance = distance[d];
+                best = {x, y};
+            }
+        }
+    }
+    return best;
+}
+
+double PatchSearch::bandDistance(const FloatPyramid& region, int level, int x, int y, bool left, bool top) const
+{
+    const int f = 1 << level;
+    const int rw = region.widths[std::size_t(level)];
+    const int rh = region.heights[std::size_t(level)];
+    const int bandX = left ? std::min(ox_ / f, rw) : 0;
+    const int bandY = top ? std::min(oy_ / f, rh) : 0;
+    double sum = 0;
+    for (int v = 0; v < rh; ++v) {
+        const int columns = v < bandY ? rw : bandX;
+        const float* r = region.at(level, 0, v);
+        const float* t = pyramid_.at(level, x, y + v);
+        for (int e = 0; e < columns * 4; ++e) {
+            const double diff = double(r[e]) - double(t[e]);
+            sum += diff * diff;
+        }
+    }
+    return sum;
+}
+
+Detail::PointT<int> PatchSearch::find(const FloatPyramid& region, bool left, bool top)
+{
+    Detail::PointT<int> best{0, 0};
+    if (hasCoarseCandidates())
+        best = coarseSearch(region, left, top);
+
+    for (int level = levels_ - 1; level >= 0; --level) {
+        const int f = 1 << level;
+        const int hiX = width_ / f - pw_ / f - 1;
+        const int hiY = height_ / f - ph_ / f - 1;
+        const Detail::PointT<int> centre{best.x * 2, best.y * 2};
+        double bestDistance = 1e100;
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                const int x = clampOffset(centre.x + dx, hiX);
+                const int y = clampOffset(centre.y + dy, hiY);
+                const double distance = bandDistance(region, level, x, y, left, top);
+                if (distance < bestDistance) {
+                    bestDistance = distance;
+                    best = {x, y};
+                }
+            }
+        }
+    }
+    return best;
+}
+
+} // namespace Nurvo

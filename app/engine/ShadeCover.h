@@ -1,0 +1,26 @@
+#pragma once
+
+namespace Nurvo {
+
+namespace DataStorage {
+class ProgressData;
+}
+
+// Gives the cover the light and shade of the object it lies on and blends it into the layer
+// through the mask, over the selection's bounding box (H rows of W pixels, rows packed).
+//
+// Each masked pixel keeps the cover's chroma (JFIF YCbCr) and takes the luminance
+//   Y' = Yc * brightness * L^deepness * T / S,  S = sum Yc * L^deepness, T = sum L
+// (sums over the masked pixels), so the masked mean of Y' is brightness times the mean of
+// L. When S is 0 (a black cover, or a black source under the whole mask with deepness > 0)
+// the shaded colour is black. The result is k * shaded + (1 - k) * base with k = m / 255;
+// unmasked pixels take the base unchanged.
+//
+// mask: 8-bit; luminance: float 0..255 of the source; base and output: `pixelBytes` per
+// pixel, B, G, R first; output holds the cover on entry and the result on return. Steps
+// `progress` twice, after a cancel poll each; false when cancelled.
+bool shadeCover(int H, int W, int pixelBytes, const unsigned char* mask, const float* luminance,
+                const unsigned char* base, float brightness, float deepness, unsigned char* output,
+                DataStorage::ProgressData* progress);
+
+} // namespace Nurvo

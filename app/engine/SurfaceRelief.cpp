@@ -1,0 +1,243 @@
+#include "app/engine/SurfaceRelief.h"
+
+#include "app/engine/SeedIntegration.h"
+#include "datastorage/ProgressData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace Nurvo {
+
+namespace {
+
+constexpr int kTaps = 13;
+constexpr int kRadius = kTaps / 2;
+
+bool step(DataStorage::ProgressData* progress, int steps)
+{
+    if (progress == nullptr)
+        return true;
+    if (progress->isCanceled())
+        return false;
+    progress->addDone(steps);
+    return true;
+}
+
+struct Gaussian
+{
+    float g[kTaps];
+
+    Gaussian()
+    {
+        float sum = 0.0f;
+        for (int i = -kRadius; i <= kRadius; ++i) {
+            g[i + kRadius] = std::exp(-0.05f * float(i * i));
+            sum += g[i + kRadius];
+        }
+        for (float& w : g)
+            w /= sum;
+    }
+};
+
+} // namespace
+
+SurfaceRelief::SurfaceRelief(int width, int height, const float* luminance, const unsigned char* mask)
+    : width_(std::max(0, width))
+    , height_(std::max(0, height))
+    , luminance_(luminance)
+    , mask_(mask)
+{
+    const std::size_t pixels = std::size_t(width_) * std::size_t(height_);
+    normals_.assign(3 * pixels, 0.0f);
+    a_.assign(pixels, 1.0f);
+    b_.assign(pixels, 0.0f);
+    c_.assign(pixels, 1.0f);
+    coordinates_.assign(2 * pixels, 0.0f);
+}
+
+void SurfaceRelief::setLight(float x, float y, float z)
+{
+    light_[0] = x;
+    light_[1] = y;
+    light_[2] = z;
+}
+
+bool SurfaceRelief::run(DataStorage::ProgressData* progress)
+{
+    computeGradient();
+    if (!step(progress, 1))
+        return false;
+    tiltTowardLight();
+    if (!step(progress, 1))
+        return false;
+    if (!smoothNormals(progress) || !step(progress, 1))
+        return false;
+    computeStretch();
+    if (!step(progress, 1))
+        return false;
+    if (!integrateCoordinates(progress))
+        return false;
+    return step(progress, 1);
+}
+
+void SurfaceRelief::computeGradient()
+{
+    const int w = width_;
+    const int h = height_;
+    least_ = 255.0f;
+    greatest_ = 0.0f;
+    for (std::size_t i = 0, n = std::size_t(w) * std::size_t(h); i < n; ++i) {
+        if (mask_[i] != 0) {
+            least_ = std::min(least_, luminance_[i]);
+            greatest_ = std::max(greatest_, luminance_[i]);
+        }
+    }
+    auto Y = [&](int x, int y) { return luminance_[std::size_t(y) * std::size_t(w) + std::size_t(x)]; };
+    for (int y = 0; y < h; ++y) {
+        const int up = std::max(y - 1, 0);
+        const int down = std::min(y + 1, h - 1);
+        for (int x = 0; x < w; ++x) {
+            const int left = std::max(x - 1, 0);
+            const int right = std::min(x + 1, w - 1);
+            // Sobel, y growing downward
+            const float gx = 2.0f * Y(right, y) + Y(right, down) + Y(right, up) - 2.0f * Y(left, y) - Y(left, down) -
+                             Y(left, up);
+            const float gy = 2.0f * Y(x, down) + Y(right, down) + Y(left, down) - 2.0f * Y(x, up) - Y(right, up) -
+                             Y(left, up);
+            float* n = normals_.data() + 3 * (std::size_t(y) * std::size_t(w) + std::size_t(x));
+            n[0] = gx;
+            n[1] = gy;
+            n[2] = 0.0f;
+        }
+    }
+}
+
+void SurfaceRelief::tiltTowardLight()
+{
+    const float lx = light_[0], ly = light_[1], lz = light_[2];
+    const bool spread = greatest_ > least_;
+    for (std::size_t i = 0, count = std::size_t(width_) * std::size_t(height_); i < count; ++i) {
+        float t = spread ? (luminance_[i] - least_) / (greatest_ - least_) : 1.0f;
+        t = std::max(-1.0f, std::min(t, 1.0f));
+        float a = std::pow(t, warping_);
+        // Only unmasked pixels darker than the selection get here (a negative base with a
+        // fractional power); their normals feed nothing, so any finite value serves.
+        if (std::isnan(a))
+            a = 0.0f;
+
+        float* n = normals_.data() + 3 * i;
+        const float gx = n[0], gy = n[1];
+        const float along = gx * lx + gy * ly;
+        float px = gx - along * lx;
+        float py = gy - along * ly;
+        float pz = 0.0f - along * lz;
+        const float length = std::sqrt(px * px + py * py + pz * pz);
+        if (length != 0.0f) {
+            px /= length;
+            py /= length;
+            pz /= length;
+        } else {
+            px = 0.0f;
+            py = 0.0f;
+            pz = 1.0f;
+        }
+        const float across = std::sqrt(1.0f - a * a);
+        n[0] = across * px + a * lx;
+        n[1] = across * py + a * ly;
+        n[2] = across * pz + a * lz;
+    }
+}
+
+bool SurfaceRelief::smoothNormals(DataStorage::ProgressData* progress)
+{
+    static const Gaussian gaussian;
+    const float* g = gaussian.g;
+    const int w = width_;
+    const int h = height_;
+    const std::size_t pixels = std::size_t(w) * std::size_t(h);
+    std::vector<float> plane(pixels);
+    std::vector<float> scratch(pixels);
+    std::vector<float> sum(static_cast<std::size_t>(w));
+
+    // Tap by tap over whole rows, so that every pixel still adds its taps from -6 to 6 in
+    // order while the inner loops run along memory.
+    for (int component = 0; component < 3; ++component) {
+        for (std::size_t i = 0; i < pixels; ++i)
+            plane[i] = normals_[3 * i + std::size_t(component)];
+
+        for (int y = 0; y < h; ++y) {
+            const float* row = plane.data() + std::size_t(y) * std::size_t(w);
+            const unsigned char* mask = mask_ + std::size_t(y) * std::size_t(w);
+            std::fill(sum.begin(), sum.end(), 0.0f);
+            for (int i = -kRadius; i <= kRadius; ++i) {
+                const float weight = g[i + kRadius];
+                for (int x = 0; x < w; ++x) {
+                    const int xi = std::max(0, std::min(x + i, w - 1));
+                    sum[std::size_t(x)] += weight * (mask[xi] != 0 ? row[xi] : row[x]);
+                }
+            }
+            std::copy(sum.begin(), sum.end(), scratch.begin() + std::ptrdiff_t(std::size_t(y) * std::size_t(w)));
+        }
+
+        for (int y = 0; y < h; ++y) {
+            const float* centre = scratch.data() + std::size_t(y) * std::size_t(w);
+            std::fill(sum.begin(), sum.end(), 0.0f);
+            for (int i = -kRadius; i <= kRadius; ++i) {
+                const int yi = std::max(0, std::min(y + i, h - 1));
+                const float weight = g[i + kRadius];
+                const float* row = scratch.data() + std::size_t(yi) * std::size_t(w);
+                const unsigned char* mask = mask_ + std::size_t(yi) * std::size_t(w);
+                for (int x = 0; x < w; ++x)
+                    sum[std::size_t(x)] += weight * (mask[x] != 0 ? row[x] : centre[x]);
+            }
+            for (int x = 0; x < w; ++x)
+                normals_[3 * (std::size_t(y) * std::size_t(w) + std::size_t(x)) + std::size_t(component)] =
+                    sum[std::size_t(x)];
+        }
+        if (progress != nullptr && progress->isCanceled())
+            return false;
+    }
+    return true;
+}
+
+void SurfaceRelief::computeStretch()
+{
+    largestNz_ = -1.0f;
+    for (std::size_t i = 0, count = std::size_t(width_) * std::size_t(height_); i < count; ++i) {
+        if (mask_[i] == 0) {
+            a_[i] = 1.0f;
+            b_[i] = 0.0f;
+            c_[i] = 1.0f;
+            continue;
+        }
+        float* n = normals_.data() + 3 * i;
+        n[2] = std::max(n[2], 0.1f);
+        const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        n[0] /= length;
+        n[1] /= length;
+        n[2] /= length;
+        const float nx = n[0], ny = n[1], nz = n[2];
+        const float d = nz * (1.0f + nz);
+        a_[i] = (1.0f + nz - ny * ny) / d;
+        b_[i] = nx * ny / d;
+        c_[i] = (1.0f + nz - nx * nx) / d;
+        largestNz_ = std::max(largestNz_, nz);
+    }
+}
+
+bool SurfaceRelief::integrateCoordinates(DataStorage::ProgressData* progress)
+{
+    StretchField field;
+    field.width = width_;
+    field.height = height_;
+    field.mask = mask_;
+    field.normals = normals_.data();
+    field.a = a_.data();
+    field.b = b_.data();
+    field.c = c_.data();
+    field.largestNz = largestNz_;
+    return integrateSeeds(field, threads_, coordinates_.data(), progress);
+}
+
+} // namespace Nurvo

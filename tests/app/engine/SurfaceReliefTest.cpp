@@ -1,0 +1,225 @@
+#include "app/engine/SurfaceRelief.h"
+#include "datastorage/ProgressData.h"
+
+#include "app/engine/ReliefScenes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+using Nurvo::SurfaceRelief;
+using Nurvo::DataStorage::ProgressData;
+using Nurvo::Test::ReliefScene;
+
+namespace {
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+TEST(SurfaceReliefTest, LambertianSphereGivesItsNormals)
+{
+    // Uniform albedo, light (0, 0, 1): the luminance is 255 cos(theta).
+    struct Case
+    {
+        int size;
+        double radius;
+    };
+    const Case cases[] = {{161, 75.0}, {240, 110.0}, {120, 40.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("radius " + std::to_string(c.radius));
+        const ReliefScene scene = Nurvo::Test::sphereScene(c.size, c.size, c.radius);
+        SurfaceRelief relief(c.size, c.size, scene.luminance.data(), scene.mask.data());
+        relief.setLight(0.0f, 0.0f, 1.0f);
+        relief.setWarping(1.0f);
+        ProgressData progress;
+        ASSERT_TRUE(relief.run(&progress));
+        // one step for each of the four normal stages, ten per seed block, one for the coordinates
+        EXPECT_EQ(progress.done(), 5 + 10 * (c.size / 75 + 1) * (c.size / 75 + 1));
+
+        std::vector<double> errors;
+        const double centre = (c.size - 1) / 2.0;
+        for (int y = 0; y < c.size; ++y) {
+            for (int x = 0; x < c.size; ++x) {
+                if (std::hypot(x - centre, y - centre) > c.radius - 4.0)
+                    continue; // the 4-pixel rim
+                const float nz = relief.normals()[3 * scene.at(x, y) + 2];
+                errors.push_back(std::fabs(double(nz) - scene.trueNz[scene.at(x, y)]));
+            }
+        }
+        EXPECT_LT(median(errors), 0.05);
+
+        // Coordinates grow faster than the position toward the rim, where the surface turns away.
+        const std::vector<float>& uv = relief.coordinates();
+        const int row = int(centre);
+        const int inner = int(centre) + int(c.radius / 4), outer = int(centre + c.radius) - 3;
+        const double innerRate = uv[2 * scene.at(inner + 1, row)] - uv[2 * scene.at(inner - 1, row)];
+        const double outerRate = uv[2 * scene.at(outer + 1, row)] - uv[2 * scene.at(outer - 1, row)];
+        EXPECT_GT(outerRate, 1.5 * innerRate);
+    }
+}
+
+// Unit vectors of the light pad; the covering's default first.
+const float kLights[][3] = {{0.0f, 0.0f, 1.0f}, {0.6f, 0.0f, 0.8f}, {-0.3f, 0.5f, 0.81240384f}};
+
+void expectNormalsEqualLight(const SurfaceRelief& relief, const std::vector<unsigned char>& mask, const float* light)
+{
+    for (std::size_t i = 0; i < mask.size(); ++i) {
+        if (mask[i] == 0)
+            continue;
+        for (int k = 0; k < 3; ++k)
+            ASSERT_NEAR(relief.normals()[3 * i + k], light[k], 1e-6) << i;
+    }
+    if (light[2] != 1.0f)
+        return;
+    // Under the light (0, 0, 1) the stretch is the identity and the texture lies flat.
+    const int w = relief.width();
+    for (std::size_t i = 0; i < mask.size(); ++i) {
+        ASSERT_EQ(relief.stretchA()[i], 1.0f) << i;
+        ASSERT_EQ(relief.stretchB()[i], 0.0f) << i;
+        ASSERT_EQ(relief.stretchC()[i], 1.0f) << i;
+        ASSERT_NEAR(relief.coordinates()[2 * i], float(i % std::size_t(w)), 1e-3) << i;
+        ASSERT_NEAR(relief.coordinates()[2 * i + 1], float(i / std::size_t(w)), 1e-3) << i;
+    }
+}
+
+TEST(SurfaceReliefTest, UniformSelectionLiesFlat)
+{
+    // Equal luminance under the mask, anything around it.
+    ReliefScene scene = Nurvo::Test::blobScene(180, 150, 21, 5);
+    for (std::size_t i = 0; i < scene.mask.size(); ++i)
+        if (scene.mask[i] != 0)
+            scene.luminance[i] = 140.0f;
+    for (const auto& light : kLights) {
+        SCOPED_TRACE(std::to_string(light[0]) + " " + std::to_string(light[1]));
+        SurfaceRelief relief(scene.width, scene.height, scene.luminance.data(), scene.mask.data());
+        relief.setLight(light[0], light[1], light[2]);
+        relief.setWarping(1.7f);
+        ASSERT_TRUE(relief.run(nullptr));
+        expectNormalsEqualLight(relief, scene.mask, light);
+    }
+}
+
+TEST(SurfaceReliefTest, WarpingZeroGivesNoRelief)
+{
+    const ReliefScene scene = Nurvo::Test::blobScene(170, 160, 4, 7);
+    for (const auto& light : kLights) {
+        SCOPED_TRACE(std::to_string(light[0]) + " " + std::to_string(light[1]));
+        SurfaceRelief relief(scene.width, scene.height, scene.luminance.data(), scene.mask.data());
+        relief.setLight(light[0], light[1], light[2]);
+        relief.setWarping(0.0f);
+        ASSERT_TRUE(relief.run(nullptr));
+        expectNormalsEqualLight(relief, scene.mask, light);
+    }
+}
+
+// The smoothing as a dense double-precision model: 13 Gaussian taps across, then down, an
+// unmasked sample replaced by the centre's own value.
+std::vector<double> modelSmoothing(const std::vector<float>& normals, const std::vector<unsigned char>& mask, int w,
+                                   int h)
+{
+    double g[13], sum = 0;
+    for (int i = -6; i <= 6; ++i)
+        sum += g[i + 6] = std::exp(-0.05 * i * i);
+    for (double& v : g)
+        v /= sum;
+    std::vector<double> out(normals.size());
+    std::vector<double> across(std::size_t(w) * h);
+    for (int k = 0; k < 3; ++k) {
+        auto n = [&](int x, int y) { return double(normals[3 * (std::size_t(y) * w + x) + k]); };
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                double s = 0;
+                for (int i = -6; i <= 6; ++i) {
+                    const int xi = std::clamp(x + i, 0, w - 1);
+                    s += g[i + 6] * (mask[std::size_t(y) * w + xi] ? n(xi, y) : n(x, y));
+                }
+                across[std::size_t(y) * w + x] = s;
+            }
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                double s = 0;
+                for (int i = -6; i <= 6; ++i) {
+                    const int yi = std::clamp(y + i, 0, h - 1);
+                    s += g[i + 6] * (mask[std::size_t(yi) * w + x] ? across[std::size_t(yi) * w + x]
+                                                                   : across[std::size_t(y) * w + x]);
+                }
+                out[3 * (std::size_t(y) * w + x) + k] = s;
+            }
+    }
+    return out;
+}
+
+TEST(SurfaceReliefTest, UnmaskedNeighboursNeverPullMaskedNormals)
+{
+    const ReliefScene scene = Nurvo::Test::blobScene(120, 110, 13, 6);
+    const int w = scene.width, h = scene.height;
+    std::vector<float> inside(std::size_t(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float* n = &inside[3 * (std::size_t(y) * w + x)];
+            n[0] = std::sin(0.11f * x);
+            n[1] = std::cos(0.07f * y);
+            n[2] = 0.5f + 0.4f * std::sin(0.05f * float(x + y));
+        }
+
+    struct Case
+    {
+        const char* name;
+        float (*garbage)(std::mt19937&);
+    };
+    const Case cases[] = {
+        {"huge", [](std::mt19937& rng) { return std::uniform_real_distribution<float>(-1e6f, 1e6f)(rng); }},
+        {"zero", [](std::mt19937&) { return 0.0f; }},
+        {"not a number", [](std::mt19937&) { return std::numeric_limits<float>::quiet_NaN(); }},
+    };
+    std::vector<float> first;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SurfaceRelief relief(w, h, scene.luminance.data(), scene.mask.data());
+        std::vector<float> normals = inside;
+        std::mt19937 rng(1);
+        for (std::size_t i = 0; i < scene.mask.size(); ++i)
+            if (scene.mask[i] == 0)
+                for (int k = 0; k < 3; ++k)
+                    normals[3 * i + k] = c.garbage(rng);
+        relief.normals() = normals;
+        ASSERT_TRUE(relief.smoothNormals(nullptr));
+
+        const std::vector<double> model = modelSmoothing(normals, scene.mask, w, h);
+        std::vector<float> masked;
+        for (std::size_t i = 0; i < scene.mask.size(); ++i) {
+            if (scene.mask[i] == 0)
+                continue;
+            for (int k = 0; k < 3; ++k) {
+                const float v = relief.normals()[3 * i + k];
+                ASSERT_NEAR(v, model[3 * i + k], 1e-5) << i;
+                masked.push_back(v);
+            }
+        }
+        if (first.empty())
+            first = masked;
+        else
+            EXPECT_EQ(0, std::memcmp(first.data(), masked.data(), masked.size() * sizeof(float)));
+    }
+}
+
+TEST(SurfaceReliefTest, CancelStopsTheRun)
+{
+    const ReliefScene scene = Nurvo::Test::sphereScene(100, 90, 40);
+    SurfaceRelief relief(scene.width, scene.height, scene.luminance.data(), scene.mask.data());
+    ProgressData progress;
+    progress.cancel();
+    EXPECT_FALSE(relief.run(&progress));
+    EXPECT_EQ(progress.done(), 0);
+}
+
+} // namespace
