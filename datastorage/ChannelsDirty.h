@@ -22,8 +22,8 @@ namespace Nurvo::DataStorage {
 class ChannelsDirty
 {
 public:
-    using Region = Detail::tRegion<int>;
-    using Rect = Detail::RectT<int>;
+    using Region = Nurvo::Detail::tRegion<int>;
+    using Rect = Nurvo::Detail::RectT<int>;
 
     ChannelsDirty() = default;
     ChannelsDirty(const ChannelsDirty&) = default;

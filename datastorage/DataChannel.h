@@ -12,10 +12,10 @@
 
 namespace Nurvo::DataStorage {
 
-using Detail::PointT;
-using Detail::RectT;
-using Detail::SizeT;
-using Detail::tRegion;
+using Nurvo::Detail::PointT;
+using Nurvo::Detail::RectT;
+using Nurvo::Detail::SizeT;
+using Nurvo::Detail::tRegion;
 
 // One channel of an image (one sample per pixel, one sample type) as a grid of 64 x 64-element
 // tiles, row by row: tile (tx, ty) is entry ty * tilesAcross() + tx and every entry holds a tile.

@@ -173,7 +173,7 @@ bool TileDescriptor::checkMonotone(int elementSize) const
     return true;
 }
 
-bool TileDescriptor::checkMonotone(int elementSize, const Detail::RectT<int>& valid) const
+bool TileDescriptor::checkMonotone(int elementSize, const Nurvo::Detail::RectT<int>& valid) const
 {
     if (storedState() == StateUniform)
         return true;

@@ -62,7 +62,7 @@ public:
     bool checkMonotone(int elementSize) const;
     // Test of the valid part of an edge tile: state 1 true at once, otherwise scans the
     // rectangle (only the low 6 bits of x0, y0 count; it must lie inside one tile). Stores nothing.
-    bool checkMonotone(int elementSize, const Detail::RectT<int>& valid) const;
+    bool checkMonotone(int elementSize, const Nurvo::Detail::RectT<int>& valid) const;
     // Stores state 1 or 0; with 1 the first 4 bytes of the buffer become the inline value.
     void setMonotone(bool uniform) const;
     // Copies one element of the uniform value to out: the inline value for sizes up to 4, the

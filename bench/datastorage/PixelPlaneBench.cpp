@@ -1,0 +1,144 @@
+// Interleaved memory in and out of a 24-megapixel 8-bit RGB plane (6000 x 4000) as 32-bit BGRA
+// pixels (96 MB), against memcpy of the same 96 MB; and whole-plane copies: the sharing shortcut
+// (a reference swap) and the channel-by-channel copy that shares whole tiles.
+#include "common/BenchRatio.h"
+#include "datastorage/PixelPlane.h"
+#include "datastorage/PlaneDataMovement.h"
+
+#include "cmm/cProfile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace Nurvo::DataStorage;
+
+namespace {
+
+constexpr int kWidth = 6000;
+constexpr int kHeight = 4000;
+constexpr std::size_t kPixels = std::size_t(kWidth) * kHeight;
+constexpr std::size_t kBytes = kPixels * 4;
+const std::string kGroup = "plane24mp/";
+const SizeT<int> kSize(kWidth, kHeight);
+const RectT<int> kWhole(0, 0, kWidth, kHeight);
+const ChannelSet kRGB{Red, Green, Blue};
+
+// Photo-like BGRA data: noisy ramps, no uniform tile.
+std::vector<unsigned char> photo()
+{
+    std::vector<unsigned char> bytes(kBytes);
+    std::mt19937 rng(1);
+    for (std::size_t i = 0; i < kPixels; ++i) {
+        const unsigned ramp = unsigned(i % kWidth) / 24;
+        bytes[i * 4 + 0] = static_cast<unsigned char>(ramp + (rng() & 15));
+        bytes[i * 4 + 1] = static_cast<unsigned char>(ramp * 2 + (rng() & 15));
+        bytes[i * 4 + 2] = static_cast<unsigned char>(ramp * 3 + (rng() & 15));
+        bytes[i * 4 + 3] = 255;
+    }
+    return bytes;
+}
+
+PixelPlane photoPlane()
+{
+    const std::vector<unsigned char> bytes = photo();
+    PixelPlane plane(kRGB, TypeU8, kSize, nullptr);
+    setData(plane, kWhole, bytes.data(), kWidth * 4, PixelFormat::qrgbaFormat());
+    return plane;
+}
+
+void setBytes(benchmark::State& state, std::size_t bytes)
+{
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes));
+}
+
+void BM_Memcpy(benchmark::State& state)
+{
+    const std::vector<unsigned char> src = photo();
+    std::vector<unsigned char> dst(kBytes, 0);
+    for (auto _ : state) {
+        std::memcpy(dst.data(), src.data(), kBytes);
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    setBytes(state, kBytes);
+}
+
+void BM_GetData(benchmark::State& state)
+{
+    const PixelPlane plane = photoPlane();
+    std::vector<unsigned char> out(kBytes, 0);
+    for (auto _ : state) {
+        getData(plane, kWhole, out.data(), kWidth * 4, PixelFormat::qrgbaFormat());
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    setBytes(state, kBytes);
+}
+
+void BM_SetData(benchmark::State& state)
+{
+    const std::vector<unsigned char> bytes = photo();
+    PixelPlane plane(kRGB, TypeU8, kSize, nullptr);
+    for (auto _ : state) {
+        setData(plane, kWhole, bytes.data(), kWidth * 4, PixelFormat::qrgbaFormat());
+        benchmark::ClobberMemory();
+    }
+    setBytes(state, kBytes);
+}
+
+// 8-bit memory into a 16-bit plane: every sample converted on the way.
+void BM_SetDataConverting(benchmark::State& state)
+{
+    const std::vector<unsigned char> bytes = photo();
+    PixelPlane plane(kRGB, TypeU16, kSize, nullptr);
+    for (auto _ : state) {
+        setData(plane, kWhole, bytes.data(), kWidth * 4, PixelFormat::qrgbaFormat());
+        benchmark::ClobberMemory();
+    }
+    setBytes(state, kBytes);
+}
+
+void BM_CopyShared(benchmark::State& state)
+{
+    const PixelPlane src = photoPlane();
+    PixelPlane dst(kRGB, TypeU8, kSize, nullptr);
+    for (auto _ : state) {
+        copy(dst, src, kRGB, kWhole, PointT<int>(0, 0));
+        benchmark::ClobberMemory();
+    }
+    setBytes(state, kBytes);
+}
+
+// The destination holds Alpha too, so no sharing shortcut: each channel shares whole tiles.
+void BM_CopyByChannel(benchmark::State& state)
+{
+    const PixelPlane src = photoPlane();
+    PixelPlane dst(ChannelSet{Red, Green, Blue, Alpha}, TypeU8, kSize, nullptr);
+    for (auto _ : state) {
+        copy(dst, src, kRGB, kWhole, PointT<int>(0, 0));
+        benchmark::ClobberMemory();
+    }
+    setBytes(state, kBytes);
+}
+
+const bool kRegistered = [] {
+    const std::string reference = kGroup + "memcpy";
+    Nurvo::Bench::setReference(kGroup, reference);
+    auto reg = [](const std::string& name, auto fn) {
+        benchmark::RegisterBenchmark((kGroup + name).c_str(), fn)->Unit(benchmark::kMillisecond);
+    };
+    reg("memcpy", BM_Memcpy);
+    reg("getData_bgra", BM_GetData);
+    reg("setData_bgra", BM_SetData);
+    reg("setData_bgra_to_u16", BM_SetDataConverting);
+    reg("copy_whole_shared", BM_CopyShared);
+    reg("copy_whole_by_channel", BM_CopyByChannel);
+    return true;
+}();
+
+} // namespace
