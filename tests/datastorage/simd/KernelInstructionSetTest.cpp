@@ -1,0 +1,101 @@
+// The SSE2 kernels run on every x86-64 processor: nothing in the kernel objects of the pixel
+// store may use an instruction beyond SSE2 (SSE3, SSSE3 such as the byte shuffle, SSE4, AVX and
+// later, or the bit-manipulation extensions). The library archive is disassembled and every
+// instruction of every *_sse2 object is checked.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+
+#ifndef NURVO_DATASTORAGE_ARCHIVE
+#error "the test needs the path of the datastorage library"
+#endif
+
+namespace {
+
+bool beyondSse2(const std::string& mnemonic, const std::string& operands)
+{
+    static const std::set<std::string> exact = {
+        // SSE3
+        "addsubps", "addsubpd", "haddps", "haddpd", "hsubps", "hsubpd", "lddqu", "movddup", "movshdup", "movsldup",
+        "monitor", "mwait", "fisttp", "fisttps", "fisttpl", "fisttpll",
+        // SSSE3
+        "pshufb", "pabsb", "pabsw", "pabsd", "palignr", "phaddw", "phaddd", "phaddsw", "phsubw", "phsubd", "phsubsw",
+        "pmaddubsw", "pmulhrsw", "psignb", "psignw", "psignd",
+        // SSE4.1 / 4.2
+        "blendpd", "blendps", "blendvpd", "blendvps", "dppd", "dpps", "extractps", "insertps", "movntdqa", "mpsadbw",
+        "packusdw", "pblendvb", "pblendw", "pcmpeqq", "pextrb", "pextrd", "pextrq", "phminposuw", "pinsrb", "pinsrd",
+        "pinsrq", "pmaxsb", "pmaxsd", "pmaxud", "pmaxuw", "pminsb", "pminsd", "pminud", "pminuw", "pmuldq", "pmulld",
+        "ptest", "roundpd", "roundps", "roundsd", "roundss", "pcmpestri", "pcmpestrm", "pcmpistri", "pcmpistrm",
+        "pcmpgtq", "popcnt", "popcntl", "popcntq",
+        // BMI, LZCNT
+        "lzcnt", "tzcnt", "andn", "bextr", "blsi", "blsmsk", "blsr", "bzhi", "mulx", "pdep", "pext", "rorx", "sarx",
+        "shlx", "shrx"};
+    if (exact.count(mnemonic))
+        return true;
+    for (const char* prefix : {"pmovsx", "pmovzx", "crc32"})
+        if (mnemonic.rfind(prefix, 0) == 0)
+            return true;
+    // VEX and EVEX encodings (AVX and later) and the wider registers.
+    if (operands.find("%ymm") != std::string::npos || operands.find("%zmm") != std::string::npos ||
+        operands.find("%k") != std::string::npos)
+        return true;
+    return mnemonic.size() > 1 && mnemonic[0] == 'v' && operands.find("%xmm") != std::string::npos;
+}
+
+} // namespace
+
+TEST(KernelInstructionSetTest, KernelObjectsUseNothingBeyondSse2)
+{
+    const std::string command = std::string("objdump -d --no-show-raw-insn -C '") + NURVO_DATASTORAGE_ARCHIVE + "' 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe)
+        GTEST_SKIP() << "objdump cannot be started";
+    std::string object;
+    std::string function;
+    int kernelObjects = 0;
+    long instructions = 0;
+    std::set<std::string> seen;
+    char buffer[4096];
+    while (fgets(buffer, sizeof buffer, pipe.get())) {
+        std::string line(buffer);
+        if (!line.empty() && line.back() == '\n')
+            line.pop_back();
+        const std::size_t format = line.find(":     file format");
+        if (format != std::string::npos) {
+            object = line.substr(0, format);
+            if (object.find("_sse2.cpp.o") != std::string::npos)
+                ++kernelObjects;
+            continue;
+        }
+        if (object.find("_sse2.cpp.o") == std::string::npos)
+            continue;
+        if (!line.empty() && line[0] != ' ') {
+            function = line;
+            continue;
+        }
+        // "  1234:\tmnemonic operands"
+        const std::size_t tab = line.find(":\t");
+        if (tab == std::string::npos)
+            continue;
+        std::istringstream fields(line.substr(tab + 2));
+        std::string mnemonic, operands;
+        fields >> mnemonic;
+        std::getline(fields, operands);
+        if (mnemonic.empty() || mnemonic == "(bad)")
+            continue;
+        ++instructions;
+        seen.insert(mnemonic);
+        EXPECT_FALSE(beyondSse2(mnemonic, operands)) << object << ": " << function << ": " << mnemonic << operands;
+    }
+    if (kernelObjects == 0)
+        GTEST_SKIP() << "objdump gave no kernel objects";
+    EXPECT_GE(kernelObjects, 8);
+    EXPECT_GT(instructions, 10000);
+    // The check reads the kernels' own code: the SSE2 instructions they are built from appear.
+    for (const char* used : {"pmulhuw", "divps", "cvtps2dq", "packuswb", "movntdq", "movmskps", "pshufd", "sfence"})
+        EXPECT_TRUE(seen.count(used)) << used;
+}

@@ -1,0 +1,295 @@
+#include "KernelTestSupport.h"
+
+#include "datastorage/simd/BlendKernels.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+using namespace KernelTest;
+namespace Simd = Nurvo::DataStorage::Simd;
+
+namespace {
+
+template <class R, class X1, class X2, class A2>
+void evalBlend(const KernelSize& size, R* d, const X1* x1, const X1* a1, const X2* x2, const A2* a2)
+{
+    Simd::blend_0<Simd::InstructionSetSse2, void, R, X1, X1, X2, A2>::Eval(size, d, x1, a1, x2, a2);
+}
+
+template <class R, class X1, class X2, class A2>
+R ruleOf(X1 x1, X1 a1, X2 x2, A2 a2)
+{
+    return Simd::blend_0_rule<R>(x1, a1, x2, a2);
+}
+
+template <class F>
+void forEachMember(F f)
+{
+    forEachType([&](auto r) {
+        forEachType([&](auto x1) { forEachType([&](auto x2) { forEachType([&](auto a2) { f(r, x1, x2, a2); }); }); });
+    });
+}
+
+template <class T>
+T fullOf()
+{
+    if constexpr (std::is_same_v<T, U8>)
+        return 255;
+    else if constexpr (std::is_same_v<T, U16>)
+        return 65535;
+    else
+        return 1.0f;
+}
+
+template <class R, class X1, class X2, class A2>
+std::string memberName()
+{
+    std::ostringstream out;
+    out << "blend_0 " << typeName<R>() << " <- " << typeName<X1>() << ", " << typeName<X2>() << ", " << typeName<A2>();
+    return out.str();
+}
+
+// Operands in blocks of 16 elements, so that whole kernel steps see one alpha pattern: both
+// alphas 0 throughout (the step's shortcut), in every other element, a transparent top, an
+// opaque top, an opaque bottom, a transparent bottom, or anything.
+template <class X1, class X2, class A2>
+void makeBlendOperands(std::size_t n, std::vector<X1>& x1, std::vector<X1>& a1, std::vector<X2>& x2, std::vector<A2>& a2)
+{
+    const std::vector<X1> p1 = pairValues<X1>();
+    const std::vector<X2> p2 = pairValues<X2>();
+    const std::vector<A2> pa = pairValues<A2>();
+    std::mt19937 random(23);
+    x1.resize(n);
+    a1.resize(n);
+    x2.resize(n);
+    a2.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        x1[i] = p1[random() % p1.size()];
+        a1[i] = p1[random() % p1.size()];
+        x2[i] = p2[random() % p2.size()];
+        a2[i] = pa[random() % pa.size()];
+        switch ((i / 16) % 8) {
+        case 0: a1[i] = X1(0); a2[i] = A2(0); break;
+        case 1: if (i % 2 == 0) { a1[i] = X1(0); a2[i] = A2(0); } break;
+        case 2: a2[i] = A2(0); break;
+        case 3: a2[i] = fullOf<A2>(); break;
+        case 4: a1[i] = fullOf<X1>(); break;
+        case 5: a1[i] = X1(0); break;
+        default: break;
+        }
+    }
+}
+
+template <class R, class X1, class X2, class A2>
+R blendOne(X1 x1, X1 a1, X2 x2, A2 a2)
+{
+    alignas(16) X1 x1s[16], a1s[16];
+    alignas(16) X2 x2s[16];
+    alignas(16) A2 a2s[16];
+    alignas(16) R out[16];
+    for (int i = 0; i < 16; ++i) {
+        x1s[i] = x1;
+        a1s[i] = a1;
+        x2s[i] = x2;
+        a2s[i] = a2;
+    }
+    evalBlend(KernelSize(16, 1), out, x1s, a1s, x2s, a2s);
+    return out[6];
+}
+
+} // namespace
+
+TEST(NormalBlendKernelTest, EveryMemberEqualsTheRule)
+{
+    forEachMember([](auto r, auto x1t, auto x2t, auto a2t) {
+        using R = typename decltype(r)::type;
+        using X1 = typename decltype(x1t)::type;
+        using X2 = typename decltype(x2t)::type;
+        using A2 = typename decltype(a2t)::type;
+        SCOPED_TRACE((memberName<R, X1, X2, A2>()));
+        std::vector<X1> x1, a1;
+        std::vector<X2> x2;
+        std::vector<A2> a2;
+        makeBlendOperands(16384, x1, a1, x2, a2);
+        // The quotient is capped and the bottom colour copied: no two NaNs ever meet.
+        checkValues<R>(&evalBlend<R, X1, X2, A2>, &ruleOf<R, X1, X2, A2>, kExactNaNPayloads, x1, a1, x2, a2);
+    });
+}
+
+TEST(NormalBlendKernelTest, ShapesAlignmentAndGuards)
+{
+    forEachMember([](auto r, auto x1t, auto x2t, auto a2t) {
+        using R = typename decltype(r)::type;
+        using X1 = typename decltype(x1t)::type;
+        using X2 = typename decltype(x2t)::type;
+        using A2 = typename decltype(a2t)::type;
+        SCOPED_TRACE((memberName<R, X1, X2, A2>()));
+        // Alphas drawn with many zeros, so that steps mix transparent and blended elements.
+        std::vector<X1> alphas1 = pairValues<X1>();
+        std::vector<A2> alphas2 = pairValues<A2>();
+        alphas1.insert(alphas1.end(), alphas1.size(), X1(0));
+        alphas2.insert(alphas2.end(), alphas2.size(), A2(0));
+        checkShapes<R>(&evalBlend<R, X1, X2, A2>, &ruleOf<R, X1, X2, A2>, kExactNaNPayloads, pairValues<X1>(), alphas1,
+                       pairValues<X2>(), alphas2);
+    });
+}
+
+// A transparent top over a bottom with some alpha gives the bottom colour: exactly for every
+// 8-bit input, and as its exact widening for 16-bit results. Float results carry the
+// single-precision quotient (Ab * Cb) / Ab, within one unit in the last place of the colour.
+TEST(NormalBlendKernelTest, TransparentTopKeepsTheBottomColour)
+{
+    constexpr int kRun = 4096;
+    std::vector<U8> x1(kRun), a1(kRun), x2(kRun), a2(kRun, 0);
+    std::vector<U8> d8(kRun);
+    std::vector<U16> d16(kRun);
+    std::vector<float> df(kRun);
+    for (int ab = 1; ab < 256; ++ab) {
+        for (int cs = 0; cs < 256; cs += 15) {
+            for (int i = 0; i < kRun; ++i) {
+                x1[i] = U8(i);
+                a1[i] = U8(ab);
+                x2[i] = U8(cs + i / 256);
+            }
+            evalBlend(KernelSize(kRun, 1), d8.data(), x1.data(), a1.data(), x2.data(), a2.data());
+            evalBlend(KernelSize(kRun, 1), d16.data(), x1.data(), a1.data(), x2.data(), a2.data());
+            evalBlend(KernelSize(kRun, 1), df.data(), x1.data(), a1.data(), x2.data(), a2.data());
+            for (int i = 0; i < kRun; ++i) {
+                ASSERT_EQ(d8[i], x1[i]) << "Ab " << ab << ", Cb " << int(x1[i]);
+                ASSERT_EQ(d16[i], 257 * x1[i]) << "Ab " << ab << ", Cb " << int(x1[i]);
+                const float cb = Nurvo::DataStorage::u8_to_float(x1[i]);
+                ASSERT_LE(std::fabs(df[i] - cb), std::nextafter(cb, 2.0f) - cb) << "Ab " << ab << ", Cb " << int(x1[i]);
+            }
+        }
+    }
+    std::vector<U16> w1(kRun), wa(kRun), w2(kRun), wz(kRun, 0), out(kRun);
+    for (int start = 1; start < 65536; start += kRun) {
+        for (int cb = 0; cb < 65536; cb += 1021) {
+            for (int i = 0; i < kRun; ++i) {
+                w1[i] = U16(cb + i % 7);
+                wa[i] = U16(std::min(start + i, 65535));
+                w2[i] = U16(i * 13);
+            }
+            evalBlend(KernelSize(kRun, 1), out.data(), w1.data(), wa.data(), w2.data(), wz.data());
+            for (int i = 0; i < kRun; ++i)
+                ASSERT_EQ(out[i], w1[i]) << "Ab " << wa[i];
+        }
+    }
+}
+
+// White over white is full white for every pair of alphas that are not both 0, although the
+// rounded numerator can exceed the composite alpha: the integer results round the quotient to
+// the maximum, and the float result is capped at exactly 1 (the uncapped division gave
+// 1 + 2^-23 or 1 + 2^-22 for 12,916 pairs of 8-bit alphas).
+TEST(NormalBlendKernelTest, WhiteOverWhiteIsFull)
+{
+    std::vector<U8> white8(65536, 255), ab8(65536), as8(65536);
+    for (int i = 0; i < 65536; ++i) {
+        ab8[i] = U8(i & 255);
+        as8[i] = U8(i >> 8);
+    }
+    std::vector<U8> d8(65536);
+    std::vector<U16> d16(65536);
+    std::vector<float> dF(65536);
+    evalBlend(KernelSize(65536, 1), d8.data(), white8.data(), ab8.data(), white8.data(), as8.data());
+    evalBlend(KernelSize(65536, 1), d16.data(), white8.data(), ab8.data(), white8.data(), as8.data());
+    evalBlend(KernelSize(65536, 1), dF.data(), white8.data(), ab8.data(), white8.data(), as8.data());
+    int belowOne = 0;
+    for (int i = 1; i < 65536; ++i) {
+        ASSERT_EQ(d8[i], 255) << "Ab " << (i & 255) << ", As " << (i >> 8);
+        ASSERT_EQ(d16[i], 65535) << "Ab " << (i & 255) << ", As " << (i >> 8);
+        ASSERT_LE(dF[i], 1.0f) << "Ab " << (i & 255) << ", As " << (i >> 8);
+        ASSERT_GE(dF[i], 1.0f - 0x1p-22f);
+        belowOne += dF[i] < 1.0f;
+    }
+    EXPECT_EQ(65535 - belowOne, 53631) << "pairs that give exactly 1.0";
+    std::vector<U16> white16(65536, 65535), ab16(65536), as16(65536), out16(65536);
+    std::mt19937 random(41);
+    for (int i = 0; i < 65536; ++i) {
+        ab16[i] = U16(random() | 1);
+        as16[i] = U16(random());
+    }
+    evalBlend(KernelSize(65536, 1), out16.data(), white16.data(), ab16.data(), white16.data(), as16.data());
+    for (int i = 0; i < 65536; ++i)
+        ASSERT_EQ(out16[i], 65535) << "Ab " << ab16[i] << ", As " << as16[i];
+}
+
+// Both alphas 0 in all sixteen elements of a step: the bottom colour is stored converted directly
+// and the top colour is not read. The top colour lies in a page that may not be read, so a read
+// would stop the test.
+TEST(NormalBlendKernelTest, TransparentStepDoesNotReadTheTopColour)
+{
+    const long page = sysconf(_SC_PAGESIZE);
+    void* guarded = mmap(nullptr, std::size_t(page), PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(guarded, MAP_FAILED);
+    const auto* top8 = static_cast<const U8*>(guarded);
+    const auto* topF = static_cast<const float*>(guarded);
+    PieceBuffer<U16> x1(64 * 3 + 48, 0), a1(64 * 3 + 48, 0);
+    PieceBuffer<U8> a2(64 * 3 + 48, 0);
+    PieceBuffer<U8> d8(64 * 3 + 48, 0);
+    PieceBuffer<float> dF(64 * 3 + 48, 1);
+    for (std::size_t i = 0; i < x1.elements(); ++i) {
+        x1.set(i, U16(i * 257 + 129));
+        a1.set(i, 0);
+        a2.set(i, 0);
+    }
+    evalBlend(KernelSize(48, 4), d8.first(), x1.first(), a1.first(), top8, a2.first());
+    evalBlend(KernelSize(48, 4), dF.first(), x1.first(), a1.first(), topF + 1, a2.first());
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 48; ++x) {
+            const std::size_t i = std::size_t(y) * 64 + std::size_t(x);
+            EXPECT_EQ(d8.get(i), Nurvo::DataStorage::u16_to_u8(x1.get(i))) << "direct (v + 127) / 257";
+            EXPECT_EQ(dF.get(i), Nurvo::DataStorage::u16_to_float(x1.get(i)));
+        }
+    }
+    munmap(guarded, std::size_t(page));
+}
+
+// The operators blend in place: the destination is the bottom colour itself.
+TEST(NormalBlendKernelTest, InPlaceOverTheBottomColour)
+{
+    forEachType([](auto x1t) {
+        forEachType([&](auto x2t) {
+            forEachType([&](auto a2t) {
+                using X1 = typename decltype(x1t)::type;
+                using X2 = typename decltype(x2t)::type;
+                using A2 = typename decltype(a2t)::type;
+                SCOPED_TRACE((memberName<X1, X1, X2, A2>()));
+                std::vector<X1> x1, a1;
+                std::vector<X2> x2;
+                std::vector<A2> a2;
+                makeBlendOperands(64 * 64, x1, a1, x2, a2);
+                for (int misaligned = 0; misaligned < 2; ++misaligned) {
+                    PieceBuffer<X1> bottom(64 * 64, misaligned);
+                    for (std::size_t i = 0; i < x1.size(); ++i)
+                        bottom.set(i, x1[i]);
+                    evalBlend(KernelSize(64, 64), bottom.first(), bottom.first(), a1.data(), x2.data(), a2.data());
+                    for (std::size_t i = 0; i < x1.size(); ++i) {
+                        const X1 expected = Simd::blend_0_rule<X1>(x1[i], a1[i], x2[i], a2[i]);
+                        ASSERT_TRUE(sameBits(bottom.get(i), expected)) << i << ": " << describe(bottom.get(i)) << ", rule " << describe(expected);
+                    }
+                }
+            });
+        });
+    });
+}
+
+TEST(NormalBlendKernelTest, PublishedValues)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ((blendOne<U8, U8, U8, U8>(197, 152, 126, 120)), 155);
+    EXPECT_EQ((blendOne<U8, U8, U8, U8>(232, 242, 69, 67)), 188);
+    EXPECT_EQ((blendOne<U8, U16, U16, U16>(129, 0, 0, 0)), 0);
+    EXPECT_EQ((blendOne<U8, U16, U16, U16>(129, 65535, 0, 0)), 1);
+    EXPECT_EQ((blendOne<U16, U16, U16, U16>(15952, 32768, 0, 1000)), 15472);
+    EXPECT_EQ((blendOne<U16, U8, U8, U8>(255, 0, 7, 0)), 65535);
+    EXPECT_EQ((blendOne<U16, float, float, float>(0.5f, 0.0f, 0.1f, 0.0f)), 32768);
+    EXPECT_EQ((blendOne<float, U8, U8, U8>(255, 1, 255, 4)), 1.0f) << "capped: n rounds above ar";
+    EXPECT_EQ((blendOne<float, U8, U8, U8>(255, 2, 255, 3)), 1.0f - 0x1p-23f);
+    EXPECT_EQ((blendOne<float, float, float, float>(2.0f, -1.0f, 0.0f, 0.0f)), 2.0f);
+    EXPECT_EQ((blendOne<float, float, float, float>(0.5f, nan, 0.5f, 0.5f)), 1.0f);
+    EXPECT_EQ((blendOne<U8, float, float, float>(0.0f, 0.0f, 2.0f, 1.0f)), 255);
+    EXPECT_EQ((blendOne<U8, float, float, float>(0.0f, 0.0f, -0.01f, 1.0f)), 0) << "saturated (wrapped to 253 before)";
+    EXPECT_TRUE(sameBits((blendOne<float, float, float, float>(-0.0f, -0.0f, 0.3f, -0.0f)), -0.0f)) << "the bottom colour as it is";
+    EXPECT_TRUE(sameBits((blendOne<float, float, float, float>(-0.0f, 0.5f, -0.0f, 0.5f)), 0.0f));
+}
