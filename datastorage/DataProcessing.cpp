@@ -1,0 +1,420 @@
+#include "datastorage/DataProcessing.h"
+
+// DataChannel.h names ::Nurvo::Detail as Detail, which ConvertMemory.h's
+// Nurvo::DataStorage::Detail would hide: it comes first.
+#include "datastorage/DataChannel.h"
+
+#include "datastorage/ConvertMemory.h"
+#include "datastorage/FillBySample.h"
+#include "datastorage/ProgressData.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cassert>
+#include <climits>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <vector>
+
+namespace Nurvo::DataStorage {
+
+namespace {
+
+constexpr int kMaxOperands = 5;
+// A tile part meets at most N operand tile borders across and N down.
+constexpr int kMaxPieces = (kMaxOperands + 1) * (kMaxOperands + 1);
+// Room for one element of any type a channel can hold (raw elements reach 255 bytes).
+constexpr int kMaxElementSize = 256;
+
+struct Operand
+{
+    const DataChannel* channel = nullptr;
+    PointT<int> offset;
+    // The clip rectangle in operand coordinates.
+    RectT<int> rect;
+    int elementSize = 0;
+    DataChannel::TileReadOnly cursor;
+    // The cursor's tile was uniform when the cursor opened it.
+    bool uniform = false;
+};
+
+// The piece list of one tile visit.
+struct Pieces
+{
+    RectT<int> rect[kMaxPieces];
+    int count = 0;
+};
+
+// Byte offset of channel element (x, y) inside its tile.
+inline std::size_t inTile(long long x, long long y, int elementSize)
+{
+    return (std::size_t(x & TileMask) + std::size_t(y & TileMask) * TileSide) * std::size_t(elementSize);
+}
+
+[[noreturn]] void typeMismatch(int argument, ChannelType channelType, ChannelType operatorType)
+{
+    qFatal("Different type of argument%d ( DataChannel: %d, Function: %d )\n", argument, channelType, operatorType);
+    std::abort();
+}
+
+// Cuts rect (inside the clip rectangle) into pieces that each lie inside one tile of every
+// operand: the piece holding rect's top-left element first, then the bands above, left, right
+// and below it, each cut the same way.
+void splitTileByArguments(const RectT<int>& rect, Pieces& pieces, const RectT<int>& clip, const Operand* ops, int n)
+{
+    if (rect.isEmpty())
+        return;
+    RectT<int> piece = rect;
+    for (int k = 0; k < n && !piece.isEmpty(); ++k) {
+        // The operand tile under rect's top-left element, bounded by the operand rectangle and
+        // moved back into result coordinates (64-bit: offsets are unchecked caller values).
+        const long long ox = (static_cast<long long>(rect.x0) - ops[k].offset.x) & ~static_cast<long long>(TileMask);
+        const long long oy = (static_cast<long long>(rect.y0) - ops[k].offset.y) & ~static_cast<long long>(TileMask);
+        const RectT<int>& r = ops[k].rect;
+        const long long x0 = std::max<long long>(ox, r.x0) + ops[k].offset.x;
+        const long long y0 = std::max<long long>(oy, r.y0) + ops[k].offset.y;
+        const long long x1 = std::min<long long>(ox + TileSide, r.x1) + ops[k].offset.x;
+        const long long y1 = std::min<long long>(oy + TileSide, r.y1) + ops[k].offset.y;
+        piece = RectT<int>(int(std::max<long long>(x0, piece.x0)), int(std::max<long long>(y0, piece.y0)),
+                           int(std::min<long long>(x1, piece.x1)), int(std::min<long long>(y1, piece.y1)));
+    }
+    piece &= clip;
+    // Cannot happen for a rect inside the clip rectangle; stops the recursion if it did.
+    if (piece.isEmpty())
+        return;
+    assert(pieces.count < kMaxPieces);
+    if (pieces.count == kMaxPieces)
+        return;
+    pieces.rect[pieces.count++] = piece;
+    RectT<int> rest[4];
+    const int m = rect.subtract(piece, rest);
+    for (int i = 0; i < m; ++i)
+        splitTileByArguments(rest[i], pieces, clip, ops, n);
+}
+
+int checkMonotone(const BaseDataProcessing& op, int n, const void* const* u)
+{
+    switch (n) {
+    case 1: return op.checkMonotone1(u[0]);
+    case 2: return op.checkMonotone2(u[0], u[1]);
+    case 3: return op.checkMonotone3(u[0], u[1], u[2]);
+    case 4: return op.checkMonotone4(u[0], u[1], u[2], u[3]);
+    default: return op.checkMonotone5(u[0], u[1], u[2], u[3], u[4]);
+    }
+}
+
+void process(const BaseDataProcessing& op, int n, void* dst, const void* const* s, const SizeT<int>& size,
+             int tileIndex)
+{
+    switch (n) {
+    case 1: op.process1(dst, s[0], &size, tileIndex); break;
+    case 2: op.process2(dst, s[0], s[1], &size, tileIndex); break;
+    case 3: op.process3(dst, s[0], s[1], s[2], &size, tileIndex); break;
+    case 4: op.process4(dst, s[0], s[1], s[2], s[3], &size, tileIndex); break;
+    default: op.process5(dst, s[0], s[1], s[2], s[3], s[4], &size, tileIndex); break;
+    }
+}
+
+class Engine
+{
+public:
+    Engine(const BaseDataProcessing& op, DataProcessingResult& result, const DataProcessingArgument* const* args,
+           int n, BaseProgressData* progress)
+        : op_(op), result_(result), dst_(*result.channel), n_(n), progress_(progress)
+    {
+        for (int k = 0; k < n; ++k) {
+            ops_[k].channel = args[k]->channel;
+            ops_[k].offset = args[k]->offset;
+            ops_[k].elementSize = args[k]->channel->elementSize();
+            ops_[k].cursor = DataChannel::TileReadOnly(args[k]->channel, -1);
+        }
+    }
+
+    void run();
+
+private:
+    void visitTile(const RectT<int>& r, int tx, int ty);
+    void runPiece(const RectT<int>& piece, int tileIndex);
+    void fillPiece(const RectT<int>& piece, int tileIndex, const void* value);
+    void copyOperand(int k, const RectT<int>& piece, int tileIndex, const void* src, const void* uniform);
+    void fillUncovered();
+
+    const BaseDataProcessing& op_;
+    DataProcessingResult& result_;
+    DataChannel& dst_;
+    const int n_;
+    BaseProgressData* progress_;
+    Operand ops_[kMaxOperands];
+    RectT<int> clip_;
+    tRegion<int> processed_;
+    bool allAligned_ = true;
+    bool force_ = false;
+    alignas(16) unsigned char scratch_[kMaxElementSize];
+};
+
+void Engine::run()
+{
+    if (progress_ && progress_->isCanceled())
+        return;
+    const ChannelType resultType = op_.argumentType(0);
+    if (resultType != dst_.type())
+        typeMismatch(0, dst_.type(), resultType);
+    if (result_.region.isEmpty())
+        return;
+
+    // How far the region's bounding box overhangs the result and every operand (placed at its
+    // offset); 64-bit because offsets are not limited.
+    const RectT<int> box = result_.region.BoundsBox();
+    long long left = std::min(0, box.x0);
+    long long top = std::min(0, box.y0);
+    long long right = std::max(0LL, static_cast<long long>(box.x1) - dst_.width());
+    long long bottom = std::max(0LL, static_cast<long long>(box.y1) - dst_.height());
+    for (int k = 0; k < n_; ++k) {
+        const Operand& o = ops_[k];
+        const ChannelType operandType = op_.argumentType(k + 1);
+        if (operandType != o.channel->type())
+            typeMismatch(k + 1, o.channel->type(), operandType);
+        left = std::min(left, static_cast<long long>(box.x0) - o.offset.x);
+        top = std::min(top, static_cast<long long>(box.y0) - o.offset.y);
+        right = std::max(right, static_cast<long long>(box.x1) - o.offset.x - o.channel->width());
+        bottom = std::max(bottom, static_cast<long long>(box.y1) - o.offset.y - o.channel->height());
+    }
+    const long long cx0 = box.x0 - left;
+    const long long cy0 = box.y0 - top;
+    const long long cx1 = box.x1 - right;
+    const long long cy1 = box.y1 - bottom;
+    if (cx0 >= cx1 || cy0 >= cy1) {
+        // Nothing is covered by every channel: every requested position inside the result is
+        // outside some operand and takes the fill.
+        fillUncovered();
+        return;
+    }
+    clip_ = RectT<int>(int(cx0), int(cy0), int(cx1), int(cy1));
+    processed_ = result_.region;
+    if (clip_ != box) {
+        processed_.ClipTo(clip_);
+        if (processed_.isEmpty()) {
+            fillUncovered();
+            return;
+        }
+        clip_ = processed_.BoundsBox();
+    }
+    const bool clipped = clip_ != box;
+
+    for (int k = 0; k < n_; ++k) {
+        Operand& o = ops_[k];
+        o.rect = RectT<int>(int(clip_.x0 - static_cast<long long>(o.offset.x)),
+                            int(clip_.y0 - static_cast<long long>(o.offset.y)),
+                            int(clip_.x1 - static_cast<long long>(o.offset.x)),
+                            int(clip_.y1 - static_cast<long long>(o.offset.y)));
+        allAligned_ = allAligned_ && o.offset.x % TileSide == 0 && o.offset.y % TileSide == 0;
+    }
+
+    if (progress_) {
+        long long visits = 0;
+        for (const RectT<int>& r : processed_)
+            visits += static_cast<long long>((r.x1 + TileMask) / TileSide - r.x0 / TileSide)
+                      * ((r.y1 + TileMask) / TileSide - r.y0 / TileSide);
+        progress_->setEstimate(int(std::min<long long>(visits, INT_MAX)));
+    }
+    force_ = op_.forceMonotoneCheck();
+
+    for (const RectT<int>& r : processed_) {
+        for (int ty = r.y0 / TileSide; ty < (r.y1 + TileMask) / TileSide; ++ty) {
+            for (int tx = r.x0 / TileSide; tx < (r.x1 + TileMask) / TileSide; ++tx) {
+                visitTile(r, tx, ty);
+                if (progress_) {
+                    progress_->addDone();
+                    if (progress_->isCanceled())
+                        return;
+                }
+            }
+        }
+    }
+    if (clipped)
+        fillUncovered();
+}
+
+void Engine::visitTile(const RectT<int>& r, int tx, int ty)
+{
+    const int tileIndex = dst_.tileIndex(tx, ty);
+    const RectT<int> square(tx * TileSide, ty * TileSide, tx * TileSide + TileSide, ty * TileSide + TileSide);
+    const RectT<int> part = square & clip_;
+    Pieces pieces;
+    if (allAligned_)
+        pieces.rect[pieces.count++] = part;
+    else
+        splitTileByArguments(part, pieces, clip_, ops_, n_);
+    for (int i = 0; i < pieces.count; ++i) {
+        const RectT<int> piece = pieces.rect[i] & r;
+        if (!piece.isEmpty())
+            runPiece(piece, tileIndex);
+    }
+    for (int k = 0; k < n_; ++k)
+        ops_[k].cursor.switchTo(-1);
+}
+
+void Engine::runPiece(const RectT<int>& piece, int tileIndex)
+{
+    const void* src[kMaxOperands] = {};
+    const void* uniform[kMaxOperands] = {};
+    bool anyUniform = false;
+    for (int k = 0; k < n_; ++k) {
+        Operand& o = ops_[k];
+        const long long px = static_cast<long long>(piece.x0) - o.offset.x;
+        const long long py = static_cast<long long>(piece.y0) - o.offset.y;
+        const int t = o.channel->tileIndex(int(px >> TileShift), int(py >> TileShift));
+        bool isUniform;
+        if (o.cursor.tile() && o.cursor.index() == t) {
+            // An earlier piece of this visit may have rewritten a tile of the result channel.
+            isUniform = o.uniform && o.channel != &dst_;
+        } else {
+            o.cursor.switchTo(t);
+            o.uniform = o.cursor.tile() && o.cursor.tile()->monotoneState() != TileDescriptor::StateNotUniform;
+            isUniform = o.uniform;
+        }
+        const unsigned char* p = o.cursor.bytes() + inTile(px, py, o.elementSize);
+        src[k] = p;
+        if (isUniform) {
+            uniform[k] = p;
+            anyUniform = true;
+        }
+    }
+
+    int decision = TileProcess;
+    if (anyUniform || force_)
+        decision = checkMonotone(op_, n_, uniform);
+    assert(decision <= n_);
+    if (decision == TileKeep)
+        return;
+    if (decision == TileUniform) {
+        process(op_, n_, scratch_, src, SizeT<int>(1, 1), tileIndex);
+        fillPiece(piece, tileIndex, scratch_);
+        return;
+    }
+    if (decision >= 1 && decision <= n_) {
+        copyOperand(decision - 1, piece, tileIndex, src[decision - 1], uniform[decision - 1]);
+        return;
+    }
+    const int w = piece.width();
+    const int h = piece.height();
+    DataChannel::TileReadWrite out(&dst_, tileIndex, DataChannel::QuickProbe);
+    void* d = out.bytes() + inTile(piece.x0, piece.y0, dst_.elementSize());
+    process(op_, n_, d, src, w == TileSide ? SizeT<int>(TileSide * h, 1) : SizeT<int>(w, h), tileIndex);
+}
+
+void Engine::fillPiece(const RectT<int>& piece, int tileIndex, const void* value)
+{
+    if (piece.width() == TileSide && piece.height() == TileSide) {
+        dst_.tileFill(tileIndex, value);
+        return;
+    }
+    const int es = dst_.elementSize();
+    DataChannel::TileReadWrite out(&dst_, tileIndex, DataChannel::QuickProbe);
+    fillBySample2D(out.bytes() + inTile(piece.x0, piece.y0, es), value, es, piece.width(), piece.height(),
+                   TileSide * es);
+}
+
+void Engine::copyOperand(int k, const RectT<int>& piece, int tileIndex, const void* src, const void* uniform)
+{
+    const Operand& o = ops_[k];
+    // The result read in place: its elements already are the copy.
+    if (o.channel == &dst_ && o.offset == PointT<int>(0, 0))
+        return;
+    const ChannelType resultType = dst_.type();
+    const ChannelType operandType = o.channel->type();
+    if (uniform) {
+        const void* value = uniform;
+        if (operandType != resultType) {
+            convertMemory(scratch_, uniform, resultType, operandType, 1);
+            value = scratch_;
+        }
+        fillPiece(piece, tileIndex, value);
+        return;
+    }
+    const int w = piece.width();
+    const int h = piece.height();
+    if (operandType == resultType && w == TileSide && h == TileSide) {
+        dst_.tileCopy(tileIndex, *o.channel, o.cursor.index());
+        return;
+    }
+    const int esR = dst_.elementSize();
+    DataChannel::TileReadWrite out(&dst_, tileIndex, DataChannel::QuickProbe);
+    unsigned char* d = out.bytes() + inTile(piece.x0, piece.y0, esR);
+    int srcStride = TileSide * o.elementSize;
+    // The result read at another offset may have its source and destination in one buffer.
+    std::vector<unsigned char> staged;
+    if (out.bytes() == o.cursor.bytes()) {
+        staged.resize(std::size_t(w) * std::size_t(h) * std::size_t(o.elementSize));
+        for (int y = 0; y < h; ++y)
+            std::memcpy(staged.data() + std::size_t(y) * std::size_t(w) * std::size_t(o.elementSize),
+                        static_cast<const unsigned char*>(src) + std::size_t(y) * std::size_t(srcStride),
+                        std::size_t(w) * std::size_t(o.elementSize));
+        src = staged.data();
+        srcStride = w * o.elementSize;
+    }
+    convertMemory2D(d, src, resultType, operandType, w, h, esR, o.elementSize, TileSide * esR, srcStride);
+}
+
+void Engine::fillUncovered()
+{
+    if (!result_.fillOutside)
+        return;
+    alignas(16) unsigned char value[kMaxElementSize];
+    const ChannelType type = dst_.type();
+    if (type == TypeU8)
+        value[0] = result_.fillValue;
+    else if (!convertMemory(value, &result_.fillValue, type, TypeU8, 1))
+        return;
+    tRegion<int> rest = result_.region;
+    for (const RectT<int>& r : processed_)
+        rest.Exclude(r);
+    for (const RectT<int>& r : rest)
+        dst_.fillRect(r, value);
+}
+
+void runEngine(const BaseDataProcessing& op, DataProcessingResult& result,
+               std::initializer_list<const DataProcessingArgument*> args, BaseProgressData* progress)
+{
+    assert(result.channel);
+    Engine(op, result, args.begin(), int(args.size()), progress).run();
+}
+
+} // namespace
+
+void DataProcessing(const BaseDataProcessing& op, DataProcessingResult& result, const DataProcessingArgument& a1,
+                    BaseProgressData* progress)
+{
+    runEngine(op, result, {&a1}, progress);
+}
+
+void DataProcessing(const BaseDataProcessing& op, DataProcessingResult& result, const DataProcessingArgument& a1,
+                    const DataProcessingArgument& a2, BaseProgressData* progress)
+{
+    runEngine(op, result, {&a1, &a2}, progress);
+}
+
+void DataProcessing(const BaseDataProcessing& op, DataProcessingResult& result, const DataProcessingArgument& a1,
+                    const DataProcessingArgument& a2, const DataProcessingArgument& a3, BaseProgressData* progress)
+{
+    runEngine(op, result, {&a1, &a2, &a3}, progress);
+}
+
+void DataProcessing(const BaseDataProcessing& op, DataProcessingResult& result, const DataProcessingArgument& a1,
+                    const DataProcessingArgument& a2, const DataProcessingArgument& a3,
+                    const DataProcessingArgument& a4, BaseProgressData* progress)
+{
+    runEngine(op, result, {&a1, &a2, &a3, &a4}, progress);
+}
+
+void DataProcessing(const BaseDataProcessing& op, DataProcessingResult& result, const DataProcessingArgument& a1,
+                    const DataProcessingArgument& a2, const DataProcessingArgument& a3,
+                    const DataProcessingArgument& a4, const DataProcessingArgument& a5, BaseProgressData* progress)
+{
+    runEngine(op, result, {&a1, &a2, &a3, &a4, &a5}, progress);
+}
+
+} // namespace Nurvo::DataStorage

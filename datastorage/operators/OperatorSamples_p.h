@@ -1,0 +1,78 @@
+#pragma once
+
+#include "datastorage/BaseDataProcessing.h"
+#include "datastorage/simd/InstructionTraits.h"
+
+#include <initializer_list>
+
+// What the simple operators share: the C++ sample of a ChannelType, the tests of zero and full
+// scale that their tile decisions make, and the choice between kernel and row loop.
+namespace Nurvo::DataStorage::Operators {
+
+template <ChannelType T>
+struct SampleOf;
+template <>
+struct SampleOf<TypeU8>
+{
+    using type = unsigned char;
+};
+template <>
+struct SampleOf<TypeU16>
+{
+    using type = unsigned short;
+};
+template <>
+struct SampleOf<TypeF32>
+{
+    using type = float;
+};
+
+template <ChannelType T>
+using Sample = typename SampleOf<T>::type;
+
+template <class T>
+constexpr T sampleMax()
+{
+    if constexpr (sizeof(T) == 1)
+        return T(255);
+    else if constexpr (sizeof(T) == 2)
+        return T(65535);
+    else
+        return T(1);
+}
+
+// Float samples compare: -0 counts as zero, NaN as neither zero nor full scale.
+template <class T>
+inline bool isZero(T v)
+{
+    return v == T(0);
+}
+
+template <class T>
+inline bool isMax(T v)
+{
+    return v == sampleMax<T>();
+}
+
+// The value behind a uniform-value pointer of the engine.
+template <class T>
+inline T valueAt(const void* p)
+{
+    return *static_cast<const T*>(p);
+}
+
+// argumentType of an operator over (result, operand 1, ...): 0 for any other index, negative
+// ones included.
+inline ChannelType typeAt(int index, std::initializer_list<ChannelType> types)
+{
+    return unsigned(index) < types.size() ? types.begin()[index] : 0;
+}
+
+// Kernels run on pieces a positive multiple of 16 elements wide (whole-row runs always are)
+// when the processor has SSE2 and the scalar road is not forced.
+inline bool useKernel(const SizeT<int>& size)
+{
+    return size.width >= 16 && size.width % 16 == 0 && Simd::InstructionTraits::Current() > Simd::InstructionSetNone;
+}
+
+} // namespace Nurvo::DataStorage::Operators
