@@ -13,6 +13,8 @@
 
 namespace Nurvo::CMM {
 
+class cProcessing;
+class cProfile;
 struct sTagIO;
 
 enum eLUT_Flags : uint32_t {
@@ -60,6 +62,8 @@ public:
     // Present: an evaluator and both channel counts non-zero.
     bool IsValid() const { return m_evaluator != nullptr && m_inputs > 0 && m_outputs > 0; }
     void Eval(const uint16_t* in, uint16_t* out) const { (this->*m_evaluator)(in, out); }
+    Evaluator GetEvaluator() const { return m_evaluator; }
+    cIpol3D::Evaluator GridEvaluator() const { return m_gridEvaluator; }
 
     cLUT& Set3DGrid(int gridPoints, int inputs, int outputs, bool tetrahedral);
     // pointsPerInput[k] points for input k (version 4 grids).
@@ -94,7 +98,22 @@ public:
     const vec3fixed_t& AfterGridOffset() const { return m_afterOffset; }
     bool GrayAxisCorrection() const { return m_grayAxisCorrection; }
     icTagTypeSignature TagType() const { return m_tagType; }
+    // The tag type the writer uses ('mft1', 'mft2', 'mAB ', 'mBA ').
+    void SetTagType(icTagTypeSignature type) { m_tagType = type; }
     int GridPrecision() const { return m_gridPrecision; }
+
+    // Tables the transform computes; each replaces this LUT (empty when the internal
+    // transforms it needs cannot be built).
+    // Pre-curves from the response of a chain of processings to a gray ramp, installed only
+    // when every channel is curved, monotonic and has proper end points (RGB or gray chains),
+    // or the Lab pre-linearisation for a chain that starts in Lab.
+    void ComputePrelinearizationTables(const cProcessing** chain, int count);
+    // Lab to Lab through the proof device and back (33 points).
+    void ComputeSoftProof(const cProfile* proof, icRenderingIntent intent, const cProfile* lab);
+    // One output: 0 inside the proof's gamut, else a measure of the miss (0xFF00 when the
+    // round trip fails). Over the input profile's device values, or over Lab without one.
+    void ComputeGamutWithInput(const cProfile* input, const cProfile* proof, icRenderingIntent intent,
+                               const cProfile* lab);
 
     // ICC LUT tags: lut8 ('mft1'), lut16 ('mft2'), lutAtoB ('mAB '), lutBtoA ('mBA ').
     bool Load(sTagIO& io);

@@ -26,4 +26,21 @@ private:
     int m_domain = 0;
 };
 
+// Inline: per-pixel code (matrix-shapers, LUT curves) calls it several times per pixel.
+inline uint16_t cLinearIpol1D::Eval016(uint16_t x, const uint16_t* table) const
+{
+    if (x == 0xFFFF)
+        return table[m_domain];
+    uint64_t dx = uint64_t(m_domain) * x;
+    uint64_t f = dx + (dx + 0x7FFF) / 0xFFFF;
+    uint32_t cell = uint32_t(f >> 16);
+    int64_t rest = int64_t(f & 0xFFFF);
+    int64_t a = table[cell];
+    int64_t b = table[cell + 1];
+    // floor(((b - a) * r + 0x8000) / 65536): the arithmetic shift of the signed product.
+    int64_t num = (b - a) * rest + 0x8000;
+    int64_t q = num >= 0 ? num / 65536 : -((-num + 65535) / 65536);
+    return uint16_t(a + q);
+}
+
 } // namespace Nurvo::CMM

@@ -23,6 +23,9 @@ namespace Nurvo::CMM {
 class cGammaTable;
 class cLUT;
 
+// Direction in which a profile serves a transform (the column of the intent-to-tag table).
+enum eUsedDirection : int { eUsedAsInput = 0, eUsedAsOutput = 1, eUsedAsProof = 2 };
+
 // An ICC profile in memory: the header as typed members, one decoded object per tag (owned
 // through the tag classes, so the untyped map never needs to know the type) and the media
 // white and black points derived from the tags. Built on one thread (constructor, SetTag,
@@ -78,6 +81,24 @@ public:
     // readable, writable, seekable big-endian stream starting at device position 0.
     bool Save(QBuffer& buffer) const;
     bool Save(QDataStream& stream) const;
+
+    // Built-in profiles; an empty holder on failure. Every argument may be null; `curves`
+    // points at three curves (red, green, blue).
+    static ptr_t CreateRGB(const sCIExyY* white, const sCIExyYTriple* primaries, const cGammaTable* curves);
+    static ptr_t CreateXYZ();
+    static ptr_t CreateLab(const sCIExyY* white);
+    static ptr_t CreateGray(const sCIExyY* white, const cGammaTable* curve);
+    static ptr_t Create_sRGB();
+    // Read from the resource ":/profile/cmyk.icc".
+    static ptr_t Create_CMYK();
+
+    // Whether the profile has the tag for the intent and direction, or else is a
+    // matrix-shaper; a device link supports exactly its header intent.
+    bool IsIntentSupported(icRenderingIntent intent, eUsedDirection direction) const;
+    // RGB with the three colorants and TRCs, or gray with 'kTRC'.
+    bool IsMatrixShaper() const;
+    // The LUT tag the table gives for intent (0..3) and direction (0..2), or 0.
+    static icTagSignature IntentTag(icRenderingIntent intent, int direction);
 
     icProfileClassSignature deviceClass = 0xFFFFFFFF;
     icColorSpaceSignature colorSpace = Sig::RGB;

@@ -1,0 +1,20 @@
+#include "cmm/cInternalProcessing.h"
+
+namespace Nurvo::CMM {
+
+template class tDynamicProcessor<Detail::sInputConv, Detail::sOutputConv>;
+
+cInternalProcessing::cInternalProcessing(const cXForm* transform)
+    : cProcessing(transform)
+    , tDynamicProcessor(transform ? transform->InputFormat() : 0u, transform ? transform->OutputFormat() : 0u)
+{
+}
+
+cInternalProcessing::~cInternalProcessing() = default;
+
+void cInternalProcessing::Do(const void* source, void* destination, int count) const
+{
+    _Do(source, destination, count, m_borrowed);
+}
+
+} // namespace Nurvo::CMM

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "cmm/cProcessing.h"
+#include "cmm/sConv.h"
+#include "cmm/tDynamicProcessor.h"
+
+namespace Nurvo::CMM {
+
+// The processor of the engine's own short-lived transforms (device-link sampling, proof and
+// gamut tables, black points): converters from the transform's format words as they are when
+// the processor is built; the transform is borrowed and must outlive the processor.
+class cInternalProcessing : public cProcessing,
+                            private tDynamicProcessor<Detail::sInputConv, Detail::sOutputConv>
+{
+public:
+    explicit cInternalProcessing(const cXForm* transform);
+    ~cInternalProcessing() override;
+
+    void Do(const void* source, void* destination, int count) const override;
+};
+
+extern template class tDynamicProcessor<Detail::sInputConv, Detail::sOutputConv>;
+
+} // namespace Nurvo::CMM
