@@ -1,0 +1,294 @@
+#pragma once
+
+// Bicubic transform: 4 x 4 taps of the part's grid (box means when the matrix shrinks by 2 or
+// more along an axis) weighted by Keys' kernel (a = -0.75); taps clamped at the grid's border
+// and the result faded toward the fill by the footprint's share outside the source. Planes
+// average colour with alpha as weight and composite over the fill colours where the target has
+// no alpha. Included by the factory files only.
+
+#include "datastorage/affine/AffineFrame_impl.h"
+#include "datastorage/affine/AffineKernels_p.h"
+#include "datastorage/affine/AffineTransform.h"
+
+namespace Nurvo::DataStorage::AffineDetail {
+
+template <class T>
+class BicubicMethod
+{
+public:
+    using Traits = SampleTraits<T>;
+    static constexpr bool isolateFirst = true;
+    static constexpr bool uniformStepsOnce = true;
+
+    BicubicMethod(const tAffineTransform<double>& m, const RectT<int>& whole)
+        : m_(m), whole_(whole), f_(scaleFactors(m)), w_(float(whole.x1)), h_(float(whole.y1))
+    {
+    }
+
+    RectT<int> bounds(const RectT<int>& r) const { return bicubicTransformBounds(r, m_); }
+    // Two grid samples on every side.
+    RectT<int> widen(const RectT<int>& s) const { return widenAligned(s, 2 * f_.kx, 2 * f_.ky, f_); }
+
+    // Channel part.
+    void computePart(const RectT<int>& P, const RectT<int>& E, T* tile, const DataChannel& source, T fill, bool clamp)
+    {
+        grid_.load(ColourReader(&source), 1, nullptr, E & whole_, f_, false);
+        const int gw = grid_.width();
+        const int gh = grid_.height();
+        const T* g = grid_.colour();
+        Tap tap;
+        for (int y = P.y0; y < P.y1; ++y)
+            for (int x = P.x0; x < P.x1; ++x) {
+                if (!locate(x, y, tap))
+                    continue;
+                float sum = 0.0f;
+                if (tap.n >= 1 && tap.n < gw - 2 && tap.l >= 1 && tap.l < gh - 2) {
+                    const T* row = g + std::size_t(tap.l - 1) * std::size_t(gw) + std::size_t(tap.n - 1);
+                    for (int i = 0; i < 4; ++i, row += gw)
+                        for (int j = 0; j < 4; ++j)
+                            sum += float(row[j]) * (tap.wx[j] * tap.wy[i]);
+                    tile[inTile(x, y)] = Traits::storeClamped(sum, clamp);
+                    continue;
+                }
+                for (int i = 0; i < 4; ++i) {
+                    const std::size_t row = std::size_t(std::clamp(tap.l - 1 + i, 0, gh - 1)) * std::size_t(gw);
+                    for (int j = 0; j < 4; ++j)
+                        sum += float(g[row + std::size_t(std::clamp(tap.n - 1 + j, 0, gw - 1))]) *
+                               (tap.wx[j] * tap.wy[i]);
+                }
+                const float c = coverage(tap.sx, tap.sy, f_.sx, f_.sy, w_, h_);
+                tile[inTile(x, y)] = Traits::storeClamped(sum * c + fill * (1.0f - c), clamp);
+            }
+    }
+
+    // Plane part.
+    void computePart(const RectT<int>& P, const RectT<int>& E, const PlaneJob<T>& job, const PlanePart<T>& part)
+    {
+        grid_.load(job.reader, job.n, job.sourceAlpha, E & whole_, f_, part.weighted);
+        if (part.opaque && P.width() >= 3 && P.height() >= 3)
+            stepped(P, job.n, part.colour);
+        else
+            general(P, job, part);
+    }
+
+private:
+    // A pixel's grid position: n, l the tap origins (floor), the weights, the source position.
+    struct Tap
+    {
+        double sx, sy;
+        int n, l;
+        float wx[4], wy[4];
+    };
+
+    // False for a pixel out of reach or whose taps miss the grid: it keeps the pre-fill.
+    bool locate(int x, int y, Tap& tap) const
+    {
+        const double cx = x + 0.5, cy = y + 0.5;
+        tap.sx = m_.m11 * cx + m_.m21 * cy + m_.m31;
+        tap.sy = m_.m12 * cx + m_.m22 * cy + m_.m32;
+        if (tap.sx < -f_.kx || tap.sx > whole_.x1 + f_.kx || tap.sy < -f_.ky || tap.sy > whole_.y1 + f_.ky)
+            return false;
+        const RectT<int>& F = grid_.rect();
+        float gx = float((tap.sx - 0.5 - F.x0) / f_.kx);
+        float gy = float((tap.sy - 0.5 - F.y0) / f_.ky);
+        tap.n = int(gx);
+        tap.l = int(gy);
+        gx -= float(tap.n);
+        gy -= float(tap.l);
+        if (gx < 0.0f) {
+            gx += 1.0f;
+            --tap.n;
+        }
+        if (gy < 0.0f) {
+            gy += 1.0f;
+            --tap.l;
+        }
+        if (tap.n < -1 || tap.n > grid_.width() || tap.l < -1 || tap.l > grid_.height())
+            return false;
+        cubicWeights(gx, tap.wx);
+        cubicWeights(gy, tap.wy);
+        return true;
+    }
+
+    // Per-pixel path of planes: taps weighted by alpha when the part is, normalised by the
+    // weight total v, composited over the fill (or given their own alpha) by c * min(1, v).
+    void general(const RectT<int>& P, const PlaneJob<T>& job, const PlanePart<T>& part)
+    {
+        const int gw = grid_.width();
+        const int gh = grid_.height();
+        const int n = job.n;
+        const T* g = grid_.colour();
+        const T* ga = grid_.alpha();
+        float sums[kMaxColour];
+        Tap tap;
+        for (int y = P.y0; y < P.y1; ++y)
+            for (int x = P.x0; x < P.x1; ++x) {
+                if (!locate(x, y, tap))
+                    continue;
+                const bool interior = tap.n >= 1 && tap.n < gw - 2 && tap.l >= 1 && tap.l < gh - 2;
+                std::fill(sums, sums + n, 0.0f);
+                float v = 0.0f;
+                for (int i = 0; i < 4; ++i) {
+                    const std::size_t row = std::size_t(std::clamp(tap.l - 1 + i, 0, gh - 1)) * std::size_t(gw);
+                    for (int j = 0; j < 4; ++j) {
+                        const std::size_t at = row + std::size_t(std::clamp(tap.n - 1 + j, 0, gw - 1));
+                        float weight = tap.wx[j] * tap.wy[i];
+                        if (part.weighted)
+                            weight *= Traits::alphaFactor(ga[at]);
+                        for (int s = 0; s < n; ++s)
+                            sums[s] += float(g[at * std::size_t(n) + std::size_t(s)]) * weight;
+                        v += weight;
+                    }
+                }
+                float c = 1.0f;
+                if (interior) {
+                    if (!part.weighted)
+                        v = 1.0f;
+                } else {
+                    c = coverage(tap.sx, tap.sy, f_.sx, f_.sy, w_, h_);
+                    if (c == 0.0f)
+                        continue;
+                }
+                if (!(v >= 0.00001f))
+                    continue;
+                const float t = c * std::min(1.0f, v);
+                const std::size_t at = inTile(x, y);
+                if (part.opaque || !part.alpha) {
+                    for (int s = 0; s < n; ++s)
+                        part.colour[s][at] = Traits::storeClamped((sums[s] / v) * t + job.fill[s] * (1.0f - t), true);
+                } else {
+                    part.alpha[at] = Traits::storeClamped(t * Traits::full, true);
+                    for (int s = 0; s < n; ++s)
+                        part.colour[s][at] = Traits::storeClamped(sums[s] / v, true);
+                }
+            }
+    }
+
+    // Opaque parts of at least 3 x 3 pixels: positions stepped from three matrix products; the
+    // margins keep all 16 taps inside the grid, so no clamping and no fade. The common channel
+    // counts get their own loops (same arithmetic, unrolled).
+    void stepped(const RectT<int>& P, int n, T* const* colour)
+    {
+        switch (n) {
+        case 1:
+            return steppedN<1>(P, n, colour);
+        case 3:
+            return steppedN<3>(P, n, colour);
+        case 4:
+            return steppedN<4>(P, n, colour);
+        default:
+            return steppedN<0>(P, n, colour);
+        }
+    }
+
+    template <int N>
+    void steppedN(const RectT<int>& P, int count, T* const* colour)
+    {
+        const int n = N ? N : count;
+        const RectT<int>& F = grid_.rect();
+        const int gw = grid_.width();
+        const int gh = grid_.height();
+        const T* g = grid_.colour();
+        const double kx = f_.kx, ky = f_.ky;
+        const double cx0 = P.x0 + 0.5, cy0 = P.y0 + 0.5;
+        const double baseX = m_.mapX(cx0, cy0) - 0.5, baseY = m_.mapY(cx0, cy0) - 0.5;
+        const double ex = P.x1 - 0.5, ey = P.y1 - 0.5;
+        const double colX = (m_.mapX(ex, cy0) - 0.5 - baseX) / (P.width() - 1);
+        const double colY = (m_.mapY(ex, cy0) - 0.5 - baseY) / (P.width() - 1);
+        const double rowX = (m_.mapX(cx0, ey) - 0.5 - baseX) / (P.height() - 1);
+        const double rowY = (m_.mapY(cx0, ey) - 0.5 - baseY) / (P.height() - 1);
+        const std::size_t rowStride = std::size_t(gw) * std::size_t(n);
+        float wx[4], wy[4], weights[16], sums[kMaxColour];
+        double startX = baseX, startY = baseY;
+        for (int y = P.y0; y < P.y1; ++y, startX += rowX, startY += rowY) {
+            double px = startX, py = startY;
+            for (int x = P.x0; x < P.x1; ++x, px += colX, py += colY) {
+                float gx = float((px - F.x0) / kx);
+                float gy = float((py - F.y0) / ky);
+                // Only guards the buffer against rounding: the margins keep the taps inside.
+                const int nn = std::clamp(int(gx), 1, gw - 3);
+                const int l = std::clamp(int(gy), 1, gh - 3);
+                cubicWeights(gx - float(nn), wx);
+                cubicWeights(gy - float(l), wy);
+                for (int i = 0; i < 4; ++i)
+                    for (int j = 0; j < 4; ++j)
+                        weights[i * 4 + j] = wx[j] * wy[i];
+                const T* row = g + std::size_t(l - 1) * rowStride + std::size_t(nn - 1) * std::size_t(n);
+                const std::size_t at = inTile(x, y);
+                if constexpr (N > 0) {
+                    // Unrolled so that the sums stay in registers.
+                    float acc[N > 0 ? N : 1] = {};
+#pragma GCC unroll 4
+                    for (int i = 0; i < 4; ++i, row += rowStride)
+#pragma GCC unroll 4
+                        for (int j = 0; j < 4; ++j)
+#pragma GCC unroll 4
+                            for (int s = 0; s < N; ++s)
+                                acc[s] += float(row[j * N + s]) * weights[i * 4 + j];
+#pragma GCC unroll 4
+                    for (int s = 0; s < N; ++s)
+                        colour[s][at] = Traits::storeClamped(acc[s], true);
+                } else {
+                    for (int s = 0; s < n; ++s)
+                        sums[s] = 0.0f;
+                    for (int i = 0; i < 4; ++i, row += rowStride)
+                        for (int j = 0; j < 4; ++j)
+                            for (int s = 0; s < n; ++s)
+                                sums[s] += float(row[j * n + s]) * weights[i * 4 + j];
+                    for (int s = 0; s < n; ++s)
+                        colour[s][at] = Traits::storeClamped(sums[s], true);
+                }
+            }
+        }
+    }
+
+    tAffineTransform<double> m_;
+    RectT<int> whole_;
+    ScaleFactors f_;
+    float w_, h_;
+    PartGrid<T> grid_;
+};
+
+} // namespace Nurvo::DataStorage::AffineDetail
+
+namespace Nurvo::DataStorage {
+
+template <class T>
+bool bicubicTransform(const DataChannel& source, DataChannel& target, const RectT<int>& targetRect,
+                      const tAffineTransform<double>& targetToSource, ProgressData* progress, T fill, bool clamp)
+{
+    using namespace AffineDetail;
+    if (!channelCallUsable<T>(source, target, targetRect, targetToSource, "bicubicTransform"))
+        return false;
+    if (&source == &target) {
+        const DataChannel copy(source);
+        return bicubicTransform<T>(copy, target, targetRect, targetToSource, progress, fill, clamp);
+    }
+    struct ChannelMethod : BicubicMethod<T>
+    {
+        const DataChannel& source;
+        T fill;
+        bool clamp;
+        ChannelMethod(const tAffineTransform<double>& m, const DataChannel& s, T f, bool c)
+            : BicubicMethod<T>(m, RectT<int>(s.size())), source(s), fill(f), clamp(c)
+        {
+        }
+        void computePart(const RectT<int>& P, const RectT<int>& E, T* tile)
+        {
+            BicubicMethod<T>::computePart(P, E, tile, source, fill, clamp);
+        }
+    } method(targetToSource, source, fill, clamp);
+    return channelFrame<T>(source, target, targetRect, progress, fill, method);
+}
+
+template <class T, class Src, class Dst>
+EnableForPlanes<Src, Dst> bicubicTransform(const Src& source, Dst& target, const RectT<int>& targetRect,
+                                           const tAffineTransform<double>& targetToSource,
+                                           ProgressData* progress, const T* fill)
+{
+    using namespace AffineDetail;
+    BicubicMethod<T> method(targetToSource, RectT<int>(source.size()));
+    return planeFrame<T>(source, target, targetRect, targetToSource, progress, fill, "bicubicTransform", method);
+}
+
+} // namespace Nurvo::DataStorage
