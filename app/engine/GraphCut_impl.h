@@ -3,6 +3,8 @@
 #include "app/engine/GraphCut.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 namespace Nurvo {
 namespace Detail {
@@ -13,15 +15,51 @@ typename Node::link_iterator reverseLink(Node* node, typename Node::link_iterato
     return &link->neighbour->links[revDirection[node->direction(link)]];
 }
 
-// Residual capacity from a parent to its child in the source tree, or from a child to its
-// parent in the sink tree: the direction flow takes towards the sink.
-template <class Node>
-float parentLinkCapacity(Node* child)
+// SubFlow's arithmetic on the two residuals of one edge, inline for the augmenting loops.
+inline bool pushFlow(float& forward, float& backward, float flow)
 {
-    if (child->tree == Node::SourceTree)
-        return reverseLink(child, child->parentLink)->capacity;
-    return child->parentLink->capacity;
+    // The flow is a bottleneck taken over this very link, so it never exceeds the residual;
+    // more means the bookkeeping broke. Push what the link holds, so that the two directions
+    // keep their sum.
+    if (flow - forward >= 1e-5f)
+        reportFlowMismatch(forward, flow);
+    const float pushed = std::min(flow, forward);
+    // What went one way may come back: the reverse residual grows by the same amount.
+    backward += pushed;
+    forward -= pushed;
+    if (forward <= 0) {
+        forward = 0;
+        return true;
+    }
+    return false;
 }
+
+// One edge of an augmenting path: the residual towards the sink, the one back, and the node
+// whose link to its parent the edge is.
+template <class Node>
+struct PathStep
+{
+    float* forward;
+    float* backward;
+    Node* child;
+};
+
+// The edges of one half of an augmenting path, start first. The buffer lives as long as the
+// solve and only ever grows, so recording a path does not allocate once it is large enough.
+template <class Node>
+struct PathSteps
+{
+    std::vector<PathStep<Node>> steps;
+    std::size_t count = 0;
+};
+
+// The two halves of the augmenting path, kept so that pushing does not walk the chains again.
+template <class Node>
+struct AugmentPaths
+{
+    PathSteps<Node> source;
+    PathSteps<Node> sink;
+};
 
 // True when the chain of parents from `node` ends at a root, not at an orphan.
 template <class Node>
@@ -76,49 +114,69 @@ bool adoptOne(Node* node, NodeQueue<Node>& active, Node*& pending)
     return true;
 }
 
-// Pushes `flow` from `start` up its chain of parents to the root and through the root's
-// terminal edge, adopting every node whose link to its parent saturates.
+// Pushes `flow` along a path recorded by bottleneckToRoot, from its start up to `root` and
+// through the root's terminal edge, adopting every node whose link to its parent saturates.
+// Adoption changes only the subtree of the adopted node, never the links above it, so the
+// recorded steps stay valid.
 template <class Node>
-void pushToRoot(Node* start, float flow, NodeQueue<Node>& active)
+void pushToRoot(const PathSteps<Node>& path, Node* root, float flow, NodeQueue<Node>& active)
 {
-    Node* node = start;
-    while (node->parentKind == Node::HasParent) {
-        typename Node::link_iterator up = node->parentLink;
-        Node* parent = up->neighbour;
-        const bool saturated = node->tree == Node::SourceTree ? SubFlow(parent, reverseLink(node, up), flow)
-                                                              : SubFlow(node, up, flow);
-        if (saturated)
-            Reparent(node, active);
-        node = parent;
+    const PathStep<Node>* steps = path.steps.data();
+    for (std::size_t i = 0; i < path.count; ++i) {
+        if (pushFlow(*steps[i].forward, *steps[i].backward, flow))
+            Reparent(steps[i].child, active);
     }
-    if (node->infinite)
+    if (root->infinite)
         return;
-    node->terminalCapacity -= flow;
-    if (node->terminalCapacity <= 0) {
-        node->terminalCapacity = 0;
-        node->terminal = Node::NoTerminal;
-        Reparent(node, active);
+    root->terminalCapacity -= flow;
+    if (root->terminalCapacity <= 0) {
+        root->terminalCapacity = 0;
+        root->terminal = Node::NoTerminal;
+        Reparent(root, active);
     }
 }
 
+// The smallest residual on the chain from `node` to its root and the root's terminal edge,
+// and `flow`. Records the chain's edges in `path`; returns the root in `root`.
 template <class Node>
-float bottleneckToRoot(Node* node, float flow)
+float bottleneckToRoot(Node* node, float flow, PathSteps<Node>& path, Node*& root)
 {
+    // Locals, not the members: stores into the steps would otherwise force reloads of them.
+    PathStep<Node>* steps = path.steps.data();
+    std::size_t count = 0;
+    std::size_t capacity = path.steps.size();
+    // A chain stays in one tree. Flow runs parent -> child in the source tree, child ->
+    // parent in the sink tree.
+    const bool sourceTree = node->tree == Node::SourceTree;
     while (node->parentKind == Node::HasParent) {
-        flow = std::min(flow, parentLinkCapacity(node));
-        node = node->parentLink->neighbour;
+        typename Node::link_iterator up = node->parentLink;
+        typename Node::link_iterator down = reverseLink(node, up);
+        float* forward = sourceTree ? &down->capacity : &up->capacity;
+        float* backward = sourceTree ? &up->capacity : &down->capacity;
+        flow = std::min(flow, *forward);
+        if (count == capacity) {
+            path.steps.resize(capacity * 2 + 64);
+            steps = path.steps.data();
+            capacity = path.steps.size();
+        }
+        steps[count++] = {forward, backward, node};
+        node = up->neighbour;
     }
+    path.count = count;
+    root = node;
     return std::min(flow, node->terminalCapacity);
 }
 
 // Augments along the path through the edge `meet` from s (source tree) to t (sink tree).
 template <class Node>
-void augment(Node* s, typename Node::link_iterator meet, NodeQueue<Node>& active)
+void augment(Node* s, typename Node::link_iterator meet, NodeQueue<Node>& active, AugmentPaths<Node>& paths)
 {
     Node* t = meet->neighbour;
+    Node* sourceRoot = nullptr;
+    Node* sinkRoot = nullptr;
     float flow = meet->capacity;
-    flow = bottleneckToRoot(s, flow);
-    flow = bottleneckToRoot(t, flow);
+    flow = bottleneckToRoot(s, flow, paths.source, sourceRoot);
+    flow = bottleneckToRoot(t, flow, paths.sink, sinkRoot);
 
     if (SubFlow(s, meet, flow)) {
         if (!s->active)
@@ -126,8 +184,8 @@ void augment(Node* s, typename Node::link_iterator meet, NodeQueue<Node>& active
         if (!t->active)
             active.pushFront(t);
     }
-    pushToRoot(s, flow, active);
-    pushToRoot(t, flow, active);
+    pushToRoot(paths.source, sourceRoot, flow, active);
+    pushToRoot(paths.sink, sinkRoot, flow, active);
 }
 
 } // namespace Detail
@@ -135,20 +193,7 @@ void augment(Node* s, typename Node::link_iterator meet, NodeQueue<Node>& active
 template <class Node>
 bool SubFlow(Node* node, typename Node::link_iterator link, float flow)
 {
-    // The flow is a bottleneck taken over this very link, so it never exceeds the residual;
-    // more means the bookkeeping broke. Push what the link holds, so that the two directions
-    // keep their sum.
-    if (flow - link->capacity >= 1e-5f)
-        Detail::reportFlowMismatch(link->capacity, flow);
-    const float pushed = std::min(flow, link->capacity);
-    // What went one way may come back: the reverse residual grows by the same amount.
-    Detail::reverseLink(node, link)->capacity += pushed;
-    link->capacity -= pushed;
-    if (link->capacity <= 0) {
-        link->capacity = 0;
-        return true;
-    }
-    return false;
+    return Detail::pushFlow(link->capacity, Detail::reverseLink(node, link)->capacity, flow);
 }
 
 template <class Node>
@@ -171,6 +216,7 @@ template <class Node>
 bool SolveSystem(std::vector<Node>& nodes)
 {
     NodeQueue<Node> active;
+    Detail::AugmentPaths<Node> paths;
     for (Node& node : nodes) {
         node.active = false;
         node.next = nullptr;
@@ -210,9 +256,9 @@ bool SolveSystem(std::vector<Node>& nodes)
             if (!n->active)
                 active.pushFront(n);
             if (n->tree == Node::SourceTree)
-                Detail::augment(n, link, active);
+                Detail::augment(n, link, active, paths);
             else
-                Detail::augment(m, back, active);
+                Detail::augment(m, back, active, paths);
             break;
         }
     }

@@ -28,10 +28,13 @@ const Nurvo::Test::Texture& texture()
     return t;
 }
 
+// Arguments: output width and height.
 void BM_Synthesis(benchmark::State& state)
 {
+    const int width = int(state.range(0));
+    const int height = int(state.range(1));
     const Nurvo::PatchLayout layout = Nurvo::patchLayoutForSide(kTexture);
-    std::vector<unsigned char> output(std::size_t(kOutputWidth) * kOutputHeight * 4);
+    std::vector<unsigned char> output(std::size_t(width) * height * 4);
     std::size_t patches = 0;
     double seconds = 0;
     for (auto _ : state) {
@@ -39,7 +42,7 @@ void BM_Synthesis(benchmark::State& state)
         std::fill(output.begin(), output.end(), 0);
         Nurvo::TextureSynthesis synthesis(texture().bytes.data(), kTexture, kTexture, layout.patch, layout.patch,
                                           layout.overlap, layout.overlap, layout.levels);
-        synthesis.run(nullptr, kOutputWidth, kOutputHeight, output.data());
+        synthesis.run(nullptr, width, height, output.data());
         patches = synthesis.targets().size();
         benchmark::DoNotOptimize(output.data());
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -47,7 +50,7 @@ void BM_Synthesis(benchmark::State& state)
     state.counters["patches"] = double(patches);
     state.counters["ms_per_cut"] = 1e3 * seconds / double(state.iterations()) / double(std::max<std::size_t>(patches, 1));
     state.counters["goal_s"] = 20.0;
-    state.SetItemsProcessed(std::int64_t(state.iterations()) * kOutputWidth * kOutputHeight);
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * width * height);
 }
 
 // The same grid, each patch copied whole from the texture's top-left block.
@@ -74,6 +77,13 @@ const bool kRegistered = [] {
     Nurvo::Bench::setReference(kGroup, reference);
     benchmark::RegisterBenchmark(reference.c_str(), BM_PlainCopies)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((kGroup + "4800x3600_from_512").c_str(), BM_Synthesis)
+        ->Args({kOutputWidth, kOutputHeight})
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->UseRealTime();
+    // A quarter of the side each way, for quicker comparisons while tuning the solver.
+    benchmark::RegisterBenchmark((kGroup + "1200x900_from_512").c_str(), BM_Synthesis)
+        ->Args({kOutputWidth / 4, kOutputHeight / 4})
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1)
         ->UseRealTime();
