@@ -1,0 +1,149 @@
+// A colour-managed copy of a 24-megapixel 8-bit RGB plane (6000 x 4000) from sRGB into another
+// RGB profile, against memcpy of the same 72 MB; beside it the same copy through the general
+// processor (BGR memory order on the way out) and the plain copy without conversion.
+#include "common/BenchRatio.h"
+#include "datastorage/PixelPlane.h"
+#include "datastorage/PlaneDataMovement.h"
+#include "datastorage/cmm/GetProcessingCMM.h"
+#include "datastorage/cmm/PlaneDataMovementCMM.h"
+#include "datastorage/cmm/cManagerCMM_Profile.h"
+
+#include "cmm/cGammaTable.h"
+#include "cmm/cProfile.h"
+#include "cmm/sCIExyY.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace Nurvo;
+using namespace Nurvo::DataStorage;
+
+namespace {
+
+constexpr int kWidth = 6000;
+constexpr int kHeight = 4000;
+constexpr std::size_t kPixels = std::size_t(kWidth) * kHeight;
+constexpr std::size_t kBytes = kPixels * 3;
+const std::string kGroup = "cmmcopy24mp/";
+const SizeT<int> kSize(kWidth, kHeight);
+const RectT<int> kWhole(0, 0, kWidth, kHeight);
+const ChannelSet kRGB{Red, Green, Blue};
+
+// Photo-like RGB data: noisy ramps, no uniform tile.
+std::vector<unsigned char> photo()
+{
+    std::vector<unsigned char> bytes(kBytes);
+    std::mt19937 rng(1);
+    for (std::size_t i = 0; i < kPixels; ++i) {
+        const unsigned ramp = unsigned(i % kWidth) / 24;
+        bytes[i * 3 + 0] = static_cast<unsigned char>(ramp + (rng() & 15));
+        bytes[i * 3 + 1] = static_cast<unsigned char>(ramp * 2 + (rng() & 15));
+        bytes[i * 3 + 2] = static_cast<unsigned char>(ramp * 3 + (rng() & 15));
+    }
+    return bytes;
+}
+
+CMM::cProfile::ptr_t otherRGB()
+{
+    CMM::sCIExyY white;
+    white.SetWhitePointFromTemp(6504);
+    CMM::sCIExyYTriple primaries;
+    primaries.red = CMM::sCIExyY{0.64f, 0.33f, 1.0f};
+    primaries.green = CMM::sCIExyY{0.21f, 0.71f, 1.0f};
+    primaries.blue = CMM::sCIExyY{0.15f, 0.06f, 1.0f};
+    const float gamma = 563.0f / 256.0f;
+    CMM::cGammaTable curves[3];
+    curves[0].Build(256, 1, &gamma);
+    curves[1] = curves[0];
+    curves[2] = curves[0];
+    return CMM::cProfile::CreateRGB(&white, &primaries, curves);
+}
+
+PixelPlane photoPlane()
+{
+    const std::vector<unsigned char> bytes = photo();
+    PixelPlane plane(kRGB, TypeU8, kSize, ManagerCMM_Profile()->Get(QStringLiteral("*sRGB")));
+    setData(plane, kWhole, bytes.data(), kWidth * 3, PixelFormat(kRGB, TypeU8));
+    return plane;
+}
+
+void setBytes(benchmark::State& state)
+{
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kBytes));
+}
+
+void BM_Memcpy(benchmark::State& state)
+{
+    const std::vector<unsigned char> src = photo();
+    std::vector<unsigned char> dst(kBytes, 0);
+    for (auto _ : state) {
+        std::memcpy(dst.data(), src.data(), kBytes);
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    setBytes(state);
+}
+
+// The profile-aware copy: fixed-format processor, whole tiles in one batch.
+void BM_CopyConverting(benchmark::State& state)
+{
+    const PixelPlane src = photoPlane();
+    PixelPlane dst(kRGB, TypeU8, kSize, otherRGB());
+    // Outside the timing: building the cached transform and the destination's first tiles.
+    copy(dst, src, kWhole, PointT<int>(0, 0));
+    for (auto _ : state) {
+        copy(dst, src, kWhole, PointT<int>(0, 0));
+        benchmark::ClobberMemory();
+    }
+    setBytes(state);
+}
+
+// Out of the plane into BGR memory: the general processor does the reordering.
+void BM_GetDataGeneral(benchmark::State& state)
+{
+    const PixelPlane src = photoPlane();
+    const Channel bgr[] = {Blue, Green, Red, ChannelListEnd};
+    const SmartPtr<CMM::cProcessing> processing =
+        GetProcessingCMM(PixelFormat(kRGB, TypeU8), src.profile(), PixelFormat(bgr, TypeU8), otherRGB(), -1, -1,
+                         QFlags<CMM::eXForm_Flags>(QFlag(-1)));
+    std::vector<unsigned char> out(kBytes, 0);
+    getData(src, kWhole, out.data(), kWidth * 3, processing.get());
+    for (auto _ : state) {
+        getData(src, kWhole, out.data(), kWidth * 3, processing.get());
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    setBytes(state);
+}
+
+// No conversion needed: the plain copy, channel by channel with shared whole tiles.
+void BM_CopySameProfile(benchmark::State& state)
+{
+    const PixelPlane src = photoPlane();
+    PixelPlane dst(ChannelSet{Red, Green, Blue, Alpha}, TypeU8, kSize, src.profile());
+    for (auto _ : state) {
+        copy(dst, src, kWhole, PointT<int>(0, 0));
+        benchmark::ClobberMemory();
+    }
+    setBytes(state);
+}
+
+const bool kRegistered = [] {
+    const std::string reference = kGroup + "memcpy";
+    Nurvo::Bench::setReference(kGroup, reference);
+    auto reg = [](const std::string& name, auto fn) {
+        benchmark::RegisterBenchmark((kGroup + name).c_str(), fn)->Unit(benchmark::kMillisecond);
+    };
+    reg("memcpy", BM_Memcpy);
+    reg("copy_srgb_to_rgb", BM_CopyConverting);
+    reg("getData_general_bgr", BM_GetDataGeneral);
+    reg("copy_same_profile", BM_CopySameProfile);
+    return true;
+}();
+
+} // namespace

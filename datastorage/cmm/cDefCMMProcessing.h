@@ -1,0 +1,27 @@
+#pragma once
+
+#include "datastorage/cmm/DynamicConverters.h"
+
+#include "cmm/cProcessing.h"
+#include "cmm/cXForm.h"
+#include "cmm/tDynamicProcessor.h"
+
+namespace Nurvo::DataStorage {
+
+// The general conversion object: any layout a format word can describe (reversed and
+// extra-first orders, several extra samples, float on one side and integers on the other).
+// Converters are chosen once from the transform's two words; the per-pixel loop then makes two
+// indirect calls around the transform's routine. Holds its transform shared; immutable, so one
+// object converts on several threads at once.
+class cDefCMMProcessing : public CMM::cProcessing,
+                          private CMM::tDynamicProcessor<Detail::sInputConv, Detail::sOutputConv>
+{
+public:
+    // xform must not be empty.
+    explicit cDefCMMProcessing(const SmartPtr<CMM::cXForm>& xform);
+    ~cDefCMMProcessing() override;
+
+    void Do(const void* source, void* destination, int count) const override;
+};
+
+} // namespace Nurvo::DataStorage
