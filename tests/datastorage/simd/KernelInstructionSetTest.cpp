@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -46,19 +48,25 @@ bool beyondSse2(const std::string& mnemonic, const std::string& operands)
     return mnemonic.size() > 1 && mnemonic[0] == 'v' && operands.find("%xmm") != std::string::npos;
 }
 
-} // namespace
+// One instruction of a kernel object of the library archive.
+struct KernelInstruction
+{
+    std::string object;
+    std::string function;
+    std::string mnemonic;
+    std::string operands;
+};
 
-TEST(KernelInstructionSetTest, KernelObjectsUseNothingBeyondSse2)
+// Disassembles the archive and hands every instruction of every *_sse2 object to `visit`.
+// False when objdump cannot be run; `kernelObjects` counts the objects met.
+bool disassembleKernels(const std::function<void(const KernelInstruction&)>& visit, int& kernelObjects)
 {
     const std::string command = std::string("objdump -d --no-show-raw-insn -C '") + NURVO_DATASTORAGE_ARCHIVE + "' 2>/dev/null";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     if (!pipe)
-        GTEST_SKIP() << "objdump cannot be started";
-    std::string object;
-    std::string function;
-    int kernelObjects = 0;
-    long instructions = 0;
-    std::set<std::string> seen;
+        return false;
+    kernelObjects = 0;
+    KernelInstruction instruction;
     char buffer[4096];
     while (fgets(buffer, sizeof buffer, pipe.get())) {
         std::string line(buffer);
@@ -66,15 +74,15 @@ TEST(KernelInstructionSetTest, KernelObjectsUseNothingBeyondSse2)
             line.pop_back();
         const std::size_t format = line.find(":     file format");
         if (format != std::string::npos) {
-            object = line.substr(0, format);
-            if (object.find("_sse2.cpp.o") != std::string::npos)
+            instruction.object = line.substr(0, format);
+            if (instruction.object.find("_sse2.cpp.o") != std::string::npos)
                 ++kernelObjects;
             continue;
         }
-        if (object.find("_sse2.cpp.o") == std::string::npos)
+        if (instruction.object.find("_sse2.cpp.o") == std::string::npos)
             continue;
         if (!line.empty() && line[0] != ' ') {
-            function = line;
+            instruction.function = line;
             continue;
         }
         // "  1234:\tmnemonic operands"
@@ -82,15 +90,33 @@ TEST(KernelInstructionSetTest, KernelObjectsUseNothingBeyondSse2)
         if (tab == std::string::npos)
             continue;
         std::istringstream fields(line.substr(tab + 2));
-        std::string mnemonic, operands;
-        fields >> mnemonic;
-        std::getline(fields, operands);
-        if (mnemonic.empty() || mnemonic == "(bad)")
+        instruction.mnemonic.clear();
+        instruction.operands.clear();
+        fields >> instruction.mnemonic;
+        std::getline(fields, instruction.operands);
+        if (instruction.mnemonic.empty() || instruction.mnemonic == "(bad)")
             continue;
-        ++instructions;
-        seen.insert(mnemonic);
-        EXPECT_FALSE(beyondSse2(mnemonic, operands)) << object << ": " << function << ": " << mnemonic << operands;
+        visit(instruction);
     }
+    return true;
+}
+
+} // namespace
+
+TEST(KernelInstructionSetTest, KernelObjectsUseNothingBeyondSse2)
+{
+    int kernelObjects = 0;
+    long instructions = 0;
+    std::set<std::string> seen;
+    const bool ran = disassembleKernels(
+        [&](const KernelInstruction& i) {
+            ++instructions;
+            seen.insert(i.mnemonic);
+            EXPECT_FALSE(beyondSse2(i.mnemonic, i.operands)) << i.object << ": " << i.function << ": " << i.mnemonic << i.operands;
+        },
+        kernelObjects);
+    if (!ran)
+        GTEST_SKIP() << "objdump cannot be started";
     if (kernelObjects == 0)
         GTEST_SKIP() << "objdump gave no kernel objects";
     EXPECT_GE(kernelObjects, 8);
@@ -98,4 +124,31 @@ TEST(KernelInstructionSetTest, KernelObjectsUseNothingBeyondSse2)
     // The check reads the kernels' own code: the SSE2 instructions they are built from appear.
     for (const char* used : {"pmulhuw", "divps", "cvtps2dq", "packuswb", "movntdq", "movmskps", "pshufd", "sfence"})
         EXPECT_TRUE(seen.count(used)) << used;
+}
+
+// Streaming stores are weakly ordered: a kernel object that issues them also issues the store
+// fence that makes its results visible to the next reader of the tile. The master-factor kernels
+// must be among the objects checked.
+TEST(KernelInstructionSetTest, StreamingStoresAreFenced)
+{
+    int kernelObjects = 0;
+    std::map<std::string, std::set<std::string>> mnemonicsOf;
+    if (!disassembleKernels([&](const KernelInstruction& i) { mnemonicsOf[i.object].insert(i.mnemonic); }, kernelObjects))
+        GTEST_SKIP() << "objdump cannot be started";
+    if (kernelObjects == 0)
+        GTEST_SKIP() << "objdump gave no kernel objects";
+    for (const char* unit : {"MasterNormalBlend_u8_sse2", "MasterNormalBlend_u16_sse2", "MasterNormalBlend_f32_sse2",
+                             "MasterInterpolation3_u8_sse2", "MasterInterpolation3_u16_sse2", "MasterInterpolation3_f32_sse2"}) {
+        bool found = false;
+        for (const auto& entry : mnemonicsOf)
+            found = found || entry.first.find(std::string(unit) + ".cpp.o") != std::string::npos;
+        EXPECT_TRUE(found) << unit << " is not in the library";
+    }
+    for (const auto& [object, mnemonics] : mnemonicsOf) {
+        const bool streams = mnemonics.count("movntdq") || mnemonics.count("movntps") || mnemonics.count("movntpd") ||
+                             mnemonics.count("movnti");
+        if (streams) {
+            EXPECT_TRUE(mnemonics.count("sfence")) << object << " streams without a fence";
+        }
+    }
 }

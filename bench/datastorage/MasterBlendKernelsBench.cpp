@@ -1,0 +1,247 @@
+// The SSE2 kernels with a master factor, walked as the operator engines walk them: whole 64 x 64
+// tiles, each passed as one run of 4096 elements.
+//
+// normal_rgba8_half: a top RGBA 8-bit plane of 24 megapixels composited at opacity 0.5 over a
+// bottom one of the same size, as the layer combiner does it per tile: three blend_ma calls (R,
+// G, B with their alphas) and one alpha union under the same factor. Alphas vary per element
+// (random), the case that needs the kernels. It is measured against the same walk on the scalar
+// rules and against memcpy of the two planes' bytes.
+//
+// The other entries measure single members over 24 megapixels against the scalar road and memcpy
+// of the bytes the kernel writes.
+#include "common/BenchRatio.h"
+#include "datastorage/simd/BlendKernels.h"
+#include "datastorage/simd/MasterBlendKernels.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <random>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+using namespace Nurvo::DataStorage;
+using Simd::InstructionSetSse2;
+using Simd::KernelSize;
+
+namespace {
+
+using U8 = unsigned char;
+using U16 = unsigned short;
+
+constexpr std::size_t kPixels = std::size_t(24) << 20;
+constexpr int kTile = 64 * 64;
+constexpr float kOpacity = 0.5f;
+
+template <class T>
+const char* shortName()
+{
+    if constexpr (std::is_same_v<T, U8>)
+        return "u8";
+    else if constexpr (std::is_same_v<T, U16>)
+        return "u16";
+    else
+        return "f32";
+}
+
+template <class T>
+std::vector<T> makeChannel(unsigned seed)
+{
+    std::vector<T> v(kPixels);
+    std::mt19937 random(seed);
+    if constexpr (std::is_same_v<T, float>) {
+        std::uniform_real_distribution<float> nominal(0.0f, 1.0f);
+        for (T& x : v)
+            x = nominal(random);
+    } else {
+        for (T& x : v)
+            x = static_cast<T>(random());
+    }
+    return v;
+}
+
+// ---- Two RGBA planes at half opacity --------------------------------------------------------------
+
+struct RgbaPlane
+{
+    std::array<std::vector<U8>, 4> channels; // R, G, B, A; tile t at t * 4096
+};
+
+RgbaPlane makePlane(unsigned seed)
+{
+    RgbaPlane plane;
+    for (int c = 0; c < 4; ++c)
+        plane.channels[c] = makeChannel<U8>(seed * 4 + unsigned(c));
+    return plane;
+}
+
+template <class Blend, class Union>
+void runNormalRgba(benchmark::State& state, Blend blend, Union alphaUnion)
+{
+    const RgbaPlane bottom = makePlane(1);
+    const RgbaPlane top = makePlane(2);
+    RgbaPlane result;
+    for (auto& channel : result.channels)
+        channel.resize(kPixels);
+    const KernelSize tile(kTile, 1);
+    for (auto _ : state) {
+        for (std::size_t t = 0; t < kPixels; t += kTile) {
+            const U8* bottomAlpha = bottom.channels[3].data() + t;
+            const U8* topAlpha = top.channels[3].data() + t;
+            for (int c = 0; c < 3; ++c)
+                blend(tile, result.channels[c].data() + t, bottom.channels[c].data() + t, bottomAlpha,
+                      top.channels[c].data() + t, topAlpha);
+            alphaUnion(tile, result.channels[3].data() + t, bottomAlpha, topAlpha);
+        }
+        benchmark::DoNotOptimize(result.channels[0].data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(kPixels));
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kPixels) * 8);
+}
+
+void normalRgbaSse2(benchmark::State& state)
+{
+    runNormalRgba(
+        state,
+        [](const KernelSize& size, U8* d, const U8* x1, const U8* a1, const U8* x2, const U8* a2) {
+            Simd::blend_ma<InstructionSetSse2, void, float, U8, U8, U8, U8, U8>::Eval(size, kOpacity, d, x1, a1, x2, a2);
+        },
+        [](const KernelSize& size, U8* d, const U8* a, const U8* b) {
+            Simd::alpha_blend_ma<InstructionSetSse2, void, float, U8, U8, U8>::Eval(size, kOpacity, d, a, b);
+        });
+}
+
+void normalRgbaScalar(benchmark::State& state)
+{
+    runNormalRgba(
+        state,
+        [](const KernelSize& size, U8* d, const U8* x1, const U8* a1, const U8* x2, const U8* a2) {
+            Simd::blend_ma_scalar(size, kOpacity, d, x1, a1, x2, a2);
+        },
+        [](const KernelSize& size, U8* d, const U8* a, const U8* b) { Simd::alpha_blend_ma_scalar(size, kOpacity, d, a, b); });
+}
+
+// The bytes of both planes, copied once.
+void normalRgbaMemcpy(benchmark::State& state)
+{
+    const std::vector<U8> src(kPixels * 8, U8(1));
+    std::vector<U8> dst(kPixels * 8);
+    for (auto _ : state) {
+        std::memcpy(dst.data(), src.data(), src.size());
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(kPixels));
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(src.size()));
+}
+
+// ---- Single members ------------------------------------------------------------------------------
+
+template <class... S, std::size_t... I>
+std::tuple<std::vector<S>...> makeSources(std::index_sequence<I...>)
+{
+    return std::tuple<std::vector<S>...>(makeChannel<S>(unsigned(I + 11))...);
+}
+
+template <class R, class... S, class Fn>
+void runTiles(benchmark::State& state, Fn fn)
+{
+    std::vector<R> d(kPixels);
+    auto sources = makeSources<S...>(std::index_sequence_for<S...>{});
+    for (auto _ : state) {
+        std::apply(
+            [&](auto&... s) {
+                for (std::size_t t = 0; t < kPixels; t += kTile)
+                    fn(KernelSize(kTile, 1), d.data() + t, (s.data() + t)...);
+            },
+            sources);
+        benchmark::DoNotOptimize(d.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(kPixels));
+}
+
+template <class R>
+void runMemcpy(benchmark::State& state)
+{
+    const std::vector<R> src(kPixels, R(1));
+    std::vector<R> dst(kPixels);
+    for (auto _ : state) {
+        std::memcpy(dst.data(), src.data(), kPixels * sizeof(R));
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(kPixels));
+}
+
+template <class R, class... S, class Kernel, class Scalar>
+void registerMember(const std::string& family, Kernel kernel, Scalar scalar)
+{
+    std::string name = family + "/" + shortName<R>();
+    ((name += std::string("_") + shortName<S>()), ...);
+    Nurvo::Bench::setReference(name + "/", name + "/scalar");
+    Nurvo::Bench::setReference(name, name + "/memcpy");
+    benchmark::RegisterBenchmark((name + "/sse2").c_str(), [kernel](benchmark::State& state) { runTiles<R, S...>(state, kernel); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((name + "/scalar").c_str(), [scalar](benchmark::State& state) { runTiles<R, S...>(state, scalar); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((name + "/memcpy").c_str(), &runMemcpy<R>)->Unit(benchmark::kMillisecond);
+}
+
+template <class R, class X, class A>
+void registerBlend()
+{
+    registerMember<R, X, X, X, A>(
+        "blend_ma",
+        [](const KernelSize& size, R* d, const X* x1, const X* a1, const X* x2, const A* a2) {
+            Simd::blend_ma<InstructionSetSse2, void, float, R, X, X, X, A>::Eval(size, kOpacity, d, x1, a1, x2, a2);
+        },
+        [](const KernelSize& size, R* d, const X* x1, const X* a1, const X* x2, const A* a2) {
+            Simd::blend_ma_scalar(size, kOpacity, d, x1, a1, x2, a2);
+        });
+    registerMember<R, X, X, X>(
+        "blend_0_ma",
+        [](const KernelSize& size, R* d, const X* x1, const X* a1, const X* x2) {
+            Simd::blend_0_ma<InstructionSetSse2, void, float, R, X, X, X, A>::Eval(size, 0.35f, d, x1, a1, x2, nullptr);
+        },
+        [](const KernelSize& size, R* d, const X* x1, const X* a1, const X* x2) {
+            Simd::blend_0_ma_scalar(size, 0.35f, d, x1, a1, x2);
+        });
+}
+
+template <class K, class R, class A, class B, class T>
+void registerIpol3(K k)
+{
+    registerMember<R, A, B, T>(
+        std::string("ipol3_ma"),
+        [k](const KernelSize& size, R* d, const A* a, const B* b, const T* t) {
+            Simd::ipol3_ma<InstructionSetSse2, void, K, R, A, B, T>::Eval(size, k, d, a, b, t);
+        },
+        [k](const KernelSize& size, R* d, const A* a, const B* b, const T* t) { Simd::ipol3_ma_scalar(size, k, d, a, b, t); });
+}
+
+const bool kRegistered = [] {
+    Nurvo::Bench::setReference("normal_rgba8_half/", "normal_rgba8_half/scalar");
+    Nurvo::Bench::setReference("normal_rgba8_half", "normal_rgba8_half/memcpy");
+    benchmark::RegisterBenchmark("normal_rgba8_half/sse2", &normalRgbaSse2)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("normal_rgba8_half/scalar", &normalRgbaScalar)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("normal_rgba8_half/memcpy", &normalRgbaMemcpy)->Unit(benchmark::kMillisecond);
+
+    registerBlend<U8, U8, U8>();
+    registerBlend<U16, U16, U16>();
+    registerBlend<float, float, float>();
+
+    registerIpol3<U8, U8, U8, U8, U8>(U8(128));
+    registerIpol3<U16, U16, U16, U16, U16>(U16(32768));
+    registerIpol3<float, float, float, float, float>(0.5f);
+    registerIpol3<float, U8, U8, U8, float>(0.5f);
+    return true;
+}();
+
+} // namespace

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "datastorage/simd/BlendKernels_impl.h"
+#include "datastorage/simd/MasterBlendKernels.h"
+
+// Operation tags and Eval bodies of the families of MasterBlendKernels.h. Included only by the
+// MasterNormalBlend_*_sse2.cpp and MasterInterpolation3_*_sse2.cpp files that instantiate the
+// members. The arithmetic is that of Sse2Blend_p.h and Sse2Samples_p.h; the frame is
+// EvalCoreMaster of KernelFrame_sse2.h.
+namespace Nurvo::DataStorage::Simd {
+
+namespace Sse2 {
+
+// One step of the Normal blend once both alphas are normalised (as already scaled by the
+// factor). A step whose sixteen composite alphas are all 0 stores the bottom colour converted
+// directly and never reads the top colour; otherwise lanes with a zero composite alpha take that
+// conversion in place of the quotient.
+//
+// InRange: every sample and the factor are known to lie within 0..1 and the result is an integer
+// type, so the plain quotient rounds to the capped one (see normalOverQuotient).
+template <bool InRange, class Io, class R, class X1, class X2>
+[[gnu::always_inline]] inline void normalOverStep(R* d, const X1* x1, const Group<float>& ab, const Group<float>& as,
+                                                  const X2* x2)
+{
+    const Group<float> ar = compositeAlpha(ab, as);
+    const Group<float> transparent = equalsZero(ar);
+    const int transparentBits = maskBits(transparent);
+    const Group<X1> bottom = load<Io>(x1);
+    if (transparentBits == 0xFFFF) {
+        put<Io>(d, convert<R>(bottom));
+        return;
+    }
+    const Group<float> cb = convert<float>(bottom);
+    const Group<float> cs = convert<float>(load<Io>(x2));
+    Group<R> result;
+    if constexpr (InRange)
+        result = toIntegerInRange<R>(normalOverQuotient(cb, ab, cs, as, ar));
+    else
+        result = convert<R>(normalOverValue(cb, ab, cs, as, ar));
+    if (transparentBits != 0)
+        result = select(maskAs<R>(transparent), convert<R>(bottom), result);
+    put<Io>(d, result);
+}
+
+// The factor lies within 0..1 (not NaN): with integer samples the in-range step applies.
+inline bool unitFactor(float k) { return k >= 0.0f && k <= 1.0f; }
+
+// blend_ma: as = (normalised a2) * k, one rounding each.
+template <bool InRange>
+struct blend_ma_tag
+{
+    static __m128 broadcast(float k) { return _mm_set1_ps(k); }
+
+    template <class Io, class R, class X1, class A1, class X2, class A2>
+    [[gnu::always_inline]] static inline void step(__m128 k, R* d, const X1* x1, const A1* a1, const X2* x2,
+                                                   const A2* a2)
+    {
+        const Group<float> ab = convert<float>(load<Io>(a1));
+        const Group<float> as = lanewise(convert<float>(load<Io>(a2)), Group<float>{{k, k, k, k}},
+                                         [](__m128 y, __m128 f) { return _mm_mul_ps(y, f); });
+        normalOverStep<InRange, Io, R>(d, x1, ab, as, x2);
+    }
+
+    template <class R, class X1, class A1, class X2, class A2>
+    static R rule(float k, X1 x1, A1 a1, X2 x2, A2 a2)
+    {
+        return blend_ma_rule<R>(k, x1, a1, x2, a2);
+    }
+};
+using blend_ma_ = blend_ma_tag<false>;
+
+// blend_0_ma: as = k in every lane. The frame is given d, x1, a1 and x2 only: the top alpha
+// pointer is neither read nor advanced, not even by the scalar end of a row, and takes no part in
+// the choice of loop (which decides only how the same values are stored).
+template <bool InRange>
+struct blend_0_ma_tag
+{
+    static __m128 broadcast(float k) { return _mm_set1_ps(k); }
+
+    template <class Io, class R, class X1, class A1, class X2>
+    [[gnu::always_inline]] static inline void step(__m128 k, R* d, const X1* x1, const A1* a1, const X2* x2)
+    {
+        normalOverStep<InRange, Io, R>(d, x1, convert<float>(load<Io>(a1)), Group<float>{{k, k, k, k}}, x2);
+    }
+
+    template <class R, class X1, class A1, class X2>
+    static R rule(float k, X1 x1, A1 a1, X2 x2)
+    {
+        return blend_0_ma_rule<R>(k, x1, a1, x2);
+    }
+};
+using blend_0_ma_ = blend_0_ma_tag<false>;
+
+// ipol3_ma: every operand enters K, the weight k * t is rounded there (product), then a and b
+// are interpolated in K by it and the value converted to R. k is held as a group of K.
+struct ipol3_
+{
+    template <class K>
+    static Group<K> broadcast(K k)
+    {
+        if constexpr (std::is_same_v<K, U8>)
+            return {_mm_set1_epi8(char(k))};
+        else if constexpr (std::is_same_v<K, U16>)
+            return {{_mm_set1_epi16(short(k)), _mm_set1_epi16(short(k))}};
+        else
+            return {{_mm_set1_ps(k), _mm_set1_ps(k), _mm_set1_ps(k), _mm_set1_ps(k)}};
+    }
+
+    template <class Io, class K, class R, class A, class B, class T>
+    [[gnu::always_inline]] static inline void step(const Group<K>& k, R* d, const A* a, const B* b, const T* t)
+    {
+        const Group<K> w = product(k, convert<K>(load<Io>(t)));
+        put<Io>(d, convert<R>(interpolate(convert<K>(load<Io>(a)), convert<K>(load<Io>(b)), w)));
+    }
+
+    template <class R, class K, class A, class B, class T>
+    static R rule(K k, A a, B b, T t)
+    {
+        return ipol3_ma_rule<R>(k, a, b, t);
+    }
+};
+
+} // namespace Sse2
+
+template <class R, class X1, class A1, class X2, class A2>
+void blend_ma<InstructionSetSse2, void, float, R, X1, A1, X2, A2>::Eval(const KernelSize& size, float k, R* d,
+                                                                         const X1* x1, const A1* a1, const X2* x2,
+                                                                         const A2* a2)
+{
+    if constexpr (Sse2::kIntegerOnly<R, X1, X2, A2>) {
+        if (Sse2::unitFactor(k)) {
+            EvalCoreMaster<InstructionSetSse2, Sse2::blend_ma_tag<true>>(size, 16, k, d, x1, a1, x2, a2);
+            return;
+        }
+    }
+    EvalCoreMaster<InstructionSetSse2, Sse2::blend_ma_>(size, 16, k, d, x1, a1, x2, a2);
+}
+
+template <class R, class X1, class A1, class X2, class A2>
+void blend_0_ma<InstructionSetSse2, void, float, R, X1, A1, X2, A2>::Eval(const KernelSize& size, float k, R* d,
+                                                                           const X1* x1, const A1* a1, const X2* x2,
+                                                                           const A2*)
+{
+    if constexpr (Sse2::kIntegerOnly<R, X1, X2>) {
+        if (Sse2::unitFactor(k)) {
+            EvalCoreMaster<InstructionSetSse2, Sse2::blend_0_ma_tag<true>>(size, 16, k, d, x1, a1, x2);
+            return;
+        }
+    }
+    EvalCoreMaster<InstructionSetSse2, Sse2::blend_0_ma_>(size, 16, k, d, x1, a1, x2);
+}
+
+template <class K, class R, class A, class B, class T>
+void ipol3_ma<InstructionSetSse2, void, K, R, A, B, T>::Eval(const KernelSize& size, K k, R* d, const A* a, const B* b,
+                                                            const T* t)
+{
+    EvalCoreMaster<InstructionSetSse2, Sse2::ipol3_>(size, 16, k, d, a, b, t);
+}
+
+} // namespace Nurvo::DataStorage::Simd

@@ -1,0 +1,436 @@
+#include "BlendTestSupport.h"
+
+#include "datastorage/simd/MasterBlendKernels.h"
+#include "datastorage/simd/Sse2Constants.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+using namespace KernelTest;
+namespace Simd = Nurvo::DataStorage::Simd;
+
+namespace {
+
+template <class R, class X1, class X2, class A2>
+void evalBlendMa(const KernelSize& size, float k, R* d, const X1* x1, const X1* a1, const X2* x2, const A2* a2)
+{
+    Simd::blend_ma<Simd::InstructionSetSse2, void, float, R, X1, X1, X2, A2>::Eval(size, k, d, x1, a1, x2, a2);
+}
+
+template <class R, class X1, class X2, class A2>
+void evalBlend0Ma(const KernelSize& size, float k, R* d, const X1* x1, const X1* a1, const X2* x2, const A2* a2)
+{
+    Simd::blend_0_ma<Simd::InstructionSetSse2, void, float, R, X1, X1, X2, A2>::Eval(size, k, d, x1, a1, x2, a2);
+}
+
+template <class F>
+void forEachMember(F f)
+{
+    forEachType([&](auto r) {
+        forEachType([&](auto x1) { forEachType([&](auto x2) { forEachType([&](auto a2) { f(r, x1, x2, a2); }); }); });
+    });
+}
+
+template <class R, class X1, class X2, class A2>
+std::string memberName(const char* family)
+{
+    std::ostringstream out;
+    out << family << " " << typeName<R>() << " <- " << typeName<X1>() << ", " << typeName<X2>() << ", " << typeName<A2>();
+    return out.str();
+}
+
+// The layer opacities 0, 1/255, 0.5 and 1, values just inside and just outside 0..1, and factors
+// that no caller passes but the kernels take as given (beyond 1, negative, NaN, infinite).
+std::vector<float> opacities()
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    return {0.0f,  -0.0f, float(1.0 / 255.0), 0.5f, 1.0f, 0.75f, 0.99999994f, 1.0000001f,
+            std::numeric_limits<float>::denorm_min(), -std::numeric_limits<float>::denorm_min(), -0.001f, 1.001f,
+            2.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), inf, -inf};
+}
+
+// One step of sixteen equal elements; element 5 of the result.
+template <bool Uniform, class R, class X1, class X2, class A2>
+R blendOne(float k, X1 x1, X1 a1, X2 x2, A2 a2)
+{
+    alignas(16) X1 x1s[16], a1s[16];
+    alignas(16) X2 x2s[16];
+    alignas(16) A2 a2s[16];
+    alignas(16) R out[16];
+    for (int i = 0; i < 16; ++i) {
+        x1s[i] = x1;
+        a1s[i] = a1;
+        x2s[i] = x2;
+        a2s[i] = a2;
+    }
+    if constexpr (Uniform)
+        evalBlend0Ma(KernelSize(16, 1), k, out, x1s, a1s, x2s, a2s);
+    else
+        evalBlendMa(KernelSize(16, 1), k, out, x1s, a1s, x2s, a2s);
+    return out[5];
+}
+
+template <class R, class X1, class X2, class A2>
+R perPixel(float k, X1 x1, X1 a1, X2 x2, A2 a2)
+{
+    return blendOne<false, R>(k, x1, a1, x2, a2);
+}
+
+template <class R, class X1, class X2>
+R uniformTop(float k, X1 x1, X1 a1, X2 x2)
+{
+    return blendOne<true, R>(k, x1, a1, x2, U8(0));
+}
+
+// A page that may be neither read nor written: a kernel that touches it stops the test.
+class ForbiddenPage
+{
+public:
+    ForbiddenPage()
+    {
+        size_ = std::size_t(sysconf(_SC_PAGESIZE));
+        page_ = mmap(nullptr, size_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    }
+    ~ForbiddenPage()
+    {
+        if (page_ != MAP_FAILED)
+            munmap(page_, size_);
+    }
+    ForbiddenPage(const ForbiddenPage&) = delete;
+    ForbiddenPage& operator=(const ForbiddenPage&) = delete;
+
+    bool valid() const { return page_ != MAP_FAILED; }
+    template <class T>
+    const T* at(std::size_t byteOffset) const
+    {
+        return reinterpret_cast<const T*>(static_cast<const unsigned char*>(page_) + byteOffset);
+    }
+
+private:
+    std::size_t size_ = 0;
+    void* page_ = MAP_FAILED;
+};
+
+// The constants are constant-initialised, so a kernel gives its values even when it runs from a
+// static initialiser, before any dynamic initialisation of the kernel's own unit.
+static_assert(Simd::Sse2::Constants.float_recip_255.lanes[0] == 0x3B808081u);
+static_assert(Simd::Sse2::Constants.float_255.lanes[3] == 0x437F0000u);
+
+std::vector<U8> blendBeforeMain()
+{
+    std::vector<U8> x1(64, 200), a1(64, 255), x2(64, 50), a2(64, 255), d(64, 0);
+    evalBlendMa(KernelSize(64, 1), 0.5f, d.data(), x1.data(), a1.data(), x2.data(), a2.data());
+    return d;
+}
+
+const std::vector<U8> kBlendedBeforeMain = blendBeforeMain();
+
+} // namespace
+
+TEST(MasterBlendKernelTest, EveryMemberEqualsTheRuleForEveryOpacity)
+{
+    forEachMember([](auto r, auto x1t, auto x2t, auto a2t) {
+        using R = typename decltype(r)::type;
+        using X1 = typename decltype(x1t)::type;
+        using X2 = typename decltype(x2t)::type;
+        using A2 = typename decltype(a2t)::type;
+        std::vector<X1> x1, a1;
+        std::vector<X2> x2;
+        std::vector<A2> a2;
+        makeBlendOperands(8192, x1, a1, x2, a2);
+        for (float k : opacities()) {
+            SCOPED_TRACE((memberName<R, X1, X2, A2>("blend_ma") + ", k " + describe(k)));
+            // The quotient is capped and the bottom colour copied: no two NaNs ever meet.
+            checkValues<R>([k](const KernelSize& size, R* d, const X1* s1, const X1* s2, const X2* s3,
+                               const A2* s4) { evalBlendMa(size, k, d, s1, s2, s3, s4); },
+                           [k](X1 v1, X1 w1, X2 v2, A2 w2) { return Simd::blend_ma_rule<R>(k, v1, w1, v2, w2); },
+                           kExactNaNPayloads, x1, a1, x2, a2);
+            SCOPED_TRACE("blend_0_ma");
+            checkValues<R>([k](const KernelSize& size, R* d, const X1* s1, const X1* s2, const X2* s3,
+                               const A2* s4) { evalBlend0Ma(size, k, d, s1, s2, s3, s4); },
+                           [k](X1 v1, X1 w1, X2 v2, A2) { return Simd::blend_0_ma_rule<R>(k, v1, w1, v2); },
+                           kExactNaNPayloads, x1, a1, x2, a2);
+        }
+    });
+}
+
+TEST(MasterBlendKernelTest, ShapesAlignmentAndGuards)
+{
+    forEachMember([](auto r, auto x1t, auto x2t, auto a2t) {
+        using R = typename decltype(r)::type;
+        using X1 = typename decltype(x1t)::type;
+        using X2 = typename decltype(x2t)::type;
+        using A2 = typename decltype(a2t)::type;
+        // Alphas drawn with many zeros, so that steps mix transparent and blended elements.
+        std::vector<X1> alphas1 = pairValues<X1>();
+        std::vector<A2> alphas2 = pairValues<A2>();
+        alphas1.insert(alphas1.end(), alphas1.size(), X1(0));
+        alphas2.insert(alphas2.end(), alphas2.size(), A2(0));
+        for (float k : {0.5f, float(1.0 / 255.0)}) {
+            SCOPED_TRACE((memberName<R, X1, X2, A2>("blend_ma") + ", k " + describe(k)));
+            checkShapes<R>([k](const KernelSize& size, R* d, const X1* s1, const X1* s2, const X2* s3,
+                               const A2* s4) { evalBlendMa(size, k, d, s1, s2, s3, s4); },
+                           [k](X1 v1, X1 w1, X2 v2, A2 w2) { return Simd::blend_ma_rule<R>(k, v1, w1, v2, w2); },
+                           kExactNaNPayloads, pairValues<X1>(), alphas1, pairValues<X2>(), alphas2);
+            SCOPED_TRACE("blend_0_ma");
+            checkShapes<R>([k](const KernelSize& size, R* d, const X1* s1, const X1* s2, const X2* s3,
+                               const A2* s4) { evalBlend0Ma(size, k, d, s1, s2, s3, s4); },
+                           [k](X1 v1, X1 w1, X2 v2, A2) { return Simd::blend_0_ma_rule<R>(k, v1, w1, v2); },
+                           kExactNaNPayloads, pairValues<X1>(), alphas1, pairValues<X2>(), alphas2);
+        }
+    });
+}
+
+// A top alpha of full scale normalises to exactly 1, so the per-element family with a full top
+// alpha everywhere must store what the uniform family stores for the same factor.
+TEST(MasterBlendKernelTest, FullTopAlphaEqualsTheUniformTopAlpha)
+{
+    forEachMember([](auto r, auto x1t, auto x2t, auto a2t) {
+        using R = typename decltype(r)::type;
+        using X1 = typename decltype(x1t)::type;
+        using X2 = typename decltype(x2t)::type;
+        using A2 = typename decltype(a2t)::type;
+        std::vector<X1> x1, a1;
+        std::vector<X2> x2;
+        std::vector<A2> a2;
+        makeBlendOperands(4096, x1, a1, x2, a2);
+        const std::vector<A2> full(4096, fullOf<A2>());
+        std::vector<R> perElement(4096), uniform(4096);
+        for (float k : opacities()) {
+            SCOPED_TRACE((memberName<R, X1, X2, A2>("blend_ma") + ", k " + describe(k)));
+            evalBlendMa(KernelSize(64, 64), k, perElement.data(), x1.data(), a1.data(), x2.data(), full.data());
+            evalBlend0Ma(KernelSize(64, 64), k, uniform.data(), x1.data(), a1.data(), x2.data(), a2.data());
+            for (int i = 0; i < 4096; ++i)
+                ASSERT_TRUE(sameBits(perElement[i], uniform[i]))
+                    << i << ": " << describe(perElement[i]) << " against " << describe(uniform[i]);
+        }
+    });
+}
+
+// The 8-bit member against source-over computed in double precision from the same fractions:
+// the stored sample is the exact composite rounded to the nearest step, give or take the
+// single-precision rounding of the float arithmetic.
+TEST(MasterBlendKernelTest, EightBitCompositeIsWithinHalfAStepOfTheExactOne)
+{
+    std::vector<U8> x1, a1, x2, a2;
+    std::mt19937 random(43);
+    for (int ab = 0; ab < 256; ++ab)
+        for (int as = 0; as < 256; ++as) {
+            x1.push_back(U8(random()));
+            a1.push_back(U8(ab));
+            x2.push_back(U8(random()));
+            a2.push_back(U8(as));
+        }
+    std::vector<U8> d(x1.size());
+    std::vector<U16> d16(x1.size());
+    for (double opacity : {1.0 / 255.0, 0.3, 0.5, 0.75, 1.0}) {
+        const float k = float(opacity);
+        evalBlendMa(KernelSize(int(d.size()), 1), k, d.data(), x1.data(), a1.data(), x2.data(), a2.data());
+        evalBlendMa(KernelSize(int(d.size()), 1), k, d16.data(), x1.data(), a1.data(), x2.data(), a2.data());
+        for (std::size_t i = 0; i < d.size(); ++i) {
+            const double ab = a1[i] / 255.0, as = a2[i] / 255.0 * double(k);
+            const double ar = ab + as - ab * as;
+            const double exact = ar == 0.0 ? x1[i] / 255.0 : ((1.0 - as) * ab * (x1[i] / 255.0) + as * (x2[i] / 255.0)) / ar;
+            ASSERT_LE(std::fabs(d[i] - exact * 255.0), 0.5 + 1e-3) << "k " << k << ", Cb " << int(x1[i]) << ", Ab "
+                                                                 << int(a1[i]) << ", Cs " << int(x2[i]) << ", As " << int(a2[i]);
+            if (ar != 0.0) {
+                ASSERT_LE(std::fabs(d16[i] - exact * 65535.0), 0.5 + 0.05) << "k " << k << ", As " << int(a2[i]);
+            }
+        }
+    }
+}
+
+// White over white is white wherever some alpha is left. The rounded numerator can pass the
+// composite alpha: a plain division then gives 1 + 2^-23 or more for a float result, which the
+// element rule and the kernels both cap to exactly 1.0.
+TEST(MasterBlendKernelTest, WhiteOverWhiteIsExactlyFull)
+{
+    std::vector<U8> white(65536, 255), ab(65536), as(65536);
+    for (int i = 0; i < 65536; ++i) {
+        ab[i] = U8(i & 255);
+        as[i] = U8(i >> 8);
+    }
+    std::vector<U8> d8(65536);
+    std::vector<U16> d16(65536);
+    std::vector<float> dF(65536), uniformF(65536);
+    const float c8 = floatFromBits(0x3B808081u);
+    for (float k : {0.5f, float(1.0 / 255.0), 0.75f}) {
+        SCOPED_TRACE(describe(k));
+        evalBlendMa(KernelSize(65536, 1), k, d8.data(), white.data(), ab.data(), white.data(), as.data());
+        evalBlendMa(KernelSize(65536, 1), k, d16.data(), white.data(), ab.data(), white.data(), as.data());
+        evalBlendMa(KernelSize(65536, 1), k, dF.data(), white.data(), ab.data(), white.data(), as.data());
+        int aboveOneUncapped = 0;
+        for (int i = 1; i < 65536; ++i) {
+            if (ab[i] == 0 && as[i] == 0)
+                continue;
+            ASSERT_EQ(d8[i], 255) << "Ab " << int(ab[i]) << ", As " << int(as[i]);
+            ASSERT_EQ(d16[i], 65535) << "Ab " << int(ab[i]) << ", As " << int(as[i]);
+            ASSERT_LE(dF[i], 1.0f) << "Ab " << int(ab[i]) << ", As " << int(as[i]);
+            ASSERT_GE(dF[i], 1.0f - 0x1p-21f);
+            const float fab = ab[i] * c8, fas = (as[i] * c8) * k;
+            const float ar = (fab + fas) - fab * fas;
+            const float n = (1.0f - fas) * (fab * 1.0f) + 1.0f * fas;
+            aboveOneUncapped += n / ar > 1.0f;
+        }
+        EXPECT_GT(aboveOneUncapped, 0) << "the plain quotient passes 1 for some pairs";
+    }
+    for (float k : {0.5f, 1.0f}) {
+        evalBlend0Ma(KernelSize(256, 1), k, uniformF.data(), white.data(), ab.data(), white.data(), as.data());
+        for (int i = 0; i < 256; ++i)
+            ASSERT_LE(uniformF[i], 1.0f) << "Ab " << i << ", k " << k;
+    }
+}
+
+// Both alphas 0 in all sixteen elements of a step (the per-element top alpha 0, or the uniform
+// one 0): the bottom colour is stored converted directly and the top colour is never read.
+TEST(MasterBlendKernelTest, TransparentStepDoesNotReadTheTopColour)
+{
+    ForbiddenPage forbidden;
+    ASSERT_TRUE(forbidden.valid());
+    const std::size_t n = 64 * 3 + 48;
+    PieceBuffer<U16> x1(n, 0), a1(n, 0);
+    PieceBuffer<U8> a2(n, 0), d8(n, 0);
+    PieceBuffer<float> dF(n, 1);
+    for (std::size_t i = 0; i < n; ++i) {
+        x1.set(i, U16(i * 257 + 129));
+        a1.set(i, 0);
+        a2.set(i, 0);
+    }
+    for (float k : {0.5f, 1.0f, 0.0f}) {
+        evalBlendMa(KernelSize(48, 4), k, d8.first(), x1.first(), a1.first(), forbidden.at<U8>(0), a2.first());
+        evalBlendMa(KernelSize(48, 4), k, dF.first(), x1.first(), a1.first(), forbidden.at<float>(4), a2.first());
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 48; ++x) {
+                const std::size_t i = std::size_t(y) * 64 + std::size_t(x);
+                ASSERT_EQ(d8.get(i), Nurvo::DataStorage::u16_to_u8(x1.get(i))) << "direct (v + 127) / 257";
+                ASSERT_EQ(dF.get(i), Nurvo::DataStorage::u16_to_float(x1.get(i)));
+            }
+    }
+    evalBlend0Ma(KernelSize(48, 4), 0.0f, d8.first(), x1.first(), a1.first(), forbidden.at<U8>(0), forbidden.at<U8>(0));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 48; ++x) {
+            const std::size_t i = std::size_t(y) * 64 + std::size_t(x);
+            ASSERT_EQ(d8.get(i), Nurvo::DataStorage::u16_to_u8(x1.get(i)));
+        }
+}
+
+// The uniform family never reads the top alpha, also in the scalar end of a row, and an
+// unaligned top alpha pointer changes nothing.
+TEST(MasterBlendKernelTest, UniformTopAlphaIsNeverRead)
+{
+    ForbiddenPage forbidden;
+    ASSERT_TRUE(forbidden.valid());
+    std::vector<U8> x1, a1, x2, a2;
+    makeBlendOperands(4096, x1, a1, x2, a2);
+    std::vector<U8> d(4096), expected(4096);
+    for (int width : {1, 15, 16, 17, 33, 64}) {
+        for (std::size_t offset : {std::size_t(0), std::size_t(1), std::size_t(8)}) {
+            SCOPED_TRACE(::testing::Message() << "width " << width << ", top alpha offset " << offset);
+            std::fill(d.begin(), d.end(), U8(7));
+            evalBlend0Ma(KernelSize(width, 64), 0.6f, d.data(), x1.data(), a1.data(), x2.data(), forbidden.at<float>(offset));
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 64; ++x) {
+                    const std::size_t i = std::size_t(y) * 64 + std::size_t(x);
+                    const U8 want = x < width ? Simd::blend_0_ma_rule<U8>(0.6f, x1[i], a1[i], x2[i]) : U8(7);
+                    ASSERT_EQ(d[i], want) << "x " << x << ", y " << y;
+                }
+        }
+    }
+}
+
+// The operators composite in place: the destination is the bottom colour itself.
+TEST(MasterBlendKernelTest, InPlaceOverTheBottomColour)
+{
+    forEachType([](auto x1t) {
+        forEachType([&](auto x2t) {
+            forEachType([&](auto a2t) {
+                using X1 = typename decltype(x1t)::type;
+                using X2 = typename decltype(x2t)::type;
+                using A2 = typename decltype(a2t)::type;
+                SCOPED_TRACE((memberName<X1, X1, X2, A2>("blend_ma")));
+                std::vector<X1> x1, a1;
+                std::vector<X2> x2;
+                std::vector<A2> a2;
+                makeBlendOperands(64 * 64, x1, a1, x2, a2);
+                for (int misaligned = 0; misaligned < 2; ++misaligned) {
+                    PieceBuffer<X1> bottom(64 * 64, misaligned), bottom0(64 * 64, misaligned);
+                    for (std::size_t i = 0; i < x1.size(); ++i) {
+                        bottom.set(i, x1[i]);
+                        bottom0.set(i, x1[i]);
+                    }
+                    evalBlendMa(KernelSize(64, 64), 0.5f, bottom.first(), bottom.first(), a1.data(), x2.data(), a2.data());
+                    evalBlend0Ma(KernelSize(64, 64), 0.3f, bottom0.first(), bottom0.first(), a1.data(), x2.data(), a2.data());
+                    for (std::size_t i = 0; i < x1.size(); ++i) {
+                        const X1 expected = Simd::blend_ma_rule<X1>(0.5f, x1[i], a1[i], x2[i], a2[i]);
+                        ASSERT_TRUE(sameBits(bottom.get(i), expected)) << i << ": " << describe(bottom.get(i));
+                        const X1 expected0 = Simd::blend_0_ma_rule<X1>(0.3f, x1[i], a1[i], x2[i]);
+                        ASSERT_TRUE(sameBits(bottom0.get(i), expected0)) << i << ": " << describe(bottom0.get(i));
+                    }
+                }
+            });
+        });
+    });
+}
+
+TEST(MasterBlendKernelTest, BlendsBeforeMain)
+{
+    for (U8 v : kBlendedBeforeMain)
+        ASSERT_EQ(v, 125);
+}
+
+TEST(MasterBlendKernelTest, PublishedValuesPerElementTopAlpha)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ((perPixel<U8, U8, U8, U8>(0.5f, 200, 255, 50, 255)), 125);
+    EXPECT_EQ((perPixel<U8, U8, U8, U8>(0.75f, 200, 128, 50, 64)), 153);
+    const float expected = perPixel<float, U8, U8, U8>(0.75f, 200, 128, 50, 64);
+    EXPECT_NEAR(expected, 0.598440170f, 1e-7f);
+    EXPECT_EQ((perPixel<U16, U8, U8, U8>(0.75f, 200, 128, 50, 64)), U16(std::nearbyint(expected * 65535.0f)));
+    EXPECT_EQ((perPixel<U8, U8, U8, U8>(0.5f, 0, 255, 255, 255)), 128) << "127.5 to even";
+    EXPECT_EQ((perPixel<U8, U8, U8, U8>(0.5f, 200, 0, 50, 255)), 50) << "transparent bottom: the top colour";
+    EXPECT_EQ((perPixel<U8, U8, U8, U8>(1.0f, 10, 77, 240, 255)), 240);
+    EXPECT_EQ((perPixel<U8, U8, U8, U8>(0.0f, 10, 77, 240, 255)), 10);
+    EXPECT_EQ((perPixel<U8, U8, U8, U8>(0.0f, 10, 0, 240, 255)), 10);
+    EXPECT_EQ((perPixel<U8, U8, U8, U8>(nan, 10, 0, 240, 0)), 255) << "a NaN factor: full value everywhere";
+    EXPECT_EQ((perPixel<U8, U16, U8, U8>(0.5f, 32768, 0, 7, 0)), 127);
+    EXPECT_EQ((perPixel<U8, U16, U8, U8>(0.5f, 129, 0, 7, 0)), 0);
+    EXPECT_EQ((perPixel<U16, U8, U8, U8>(0.5f, 255, 0, 7, 0)), 65535);
+    EXPECT_EQ((perPixel<U8, float, float, float>(0.5f, 0.3f, nan, 0.2f, 0.4f)), 255);
+    EXPECT_EQ((perPixel<U8, float, float, float>(0.5f, 0.3f, 0.5f, nan, 1.0f)), 255);
+    EXPECT_EQ((perPixel<float, float, float, float>(0.5f, 0.25f, 1.0f, 0.75f, 1.0f)), 0.5f);
+    EXPECT_EQ((perPixel<U8, U8, U8, U8>(1.0f / 255.0f, 0, 255, 255, 255)), 1);
+    EXPECT_EQ((perPixel<U8, float, float, float>(0.5f, 0.0f, 1.0f, 3.0f, 1.0f)), 255) << "capped at 1";
+    EXPECT_EQ((perPixel<U8, float, float, float>(0.5f, 0.0f, 1.0f, -1.0f, 1.0f)), 0) << "saturated, not wrapped";
+    EXPECT_EQ((perPixel<U16, float, float, float>(0.5f, 0.0f, 1.0f, -1.0f, 1.0f)), 0) << "saturated, not wrapped";
+    EXPECT_EQ((perPixel<U8, U8, U8, U8>(2.0f, 100, 255, 200, 255)), 255) << "capped at 1";
+    EXPECT_EQ((perPixel<U8, U8, U8, U8>(2.0f, 200, 255, 50, 255)), 0) << "negative quotient saturated (low bits: 156)";
+}
+
+TEST(MasterBlendKernelTest, PublishedValuesUniformTopAlpha)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_EQ((uniformTop<U8, U8, U8>(0.5f, 0, 255, 255)), 128);
+    EXPECT_EQ((uniformTop<U8, U8, U8>(0.25f, 255, 255, 0)), 191);
+    EXPECT_EQ((uniformTop<U8, U8, U8>(0.5f, 7, 0, 100)), 100);
+    EXPECT_EQ((uniformTop<U8, U8, U8>(0.5f, 255, 255, 255)), 255);
+    EXPECT_EQ((uniformTop<U16, U16, U16>(0.5f, 0, 65535, 65535)), 32768);
+    EXPECT_EQ((uniformTop<float, float, float>(0.5f, 1.0f, 0.5f, 0.0f)), 0.33333334f);
+    EXPECT_EQ((uniformTop<float, float, float>(0.5f, 0.0f, 1.0f, 1.5f)), 0.75f);
+    EXPECT_EQ((uniformTop<float, float, float>(0.5f, 0.0f, 1.0f, 3.0f)), 1.0f);
+    EXPECT_EQ((uniformTop<float, float, float>(0.5f, 0.0f, 1.0f, -1.0f)), -0.5f) << "no lower clamp";
+    EXPECT_EQ((uniformTop<U8, U8, U8>(0.0f, 77, 128, 3)), 77) << "(ab * cb) / ab";
+    EXPECT_TRUE(sameBits((uniformTop<float, float, float>(-0.0f, 0.3f, -0.0f, 0.9f)), 0.3f)) << "zero alpha copies";
+    for (float k : {nan, inf, -inf}) {
+        EXPECT_EQ((uniformTop<U8, U8, U8>(k, 3, 0, 9)), 255) << k;
+        EXPECT_EQ((uniformTop<float, float, float>(k, 0.2f, 0.7f, 0.1f)), 1.0f) << k;
+    }
+    EXPECT_EQ((uniformTop<float, float, float>(0.5f, 0.5f, 0.5f, -inf)), -inf);
+    EXPECT_TRUE(std::isnan(uniformTop<float, float, float>(inf, -0.5f, -0.5f, -0.5f)));
+    EXPECT_EQ((uniformTop<float, float, float>(0.5f, nan, 0.5f, 0.5f)), 1.0f);
+    EXPECT_TRUE(sameBits((uniformTop<float, float, float>(0.0f, floatFromBits(0x7FC12345u), 0.0f, 0.5f)),
+                         floatFromBits(0x7FC12345u)))
+        << "a lane without alpha copies a NaN bottom colour with its payload";
+    EXPECT_EQ((uniformTop<float, float, float>(1.0f, 0.7f, 0.1f, 0.5f)), 0.5f);
+    EXPECT_EQ((uniformTop<float, float, float>(1.0f, 0.7f, 0.3f, 0.5f)), 0.50000006f) << "ar one step below 1";
+}
