@@ -1,0 +1,130 @@
+// The Normal blend of two 24-megapixel RGBA 8-bit images (6144 x 4096, four channels each) the
+// way the layer combiner runs it: the blend operator on the four-operand engine once per colour
+// channel, in place in the bottom colour, then the alpha union on the two alphas. Both alphas
+// hold noise, so no tile is uniform and every piece is computed.
+//
+// Reference: memcpy moving as many bytes as the composition reads and writes together (per
+// colour channel four channels read and one written, for the alpha two read and one written:
+// 18 channels of 24 MB, so a memcpy of 9 channels). At full opacity the colour runs the SSE2
+// kernel of the blend without a factor, below it the kernel with the opacity as master factor;
+// the scalar road forces the row loops everywhere.
+#include "common/BenchRatio.h"
+#include "datastorage/DataChannel.h"
+
+#include "datastorage/DataProcessing.h"
+#include "datastorage/operators/BlendFactory.h"
+#include "datastorage/operators/DataProcessingFactory.h"
+#include "datastorage/simd/InstructionTraits.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
+
+using namespace Nurvo::DataStorage;
+
+namespace {
+
+constexpr int kWidth = 6144;
+constexpr int kHeight = 4096;
+constexpr std::int64_t kChannelBytes = std::int64_t(kWidth) * kHeight;
+// Channels read plus channels written by one composition.
+constexpr int kChannelsMoved = 3 * (4 + 1) + (2 + 1);
+
+DataChannel noiseChannel(unsigned seed)
+{
+    std::vector<unsigned char> values(static_cast<std::size_t>(kChannelBytes));
+    std::mt19937 rng(seed);
+    for (unsigned char& v : values)
+        v = static_cast<unsigned char>(rng());
+    DataChannel channel(SizeT<int>(kWidth, kHeight), TypeU8);
+    setData(channel, RectT<int>(0, 0, kWidth, kHeight), values.data(), unsigned(kWidth));
+    return channel;
+}
+
+struct Rgba
+{
+    std::array<DataChannel, 3> colour;
+    DataChannel alpha;
+};
+
+Rgba noiseImage(unsigned seed)
+{
+    Rgba image;
+    for (int c = 0; c < 3; ++c)
+        image.colour[c] = noiseChannel(seed + unsigned(c));
+    image.alpha = noiseChannel(seed + 3);
+    return image;
+}
+
+void BM_Memcpy(benchmark::State& state)
+{
+    const std::size_t bytes = static_cast<std::size_t>(kChannelBytes) * kChannelsMoved / 2;
+    std::vector<unsigned char> src(bytes, 7);
+    std::vector<unsigned char> dst(bytes, 0);
+    for (auto _ : state) {
+        std::memcpy(dst.data(), src.data(), bytes);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes) * 2);
+}
+
+void BM_NormalOver(benchmark::State& state, float opacity, bool scalar)
+{
+    Rgba bottom = noiseImage(1);
+    const Rgba top = noiseImage(11);
+    DataChannel alpha(SizeT<int>(kWidth, kHeight), TypeU8);
+    const Nurvo::SmartPtr<BaseDataProcessing> blend = GetDataProcessing_blend(TypeU8, TypeU8, TypeU8, TypeU8, TypeU8);
+    const Nurvo::SmartPtr<BaseDataProcessing> unite = GetDataProcessing_alpha_blend(TypeU8, TypeU8, TypeU8);
+    blend->setOpacity(opacity);
+    unite->setOpacity(opacity);
+    const RectT<int> all(0, 0, kWidth, kHeight);
+    auto argument = [](const DataChannel& channel) {
+        DataProcessingArgument a;
+        a.channel = &channel;
+        return a;
+    };
+    const bool old = Simd::InstructionTraits::forceScalar();
+    Simd::InstructionTraits::setForceScalar(scalar);
+    for (auto _ : state) {
+        for (int c = 0; c < 3; ++c) {
+            DataProcessingResult rec;
+            rec.channel = &bottom.colour[c];
+            rec.region = all;
+            DataProcessing(*blend, rec, argument(bottom.colour[c]), argument(bottom.alpha), argument(top.colour[c]),
+                           argument(top.alpha), nullptr);
+        }
+        // Into a channel of its own, so that every iteration unites the same alphas.
+        DataProcessingResult rec;
+        rec.channel = &alpha;
+        rec.region = all;
+        DataProcessing(*unite, rec, argument(bottom.alpha), argument(top.alpha), nullptr);
+        benchmark::ClobberMemory();
+    }
+    Simd::InstructionTraits::setForceScalar(old);
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * kChannelBytes * kChannelsMoved);
+}
+
+const bool kRegistered = [] {
+    const std::string group = "normal24mp/";
+    Nurvo::Bench::setReference(group, group + "memcpy");
+    benchmark::RegisterBenchmark((group + "memcpy").c_str(), BM_Memcpy)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((group + "opacity1/sse2").c_str(),
+                                 [](benchmark::State& s) { BM_NormalOver(s, 1.0f, false); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((group + "opacity1/scalar").c_str(),
+                                 [](benchmark::State& s) { BM_NormalOver(s, 1.0f, true); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((group + "opacity0.5/sse2").c_str(),
+                                 [](benchmark::State& s) { BM_NormalOver(s, 0.5f, false); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((group + "opacity0.5/scalar").c_str(),
+                                 [](benchmark::State& s) { BM_NormalOver(s, 0.5f, true); })
+        ->Unit(benchmark::kMillisecond);
+    return true;
+}();
+
+} // namespace

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "datastorage/operators/OperatorSamples_p.h"
+#include "datastorage/simd/BlendMasterRules.h"
+#include "datastorage/simd/MasterBlendKernels.h"
+
+// What the Normal blend and the interpolation operators share about their master factor: the
+// opacity as every form of their rules sees it, and the hand-off of the forms that carry a master
+// factor (the blend's general and uniform-top cases, the interpolation by weight times opacity)
+// to the SSE2 kernels or to the row loops of the same rules.
+namespace Nurvo::DataStorage::Operators {
+
+// The master factor of these operators: the opacity given, limited to 0..1 once, NaN as 0, so
+// that every form of a rule (and every tile) sees the same factor.
+inline float unitOpacity(float opacity)
+{
+    return opacity > 0.0f ? (opacity < 1.0f ? opacity : 1.0f) : 0.0f;
+}
+
+// The widest of sample types in the order 8-bit < 16-bit < float.
+template <class A, class B, class C>
+using WidestOf = Simd::WidestOf3<A, B, C>;
+
+// The element rules of these forms, one for both roads (Simd::BlendMasterRules.h).
+using Simd::blend_0_ma_rule;
+using Simd::blend_ma_rule;
+using Simd::ipol3_ma_rule;
+
+// The general case of the Normal blend: the top alpha a2 scaled by k.
+template <class R, class X1, class A1, class X2, class A2>
+inline void blendMasterRows(const Simd::KernelSize& size, float k, R* d, const X1* x1, const A1* a1, const X2* x2,
+                            const A2* a2)
+{
+    if (useKernel(size))
+        Simd::blend_ma<Simd::InstructionSetSse2, void, float, R, X1, A1, X2, A2>::Eval(size, k, d, x1, a1, x2, a2);
+    else
+        Simd::blend_ma_scalar(size, k, d, x1, a1, x2, a2);
+}
+
+// The Normal blend under one top alpha t for the piece (a2 takes part in no arithmetic).
+template <class R, class X1, class A1, class X2, class A2>
+inline void blendUniformTopRows(const Simd::KernelSize& size, float t, R* d, const X1* x1, const A1* a1,
+                                const X2* x2, const A2* a2)
+{
+    if (useKernel(size))
+        Simd::blend_0_ma<Simd::InstructionSetSse2, void, float, R, X1, A1, X2, A2>::Eval(size, t, d, x1, a1, x2, a2);
+    else
+        Simd::blend_0_ma_scalar(size, t, d, x1, a1, x2);
+}
+
+// The interpolation from a to b by k times a per-element weight t, in K (the widest of the three).
+template <class K, class R, class A, class B, class T>
+inline void ipol3MasterRows(const Simd::KernelSize& size, K k, R* d, const A* a, const B* b, const T* t)
+{
+    if (useKernel(size))
+        Simd::ipol3_ma<Simd::InstructionSetSse2, void, K, R, A, B, T>::Eval(size, k, d, a, b, t);
+    else
+        Simd::ipol3_ma_scalar(size, k, d, a, b, t);
+}
+
+} // namespace Nurvo::DataStorage::Operators
