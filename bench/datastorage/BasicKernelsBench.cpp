@@ -3,6 +3,7 @@
 // ways in the same run: the kernel, the operators' scalar road (KernelRules.h) over the same
 // tiles, and memcpy of the bytes the kernel writes. Ratios are printed against the scalar road
 // (group "<family>/<types>/") and against memcpy (group "<family>/<types>").
+#include "KernelBenchSupport.h"
 #include "common/BenchRatio.h"
 #include "datastorage/ConvertMemory.h"
 #include "datastorage/simd/BasicKernels.h"
@@ -28,20 +29,11 @@ namespace {
 using U8 = unsigned char;
 using U16 = unsigned short;
 
-constexpr std::size_t kPixels = std::size_t(24) << 20;
-constexpr int kTile = 64 * 64;
+using Nurvo::Bench::KernelBench::kPixels;
+using Nurvo::Bench::KernelBench::kTile;
+using Nurvo::Bench::KernelBench::shortName;
+namespace KernelBench = Nurvo::Bench::KernelBench;
 constexpr float kMaster = 0.7f;
-
-template <class T>
-const char* shortName()
-{
-    if constexpr (std::is_same_v<T, U8>)
-        return "u8";
-    else if constexpr (std::is_same_v<T, U16>)
-        return "u16";
-    else
-        return "f32";
-}
 
 // Samples as images hold them: the whole integer range, floats mostly in 0..1 with a few
 // slightly outside after filters.
@@ -62,56 +54,16 @@ std::vector<T> makeOperand(unsigned seed)
 }
 
 // One operand per source, each from its own seed.
-template <class... S, std::size_t... I>
-std::tuple<std::vector<S>...> makeSources(std::index_sequence<I...>)
+struct Sources
 {
-    return std::tuple<std::vector<S>...>(makeOperand<S>(unsigned(I + 1))...);
-}
-
-// Applies `fn` tile after tile over the 24 megapixels.
-template <class R, class... S, class Fn>
-void runTiles(benchmark::State& state, Fn fn)
-{
-    std::vector<R> d(kPixels);
-    auto sources = makeSources<S...>(std::index_sequence_for<S...>{});
-    for (auto _ : state) {
-        std::apply(
-            [&](auto&... s) {
-                for (std::size_t t = 0; t < kPixels; t += kTile)
-                    fn(KernelSize(kTile, 1), d.data() + t, (s.data() + t)...);
-            },
-            sources);
-        benchmark::DoNotOptimize(d.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(kPixels));
-}
-
-template <class R>
-void runMemcpy(benchmark::State& state)
-{
-    const std::vector<R> src(kPixels, R(1));
-    std::vector<R> dst(kPixels);
-    for (auto _ : state) {
-        std::memcpy(dst.data(), src.data(), kPixels * sizeof(R));
-        benchmark::DoNotOptimize(dst.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(kPixels));
-}
+    template <class T>
+    static std::vector<T> make(unsigned seed) { return makeOperand<T>(seed); }
+};
 
 template <class R, class... S, class Kernel, class Scalar>
 void registerMember(const std::string& family, Kernel kernel, Scalar scalar)
 {
-    std::string name = family + "/" + shortName<R>();
-    ((name += std::string("_") + shortName<S>()), ...);
-    Nurvo::Bench::setReference(name + "/", name + "/scalar");
-    Nurvo::Bench::setReference(name, name + "/memcpy");
-    benchmark::RegisterBenchmark((name + "/sse2").c_str(), [kernel](benchmark::State& state) { runTiles<R, S...>(state, kernel); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((name + "/scalar").c_str(), [scalar](benchmark::State& state) { runTiles<R, S...>(state, scalar); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((name + "/memcpy").c_str(), &runMemcpy<R>)->Unit(benchmark::kMillisecond);
+    KernelBench::registerKernelMember<Sources, R, S...>(family, kernel, scalar, 1);
 }
 
 template <class R, class S>
