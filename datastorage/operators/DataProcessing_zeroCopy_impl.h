@@ -1,0 +1,43 @@
+#pragma once
+
+#include "datastorage/operators/OperatorSamples_p.h"
+#include "datastorage/simd/BasicKernels.h"
+#include "datastorage/simd/KernelRules.h"
+
+namespace Nurvo::DataStorage {
+
+// Two-operand operators for which a uniform zero operand makes the piece a copy of that
+// operand (operand 1 first): minimum and multiply. Family supplies the SSE2 kernel and the
+// scalar row loop of one rule.
+template <class Family, ChannelType R, ChannelType A, ChannelType B>
+class DataProcessing_zeroCopy : public BaseDataProcessing
+{
+    using TR = Operators::Sample<R>;
+    using TA = Operators::Sample<A>;
+    using TB = Operators::Sample<B>;
+
+public:
+    ChannelType argumentType(int index) const override { return Operators::typeAt(index, {R, A, B}); }
+
+    int checkMonotone2(const void* uA, const void* uB) const override
+    {
+        if (uA && Operators::isZero(Operators::valueAt<TA>(uA)))
+            return 1;
+        if (uB && Operators::isZero(Operators::valueAt<TB>(uB)))
+            return 2;
+        return uA && uB ? TileUniform : TileProcess;
+    }
+
+    void process2(void* dst, const void* s1, const void* s2, const SizeT<int>* size, int) const override
+    {
+        TR* d = static_cast<TR*>(dst);
+        const TA* a = static_cast<const TA*>(s1);
+        const TB* b = static_cast<const TB*>(s2);
+        if (Operators::useKernel(*size))
+            Family::template kernel<TR, TA, TB>(*size, d, a, b);
+        else
+            Family::scalar(*size, d, a, b);
+    }
+};
+
+} // namespace Nurvo::DataStorage
