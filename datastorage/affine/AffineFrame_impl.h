@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <type_traits>
 #include <vector>
 
 namespace Nurvo::DataStorage::AffineDetail {
@@ -111,6 +112,43 @@ private:
 inline std::size_t inTile(int x, int y)
 {
     return std::size_t(y & TileMask) * TileSide + std::size_t(x & TileMask);
+}
+
+// Source positions of an opaque part's pixel centres (minus the half-pixel of the grid),
+// stepped from three matrix products instead of one product per pixel: the start of the part,
+// the step along a row and the step down a column. The part has at least 2 x 2 pixels.
+struct SteppedPositions
+{
+    double baseX, baseY, colX, colY, rowX, rowY;
+
+    SteppedPositions(const tAffineTransform<double>& m, const RectT<int>& P)
+    {
+        const double cx0 = P.x0 + 0.5, cy0 = P.y0 + 0.5;
+        baseX = m.mapX(cx0, cy0) - 0.5;
+        baseY = m.mapY(cx0, cy0) - 0.5;
+        const double ex = P.x1 - 0.5, ey = P.y1 - 0.5;
+        colX = (m.mapX(ex, cy0) - 0.5 - baseX) / (P.width() - 1);
+        colY = (m.mapY(ex, cy0) - 0.5 - baseY) / (P.width() - 1);
+        rowX = (m.mapX(cx0, ey) - 0.5 - baseX) / (P.height() - 1);
+        rowY = (m.mapY(cx0, ey) - 0.5 - baseY) / (P.height() - 1);
+    }
+};
+
+// Calls f with the channel count as a compile-time constant for the common counts (1, 3, 4),
+// else with 0 (the count is then read at run time).
+template <class F>
+void withChannelCount(int n, F&& f)
+{
+    switch (n) {
+    case 1:
+        return f(std::integral_constant<int, 1>());
+    case 3:
+        return f(std::integral_constant<int, 3>());
+    case 4:
+        return f(std::integral_constant<int, 4>());
+    default:
+        return f(std::integral_constant<int, 0>());
+    }
 }
 
 inline RectT<int> tileSquare(int tx, int ty)
@@ -360,6 +398,35 @@ bool channelCallUsable(const DataChannel& source, const DataChannel& target, con
         return false;
     const RectT<int> R = targetRect & RectT<int>(target.size());
     return R.isEmpty() || usableMatrix(R, m, who);
+}
+
+// The channel form of a transform: the checks, a snapshot when the source is the target (parts
+// would read pixels already written), and the frame over a Method whose parts read `source`.
+// `part(method, P, E, tile, source)` calls the method's channel part with its own extra values.
+template <class T, class Method, class Part>
+bool channelTransform(const DataChannel& source, DataChannel& target, const RectT<int>& targetRect,
+                      const tAffineTransform<double>& m, ProgressData* progress, T fill, const char* who, Part part)
+{
+    if (!channelCallUsable<T>(source, target, targetRect, m, who))
+        return false;
+    if (&source == &target) {
+        const DataChannel copy(source);
+        return channelTransform<T, Method>(copy, target, targetRect, m, progress, fill, who, part);
+    }
+    struct ChannelMethod : Method
+    {
+        const DataChannel& source;
+        Part part;
+        ChannelMethod(const tAffineTransform<double>& matrix, const DataChannel& s, Part p)
+            : Method(matrix, RectT<int>(s.size())), source(s), part(p)
+        {
+        }
+        void computePart(const RectT<int>& P, const RectT<int>& E, T* tile)
+        {
+            part(static_cast<Method&>(*this), P, E, tile, source);
+        }
+    } method(m, source, part);
+    return channelFrame<T>(source, target, targetRect, progress, fill, method);
 }
 
 } // namespace Nurvo::DataStorage::AffineDetail

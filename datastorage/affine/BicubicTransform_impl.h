@@ -169,16 +169,7 @@ private:
     // counts get their own loops (same arithmetic, unrolled).
     void stepped(const RectT<int>& P, int n, T* const* colour)
     {
-        switch (n) {
-        case 1:
-            return steppedN<1>(P, n, colour);
-        case 3:
-            return steppedN<3>(P, n, colour);
-        case 4:
-            return steppedN<4>(P, n, colour);
-        default:
-            return steppedN<0>(P, n, colour);
-        }
+        withChannelCount(n, [&](auto count) { steppedN<decltype(count)::value>(P, n, colour); });
     }
 
     template <int N>
@@ -190,19 +181,13 @@ private:
         const int gh = grid_.height();
         const T* g = grid_.colour();
         const double kx = f_.kx, ky = f_.ky;
-        const double cx0 = P.x0 + 0.5, cy0 = P.y0 + 0.5;
-        const double baseX = m_.mapX(cx0, cy0) - 0.5, baseY = m_.mapY(cx0, cy0) - 0.5;
-        const double ex = P.x1 - 0.5, ey = P.y1 - 0.5;
-        const double colX = (m_.mapX(ex, cy0) - 0.5 - baseX) / (P.width() - 1);
-        const double colY = (m_.mapY(ex, cy0) - 0.5 - baseY) / (P.width() - 1);
-        const double rowX = (m_.mapX(cx0, ey) - 0.5 - baseX) / (P.height() - 1);
-        const double rowY = (m_.mapY(cx0, ey) - 0.5 - baseY) / (P.height() - 1);
+        const SteppedPositions step(m_, P);
         const std::size_t rowStride = std::size_t(gw) * std::size_t(n);
         float wx[4], wy[4], weights[16], sums[kMaxColour];
-        double startX = baseX, startY = baseY;
-        for (int y = P.y0; y < P.y1; ++y, startX += rowX, startY += rowY) {
+        double startX = step.baseX, startY = step.baseY;
+        for (int y = P.y0; y < P.y1; ++y, startX += step.rowX, startY += step.rowY) {
             double px = startX, py = startY;
-            for (int x = P.x0; x < P.x1; ++x, px += colX, py += colY) {
+            for (int x = P.x0; x < P.x1; ++x, px += step.colX, py += step.colY) {
                 float gx = float((px - F.x0) / kx);
                 float gy = float((py - F.y0) / ky);
                 // Only guards the buffer against rounding: the margins keep the taps inside.
@@ -258,27 +243,11 @@ bool bicubicTransform(const DataChannel& source, DataChannel& target, const Rect
                       const tAffineTransform<double>& targetToSource, ProgressData* progress, T fill, bool clamp)
 {
     using namespace AffineDetail;
-    if (!channelCallUsable<T>(source, target, targetRect, targetToSource, "bicubicTransform"))
-        return false;
-    if (&source == &target) {
-        const DataChannel copy(source);
-        return bicubicTransform<T>(copy, target, targetRect, targetToSource, progress, fill, clamp);
-    }
-    struct ChannelMethod : BicubicMethod<T>
-    {
-        const DataChannel& source;
-        T fill;
-        bool clamp;
-        ChannelMethod(const tAffineTransform<double>& m, const DataChannel& s, T f, bool c)
-            : BicubicMethod<T>(m, RectT<int>(s.size())), source(s), fill(f), clamp(c)
-        {
-        }
-        void computePart(const RectT<int>& P, const RectT<int>& E, T* tile)
-        {
-            BicubicMethod<T>::computePart(P, E, tile, source, fill, clamp);
-        }
-    } method(targetToSource, source, fill, clamp);
-    return channelFrame<T>(source, target, targetRect, progress, fill, method);
+    return channelTransform<T, BicubicMethod<T>>(
+        source, target, targetRect, targetToSource, progress, fill, "bicubicTransform",
+        [fill, clamp](auto& method, const RectT<int>& P, const RectT<int>& E, T* tile, const DataChannel& from) {
+            method.computePart(P, E, tile, from, fill, clamp);
+        });
 }
 
 template <class T, class Src, class Dst>

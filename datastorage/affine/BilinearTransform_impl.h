@@ -137,16 +137,7 @@ private:
     // The common channel counts get their own loops (same arithmetic, unrolled).
     void stepped(const RectT<int>& P, int n, T* const* colour)
     {
-        switch (n) {
-        case 1:
-            return steppedN<1>(P, n, colour);
-        case 3:
-            return steppedN<3>(P, n, colour);
-        case 4:
-            return steppedN<4>(P, n, colour);
-        default:
-            return steppedN<0>(P, n, colour);
-        }
+        withChannelCount(n, [&](auto count) { steppedN<decltype(count)::value>(P, n, colour); });
     }
 
     template <int N>
@@ -158,17 +149,11 @@ private:
         const int nh = grid_.height();
         const T* g = grid_.colour();
         const double bx = f_.kx, by = f_.ky;
-        const double cx0 = P.x0 + 0.5, cy0 = P.y0 + 0.5;
-        const double baseX = m_.mapX(cx0, cy0) - 0.5, baseY = m_.mapY(cx0, cy0) - 0.5;
-        const double ex = P.x1 - 0.5, ey = P.y1 - 0.5;
-        const double colX = (m_.mapX(ex, cy0) - 0.5 - baseX) / (P.width() - 1);
-        const double colY = (m_.mapY(ex, cy0) - 0.5 - baseY) / (P.width() - 1);
-        const double rowX = (m_.mapX(cx0, ey) - 0.5 - baseX) / (P.height() - 1);
-        const double rowY = (m_.mapY(cx0, ey) - 0.5 - baseY) / (P.height() - 1);
-        double startX = baseX, startY = baseY;
-        for (int y = P.y0; y < P.y1; ++y, startX += rowX, startY += rowY) {
+        const SteppedPositions step(m_, P);
+        double startX = step.baseX, startY = step.baseY;
+        for (int y = P.y0; y < P.y1; ++y, startX += step.rowX, startY += step.rowY) {
             double px = startX, py = startY;
-            for (int x = P.x0; x < P.x1; ++x, px += colX, py += colY) {
+            for (int x = P.x0; x < P.x1; ++x, px += step.colX, py += step.colY) {
                 float fx = float((px - F.x0) / bx);
                 float fy = float((py - F.y0) / by);
                 // Only guards the buffer against rounding: the margins keep j and k inside.
@@ -208,26 +193,11 @@ bool bilinearTransform(const DataChannel& source, DataChannel& target, const Rec
                        const tAffineTransform<double>& targetToSource, ProgressData* progress, T fill)
 {
     using namespace AffineDetail;
-    if (!channelCallUsable<T>(source, target, targetRect, targetToSource, "bilinearTransform"))
-        return false;
-    if (&source == &target) {
-        const DataChannel copy(source);
-        return bilinearTransform<T>(copy, target, targetRect, targetToSource, progress, fill);
-    }
-    struct ChannelMethod : BilinearMethod<T>
-    {
-        const DataChannel& source;
-        T fill;
-        ChannelMethod(const tAffineTransform<double>& m, const DataChannel& s, T f)
-            : BilinearMethod<T>(m, RectT<int>(s.size())), source(s), fill(f)
-        {
-        }
-        void computePart(const RectT<int>& P, const RectT<int>& E, T* tile)
-        {
-            BilinearMethod<T>::computePart(P, E, tile, source, fill);
-        }
-    } method(targetToSource, source, fill);
-    return channelFrame<T>(source, target, targetRect, progress, fill, method);
+    return channelTransform<T, BilinearMethod<T>>(
+        source, target, targetRect, targetToSource, progress, fill, "bilinearTransform",
+        [fill](auto& method, const RectT<int>& P, const RectT<int>& E, T* tile, const DataChannel& from) {
+            method.computePart(P, E, tile, from, fill);
+        });
 }
 
 template <class T, class Src, class Dst, class>

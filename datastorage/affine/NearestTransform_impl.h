@@ -165,25 +165,11 @@ bool nearestTransform(const DataChannel& source, DataChannel& target, const Rect
                       const tAffineTransform<double>& targetToSource, ProgressData* progress, T fill)
 {
     using namespace AffineDetail;
-    if (!channelCallUsable<T>(source, target, targetRect, targetToSource, "nearestTransform"))
-        return false;
-    if (&source == &target) {
-        const DataChannel copy(source);
-        return nearestTransform<T>(copy, target, targetRect, targetToSource, progress, fill);
-    }
-    struct ChannelMethod : NearestMethod<T>
-    {
-        const DataChannel& source;
-        ChannelMethod(const tAffineTransform<double>& m, const DataChannel& s)
-            : NearestMethod<T>(m, RectT<int>(s.size())), source(s)
-        {
-        }
-        void computePart(const RectT<int>& P, const RectT<int>& E, T* tile)
-        {
-            NearestMethod<T>::computePart(P, E, tile, source);
-        }
-    } method(targetToSource, source);
-    return channelFrame<T>(source, target, targetRect, progress, fill, method);
+    return channelTransform<T, NearestMethod<T>>(
+        source, target, targetRect, targetToSource, progress, fill, "nearestTransform",
+        [](auto& method, const RectT<int>& P, const RectT<int>& E, T* tile, const DataChannel& from) {
+            method.computePart(P, E, tile, from);
+        });
 }
 
 template <class T, class Src, class Dst>
