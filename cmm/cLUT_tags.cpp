@@ -364,6 +364,9 @@ bool ReadCLUT_V4(sTagIO& io, cLUT& lut, unsigned offset)
     return s.status() == QDataStream::Ok;
 }
 
+// Both version 4 layouts share one reader: the element order in the file is B, matrix, M,
+// grid, A, and the tag type says which stages of the pipeline B, M and A fill (A to B runs
+// A, grid, M, matrix, B; B to A runs B, matrix, M, grid, A).
 bool cLUT::Load_AtoB_V4(sTagIO& io)
 {
     QDataStream& s = *io.stream;
@@ -374,42 +377,31 @@ bool cLUT::Load_AtoB_V4(sTagIO& io)
     if (s.status() != QDataStream::Ok)
         return false;
     Set3DGrid(0, std::min<int>(in, kMaxChannels), std::min<int>(out, kMaxChannels), false);
-    if ((offB && !ReadCurveSet(io, offB, m_outputs, 2))
-        || (offMatrix && !ReadMatrix(io, offMatrix, eLUT_MatrixAfterGrid))
-        || (offM && !ReadCurveSet(io, offM, m_outputs, 4))
+    const bool isAtoB = m_tagType == Sig::lutAtoBType;
+    const int bCount = isAtoB ? m_outputs : m_inputs;
+    const int aCount = isAtoB ? m_inputs : m_outputs;
+    if ((offB && !ReadCurveSet(io, offB, bCount, isAtoB ? 2 : 1))
+        || (offMatrix && !ReadMatrix(io, offMatrix, isAtoB ? eLUT_MatrixAfterGrid : eLUT_MatrixBeforeGrid))
+        || (offM && !ReadCurveSet(io, offM, bCount, isAtoB ? 4 : 3))
         || (offGrid && !ReadCLUT_V4(io, *this, offGrid))
-        || (offA && !ReadCurveSet(io, offA, m_inputs, 1)))
+        || (offA && !ReadCurveSet(io, offA, aCount, isAtoB ? 1 : 2)))
         return false;
-    if (io.profile && io.profile->IsVersion4() && io.profile->pcs == Sig::Lab
-        && IsTagOf(io.signature, {Sig::A2B0, Sig::A2B1, Sig::A2B2, Sig::gamt, Sig::pre0, Sig::pre1, Sig::pre2}))
-        SetFlag(eLUT_OutputV4ToV2, true);
+    if (io.profile && io.profile->IsVersion4() && io.profile->pcs == Sig::Lab) {
+        if (isAtoB && IsTagOf(io.signature, {Sig::A2B0, Sig::A2B1, Sig::A2B2, Sig::gamt, Sig::pre0, Sig::pre1, Sig::pre2}))
+            SetFlag(eLUT_OutputV4ToV2, true);
+        if (!isAtoB && IsTagOf(io.signature, {Sig::B2A0, Sig::B2A1, Sig::B2A2, Sig::gamt, Sig::pre0, Sig::pre1, Sig::pre2})) {
+            SetFlag(eLUT_InputV2ToV4, true);
+            SetFlag(eLUT_OutputV4ToV2, true);
+        }
+    }
     CalcEvaluators();
     return s.status() == QDataStream::Ok;
 }
 
 bool cLUT::Load_BtoA_V4(sTagIO& io)
 {
-    QDataStream& s = *io.stream;
-    uint8_t in = 0, out = 0;
-    uint16_t pad = 0;
-    uint32_t offB = 0, offMatrix = 0, offM = 0, offGrid = 0, offA = 0;
-    s >> in >> out >> pad >> offB >> offMatrix >> offM >> offGrid >> offA;
-    if (s.status() != QDataStream::Ok)
-        return false;
-    Set3DGrid(0, std::min<int>(in, kMaxChannels), std::min<int>(out, kMaxChannels), false);
-    if ((offB && !ReadCurveSet(io, offB, m_inputs, 1))
-        || (offMatrix && !ReadMatrix(io, offMatrix, eLUT_MatrixBeforeGrid))
-        || (offM && !ReadCurveSet(io, offM, m_inputs, 3))
-        || (offGrid && !ReadCLUT_V4(io, *this, offGrid))
-        || (offA && !ReadCurveSet(io, offA, m_outputs, 2)))
-        return false;
-    if (io.profile && io.profile->IsVersion4() && io.profile->pcs == Sig::Lab
-        && IsTagOf(io.signature, {Sig::B2A0, Sig::B2A1, Sig::B2A2, Sig::gamt, Sig::pre0, Sig::pre1, Sig::pre2})) {
-        SetFlag(eLUT_InputV2ToV4, true);
-        SetFlag(eLUT_OutputV4ToV2, true);
-    }
-    CalcEvaluators();
-    return s.status() == QDataStream::Ok;
+    // m_tagType selects the layout.
+    return Load_AtoB_V4(io);
 }
 
 // ---- writing --------------------------------------------------------------------------------
