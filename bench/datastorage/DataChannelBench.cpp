@@ -2,6 +2,7 @@
 // against memcpy of the same 24 MB. Filling with one value replaces tile references only, so
 // its cost follows the tile count, not the bytes: the fill of a float or double channel of the
 // same size (4 and 8 times the bytes) costs about what the 8-bit fill costs.
+#include "common/BenchData.h"
 #include "common/BenchRatio.h"
 #include "datastorage/DataChannel.h"
 
@@ -24,14 +25,9 @@ const std::string kGroup = "channel24mp/";
 const SizeT<int> kSize(kWidth, kHeight);
 const RectT<int> kWhole(0, 0, kWidth, kHeight);
 
-// Photo-like 8-bit data: a noisy ramp, no uniform tile.
 std::vector<unsigned char> photo()
 {
-    std::vector<unsigned char> bytes(kBytes);
-    std::mt19937 rng(1);
-    for (std::size_t i = 0; i < kBytes; ++i)
-        bytes[i] = static_cast<unsigned char>((i % kWidth) / 24 + (rng() & 15));
-    return bytes;
+    return Nurvo::Bench::photoBytes(kWidth, kHeight, 1);
 }
 
 DataChannel photoChannel()
@@ -42,21 +38,11 @@ DataChannel photoChannel()
     return channel;
 }
 
-void setBytes(benchmark::State& state, std::size_t bytes)
-{
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes));
-}
+using Nurvo::Bench::setBytes;
 
 void BM_Memcpy(benchmark::State& state)
 {
-    const std::vector<unsigned char> src = photo();
-    std::vector<unsigned char> dst(kBytes, 0);
-    for (auto _ : state) {
-        std::memcpy(dst.data(), src.data(), kBytes);
-        benchmark::DoNotOptimize(dst.data());
-        benchmark::ClobberMemory();
-    }
-    setBytes(state, kBytes);
+    Nurvo::Bench::runMemcpy(state, photo());
 }
 
 // Whole channel, alternating two values so that no iteration finds the tiles already filled.
@@ -156,9 +142,7 @@ void BM_GetData(benchmark::State& state)
 const bool kRegistered = [] {
     const std::string reference = kGroup + "memcpy";
     Nurvo::Bench::setReference(kGroup, reference);
-    auto reg = [](const std::string& name, auto fn) {
-        benchmark::RegisterBenchmark((kGroup + name).c_str(), fn)->Unit(benchmark::kMillisecond);
-    };
+    auto reg = [](const std::string& name, auto fn) { Nurvo::Bench::registerIn(kGroup, name, fn); };
     reg("memcpy", BM_Memcpy);
     reg("fill_u8", [](benchmark::State& s) { BM_FillWhole(s, TypeU8); });
     reg("fill_f32", [](benchmark::State& s) { BM_FillWhole(s, TypeF32); });

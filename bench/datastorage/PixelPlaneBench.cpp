@@ -1,6 +1,7 @@
 // Interleaved memory in and out of a 24-megapixel 8-bit RGB plane (6000 x 4000) as 32-bit BGRA
 // pixels (96 MB), against memcpy of the same 96 MB; and whole-plane copies: the sharing shortcut
 // (a reference swap) and the channel-by-channel copy that shares whole tiles.
+#include "common/BenchData.h"
 #include "common/BenchRatio.h"
 #include "datastorage/PixelPlane.h"
 #include "datastorage/PlaneDataMovement.h"
@@ -28,19 +29,9 @@ const SizeT<int> kSize(kWidth, kHeight);
 const RectT<int> kWhole(0, 0, kWidth, kHeight);
 const ChannelSet kRGB{Red, Green, Blue};
 
-// Photo-like BGRA data: noisy ramps, no uniform tile.
 std::vector<unsigned char> photo()
 {
-    std::vector<unsigned char> bytes(kBytes);
-    std::mt19937 rng(1);
-    for (std::size_t i = 0; i < kPixels; ++i) {
-        const unsigned ramp = unsigned(i % kWidth) / 24;
-        bytes[i * 4 + 0] = static_cast<unsigned char>(ramp + (rng() & 15));
-        bytes[i * 4 + 1] = static_cast<unsigned char>(ramp * 2 + (rng() & 15));
-        bytes[i * 4 + 2] = static_cast<unsigned char>(ramp * 3 + (rng() & 15));
-        bytes[i * 4 + 3] = 255;
-    }
-    return bytes;
+    return Nurvo::Bench::photoBytes(kWidth, kHeight, 4, true);
 }
 
 PixelPlane photoPlane()
@@ -51,21 +42,11 @@ PixelPlane photoPlane()
     return plane;
 }
 
-void setBytes(benchmark::State& state, std::size_t bytes)
-{
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes));
-}
+using Nurvo::Bench::setBytes;
 
 void BM_Memcpy(benchmark::State& state)
 {
-    const std::vector<unsigned char> src = photo();
-    std::vector<unsigned char> dst(kBytes, 0);
-    for (auto _ : state) {
-        std::memcpy(dst.data(), src.data(), kBytes);
-        benchmark::DoNotOptimize(dst.data());
-        benchmark::ClobberMemory();
-    }
-    setBytes(state, kBytes);
+    Nurvo::Bench::runMemcpy(state, photo());
 }
 
 void BM_GetData(benchmark::State& state)
@@ -129,9 +110,7 @@ void BM_CopyByChannel(benchmark::State& state)
 const bool kRegistered = [] {
     const std::string reference = kGroup + "memcpy";
     Nurvo::Bench::setReference(kGroup, reference);
-    auto reg = [](const std::string& name, auto fn) {
-        benchmark::RegisterBenchmark((kGroup + name).c_str(), fn)->Unit(benchmark::kMillisecond);
-    };
+    auto reg = [](const std::string& name, auto fn) { Nurvo::Bench::registerIn(kGroup, name, fn); };
     reg("memcpy", BM_Memcpy);
     reg("getData_bgra", BM_GetData);
     reg("setData_bgra", BM_SetData);

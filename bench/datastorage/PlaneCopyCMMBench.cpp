@@ -1,6 +1,7 @@
 // A colour-managed copy of a 24-megapixel 8-bit RGB plane (6000 x 4000) from sRGB into another
 // RGB profile, against memcpy of the same 72 MB; beside it the same copy through the general
 // processor (BGR memory order on the way out) and the plain copy without conversion.
+#include "common/BenchData.h"
 #include "common/BenchRatio.h"
 #include "datastorage/PixelPlane.h"
 #include "datastorage/PlaneDataMovement.h"
@@ -34,18 +35,9 @@ const SizeT<int> kSize(kWidth, kHeight);
 const RectT<int> kWhole(0, 0, kWidth, kHeight);
 const ChannelSet kRGB{Red, Green, Blue};
 
-// Photo-like RGB data: noisy ramps, no uniform tile.
 std::vector<unsigned char> photo()
 {
-    std::vector<unsigned char> bytes(kBytes);
-    std::mt19937 rng(1);
-    for (std::size_t i = 0; i < kPixels; ++i) {
-        const unsigned ramp = unsigned(i % kWidth) / 24;
-        bytes[i * 3 + 0] = static_cast<unsigned char>(ramp + (rng() & 15));
-        bytes[i * 3 + 1] = static_cast<unsigned char>(ramp * 2 + (rng() & 15));
-        bytes[i * 3 + 2] = static_cast<unsigned char>(ramp * 3 + (rng() & 15));
-    }
-    return bytes;
+    return Nurvo::Bench::photoBytes(kWidth, kHeight, 3);
 }
 
 CMM::cProfile::ptr_t otherRGB()
@@ -74,19 +66,12 @@ PixelPlane photoPlane()
 
 void setBytes(benchmark::State& state)
 {
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kBytes));
+    Nurvo::Bench::setBytes(state, kBytes);
 }
 
 void BM_Memcpy(benchmark::State& state)
 {
-    const std::vector<unsigned char> src = photo();
-    std::vector<unsigned char> dst(kBytes, 0);
-    for (auto _ : state) {
-        std::memcpy(dst.data(), src.data(), kBytes);
-        benchmark::DoNotOptimize(dst.data());
-        benchmark::ClobberMemory();
-    }
-    setBytes(state);
+    Nurvo::Bench::runMemcpy(state, photo());
 }
 
 // The profile-aware copy: fixed-format processor, whole tiles in one batch.
@@ -136,9 +121,7 @@ void BM_CopySameProfile(benchmark::State& state)
 const bool kRegistered = [] {
     const std::string reference = kGroup + "memcpy";
     Nurvo::Bench::setReference(kGroup, reference);
-    auto reg = [](const std::string& name, auto fn) {
-        benchmark::RegisterBenchmark((kGroup + name).c_str(), fn)->Unit(benchmark::kMillisecond);
-    };
+    auto reg = [](const std::string& name, auto fn) { Nurvo::Bench::registerIn(kGroup, name, fn); };
     reg("memcpy", BM_Memcpy);
     reg("copy_srgb_to_rgb", BM_CopyConverting);
     reg("getData_general_bgr", BM_GetDataGeneral);
