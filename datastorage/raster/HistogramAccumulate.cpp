@@ -17,64 +17,35 @@ using namespace HistogramBins;
 template <class D, class M>
 void countChannel(std::vector<int>& bins, const DataChannel& data, const DataChannel* mask, ProgressData* progress)
 {
-    const int w = data.width(), h = data.height();
-    const int tilesX = std::max(1, (w + 63) / 64);
-    const int tilesY = std::max(1, (h + 63) / 64);
-    if (progress)
-        progress->setEstimate(tilesX * tilesY);
-    for (int ty = 0; ty < tilesY; ++ty)
-        for (int tx = 0; tx < tilesX; ++tx) {
-            if (progress) {
-                progress->addDone();
-                if (progress->isCanceled())
-                    return;
-            }
-            const int vw = std::min(w, 64 * tx + 64) - 64 * tx;
-            const int vh = std::min(h, 64 * ty + 64) - 64 * ty;
-            if (vw <= 0 || vh <= 0)
-                continue;
-            const int t = ty * data.tilesAcross() + tx;
-
-            bool maskUniform = true;
-            if (mask) {
-                maskUniform = mask->isTileMonotone(t);
-                if (maskUniform) {
-                    M m;
-                    mask->getTileMonotoneValue(t, &m);
-                    if (!maskSelects(m))
-                        continue;
-                }
-            }
-            DataChannel::TileReadOnly maskTile(maskUniform ? nullptr : mask, maskUniform ? -1 : t);
-            const M* selects = static_cast<const M*>(maskTile.data());
-
-            if (data.isTileMonotone(t)) {
-                D v;
-                data.getTileMonotoneValue(t, &v);
-                // Under a mask that is not uniform only the selected pixels count.
-                int count = vw * vh;
-                if (selects) {
-                    count = 0;
-                    for (int y = 0; y < vh; ++y)
-                        for (int x = 0; x < vw; ++x)
-                            count += maskSelects(selects[y * 64 + x]) ? 1 : 0;
-                }
-                bins[std::size_t(bin(v))] += count;
-                continue;
-            }
-            DataChannel::TileReadOnly dataTile(&data, t);
-            const D* samples = static_cast<const D*>(dataTile.data());
-            if (!selects) {
+    auto visit = [&](int t, int vw, int vh, const M* selects) {
+        if (data.isTileMonotone(t)) {
+            D v;
+            data.getTileMonotoneValue(t, &v);
+            // Under a mask that is not uniform only the selected pixels count.
+            int count = vw * vh;
+            if (selects) {
+                count = 0;
                 for (int y = 0; y < vh; ++y)
                     for (int x = 0; x < vw; ++x)
-                        ++bins[std::size_t(bin(samples[y * 64 + x]))];
-            } else {
-                for (int y = 0; y < vh; ++y)
-                    for (int x = 0; x < vw; ++x)
-                        if (maskSelects(selects[y * 64 + x]))
-                            ++bins[std::size_t(bin(samples[y * 64 + x]))];
+                        count += maskSelects(selects[y * 64 + x]) ? 1 : 0;
             }
+            bins[std::size_t(bin(v))] += count;
+            return;
         }
+        DataChannel::TileReadOnly dataTile(&data, t);
+        const D* samples = static_cast<const D*>(dataTile.data());
+        if (!selects) {
+            for (int y = 0; y < vh; ++y)
+                for (int x = 0; x < vw; ++x)
+                    ++bins[std::size_t(bin(samples[y * 64 + x]))];
+        } else {
+            for (int y = 0; y < vh; ++y)
+                for (int x = 0; x < vw; ++x)
+                    if (maskSelects(selects[y * 64 + x]))
+                        ++bins[std::size_t(bin(samples[y * 64 + x]))];
+        }
+    };
+    forSelectedTiles<M>(data.width(), data.height(), data.tilesAcross(), mask, progress, visit);
 }
 
 } // namespace

@@ -3,6 +3,11 @@
 // The bin rules of the histograms: 256 bins for 8-bit samples, 2048 for all other types.
 
 #include "datastorage/Channel.h"
+#include "datastorage/DataChannel.h"
+#include "datastorage/ProgressData.h"
+#include "datastorage/raster/BasePointProcessingT.h"
+
+#include <algorithm>
 
 #include <type_traits>
 
@@ -62,6 +67,44 @@ bool withSampleType(ChannelType type, F&& f)
     default:
         return false;
     }
+}
+
+// Visits the tiles of a w x h area row by row, one progress step each (a cancel ends the walk),
+// skipping tiles whose uniform mask selects nothing. `visit(t, vw, vh, selects)` gets the tile
+// index, the size of its valid part and the mask's elements (null without a mask or where the
+// mask tile is uniform and selecting).
+template <class M, class Visit>
+void forSelectedTiles(int w, int h, int tilesAcross, const DataChannel* mask, ProgressData* progress, Visit visit)
+{
+    const int tilesX = std::max(1, (w + 63) / 64);
+    const int tilesY = std::max(1, (h + 63) / 64);
+    if (progress)
+        progress->setEstimate(tilesX * tilesY);
+    for (int ty = 0; ty < tilesY; ++ty)
+        for (int tx = 0; tx < tilesX; ++tx) {
+            if (progress) {
+                progress->addDone();
+                if (progress->isCanceled())
+                    return;
+            }
+            const int vw = std::min(w, 64 * tx + 64) - 64 * tx;
+            const int vh = std::min(h, 64 * ty + 64) - 64 * ty;
+            if (vw <= 0 || vh <= 0)
+                continue;
+            const int t = ty * tilesAcross + tx;
+            bool maskUniform = true;
+            if (mask) {
+                maskUniform = mask->isTileMonotone(t);
+                if (maskUniform) {
+                    M m;
+                    mask->getTileMonotoneValue(t, &m);
+                    if (!maskSelects(m))
+                        continue;
+                }
+            }
+            DataChannel::TileReadOnly maskTile(maskUniform ? nullptr : mask, maskUniform ? -1 : t);
+            visit(t, vw, vh, static_cast<const M*>(maskTile.data()));
+        }
 }
 
 } // namespace Nurvo::DataStorage::HistogramBins

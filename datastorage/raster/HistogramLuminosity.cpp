@@ -46,66 +46,40 @@ void countLuminosity(HistogramData::ChannelStat** stats, const DataChannel** sou
                      ProgressData* progress)
 {
     const int w = sources[0]->width(), h = sources[0]->height();
-    const int tilesX = std::max(1, (w + 63) / 64);
-    const int tilesY = std::max(1, (h + 63) / 64);
     const bool cmyk = n == 4;
-    if (progress)
-        progress->setEstimate(tilesX * tilesY);
     std::vector<int>* bins[5];
     for (int k = 0; k <= n; ++k)
         bins[k] = &stats[k]->stat.bins;
-    for (int ty = 0; ty < tilesY; ++ty)
-        for (int tx = 0; tx < tilesX; ++tx) {
-            if (progress) {
-                progress->addDone();
-                if (progress->isCanceled())
-                    return;
-            }
-            const int vw = std::min(w, 64 * tx + 64) - 64 * tx;
-            const int vh = std::min(h, 64 * ty + 64) - 64 * ty;
-            if (vw <= 0 || vh <= 0)
-                continue;
-            const int t = ty * sources[0]->tilesAcross() + tx;
-            bool maskUniform = true;
-            if (mask) {
-                maskUniform = mask->isTileMonotone(t);
-                if (maskUniform) {
-                    M m;
-                    mask->getTileMonotoneValue(t, &m);
-                    if (!maskSelects(m))
-                        continue;
-                }
-            }
-            DataChannel::TileReadOnly maskTile(maskUniform ? nullptr : mask, maskUniform ? -1 : t);
-            const M* selects = static_cast<const M*>(maskTile.data());
-            DataChannel::TileReadOnly tiles[4];
-            const S* data[4] = {};
-            for (int k = 0; k < n; ++k) {
-                tiles[k] = DataChannel::TileReadOnly(sources[k], t);
-                data[k] = static_cast<const S*>(tiles[k].data());
-            }
-            for (int y = 0; y < vh; ++y)
-                for (int x = 0; x < vw; ++x) {
-                    const int i = y * 64 + x;
-                    if (selects && !maskSelects(selects[i]))
-                        continue;
-                    if (cmyk) {
-                        const S c = inverted(data[0][i]), m = inverted(data[1][i]), yy = inverted(data[2][i]),
-                                k = inverted(data[3][i]);
-                        ++(*bins[0])[std::size_t(bin(c))];
-                        ++(*bins[1])[std::size_t(bin(m))];
-                        ++(*bins[2])[std::size_t(bin(yy))];
-                        ++(*bins[3])[std::size_t(bin(k))];
-                        ++(*bins[4])[std::size_t(lumBin(c, m, yy))];
-                    } else {
-                        const S r = data[0][i], g = data[1][i], b = data[2][i];
-                        ++(*bins[0])[std::size_t(bin(r))];
-                        ++(*bins[1])[std::size_t(bin(g))];
-                        ++(*bins[2])[std::size_t(bin(b))];
-                        ++(*bins[3])[std::size_t(lumBin(r, g, b))];
-                    }
-                }
+    auto visit = [&](int t, int vw, int vh, const M* selects) {
+        DataChannel::TileReadOnly tiles[4];
+        const S* data[4] = {};
+        for (int k = 0; k < n; ++k) {
+            tiles[k] = DataChannel::TileReadOnly(sources[k], t);
+            data[k] = static_cast<const S*>(tiles[k].data());
         }
+        for (int y = 0; y < vh; ++y)
+            for (int x = 0; x < vw; ++x) {
+                const int i = y * 64 + x;
+                if (selects && !maskSelects(selects[i]))
+                    continue;
+                if (cmyk) {
+                    const S c = inverted(data[0][i]), m = inverted(data[1][i]), yy = inverted(data[2][i]),
+                            k = inverted(data[3][i]);
+                    ++(*bins[0])[std::size_t(bin(c))];
+                    ++(*bins[1])[std::size_t(bin(m))];
+                    ++(*bins[2])[std::size_t(bin(yy))];
+                    ++(*bins[3])[std::size_t(bin(k))];
+                    ++(*bins[4])[std::size_t(lumBin(c, m, yy))];
+                } else {
+                    const S r = data[0][i], g = data[1][i], b = data[2][i];
+                    ++(*bins[0])[std::size_t(bin(r))];
+                    ++(*bins[1])[std::size_t(bin(g))];
+                    ++(*bins[2])[std::size_t(bin(b))];
+                    ++(*bins[3])[std::size_t(lumBin(r, g, b))];
+                }
+            }
+    };
+    forSelectedTiles<M>(w, h, sources[0]->tilesAcross(), mask, progress, visit);
 }
 
 } // namespace
