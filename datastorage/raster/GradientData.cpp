@@ -1,5 +1,7 @@
 #include "datastorage/raster/GradientData.h"
 
+#include <QColor>
+
 #include <utility>
 
 namespace Nurvo::DataStorage {
@@ -15,25 +17,28 @@ float placeBetween(float x, float p0, float p1)
 
 } // namespace
 
-GradientColor IpolColor(const GradientColor& a, const GradientColor& b, float t)
+ColorExchange IpolColor(const ColorExchange& a, const ColorExchange& b, float t)
 {
-    // Both colours are taken in a's colour space: converting b into it needs the colour-managed
-    // conversion, which a colour of this type does not carry.
-    GradientColor r = a;
-    for (int i = 0; i < 4; ++i)
-        r.components[i] = b.components[i] * t + a.components[i] * (1.0f - t);
-    r.alpha = b.alpha * t + a.alpha * (1.0f - t);
-    return r;
+    // Both ends as float pixels of a's layout under a's profile, so the mix happens in a's space.
+    const PixelFormat format = a.PF();
+    float pa[5] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    float pb[5] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    a.ConvertTo(format, a.profile, pa);
+    b.ConvertTo(format, a.profile, pb);
+    float mixed[5];
+    for (int i = 0; i < 5; ++i)
+        mixed[i] = pb[i] * t + pa[i] * (1.0f - t);
+    return ColorExchange(format, a.profile, mixed);
 }
 
 GradientData::GradientData()
 {
     GradientPoint black;
     black.position = 0.0f;
-    black.color = GradientColor::rgb(0.0f, 0.0f, 0.0f);
+    black.color = QColor(0, 0, 0);
     GradientPoint white;
     white.position = 1.0f;
-    white.color = GradientColor::rgb(1.0f, 1.0f, 1.0f);
+    white.color = QColor(255, 255, 255);
     points = {black, white};
 }
 

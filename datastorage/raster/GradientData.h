@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/raster/GradientColor.h"
+#include "datastorage/ColorExchange.h"
 
 #include <vector>
 
@@ -14,7 +14,7 @@ struct GradientPoint
     bool colorEnabled = true;
     bool opacityEnabled = true;
     int opacity = 100;          // percent
-    GradientColor color;
+    ColorExchange color;
 };
 
 // A colour gradient: stops in ascending position order (equal positions keep their order; the
@@ -48,7 +48,8 @@ public:
     int smoothness = 100;
 };
 
-// The colour at t between a and b (components and alpha mixed linearly), in a's colour space.
-GradientColor IpolColor(const GradientColor& a, const GradientColor& b, float t);
+// The colour at t between a and b: b is first converted into a's colour space and profile,
+// then components and alpha are mixed linearly; the result has a's space and profile.
+ColorExchange IpolColor(const ColorExchange& a, const ColorExchange& b, float t);
 
 } // namespace Nurvo::DataStorage

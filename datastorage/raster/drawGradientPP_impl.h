@@ -11,6 +11,7 @@
 #include "datastorage/raster/GradientOverlay.h"
 #include "datastorage/raster/ProgressIsolation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <type_traits>
@@ -47,37 +48,28 @@ constexpr ChannelType sampleType()
         return TypeF64;
 }
 
-// The stop colour's value for one channel of the plane. The components are taken to be in the
-// plane's colour space already (the colour-managed conversion of stop colours comes with the
-// library's colour value type); channels the colour does not carry get 0 below Alpha and the
-// maximum from Alpha on.
-inline float colourValue(const GradientColor& c, Channel id)
-{
-    if (id == Alpha)
-        return c.alpha;
-    int k;
-    if (id == Gray || id == Indexed)
-        k = 0;
-    else if (id >= Red && id <= Blue)
-        k = id - Red;
-    else if (id >= Cyan && id <= Black)
-        k = id - Cyan;
-    else if (id >= L && id <= B)
-        k = id - L;
-    else
-        return id < Alpha ? 0.0f : 1.0f;
-    return c.components[k];
-}
-
+// The stop colours as samples of the plane: each colour converted once into one pixel of the
+// plane's channels under the plane's profile (channels the colour does not carry get 0 below
+// Alpha and the maximum from Alpha on). The conversion objects have no 64-bit float layouts,
+// so a double plane takes the float pixel widened.
 template <class T>
-T tableSample(float v)
+void fillColourTable(const std::vector<GradientPoint>& stops, const PixelFormat& format,
+                     const SmartPtr<CMM::cProfile>& profile, std::vector<T>& table)
 {
-    if constexpr (std::is_same_v<T, unsigned char>)
-        return float_to_u8(v);
-    else if constexpr (std::is_same_v<T, unsigned short>)
-        return float_to_u16(v);
-    else
-        return T(v);
+    const int n = format.count;
+    constexpr ChannelType convType = sampleType<T>() == TypeF64 ? TypeF32 : sampleType<T>();
+    using Conv = std::conditional_t<std::is_same_v<T, double>, float, T>;
+    PixelFormat conv;
+    for (int i = 0; i < n; ++i)
+        conv.addChannel(format.channelAt(i), convType);
+    std::vector<Conv> pixel(std::size_t(n > 0 ? n : 1));
+    table.resize(stops.size() * std::size_t(n));
+    for (std::size_t k = 0; k < stops.size(); ++k) {
+        std::fill(pixel.begin(), pixel.end(), Conv(0));
+        stops[k].color.ConvertTo(conv, profile, pixel.data());
+        for (int i = 0; i < n; ++i)
+            table[k * std::size_t(n) + std::size_t(i)] = T(pixel[std::size_t(i)]);
+    }
 }
 
 // Opacity p percent as an alpha sample: truncated for integers (50 gives 127), kept in range.
@@ -142,16 +134,13 @@ public:
         const PixelFormat format = plane.pixelFormat(FilterAll);
         m_n = format.count;
         const int stops = int(m_stops.size());
-        m_table.resize(std::size_t(stops) * std::size_t(m_n));
-        for (int k = 0; k < stops; ++k)
-            for (int i = 0; i < m_n; ++i) {
-                const Channel id = format.channelAt(i);
-                T& sample = m_table[std::size_t(k) * m_n + i];
-                sample = GradientDetail::tableSample<T>(GradientDetail::colourValue(m_stops[std::size_t(k)].color, id));
-                if (id == Alpha)
-                    sample = GradientDetail::opacitySample<T>(m_stops[std::size_t(k)].opacity);
-            }
+        GradientDetail::fillColourTable<T>(m_stops, format, plane.profile(), m_table);
         m_alphaIndex = format.positionOf(Alpha);
+        // The alpha comes from the stops' opacities, never from the colours.
+        if (m_alphaIndex >= 0)
+            for (int k = 0; k < stops; ++k)
+                m_table[std::size_t(k) * m_n + std::size_t(m_alphaIndex)] =
+                    GradientDetail::opacitySample<T>(m_stops[std::size_t(k)].opacity);
 
         const RectT<int> whole(plane.size());
         const bool overwrite = region && !mask && (*region & whole).area() == whole.width() * whole.height();

@@ -168,12 +168,12 @@ TEST(DrawGradientTest, AlphaFollowsOpacityStops)
 {
     GradientData g;
     g.smoothness = 0;
-    g.points[0].color = GradientColor::rgb(1, 0, 0);
-    g.points[1].color = GradientColor::rgb(0, 0, 1);
+    g.points[0].color = QColor(255, 0, 0);
+    g.points[1].color = QColor(0, 0, 255);
     g.points[1].opacity = 50;
     GradientPoint middle;
     middle.position = 0.5f;
-    middle.color = GradientColor::rgb(0, 1, 0);
+    middle.color = QColor(0, 255, 0);
     middle.opacity = 0;
     middle.opacityEnabled = false; // defines only its colour
     g.AddPoint(middle);
@@ -373,4 +373,18 @@ TEST(DrawGradientTest, CancelStopsAfterTheCurrentTile)
     DrawGradient(&p, g, linear(0, 0, 200, 0), regionOf(RectT<int>(0, 0, 200, 130)), nullptr, 0, &whole);
     EXPECT_EQ(0, whole.isolationDepth());
     EXPECT_NEAR(1.0, whole.value(), 1e-9);
+}
+
+// Stop colours are converted into the plane's colour space once: a Lab red stop draws as
+// sRGB red on an RGB plane without profile.
+TEST(DrawGradientTest, StopColoursAreConvertedIntoThePlanesSpace)
+{
+    GradientData g;
+    g.points[0].color = ColorExchange(Nurvo::CMM::sCIELab{54.29f, 80.81f, 69.89f});
+    PixelPlane p = planeOf<unsigned char>(ChannelSet{Red, Green, Blue}, 100, 1);
+    DrawGradient(&p, g, linear(10, 0, 90, 0), regionOf(RectT<int>(0, 0, 100, 1)), nullptr, 0, nullptr);
+    EXPECT_NEAR(255, at<unsigned char>(p, Red, 0, 0), 1);
+    EXPECT_NEAR(0, at<unsigned char>(p, Green, 0, 0), 2);
+    EXPECT_NEAR(0, at<unsigned char>(p, Blue, 0, 0), 2);
+    EXPECT_EQ(255, at<unsigned char>(p, Green, 99, 0));
 }

@@ -2,11 +2,40 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+namespace Nurvo::DataStorage {
+
+// Stop colours compare exactly, alpha included (found by ADL from EXPECT_EQ).
+bool operator==(const ColorExchange& a, const ColorExchange& b)
+{
+    return a.IsEqual(b, false);
+}
+
+void PrintTo(const ColorExchange& c, std::ostream* os)
+{
+    *os << "space " << int(c.space) << " (" << c.values[0] << ", " << c.values[1] << ", " << c.values[2] << ", "
+        << c.values[3] << ", " << c.values[4] << ")";
+}
+
+} // namespace Nurvo::DataStorage
+
 using namespace Nurvo::DataStorage;
 
 namespace {
 
-GradientPoint stop(float position, GradientColor colour, int opacity, bool colourOn = true, bool opacityOn = true)
+// Exact floats: a QColor would round the components to 16 bits.
+ColorExchange rgb(float r, float g, float b, float a = 1.0f)
+{
+    ColorExchange c;
+    c.values[0] = r;
+    c.values[1] = g;
+    c.values[2] = b;
+    c.values[3] = a;
+    return c;
+}
+
+GradientPoint stop(float position, ColorExchange colour, int opacity, bool colourOn = true, bool opacityOn = true)
 {
     GradientPoint p;
     p.position = position;
@@ -17,8 +46,8 @@ GradientPoint stop(float position, GradientColor colour, int opacity, bool colou
     return p;
 }
 
-const GradientColor kBlack = GradientColor::rgb(0, 0, 0);
-const GradientColor kWhite = GradientColor::rgb(1, 1, 1);
+const ColorExchange kBlack = rgb(0, 0, 0);
+const ColorExchange kWhite = rgb(1, 1, 1);
 
 } // namespace
 
@@ -43,7 +72,7 @@ TEST(GradientDataTest, AddPointInterpolatesLinearly)
     GradientData g;
     EXPECT_EQ(1, g.AddPoint(0.5f));
     ASSERT_EQ(3u, g.points.size());
-    EXPECT_EQ(GradientColor::rgb(0.5f, 0.5f, 0.5f), g.points[1].color);
+    EXPECT_EQ(rgb(0.5f, 0.5f, 0.5f), g.points[1].color);
     EXPECT_EQ(100, g.points[1].opacity);
     EXPECT_TRUE(g.points[1].colorEnabled && g.points[1].opacityEnabled);
 
@@ -72,17 +101,17 @@ TEST(GradientDataTest, AddPointOutsideTheStopsAddsNothing)
 TEST(GradientDataTest, AddPointOnAnInnerStopGoesRightAfterIt)
 {
     GradientData g;
-    g.AddPoint(stop(0.5f, GradientColor::rgb(1, 0, 0), 40));
+    g.AddPoint(stop(0.5f, rgb(1, 0, 0), 40));
     EXPECT_EQ(2, g.AddPoint(0.5f));
     ASSERT_EQ(4u, g.points.size());
-    EXPECT_EQ(GradientColor::rgb(1, 0, 0), g.points[2].color);
+    EXPECT_EQ(rgb(1, 0, 0), g.points[2].color);
     EXPECT_EQ(40, g.points[2].opacity);
 }
 
 TEST(GradientDataTest, StopsKeepTheirOrder)
 {
     GradientData g;
-    EXPECT_EQ(0, g.AddPoint(stop(-0.5f, GradientColor::rgb(0, 1, 0), 100)));
+    EXPECT_EQ(0, g.AddPoint(stop(-0.5f, rgb(0, 1, 0), 100)));
     EXPECT_EQ(3u, g.points.size());
     EXPECT_EQ(-0.5f, g.points[0].position);
 
@@ -131,9 +160,9 @@ TEST(GradientDataTest, DerivedColourIsLinear)
     for (int smoothness : {0, 100}) {
         GradientData g;
         g.smoothness = smoothness;
-        g.points = {stop(0, kBlack, 100), stop(0.25f, GradientColor::rgb(1, 0, 0), 100, false), stop(1, kWhite, 100)};
+        g.points = {stop(0, kBlack, 100), stop(0.25f, rgb(1, 0, 0), 100, false), stop(1, kWhite, 100)};
         g.UpdatePoint(1);
-        EXPECT_EQ(GradientColor::rgb(0.25f, 0.25f, 0.25f), g.points[1].color) << smoothness;
+        EXPECT_EQ(rgb(0.25f, 0.25f, 0.25f), g.points[1].color) << smoothness;
     }
 }
 
@@ -143,13 +172,13 @@ TEST(GradientDataTest, DerivedValuesUseDefiningNeighbours)
 {
     GradientData g;
     g.points = {stop(0, kBlack, 100, false, false), stop(0.2f, kWhite, 100, false),
-                stop(0.6f, GradientColor::rgb(1, 0, 0), 100, false), stop(0.8f, GradientColor::rgb(0, 0, 1), 100),
+                stop(0.6f, rgb(1, 0, 0), 100, false), stop(0.8f, rgb(0, 0, 1), 100),
                 stop(1, kWhite, 100)};
     g.UpdateInactive();
     // Stop 1 between the end stop 0 (black) and stop 3 (blue) at t = 0.25.
-    EXPECT_EQ(GradientColor::rgb(0, 0, 0.25f), g.points[1].color);
+    EXPECT_EQ(rgb(0, 0, 0.25f), g.points[1].color);
     // Stop 2 at t = 0.75 between the same two.
-    EXPECT_EQ(GradientColor::rgb(0, 0, 0.75f), g.points[2].color);
+    EXPECT_EQ(rgb(0, 0, 0.75f), g.points[2].color);
     EXPECT_EQ(kBlack, g.points[0].color);
 
     // Defining neighbours on one position: no division by zero, the left one's value.
@@ -177,12 +206,27 @@ TEST(GradientDataTest, SmoothstepAndFlags)
 
 TEST(GradientDataTest, IpolColorMixesComponentsAndAlpha)
 {
-    GradientColor a = GradientColor::rgb(0.2f, 0.4f, 1.0f, 1.0f);
-    GradientColor b = GradientColor::rgb(1.0f, 0.0f, 0.0f, 0.0f);
-    const GradientColor m = IpolColor(a, b, 0.25f);
-    EXPECT_FLOAT_EQ(0.4f, m.components[0]);
-    EXPECT_FLOAT_EQ(0.3f, m.components[1]);
-    EXPECT_FLOAT_EQ(0.75f, m.components[2]);
-    EXPECT_FLOAT_EQ(0.75f, m.alpha);
+    ColorExchange a = rgb(0.2f, 0.4f, 1.0f, 1.0f);
+    ColorExchange b = rgb(1.0f, 0.0f, 0.0f, 0.0f);
+    const ColorExchange m = IpolColor(a, b, 0.25f);
+    EXPECT_FLOAT_EQ(0.4f, m.values[0]);
+    EXPECT_FLOAT_EQ(0.3f, m.values[1]);
+    EXPECT_FLOAT_EQ(0.75f, m.values[2]);
+    EXPECT_FLOAT_EQ(0.75f, m.values[3]);
     EXPECT_EQ(ColorSpaceRGB, m.space);
+}
+
+TEST(GradientDataTest, IpolColorMixesInTheFirstColoursSpace)
+{
+    // Blue held as Lab: mixed as Lab numbers into RGB slots it would be no colour at all.
+    ColorExchange blueLab(PixelFormat(ChannelSet::standardChannels(ColorSpaceLab, true), TypeF32),
+                          Nurvo::SmartPtr<Nurvo::CMM::cProfile>(), nullptr);
+    ASSERT_TRUE(rgb(0, 0, 1).ConvertTo(blueLab));
+    const ColorExchange m = IpolColor(rgb(1, 0, 0), blueLab, 0.5f);
+    EXPECT_EQ(ColorSpaceRGB, m.space);
+    EXPECT_FALSE(m.profile);
+    EXPECT_NEAR(0.5f, m.values[0], 2.0f / 255.0f);
+    EXPECT_NEAR(0.0f, m.values[1], 2.0f / 255.0f);
+    EXPECT_NEAR(0.5f, m.values[2], 2.0f / 255.0f);
+    EXPECT_NEAR(1.0f, m.values[3], 1.0f / 65535.0f);
 }
