@@ -1,5 +1,6 @@
 #include "app/engine/ShadeCover.h"
 
+#include "app/engine/CoverBytes_p.h"
 #include "datastorage/ProgressData.h"
 
 #include <QtGlobal>
@@ -13,6 +14,8 @@ namespace Nurvo {
 
 namespace {
 
+using EngineDetail::toByte;
+
 bool step(DataStorage::ProgressData* progress)
 {
     Q_ASSERT(progress != nullptr);
@@ -22,12 +25,6 @@ bool step(DataStorage::ProgressData* progress)
         return false;
     progress->addDone();
     return true;
-}
-
-// Nearest integer, halves away from zero, saturated to a byte.
-unsigned char toByte(float value)
-{
-    return static_cast<unsigned char>(std::lround(std::max(0.0f, std::min(value, 255.0f))));
 }
 
 float luma(const unsigned char* p)
