@@ -1,0 +1,112 @@
+#include "app/engine/SourcePreparation.h"
+
+#include "app/engine/FillZeroAlphaByColor.h"
+#include "app/engine/Transcate_PP.h"
+
+#include "cmm/cProfile.h"
+#include "datastorage/PixelPlane.h"
+#include "datastorage/PlaneDataMovement.h"
+#include "datastorage/ProgressData.h"
+#include "datastorage/cmm/PlaneDataMovementCMM.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <new>
+#include <thread>
+
+namespace Nurvo {
+
+using namespace DataStorage;
+
+namespace {
+
+// Two workers reach the load's time goal on the machines we target; more would only add
+// buffer memory (about 43 MB each for three channels).
+int smoothingThreads()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores >= 2 ? 2 : 1;
+}
+
+bool cancelled(const ProgressData* progress)
+{
+    return progress && progress->isCanceled();
+}
+
+// Closes the previous share of the progress range and opens the next.
+void nextShare(ProgressData* progress, double share)
+{
+    if (progress)
+        progress->setComplexity(share);
+}
+
+// Steps measured as one unit each: the plain and the colour-managed plane copies.
+void singleStep(ProgressData* progress)
+{
+    if (progress) {
+        progress->setEstimate(1);
+        progress->addDone();
+    }
+}
+
+} // namespace
+
+bool makeSrcLab(const PixelPlane& source, PixelPlane& labPlane, ProgressData* progress)
+{
+    ProgressDataIsolation isolation(progress);
+    const bool toBytes = source.channelType(ChannelNone) != TypeU8;
+    const bool hasAlpha = source.hasChannel(Alpha);
+    const double bytesShare = toBytes ? 0.1 : 0.0;
+    const double alphaShare = hasAlpha ? 0.1 : 0.0;
+    const double labShare = 0.1;
+    const RectT<int> whole(source.size());
+    const PointT<int> origin(0, 0);
+
+    try {
+        PixelPlane working(source);
+
+        if (toBytes) {
+            nextShare(progress, bytesShare);
+            const ChannelSet all = source.channelSet(FilterAll);
+            PixelPlane bytes(all, TypeU8, source.size(), source.profile());
+            copy(bytes, working, all, whole, origin);
+            singleStep(progress);
+            if (cancelled(progress))
+                return false;
+            working = bytes;
+        }
+
+        if (hasAlpha) {
+            nextShare(progress, alphaShare);
+            fillZeroAlphaByColor(working, progress);
+            if (cancelled(progress))
+                return false;
+        }
+
+        nextShare(progress, 1.0 - (bytesShare + alphaShare + labShare));
+        {
+            PixelPlane smoothed(working);
+            Transcate_PP<unsigned char, 75> filter(&working, &smoothed, working.channelSet(FilterColor),
+                                                   smoothingThreads());
+            if (!filter.process(whole, progress) || cancelled(progress))
+                return false;
+            working = smoothed;
+        }
+
+        nextShare(progress, labShare);
+        PixelPlane lab(ChannelSet::standardChannels(ColorSpaceLab, false), TypeU8, source.size(),
+                       PixelPlane::ProfilePtr());
+        copy(lab, working, whole, origin);
+        singleStep(progress);
+        if (cancelled(progress))
+            return false;
+        labPlane = lab;
+        return true;
+    } catch (const std::bad_alloc&) {
+        qCritical("makeSrcLab() : not enough memory for %d x %d\n", source.width(), source.height());
+        return false;
+    }
+}
+
+} // namespace Nurvo
