@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace Nurvo::Bench {
@@ -27,7 +28,7 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+                times_[registeredName(run)] = run.GetAdjustedRealTime();
         }
     }
 
@@ -47,6 +48,14 @@ public:
     }
 
 private:
+    // The name as registered, with its arguments but without the run options the library
+    // appends ("/iterations:1", "/real_time", ...), so references match however they run.
+    static std::string registeredName(const Run& run)
+    {
+        const benchmark::BenchmarkName& n = run.run_name;
+        return n.args.empty() ? n.function_name : n.function_name + "/" + n.args;
+    }
+
     std::map<std::string, double> times_;
 };
 } // namespace
