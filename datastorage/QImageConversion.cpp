@@ -213,39 +213,20 @@ bool QImage2DataStorage<PixelPlane>(PixelPlane& plane, const QImage& image, bool
 {
     const QImageDetail::ReadableImage readable = QImageDetail::readableImage(image);
     const SizeT<int> size(readable.image.width(), readable.image.height());
-    const RectT<int> whole(size);
-    const uchar* bits = readable.image.constBits();
-    const unsigned stride = unsigned(readable.image.bytesPerLine());
+    const bool empty = RectT<int>(size).isEmpty();
 
     if (intoFormat) {
         plane.resize(size, true);
-        if (whole.isEmpty())
-            return true;
-        const PixelFormat target = plane.pixelFormat(FilterColor | FilterSpecial);
-        // The image's pixels are taken to be in the default profile of their colour space.
-        const SmartPtr<CMM::cProcessing> processing = GetProcessingCMM(
-            readable.format, SmartPtr<CMM::cProfile>(), target, plane.profile(), -1, -1, kNoDeviceLink);
-        if (processing)
-            setData(plane, whole, bits, stride, processing.get());
-        else
-            setData(plane, whole, bits, stride, readable.format);
+        if (!empty)
+            QImageDetail::writeIntoFormat(plane, readable, plane.pixelFormat(FilterColor | FilterSpecial),
+                                          plane.profile());
         return true;
     }
 
-    PixelFormat layout = readable.format;
-    const bool alphaAdded = addAlpha && layout.positionOf(Alpha) < 0;
-    if (alphaAdded)
-        layout.addChannel(Alpha, layout.typeAt(0));
-    PixelPlane fresh(layout, size, SmartPtr<CMM::cProfile>());
-    if (!whole.isEmpty()) {
-        setData(fresh, whole, bits, stride, readable.format);
-        if (alphaAdded) {
-            PixelFormat alpha;
-            alpha.addChannel(Alpha, TypeU8);
-            const std::uint8_t opaque = 0xFF;
-            fill(fresh, whole, &opaque, alpha);
-        }
-    }
+    bool alphaAdded = false;
+    PixelPlane fresh(QImageDetail::ownLayout(readable, addAlpha, alphaAdded), size, SmartPtr<CMM::cProfile>());
+    if (!empty)
+        QImageDetail::writeOwnLayout(fresh, readable, alphaAdded);
     plane.swap(fresh);
     return true;
 }

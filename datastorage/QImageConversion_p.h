@@ -1,9 +1,16 @@
 #pragma once
 
 #include "datastorage/PixelFormat.h"
+#include "datastorage/base/Geometry.h"
+#include "datastorage/base/SmartPtr.h"
+#include "datastorage/cmm/GetProcessingCMM.h"
+
+#include "cmm/cProfile.h"
 
 #include <QImage>
 #include <QVector>
+
+#include <cstdint>
 
 // Shared by the plane and pyramid bridges to QImage.
 namespace Nurvo::DataStorage::QImageDetail {
@@ -28,5 +35,49 @@ QImage newImage(int width, int height, QImage::Format format, const char* who);
 
 // Entry i is the opaque grey (i, i, i).
 QVector<QRgb> greyRamp();
+
+// Writes the image into a target that keeps its own layout (a plane or a pyramid already sized
+// to the image): converted from the default profile of the image's colour space into
+// `targetFormat` under `profile` where a transform exists, else as the samples are.
+template <class Target>
+void writeIntoFormat(Target& target, const ReadableImage& readable, const PixelFormat& targetFormat,
+                     const SmartPtr<CMM::cProfile>& profile)
+{
+    const Nurvo::Detail::RectT<int> whole(Nurvo::Detail::SizeT<int>(readable.image.width(), readable.image.height()));
+    const uchar* bits = readable.image.constBits();
+    const unsigned stride = unsigned(readable.image.bytesPerLine());
+    const SmartPtr<CMM::cProcessing> processing =
+        GetProcessingCMM(readable.format, SmartPtr<CMM::cProfile>(), targetFormat, profile, -1, -1,
+                         QFlags<CMM::eXForm_Flags>(CMM::eXF_NoDeviceLink));
+    if (processing)
+        setData(target, whole, bits, stride, processing.get());
+    else
+        setData(target, whole, bits, stride, readable.format);
+}
+
+// The layout a target takes in the image's own format: the image's, plus an alpha of the same
+// sample type when `addAlpha` asks for one and the image has none (`alphaAdded` says so).
+inline PixelFormat ownLayout(const ReadableImage& readable, bool addAlpha, bool& alphaAdded)
+{
+    PixelFormat layout = readable.format;
+    alphaAdded = addAlpha && layout.positionOf(Alpha) < 0;
+    if (alphaAdded)
+        layout.addChannel(Alpha, layout.typeAt(0));
+    return layout;
+}
+
+// Fills a target made in ownLayout() with the image, an added alpha opaque.
+template <class Target>
+void writeOwnLayout(Target& target, const ReadableImage& readable, bool alphaAdded)
+{
+    const Nurvo::Detail::RectT<int> whole(Nurvo::Detail::SizeT<int>(readable.image.width(), readable.image.height()));
+    setData(target, whole, readable.image.constBits(), unsigned(readable.image.bytesPerLine()), readable.format);
+    if (alphaAdded) {
+        PixelFormat alpha;
+        alpha.addChannel(Alpha, TypeU8);
+        const std::uint8_t opaque = 0xFF;
+        fill(target, whole, &opaque, alpha);
+    }
+}
 
 } // namespace Nurvo::DataStorage::QImageDetail

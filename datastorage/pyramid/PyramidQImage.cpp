@@ -26,44 +26,25 @@ bool QImage2DataStorage<DataPyramid>(DataPyramid& pyramid, const QImage& image, 
 {
     const QImageDetail::ReadableImage readable = QImageDetail::readableImage(image);
     const SizeT<int> size(readable.image.width(), readable.image.height());
-    const RectT<int> whole(size);
-    const uchar* bits = readable.image.constBits();
-    const unsigned stride = unsigned(readable.image.bytesPerLine());
+    const bool empty = RectT<int>(size).isEmpty();
 
     if (intoFormat) {
         pyramid.resize(size);
-        if (whole.isEmpty() || pyramid.levelCount() == 0)
-            return true;
-        const PixelFormat target = pyramid.level(0).pixelFormat(FilterColor | FilterSpecial);
-        // The image's pixels are taken to be in the default profile of their colour space.
-        const SmartPtr<CMM::cProcessing> processing =
-            GetProcessingCMM(readable.format, SmartPtr<CMM::cProfile>(), target, pyramid.profile(), -1, -1,
-                             QFlags<CMM::eXForm_Flags>(CMM::eXF_NoDeviceLink));
-        if (processing)
-            setData(pyramid, whole, bits, stride, processing.get());
-        else
-            setData(pyramid, whole, bits, stride, readable.format);
+        if (!empty && pyramid.levelCount() > 0)
+            QImageDetail::writeIntoFormat(pyramid, readable, pyramid.level(0).pixelFormat(FilterColor | FilterSpecial),
+                                          pyramid.profile());
         return true;
     }
 
-    if (whole.isEmpty()) {
+    if (empty) {
         // A pyramid cannot be 0 x 0: a null image leaves none.
-        DataPyramid empty;
-        pyramid.swap(empty);
+        DataPyramid none;
+        pyramid.swap(none);
         return true;
     }
-    PixelFormat layout = readable.format;
-    const bool alphaAdded = addAlpha && layout.positionOf(Alpha) < 0;
-    if (alphaAdded)
-        layout.addChannel(Alpha, layout.typeAt(0));
-    DataPyramid fresh(layout, size, SmartPtr<CMM::cProfile>());
-    setData(fresh, whole, bits, stride, readable.format);
-    if (alphaAdded) {
-        PixelFormat alpha;
-        alpha.addChannel(Alpha, TypeU8);
-        const std::uint8_t opaque = 0xFF;
-        fill(fresh, whole, &opaque, alpha);
-    }
+    bool alphaAdded = false;
+    DataPyramid fresh(QImageDetail::ownLayout(readable, addAlpha, alphaAdded), size, SmartPtr<CMM::cProfile>());
+    QImageDetail::writeOwnLayout(fresh, readable, alphaAdded);
     pyramid.swap(fresh);
     return true;
 }
