@@ -1,6 +1,5 @@
 #include "app/engine/MaxFlowImpl.h"
 
-#include "app/engine/GraphCut.h"
 #include "app/engine/MaxFlow.h"
 
 #include <QtGlobal>
@@ -13,8 +12,10 @@ namespace Nurvo {
 
 namespace {
 
-// Terminal edges tied to a side for good.
-constexpr float kInfinite = 1e30f;
+// Block pixels tied to a side for good have no node of their own.
+constexpr int kUntied = -1;
+constexpr int kSourceSide = -2;
+constexpr int kSinkSide = -3;
 
 // |u - v| over the colour bytes, in single precision.
 float colourDistance(const unsigned char* u, const unsigned char* v)
@@ -23,21 +24,6 @@ float colourDistance(const unsigned char* u, const unsigned char* v)
     const int d1 = int(u[1]) - int(v[1]);
     const int d2 = int(u[2]) - int(v[2]);
     return std::sqrt(float(d0 * d0 + d1 * d1 + d2 * d2));
-}
-
-// An undirected edge from `a` in `direction` to `b`.
-void connect(PixelNode& a, int direction, PixelNode& b, float capacity)
-{
-    a.links[direction] = {&b, capacity};
-    b.links[revDirection[direction]] = {&a, capacity};
-}
-
-void tie(PixelNode& node, int terminal, float capacity, bool infinite)
-{
-    node.terminal = terminal;
-    node.terminalCapacity = capacity;
-    node.infinite = infinite;
-    node.tree = terminal == PixelNode::SourceTerminal ? PixelNode::SourceTree : PixelNode::SinkTree;
 }
 
 } // namespace
@@ -111,11 +97,16 @@ bool MaxFlowImpl::place(const Detail::PointT<int>& sourceOrigin, const Detail::P
     return true;
 }
 
-std::size_t MaxFlowImpl::resultPixel(const Block& block, int r, int c) const
+void MaxFlowImpl::mapBlock(const Block& block)
 {
-    const std::size_t y = std::size_t(block.dy + r) % std::size_t(owner_.resultHeight_);
-    const std::size_t x = std::size_t(block.dx + c) % std::size_t(owner_.resultWidth_);
-    return y * std::size_t(owner_.resultWidth_) + x;
+    const std::size_t rw = std::size_t(owner_.resultWidth_);
+    const std::size_t rh = std::size_t(owner_.resultHeight_);
+    rowOffsets_.resize(std::size_t(block.height));
+    for (int r = 0; r < block.height; ++r)
+        rowOffsets_[std::size_t(r)] = (std::size_t(block.dy + r) % rh) * rw;
+    columns_.resize(std::size_t(block.width));
+    for (int c = 0; c < block.width; ++c)
+        columns_[std::size_t(c)] = std::size_t(block.dx + c) % rw;
 }
 
 const unsigned char* MaxFlowImpl::sourceAt(const Block& block, int r, int c) const
@@ -129,80 +120,18 @@ unsigned char* MaxFlowImpl::resultAt(std::size_t pixel) const
     return owner_.result_ + pixel * std::size_t(owner_.resultPixelSize_);
 }
 
-void MaxFlowImpl::buildGraph(const Block& block)
+bool MaxFlowImpl::tieTerminals(const Block& block)
 {
     const int w = block.width;
     const int h = block.height;
-    const std::size_t pixels = std::size_t(w) * std::size_t(h);
-
-    // Count the old seams inside the block first: links point into nodes_, which must not
-    // move once they are set.
-    std::size_t seamNodes = 0;
-    if (seamCount_ > 0) {
-        for (int r = 0; r < h; ++r) {
-            for (int c = 0; c < w; ++c) {
-                const PixelSeam& seam = seams_[resultPixel(block, r, c)];
-                seamNodes += (seam.right && c + 1 < w) + (seam.down && r + 1 < h);
-            }
-        }
-    }
-    nodes_.assign(pixels + seamNodes, PixelNode{});
-    costs_.resize(pixels);
-
-    std::size_t i = 0;
-    for (int r = 0; r < h; ++r) {
-        for (int c = 0; c < w; ++c, ++i) {
-            costs_[i] = colourDistance(resultAt(resultPixel(block, r, c)), sourceAt(block, r, c));
-            if (r > 0)
-                connect(nodes_[i - w], PixelNode::Down, nodes_[i], costs_[i - w] + costs_[i]);
-            if (c > 0)
-                connect(nodes_[i - 1], PixelNode::Right, nodes_[i], costs_[i - 1] + costs_[i]);
-        }
-    }
-    if (seamNodes == 0)
-        return;
-
-    // An old seam between p and q becomes a node s on the path p - s - q, tied to the sink
-    // by the cost of keeping that seam: cutting p - s or s - q puts the new patch against
-    // the one that was shown at p or at q.
-    std::size_t next = pixels;
-    auto addSeamNode = [&](std::size_t p, int direction, std::size_t q, std::size_t qPixel, const unsigned char* atP,
-                           const unsigned char* atQ, const unsigned char* sq) {
-        const unsigned char* rp = resultAt(resultPixel(block, int(p / w), int(p % w)));
-        const unsigned char* rq = resultAt(qPixel);
-        const unsigned char* sp = sourceAt(block, int(p / w), int(p % w));
-        PixelNode& s = nodes_[next++];
-        connect(nodes_[p], direction, s, costs_[p] + colourDistance(atQ, sq));
-        connect(s, direction, nodes_[q], colourDistance(atP, sp) + costs_[q]);
-        s.terminal = PixelNode::SinkTerminal;
-        s.terminalCapacity = colourDistance(rp, atP) + colourDistance(rq, atQ);
-        s.infinite = false;
-    };
-    i = 0;
-    for (int r = 0; r < h; ++r) {
-        for (int c = 0; c < w; ++c, ++i) {
-            const PixelSeam& seam = seams_[resultPixel(block, r, c)];
-            if (seam.right && c + 1 < w)
-                addSeamNode(i, PixelNode::Right, i + 1, resultPixel(block, r, c + 1), seam.rightAtP, seam.rightAtQ,
-                            sourceAt(block, r, c + 1));
-            if (seam.down && r + 1 < h)
-                addSeamNode(i, PixelNode::Down, i + w, resultPixel(block, r + 1, c), seam.downAtP, seam.downAtQ,
-                            sourceAt(block, r + 1, c));
-        }
-    }
-}
-
-void MaxFlowImpl::cut(const Block& block)
-{
-    const int w = block.width;
-    const int h = block.height;
+    nodeOf_.assign(std::size_t(w) * std::size_t(h), kUntied);
 
     bool sinkTied = false;
-    std::size_t i = 0;
+    int i = 0;
     for (int r = 0; r < h; ++r) {
         for (int c = 0; c < w; ++c, ++i) {
             if (!filled_[resultPixel(block, r, c)]) {
-                tie(nodes_[i], PixelNode::SinkTerminal, kInfinite, true);
+                nodeOf_[std::size_t(i)] = kSinkSide;
                 sinkTied = true;
             }
         }
@@ -210,7 +139,7 @@ void MaxFlowImpl::cut(const Block& block)
     bool sourceTied = false;
     auto tieBorder = [&](int r, int c) {
         if (filled_[resultPixel(block, r, c)]) {
-            tie(nodes_[std::size_t(r) * w + c], PixelNode::SourceTerminal, kInfinite, true);
+            nodeOf_[std::size_t(r) * std::size_t(w) + std::size_t(c)] = kSourceSide;
             sourceTied = true;
         }
     };
@@ -224,19 +153,117 @@ void MaxFlowImpl::cut(const Block& block)
         if (w > 1)
             tieBorder(r, w - 1);
     }
+    if (!sourceTied)
+        return false;
+    // All filled: the patch wins at least its centre.
+    if (!sinkTied)
+        nodeOf_[std::size_t(h / 2) * std::size_t(w) + std::size_t(w / 2)] = kSinkSide;
+    return true;
+}
 
-    if (!sourceTied) {
-        // Nothing around the block to keep: it takes the patch whole.
-        for (PixelNode& node : nodes_)
-            node.tree = PixelNode::SinkTree;
+bool MaxFlowImpl::buildGraph(const Block& block)
+{
+    const int w = block.width;
+    const int h = block.height;
+    const std::size_t pixels = std::size_t(w) * std::size_t(h);
+
+    std::size_t seamNodes = 0;
+    if (seamCount_ > 0) {
+        for (int r = 0; r < h; ++r) {
+            for (int c = 0; c < w; ++c) {
+                const PixelSeam& seam = seams_[resultPixel(block, r, c)];
+                seamNodes += (seam.right && c + 1 < w) + (seam.down && r + 1 < h);
+            }
+        }
+    }
+    std::size_t untied = 0;
+    for (int& node : nodeOf_) {
+        if (node == kUntied)
+            node = int(std::min(untied++, SeamGraph::kMaxNodes));
+    }
+    if (untied + seamNodes > SeamGraph::kMaxNodes) {
+        qCritical("MaxFlow::patch() : block %dx%d too large\n", w, h);
+        return false;
+    }
+    graph_.reset(untied + seamNodes);
+    costs_.resize(pixels);
+
+    // An edge between two nodes, or terminal capacity where one end is tied for good; an
+    // edge between two tied pixels is cut or not whatever the solver does.
+    auto link = [&](int a, int direction, int b, float capacity) {
+        if (a >= 0 && b >= 0)
+            graph_.connect(a, direction, b, capacity);
+        else if (a >= 0)
+            graph_.addTerminalCapacities(a, b == kSourceSide ? capacity : 0.0f, b == kSinkSide ? capacity : 0.0f);
+        else if (b >= 0)
+            graph_.addTerminalCapacities(b, a == kSourceSide ? capacity : 0.0f, a == kSinkSide ? capacity : 0.0f);
+    };
+
+    // Where an old seam splits an edge, the seam node takes its place below.
+    auto splitRight = [&](int r, int c) {
+        return seamNodes != 0 && c + 1 < w && seams_[resultPixel(block, r, c)].right;
+    };
+    auto splitDown = [&](int r, int c) {
+        return seamNodes != 0 && r + 1 < h && seams_[resultPixel(block, r, c)].down;
+    };
+    int i = 0;
+    for (int r = 0; r < h; ++r) {
+        for (int c = 0; c < w; ++c, ++i) {
+            const std::size_t k = std::size_t(i);
+            costs_[k] = colourDistance(resultAt(resultPixel(block, r, c)), sourceAt(block, r, c));
+            if (r > 0 && !splitDown(r - 1, c))
+                link(nodeOf_[k - std::size_t(w)], SeamGraph::Down, nodeOf_[k], costs_[k - std::size_t(w)] + costs_[k]);
+            if (c > 0 && !splitRight(r, c - 1))
+                link(nodeOf_[k - 1], SeamGraph::Right, nodeOf_[k], costs_[k - 1] + costs_[k]);
+        }
+    }
+    if (seamNodes == 0)
+        return true;
+
+    // An old seam between p and q becomes a node s on the path p - s - q, tied to the sink
+    // by the cost of keeping that seam: cutting p - s or s - q puts the new patch against
+    // the one that was shown at p or at q.
+    int next = int(untied);
+    auto addSeamNode = [&](int p, int direction, int q, std::size_t qPixel, const unsigned char* atP,
+                           const unsigned char* atQ, const unsigned char* sq) {
+        const unsigned char* rp = resultAt(resultPixel(block, p / w, p % w));
+        const unsigned char* rq = resultAt(qPixel);
+        const unsigned char* sp = sourceAt(block, p / w, p % w);
+        const int s = next++;
+        graph_.tie(s, SeamGraph::SinkTerminal, colourDistance(rp, atP) + colourDistance(rq, atQ), false);
+        link(nodeOf_[std::size_t(p)], direction, s, costs_[std::size_t(p)] + colourDistance(atQ, sq));
+        link(s, direction, nodeOf_[std::size_t(q)], colourDistance(atP, sp) + costs_[std::size_t(q)]);
+    };
+    i = 0;
+    for (int r = 0; r < h; ++r) {
+        for (int c = 0; c < w; ++c, ++i) {
+            const PixelSeam& seam = seams_[resultPixel(block, r, c)];
+            if (seam.right && c + 1 < w)
+                addSeamNode(i, SeamGraph::Right, i + 1, resultPixel(block, r, c + 1), seam.rightAtP, seam.rightAtQ,
+                            sourceAt(block, r, c + 1));
+            if (seam.down && r + 1 < h)
+                addSeamNode(i, SeamGraph::Down, i + w, resultPixel(block, r + 1, c), seam.downAtP, seam.downAtQ,
+                            sourceAt(block, r + 1, c));
+        }
+    }
+    return true;
+}
+
+void MaxFlowImpl::cut(const Block& block)
+{
+    const std::size_t pixels = std::size_t(block.width) * std::size_t(block.height);
+    sink_.assign(pixels, 1);
+    if (!tieTerminals(block))
+        return; // nothing around the block to keep: it takes the patch whole
+    if (!buildGraph(block)) {
+        sink_.clear();
         return;
     }
-    if (!sinkTied)
-        tie(nodes_[std::size_t(h / 2) * w + w / 2], PixelNode::SinkTerminal, kInfinite, true);
-    SolveSystem(nodes_);
-    for (PixelNode& node : nodes_) {
-        if (node.tree == PixelNode::Free)
-            node.tree = PixelNode::SourceTree;
+    graph_.solve();
+    // Nodes left free are reachable from neither side; they keep the result.
+    for (std::size_t i = 0; i < pixels; ++i) {
+        const int node = nodeOf_[i];
+        sink_[i] = node >= 0 ? graph_.tree(node) == SeamGraph::SinkTree : node == kSinkSide;
     }
 }
 
@@ -261,16 +288,16 @@ void MaxFlowImpl::apply(const Block& block)
     };
 
     // Row order: the lower and right neighbours are read before their own turn overwrites them.
-    std::size_t i = 0;
+    int i = 0;
     for (int r = 0; r < h; ++r) {
         for (int c = 0; c < w; ++c, ++i) {
             const std::size_t p = resultPixel(block, r, c);
-            const bool pSink = nodes_[i].tree == PixelNode::SinkTree;
+            const bool pSink = sink_[std::size_t(i)] != 0;
             unsigned char* rp = resultAt(p);
             const unsigned char* sp = sourceAt(block, r, c);
             PixelSeam& seam = seams_[p];
 
-            if (r + 1 < h && nodes_[i + w].tree != nodes_[i].tree) {
+            if (r + 1 < h && bool(sink_[std::size_t(i + w)]) != pSink) {
                 if (pSink)
                     store(seam.down, seam.downAtP, seam.downAtQ, rp, sourceAt(block, r + 1, c));
                 else
@@ -279,7 +306,7 @@ void MaxFlowImpl::apply(const Block& block)
                 clear(seam.down);
             }
 
-            if (c + 1 < w && nodes_[i + 1].tree != nodes_[i].tree) {
+            if (c + 1 < w && bool(sink_[std::size_t(i + 1)]) != pSink) {
                 if (pSink)
                     store(seam.right, seam.rightAtP, seam.rightAtQ, rp, sourceAt(block, r, c + 1));
                 else
@@ -302,8 +329,10 @@ void MaxFlowImpl::patch(const Detail::PointT<int>& sourceOrigin, const Detail::P
     Block block;
     if (!place(sourceOrigin, destination, width, height, block))
         return;
-    buildGraph(block);
+    mapBlock(block);
     cut(block);
+    if (sink_.empty())
+        return;
     apply(block);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/engine/PixelNode.h"
+#include "app/engine/SeamGraph.h"
 #include "datastorage/base/Geometry.h"
 
 #include <cstddef>
@@ -50,11 +50,20 @@ private:
 
     bool place(const Detail::PointT<int>& sourceOrigin, const Detail::PointT<int>& destination, int width,
                int height, Block& block) const;
-    std::size_t resultPixel(const Block& block, int r, int c) const;
+    // Result pixel of block pixel (r, c), from the tables mapBlock() fills for the block.
+    std::size_t resultPixel(const Block&, int r, int c) const
+    {
+        return rowOffsets_[std::size_t(r)] + columns_[std::size_t(c)];
+    }
+    void mapBlock(const Block& block);
     const unsigned char* sourceAt(const Block& block, int r, int c) const;
     unsigned char* resultAt(std::size_t pixel) const;
 
-    void buildGraph(const Block& block);
+    // Decides the terminals; false when the block takes the patch whole (nothing to keep).
+    bool tieTerminals(const Block& block);
+    // False when the block is too large for the graph (logged).
+    bool buildGraph(const Block& block);
+    // Fills sink_ with the side of each block pixel; leaves it empty when the block is refused.
     void cut(const Block& block);
     void apply(const Block& block);
 
@@ -63,8 +72,16 @@ private:
     std::vector<unsigned char> filled_;
     std::vector<PixelSeam> seams_;
 
-    std::vector<PixelNode> nodes_;
+    // Result coordinates of the block's rows and columns, taken modulo the result size once.
+    std::vector<std::size_t> rowOffsets_;
+    std::vector<std::size_t> columns_;
+
+    // Per block pixel in row order: its graph node, or the terminal side it is tied to for
+    // good. Those pixels need no node: their edges to other nodes become terminal capacity.
+    std::vector<int> nodeOf_;
+    SeamGraph graph_;          // the untied block pixels in row order, then one node per old seam
     std::vector<float> costs_; // |R(p) - S(p)| per block pixel
+    std::vector<unsigned char> sink_; // per block pixel: it takes the patch
 };
 
 } // namespace Nurvo

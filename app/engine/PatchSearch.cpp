@@ -253,6 +253,38 @@ double PatchSearch::bandDistance(const FloatPyramid& region, int level, int x, i
     const int rh = region.heights[std::size_t(level)];
     const int bandX = left ? std::min(ox_ / f, rw) : 0;
     const int bandY = top ? std::min(oy_ / f, rh) : 0;
+    // Full-resolution samples are whole numbers below 256: a square is exact in float, and
+    // so is a sum of up to 256 of them (below 2^24). Eight lanes of such sums, flushed into a
+    // double, give the exact total in any order, and the lanes vectorise.
+    if (level == 0) {
+        constexpr int kLanes = 8;
+        constexpr int kChunk = kLanes * 256;
+        double total = 0;
+        for (int v = 0; v < rh; ++v) {
+            const int count = (v < bandY ? rw : bandX) * 4;
+            const float* r = region.at(0, 0, v);
+            const float* t = pyramid_.at(0, x, y + v);
+            for (int start = 0; start < count; start += kChunk) {
+                const int end = std::min(count, start + kChunk);
+                float lanes[kLanes] = {};
+                int e = start;
+                for (; e + kLanes <= end; e += kLanes) {
+                    for (int k = 0; k < kLanes; ++k) {
+                        const float diff = r[e + k] - t[e + k];
+                        lanes[k] += diff * diff;
+                    }
+                }
+                // One more square at most per lane: a lane stays within 256 of them.
+                for (int k = 0; e < end; ++e, ++k) {
+                    const float diff = r[e] - t[e];
+                    lanes[k] += diff * diff;
+                }
+                for (float lane : lanes)
+                    total += double(lane);
+            }
+        }
+        return total;
+    }
     double sum = 0;
     for (int v = 0; v < rh; ++v) {
         const int columns = v < bandY ? rw : bandX;

@@ -854,3 +854,102 @@ TEST(MaxFlowSolveSystem, OrphanedChainDeeperThanAnyStackIsAdopted)
     EXPECT_EQ(notSink, 0);
     EXPECT_EQ(nodes[0].links[PixelNode::Right].capacity, 0.0f); // the cut: the saturated first edge
 }
+
+TEST(MaxFlowSolveSystem, CutMatchesReferenceMaxFlowOnRandomGrids)
+{
+    // General graphs, unlike those of patch(): finite terminal edges to both sides, arcs with
+    // different capacities each way, zero capacities and many equal ones. The cut the trees
+    // give must cost what the reference max-flow says, infinite terminals must stay on their
+    // side, and every edge must keep the sum of its two residuals.
+    struct Case
+    {
+        unsigned seed;
+        int width, height;
+        int levels;            // capacities are drawn from 0..levels - 1
+        int terminalPercent;   // chance of a terminal edge per node
+        int infinitePercent;   // chance that such an edge is infinite
+    };
+    const Case cases[] = {
+        {21, 12, 9, 4, 30, 10}, {22, 20, 15, 50, 20, 0}, {23, 7, 31, 3, 50, 20},
+        {24, 33, 2, 1000, 15, 30}, {25, 1, 40, 6, 40, 0}, {26, 25, 25, 2, 10, 50},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE("seed " + std::to_string(k.seed));
+        std::mt19937 rng(k.seed);
+        auto draw = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+        const int n = k.width * k.height;
+        std::vector<PixelNode> nodes(std::size_t(n), PixelNode{});
+        ReferenceFlow reference(n);
+        struct Arc
+        {
+            int from, to;
+            float capacity;
+        };
+        std::vector<Arc> arcs;
+        for (int y = 0; y < k.height; ++y)
+            for (int x = 0; x < k.width; ++x) {
+                const int i = y * k.width + x;
+                for (int direction : {PixelNode::Right, PixelNode::Down}) {
+                    const int j = direction == PixelNode::Right ? (x + 1 < k.width ? i + 1 : -1)
+                                                                : (y + 1 < k.height ? i + k.width : -1);
+                    if (j < 0)
+                        continue;
+                    const float forward = float(draw(k.levels)) * 0.5f;
+                    const float backward = float(draw(k.levels)) * 0.5f;
+                    link(nodes[std::size_t(i)], direction, nodes[std::size_t(j)], forward, backward);
+                    arcs.push_back({i, j, forward});
+                    arcs.push_back({j, i, backward});
+                    reference.addArc(i, j, forward);
+                    reference.addArc(j, i, backward);
+                }
+            }
+        std::vector<double> toSource(std::size_t(n), 0), toSink(std::size_t(n), 0);
+        for (int i = 0; i < n; ++i) {
+            if (draw(100) >= k.terminalPercent)
+                continue;
+            PixelNode& node = nodes[std::size_t(i)];
+            node.terminal = draw(2) == 0 ? PixelNode::SourceTerminal : PixelNode::SinkTerminal;
+            node.infinite = draw(100) < k.infinitePercent;
+            node.terminalCapacity = node.infinite ? 1e30f : float(draw(k.levels)) * 0.5f;
+            const double capacity = node.infinite ? ReferenceFlow::kInfinite : node.terminalCapacity;
+            if (node.terminal == PixelNode::SourceTerminal) {
+                toSource[std::size_t(i)] = capacity;
+                reference.addArc(reference.source(), i, capacity);
+            } else {
+                toSink[std::size_t(i)] = capacity;
+                reference.addArc(i, reference.sink(), capacity);
+            }
+        }
+        const std::vector<PixelNode> before = nodes;
+        const double minimum = reference.maxFlow();
+
+        ASSERT_TRUE(Nurvo::SolveSystem(nodes));
+        auto sinkSide = [&](int i) { return nodes[std::size_t(i)].tree == PixelNode::SinkTree; };
+        double chosen = 0;
+        for (const Arc& a : arcs)
+            if (!sinkSide(a.from) && sinkSide(a.to))
+                chosen += a.capacity;
+        for (int i = 0; i < n; ++i) {
+            chosen += sinkSide(i) ? toSource[std::size_t(i)] : toSink[std::size_t(i)];
+            const PixelNode& was = before[std::size_t(i)];
+            if (was.infinite) {
+                EXPECT_EQ(nodes[std::size_t(i)].tree,
+                          was.terminal == PixelNode::SourceTerminal ? PixelNode::SourceTree : PixelNode::SinkTree)
+                    << "node " << i;
+            }
+            for (int d : {PixelNode::Right, PixelNode::Down}) {
+                const PixelNode* m = was.links[d].neighbour;
+                if (m == nullptr)
+                    continue;
+                const std::size_t j = std::size_t(m - nodes.data()); // the copy's links lead into nodes
+                const int back = Nurvo::revDirection[d];
+                EXPECT_NEAR(nodes[std::size_t(i)].links[d].capacity + nodes[j].links[back].capacity,
+                            was.links[d].capacity + before[j].links[back].capacity, 1e-3)
+                    << "edge " << i << "-" << j;
+                EXPECT_GE(nodes[std::size_t(i)].links[d].capacity, 0.0f);
+                EXPECT_GE(nodes[j].links[back].capacity, 0.0f);
+            }
+        }
+        EXPECT_NEAR(chosen, minimum, 1e-3 * std::max(1.0, minimum));
+    }
+}

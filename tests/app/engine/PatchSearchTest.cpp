@@ -101,7 +101,10 @@ TEST(PatchSearchTest, CorrelationSearchMatchesDirectSums)
     {
         int tw, th, patch, overlap, levels;
     };
-    const Case cases[] = {{120, 100, 40, 20, 2}, {97, 131, 33, 17, 2}, {160, 160, 48, 24, 3}, {70, 66, 20, 10, 0}};
+    // The last case has band rows longer than the 2048 samples the full-resolution sums
+    // take at a time.
+    const Case cases[] = {{120, 100, 40, 20, 2}, {97, 131, 33, 17, 2}, {160, 160, 48, 24, 3}, {70, 66, 20, 10, 0},
+                          {600, 590, 561, 280, 3}};
     std::mt19937 rng(17);
     std::uniform_int_distribution<int> byte(0, 255);
     for (const Case& c : cases) {
