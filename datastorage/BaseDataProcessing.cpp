@@ -12,6 +12,11 @@ bool BaseDataProcessing::forceMonotoneCheck() const
     return false;
 }
 
+eElementRule BaseDataProcessing::elementRule(float*) const
+{
+    return eElementRule::None;
+}
+
 int BaseDataProcessing::checkMonotone1(const void* u1) const
 {
     return u1 ? TileUniform : TileProcess;

@@ -23,6 +23,15 @@ enum eTileDecision : int {
     TileProcess = 0,   // processN on the piece (also any other value below 1)
 };
 
+// The element rule by which an operator computes every piece that has no uniform operand tile,
+// where that rule is one the engines can run for several operators in one pass (the Normal blend
+// of a layer's colour channels and the union of its alphas share their composite alpha).
+enum class eElementRule : int {
+    None = 0,
+    NormalOver,  // blend_ma_rule on (x1, a1, x2, a2) with the reported factor
+    AlphaUnion,  // alpha_blend_ma_rule on (a, b) with the reported factor
+};
+
 // A per-tile operator: computes one result channel from one to five operands, one piece of a
 // 64 x 64 tile at a time (see DataProcessing.h for the engines that walk the channels). It knows
 // nothing of channels or regions: every buffer it gets is addressed inside a tile, element (x, y)
@@ -65,6 +74,10 @@ public:
                           const SizeT<int>* size, int tileIndex) const;
     virtual void process5(void* dst, const void* s1, const void* s2, const void* s3, const void* s4,
                           const void* s5, const SizeT<int>* size, int tileIndex) const;
+
+    // The rule of every piece without a uniform operand tile and its master factor; None (the
+    // base) where pieces may take other forms.
+    virtual eElementRule elementRule(float* factor) const;
 
     float opacity = 0.0f;
     // Set by the layer compositing for CMYK data; only layer-mode operators read it.

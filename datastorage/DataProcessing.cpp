@@ -7,6 +7,8 @@
 #include "datastorage/ConvertMemory.h"
 #include "datastorage/FillBySample.h"
 #include "datastorage/ProgressData.h"
+#include "datastorage/simd/InstructionTraits.h"
+#include "datastorage/simd/MasterBlendKernels.h"
 
 #include <QtGlobal>
 
@@ -17,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 namespace Nurvo::DataStorage {
@@ -135,8 +138,24 @@ public:
 
     void run();
 
-private:
+    // run() in parts, for a walk that visits several engines' tiles in turn: begin() checks the
+    // types and clips the region (false: nothing to walk, the fill is done); the walk visits the
+    // tiles of region(); finish() fills what the clip left out.
+    bool begin();
     void visitTile(const RectT<int>& r, int tx, int ty);
+    void finish();
+    const tRegion<int>& region() const { return processed_; }
+    const RectT<int>& clip() const { return clip_; }
+    bool allAligned() const { return allAligned_; }
+    long long visits() const;
+
+    // Element pointer of operand k under piece's top-left element, its tile opened; uniform as
+    // runPiece sees it. releaseOperands() closes every operand tile.
+    const unsigned char* openOperand(int k, const RectT<int>& piece, bool* uniform);
+    void releaseOperands();
+    DataChannel& result() const { return dst_; }
+
+private:
     void runPiece(const RectT<int>& piece, int tileIndex);
     void fillPiece(const RectT<int>& piece, int tileIndex, const void* value);
     void copyOperand(int k, const RectT<int>& piece, int tileIndex, const void* src, const void* uniform);
@@ -159,11 +178,47 @@ void Engine::run()
 {
     if (progress_ && progress_->isCanceled())
         return;
+    if (!begin())
+        return;
+    if (progress_)
+        progress_->setEstimate(int(std::min<long long>(visits(), INT_MAX)));
+    for (const RectT<int>& r : processed_) {
+        for (int ty = r.y0 / TileSide; ty < (r.y1 + TileMask) / TileSide; ++ty) {
+            for (int tx = r.x0 / TileSide; tx < (r.x1 + TileMask) / TileSide; ++tx) {
+                visitTile(r, tx, ty);
+                if (progress_) {
+                    progress_->addDone();
+                    if (progress_->isCanceled())
+                        return;
+                }
+            }
+        }
+    }
+    finish();
+}
+
+long long Engine::visits() const
+{
+    long long visits = 0;
+    for (const RectT<int>& r : processed_)
+        visits += static_cast<long long>((r.x1 + TileMask) / TileSide - r.x0 / TileSide)
+                  * ((r.y1 + TileMask) / TileSide - r.y0 / TileSide);
+    return visits;
+}
+
+void Engine::finish()
+{
+    if (clip_ != result_.region.BoundsBox())
+        fillUncovered();
+}
+
+bool Engine::begin()
+{
     const ChannelType resultType = op_.argumentType(0);
     if (resultType != dst_.type())
         typeMismatch(0, dst_.type(), resultType);
     if (result_.region.isEmpty())
-        return;
+        return false;
 
     // How far the region's bounding box overhangs the result and every operand (placed at its
     // offset); 64-bit because offsets are not limited.
@@ -190,7 +245,7 @@ void Engine::run()
         // Nothing is covered by every channel: every requested position inside the result is
         // outside some operand and takes the fill.
         fillUncovered();
-        return;
+        return false;
     }
     clip_ = RectT<int>(int(cx0), int(cy0), int(cx1), int(cy1));
     processed_ = result_.region;
@@ -198,11 +253,10 @@ void Engine::run()
         processed_.ClipTo(clip_);
         if (processed_.isEmpty()) {
             fillUncovered();
-            return;
+            return false;
         }
         clip_ = processed_.BoundsBox();
     }
-    const bool clipped = clip_ != box;
 
     for (int k = 0; k < n_; ++k) {
         Operand& o = ops_[k];
@@ -212,30 +266,8 @@ void Engine::run()
                             int(clip_.y1 - static_cast<long long>(o.offset.y)));
         allAligned_ = allAligned_ && o.offset.x % TileSide == 0 && o.offset.y % TileSide == 0;
     }
-
-    if (progress_) {
-        long long visits = 0;
-        for (const RectT<int>& r : processed_)
-            visits += static_cast<long long>((r.x1 + TileMask) / TileSide - r.x0 / TileSide)
-                      * ((r.y1 + TileMask) / TileSide - r.y0 / TileSide);
-        progress_->setEstimate(int(std::min<long long>(visits, INT_MAX)));
-    }
     force_ = op_.forceMonotoneCheck();
-
-    for (const RectT<int>& r : processed_) {
-        for (int ty = r.y0 / TileSide; ty < (r.y1 + TileMask) / TileSide; ++ty) {
-            for (int tx = r.x0 / TileSide; tx < (r.x1 + TileMask) / TileSide; ++tx) {
-                visitTile(r, tx, ty);
-                if (progress_) {
-                    progress_->addDone();
-                    if (progress_->isCanceled())
-                        return;
-                }
-            }
-        }
-    }
-    if (clipped)
-        fillUncovered();
+    return true;
 }
 
 void Engine::visitTile(const RectT<int>& r, int tx, int ty)
@@ -253,8 +285,30 @@ void Engine::visitTile(const RectT<int>& r, int tx, int ty)
         if (!piece.isEmpty())
             runPiece(piece, tileIndex);
     }
+    releaseOperands();
+}
+
+void Engine::releaseOperands()
+{
     for (int k = 0; k < n_; ++k)
         ops_[k].cursor.switchTo(-1);
+}
+
+const unsigned char* Engine::openOperand(int k, const RectT<int>& piece, bool* uniform)
+{
+    Operand& o = ops_[k];
+    const long long px = static_cast<long long>(piece.x0) - o.offset.x;
+    const long long py = static_cast<long long>(piece.y0) - o.offset.y;
+    const int t = o.channel->tileIndex(int(px >> TileShift), int(py >> TileShift));
+    if (o.cursor.tile() && o.cursor.index() == t) {
+        // An earlier piece of this visit may have rewritten a tile of the result channel.
+        *uniform = o.uniform && o.channel != &dst_;
+    } else {
+        o.cursor.switchTo(t);
+        o.uniform = o.cursor.tile() && o.cursor.tile()->monotoneState() != TileDescriptor::StateNotUniform;
+        *uniform = o.uniform;
+    }
+    return o.cursor.bytes() + inTile(px, py, o.elementSize);
 }
 
 void Engine::runPiece(const RectT<int>& piece, int tileIndex)
@@ -263,20 +317,8 @@ void Engine::runPiece(const RectT<int>& piece, int tileIndex)
     const void* uniform[kMaxOperands] = {};
     bool anyUniform = false;
     for (int k = 0; k < n_; ++k) {
-        Operand& o = ops_[k];
-        const long long px = static_cast<long long>(piece.x0) - o.offset.x;
-        const long long py = static_cast<long long>(piece.y0) - o.offset.y;
-        const int t = o.channel->tileIndex(int(px >> TileShift), int(py >> TileShift));
-        bool isUniform;
-        if (o.cursor.tile() && o.cursor.index() == t) {
-            // An earlier piece of this visit may have rewritten a tile of the result channel.
-            isUniform = o.uniform && o.channel != &dst_;
-        } else {
-            o.cursor.switchTo(t);
-            o.uniform = o.cursor.tile() && o.cursor.tile()->monotoneState() != TileDescriptor::StateNotUniform;
-            isUniform = o.uniform;
-        }
-        const unsigned char* p = o.cursor.bytes() + inTile(px, py, o.elementSize);
+        bool isUniform = false;
+        const unsigned char* p = openOperand(k, piece, &isUniform);
         src[k] = p;
         if (isUniform) {
             uniform[k] = p;
@@ -383,6 +425,158 @@ void runEngine(const BaseDataProcessing& op, DataProcessingResult& result,
     Engine(op, result, args.begin(), int(args.size()), progress).run();
 }
 
+// The fused walk of DataProcessingComposite: engine 0..count-1 blend the colour channels, engine
+// count unites the alphas.
+class CompositeWalk
+{
+public:
+    CompositeWalk(const BaseDataProcessing& blend, const BaseDataProcessing& unite, const CompositeChannel* colours,
+                  int count, const DataProcessingArgument& bottomAlpha, const DataProcessingArgument& topAlpha,
+                  DataProcessingResult& alpha, BaseProgressData* progress);
+
+    void run();
+
+private:
+    bool fusible(const RectT<int>& r, int tx, int ty);
+    void runInTurn();
+
+    Engine* engine(int i) { return &*engines_[i]; }
+    Engine* alphaEngine() { return engine(count_); }
+
+    const BaseDataProcessing& blend_;
+    const BaseDataProcessing& unite_;
+    const CompositeChannel* colours_;
+    const DataProcessingArgument& bottomAlpha_;
+    const DataProcessingArgument& topAlpha_;
+    DataProcessingResult& alpha_;
+    const int count_;
+    BaseProgressData* progress_;
+    float factor_ = 0.0f;
+    std::optional<Engine> engines_[Simd::BlendUnionChannels::kMaxCount + 1];
+};
+
+CompositeWalk::CompositeWalk(const BaseDataProcessing& blend, const BaseDataProcessing& unite,
+                             const CompositeChannel* colours, int count, const DataProcessingArgument& bottomAlpha,
+                             const DataProcessingArgument& topAlpha, DataProcessingResult& alpha,
+                             BaseProgressData* progress)
+    : blend_(blend), unite_(unite), colours_(colours), bottomAlpha_(bottomAlpha), topAlpha_(topAlpha), alpha_(alpha),
+      count_(count), progress_(progress)
+{
+    for (int c = 0; c < count; ++c) {
+        const DataProcessingArgument* args[] = {&colours[c].bottom, &bottomAlpha, &colours[c].top, &topAlpha};
+        engines_[c].emplace(blend, *colours[c].result, args, 4, nullptr);
+    }
+    const DataProcessingArgument* args[] = {&bottomAlpha, &topAlpha};
+    engines_[count].emplace(unite, alpha, args, 2, nullptr);
+    blend.elementRule(&factor_);
+}
+
+// A whole tile inside the region and the clip whose operand tiles all vary: every engine would
+// run its operator's element rule over it as one piece.
+bool CompositeWalk::fusible(const RectT<int>& r, int tx, int ty)
+{
+    const RectT<int> square(tx * TileSide, ty * TileSide, tx * TileSide + TileSide, ty * TileSide + TileSide);
+    if ((square & r) != square || (square & alphaEngine()->clip()) != square)
+        return false;
+    bool uniform = false;
+    for (int c = 0; c < count_; ++c) {
+        engine(c)->openOperand(0, square, &uniform);
+        if (uniform)
+            return false;
+        engine(c)->openOperand(2, square, &uniform);
+        if (uniform)
+            return false;
+    }
+    for (int k = 0; k < 2; ++k) {
+        alphaEngine()->openOperand(k, square, &uniform);
+        if (uniform)
+            return false;
+    }
+    return true;
+}
+
+void CompositeWalk::runInTurn()
+{
+    for (int c = 0; c < count_; ++c) {
+        const CompositeChannel& ch = colours_[c];
+        runEngine(blend_, *ch.result, {&ch.bottom, &bottomAlpha_, &ch.top, &topAlpha_}, progress_);
+        if (progress_ && progress_->isCanceled())
+            return;
+    }
+    runEngine(unite_, alpha_, {&bottomAlpha_, &topAlpha_}, progress_);
+}
+
+void CompositeWalk::run()
+{
+    const int n = count_ + 1;
+    if (progress_ && progress_->isCanceled())
+        return;
+    bool walk = true;
+    for (int i = 0; i < n; ++i)
+        walk = engine(i)->begin() && walk;
+    // Each engine must walk the same tiles in one piece each; else the runs go one by one.
+    for (int i = 0; i < n && walk; ++i)
+        walk = engine(i)->allAligned() && engine(i)->clip() == alphaEngine()->clip()
+               && engine(i)->region().rects() == alphaEngine()->region().rects();
+    if (!walk) {
+        runInTurn();
+        return;
+    }
+    if (progress_)
+        progress_->setEstimate(int(std::min<long long>(alphaEngine()->visits(), INT_MAX)));
+    const tRegion<int>& region = alphaEngine()->region();
+    const bool kernel = Simd::InstructionTraits::Current() > Simd::InstructionSetNone;
+    for (const RectT<int>& r : region) {
+        for (int ty = r.y0 / TileSide; ty < (r.y1 + TileMask) / TileSide; ++ty) {
+            for (int tx = r.x0 / TileSide; tx < (r.x1 + TileMask) / TileSide; ++tx) {
+                if (fusible(r, tx, ty)) {
+                    const RectT<int> square(tx * TileSide, ty * TileSide, tx * TileSide + TileSide,
+                                            ty * TileSide + TileSide);
+                    bool uniform = false;
+                    Simd::BlendUnionChannels channels;
+                    channels.count = count_;
+                    std::optional<DataChannel::TileReadWrite> out[Simd::BlendUnionChannels::kMaxCount + 1];
+                    for (int c = 0; c < count_; ++c) {
+                        channels.x1[c] = engine(c)->openOperand(0, square, &uniform);
+                        channels.x2[c] = engine(c)->openOperand(2, square, &uniform);
+                        DataChannel& dst = engine(c)->result();
+                        out[c].emplace(&dst, dst.tileIndex(tx, ty), DataChannel::QuickProbe);
+                        channels.d[c] = out[c]->bytes();
+                    }
+                    const unsigned char* a1 = alphaEngine()->openOperand(0, square, &uniform);
+                    const unsigned char* a2 = alphaEngine()->openOperand(1, square, &uniform);
+                    DataChannel& dst = alphaEngine()->result();
+                    out[count_].emplace(&dst, dst.tileIndex(tx, ty), DataChannel::QuickProbe);
+                    // The whole tile as one run, as the engine hands a piece of whole rows.
+                    const SizeT<int> size(TileElements, 1);
+                    if (kernel)
+                        Simd::blend_ma_union<Simd::InstructionSetSse2, void, float, unsigned char>::Eval(
+                            size, factor_, channels, a1, a2, out[count_]->bytes());
+                    else
+                        Simd::blend_ma_union_scalar(size, factor_, channels, a1, a2, out[count_]->bytes());
+                    for (int i = 0; i < n; ++i)
+                        out[i]->done();
+                } else {
+                    // Fresh cursors: the probe's would hide a uniform tile of an in-place operand.
+                    for (int i = 0; i < n; ++i)
+                        engine(i)->releaseOperands();
+                    for (int i = 0; i < n; ++i)
+                        engine(i)->visitTile(r, tx, ty);
+                }
+                for (int i = 0; i < n; ++i)
+                    engine(i)->releaseOperands();
+                if (progress_) {
+                    progress_->addDone();
+                    if (progress_->isCanceled())
+                        return;
+                }
+            }
+        }
+    }
+    for (int i = 0; i < n; ++i)
+        engine(i)->finish();
+}
+
 } // namespace
 
 void DataProcessing(const BaseDataProcessing& op, DataProcessingResult& result, const DataProcessingArgument& a1,
@@ -415,6 +609,76 @@ void DataProcessing(const BaseDataProcessing& op, DataProcessingResult& result, 
                     const DataProcessingArgument& a4, const DataProcessingArgument& a5, BaseProgressData* progress)
 {
     runEngine(op, result, {&a1, &a2, &a3, &a4, &a5}, progress);
+}
+
+namespace {
+
+// The fused walk applies: the operators' element rules are the Normal blend and the alpha union
+// with one factor, on 8-bit samples; results are distinct, fill nothing, and are no operand but
+// their own bottom read in place.
+bool compositeFusible(const BaseDataProcessing& blend, const BaseDataProcessing& unite,
+                      const CompositeChannel* colours, int count, const DataProcessingArgument& bottomAlpha,
+                      const DataProcessingArgument& topAlpha, const DataProcessingResult& alpha)
+{
+    float blendFactor = 0.0f;
+    float uniteFactor = 0.0f;
+    if (count < 1 || count > Simd::BlendUnionChannels::kMaxCount
+        || blend.elementRule(&blendFactor) != eElementRule::NormalOver
+        || unite.elementRule(&uniteFactor) != eElementRule::AlphaUnion || blendFactor != uniteFactor)
+        return false;
+    for (int i = 0; i <= 4; ++i)
+        if (blend.argumentType(i) != TypeU8 || (i <= 2 && unite.argumentType(i) != TypeU8))
+            return false;
+    // Every result with the operand it may be read as (in place), or null.
+    const DataChannel* results[Simd::BlendUnionChannels::kMaxCount + 1];
+    const DataProcessingArgument* ownBottom[Simd::BlendUnionChannels::kMaxCount + 1];
+    std::vector<const DataProcessingArgument*> operands = {&bottomAlpha, &topAlpha};
+    for (int c = 0; c < count; ++c) {
+        if (!colours[c].result || colours[c].result->fillOutside)
+            return false;
+        results[c] = colours[c].result->channel;
+        ownBottom[c] = &colours[c].bottom;
+        operands.push_back(&colours[c].bottom);
+        operands.push_back(&colours[c].top);
+    }
+    if (alpha.fillOutside)
+        return false;
+    results[count] = alpha.channel;
+    ownBottom[count] = &bottomAlpha;
+    for (int i = 0; i <= count; ++i) {
+        for (int j = 0; j < i; ++j)
+            if (results[i] == results[j])
+                return false;
+        for (const DataProcessingArgument* a : operands) {
+            if (a->channel != results[i])
+                continue;
+            if (a->channel != ownBottom[i]->channel || a->offset != PointT<int>(0, 0)
+                || ownBottom[i]->offset != PointT<int>(0, 0))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void DataProcessingComposite(const BaseDataProcessing& blend, const BaseDataProcessing& unite,
+                             const CompositeChannel* colours, int count, const DataProcessingArgument& bottomAlpha,
+                             const DataProcessingArgument& topAlpha, DataProcessingResult& alpha,
+                             BaseProgressData* progress)
+{
+    assert(count >= 0);
+    if (!compositeFusible(blend, unite, colours, count, bottomAlpha, topAlpha, alpha)) {
+        for (int c = 0; c < count; ++c) {
+            const CompositeChannel& ch = colours[c];
+            runEngine(blend, *ch.result, {&ch.bottom, &bottomAlpha, &ch.top, &topAlpha}, progress);
+            if (progress && progress->isCanceled())
+                return;
+        }
+        runEngine(unite, alpha, {&bottomAlpha, &topAlpha}, progress);
+        return;
+    }
+    CompositeWalk(blend, unite, colours, count, bottomAlpha, topAlpha, alpha, progress).run();
 }
 
 } // namespace Nurvo::DataStorage

@@ -30,4 +30,27 @@ void DataProcessing(const BaseDataProcessing& op, DataProcessingResult& result, 
                     const DataProcessingArgument& a2, const DataProcessingArgument& a3,
                     const DataProcessingArgument& a4, const DataProcessingArgument& a5, BaseProgressData* progress);
 
+// One colour channel of a layer composition: the result and the bottom and top colours.
+struct CompositeChannel
+{
+    DataProcessingResult* result = nullptr;
+    DataProcessingArgument bottom;
+    DataProcessingArgument top;
+};
+
+// A layer over a bottom image in one walk: for each of `count` colour channels (1 to 4) the
+// Normal blend `blend` on (bottom, bottomAlpha, top, topAlpha) into its result, then the alpha
+// union `unite` on (bottomAlpha, topAlpha) into `alpha`. The results, tile decisions, shared
+// tiles and fills are those of the engine runs one after the other in that order. A tile whose
+// operand tiles all vary and that both operators compute by their element rule (8-bit samples,
+// whole tile) is done for every channel at once, the composite alpha formed once per element.
+// Elsewhere each run visits the tile in turn. The shared walk needs results that are distinct,
+// fill nothing outside, and are no operand but their own bottom (colour, or bottomAlpha for
+// `alpha`) at offset (0, 0), operand offsets on the tile grid and one clipped region for every
+// run; otherwise the runs go one after the other. The shared walk counts each tile once.
+void DataProcessingComposite(const BaseDataProcessing& blend, const BaseDataProcessing& unite,
+                             const CompositeChannel* colours, int count, const DataProcessingArgument& bottomAlpha,
+                             const DataProcessingArgument& topAlpha, DataProcessingResult& alpha,
+                             BaseProgressData* progress);
+
 } // namespace Nurvo::DataStorage

@@ -8,6 +8,10 @@
 // 18 channels of 24 MB, so a memcpy of 9 channels). At full opacity the colour runs the SSE2
 // kernel of the blend without a factor, below it the kernel with the opacity as master factor;
 // the scalar road forces the row loops everywhere.
+//
+// "composite" runs the same composition through DataProcessingComposite, which visits each tile
+// once for all channels and forms the composite alpha once per pixel (same results, same
+// reference).
 #include "common/BenchRatio.h"
 #include "datastorage/DataChannel.h"
 
@@ -108,6 +112,43 @@ void BM_NormalOver(benchmark::State& state, float opacity, bool scalar)
     state.SetBytesProcessed(std::int64_t(state.iterations()) * kChannelBytes * kChannelsMoved);
 }
 
+void BM_NormalComposite(benchmark::State& state, float opacity, bool scalar)
+{
+    Rgba bottom = noiseImage(1);
+    const Rgba top = noiseImage(11);
+    DataChannel alpha(SizeT<int>(kWidth, kHeight), TypeU8);
+    const Nurvo::SmartPtr<BaseDataProcessing> blend = GetDataProcessing_blend(TypeU8, TypeU8, TypeU8, TypeU8, TypeU8);
+    const Nurvo::SmartPtr<BaseDataProcessing> unite = GetDataProcessing_alpha_blend(TypeU8, TypeU8, TypeU8);
+    blend->setOpacity(opacity);
+    unite->setOpacity(opacity);
+    const RectT<int> all(0, 0, kWidth, kHeight);
+    std::array<DataProcessingResult, 3> results;
+    std::array<CompositeChannel, 3> colours;
+    for (int c = 0; c < 3; ++c) {
+        results[c].channel = &bottom.colour[c];
+        results[c].region = all;
+        colours[c].result = &results[c];
+        colours[c].bottom.channel = &bottom.colour[c];
+        colours[c].top.channel = &top.colour[c];
+    }
+    DataProcessingArgument bottomAlpha;
+    bottomAlpha.channel = &bottom.alpha;
+    DataProcessingArgument topAlpha;
+    topAlpha.channel = &top.alpha;
+    const bool old = Simd::InstructionTraits::forceScalar();
+    Simd::InstructionTraits::setForceScalar(scalar);
+    for (auto _ : state) {
+        // Into a channel of its own, so that every iteration unites the same alphas.
+        DataProcessingResult rec;
+        rec.channel = &alpha;
+        rec.region = all;
+        DataProcessingComposite(*blend, *unite, colours.data(), 3, bottomAlpha, topAlpha, rec, nullptr);
+        benchmark::ClobberMemory();
+    }
+    Simd::InstructionTraits::setForceScalar(old);
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * kChannelBytes * kChannelsMoved);
+}
+
 const bool kRegistered = [] {
     const std::string group = "normal24mp/";
     Nurvo::Bench::setReference(group, group + "memcpy");
@@ -123,6 +164,18 @@ const bool kRegistered = [] {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((group + "opacity0.5/scalar").c_str(),
                                  [](benchmark::State& s) { BM_NormalOver(s, 0.5f, true); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((group + "composite/opacity1/sse2").c_str(),
+                                 [](benchmark::State& s) { BM_NormalComposite(s, 1.0f, false); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((group + "composite/opacity1/scalar").c_str(),
+                                 [](benchmark::State& s) { BM_NormalComposite(s, 1.0f, true); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((group + "composite/opacity0.5/sse2").c_str(),
+                                 [](benchmark::State& s) { BM_NormalComposite(s, 0.5f, false); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((group + "composite/opacity0.5/scalar").c_str(),
+                                 [](benchmark::State& s) { BM_NormalComposite(s, 0.5f, true); })
         ->Unit(benchmark::kMillisecond);
     return true;
 }();

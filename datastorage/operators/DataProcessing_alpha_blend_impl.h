@@ -46,6 +46,14 @@ public:
     // At k = 0 and k = 1 every piece has a shortcut or a cheaper form.
     bool forceMonotoneCheck() const override { return clampedOpacity == 0.0f || clampedOpacity == 1.0f; }
 
+    // Above 0 a piece without uniform tiles is CaseOpaque (k = 1, alpha_blend_ma_rule at 1) or
+    // CaseGeneral; at 0 it is a copy of A.
+    eElementRule elementRule(float* factor) const override
+    {
+        *factor = clampedOpacity;
+        return clampedOpacity > 0.0f ? eElementRule::AlphaUnion : eElementRule::None;
+    }
+
     int checkMonotone2(const void* uA, const void* uB) const override
     {
         const float k = clampedOpacity;

@@ -60,6 +60,14 @@ public:
         return Operators::isZero(opacityScaled) || Operators::isMax(opacityScaled);
     }
 
+    // With a factor above 0 a piece without uniform tiles is CaseFull (at 1, whose rule is
+    // blend_ma_rule at 1) or CaseGeneral; at 0 it is a copy.
+    eElementRule elementRule(float* factor) const override
+    {
+        *factor = clampedOpacity;
+        return clampedOpacity > 0.0f ? eElementRule::NormalOver : eElementRule::None;
+    }
+
     int checkMonotone4(const void* ux1, const void* ua1, const void* ux2, const void* ua2) const override
     {
         using Operators::isMax;

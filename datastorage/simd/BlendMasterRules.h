@@ -74,4 +74,25 @@ inline void ipol3_ma_scalar(const KernelSize& size, K k, R* d, const A* a, const
     applyRows(size, [k](A va, B vb, T vt) { return ipol3_ma_rule<R>(k, va, vb, vt); }, d, a, b, t);
 }
 
+// The colour channels of one layer over one bottom, sharing the two alphas (blend_ma_union).
+// Channels 0 to count - 1 are used; rows are 64 elements apart as in every tile piece.
+struct BlendUnionChannels
+{
+    static constexpr int kMaxCount = 4;
+    int count = 0;
+    unsigned char* d[kMaxCount] = {};
+    const unsigned char* x1[kMaxCount] = {};
+    const unsigned char* x2[kMaxCount] = {};
+};
+
+// blend_ma_rule on every colour channel, then alpha_blend_ma_rule into da: d[c] may be x1[c]
+// and da may be a1, which the colour rows read before the alpha rows overwrite it.
+inline void blend_ma_union_scalar(const KernelSize& size, float k, const BlendUnionChannels& colour,
+                                  const unsigned char* a1, const unsigned char* a2, unsigned char* da)
+{
+    for (int c = 0; c < colour.count; ++c)
+        blend_ma_scalar(size, k, colour.d[c], colour.x1[c], a1, colour.x2[c], a2);
+    alpha_blend_ma_scalar(size, k, da, a1, a2);
+}
+
 } // namespace Nurvo::DataStorage::Simd

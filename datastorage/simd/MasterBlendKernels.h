@@ -50,4 +50,20 @@ struct ipol3_ma<InstructionSetSse2, void, K, R, A, B, T>
     static void Eval(const KernelSize& size, K k, R* d, const A* a, const B* b, const T* t);
 };
 
+// The Normal blend under a master factor of up to four colour channels that share one pair of
+// alphas, together with the union of those alphas: for each channel c,
+// d[c] = blend_ma(k, x1[c], a1, x2[c], a2), and da = alpha_blend_ma(k, a1, a2), bit for bit.
+// Both rules start from the same scaled top alpha m = a2 * k, and the union a1 + m - a1 * m is
+// the blend's composite alpha, so it is formed once per element for every channel and the alpha.
+// All-8-bit only, the common layer case. d[c] may be x1[c] and da may be a1 (every element is
+// read before it is written); nothing else may overlap. BlendUnionRows is the scalar road.
+template <eInstructionSet I, class V, class K, class T>
+struct blend_ma_union;
+template <>
+struct blend_ma_union<InstructionSetSse2, void, float, unsigned char>
+{
+    static void Eval(const KernelSize& size, float k, const BlendUnionChannels& colour, const unsigned char* a1,
+                     const unsigned char* a2, unsigned char* da);
+};
+
 } // namespace Nurvo::DataStorage::Simd
