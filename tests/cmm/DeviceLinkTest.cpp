@@ -3,7 +3,7 @@
 #include "cmm/cGammaTable.h"
 #include "cmm/cXForm.h"
 
-#include "MessageCapture.h"
+#include "common/MessageCapture.h"
 #include "XFormTestSupport.h"
 
 #include <gtest/gtest.h>

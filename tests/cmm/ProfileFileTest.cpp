@@ -2,7 +2,7 @@
 #include "cmm/cLUT.h"
 #include "cmm/cProfile.h"
 
-#include "MessageCapture.h"
+#include "common/MessageCapture.h"
 #include "ProfileBytes.h"
 #include "ProfileTestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "cmm/cGammaTable.h"
 #include "cmm/cLinearIpol1D.h"
 
-#include "MessageCapture.h"
+#include "common/MessageCapture.h"
 
 #include <gtest/gtest.h>
 

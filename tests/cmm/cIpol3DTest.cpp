@@ -1,6 +1,6 @@
 #include "cmm/cIpol3D.h"
 
-#include "MessageCapture.h"
+#include "common/MessageCapture.h"
 
 #include <gtest/gtest.h>
 

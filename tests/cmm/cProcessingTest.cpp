@@ -1,7 +1,7 @@
 // The pixel format word, the pack/unpack adapters and the buffer loop.
 #include "cmm/sConv.h"
 
-#include "MessageCapture.h"
+#include "common/MessageCapture.h"
 #include "XFormTestSupport.h"
 
 #include <gtest/gtest.h>

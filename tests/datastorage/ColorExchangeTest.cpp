@@ -5,6 +5,7 @@
 
 #include "cmm/cGammaTable.h"
 #include "cmm/sCIExyY.h"
+#include "common/MessageCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,30 +23,6 @@ using namespace Nurvo;
 using namespace Nurvo::DataStorage;
 
 namespace {
-
-std::vector<QString>& criticalLines()
-{
-    static std::vector<QString> lines;
-    return lines;
-}
-
-void collect(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type == QtCriticalMsg)
-        criticalLines().push_back(message);
-}
-
-// Collects the critical lines logged while it lives.
-class CriticalLog
-{
-public:
-    CriticalLog() : old_(qInstallMessageHandler(collect)) { criticalLines().clear(); }
-    ~CriticalLog() { qInstallMessageHandler(old_); }
-    const std::vector<QString>& lines() const { return criticalLines(); }
-
-private:
-    QtMessageHandler old_;
-};
 
 PixelFormat formatOf(std::initializer_list<Channel> channels, ChannelType type)
 {
@@ -444,45 +421,45 @@ TEST(ColorExchangeTest, ImpossibleConversionIsReportedNotPassedOffAsAColour)
     ASSERT_TRUE(wrong.profile);
 
     {
-        CriticalLog log;
+        Nurvo::Test::MessageCapture log;
         ColorExchange lab(labFloat(), CMM::cProfile::ptr_t(), nullptr);
         EXPECT_FALSE(wrong.ConvertTo(lab));
-        EXPECT_FALSE(log.lines().empty());
+        EXPECT_FALSE(log.Messages().empty());
     }
     {
-        CriticalLog log;
+        Nurvo::Test::MessageCapture log;
         EXPECT_FALSE(wrong.GetQColor(defaultProfile(ColorSpaceRGB)).isValid())
             << "an unconvertible colour must not draw as black";
-        EXPECT_FALSE(log.lines().empty());
+        EXPECT_FALSE(log.Messages().empty());
     }
     {
         // Indexed values are never converted by a transform.
-        CriticalLog log;
+        Nurvo::Test::MessageCapture log;
         const uint8_t index = 3;
         const ColorExchange indexed(formatOf({Indexed}, TypeU8), CMM::cProfile::ptr_t(), &index);
         ASSERT_EQ(indexed.space, ColorSpaceIndexed);
         uint8_t rgb[3] = {};
         EXPECT_FALSE(indexed.ConvertTo(formatOf({Red, Green, Blue}, TypeU8), CMM::cProfile::ptr_t(), rgb));
-        EXPECT_FALSE(log.lines().empty());
+        EXPECT_FALSE(log.Messages().empty());
     }
     {
         // A single value into an incomplete colour layout has nothing to convert through.
-        CriticalLog log;
+        Nurvo::Test::MessageCapture log;
         const float v = 0.5f;
         const ColorExchange mask(formatOf({Mask}, TypeF32), CMM::cProfile::ptr_t(), &v);
         uint8_t rg[2] = {9, 9};
         EXPECT_FALSE(mask.ConvertTo(formatOf({Red, Green}, TypeU8), CMM::cProfile::ptr_t(), rg));
         EXPECT_EQ(rg[0], 9);
-        EXPECT_FALSE(log.lines().empty());
+        EXPECT_FALSE(log.Messages().empty());
     }
     {
         // Same space, same (default) profile: nothing to report.
-        CriticalLog log;
+        Nurvo::Test::MessageCapture log;
         uint8_t rgb[3] = {};
         EXPECT_TRUE(ColorExchange(QColor(1, 2, 3)).ConvertTo(formatOf({Red, Green, Blue}, TypeU8),
                                                            CMM::cProfile::ptr_t(), rgb));
         EXPECT_EQ(rgb[2], 3);
-        EXPECT_TRUE(log.lines().empty());
+        EXPECT_TRUE(log.Messages().empty());
     }
 }
 

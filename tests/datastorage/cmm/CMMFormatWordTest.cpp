@@ -2,7 +2,7 @@
 // published layouts, the refusals, and the layouts a word cannot express.
 #include "datastorage/cmm/CMMFormatWord.h"
 
-#include "cmm/MessageCapture.h"
+#include "common/MessageCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "cmm/cProfile.h"
 #include "cmm/cXForm.h"
 
-#include "cmm/MessageCapture.h"
+#include "common/MessageCapture.h"
 
 #include <gtest/gtest.h>
 

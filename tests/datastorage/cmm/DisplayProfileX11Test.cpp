@@ -3,7 +3,7 @@
 #include "datastorage/cmm/DisplayProfileSource.h"
 #include "datastorage/cmm/cManagerCMM_Profile.h"
 
-#include "cmm/MessageCapture.h"
+#include "common/MessageCapture.h"
 #include "common/TestEnvironment.h"
 #include "datastorage/cmm/CMMTestProfiles.h"
 

@@ -5,7 +5,7 @@
 
 #include "cmm/cProfile.h"
 
-#include "cmm/MessageCapture.h"
+#include "common/MessageCapture.h"
 #include "datastorage/cmm/CMMTestProfiles.h"
 
 #include <gtest/gtest.h>

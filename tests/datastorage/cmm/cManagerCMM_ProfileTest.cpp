@@ -6,7 +6,7 @@
 #include "cmm/ICCSignatures.h"
 #include "cmm/cGammaTable.h"
 
-#include "cmm/MessageCapture.h"
+#include "common/MessageCapture.h"
 #include "common/TestEnvironment.h"
 #include "datastorage/cmm/CMMTestProfiles.h"
 

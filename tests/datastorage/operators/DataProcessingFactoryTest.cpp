@@ -1,6 +1,7 @@
 #include "datastorage/DataChannel.h"
 
 #include "datastorage/operators/OperatorTestSupport.h"
+#include "common/MessageCapture.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -12,30 +13,6 @@
 using namespace OpTest;
 
 namespace {
-
-std::vector<QString>& criticalLines()
-{
-    static std::vector<QString> lines;
-    return lines;
-}
-
-void collect(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type == QtCriticalMsg)
-        criticalLines().push_back(message);
-}
-
-// Collects the critical lines logged while it lives.
-class CriticalLog
-{
-public:
-    CriticalLog() : old_(qInstallMessageHandler(collect)) { criticalLines().clear(); }
-    ~CriticalLog() { qInstallMessageHandler(old_); }
-    const std::vector<QString>& lines() const { return criticalLines(); }
-
-private:
-    QtMessageHandler old_;
-};
 
 const Family* const kFamilies[] = {&kInvert, &kDissolve, &kMin, &kMul, &kInvertMul, &kAlphaBlend, &kCopyNotZero};
 
@@ -78,10 +55,10 @@ TEST(DataProcessingFactoryTest, UnsupportedTypesAreLoggedAndRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const CriticalLog log;
+        const Nurvo::Test::MessageCapture log;
         EXPECT_FALSE(c.make());
-        ASSERT_EQ(log.lines().size(), 1u);
-        EXPECT_EQ(log.lines()[0], QString::fromLatin1(c.message));
+        ASSERT_EQ(log.Messages().size(), 1);
+        EXPECT_EQ(log.Messages()[0], QString::fromLatin1(c.message));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "datastorage/DataChannel.h"
 
 #include "datastorage/operators/BlendOperatorsTestSupport.h"
+#include "common/MessageCapture.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -352,18 +353,6 @@ TEST(DataProcessing_blendTest, ScalarAndSse2RoadsGiveTheSameBytes)
     expectRoadsAgree(kBlend, {1.0f, 0.6f, 0.0f});
 }
 
-std::vector<QString>& criticalLines()
-{
-    static std::vector<QString> lines;
-    return lines;
-}
-
-void collectCritical(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type == QtCriticalMsg)
-        criticalLines().push_back(message);
-}
-
 TEST(DataProcessing_blendTest, FactoryMakesEveryMemberAndRefusesOtherTypes)
 {
     forEachMember([](ChannelType r, ChannelType x1, ChannelType x2, ChannelType a2) {
@@ -381,16 +370,18 @@ TEST(DataProcessing_blendTest, FactoryMakesEveryMemberAndRefusesOtherTypes)
         EXPECT_EQ(op->opacity, 1.7f);
     });
 
-    const QtMessageHandler old = qInstallMessageHandler(collectCritical);
-    criticalLines().clear();
-    EXPECT_FALSE(GetDataProcessing_blend(0, TypeU8, TypeU8, TypeU8, TypeU8));
-    EXPECT_FALSE(GetDataProcessing_blend(TypeU8, TypeF64, TypeF64, TypeU8, TypeU8));
-    EXPECT_FALSE(GetDataProcessing_blend(TypeU8, TypeU8, TypeU8, TypeU16, 1));
-    qInstallMessageHandler(old);
-    ASSERT_EQ(criticalLines().size(), 3u);
-    EXPECT_EQ(criticalLines()[0], "( 0, -1, -1 ) unsupported parameters type\n");
-    EXPECT_EQ(criticalLines()[1], "( -1, -4, -1 ) unsupported parameters type\n");
-    EXPECT_EQ(criticalLines()[2], "( -1, -1, -2 ) unsupported parameters type\n");
+    QStringList lines;
+    {
+        const Nurvo::Test::MessageCapture log;
+        EXPECT_FALSE(GetDataProcessing_blend(0, TypeU8, TypeU8, TypeU8, TypeU8));
+        EXPECT_FALSE(GetDataProcessing_blend(TypeU8, TypeF64, TypeF64, TypeU8, TypeU8));
+        EXPECT_FALSE(GetDataProcessing_blend(TypeU8, TypeU8, TypeU8, TypeU16, 1));
+        lines = log.Messages();
+    }
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], "( 0, -1, -1 ) unsupported parameters type\n");
+    EXPECT_EQ(lines[1], "( -1, -4, -1 ) unsupported parameters type\n");
+    EXPECT_EQ(lines[2], "( -1, -1, -2 ) unsupported parameters type\n");
 }
 
 TEST(DataProcessing_blendTest, BottomColourAndAlphaOfTwoTypesEndTheProgram)

@@ -1,6 +1,7 @@
 #include "datastorage/DataChannel.h"
 
 #include "datastorage/operators/BlendOperatorsTestSupport.h"
+#include "common/MessageCapture.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -216,18 +217,6 @@ TEST(DataProcessing_ipol3Test, ScalarAndSse2RoadsGiveTheSameBytes)
     expectRoadsAgree(kIpol3, {1.0f, 0.6f, 0.0f});
 }
 
-std::vector<QString>& criticalLines()
-{
-    static std::vector<QString> lines;
-    return lines;
-}
-
-void collectCritical(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type == QtCriticalMsg)
-        criticalLines().push_back(message);
-}
-
 TEST(DataProcessing_ipol3Test, FactoryMakesEveryMemberAndRefusesOtherTypes)
 {
     forEachMember([](ChannelType r, ChannelType a, ChannelType b, ChannelType t) {
@@ -242,14 +231,16 @@ TEST(DataProcessing_ipol3Test, FactoryMakesEveryMemberAndRefusesOtherTypes)
         EXPECT_EQ(op->argumentType(-1), 0);
         EXPECT_TRUE(op->forceMonotoneCheck()) << "a new member is at full opacity";
     });
-    const QtMessageHandler old = qInstallMessageHandler(collectCritical);
-    criticalLines().clear();
-    EXPECT_FALSE(GetDataProcessing_ipol3(0, TypeU8, TypeU8, TypeU8));
-    EXPECT_FALSE(GetDataProcessing_ipol3(TypeU8, TypeU8, TypeU8, TypeF64));
-    qInstallMessageHandler(old);
-    ASSERT_EQ(criticalLines().size(), 2u);
-    EXPECT_EQ(criticalLines()[0], "( 0, -1, -1 ) unsupported parameters type\n");
-    EXPECT_EQ(criticalLines()[1], "( -1, -1, -1 ) unsupported parameters type\n");
+    QStringList lines;
+    {
+        const Nurvo::Test::MessageCapture log;
+        EXPECT_FALSE(GetDataProcessing_ipol3(0, TypeU8, TypeU8, TypeU8));
+        EXPECT_FALSE(GetDataProcessing_ipol3(TypeU8, TypeU8, TypeU8, TypeF64));
+        lines = log.Messages();
+    }
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], "( 0, -1, -1 ) unsupported parameters type\n");
+    EXPECT_EQ(lines[1], "( -1, -1, -1 ) unsupported parameters type\n");
 }
 
 } // namespace

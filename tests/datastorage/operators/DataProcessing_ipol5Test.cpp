@@ -1,6 +1,7 @@
 #include "datastorage/DataChannel.h"
 
 #include "datastorage/operators/BlendOperatorsTestSupport.h"
+#include "common/MessageCapture.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -270,18 +271,6 @@ TEST(DataProcessing_ipol5Test, ScalarAndSse2RoadsGiveTheSameBytes)
     expectRoadsAgree(kIpol5, {1.0f, 0.6f});
 }
 
-std::vector<QString>& criticalLines()
-{
-    static std::vector<QString> lines;
-    return lines;
-}
-
-void collectCritical(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type == QtCriticalMsg)
-        criticalLines().push_back(message);
-}
-
 TEST(DataProcessing_ipol5Test, FactoryMakesEveryMemberAndRefusesOtherTypes)
 {
     forEachMember([](ChannelType r, ChannelType t1, ChannelType t2, ChannelType m) {
@@ -295,16 +284,18 @@ TEST(DataProcessing_ipol5Test, FactoryMakesEveryMemberAndRefusesOtherTypes)
             EXPECT_EQ(op->argumentType(i), want[i]) << i;
         EXPECT_EQ(op->argumentType(-1), 0);
     });
-    const QtMessageHandler old = qInstallMessageHandler(collectCritical);
-    criticalLines().clear();
-    EXPECT_FALSE(GetDataProcessing_ipol5(0, TypeU8, TypeU8, TypeU8));
-    EXPECT_FALSE(GetDataProcessing_ipol5(TypeU8, TypeU8, TypeU8, 0));
-    EXPECT_FALSE(GetDataProcessing_ipol5(TypeF32, TypeU16, TypeF64, TypeU8));
-    qInstallMessageHandler(old);
-    ASSERT_EQ(criticalLines().size(), 3u);
-    EXPECT_EQ(criticalLines()[0], "( 0, -1, -1 ) unsupported parameters type\n");
-    EXPECT_EQ(criticalLines()[1], "( -1, -1, -1 ) unsupported parameters type\n");
-    EXPECT_EQ(criticalLines()[2], "( -3, -2, -4 ) unsupported parameters type\n");
+    QStringList lines;
+    {
+        const Nurvo::Test::MessageCapture log;
+        EXPECT_FALSE(GetDataProcessing_ipol5(0, TypeU8, TypeU8, TypeU8));
+        EXPECT_FALSE(GetDataProcessing_ipol5(TypeU8, TypeU8, TypeU8, 0));
+        EXPECT_FALSE(GetDataProcessing_ipol5(TypeF32, TypeU16, TypeF64, TypeU8));
+        lines = log.Messages();
+    }
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], "( 0, -1, -1 ) unsupported parameters type\n");
+    EXPECT_EQ(lines[1], "( -1, -1, -1 ) unsupported parameters type\n");
+    EXPECT_EQ(lines[2], "( -3, -2, -4 ) unsupported parameters type\n");
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 // then cancellation, progress shares and refused arguments.
 #include "datastorage/resample/ImageRescale.h"
 
-#include "cmm/MessageCapture.h"
+#include "common/MessageCapture.h"
 #include "cmm/cProfile.h"
 #include "datastorage/PixelPlane.h"
 #include "datastorage/ProgressData.h"

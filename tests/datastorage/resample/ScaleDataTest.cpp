@@ -3,7 +3,7 @@
 // windows, so tile borders, uniform shortcuts and clipping in the tiled code must not show.
 #include "datastorage/resample/ScaleData.h"
 
-#include "cmm/MessageCapture.h"
+#include "common/MessageCapture.h"
 #include "datastorage/MonotoneCache.h"
 #include "datastorage/resample/DenseImage.h"
 #include "datastorage/simd/InstructionTraits.h"
