@@ -32,10 +32,23 @@ void MaxFlow::setResult(unsigned char* pixels, int width, int height, int pixelS
     impl_->reset();
 }
 
+MaxFlow::Workspace::Workspace()
+    : cut_(new MaxFlowCut)
+{
+}
+
+MaxFlow::Workspace::~Workspace() = default;
+
 void MaxFlow::patch(const Detail::PointT<int>& sourceOrigin, const Detail::PointT<int>& destination, int width,
                     int height)
 {
-    impl_->patch(sourceOrigin, destination, width, height);
+    impl_->patch(*own_.cut_, source_, sourceOrigin, destination, width, height);
+}
+
+void MaxFlow::patch(Workspace& workspace, const unsigned char* source, const Detail::PointT<int>& sourceOrigin,
+                    const Detail::PointT<int>& destination, int width, int height)
+{
+    impl_->patch(*workspace.cut_, source, sourceOrigin, destination, width, height);
 }
 
 } // namespace Nurvo

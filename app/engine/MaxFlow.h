@@ -2,9 +2,12 @@
 
 #include "datastorage/base/Geometry.h"
 
+#include <memory>
+
 namespace Nurvo {
 
 class MaxFlowImpl;
+struct MaxFlowCut;
 
 // Lays patches of a small image into a larger result along graph-cut seams. Where a patch
 // overlaps pixels that earlier patches filled, each overlap pixel keeps its result value or
@@ -36,6 +39,28 @@ public:
     void patch(const Detail::PointT<int>& sourceOrigin, const Detail::PointT<int>& destination, int width,
                int height);
 
+    // The working buffers of one cut, kept between calls so that a synthesis allocates only
+    // while its patches grow.
+    class Workspace
+    {
+    public:
+        Workspace();
+        ~Workspace();
+        Workspace(const Workspace&) = delete;
+        Workspace& operator=(const Workspace&) = delete;
+
+    private:
+        friend class MaxFlow;
+        std::unique_ptr<MaxFlowCut> cut_;
+    };
+
+    // patch() with the given patch image (laid out as setSource() said) and buffers. Blocks
+    // that share no result pixel may be laid at the same time on several threads, each with
+    // its own workspace and patch image: a cut reads and writes only its block's pixels and
+    // seams.
+    void patch(Workspace& workspace, const unsigned char* source, const Detail::PointT<int>& sourceOrigin,
+               const Detail::PointT<int>& destination, int width, int height);
+
     // The result is a torus instead of being clipped.
     bool wrap = false;
 
@@ -55,6 +80,7 @@ private:
     int resultPixelSize_ = 0;
     int sourceChannels_ = 0;
     MaxFlowImpl* impl_;
+    Workspace own_;
 };
 
 } // namespace Nurvo

@@ -38,14 +38,14 @@ void MaxFlowImpl::reset()
     const std::size_t count = std::size_t(std::max(owner_.resultWidth_, 0)) * std::size_t(std::max(owner_.resultHeight_, 0));
     filled_.assign(count, 0);
     seams_.assign(count, PixelSeam{});
-    seamCount_ = 0;
+    seamCount_.store(0, std::memory_order_relaxed);
 }
 
-bool MaxFlowImpl::place(const Detail::PointT<int>& sourceOrigin, const Detail::PointT<int>& destination, int width,
-                        int height, Block& block) const
+bool MaxFlowImpl::place(const unsigned char* source, const Detail::PointT<int>& sourceOrigin,
+                        const Detail::PointT<int>& destination, int width, int height, Block& block) const
 {
     const MaxFlow& o = owner_;
-    if (o.source_ == nullptr || o.result_ == nullptr || o.sourceWidth_ <= 0 || o.sourceHeight_ <= 0 ||
+    if (source == nullptr || o.result_ == nullptr || o.sourceWidth_ <= 0 || o.sourceHeight_ <= 0 ||
         o.resultWidth_ <= 0 || o.resultHeight_ <= 0)
         return false;
     if (o.sourcePixelSize_ != o.resultPixelSize_ || (o.resultPixelSize_ != 3 && o.resultPixelSize_ != 4)) {
@@ -97,22 +97,22 @@ bool MaxFlowImpl::place(const Detail::PointT<int>& sourceOrigin, const Detail::P
     return true;
 }
 
-void MaxFlowImpl::mapBlock(const Block& block)
+void MaxFlowImpl::mapBlock(MaxFlowCut& cut, const Block& block) const
 {
     const std::size_t rw = std::size_t(owner_.resultWidth_);
     const std::size_t rh = std::size_t(owner_.resultHeight_);
-    rowOffsets_.resize(std::size_t(block.height));
+    cut.rowOffsets.resize(std::size_t(block.height));
     for (int r = 0; r < block.height; ++r)
-        rowOffsets_[std::size_t(r)] = (std::size_t(block.dy + r) % rh) * rw;
-    columns_.resize(std::size_t(block.width));
+        cut.rowOffsets[std::size_t(r)] = (std::size_t(block.dy + r) % rh) * rw;
+    cut.columns.resize(std::size_t(block.width));
     for (int c = 0; c < block.width; ++c)
-        columns_[std::size_t(c)] = std::size_t(block.dx + c) % rw;
+        cut.columns[std::size_t(c)] = std::size_t(block.dx + c) % rw;
 }
 
-const unsigned char* MaxFlowImpl::sourceAt(const Block& block, int r, int c) const
+const unsigned char* MaxFlowImpl::sourceAt(const MaxFlowCut& cut, const Block& block, int r, int c) const
 {
     const std::size_t pixel = std::size_t(block.sy + r) * std::size_t(owner_.sourceWidth_) + std::size_t(block.sx + c);
-    return owner_.source_ + pixel * std::size_t(owner_.sourcePixelSize_);
+    return cut.source + pixel * std::size_t(owner_.sourcePixelSize_);
 }
 
 unsigned char* MaxFlowImpl::resultAt(std::size_t pixel) const
@@ -120,26 +120,26 @@ unsigned char* MaxFlowImpl::resultAt(std::size_t pixel) const
     return owner_.result_ + pixel * std::size_t(owner_.resultPixelSize_);
 }
 
-bool MaxFlowImpl::tieTerminals(const Block& block)
+bool MaxFlowImpl::tieTerminals(MaxFlowCut& cut, const Block& block) const
 {
     const int w = block.width;
     const int h = block.height;
-    nodeOf_.assign(std::size_t(w) * std::size_t(h), kUntied);
+    cut.nodeOf.assign(std::size_t(w) * std::size_t(h), kUntied);
 
     bool sinkTied = false;
     int i = 0;
     for (int r = 0; r < h; ++r) {
         for (int c = 0; c < w; ++c, ++i) {
-            if (!filled_[resultPixel(block, r, c)]) {
-                nodeOf_[std::size_t(i)] = kSinkSide;
+            if (!filled_[resultPixel(cut, r, c)]) {
+                cut.nodeOf[std::size_t(i)] = kSinkSide;
                 sinkTied = true;
             }
         }
     }
     bool sourceTied = false;
     auto tieBorder = [&](int r, int c) {
-        if (filled_[resultPixel(block, r, c)]) {
-            nodeOf_[std::size_t(r) * std::size_t(w) + std::size_t(c)] = kSourceSide;
+        if (filled_[resultPixel(cut, r, c)]) {
+            cut.nodeOf[std::size_t(r) * std::size_t(w) + std::size_t(c)] = kSourceSide;
             sourceTied = true;
         }
     };
@@ -157,27 +157,27 @@ bool MaxFlowImpl::tieTerminals(const Block& block)
         return false;
     // All filled: the patch wins at least its centre.
     if (!sinkTied)
-        nodeOf_[std::size_t(h / 2) * std::size_t(w) + std::size_t(w / 2)] = kSinkSide;
+        cut.nodeOf[std::size_t(h / 2) * std::size_t(w) + std::size_t(w / 2)] = kSinkSide;
     return true;
 }
 
-bool MaxFlowImpl::buildGraph(const Block& block)
+bool MaxFlowImpl::buildGraph(MaxFlowCut& cut, const Block& block) const
 {
     const int w = block.width;
     const int h = block.height;
     const std::size_t pixels = std::size_t(w) * std::size_t(h);
 
     std::size_t seamNodes = 0;
-    if (seamCount_ > 0) {
+    if (seamCount() > 0) {
         for (int r = 0; r < h; ++r) {
             for (int c = 0; c < w; ++c) {
-                const PixelSeam& seam = seams_[resultPixel(block, r, c)];
+                const PixelSeam& seam = seams_[resultPixel(cut, r, c)];
                 seamNodes += (seam.right && c + 1 < w) + (seam.down && r + 1 < h);
             }
         }
     }
     std::size_t untied = 0;
-    for (int& node : nodeOf_) {
+    for (int& node : cut.nodeOf) {
         if (node == kUntied)
             node = int(std::min(untied++, SeamGraph::kMaxNodes));
     }
@@ -185,36 +185,37 @@ bool MaxFlowImpl::buildGraph(const Block& block)
         qCritical("MaxFlow::patch() : block %dx%d too large\n", w, h);
         return false;
     }
-    graph_.reset(untied + seamNodes);
-    costs_.resize(pixels);
+    cut.graph.reset(untied + seamNodes);
+    cut.costs.resize(pixels);
 
     // An edge between two nodes, or terminal capacity where one end is tied for good; an
     // edge between two tied pixels is cut or not whatever the solver does.
     auto link = [&](int a, int direction, int b, float capacity) {
         if (a >= 0 && b >= 0)
-            graph_.connect(a, direction, b, capacity);
+            cut.graph.connect(a, direction, b, capacity);
         else if (a >= 0)
-            graph_.addTerminalCapacities(a, b == kSourceSide ? capacity : 0.0f, b == kSinkSide ? capacity : 0.0f);
+            cut.graph.addTerminalCapacities(a, b == kSourceSide ? capacity : 0.0f, b == kSinkSide ? capacity : 0.0f);
         else if (b >= 0)
-            graph_.addTerminalCapacities(b, a == kSourceSide ? capacity : 0.0f, a == kSinkSide ? capacity : 0.0f);
+            cut.graph.addTerminalCapacities(b, a == kSourceSide ? capacity : 0.0f, a == kSinkSide ? capacity : 0.0f);
     };
 
     // Where an old seam splits an edge, the seam node takes its place below.
     auto splitRight = [&](int r, int c) {
-        return seamNodes != 0 && c + 1 < w && seams_[resultPixel(block, r, c)].right;
+        return seamNodes != 0 && c + 1 < w && seams_[resultPixel(cut, r, c)].right;
     };
     auto splitDown = [&](int r, int c) {
-        return seamNodes != 0 && r + 1 < h && seams_[resultPixel(block, r, c)].down;
+        return seamNodes != 0 && r + 1 < h && seams_[resultPixel(cut, r, c)].down;
     };
     int i = 0;
     for (int r = 0; r < h; ++r) {
         for (int c = 0; c < w; ++c, ++i) {
             const std::size_t k = std::size_t(i);
-            costs_[k] = colourDistance(resultAt(resultPixel(block, r, c)), sourceAt(block, r, c));
+            cut.costs[k] = colourDistance(resultAt(resultPixel(cut, r, c)), sourceAt(cut, block, r, c));
             if (r > 0 && !splitDown(r - 1, c))
-                link(nodeOf_[k - std::size_t(w)], SeamGraph::Down, nodeOf_[k], costs_[k - std::size_t(w)] + costs_[k]);
+                link(cut.nodeOf[k - std::size_t(w)], SeamGraph::Down, cut.nodeOf[k],
+                     cut.costs[k - std::size_t(w)] + cut.costs[k]);
             if (c > 0 && !splitRight(r, c - 1))
-                link(nodeOf_[k - 1], SeamGraph::Right, nodeOf_[k], costs_[k - 1] + costs_[k]);
+                link(cut.nodeOf[k - 1], SeamGraph::Right, cut.nodeOf[k], cut.costs[k - 1] + cut.costs[k]);
         }
     }
     if (seamNodes == 0)
@@ -226,64 +227,65 @@ bool MaxFlowImpl::buildGraph(const Block& block)
     int next = int(untied);
     auto addSeamNode = [&](int p, int direction, int q, std::size_t qPixel, const unsigned char* atP,
                            const unsigned char* atQ, const unsigned char* sq) {
-        const unsigned char* rp = resultAt(resultPixel(block, p / w, p % w));
+        const unsigned char* rp = resultAt(resultPixel(cut, p / w, p % w));
         const unsigned char* rq = resultAt(qPixel);
-        const unsigned char* sp = sourceAt(block, p / w, p % w);
+        const unsigned char* sp = sourceAt(cut, block, p / w, p % w);
         const int s = next++;
-        graph_.tie(s, SeamGraph::SinkTerminal, colourDistance(rp, atP) + colourDistance(rq, atQ), false);
-        link(nodeOf_[std::size_t(p)], direction, s, costs_[std::size_t(p)] + colourDistance(atQ, sq));
-        link(s, direction, nodeOf_[std::size_t(q)], colourDistance(atP, sp) + costs_[std::size_t(q)]);
+        cut.graph.tie(s, SeamGraph::SinkTerminal, colourDistance(rp, atP) + colourDistance(rq, atQ), false);
+        link(cut.nodeOf[std::size_t(p)], direction, s, cut.costs[std::size_t(p)] + colourDistance(atQ, sq));
+        link(s, direction, cut.nodeOf[std::size_t(q)], colourDistance(atP, sp) + cut.costs[std::size_t(q)]);
     };
     i = 0;
     for (int r = 0; r < h; ++r) {
         for (int c = 0; c < w; ++c, ++i) {
-            const PixelSeam& seam = seams_[resultPixel(block, r, c)];
+            const PixelSeam& seam = seams_[resultPixel(cut, r, c)];
             if (seam.right && c + 1 < w)
-                addSeamNode(i, SeamGraph::Right, i + 1, resultPixel(block, r, c + 1), seam.rightAtP, seam.rightAtQ,
-                            sourceAt(block, r, c + 1));
+                addSeamNode(i, SeamGraph::Right, i + 1, resultPixel(cut, r, c + 1), seam.rightAtP, seam.rightAtQ,
+                            sourceAt(cut, block, r, c + 1));
             if (seam.down && r + 1 < h)
-                addSeamNode(i, SeamGraph::Down, i + w, resultPixel(block, r + 1, c), seam.downAtP, seam.downAtQ,
-                            sourceAt(block, r + 1, c));
+                addSeamNode(i, SeamGraph::Down, i + w, resultPixel(cut, r + 1, c), seam.downAtP, seam.downAtQ,
+                            sourceAt(cut, block, r + 1, c));
         }
     }
     return true;
 }
 
-void MaxFlowImpl::cut(const Block& block)
+void MaxFlowImpl::findCut(MaxFlowCut& cut, const Block& block) const
 {
     const std::size_t pixels = std::size_t(block.width) * std::size_t(block.height);
-    sink_.assign(pixels, 1);
-    if (!tieTerminals(block))
+    cut.sink.assign(pixels, 1);
+    if (!tieTerminals(cut, block))
         return; // nothing around the block to keep: it takes the patch whole
-    if (!buildGraph(block)) {
-        sink_.clear();
+    if (!buildGraph(cut, block)) {
+        cut.sink.clear();
         return;
     }
-    graph_.solve();
+    cut.graph.solve();
     // Nodes left free are reachable from neither side; they keep the result.
     for (std::size_t i = 0; i < pixels; ++i) {
-        const int node = nodeOf_[i];
-        sink_[i] = node >= 0 ? graph_.tree(node) == SeamGraph::SinkTree : node == kSinkSide;
+        const int node = cut.nodeOf[i];
+        cut.sink[i] = node >= 0 ? cut.graph.tree(node) == SeamGraph::SinkTree : node == kSinkSide;
     }
 }
 
-void MaxFlowImpl::apply(const Block& block)
+void MaxFlowImpl::apply(MaxFlowCut& cut, const Block& block)
 {
     const int w = block.width;
     const int h = block.height;
     const std::size_t pixelSize = std::size_t(owner_.resultPixelSize_);
+    int seamsAdded = 0;
 
     auto store = [&](unsigned char& flag, unsigned char* atP, unsigned char* atQ, const unsigned char* colourP,
                      const unsigned char* colourQ) {
         std::memcpy(atP, colourP, pixelSize);
         std::memcpy(atQ, colourQ, pixelSize);
         if (!flag)
-            ++seamCount_;
+            ++seamsAdded;
         flag = 1;
     };
     auto clear = [&](unsigned char& flag) {
         if (flag)
-            --seamCount_;
+            --seamsAdded;
         flag = 0;
     };
 
@@ -291,26 +293,26 @@ void MaxFlowImpl::apply(const Block& block)
     int i = 0;
     for (int r = 0; r < h; ++r) {
         for (int c = 0; c < w; ++c, ++i) {
-            const std::size_t p = resultPixel(block, r, c);
-            const bool pSink = sink_[std::size_t(i)] != 0;
+            const std::size_t p = resultPixel(cut, r, c);
+            const bool pSink = cut.sink[std::size_t(i)] != 0;
             unsigned char* rp = resultAt(p);
-            const unsigned char* sp = sourceAt(block, r, c);
+            const unsigned char* sp = sourceAt(cut, block, r, c);
             PixelSeam& seam = seams_[p];
 
-            if (r + 1 < h && bool(sink_[std::size_t(i + w)]) != pSink) {
+            if (r + 1 < h && bool(cut.sink[std::size_t(i + w)]) != pSink) {
                 if (pSink)
-                    store(seam.down, seam.downAtP, seam.downAtQ, rp, sourceAt(block, r + 1, c));
+                    store(seam.down, seam.downAtP, seam.downAtQ, rp, sourceAt(cut, block, r + 1, c));
                 else
-                    store(seam.down, seam.downAtP, seam.downAtQ, sp, resultAt(resultPixel(block, r + 1, c)));
+                    store(seam.down, seam.downAtP, seam.downAtQ, sp, resultAt(resultPixel(cut, r + 1, c)));
             } else if (pSink) {
                 clear(seam.down);
             }
 
-            if (c + 1 < w && bool(sink_[std::size_t(i + 1)]) != pSink) {
+            if (c + 1 < w && bool(cut.sink[std::size_t(i + 1)]) != pSink) {
                 if (pSink)
-                    store(seam.right, seam.rightAtP, seam.rightAtQ, rp, sourceAt(block, r, c + 1));
+                    store(seam.right, seam.rightAtP, seam.rightAtQ, rp, sourceAt(cut, block, r, c + 1));
                 else
-                    store(seam.right, seam.rightAtP, seam.rightAtQ, sp, resultAt(resultPixel(block, r, c + 1)));
+                    store(seam.right, seam.rightAtP, seam.rightAtQ, sp, resultAt(resultPixel(cut, r, c + 1)));
             } else if (pSink) {
                 clear(seam.right);
             }
@@ -321,19 +323,21 @@ void MaxFlowImpl::apply(const Block& block)
             }
         }
     }
+    seamCount_.fetch_add(seamsAdded, std::memory_order_relaxed);
 }
 
-void MaxFlowImpl::patch(const Detail::PointT<int>& sourceOrigin, const Detail::PointT<int>& destination, int width,
-                        int height)
+void MaxFlowImpl::patch(MaxFlowCut& cut, const unsigned char* source, const Detail::PointT<int>& sourceOrigin,
+                        const Detail::PointT<int>& destination, int width, int height)
 {
     Block block;
-    if (!place(sourceOrigin, destination, width, height, block))
+    if (!place(source, sourceOrigin, destination, width, height, block))
         return;
-    mapBlock(block);
-    cut(block);
-    if (sink_.empty())
+    cut.source = source;
+    mapBlock(cut, block);
+    findCut(cut, block);
+    if (cut.sink.empty())
         return;
-    apply(block);
+    apply(cut, block);
 }
 
 } // namespace Nurvo

@@ -3,6 +3,7 @@
 #include "app/engine/SeamGraph.h"
 #include "datastorage/base/Geometry.h"
 
+#include <atomic>
 #include <cstddef>
 #include <vector>
 
@@ -22,9 +23,26 @@ struct PixelSeam
     unsigned char downAtQ[4];
 };
 
+// The buffers of one cut. Only the cut's own block of the shared state is read or written
+// through them, so cuts of disjoint blocks may run at the same time, each with its own.
+struct MaxFlowCut
+{
+    const unsigned char* source = nullptr; // the patch image
+    // Result coordinates of the block's rows and columns, taken modulo the result size once.
+    std::vector<std::size_t> rowOffsets;
+    std::vector<std::size_t> columns;
+
+    // Per block pixel in row order: its graph node, or the terminal side it is tied to for
+    // good. Those pixels need no node: their edges to other nodes become terminal capacity.
+    std::vector<int> nodeOf;
+    SeamGraph graph;          // the untied block pixels in row order, then one node per old seam
+    std::vector<float> costs; // |R(p) - S(p)| per block pixel
+    std::vector<unsigned char> sink; // per block pixel: it takes the patch
+};
+
 // State of a synthesis (which result pixels are filled, where seams lie) and the cut of one
-// patch. The node graph lives only during patch(); its buffers are kept for the next call so
-// that a synthesis allocates only while its patches grow.
+// patch. The node graph lives only during patch(); its buffers (a MaxFlowCut) are kept for the
+// next call so that a synthesis allocates only while its patches grow.
 class MaxFlowImpl
 {
 public:
@@ -32,10 +50,10 @@ public:
 
     // No pixel filled, no seam; maps sized to the owner's result.
     void reset();
-    void patch(const Detail::PointT<int>& sourceOrigin, const Detail::PointT<int>& destination, int width,
-               int height);
+    void patch(MaxFlowCut& cut, const unsigned char* source, const Detail::PointT<int>& sourceOrigin,
+               const Detail::PointT<int>& destination, int width, int height);
 
-    int seamCount() const { return seamCount_; }
+    int seamCount() const { return seamCount_.load(std::memory_order_relaxed); }
     // Indexed by result pixel, y * result width + x.
     bool isFilled(std::size_t pixel) const { return filled_[pixel] != 0; }
     const PixelSeam& seam(std::size_t pixel) const { return seams_[pixel]; }
@@ -48,40 +66,30 @@ private:
         int sx, sy, dx, dy, width, height;
     };
 
-    bool place(const Detail::PointT<int>& sourceOrigin, const Detail::PointT<int>& destination, int width,
-               int height, Block& block) const;
+    bool place(const unsigned char* source, const Detail::PointT<int>& sourceOrigin,
+               const Detail::PointT<int>& destination, int width, int height, Block& block) const;
     // Result pixel of block pixel (r, c), from the tables mapBlock() fills for the block.
-    std::size_t resultPixel(const Block&, int r, int c) const
+    static std::size_t resultPixel(const MaxFlowCut& cut, int r, int c)
     {
-        return rowOffsets_[std::size_t(r)] + columns_[std::size_t(c)];
+        return cut.rowOffsets[std::size_t(r)] + cut.columns[std::size_t(c)];
     }
-    void mapBlock(const Block& block);
-    const unsigned char* sourceAt(const Block& block, int r, int c) const;
+    void mapBlock(MaxFlowCut& cut, const Block& block) const;
+    const unsigned char* sourceAt(const MaxFlowCut& cut, const Block& block, int r, int c) const;
     unsigned char* resultAt(std::size_t pixel) const;
 
     // Decides the terminals; false when the block takes the patch whole (nothing to keep).
-    bool tieTerminals(const Block& block);
+    bool tieTerminals(MaxFlowCut& cut, const Block& block) const;
     // False when the block is too large for the graph (logged).
-    bool buildGraph(const Block& block);
-    // Fills sink_ with the side of each block pixel; leaves it empty when the block is refused.
-    void cut(const Block& block);
-    void apply(const Block& block);
+    bool buildGraph(MaxFlowCut& cut, const Block& block) const;
+    // Fills cut.sink with the side of each block pixel; leaves it empty when the block is refused.
+    void findCut(MaxFlowCut& cut, const Block& block) const;
+    void apply(MaxFlowCut& cut, const Block& block);
 
     const MaxFlow& owner_;
-    int seamCount_ = 0;
+    // Cuts running at the same time all count their seams here.
+    std::atomic<int> seamCount_{0};
     std::vector<unsigned char> filled_;
     std::vector<PixelSeam> seams_;
-
-    // Result coordinates of the block's rows and columns, taken modulo the result size once.
-    std::vector<std::size_t> rowOffsets_;
-    std::vector<std::size_t> columns_;
-
-    // Per block pixel in row order: its graph node, or the terminal side it is tied to for
-    // good. Those pixels need no node: their edges to other nodes become terminal capacity.
-    std::vector<int> nodeOf_;
-    SeamGraph graph_;          // the untied block pixels in row order, then one node per old seam
-    std::vector<float> costs_; // |R(p) - S(p)| per block pixel
-    std::vector<unsigned char> sink_; // per block pixel: it takes the patch
 };
 
 } // namespace Nurvo

@@ -77,11 +77,9 @@ struct PatchSearch::Spectra
     int k = 0;
     int l = 0;
     std::vector<double> texture[4];
-    std::vector<double> overlap;
     std::vector<double*> textureRows[4];
-    std::vector<double*> overlapRows;
-    std::vector<int> work;
-    std::vector<double> table;
+    // For the texture's transforms and the searches without a workspace of their own.
+    Workspace own;
 
     void allocate(int kk, int ll)
     {
@@ -90,17 +88,30 @@ struct PatchSearch::Spectra
         const std::size_t doubles = std::size_t(k) * std::size_t(l) * 2;
         for (int c = 0; c < 4; ++c) {
             texture[c].assign(doubles, 0.0);
-            textureRows[c].resize(std::size_t(k));
-            for (int x = 0; x < k; ++x)
-                textureRows[c][std::size_t(x)] = texture[c].data() + std::size_t(x) * std::size_t(l) * 2;
+            setRows(textureRows[c], texture[c]);
         }
-        overlap.assign(doubles, 0.0);
-        overlapRows.resize(std::size_t(k));
+        prepare(own);
+    }
+
+    void setRows(std::vector<double*>& rows, std::vector<double>& values) const
+    {
+        rows.resize(std::size_t(k));
         for (int x = 0; x < k; ++x)
-            overlapRows[std::size_t(x)] = overlap.data() + std::size_t(x) * std::size_t(l) * 2;
+            rows[std::size_t(x)] = values.data() + std::size_t(x) * std::size_t(l) * 2;
+    }
+
+    // Sizes a workspace for these arrays; its work areas start fresh, so the transform builds
+    // its own table (the same values for the same size).
+    void prepare(Workspace& workspace) const
+    {
+        const std::size_t doubles = std::size_t(k) * std::size_t(l) * 2;
+        if (workspace.overlap.size() == doubles && workspace.overlapRows.size() == std::size_t(k))
+            return;
+        workspace.overlap.assign(doubles, 0.0);
+        setRows(workspace.overlapRows, workspace.overlap);
         const int longest = std::max(k, l);
-        work.assign(std::size_t(2 + int(std::sqrt(double(longest)))), 0);
-        table.assign(std::size_t(std::max(longest / 2, 1)), 0.0);
+        workspace.work.assign(std::size_t(2 + int(std::sqrt(double(longest)))), 0);
+        workspace.table.assign(std::size_t(std::max(longest / 2, 1)), 0.0);
     }
 };
 
@@ -168,7 +179,7 @@ void PatchSearch::buildSpectra()
             for (int y = 0; y < i; ++y)
                 row[2 * y] = pyramid_.at(levels_, x, y)[c] / scale;
         }
-        cdft2d(s.k, 2 * s.l, 1, s.textureRows[c].data(), s.work.data(), s.table.data());
+        cdft2d(s.k, 2 * s.l, 1, s.textureRows[c].data(), s.own.work.data(), s.own.table.data());
     }
 }
 
@@ -180,7 +191,8 @@ double PatchSearch::squaredSum(int channel, int x0, int y0, int x1, int y1) cons
     return at(x1, y1) - at(x0, y1) - at(x1, y0) + at(x0, y0);
 }
 
-Detail::PointT<int> PatchSearch::coarseSearch(const FloatPyramid& region, bool left, bool top)
+Detail::PointT<int> PatchSearch::coarseSearch(const FloatPyramid& region, bool left, bool top,
+                                              Workspace& workspace) const
 {
     const int n = levels_;
     const int f = 1 << n;
@@ -193,32 +205,34 @@ Detail::PointT<int> PatchSearch::coarseSearch(const FloatPyramid& region, bool l
     if (bandX == 0 && bandY == 0)
         return {0, 0}; // an empty band rates every candidate alike: the first one wins
 
-    Spectra& s = *spectra_;
+    const Spectra& s = *spectra_;
+    s.prepare(workspace);
+    Workspace& o = workspace;
     const double scale = double(s.k) * double(s.l);
     // D(x', y') = sum over channels of [band energy of the texture at (x', y') - 2 C(x', y')]
     std::vector<double> distance(std::size_t(candidatesX) * std::size_t(candidatesY), 0.0);
     for (int c = 0; c < 4; ++c) {
-        std::fill(s.overlap.begin(), s.overlap.end(), 0.0);
+        std::fill(o.overlap.begin(), o.overlap.end(), 0.0);
         for (int v = 0; v < rh; ++v) {
             const int columns = v < bandY ? rw : bandX;
             for (int u = 0; u < columns; ++u)
-                s.overlapRows[std::size_t(u)][2 * v] = region.at(n, u, v)[c] / scale;
+                o.overlapRows[std::size_t(u)][2 * v] = region.at(n, u, v)[c] / scale;
         }
-        cdft2d(s.k, 2 * s.l, 1, s.overlapRows.data(), s.work.data(), s.table.data());
+        cdft2d(s.k, 2 * s.l, 1, o.overlapRows.data(), o.work.data(), o.table.data());
         // texture spectrum times the conjugate overlap spectrum: a correlation once inverted
         const double* t = s.texture[c].data();
-        double* o = s.overlap.data();
-        for (std::size_t e = 0; e < s.overlap.size(); e += 2) {
-            const double re = t[e] * o[e] + t[e + 1] * o[e + 1];
-            const double im = t[e + 1] * o[e] - t[e] * o[e + 1];
-            o[e] = re * scale;
-            o[e + 1] = im * scale;
+        double* v = o.overlap.data();
+        for (std::size_t e = 0; e < o.overlap.size(); e += 2) {
+            const double re = t[e] * v[e] + t[e + 1] * v[e + 1];
+            const double im = t[e + 1] * v[e] - t[e] * v[e + 1];
+            v[e] = re * scale;
+            v[e + 1] = im * scale;
         }
-        cdft2d(s.k, 2 * s.l, -1, s.overlapRows.data(), s.work.data(), s.table.data());
+        cdft2d(s.k, 2 * s.l, -1, o.overlapRows.data(), o.work.data(), o.table.data());
 
         std::size_t d = 0;
         for (int x = 0; x < candidatesX; ++x) {
-            const double* row = s.overlapRows[std::size_t(x)];
+            const double* row = o.overlapRows[std::size_t(x)];
             for (int y = 0; y < candidatesY; ++y, ++d) {
                 double energy = 0;
                 if (bandX > 0)
@@ -300,9 +314,14 @@ double PatchSearch::bandDistance(const FloatPyramid& region, int level, int x, i
 
 Detail::PointT<int> PatchSearch::find(const FloatPyramid& region, bool left, bool top)
 {
+    return find(region, left, top, spectra_->own);
+}
+
+Detail::PointT<int> PatchSearch::find(const FloatPyramid& region, bool left, bool top, Workspace& workspace) const
+{
     Detail::PointT<int> best{0, 0};
     if (hasCoarseCandidates())
-        best = coarseSearch(region, left, top);
+        best = coarseSearch(region, left, top, workspace);
 
     for (int level = levels_ - 1; level >= 0; --level) {
         const int f = 1 << level;

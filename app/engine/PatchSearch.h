@@ -45,10 +45,22 @@ public:
     void buildIntegralImage();
     void buildSpectra();
 
+    // The scratch of one search: the overlap image's spectrum and the transform's work areas.
+    // After the preparation, searches with a workspace each may run on several threads at
+    // once; the texture-side tables are only read.
+    struct Workspace
+    {
+        std::vector<double> overlap;
+        std::vector<double*> overlapRows;
+        std::vector<int> work;
+        std::vector<double> table;
+    };
+
     // Best texture offset for the output block whose region (pw x ph, read from the output)
     // is given; `left` and `top` say which overlap bands exist. The offset keeps the block
     // inside the texture.
     Detail::PointT<int> find(const FloatPyramid& region, bool left, bool top);
+    Detail::PointT<int> find(const FloatPyramid& region, bool left, bool top, Workspace& workspace) const;
 
     // Whether the coarse level has any candidate; without one the search starts at (0, 0).
     bool hasCoarseCandidates() const;
@@ -57,7 +69,7 @@ public:
 private:
     struct Spectra;
 
-    Detail::PointT<int> coarseSearch(const FloatPyramid& region, bool left, bool top);
+    Detail::PointT<int> coarseSearch(const FloatPyramid& region, bool left, bool top, Workspace& workspace) const;
     double bandDistance(const FloatPyramid& region, int level, int x, int y, bool left, bool top) const;
     double squaredSum(int channel, int x0, int y0, int x1, int y1) const;
 

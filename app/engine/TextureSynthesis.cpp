@@ -6,8 +6,11 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 namespace Nurvo {
 
@@ -26,6 +29,45 @@ bool step(DataStorage::ProgressData* progress, int steps)
 
 // Deepest level the shifts below can take.
 constexpr int kMaxLevels = 30;
+
+// Two workers halve the patch loop; a wavefront of the covering's grids rarely keeps more
+// busy for long, and each adds its own search and cut buffers.
+int defaultThreads()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores >= 2 ? 2 : 1;
+}
+
+// Runs fn(0) .. fn(count - 1) on `count` threads, fn(0) on the caller's. Those the system
+// refuses a thread for run on the caller's after fn(0).
+template <class Fn>
+void runParallel(int count, const Fn& fn)
+{
+    std::vector<std::thread> pool;
+    pool.reserve(std::size_t(std::max(count - 1, 0)));
+    int started = 1;
+    for (; started < count; ++started) {
+        try {
+            pool.emplace_back([&fn, started] { fn(started); });
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    fn(0);
+    for (int t = started; t < count; ++t)
+        fn(t);
+    for (std::thread& thread : pool)
+        thread.join();
+}
+
+// What one thread needs to lay a patch: everything it writes besides its cell's own pixels.
+struct PatchWorker
+{
+    std::vector<unsigned char> patch;
+    FloatPyramid region;
+    PatchSearch::Workspace search;
+    MaxFlow::Workspace cut;
+};
 
 } // namespace
 
@@ -52,6 +94,7 @@ TextureSynthesis::TextureSynthesis(const unsigned char* texture, int tw, int th,
     , ox_(std::max(0, std::min(ox, pw - 1)))
     , oy_(std::max(0, std::min(oy, ph - 1)))
     , levels_(std::max(0, std::min(levels, kMaxLevels)))
+    , threads_(defaultThreads())
 {
     solver_.wrap = false;
 }
@@ -89,41 +132,116 @@ bool TextureSynthesis::run(DataStorage::ProgressData* progress, int ow, int oh, 
     if (ow == 0 || oh == 0)
         return true;
 
-    std::vector<unsigned char> patch(std::size_t(pw_) * std::size_t(ph_) * 4);
-    solver_.setSource(patch.data(), pw_, ph_, 4, 3);
-    solver_.setResult(output, ow, oh, 4);
-
     const int stepX = pw_ - ox_;
     const int stepY = ph_ - oy_;
     // The last column and row reach the output's edges; an output narrower than the overlap
     // still gets its one patch.
     const int columns = std::max(0, (ow - 1 - ox_) / stepX) + 1;
     const int rows = std::max(0, (oh - 1 - oy_) / stepY) + 1;
-    targets_.reserve(std::size_t(columns) * std::size_t(rows));
-    offsets_.reserve(targets_.capacity());
+    const std::size_t cells = std::size_t(columns) * std::size_t(rows);
+    // Slots in raster order, so that the threads write each its own; the ones not laid go
+    // when the run ends.
+    targets_.assign(cells, {0, 0});
+    offsets_.assign(cells, {0, 0});
+    std::vector<unsigned char> laid(cells, 0);
+    auto keepLaid = [&] {
+        std::size_t kept = 0;
+        for (std::size_t c = 0; c < cells; ++c) {
+            if (laid[c]) {
+                targets_[kept] = targets_[c];
+                offsets_[kept] = offsets_[c];
+                ++kept;
+            }
+        }
+        targets_.resize(kept);
+        offsets_.resize(kept);
+    };
 
-    FloatPyramid region;
+    // Cells (i, j) and (i', j') share output pixels only when |i - i'| <= reach (and their
+    // rows are close enough). On the wavefront i + (reach + 1) j = t no two cells are that
+    // close, and every cell that overlaps (i, j) and comes before it row by row lies on an
+    // earlier wavefront.
+    // 64-bit: a step of 1 under a wide patch makes many wavefronts.
+    const long long reach = (pw_ - 1) / stepX;
+    const long long waveSpan = reach + 1;
+    const long long waves = (columns - 1) + waveSpan * (rows - 1) + 1;
+    // Rows firstRow(t) .. lastRow(t) hold a cell on wavefront t (none when the first is larger).
+    auto firstRow = [&](long long t) { return int(std::max(0LL, (t - columns + waveSpan) / waveSpan)); };
+    auto lastRow = [&](long long t) { return int(std::min<long long>(rows - 1, t / waveSpan)); };
+    int widestWave = 1;
+    for (long long t = 0; t < waves && widestWave < threads_; ++t)
+        widestWave = std::max(widestWave, lastRow(t) - firstRow(t) + 1);
+    const int threads = std::min(threads_, widestWave);
+
+    std::vector<PatchWorker> workers(static_cast<std::size_t>(threads));
+    for (PatchWorker& worker : workers)
+        worker.patch.resize(std::size_t(pw_) * std::size_t(ph_) * 4);
+    solver_.setSource(workers[0].patch.data(), pw_, ph_, 4, 3);
+    solver_.setResult(output, ow, oh, 4);
+
     const std::size_t rowBytes = std::size_t(pw_) * 4;
-    for (int j = 0; j < rows; ++j) {
-        for (int i = 0; i < columns; ++i) {
-            const int x = i * stepX;
-            const int y = j * stepY;
-            Detail::PointT<int> offset{0, 0};
-            if (i > 0 || j > 0) {
-                region.build(output + (std::size_t(y) * std::size_t(ow) + std::size_t(x)) * 4, ow,
-                             std::min(pw_, ow - x), std::min(ph_, oh - y), pw_, ph_, levels_);
-                offset = search.find(region, i > 0, j > 0);
+    // Lays cell (i, j) with the worker's buffers; false when the run is cancelled. A cell
+    // reads and writes the output, the solver's maps and its slot only within its own block.
+    auto lay = [&](PatchWorker& worker, int i, int j) {
+        const int x = i * stepX;
+        const int y = j * stepY;
+        Detail::PointT<int> offset{0, 0};
+        if (i > 0 || j > 0) {
+            worker.region.build(output + (std::size_t(y) * std::size_t(ow) + std::size_t(x)) * 4, ow,
+                                std::min(pw_, ow - x), std::min(ph_, oh - y), pw_, ph_, levels_);
+            offset = search.find(worker.region, i > 0, j > 0, worker.search);
+        }
+        for (int r = 0; r < ph_; ++r) {
+            const unsigned char* from =
+                texture_ + ((std::size_t(offset.y) + std::size_t(r)) * std::size_t(tw_) + std::size_t(offset.x)) * 4;
+            std::memcpy(worker.patch.data() + std::size_t(r) * rowBytes, from, rowBytes);
+        }
+        solver_.patch(worker.cut, worker.patch.data(), {0, 0}, {x, y}, pw_, ph_);
+        const std::size_t slot = std::size_t(j) * std::size_t(columns) + std::size_t(i);
+        targets_[slot] = {x, y};
+        offsets_[slot] = offset;
+        laid[slot] = 1;
+        return step(progress, 2);
+    };
+
+    if (threads == 1) {
+        for (int j = 0; j < rows; ++j) {
+            for (int i = 0; i < columns; ++i) {
+                if (!lay(workers[0], i, j)) {
+                    keepLaid();
+                    return false;
+                }
             }
-            for (int r = 0; r < ph_; ++r) {
-                const unsigned char* from =
-                    texture_ + ((std::size_t(offset.y) + std::size_t(r)) * std::size_t(tw_) + std::size_t(offset.x)) * 4;
-                std::memcpy(patch.data() + std::size_t(r) * rowBytes, from, rowBytes);
+        }
+        return true;
+    }
+
+    for (long long t = 0; t < waves; ++t) {
+        // A cancel that came with the last wavefront's final step starts no other.
+        if (progress != nullptr && progress->isCanceled()) {
+            keepLaid();
+            return false;
+        }
+        const int first = firstRow(t);
+        const int count = lastRow(t) - first + 1;
+        if (count <= 0)
+            continue;
+        std::atomic<int> next{0};
+        std::atomic<bool> cancelled{false};
+        runParallel(std::min(threads, count), [&](int id) {
+            PatchWorker& worker = workers[std::size_t(id)];
+            while (!cancelled.load(std::memory_order_relaxed)) {
+                const int k = next.fetch_add(1, std::memory_order_relaxed);
+                if (k >= count)
+                    return;
+                const int j = first + k;
+                if (!lay(worker, int(t - waveSpan * j), j))
+                    cancelled.store(true, std::memory_order_relaxed);
             }
-            solver_.patch({0, 0}, {x, y}, pw_, ph_);
-            targets_.push_back({x, y});
-            offsets_.push_back(offset);
-            if (!step(progress, 2))
-                return false;
+        });
+        if (cancelled.load(std::memory_order_relaxed)) {
+            keepLaid();
+            return false;
         }
     }
     return true;

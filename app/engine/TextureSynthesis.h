@@ -30,19 +30,28 @@ PatchLayout patchLayoutForSide(int side);
 //
 // Pixels are 4 bytes (B, G, R, edge energy), rows packed; all four bytes take part in the
 // match, the seams look at the first three. The output must be cleared by the caller.
+//
+// With more than one thread the patches are laid by wavefronts: cells whose blocks can share
+// a pixel are never on the same wavefront, and each cell's neighbours lie on earlier ones, so
+// a wavefront's cells are laid at the same time and the bytes equal those of one thread.
 class TextureSynthesis
 {
 public:
     // The texture must outlive the object; pw <= tw and ph <= th.
     TextureSynthesis(const unsigned char* texture, int tw, int th, int pw, int ph, int ox, int oy, int levels);
 
+    // Threads that lay patches (at least 1); by default 2 on a machine with two cores or
+    // more. One thread lays them row by row; the output does not depend on the count.
+    void setThreads(int threads) { threads_ = threads < 1 ? 1 : threads; }
+
     // Fills the ow x oh output. Polls the cancel flag and steps `progress` (may be null) after
     // the preparation steps and after every patch; false when cancelled (the output is then
-    // partly filled) or when the arguments are unusable (logged).
+    // partly filled, and no wavefront starts after the cancel) or when the arguments are
+    // unusable (logged).
     bool run(DataStorage::ProgressData* progress, int ow, int oh, unsigned char* output);
 
     // The grid of the last run, rows from the top, each from the left: where each patch went
-    // and which texture block it took.
+    // and which texture block it took. After a cancel, the patches laid.
     const std::vector<Detail::PointT<int>>& targets() const { return targets_; }
     const std::vector<Detail::PointT<int>>& offsets() const { return offsets_; }
     // The seams of the last run.
@@ -62,6 +71,7 @@ private:
     int ox_;
     int oy_;
     int levels_;
+    int threads_;
     MaxFlow solver_;
     std::vector<Detail::PointT<int>> targets_;
     std::vector<Detail::PointT<int>> offsets_;

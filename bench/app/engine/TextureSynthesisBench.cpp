@@ -1,6 +1,7 @@
 // Synthesis of a 4800 x 3600 cover from a 512 x 512 texture with the covering's patch sizes
-// (patch 170, overlap 85, 4 levels); the goal is 20 s at most. Reports the time per patch
-// (one search and one cut each), against laying the same grid of patches by plain copies.
+// (patch 170, overlap 85, 4 levels); the goal is 20 s at most. Reports the wall time per patch
+// (one search and one cut each; the synthesis lays them on its default threads), against laying
+// the same grid of patches by plain copies.
 #include "common/BenchRatio.h"
 
 #include "app/engine/TextureSynthesis.h"

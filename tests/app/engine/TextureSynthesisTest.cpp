@@ -236,6 +236,7 @@ TEST(TextureSynthesisTest, CancelBetweenPatchesReturnsFalse)
     EXPECT_EQ(progress.done(), int(5 + 2 * patches));
 
     // Cancelled while the third patch reports: the fourth is laid, then the poll stops the run.
+    synthesis.setThreads(1);
     CancellingProgress cancelling(5 + 2 * 3);
     const Synthesised cut = synthesize(synthesis, 200, 160, &cancelling);
     EXPECT_FALSE(cut.result);
@@ -245,6 +246,117 @@ TEST(TextureSynthesisTest, CancelBetweenPatchesReturnsFalse)
     ProgressData cancelled;
     cancelled.cancel();
     EXPECT_FALSE(synthesize(synthesis, 200, 160, &cancelled).result);
+}
+
+// Patches laid by several threads
+
+// Grid of a run, with the wavefront each cell is laid on when several threads work: cells
+// closer than a patch across share pixels, so a row's cell waits for the one `reach` columns
+// to its right in the row above.
+struct Grid
+{
+    int stepX, stepY, columns, rows, reach;
+
+    Grid(int pw, int ph, int ox, int oy, int ow, int oh)
+        : stepX(pw - ox)
+        , stepY(ph - oy)
+        , columns((ow - 1 - ox) / stepX + 1)
+        , rows((oh - 1 - oy) / stepY + 1)
+        , reach((pw + stepX - 1) / stepX - 1) // columns whose blocks meet: ceil(pw / step) - 1
+    {
+    }
+    int wave(const Point& target) const { return target.x / stepX + (reach + 1) * (target.y / stepY); }
+    int cellsBefore(int wave) const
+    {
+        int count = 0;
+        for (int j = 0; j < rows; ++j)
+            for (int i = 0; i < columns; ++i)
+                count += i + (reach + 1) * j < wave;
+        return count;
+    }
+};
+
+TEST(TextureSynthesisTest, ThreadCountsGiveTheSameBytes)
+{
+    struct Case
+    {
+        int side, pw, ph, ox, oy, levels, ow, oh;
+    };
+    const Case cases[] = {
+        {80, 64, 64, 32, 32, 2, 300, 260},  // the covering's layout: reach 1, up to 5 cells a wave
+        {100, 33, 30, 13, 20, 2, 230, 170}, // reach 1 across, patches three rows deep
+        {90, 41, 41, 30, 10, 2, 200, 120},  // reach 3 across
+        {20, 7, 7, 3, 3, 1, 61, 45},        // small blocks, many waves
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("patch " + std::to_string(c.pw) + "x" + std::to_string(c.ph) + " overlap " +
+                     std::to_string(c.ox) + "," + std::to_string(c.oy));
+        const Texture texture = makeNoiseTexture(c.side, c.side, 31);
+        const Grid grid(c.pw, c.ph, c.ox, c.oy, c.ow, c.oh);
+        int widest = 0;
+        for (int t = 0; t < grid.columns + (grid.reach + 1) * grid.rows; ++t)
+            widest = std::max(widest, grid.cellsBefore(t + 1) - grid.cellsBefore(t));
+        ASSERT_GE(widest, 3); // otherwise the threads would have nothing to share
+
+        TextureSynthesis one(texture.bytes.data(), c.side, c.side, c.pw, c.ph, c.ox, c.oy, c.levels);
+        one.setThreads(1);
+        const Synthesised reference = synthesize(one, c.ow, c.oh);
+        ASSERT_TRUE(reference.result);
+        ASSERT_EQ(one.targets().size(), std::size_t(grid.columns) * grid.rows);
+        for (const int threads : {2, 3}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads");
+            TextureSynthesis many(texture.bytes.data(), c.side, c.side, c.pw, c.ph, c.ox, c.oy, c.levels);
+            many.setThreads(threads);
+            const Synthesised run = synthesize(many, c.ow, c.oh);
+            ASSERT_TRUE(run.result);
+            EXPECT_TRUE(run.output == reference.output);
+            EXPECT_EQ(many.targets(), one.targets());
+            EXPECT_EQ(many.offsets(), one.offsets());
+            // The seams left behind are the same too: a later synthesis step could read them.
+            const Nurvo::MaxFlowImpl& a = one.solver().implementation();
+            const Nurvo::MaxFlowImpl& b = many.solver().implementation();
+            EXPECT_EQ(a.seamCount(), b.seamCount());
+            for (std::size_t p = 0; p < std::size_t(c.ow) * c.oh; ++p)
+                ASSERT_EQ(0, std::memcmp(&a.seam(p), &b.seam(p), sizeof(Nurvo::PixelSeam))) << p;
+        }
+    }
+}
+
+TEST(TextureSynthesisTest, CancelDuringAThreadedRunStartsNoFurtherWave)
+{
+    const Texture texture = makeNoiseTexture(80, 80, 4);
+    const int ow = 300, oh = 260;
+    const Grid grid(64, 64, 32, 32, ow, oh);
+    const int total = grid.columns * grid.rows;
+    // Waves hold 1, 1, 2, 2, 3, 3, 4, 4, ... cells: 1, 6 and 20 end a wave, the others fall
+    // inside one.
+    for (const int cancelAt : {1, 3, 6, 7, 14, 20}) {
+        SCOPED_TRACE("cancelled at patch " + std::to_string(cancelAt));
+        TextureSynthesis synthesis = makeSynthesis(texture);
+        synthesis.setThreads(2);
+        CancellingProgress cancelling(5 + 2 * cancelAt);
+        const Synthesised run = synthesize(synthesis, ow, oh, &cancelling);
+        EXPECT_FALSE(run.result);
+        const std::vector<Point>& targets = synthesis.targets();
+        ASSERT_EQ(targets.size(), synthesis.offsets().size());
+        ASSERT_GE(int(targets.size()), cancelAt);
+        ASSERT_LT(int(targets.size()), total);
+        for (std::size_t k = 1; k < targets.size(); ++k) // raster order
+            ASSERT_TRUE(targets[k - 1].y < targets[k].y ||
+                        (targets[k - 1].y == targets[k].y && targets[k - 1].x < targets[k].x));
+
+        // The cancel came with the patch that made cancelAt steps: its wave was under way, and
+        // every earlier wave was complete.
+        int last = 0;
+        for (const Point& t : targets)
+            last = std::max(last, grid.wave(t));
+        EXPECT_LT(grid.cellsBefore(last), cancelAt);
+        EXPECT_LE(int(targets.size()), grid.cellsBefore(last + 1));
+        int earlier = 0;
+        for (const Point& t : targets)
+            earlier += grid.wave(t) < last;
+        EXPECT_EQ(earlier, grid.cellsBefore(last));
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
