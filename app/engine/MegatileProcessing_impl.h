@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/engine/EngineThreads_p.h"
 #include "app/engine/MegatileProcessing.h"
 #include "app/engine/MegatileProcessing_p.h"
 
@@ -12,8 +13,6 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace Nurvo {
@@ -102,18 +101,8 @@ bool MegatileProcessing<TIn, TOut>::process(const Detail::RectT<int>& rectIn, Da
             progress->setEstimate(Detail::MegatileCredit::Scale);
     }
 
-    std::vector<std::thread> threads;
-    for (int w = 1; w < workers; ++w) {
-        try {
-            threads.emplace_back([this, &walk, w] { runWorker(walk, w); });
-        } catch (const std::system_error&) {
-            // Fewer threads only cost time: the remaining workers take every piece.
-            break;
-        }
-    }
-    runWorker(walk, 0);
-    for (std::thread& thread : threads)
-        thread.join();
+    // A worker the system refuses a thread for finds the pieces taken when it runs last.
+    EngineDetail::runParallel(workers, [this, &walk](int w) { runWorker(walk, w); });
 
     if (walk.error)
         std::rethrow_exception(walk.error);

@@ -1,11 +1,11 @@
 #include "app/engine/SeedIntegration.h"
 
+#include "app/engine/EngineThreads_p.h"
 #include "datastorage/ProgressData.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <thread>
 #include <vector>
 
 namespace Nurvo {
@@ -229,22 +229,7 @@ void accumulateSeed(const StretchField& f, const Seed& s, const Window& win, con
     }
 }
 
-// Runs fn(0) .. fn(count - 1) on `count` threads, fn(0) on the caller's.
-template <class Fn>
-void runParallel(int count, const Fn& fn)
-{
-    if (count <= 1) {
-        fn(0);
-        return;
-    }
-    std::vector<std::thread> pool;
-    pool.reserve(std::size_t(count) - 1);
-    for (int t = 1; t < count; ++t)
-        pool.emplace_back([&fn, t] { fn(t); });
-    fn(0);
-    for (std::thread& thread : pool)
-        thread.join();
-}
+using EngineDetail::runParallel;
 
 bool step(DataStorage::ProgressData* progress, int steps)
 {

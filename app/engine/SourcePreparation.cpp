@@ -1,5 +1,6 @@
 #include "app/engine/SourcePreparation.h"
 
+#include "app/engine/EngineThreads_p.h"
 #include "app/engine/FillZeroAlphaByColor.h"
 #include "app/engine/Transcate_PP.h"
 
@@ -13,21 +14,12 @@
 
 #include <algorithm>
 #include <new>
-#include <thread>
 
 namespace Nurvo {
 
 using namespace DataStorage;
 
 namespace {
-
-// Two workers reach the load's time goal on the machines we target; more would only add
-// buffer memory (about 43 MB each for three channels).
-int smoothingThreads()
-{
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores >= 2 ? 2 : 1;
-}
 
 bool cancelled(const ProgressData* progress)
 {
@@ -88,7 +80,7 @@ bool makeSrcLab(const PixelPlane& source, PixelPlane& labPlane, ProgressData* pr
         {
             PixelPlane smoothed(working);
             Transcate_PP<unsigned char, 75> filter(&working, &smoothed, working.channelSet(FilterColor),
-                                                   smoothingThreads());
+                                                   EngineDetail::workerThreads());
             if (!filter.process(whole, progress) || cancelled(progress))
                 return false;
             working = smoothed;

@@ -1,5 +1,6 @@
 #include "app/engine/TextureSynthesis.h"
 
+#include "app/engine/EngineThreads_p.h"
 #include "app/engine/PatchSearch.h"
 #include "datastorage/ProgressData.h"
 
@@ -9,8 +10,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
-#include <system_error>
-#include <thread>
 
 namespace Nurvo {
 
@@ -30,35 +29,7 @@ bool step(DataStorage::ProgressData* progress, int steps)
 // Deepest level the shifts below can take.
 constexpr int kMaxLevels = 30;
 
-// Two workers halve the patch loop; a wavefront of the covering's grids rarely keeps more
-// busy for long, and each adds its own search and cut buffers.
-int defaultThreads()
-{
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores >= 2 ? 2 : 1;
-}
-
-// Runs fn(0) .. fn(count - 1) on `count` threads, fn(0) on the caller's. Those the system
-// refuses a thread for run on the caller's after fn(0).
-template <class Fn>
-void runParallel(int count, const Fn& fn)
-{
-    std::vector<std::thread> pool;
-    pool.reserve(std::size_t(std::max(count - 1, 0)));
-    int started = 1;
-    for (; started < count; ++started) {
-        try {
-            pool.emplace_back([&fn, started] { fn(started); });
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
-    fn(0);
-    for (int t = started; t < count; ++t)
-        fn(t);
-    for (std::thread& thread : pool)
-        thread.join();
-}
+using EngineDetail::runParallel;
 
 // What one thread needs to lay a patch: everything it writes besides its cell's own pixels.
 struct PatchWorker
@@ -94,7 +65,7 @@ TextureSynthesis::TextureSynthesis(const unsigned char* texture, int tw, int th,
     , ox_(std::max(0, std::min(ox, pw - 1)))
     , oy_(std::max(0, std::min(oy, ph - 1)))
     , levels_(std::max(0, std::min(levels, kMaxLevels)))
-    , threads_(defaultThreads())
+    , threads_(EngineDetail::workerThreads())
 {
     solver_.wrap = false;
 }
