@@ -9,8 +9,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <random>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -57,6 +60,66 @@ void runTiles(benchmark::State& state, Fn fn, unsigned firstSeed)
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(kPixels));
+}
+
+// Samples in the nominal range: the whole integer range, floats in 0..1.
+template <class T>
+std::vector<T> makeChannel(unsigned seed)
+{
+    std::vector<T> v(kPixels);
+    std::mt19937 random(seed);
+    if constexpr (std::is_same_v<T, float>) {
+        std::uniform_real_distribution<float> nominal(0.0f, 1.0f);
+        for (T& x : v)
+            x = nominal(random);
+    } else {
+        for (T& x : v)
+            x = static_cast<T>(random());
+    }
+    return v;
+}
+
+// An RGBA 8-bit plane of kPixels, channel by channel; tile t at t * 4096.
+struct RgbaPlane
+{
+    std::array<std::vector<unsigned char>, 4> channels; // R, G, B, A
+};
+
+inline RgbaPlane makePlane(unsigned seed)
+{
+    RgbaPlane plane;
+    for (int c = 0; c < 4; ++c)
+        plane.channels[c] = makeChannel<unsigned char>(seed * 4 + unsigned(c));
+    return plane;
+}
+
+// A top RGBA plane composited over a bottom one the way the layer combiner walks tiles: per tile
+// `blend` for R, G and B with their alphas, then `alphaUnion` on the alphas. Alphas vary per
+// element (random), the case that needs the kernels.
+template <class Blend, class Union>
+void runNormalRgba(benchmark::State& state, Blend blend, Union alphaUnion)
+{
+    using U8 = unsigned char;
+    const RgbaPlane bottom = makePlane(1);
+    const RgbaPlane top = makePlane(2);
+    RgbaPlane result;
+    for (auto& channel : result.channels)
+        channel.resize(kPixels);
+    const DataStorage::Simd::KernelSize tile(kTile, 1);
+    for (auto _ : state) {
+        for (std::size_t t = 0; t < kPixels; t += kTile) {
+            const U8* bottomAlpha = bottom.channels[3].data() + t;
+            const U8* topAlpha = top.channels[3].data() + t;
+            for (int c = 0; c < 3; ++c)
+                blend(tile, result.channels[c].data() + t, bottom.channels[c].data() + t, bottomAlpha,
+                      top.channels[c].data() + t, topAlpha);
+            alphaUnion(tile, result.channels[3].data() + t, bottomAlpha, topAlpha);
+        }
+        benchmark::DoNotOptimize(result.channels[0].data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(kPixels));
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kPixels) * 8);
 }
 
 template <class R>

@@ -37,65 +37,13 @@ using U16 = unsigned short;
 
 using Nurvo::Bench::KernelBench::kPixels;
 using Nurvo::Bench::KernelBench::kTile;
+using Nurvo::Bench::KernelBench::makeChannel;
+using Nurvo::Bench::KernelBench::runNormalRgba;
 using Nurvo::Bench::KernelBench::shortName;
 namespace KernelBench = Nurvo::Bench::KernelBench;
 constexpr float kOpacity = 0.5f;
 
-template <class T>
-std::vector<T> makeChannel(unsigned seed)
-{
-    std::vector<T> v(kPixels);
-    std::mt19937 random(seed);
-    if constexpr (std::is_same_v<T, float>) {
-        std::uniform_real_distribution<float> nominal(0.0f, 1.0f);
-        for (T& x : v)
-            x = nominal(random);
-    } else {
-        for (T& x : v)
-            x = static_cast<T>(random());
-    }
-    return v;
-}
-
 // ---- Two RGBA planes at half opacity --------------------------------------------------------------
-
-struct RgbaPlane
-{
-    std::array<std::vector<U8>, 4> channels; // R, G, B, A; tile t at t * 4096
-};
-
-RgbaPlane makePlane(unsigned seed)
-{
-    RgbaPlane plane;
-    for (int c = 0; c < 4; ++c)
-        plane.channels[c] = makeChannel<U8>(seed * 4 + unsigned(c));
-    return plane;
-}
-
-template <class Blend, class Union>
-void runNormalRgba(benchmark::State& state, Blend blend, Union alphaUnion)
-{
-    const RgbaPlane bottom = makePlane(1);
-    const RgbaPlane top = makePlane(2);
-    RgbaPlane result;
-    for (auto& channel : result.channels)
-        channel.resize(kPixels);
-    const KernelSize tile(kTile, 1);
-    for (auto _ : state) {
-        for (std::size_t t = 0; t < kPixels; t += kTile) {
-            const U8* bottomAlpha = bottom.channels[3].data() + t;
-            const U8* topAlpha = top.channels[3].data() + t;
-            for (int c = 0; c < 3; ++c)
-                blend(tile, result.channels[c].data() + t, bottom.channels[c].data() + t, bottomAlpha,
-                      top.channels[c].data() + t, topAlpha);
-            alphaUnion(tile, result.channels[3].data() + t, bottomAlpha, topAlpha);
-        }
-        benchmark::DoNotOptimize(result.channels[0].data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(kPixels));
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kPixels) * 8);
-}
 
 void normalRgbaSse2(benchmark::State& state)
 {
