@@ -20,12 +20,6 @@ void evalUnionMa(const KernelSize& size, float k, R* d, const A* a, const B* b)
     Simd::alpha_blend_ma<Simd::InstructionSetSse2, void, float, R, A, B>::Eval(size, k, d, a, b);
 }
 
-template <class F>
-void forEachMember(F f)
-{
-    forEachType([&](auto r) { forEachType([&](auto a) { forEachType([&](auto b) { f(r, a, b); }); }); });
-}
-
 template <class R, class A, class B>
 std::string memberName(const char* family)
 {
@@ -42,15 +36,7 @@ std::vector<float> masterFactors()
 template <class R, class A, class B>
 R unionOne(A a, B b)
 {
-    alignas(16) A as[16];
-    alignas(16) B bs[16];
-    alignas(16) R out[16];
-    for (int i = 0; i < 16; ++i) {
-        as[i] = a;
-        bs[i] = b;
-    }
-    evalUnion(KernelSize(16, 1), out, as, bs);
-    return out[3];
+    return broadcastPair<R>(&evalUnion<R, A, B>, a, b, 3);
 }
 
 template <class R, class A, class B>
@@ -71,7 +57,7 @@ R unionMaOne(float k, A a, B b)
 
 TEST(AlphaUnionKernelTest, EveryMemberEqualsTheRuleOverOperandPairs)
 {
-    forEachMember([](auto r, auto at, auto bt) {
+    forEachTypeTriple([](auto r, auto at, auto bt) {
         using R = typename decltype(r)::type;
         using A = typename decltype(at)::type;
         using B = typename decltype(bt)::type;
@@ -85,7 +71,7 @@ TEST(AlphaUnionKernelTest, EveryMemberEqualsTheRuleOverOperandPairs)
 
 TEST(AlphaUnionKernelTest, ShapesAlignmentAndGuards)
 {
-    forEachMember([](auto r, auto at, auto bt) {
+    forEachTypeTriple([](auto r, auto at, auto bt) {
         using R = typename decltype(r)::type;
         using A = typename decltype(at)::type;
         using B = typename decltype(bt)::type;
@@ -115,7 +101,7 @@ TEST(AlphaUnionKernelTest, PublishedValues)
 
 TEST(MasterAlphaUnionKernelTest, EveryMemberEqualsTheRuleForEveryFactor)
 {
-    forEachMember([](auto r, auto at, auto bt) {
+    forEachTypeTriple([](auto r, auto at, auto bt) {
         using R = typename decltype(r)::type;
         using A = typename decltype(at)::type;
         using B = typename decltype(bt)::type;
@@ -132,7 +118,7 @@ TEST(MasterAlphaUnionKernelTest, EveryMemberEqualsTheRuleForEveryFactor)
 
 TEST(MasterAlphaUnionKernelTest, FactorOneEqualsTheUnion)
 {
-    forEachMember([](auto r, auto at, auto bt) {
+    forEachTypeTriple([](auto r, auto at, auto bt) {
         using R = typename decltype(r)::type;
         using A = typename decltype(at)::type;
         using B = typename decltype(bt)::type;
@@ -151,7 +137,7 @@ TEST(MasterAlphaUnionKernelTest, FactorOneEqualsTheUnion)
 
 TEST(MasterAlphaUnionKernelTest, ShapesAlignmentAndGuards)
 {
-    forEachMember([](auto r, auto at, auto bt) {
+    forEachTypeTriple([](auto r, auto at, auto bt) {
         using R = typename decltype(r)::type;
         using A = typename decltype(at)::type;
         using B = typename decltype(bt)::type;

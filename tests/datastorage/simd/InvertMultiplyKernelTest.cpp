@@ -16,28 +16,14 @@ void evalInvMul(const KernelSize& size, R* d, const A* a, const B* b)
 template <class R, class A, class B>
 R invMulOne(A a, B b)
 {
-    alignas(16) A as[16];
-    alignas(16) B bs[16];
-    alignas(16) R out[16];
-    for (int i = 0; i < 16; ++i) {
-        as[i] = a;
-        bs[i] = b;
-    }
-    evalInvMul(KernelSize(16, 1), out, as, bs);
-    return out[5];
-}
-
-template <class F>
-void forEachMember(F f)
-{
-    forEachType([&](auto r) { forEachType([&](auto a) { forEachType([&](auto b) { f(r, a, b); }); }); });
+    return broadcastPair<R>(&evalInvMul<R, A, B>, a, b, 5);
 }
 
 } // namespace
 
 TEST(InvertMultiplyKernelTest, EveryMemberEqualsTheRuleOverOperandPairs)
 {
-    forEachMember([](auto r, auto a, auto b) {
+    forEachTypeTriple([](auto r, auto a, auto b) {
         using R = typename decltype(r)::type;
         using A = typename decltype(a)::type;
         using B = typename decltype(b)::type;
@@ -51,7 +37,7 @@ TEST(InvertMultiplyKernelTest, EveryMemberEqualsTheRuleOverOperandPairs)
 
 TEST(InvertMultiplyKernelTest, ShapesAlignmentAndGuards)
 {
-    forEachMember([](auto r, auto a, auto b) {
+    forEachTypeTriple([](auto r, auto a, auto b) {
         using R = typename decltype(r)::type;
         using A = typename decltype(a)::type;
         using B = typename decltype(b)::type;

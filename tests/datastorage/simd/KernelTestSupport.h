@@ -41,6 +41,29 @@ void forEachType(F&& f)
     f(Type<float>{});
 }
 
+// Calls f(Type<R>{}, Type<A>{}, Type<B>{}) for every triple of kernel sample types: the members
+// of a two-operand kernel.
+template <class F>
+void forEachTypeTriple(F&& f)
+{
+    forEachType([&](auto r) { forEachType([&](auto a) { forEachType([&](auto b) { f(r, a, b); }); }); });
+}
+
+// One operand pair through a two-operand kernel: a full group of 16 copies, element `lane` read.
+template <class R, class A, class B, class Eval>
+R broadcastPair(Eval eval, A a, B b, int lane)
+{
+    alignas(16) A as[16];
+    alignas(16) B bs[16];
+    alignas(16) R out[16];
+    for (int i = 0; i < 16; ++i) {
+        as[i] = a;
+        bs[i] = b;
+    }
+    eval(KernelSize(16, 1), out, as, bs);
+    return out[lane];
+}
+
 template <class T>
 const char* typeName()
 {

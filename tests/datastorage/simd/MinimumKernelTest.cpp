@@ -16,28 +16,14 @@ void evalMin(const KernelSize& size, R* d, const A* a, const B* b)
 template <class R, class A, class B>
 R minOne(A a, B b)
 {
-    alignas(16) A as[16];
-    alignas(16) B bs[16];
-    alignas(16) R out[16];
-    for (int i = 0; i < 16; ++i) {
-        as[i] = a;
-        bs[i] = b;
-    }
-    evalMin(KernelSize(16, 1), out, as, bs);
-    return out[9];
-}
-
-template <class F>
-void forEachMember(F f)
-{
-    forEachType([&](auto r) { forEachType([&](auto a) { forEachType([&](auto b) { f(r, a, b); }); }); });
+    return broadcastPair<R>(&evalMin<R, A, B>, a, b, 9);
 }
 
 } // namespace
 
 TEST(MinimumKernelTest, EveryMemberEqualsTheRuleOverOperandPairs)
 {
-    forEachMember([](auto r, auto a, auto b) {
+    forEachTypeTriple([](auto r, auto a, auto b) {
         using R = typename decltype(r)::type;
         using A = typename decltype(a)::type;
         using B = typename decltype(b)::type;
@@ -52,7 +38,7 @@ TEST(MinimumKernelTest, EveryMemberEqualsTheRuleOverOperandPairs)
 
 TEST(MinimumKernelTest, ShapesAlignmentAndGuards)
 {
-    forEachMember([](auto r, auto a, auto b) {
+    forEachTypeTriple([](auto r, auto a, auto b) {
         using R = typename decltype(r)::type;
         using A = typename decltype(a)::type;
         using B = typename decltype(b)::type;

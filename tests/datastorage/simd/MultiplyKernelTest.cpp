@@ -29,17 +29,11 @@ R mulOne(A a, B b)
     return out[3];
 }
 
-template <class F>
-void forEachMember(F f)
-{
-    forEachType([&](auto r) { forEachType([&](auto a) { forEachType([&](auto b) { f(r, a, b); }); }); });
-}
-
 } // namespace
 
 TEST(MultiplyKernelTest, EveryMemberEqualsTheRuleOverOperandPairs)
 {
-    forEachMember([](auto r, auto a, auto b) {
+    forEachTypeTriple([](auto r, auto a, auto b) {
         using R = typename decltype(r)::type;
         using A = typename decltype(a)::type;
         using B = typename decltype(b)::type;
@@ -53,7 +47,7 @@ TEST(MultiplyKernelTest, EveryMemberEqualsTheRuleOverOperandPairs)
 
 TEST(MultiplyKernelTest, ShapesAlignmentAndGuards)
 {
-    forEachMember([](auto r, auto a, auto b) {
+    forEachTypeTriple([](auto r, auto a, auto b) {
         using R = typename decltype(r)::type;
         using A = typename decltype(a)::type;
         using B = typename decltype(b)::type;
