@@ -18,51 +18,57 @@ constexpr int kWorkSlots = 16;
 template <class T, class Conv, int F>
 using Adapter = cProcessing::tAdapter<T, Conv, Int2Type<F>>;
 
+// The unpacking or packing entry of one instantiated adapter.
+template <class T, class Conv>
+struct AdapterEntry;
+
+template <class T>
+struct AdapterEntry<T, sInputConv>
+{
+    template <int F>
+    static UnpackFn get() { return &Adapter<T, sInputConv, F>::Unpack; }
+};
+
+template <class T>
+struct AdapterEntry<T, sOutputConv>
+{
+    template <int F>
+    static PackFn get() { return &Adapter<T, sOutputConv, F>::Pack; }
+};
+
+// The entry for `flags` among the four channel orders under one modifier, or null.
+template <class T, class Conv, int Modifier>
+auto PickOrder(uint32_t flags) -> decltype(AdapterEntry<T, Conv>::template get<0>())
+{
+    using Entry = AdapterEntry<T, Conv>;
+    switch (flags) {
+    case Modifier | 0x000: return Entry::template get<Modifier | 0x000>();
+    case Modifier | 0x400: return Entry::template get<Modifier | 0x400>();
+    case Modifier | 0x800: return Entry::template get<Modifier | 0x800>();
+    case Modifier | 0xC00: return Entry::template get<Modifier | 0xC00>();
+    default: return nullptr;
+    }
+}
+
 template <class T>
 UnpackFn PickUnpack(uint32_t flags)
 {
-    switch (flags) {
-    case 0x000: return &Adapter<T, sInputConv, 0x000>::Unpack;
-    case 0x400: return &Adapter<T, sInputConv, 0x400>::Unpack;
-    case 0x800: return &Adapter<T, sInputConv, 0x800>::Unpack;
-    case 0xC00: return &Adapter<T, sInputConv, 0xC00>::Unpack;
-    case kAdaptOneChannel | 0x000: return &Adapter<T, sInputConv, kAdaptOneChannel | 0x000>::Unpack;
-    case kAdaptOneChannel | 0x400: return &Adapter<T, sInputConv, kAdaptOneChannel | 0x400>::Unpack;
-    case kAdaptOneChannel | 0x800: return &Adapter<T, sInputConv, kAdaptOneChannel | 0x800>::Unpack;
-    case kAdaptOneChannel | 0xC00: return &Adapter<T, sInputConv, kAdaptOneChannel | 0xC00>::Unpack;
-    default: break;
-    }
-    if constexpr (std::is_same_v<T, float>) {
-        switch (flags) {
-        case kAdaptLabFloat | 0x000: return &Adapter<T, sInputConv, kAdaptLabFloat | 0x000>::Unpack;
-        case kAdaptLabFloat | 0x400: return &Adapter<T, sInputConv, kAdaptLabFloat | 0x400>::Unpack;
-        case kAdaptLabFloat | 0x800: return &Adapter<T, sInputConv, kAdaptLabFloat | 0x800>::Unpack;
-        case kAdaptLabFloat | 0xC00: return &Adapter<T, sInputConv, kAdaptLabFloat | 0xC00>::Unpack;
-        default: break;
-        }
-    }
+    if (const UnpackFn plain = PickOrder<T, sInputConv, 0>(flags))
+        return plain;
+    if (const UnpackFn one = PickOrder<T, sInputConv, kAdaptOneChannel>(flags))
+        return one;
+    if constexpr (std::is_same_v<T, float>)
+        return PickOrder<T, sInputConv, kAdaptLabFloat>(flags);
     return nullptr;
 }
 
 template <class T>
 PackFn PickPack(uint32_t flags)
 {
-    switch (flags) {
-    case 0x000: return &Adapter<T, sOutputConv, 0x000>::Pack;
-    case 0x400: return &Adapter<T, sOutputConv, 0x400>::Pack;
-    case 0x800: return &Adapter<T, sOutputConv, 0x800>::Pack;
-    case 0xC00: return &Adapter<T, sOutputConv, 0xC00>::Pack;
-    default: break;
-    }
-    if constexpr (std::is_same_v<T, float>) {
-        switch (flags) {
-        case kAdaptLabFloat | 0x000: return &Adapter<T, sOutputConv, kAdaptLabFloat | 0x000>::Pack;
-        case kAdaptLabFloat | 0x400: return &Adapter<T, sOutputConv, kAdaptLabFloat | 0x400>::Pack;
-        case kAdaptLabFloat | 0x800: return &Adapter<T, sOutputConv, kAdaptLabFloat | 0x800>::Pack;
-        case kAdaptLabFloat | 0xC00: return &Adapter<T, sOutputConv, kAdaptLabFloat | 0xC00>::Pack;
-        default: break;
-        }
-    }
+    if (const PackFn plain = PickOrder<T, sOutputConv, 0>(flags))
+        return plain;
+    if constexpr (std::is_same_v<T, float>)
+        return PickOrder<T, sOutputConv, kAdaptLabFloat>(flags);
     return nullptr;
 }
 
