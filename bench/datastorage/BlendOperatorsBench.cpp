@@ -76,10 +76,13 @@ void BM_Memcpy(benchmark::State& state)
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes) * 2);
 }
 
-void BM_NormalOver(benchmark::State& state, float opacity, bool scalar)
+// `composite`: the one-walk composite of the colour channels and alphas; otherwise the blend per
+// colour channel, then the alpha union, as separate engine runs.
+void BM_Normal(benchmark::State& state, bool composite, float opacity, bool scalar)
 {
     Rgba bottom = noiseImage(1);
     const Rgba top = noiseImage(11);
+    // The alphas unite into a channel of their own, so that every iteration unites the same ones.
     DataChannel alpha(SizeT<int>(kWidth, kHeight), TypeU8);
     const Nurvo::SmartPtr<BaseDataProcessing> blend = GetDataProcessing_blend(TypeU8, TypeU8, TypeU8, TypeU8, TypeU8);
     const Nurvo::SmartPtr<BaseDataProcessing> unite = GetDataProcessing_alpha_blend(TypeU8, TypeU8, TypeU8);
@@ -91,58 +94,30 @@ void BM_NormalOver(benchmark::State& state, float opacity, bool scalar)
         a.channel = &channel;
         return a;
     };
-    const bool old = Simd::InstructionTraits::forceScalar();
-    Simd::InstructionTraits::setForceScalar(scalar);
-    for (auto _ : state) {
-        for (int c = 0; c < 3; ++c) {
-            DataProcessingResult rec;
-            rec.channel = &bottom.colour[c];
-            rec.region = all;
-            DataProcessing(*blend, rec, argument(bottom.colour[c]), argument(bottom.alpha), argument(top.colour[c]),
-                           argument(top.alpha), nullptr);
-        }
-        // Into a channel of its own, so that every iteration unites the same alphas.
-        DataProcessingResult rec;
-        rec.channel = &alpha;
-        rec.region = all;
-        DataProcessing(*unite, rec, argument(bottom.alpha), argument(top.alpha), nullptr);
-        benchmark::ClobberMemory();
-    }
-    Simd::InstructionTraits::setForceScalar(old);
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * kChannelBytes * kChannelsMoved);
-}
-
-void BM_NormalComposite(benchmark::State& state, float opacity, bool scalar)
-{
-    Rgba bottom = noiseImage(1);
-    const Rgba top = noiseImage(11);
-    DataChannel alpha(SizeT<int>(kWidth, kHeight), TypeU8);
-    const Nurvo::SmartPtr<BaseDataProcessing> blend = GetDataProcessing_blend(TypeU8, TypeU8, TypeU8, TypeU8, TypeU8);
-    const Nurvo::SmartPtr<BaseDataProcessing> unite = GetDataProcessing_alpha_blend(TypeU8, TypeU8, TypeU8);
-    blend->setOpacity(opacity);
-    unite->setOpacity(opacity);
-    const RectT<int> all(0, 0, kWidth, kHeight);
     std::array<DataProcessingResult, 3> results;
     std::array<CompositeChannel, 3> colours;
     for (int c = 0; c < 3; ++c) {
         results[c].channel = &bottom.colour[c];
         results[c].region = all;
         colours[c].result = &results[c];
-        colours[c].bottom.channel = &bottom.colour[c];
-        colours[c].top.channel = &top.colour[c];
+        colours[c].bottom = argument(bottom.colour[c]);
+        colours[c].top = argument(top.colour[c]);
     }
-    DataProcessingArgument bottomAlpha;
-    bottomAlpha.channel = &bottom.alpha;
-    DataProcessingArgument topAlpha;
-    topAlpha.channel = &top.alpha;
+    const DataProcessingArgument bottomAlpha = argument(bottom.alpha);
+    const DataProcessingArgument topAlpha = argument(top.alpha);
     const bool old = Simd::InstructionTraits::forceScalar();
     Simd::InstructionTraits::setForceScalar(scalar);
     for (auto _ : state) {
-        // Into a channel of its own, so that every iteration unites the same alphas.
-        DataProcessingResult rec;
-        rec.channel = &alpha;
-        rec.region = all;
-        DataProcessingComposite(*blend, *unite, colours.data(), 3, bottomAlpha, topAlpha, rec, nullptr);
+        DataProcessingResult united;
+        united.channel = &alpha;
+        united.region = all;
+        if (composite) {
+            DataProcessingComposite(*blend, *unite, colours.data(), 3, bottomAlpha, topAlpha, united, nullptr);
+        } else {
+            for (CompositeChannel& c : colours)
+                DataProcessing(*blend, *c.result, c.bottom, bottomAlpha, c.top, topAlpha, nullptr);
+            DataProcessing(*unite, united, bottomAlpha, topAlpha, nullptr);
+        }
         benchmark::ClobberMemory();
     }
     Simd::InstructionTraits::setForceScalar(old);
@@ -153,30 +128,15 @@ const bool kRegistered = [] {
     const std::string group = "normal24mp/";
     Nurvo::Bench::setReference(group, group + "memcpy");
     benchmark::RegisterBenchmark((group + "memcpy").c_str(), BM_Memcpy)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((group + "opacity1/sse2").c_str(),
-                                 [](benchmark::State& s) { BM_NormalOver(s, 1.0f, false); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((group + "opacity1/scalar").c_str(),
-                                 [](benchmark::State& s) { BM_NormalOver(s, 1.0f, true); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((group + "opacity0.5/sse2").c_str(),
-                                 [](benchmark::State& s) { BM_NormalOver(s, 0.5f, false); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((group + "opacity0.5/scalar").c_str(),
-                                 [](benchmark::State& s) { BM_NormalOver(s, 0.5f, true); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((group + "composite/opacity1/sse2").c_str(),
-                                 [](benchmark::State& s) { BM_NormalComposite(s, 1.0f, false); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((group + "composite/opacity1/scalar").c_str(),
-                                 [](benchmark::State& s) { BM_NormalComposite(s, 1.0f, true); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((group + "composite/opacity0.5/sse2").c_str(),
-                                 [](benchmark::State& s) { BM_NormalComposite(s, 0.5f, false); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((group + "composite/opacity0.5/scalar").c_str(),
-                                 [](benchmark::State& s) { BM_NormalComposite(s, 0.5f, true); })
-        ->Unit(benchmark::kMillisecond);
+    for (const bool composite : {false, true})
+        for (const float opacity : {1.0f, 0.5f})
+            for (const bool scalar : {false, true}) {
+                const std::string name = group + (composite ? "composite/" : "") + "opacity" +
+                                         (opacity == 1.0f ? "1" : "0.5") + (scalar ? "/scalar" : "/sse2");
+                benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& s) {
+                    BM_Normal(s, composite, opacity, scalar);
+                })->Unit(benchmark::kMillisecond);
+            }
     return true;
 }();
 
