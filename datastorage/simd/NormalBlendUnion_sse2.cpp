@@ -74,6 +74,40 @@ template <int N, Factor F, class Io>
         Io::store(p.da + i, convert<U8>(plusZero(ar)).v);
 }
 
+// One channel's sixteen results at full opacity by the rule's own operations, for the rare
+// pieces where the integer weights cannot decide a rounding.
+[[gnu::noinline, gnu::cold]] __m128i exactUnitChannel(const U8* x1, const U8* a1, const U8* x2, const U8* a2)
+{
+    const Group<U8> bottomAlpha = load<UnalignedAccess>(a1);
+    const Group<U8> topAlpha = load<UnalignedAccess>(a2);
+    const Group<U8> bottom = load<UnalignedAccess>(x1);
+    const Group<float> ab = toFloat(bottomAlpha);
+    const Group<float> as = toFloat(topAlpha);
+    const Group<float> ar = compositeAlpha(ab, as);
+    const Group<U8> result =
+        toIntegerInRange<U8>(normalOverQuotient(toFloat(bottom), ab, toFloat(load<UnalignedAccess>(x2)), as, ar));
+    const __m128i transparent = _mm_cmpeq_epi8(_mm_or_si128(bottomAlpha.v, topAlpha.v), Constants.zero_int.i());
+    return selectBits(transparent, bottom.v, result.v);
+}
+
+// At full opacity: every channel by the integer weights of the alphas (unitBlendWeights), a
+// channel with a value too near a half to be sure of its rounding by exactUnitChannel. Each
+// channel is stored once known; the alpha last, as it may overwrite a1.
+template <int N, class Io>
+[[gnu::always_inline]] inline void unitStep(std::ptrdiff_t i, const Pointers<N>& p)
+{
+    const UnitBlendWeights weights = unitBlendWeights(load<Io>(p.a1 + i).v, load<Io>(p.a2 + i).v);
+    #pragma GCC unroll 4
+    for (int c = 0; c < N; ++c) {
+        __m128 nearHalf = _mm_setzero_ps();
+        __m128i result = unitBlendBytes(load<Io>(p.x1[c] + i).v, load<Io>(p.x2[c] + i).v, weights, nearHalf);
+        if (!unitBlendDecided(nearHalf)) [[unlikely]]
+            result = exactUnitChannel(p.x1[c] + i, p.a1 + i, p.x2[c] + i, p.a2 + i);
+        Io::store(p.d[c] + i, result);
+    }
+    Io::store(p.da + i, weights.alpha);
+}
+
 template <int N, Factor F, class Io>
 void unionRows(const KernelSize& size, float k, const BlendUnionChannels& colour, const U8* a1, const U8* a2, U8* da)
 {
@@ -90,8 +124,12 @@ void unionRows(const KernelSize& size, float k, const BlendUnionChannels& colour
     const int full = size.width & ~15;
     for (int y = 0; y < size.height; ++y) {
         const std::ptrdiff_t row = std::ptrdiff_t(y) * kTileRowStride;
-        for (int x = 0; x < full; x += 16)
-            unionStep<N, F, Io>(kv, row + x, p);
+        for (int x = 0; x < full; x += 16) {
+            if constexpr (F == Factor::Unit)
+                unitStep<N, Io>(row + x, p);
+            else
+                unionStep<N, F, Io>(kv, row + x, p);
+        }
         if (full < size.width) {
             BlendUnionChannels rest = colour;
             for (int c = 0; c < N; ++c) {

@@ -166,6 +166,92 @@ inline Group<R> toIntegerInRange(const Group<float>& g)
     }
 }
 
+// ---- Normal blend of 8-bit samples at full opacity, by integer weights ------------------------
+
+// With 8-bit operands and no factor the composite is, on the 0..255 scale, the rational
+// V = Cb + (Cs - Cb) * Ws / D with Ws = 255 * As and D = (255 - As) * Ab + Ws, so one quotient
+// per pixel serves every colour channel. The float sequence of the rule gives the integer nearest
+// V wherever V lies more than 0.0001 from a half (checked over all 2^32 inputs); V is formed here
+// within 3.1e-5, so every lane nearer than kUnitTieMargin to a half is reported and the caller
+// recomputes the step by the rule's own operations. That happens for about 0.06 % of the values.
+//
+// The composite alpha's byte is then (D + 127) / 255 exactly: D is an integer and 255 odd, so
+// D / 255 never lies nearer than 1/510 to a half.
+inline constexpr ConstantVector kUnitTieLimit = ConstantVector::floats(0x3EFFE000); // 0.5 - 2^-12
+inline constexpr ConstantVector kFloatAbsMask = ConstantVector::dwords(0x7FFFFFFF);
+inline constexpr ConstantVector kFloatRecip65536 = ConstantVector::floats(0x37800000); // 2^-16
+
+struct UnitBlendWeights
+{
+    __m128 w[4];      // Ws / D times 2^-16 (differences enter as d * 65536); 0 where D is 0
+    __m128i alpha;    // the composite alpha's bytes
+};
+
+inline UnitBlendWeights unitBlendWeights(__m128i bottomAlpha, __m128i topAlpha)
+{
+    const __m128i zero = Constants.zero_int.i();
+    const __m128i m255 = Constants.word_255.i();
+    const __m128 scale = kFloatRecip65536.f();
+    UnitBlendWeights r;
+    __m128i d[2];
+    #pragma GCC unroll 2
+    for (int h = 0; h < 2; ++h) {
+        const __m128i ab = h == 0 ? _mm_unpacklo_epi8(bottomAlpha, zero) : _mm_unpackhi_epi8(bottomAlpha, zero);
+        const __m128i as = h == 0 ? _mm_unpacklo_epi8(topAlpha, zero) : _mm_unpackhi_epi8(topAlpha, zero);
+        // Every word stays within 0..65025.
+        const __m128i ws = _mm_mullo_epi16(as, m255);
+        d[h] = _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(m255, as), ab), ws);
+        // D = 0 only where Ws = 0 too; dividing by 1 there gives the weight 0, which keeps Cb.
+        const __m128i divisor = _mm_sub_epi16(d[h], _mm_cmpeq_epi16(d[h], zero));
+        #pragma GCC unroll 2
+        for (int q = 0; q < 2; ++q) {
+            const __m128i wsq = q == 0 ? _mm_unpacklo_epi16(ws, zero) : _mm_unpackhi_epi16(ws, zero);
+            const __m128i dq = q == 0 ? _mm_unpacklo_epi16(divisor, zero) : _mm_unpackhi_epi16(divisor, zero);
+            r.w[2 * h + q] = _mm_mul_ps(_mm_div_ps(_mm_cvtepi32_ps(wsq), _mm_cvtepi32_ps(dq)), scale);
+        }
+    }
+    const __m128i rounded0 = _mm_add_epi16(d[0], Constants.word_127.i());
+    const __m128i rounded1 = _mm_add_epi16(d[1], Constants.word_127.i());
+    const __m128i div255 = Constants.word_div255.i();
+    r.alpha = _mm_packus_epi16(_mm_srli_epi16(_mm_mulhi_epu16(rounded0, div255), 7),
+                               _mm_srli_epi16(_mm_mulhi_epu16(rounded1, div255), 7));
+    return r;
+}
+
+// One colour channel's sixteen results, Cb + round((Cs - Cb) * w); `nearHalf` collects, per
+// lane, the largest distance of an unrounded value from its integer (compared by the caller with
+// kUnitTieLimit).
+inline __m128i unitBlendBytes(__m128i bottom, __m128i top, const UnitBlendWeights& weights, __m128& nearHalf)
+{
+    const __m128i zero = Constants.zero_int.i();
+    const __m128 absMask = kFloatAbsMask.f();
+    __m128i result[2];
+    #pragma GCC unroll 2
+    for (int h = 0; h < 2; ++h) {
+        const __m128i cb = h == 0 ? _mm_unpacklo_epi8(bottom, zero) : _mm_unpackhi_epi8(bottom, zero);
+        const __m128i cs = h == 0 ? _mm_unpacklo_epi8(top, zero) : _mm_unpackhi_epi8(top, zero);
+        const __m128i difference = _mm_sub_epi16(cs, cb);
+        __m128i steps[2];
+        #pragma GCC unroll 2
+        for (int q = 0; q < 2; ++q) {
+            // The difference in the high word: d * 65536, sign included.
+            const __m128i shifted = q == 0 ? _mm_unpacklo_epi16(zero, difference) : _mm_unpackhi_epi16(zero, difference);
+            const __m128 value = _mm_mul_ps(_mm_cvtepi32_ps(shifted), weights.w[2 * h + q]);
+            steps[q] = _mm_cvtps_epi32(value);
+            const __m128 off = _mm_sub_ps(value, _mm_cvtepi32_ps(steps[q]));
+            nearHalf = _mm_max_ps(nearHalf, _mm_and_ps(off, absMask));
+        }
+        result[h] = _mm_add_epi16(_mm_packs_epi32(steps[0], steps[1]), cb);
+    }
+    return _mm_packus_epi16(result[0], result[1]);
+}
+
+// True where no lane came within kUnitTieLimit of a half.
+inline bool unitBlendDecided(__m128 nearHalf)
+{
+    return _mm_movemask_ps(_mm_cmpgt_ps(nearHalf, kUnitTieLimit.f())) == 0;
+}
+
 // ---- Interpolation ------------------------------------------------------------------------------
 
 // A value in every 16-bit lane, with SSE2 alone (no byte shuffle): the low word is doubled into
