@@ -425,6 +425,15 @@ void DataChannel::TileReadOnly::release()
     data_ = nullptr;
 }
 
+void DataChannel::prefetchTile(int index) const
+{
+    if (!isValidTile(index))
+        return;
+    SpinGuard guard(*this);
+    // For writing: opening a cursor changes the record's counts.
+    __builtin_prefetch(tiles_[std::size_t(index)].get(), 1);
+}
+
 void DataChannel::TileReadOnly::switchTo(int index)
 {
     if (index == index_)

@@ -133,6 +133,10 @@ public:
     int tileCount() const { return tilesAcross_ * tilesDown_; }
     bool isValidTile(int index) const { return unsigned(index) < unsigned(tileCount()); }
     int tileIndex(int tx, int ty) const { return ty * tilesAcross_ + tx; }
+    // Asks the processor to fetch tile `index`'s record (not its data) ahead of a cursor that will
+    // open it: a walk that opens many channels' tiles one after the other otherwise waits for
+    // each record in turn. Does nothing for an invalid index.
+    void prefetchTile(int index) const;
     int tileIndex(const PointT<int>& tile) const { return tileIndex(tile.x, tile.y); }
     PointT<int> tilePoint(int index) const { return {index % tilesAcross_, index / tilesAcross_}; }
     // The tile's full 64 x 64 square in channel coordinates.

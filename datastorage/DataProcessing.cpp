@@ -12,7 +12,10 @@
 
 #include <QtGlobal>
 
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <climits>
 #include <cstddef>
@@ -20,6 +23,8 @@
 #include <cstring>
 #include <initializer_list>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace Nurvo::DataStorage {
@@ -154,6 +159,26 @@ public:
     const unsigned char* openOperand(int k, const RectT<int>& piece, bool* uniform);
     void releaseOperands();
     DataChannel& result() const { return dst_; }
+    // Prefetches the records of the result's and every operand's tile under result tile (tx, ty).
+    void prefetchTile(int tx, int ty) const
+    {
+        dst_.prefetchTile(dst_.tileIndex(tx, ty));
+        for (int k = 0; k < n_; ++k) {
+            const Operand& o = ops_[k];
+            const long long px = static_cast<long long>(tx) * TileSide - o.offset.x;
+            const long long py = static_cast<long long>(ty) * TileSide - o.offset.y;
+            if (px >= 0 && py >= 0 && px < o.channel->width() && py < o.channel->height())
+                o.channel->prefetchTile(o.channel->tileIndex(int(px >> TileShift), int(py >> TileShift)));
+        }
+    }
+    // Hands operand k's cursor, as openOperand left it, to `into`, which holds no tile; the
+    // engine opens a new one on its next openOperand.
+    void takeCursor(int k, DataChannel::TileReadOnly& into)
+    {
+        Operand& o = ops_[k];
+        into.swap(o.cursor);
+        o.cursor = DataChannel::TileReadOnly(o.channel);
+    }
 
 private:
     void runPiece(const RectT<int>& piece, int tileIndex);
@@ -425,6 +450,46 @@ void runEngine(const BaseDataProcessing& op, DataProcessingResult& result,
     Engine(op, result, args.begin(), int(args.size()), progress).run();
 }
 
+// One fused tile's kernel run: the channels, the alphas and the united alpha.
+struct FusedRun
+{
+    Simd::BlendUnionChannels channels;
+    const unsigned char* a1 = nullptr;
+    const unsigned char* a2 = nullptr;
+    unsigned char* da = nullptr;
+    float factor = 0.0f;
+    bool kernel = false;
+};
+
+// The whole tile as one run, as the engine hands a piece of whole rows.
+void computeFused(const FusedRun& run)
+{
+    const SizeT<int> size(TileElements, 1);
+    if (run.kernel)
+        Simd::blend_ma_union<Simd::InstructionSetSse2, void, float, unsigned char>::Eval(size, run.factor, run.channels,
+                                                                                         run.a1, run.a2, run.da);
+    else
+        Simd::blend_ma_union_scalar(size, run.factor, run.channels, run.a1, run.a2, run.da);
+}
+
+// A fused tile opened for its kernel: the operand tiles pinned, the result tiles open.
+struct FusedTile
+{
+    FusedRun run;
+    DataChannel::TileReadOnly in[2 * Simd::BlendUnionChannels::kMaxCount + 2];
+    std::optional<DataChannel::TileReadWrite> out[Simd::BlendUnionChannels::kMaxCount + 1];
+    std::atomic<bool> computed{false};
+};
+
+// Walks of at least kPartnerTiles tiles get up to kMaxPartners partner threads that compute
+// fused tiles (starting one costs about as much as computing a few tiles; with more, opening and
+// closing tiles on the walking thread becomes the limit). Up to kFusedRing fused tiles are open
+// at a time.
+constexpr long long kPartnerTiles = 64;
+constexpr int kMaxPartners = 2;
+constexpr long kFusedRing = 8;
+std::atomic<int> partnerLimit{kMaxPartners};
+
 // The fused walk of DataProcessingComposite: engine 0..count-1 blend the colour channels, engine
 // count unites the alphas.
 class CompositeWalk
@@ -438,6 +503,13 @@ public:
 
 private:
     bool fusible(const RectT<int>& r, int tx, int ty);
+    void open(FusedTile& tile, int tx, int ty);
+    bool addFused(int tx, int ty);
+    bool claimAndCompute();
+    bool closeHead();
+    bool drain();
+    bool tileDone();
+    void partnerLoop();
     void runInTurn();
 
     Engine* engine(int i) { return &*engines_[i]; }
@@ -452,7 +524,20 @@ private:
     const int count_;
     BaseProgressData* progress_;
     float factor_ = 0.0f;
+    bool kernel_ = false;
     std::optional<Engine> engines_[Simd::BlendUnionChannels::kMaxCount + 1];
+
+    // The fused tiles in flight: tile k (counted from the walk's start) in slot k % kFusedRing.
+    // The walking thread alone opens and closes them, in order, so no channel is used from two
+    // threads; any thread computes them. The walking thread opens tiles ahead and computes one
+    // only when more wait than there are partners, so that the partners always have work.
+    std::unique_ptr<FusedTile[]> ring_;
+    long opened_ = 0;
+    long closed_ = 0;
+    std::atomic<long> published_{0};
+    std::atomic<long> claimed_{0};
+    std::atomic<bool> quit_{false};
+    std::vector<std::thread> partners_;
 };
 
 CompositeWalk::CompositeWalk(const BaseDataProcessing& blend, const BaseDataProcessing& unite,
@@ -522,59 +607,185 @@ void CompositeWalk::run()
         runInTurn();
         return;
     }
+    const long long visits = alphaEngine()->visits();
     if (progress_)
-        progress_->setEstimate(int(std::min<long long>(alphaEngine()->visits(), INT_MAX)));
-    const tRegion<int>& region = alphaEngine()->region();
-    const bool kernel = Simd::InstructionTraits::Current() > Simd::InstructionSetNone;
-    for (const RectT<int>& r : region) {
-        for (int ty = r.y0 / TileSide; ty < (r.y1 + TileMask) / TileSide; ++ty) {
-            for (int tx = r.x0 / TileSide; tx < (r.x1 + TileMask) / TileSide; ++tx) {
-                if (fusible(r, tx, ty)) {
-                    const RectT<int> square(tx * TileSide, ty * TileSide, tx * TileSide + TileSide,
-                                            ty * TileSide + TileSide);
-                    bool uniform = false;
-                    Simd::BlendUnionChannels channels;
-                    channels.count = count_;
-                    std::optional<DataChannel::TileReadWrite> out[Simd::BlendUnionChannels::kMaxCount + 1];
-                    for (int c = 0; c < count_; ++c) {
-                        channels.x1[c] = engine(c)->openOperand(0, square, &uniform);
-                        channels.x2[c] = engine(c)->openOperand(2, square, &uniform);
-                        DataChannel& dst = engine(c)->result();
-                        out[c].emplace(&dst, dst.tileIndex(tx, ty), DataChannel::QuickProbe);
-                        channels.d[c] = out[c]->bytes();
-                    }
-                    const unsigned char* a1 = alphaEngine()->openOperand(0, square, &uniform);
-                    const unsigned char* a2 = alphaEngine()->openOperand(1, square, &uniform);
-                    DataChannel& dst = alphaEngine()->result();
-                    out[count_].emplace(&dst, dst.tileIndex(tx, ty), DataChannel::QuickProbe);
-                    // The whole tile as one run, as the engine hands a piece of whole rows.
-                    const SizeT<int> size(TileElements, 1);
-                    if (kernel)
-                        Simd::blend_ma_union<Simd::InstructionSetSse2, void, float, unsigned char>::Eval(
-                            size, factor_, channels, a1, a2, out[count_]->bytes());
-                    else
-                        Simd::blend_ma_union_scalar(size, factor_, channels, a1, a2, out[count_]->bytes());
-                    for (int i = 0; i < n; ++i)
-                        out[i]->done();
-                } else {
-                    // Fresh cursors: the probe's would hide a uniform tile of an in-place operand.
-                    for (int i = 0; i < n; ++i)
-                        engine(i)->releaseOperands();
-                    for (int i = 0; i < n; ++i)
-                        engine(i)->visitTile(r, tx, ty);
-                }
-                for (int i = 0; i < n; ++i)
-                    engine(i)->releaseOperands();
-                if (progress_) {
-                    progress_->addDone();
-                    if (progress_->isCanceled())
-                        return;
-                }
+        progress_->setEstimate(int(std::min<long long>(visits, INT_MAX)));
+    kernel_ = Simd::InstructionTraits::Current() > Simd::InstructionSetNone;
+    ring_ = std::make_unique<FusedTile[]>(std::size_t(kFusedRing));
+    if (visits >= kPartnerTiles) {
+        const int wanted = std::min(partnerLimit.load(std::memory_order_relaxed),
+                                    int(std::thread::hardware_concurrency()) - 1);
+        for (int i = 0; i < wanted; ++i) {
+            try {
+                partners_.emplace_back([this] { partnerLoop(); });
+            } catch (const std::system_error&) {
+                // Fewer partners, or none: the walking thread computes what they leave.
+                break;
             }
         }
     }
+    // The partners stop before the ring goes, however the walk ends.
+    struct StopPartners
+    {
+        CompositeWalk& walk;
+        ~StopPartners()
+        {
+            walk.quit_.store(true, std::memory_order_release);
+            for (std::thread& partner : walk.partners_)
+                partner.join();
+        }
+    } stopPartners{*this};
+
+    const tRegion<int>& region = alphaEngine()->region();
+    for (const RectT<int>& r : region) {
+        for (int ty = r.y0 / TileSide; ty < (r.y1 + TileMask) / TileSide; ++ty) {
+            for (int tx = r.x0 / TileSide; tx < (r.x1 + TileMask) / TileSide; ++tx) {
+                if (tx + 1 < (r.x1 + TileMask) / TileSide)
+                    for (int i = 0; i < n; ++i)
+                        engine(i)->prefetchTile(tx + 1, ty);
+                if (fusible(r, tx, ty)) {
+                    if (!addFused(tx, ty))
+                        return;
+                    continue;
+                }
+                // The fused tiles before this one are finished first, so tiles end in walk order.
+                if (!drain())
+                    return;
+                // Fresh cursors: the probe's would hide a uniform tile of an in-place operand.
+                for (int i = 0; i < n; ++i)
+                    engine(i)->releaseOperands();
+                for (int i = 0; i < n; ++i)
+                    engine(i)->visitTile(r, tx, ty);
+                for (int i = 0; i < n; ++i)
+                    engine(i)->releaseOperands();
+                if (!tileDone())
+                    return;
+            }
+        }
+    }
+    if (!drain())
+        return;
     for (int i = 0; i < n; ++i)
         engine(i)->finish();
+}
+
+void CompositeWalk::open(FusedTile& tile, int tx, int ty)
+{
+    const RectT<int> square(tx * TileSide, ty * TileSide, tx * TileSide + TileSide, ty * TileSide + TileSide);
+    bool uniform = false;
+    FusedRun& run = tile.run;
+    run.factor = factor_;
+    run.kernel = kernel_;
+    run.channels.count = count_;
+    for (int c = 0; c < count_; ++c) {
+        run.channels.x1[c] = engine(c)->openOperand(0, square, &uniform);
+        run.channels.x2[c] = engine(c)->openOperand(2, square, &uniform);
+        // The tile keeps the operand tiles pinned; the engines open new cursors for the next one.
+        engine(c)->takeCursor(0, tile.in[2 * c]);
+        engine(c)->takeCursor(2, tile.in[2 * c + 1]);
+        DataChannel& dst = engine(c)->result();
+        tile.out[c].emplace(&dst, dst.tileIndex(tx, ty), DataChannel::QuickProbe);
+        run.channels.d[c] = tile.out[c]->bytes();
+    }
+    run.a1 = alphaEngine()->openOperand(0, square, &uniform);
+    run.a2 = alphaEngine()->openOperand(1, square, &uniform);
+    alphaEngine()->takeCursor(0, tile.in[2 * count_]);
+    alphaEngine()->takeCursor(1, tile.in[2 * count_ + 1]);
+    DataChannel& dst = alphaEngine()->result();
+    tile.out[count_].emplace(&dst, dst.tileIndex(tx, ty), DataChannel::QuickProbe);
+    run.da = tile.out[count_]->bytes();
+    for (int i = 0; i <= count_; ++i)
+        engine(i)->releaseOperands();
+}
+
+// Opens the fused tile (tx, ty) and hands it out; closes what is computed. False once cancelled.
+bool CompositeWalk::addFused(int tx, int ty)
+{
+    while (opened_ - closed_ == kFusedRing)
+        if (!closeHead()) {
+            drain();
+            return false;
+        }
+    FusedTile& tile = ring_[std::size_t(opened_ % kFusedRing)];
+    open(tile, tx, ty);
+    tile.computed.store(false, std::memory_order_relaxed);
+    published_.store(++opened_, std::memory_order_release);
+    if (opened_ - claimed_.load(std::memory_order_relaxed) > long(partners_.size()))
+        claimAndCompute();
+    while (closed_ < opened_ && ring_[std::size_t(closed_ % kFusedRing)].computed.load(std::memory_order_acquire))
+        if (!closeHead()) {
+            drain();
+            return false;
+        }
+    return true;
+}
+
+// Either thread: computes the next published tile nobody has taken. False when there is none.
+bool CompositeWalk::claimAndCompute()
+{
+    long k = claimed_.load(std::memory_order_relaxed);
+    while (k < published_.load(std::memory_order_acquire)) {
+        if (claimed_.compare_exchange_weak(k, k + 1, std::memory_order_acq_rel, std::memory_order_relaxed)) {
+            FusedTile& tile = ring_[std::size_t(k % kFusedRing)];
+            computeFused(tile.run);
+            tile.computed.store(true, std::memory_order_release);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Closes the oldest open tile once computed (computing meanwhile what is left to take) and
+// counts it. False once cancelled.
+bool CompositeWalk::closeHead()
+{
+    FusedTile& tile = ring_[std::size_t(closed_ % kFusedRing)];
+    for (int spins = 0; !tile.computed.load(std::memory_order_acquire);) {
+        if (claimAndCompute())
+            continue;
+        if (++spins < 4096)
+            _mm_pause();
+        else
+            std::this_thread::yield();
+    }
+    for (int k = 0; k <= count_; ++k) {
+        tile.out[k]->done();
+        tile.out[k].reset();
+    }
+    for (int k = 0; k < 2 * count_ + 2; ++k)
+        tile.in[k].switchTo(-1);
+    ++closed_;
+    return tileDone();
+}
+
+// Computes and closes every open tile (a cancel stops the walk after the tiles in flight, each
+// whole). False when cancelled.
+bool CompositeWalk::drain()
+{
+    bool go = true;
+    while (closed_ < opened_)
+        go = closeHead() && go;
+    return go;
+}
+
+bool CompositeWalk::tileDone()
+{
+    if (!progress_)
+        return true;
+    progress_->addDone();
+    return !progress_->isCanceled();
+}
+
+void CompositeWalk::partnerLoop()
+{
+    for (int spins = 0; !quit_.load(std::memory_order_acquire);) {
+        if (claimAndCompute())
+            spins = 0;
+        else if (++spins < 4096)
+            _mm_pause();
+        else
+            std::this_thread::yield();
+    }
 }
 
 } // namespace
@@ -661,6 +872,11 @@ bool compositeFusible(const BaseDataProcessing& blend, const BaseDataProcessing&
 }
 
 } // namespace
+
+void Detail::setCompositePartnerLimit(int partners)
+{
+    partnerLimit.store(std::clamp(partners, 0, kMaxPartners), std::memory_order_relaxed);
+}
 
 void DataProcessingComposite(const BaseDataProcessing& blend, const BaseDataProcessing& unite,
                              const CompositeChannel* colours, int count, const DataProcessingArgument& bottomAlpha,

@@ -47,10 +47,19 @@ struct CompositeChannel
 // Elsewhere each run visits the tile in turn. The shared walk needs results that are distinct,
 // fill nothing outside, and are no operand but their own bottom (colour, or bottomAlpha for
 // `alpha`) at offset (0, 0), operand offsets on the tile grid and one clipped region for every
-// run; otherwise the runs go one after the other. The shared walk counts each tile once.
+// run; otherwise the runs go one after the other. The shared walk counts each tile once. On a
+// large region it computes fused tiles on up to two further threads while the calling thread
+// opens and closes the tiles (no channel is used from two threads); a cancel then also lets the
+// few tiles already handed out finish, each whole.
 void DataProcessingComposite(const BaseDataProcessing& blend, const BaseDataProcessing& unite,
                              const CompositeChannel* colours, int count, const DataProcessingArgument& bottomAlpha,
                              const DataProcessingArgument& topAlpha, DataProcessingResult& alpha,
                              BaseProgressData* progress);
+
+namespace Detail {
+// The most partner threads a long composite walk starts (2 unless changed; 0 keeps it on the
+// calling thread). For benchmarks and tests that compare the two.
+void setCompositePartnerLimit(int partners);
+} // namespace Detail
 
 } // namespace Nurvo::DataStorage

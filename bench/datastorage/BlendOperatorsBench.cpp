@@ -11,7 +11,9 @@
 //
 // "composite" runs the same composition through DataProcessingComposite, which visits each tile
 // once for all channels and forms the composite alpha once per pixel (same results, same
-// reference).
+// reference). It computes tiles on up to two partner threads while the calling thread opens and
+// closes them, as the layer combiner gets it; "composite/one-thread" keeps it all on the calling
+// thread. The reference memcpy runs on one thread.
 #include "common/BenchRatio.h"
 #include "datastorage/DataChannel.h"
 
@@ -78,8 +80,9 @@ void BM_Memcpy(benchmark::State& state)
 
 // `composite`: the one-walk composite of the colour channels and alphas; otherwise the blend per
 // colour channel, then the alpha union, as separate engine runs.
-void BM_Normal(benchmark::State& state, bool composite, float opacity, bool scalar)
+void BM_Normal(benchmark::State& state, bool composite, int partners, float opacity, bool scalar)
 {
+    Detail::setCompositePartnerLimit(partners);
     Rgba bottom = noiseImage(1);
     const Rgba top = noiseImage(11);
     // The alphas unite into a channel of their own, so that every iteration unites the same ones.
@@ -121,6 +124,7 @@ void BM_Normal(benchmark::State& state, bool composite, float opacity, bool scal
         benchmark::ClobberMemory();
     }
     Simd::InstructionTraits::setForceScalar(old);
+    Detail::setCompositePartnerLimit(2);
     state.SetBytesProcessed(std::int64_t(state.iterations()) * kChannelBytes * kChannelsMoved);
 }
 
@@ -128,14 +132,21 @@ const bool kRegistered = [] {
     const std::string group = "normal24mp/";
     Nurvo::Bench::setReference(group, group + "memcpy");
     benchmark::RegisterBenchmark((group + "memcpy").c_str(), BM_Memcpy)->Unit(benchmark::kMillisecond);
-    for (const bool composite : {false, true})
+    // Per channel, composite with partners, composite on one thread.
+    const struct
+    {
+        const char* prefix;
+        bool composite;
+        int partners;
+    } roads[] = {{"", false, 0}, {"composite/", true, 2}, {"composite/one-thread/", true, 0}};
+    for (const auto& road : roads)
         for (const float opacity : {1.0f, 0.5f})
             for (const bool scalar : {false, true}) {
-                const std::string name = group + (composite ? "composite/" : "") + "opacity" +
-                                         (opacity == 1.0f ? "1" : "0.5") + (scalar ? "/scalar" : "/sse2");
+                const std::string name = group + road.prefix + "opacity" + (opacity == 1.0f ? "1" : "0.5") +
+                                         (scalar ? "/scalar" : "/sse2");
                 benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& s) {
-                    BM_Normal(s, composite, opacity, scalar);
-                })->Unit(benchmark::kMillisecond);
+                    BM_Normal(s, road.composite, road.partners, opacity, scalar);
+                })->Unit(benchmark::kMillisecond)->UseRealTime();
             }
     return true;
 }();

@@ -185,6 +185,8 @@ TEST(DataProcessingComposite, EqualsTheRunsInTurn)
 {
     const std::vector<RectT<int>> whole200 = {RectT<int>(0, 0, 200, 150)};
     const std::vector<RectT<int>> whole256 = {RectT<int>(0, 0, 256, 192)};
+    const std::vector<RectT<int>> whole1000 = {RectT<int>(0, 0, 1000, 700)};
+    const std::vector<RectT<int>> longPieces = {RectT<int>(0, 0, 1000, 320), RectT<int>(37, 320, 900, 700)};
     const std::vector<RectT<int>> pieces = {RectT<int>(13, 5, 190, 70), RectT<int>(0, 64, 128, 192),
                                             RectT<int>(130, 100, 256, 192)};
     const Case cases[] = {
@@ -200,6 +202,10 @@ TEST(DataProcessingComposite, EqualsTheRunsInTurn)
         {"rgb, top off the tile grid", 256, 192, 3, 1.0f, {5, 3}, whole256, true, 4},
         {"rgb at opacity 0", 256, 192, 3, 0.0f, {0, 0}, whole256, true, 4},
         {"two channels, opacity above 1 (clamped)", 200, 150, 2, 1.5f, {0, 0}, whole200, false, 1},
+        // Walks long enough to hand fused tiles to partner threads, uniform tiles in between.
+        {"rgb, long walk", 1000, 700, 3, 1.0f, {0, 0}, whole1000, false, 1},
+        {"cmyk, long walk at half opacity, alpha in place", 1000, 700, 4, 0.5f, {0, 0}, whole1000, true, 1},
+        {"gray, long walk over pieces, top a tile off", 1000, 700, 1, 1.0f, {64, 0}, longPieces, true, 1},
     };
     for (const Case& k : cases) {
         for (bool scalar : {false, true}) {
@@ -253,35 +259,40 @@ TEST(DataProcessingComposite, ResultReadAsTopRunsInTurn)
     EXPECT_EQ(run(true), run(false));
 }
 
-// Cancelled before it starts, the composite writes nothing; cancelled in between, what it wrote
-// is whole tiles of the composite.
-TEST(DataProcessingComposite, CancelStopsBetweenTiles)
+// Cancels once a number of tiles are done.
+class CancelAfter : public BaseProgressData
 {
-    std::mt19937 rng(9);
-    const int w = 256;
-    const int h = 128;
-    const Layer bottom = makeLayer(w, h, 3, rng);
-    const Layer top = makeLayer(w, h, 3, rng);
-    const SmartPtr<BaseDataProcessing> blend = GetDataProcessing_blend(TypeU8, TypeU8, TypeU8, TypeU8, TypeU8);
-    const SmartPtr<BaseDataProcessing> unite = GetDataProcessing_alpha_blend(TypeU8, TypeU8, TypeU8);
-
-    // Cancels once a number of tiles are done.
-    class CancelAfter : public BaseProgressData
+public:
+    explicit CancelAfter(int n) : n_(n) {}
+    void addDone() override
     {
-    public:
-        explicit CancelAfter(int n) : n_(n) {}
-        void addDone() override
-        {
-            BaseProgressData::addDone();
-            if (done() >= n_)
-                cancel();
-        }
+        BaseProgressData::addDone();
+        if (done() >= n_)
+            cancel();
+    }
 
-    private:
-        int n_;
-    };
+private:
+    int n_;
+};
 
-    auto run = [&](BaseProgressData* progress) {
+// An RGB layer composited over an RGB bottom in place (colours and alpha), under a progress
+// record; the bytes of the three colours and the alpha afterwards.
+struct CancelFixture
+{
+    CancelFixture(int width, int height, unsigned seed) : w(width), h(height)
+    {
+        std::mt19937 rng(seed);
+        bottom = makeLayer(w, h, 3, rng);
+        top = makeLayer(w, h, 3, rng);
+        for (int c = 0; c < 3; ++c)
+            original.push_back(readBytes(bottom.colour[std::size_t(c)]));
+        original.push_back(readBytes(bottom.alpha));
+    }
+
+    std::vector<std::vector<unsigned char>> run(BaseProgressData* progress) const
+    {
+        const SmartPtr<BaseDataProcessing> blend = GetDataProcessing_blend(TypeU8, TypeU8, TypeU8, TypeU8, TypeU8);
+        const SmartPtr<BaseDataProcessing> unite = GetDataProcessing_alpha_blend(TypeU8, TypeU8, TypeU8);
         Layer b = bottom;
         DataProcessingResult r[3];
         CompositeChannel colours[3];
@@ -305,30 +316,62 @@ TEST(DataProcessingComposite, CancelStopsBetweenTiles)
             out.push_back(readBytes(b.colour[std::size_t(c)]));
         out.push_back(readBytes(b.alpha));
         return out;
-    };
-    const auto before = run([] {
-        static CancelAfter cancelled(0);
-        cancelled.cancel();
-        return &cancelled;
-    }());
-    std::vector<std::vector<unsigned char>> original;
-    for (int c = 0; c < 3; ++c)
-        original.push_back(readBytes(bottom.colour[std::size_t(c)]));
-    original.push_back(readBytes(bottom.alpha));
-    EXPECT_EQ(before, original);
+    }
 
-    const auto full = run(nullptr);
+    // Every channel holds the composite in the first `tiles` tiles in walk order (rows of tiles,
+    // left to right) and the bottom elsewhere.
+    void expectFirstTilesDone(const std::vector<std::vector<unsigned char>>& part,
+                              const std::vector<std::vector<unsigned char>>& full, int tiles) const
+    {
+        const int across = (w + 63) / 64;
+        for (std::size_t ch = 0; ch < 4; ++ch)
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const std::size_t i = std::size_t(y) * std::size_t(w) + std::size_t(x);
+                    const bool done = (y / 64) * across + x / 64 < tiles;
+                    ASSERT_EQ(part[ch][i], done ? full[ch][i] : original[ch][i]) << ch << " " << x << "," << y;
+                }
+    }
+
+    int w;
+    int h;
+    Layer bottom;
+    Layer top;
+    std::vector<std::vector<unsigned char>> original;
+};
+
+// Cancelled before it starts, the composite writes nothing; cancelled in between, what it wrote
+// is whole tiles of the composite.
+TEST(DataProcessingComposite, CancelStopsBetweenTiles)
+{
+    const CancelFixture fixture(256, 128, 9);
+    CancelAfter cancelled(0);
+    cancelled.cancel();
+    EXPECT_EQ(fixture.run(&cancelled), fixture.original);
+
+    const auto full = fixture.run(nullptr);
     CancelAfter three(3);
-    const auto part = run(&three);
+    const auto part = fixture.run(&three);
     EXPECT_EQ(three.done(), 3);
     // Tiles 0..2 of the first tile row (x < 192) are composited in every channel, the rest kept.
-    for (std::size_t ch = 0; ch < 4; ++ch)
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const std::size_t i = std::size_t(y) * w + std::size_t(x);
-                const bool done = y < 64 && x < 192;
-                ASSERT_EQ(part[ch][i], done ? full[ch][i] : original[ch][i]) << ch << " " << x << "," << y;
-            }
+    fixture.expectFirstTilesDone(part, full, 3);
+}
+
+// A long walk hands tiles to partner threads; a cancel lets the tiles already handed out finish.
+// What it wrote is still whole tiles, the first ones of the walk, as many as it counted.
+TEST(DataProcessingComposite, CancelDuringALongWalkLeavesWholeTilesInWalkOrder)
+{
+    const CancelFixture fixture(1024, 640, 23);
+    const auto full = fixture.run(nullptr);
+    for (const int stop : {1, 37, 100}) {
+        SCOPED_TRACE(stop);
+        CancelAfter progress(stop);
+        const auto part = fixture.run(&progress);
+        // At most the tiles in flight beyond the one that cancelled.
+        EXPECT_GE(progress.done(), stop);
+        EXPECT_LE(progress.done(), stop + 8);
+        fixture.expectFirstTilesDone(part, full, progress.done());
+    }
 }
 
 } // namespace
