@@ -172,8 +172,9 @@ inline Group<R> toIntegerInRange(const Group<float>& g)
 // V = Cb + (Cs - Cb) * Ws / D with Ws = 255 * As and D = (255 - As) * Ab + Ws, so one quotient
 // per pixel serves every colour channel. The float sequence of the rule gives the integer nearest
 // V wherever V lies more than 0.0001 from a half (checked over all 2^32 inputs); V is formed here
-// within 3.1e-5, so every lane nearer than kUnitTieMargin to a half is reported and the caller
-// recomputes the step by the rule's own operations. That happens for about 0.06 % of the values.
+// within 3.1e-5, so a value nearer than 2^-12 to a half is reported (kUnitTieLimit) and the caller
+// recomputes those sixteen values by the rule's own operations. That happens for about 0.06 % of
+// the values.
 //
 // The composite alpha's byte is then (D + 127) / 255 exactly: D is an integer and 255 odd, so
 // D / 255 never lies nearer than 1/510 to a half.
@@ -246,7 +247,7 @@ inline __m128i unitBlendBytes(__m128i bottom, __m128i top, const UnitBlendWeight
     return _mm_packus_epi16(result[0], result[1]);
 }
 
-// True where no lane came within kUnitTieLimit of a half.
+// True when no lane came within 2^-12 of a half.
 inline bool unitBlendDecided(__m128 nearHalf)
 {
     return _mm_movemask_ps(_mm_cmpgt_ps(nearHalf, kUnitTieLimit.f())) == 0;
