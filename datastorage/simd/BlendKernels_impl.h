@@ -23,6 +23,25 @@ struct blend_0_
     template <class Io, class R, class X1, class A1, class X2, class A2>
     [[gnu::always_inline]] static inline void step(R* d, const X1* x1, const A1* a1, const X2* x2, const A2* a2)
     {
+        if constexpr (std::is_same_v<R, U8> && std::is_same_v<X1, U8> && std::is_same_v<X2, U8>
+                      && std::is_same_v<A2, U8>) {
+            // All 8-bit: one integer weight per element (unitBlendWeights); a piece it cannot
+            // round with certainty takes the float steps below.
+            const __m128i bottomAlpha = Io::load(a1);
+            const __m128i topAlpha = Io::load(a2);
+            const __m128i bottom = Io::load(x1);
+            const __m128i transparent = _mm_cmpeq_epi8(_mm_or_si128(bottomAlpha, topAlpha), Constants.zero_int.i());
+            if (_mm_movemask_epi8(transparent) == 0xFFFF) {
+                Io::store(d, bottom);
+                return;
+            }
+            __m128 nearHalf = _mm_setzero_ps();
+            const __m128i result = unitBlendBytes(bottom, Io::load(x2), unitBlendWeights(bottomAlpha, topAlpha), nearHalf);
+            if (unitBlendDecided(nearHalf)) [[likely]] {
+                Io::store(d, result);
+                return;
+            }
+        }
         const Group<float> ab = convert<float>(load<Io>(a1));
         const Group<float> as = convert<float>(load<Io>(a2));
         const Group<float> ar = compositeAlpha(ab, as);

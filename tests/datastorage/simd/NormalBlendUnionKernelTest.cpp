@@ -237,9 +237,11 @@ TEST(NormalBlendUnionKernel, EveryAlphaPairAndBottomColour)
 }
 
 // All 2^32 inputs at full opacity: every colour pair under every alpha pair, as four channels
-// of 16384 elements each, against the per-channel kernels that the operators run for the same
-// pieces (blend_0 and alpha_blend, which match the rules on every input). Split over threads; a
-// build with assertions (the sanitizer builds) takes every seventh top alpha only.
+// of 16384 elements each. The fused kernel and the all-8-bit blend_0 (both by integer weights)
+// against the rule's float steps as the master-factor kernel runs them with the factor 1 (blend_ma,
+// which matches its rule on every input and never takes the integer route) and against
+// alpha_blend for the alpha. Split over threads; a build with assertions (the sanitizer builds)
+// takes every seventh top alpha only.
 TEST(NormalBlendUnionKernel, EveryInputAtFullOpacity)
 {
 #ifdef NDEBUG
@@ -252,7 +254,7 @@ TEST(NormalBlendUnionKernel, EveryInputAtFullOpacity)
     std::atomic<long long> mismatches{0};
     std::atomic<int> firstBad{-1};
     auto work = [&] {
-        std::vector<U8> x1(4 * kRun), x2(4 * kRun), got(4 * kRun), want(4 * kRun);
+        std::vector<U8> x1(4 * kRun), x2(4 * kRun), got(4 * kRun), gotPerChannel(4 * kRun), want(4 * kRun);
         std::vector<U8> a1(kRun), a2(kRun), gotAlpha(kRun), wantAlpha(kRun);
         for (int i = 0; i < 4 * kRun; ++i) {
             x1[std::size_t(i)] = U8(i >> 8);
@@ -268,14 +270,17 @@ TEST(NormalBlendUnionKernel, EveryInputAtFullOpacity)
                     channels.x1[c] = x1.data() + c * kRun;
                     channels.x2[c] = x2.data() + c * kRun;
                     channels.d[c] = got.data() + c * kRun;
+                    Simd::blend_ma<Simd::InstructionSetSse2, void, float, U8, U8, U8, U8, U8>::Eval(
+                        KernelSize(kRun, 1), 1.0f, want.data() + c * kRun, x1.data() + c * kRun, a1.data(),
+                        x2.data() + c * kRun, a2.data());
                     Simd::blend_0<Simd::InstructionSetSse2, void, U8, U8, U8, U8, U8>::Eval(
-                        KernelSize(kRun, 1), want.data() + c * kRun, x1.data() + c * kRun, a1.data(),
+                        KernelSize(kRun, 1), gotPerChannel.data() + c * kRun, x1.data() + c * kRun, a1.data(),
                         x2.data() + c * kRun, a2.data());
                 }
                 Simd::alpha_blend<Simd::InstructionSetSse2, void, U8, U8, U8>::Eval(KernelSize(kRun, 1), wantAlpha.data(),
                                                                                    a1.data(), a2.data());
                 evalUnion(KernelSize(kRun, 1), 1.0f, channels, a1.data(), a2.data(), gotAlpha.data());
-                if (got != want || gotAlpha != wantAlpha) {
+                if (got != want || gotPerChannel != want || gotAlpha != wantAlpha) {
                     ++mismatches;
                     int expected = -1;
                     firstBad.compare_exchange_strong(expected, ab * 256 + as);
