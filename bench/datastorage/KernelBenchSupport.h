@@ -122,6 +122,27 @@ void runNormalRgba(benchmark::State& state, Blend blend, Union alphaUnion)
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kPixels) * 8);
 }
 
+// The reference of runNormalRgba: the bytes of both planes, copied once.
+inline void runNormalRgbaMemcpy(benchmark::State& state)
+{
+    const std::vector<unsigned char> src(kPixels * 8, 1);
+    std::vector<unsigned char> dst(kPixels * 8);
+    for (auto _ : state) {
+        std::memcpy(dst.data(), src.data(), src.size());
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(kPixels));
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(src.size()));
+}
+
+// Sources for registerKernelMember: every operand a channel in the nominal range (makeChannel).
+struct NominalSources
+{
+    template <class T>
+    static std::vector<T> make(unsigned seed) { return makeChannel<T>(seed); }
+};
+
 template <class R>
 void runMemcpy(benchmark::State& state)
 {

@@ -67,32 +67,12 @@ void normalRgbaScalar(benchmark::State& state)
         [](const KernelSize& size, U8* d, const U8* a, const U8* b) { Simd::alpha_blend_ma_scalar(size, kOpacity, d, a, b); });
 }
 
-// The bytes of both planes, copied once.
-void normalRgbaMemcpy(benchmark::State& state)
-{
-    const std::vector<U8> src(kPixels * 8, U8(1));
-    std::vector<U8> dst(kPixels * 8);
-    for (auto _ : state) {
-        std::memcpy(dst.data(), src.data(), src.size());
-        benchmark::DoNotOptimize(dst.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(kPixels));
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(src.size()));
-}
-
 // ---- Single members ------------------------------------------------------------------------------
-
-struct Sources
-{
-    template <class T>
-    static std::vector<T> make(unsigned seed) { return makeChannel<T>(seed); }
-};
 
 template <class R, class... S, class Kernel, class Scalar>
 void registerMember(const std::string& family, Kernel kernel, Scalar scalar)
 {
-    KernelBench::registerKernelMember<Sources, R, S...>(family, kernel, scalar, 11);
+    KernelBench::registerKernelMember<KernelBench::NominalSources, R, S...>(family, kernel, scalar, 11);
 }
 
 template <class R, class X, class A>
@@ -132,7 +112,7 @@ const bool kRegistered = [] {
     Nurvo::Bench::setReference("normal_rgba8_half", "normal_rgba8_half/memcpy");
     benchmark::RegisterBenchmark("normal_rgba8_half/sse2", &normalRgbaSse2)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("normal_rgba8_half/scalar", &normalRgbaScalar)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("normal_rgba8_half/memcpy", &normalRgbaMemcpy)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("normal_rgba8_half/memcpy", &KernelBench::runNormalRgbaMemcpy)->Unit(benchmark::kMillisecond);
 
     registerBlend<U8, U8, U8>();
     registerBlend<U16, U16, U16>();
