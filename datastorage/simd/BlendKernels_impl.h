@@ -186,3 +186,16 @@ void alpha_blend_ma<InstructionSetSse2, void, float, R, A, B>::Eval(const Kernel
 }
 
 } // namespace Nurvo::DataStorage::Simd
+
+// The 27 blend_0 members with result R, one per bottom type (colour and alpha), top colour type
+// and top alpha type; expanded inside the namespace by each result type's unit.
+#define NURVO_BLEND_0_MEMBERS(R, X1, X2)                                                                               \
+    template struct blend_0<InstructionSetSse2, void, R, X1, X1, X2, unsigned char>;                                   \
+    template struct blend_0<InstructionSetSse2, void, R, X1, X1, X2, unsigned short>;                                  \
+    template struct blend_0<InstructionSetSse2, void, R, X1, X1, X2, float>;
+#define NURVO_BLEND_0_MEMBERS_OF(R, X1)                                                                                \
+    NURVO_BLEND_0_MEMBERS(R, X1, unsigned char)                                                                        \
+    NURVO_BLEND_0_MEMBERS(R, X1, unsigned short) NURVO_BLEND_0_MEMBERS(R, X1, float)
+#define NURVO_BLEND_0_MEMBERS_FOR_RESULT(R)                                                                            \
+    NURVO_BLEND_0_MEMBERS_OF(R, unsigned char)                                                                         \
+    NURVO_BLEND_0_MEMBERS_OF(R, unsigned short) NURVO_BLEND_0_MEMBERS_OF(R, float)

@@ -158,3 +158,33 @@ void ipol3_ma<InstructionSetSse2, void, K, R, A, B, T>::Eval(const KernelSize& s
 }
 
 } // namespace Nurvo::DataStorage::Simd
+
+// The members with result R, expanded inside the namespace by each result type's unit: blend_ma
+// and blend_0_ma, one per bottom type (colour and alpha), top colour type and top alpha type;
+// ipol3_ma, one per type of a, b and t, its factor of the widest of the three.
+#define NURVO_BLEND_MA_MEMBERS(R, X1, X2, A2)                                                                          \
+    template struct blend_ma<InstructionSetSse2, void, float, R, X1, X1, X2, A2>;                                      \
+    template struct blend_0_ma<InstructionSetSse2, void, float, R, X1, X1, X2, A2>;
+#define NURVO_BLEND_MA_MEMBERS_OF(R, X1, X2)                                                                           \
+    NURVO_BLEND_MA_MEMBERS(R, X1, X2, unsigned char)                                                                   \
+    NURVO_BLEND_MA_MEMBERS(R, X1, X2, unsigned short)                                                                  \
+    NURVO_BLEND_MA_MEMBERS(R, X1, X2, float)
+#define NURVO_BLEND_MA_MEMBERS_OVER(R, X1)                                                                             \
+    NURVO_BLEND_MA_MEMBERS_OF(R, X1, unsigned char)                                                                    \
+    NURVO_BLEND_MA_MEMBERS_OF(R, X1, unsigned short) NURVO_BLEND_MA_MEMBERS_OF(R, X1, float)
+#define NURVO_BLEND_MA_MEMBERS_FOR_RESULT(R)                                                                           \
+    NURVO_BLEND_MA_MEMBERS_OVER(R, unsigned char)                                                                      \
+    NURVO_BLEND_MA_MEMBERS_OVER(R, unsigned short) NURVO_BLEND_MA_MEMBERS_OVER(R, float)
+
+#define NURVO_IPOL3_MA_MEMBER(R, A, B, T)                                                                              \
+    template struct ipol3_ma<InstructionSetSse2, void, WidestOf3<A, B, T>, R, A, B, T>;
+#define NURVO_IPOL3_MA_MEMBERS(R, A, B)                                                                                \
+    NURVO_IPOL3_MA_MEMBER(R, A, B, unsigned char)                                                                      \
+    NURVO_IPOL3_MA_MEMBER(R, A, B, unsigned short)                                                                     \
+    NURVO_IPOL3_MA_MEMBER(R, A, B, float)
+#define NURVO_IPOL3_MA_MEMBERS_OF(R, A)                                                                                \
+    NURVO_IPOL3_MA_MEMBERS(R, A, unsigned char)                                                                        \
+    NURVO_IPOL3_MA_MEMBERS(R, A, unsigned short) NURVO_IPOL3_MA_MEMBERS(R, A, float)
+#define NURVO_IPOL3_MA_MEMBERS_FOR_RESULT(R)                                                                           \
+    NURVO_IPOL3_MA_MEMBERS_OF(R, unsigned char)                                                                        \
+    NURVO_IPOL3_MA_MEMBERS_OF(R, unsigned short) NURVO_IPOL3_MA_MEMBERS_OF(R, float)
