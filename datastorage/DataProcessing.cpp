@@ -612,18 +612,6 @@ void CompositeWalk::run()
         progress_->setEstimate(int(std::min<long long>(visits, INT_MAX)));
     kernel_ = Simd::InstructionTraits::Current() > Simd::InstructionSetNone;
     ring_ = std::make_unique<FusedTile[]>(std::size_t(kFusedRing));
-    if (visits >= kPartnerTiles) {
-        const int wanted = std::min(partnerLimit.load(std::memory_order_relaxed),
-                                    int(std::thread::hardware_concurrency()) - 1);
-        for (int i = 0; i < wanted; ++i) {
-            try {
-                partners_.emplace_back([this] { partnerLoop(); });
-            } catch (const std::system_error&) {
-                // Fewer partners, or none: the walking thread computes what they leave.
-                break;
-            }
-        }
-    }
     // The partners stop before the ring goes, however the walk ends.
     struct StopPartners
     {
@@ -635,6 +623,19 @@ void CompositeWalk::run()
                 partner.join();
         }
     } stopPartners{*this};
+    if (visits >= kPartnerTiles) {
+        const int wanted = std::min(partnerLimit.load(std::memory_order_relaxed),
+                                    int(std::thread::hardware_concurrency()) - 1);
+        partners_.reserve(std::size_t(std::max(wanted, 0)));
+        for (int i = 0; i < wanted; ++i) {
+            try {
+                partners_.emplace_back([this] { partnerLoop(); });
+            } catch (const std::system_error&) {
+                // Fewer partners, or none: the walking thread computes what they leave.
+                break;
+            }
+        }
+    }
 
     const tRegion<int>& region = alphaEngine()->region();
     for (const RectT<int>& r : region) {
