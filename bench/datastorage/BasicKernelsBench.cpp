@@ -23,47 +23,24 @@
 using namespace Nurvo::DataStorage;
 using Simd::InstructionSetSse2;
 using Simd::KernelSize;
+using namespace Nurvo::Bench::KernelBench;
 
 namespace {
 
-using U8 = unsigned char;
-using U16 = unsigned short;
-
-using Nurvo::Bench::KernelBench::kPixels;
-using Nurvo::Bench::KernelBench::kTile;
-using Nurvo::Bench::KernelBench::shortName;
-namespace KernelBench = Nurvo::Bench::KernelBench;
 constexpr float kMaster = 0.7f;
 
-// Samples as images hold them: the whole integer range, floats mostly in 0..1 with a few
-// slightly outside after filters.
-template <class T>
-std::vector<T> makeOperand(unsigned seed)
-{
-    std::vector<T> v(kPixels);
-    std::mt19937 random(seed);
-    if constexpr (std::is_same_v<T, float>) {
-        std::uniform_real_distribution<float> nominal(-0.01f, 1.01f);
-        for (T& x : v)
-            x = nominal(random);
-    } else {
-        for (T& x : v)
-            x = static_cast<T>(random());
-    }
-    return v;
-}
-
-// One operand per source, each from its own seed.
+// One operand per source, each from its own seed, as images hold them: the whole integer range,
+// floats mostly in 0..1 with a few slightly outside after filters.
 struct Sources
 {
     template <class T>
-    static std::vector<T> make(unsigned seed) { return makeOperand<T>(seed); }
+    static std::vector<T> make(unsigned seed) { return makeChannel<T>(seed, -0.01f, 1.01f); }
 };
 
 template <class R, class... S, class Kernel, class Scalar>
 void registerMember(const std::string& family, Kernel kernel, Scalar scalar)
 {
-    KernelBench::registerKernelMember<Sources, R, S...>(family, kernel, scalar, 1);
+    registerKernelMember<Sources, R, S...>(family, kernel, scalar, 1);
 }
 
 template <class R, class S>

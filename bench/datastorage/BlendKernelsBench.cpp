@@ -29,52 +29,20 @@
 using namespace Nurvo::DataStorage;
 using Simd::InstructionSetSse2;
 using Simd::KernelSize;
+using namespace Nurvo::Bench::KernelBench;
 
 namespace {
 
-using U8 = unsigned char;
-using U16 = unsigned short;
-
-using Nurvo::Bench::KernelBench::kPixels;
-using Nurvo::Bench::KernelBench::kTile;
-using Nurvo::Bench::KernelBench::makeChannel;
-using Nurvo::Bench::KernelBench::runNormalRgba;
-using Nurvo::Bench::KernelBench::shortName;
-namespace KernelBench = Nurvo::Bench::KernelBench;
 constexpr float kMaster = 0.7f;
 
 // ---- Two RGBA planes -----------------------------------------------------------------------------
 
-void normalRgbaSse2(benchmark::State& state)
-{
-    runNormalRgba(
-        state,
-        [](const KernelSize& size, U8* d, const U8* x1, const U8* a1, const U8* x2, const U8* a2) {
-            Simd::blend_0<InstructionSetSse2, void, U8, U8, U8, U8, U8>::Eval(size, d, x1, a1, x2, a2);
-        },
-        [](const KernelSize& size, U8* d, const U8* a, const U8* b) { Simd::alpha_blend<InstructionSetSse2, void, U8, U8, U8>::Eval(size, d, a, b); });
-}
-
-void normalRgbaScalar(benchmark::State& state)
-{
-    runNormalRgba(
-        state,
-        [](const KernelSize& size, U8* d, const U8* x1, const U8* a1, const U8* x2, const U8* a2) { Simd::blend_0_scalar(size, d, x1, a1, x2, a2); },
-        [](const KernelSize& size, U8* d, const U8* a, const U8* b) { Simd::alpha_blend_scalar(size, d, a, b); });
-}
-
 // ---- Single members ------------------------------------------------------------------------------
-
-template <class R, class... S, class Kernel, class Scalar>
-void registerMember(const std::string& family, Kernel kernel, Scalar scalar)
-{
-    KernelBench::registerKernelMember<KernelBench::NominalSources, R, S...>(family, kernel, scalar, 11);
-}
 
 template <class R, class X, class A>
 void registerBlend()
 {
-    registerMember<R, X, X, X, A>(
+    registerNominalMember<R, X, X, X, A>(
         "blend_0",
         [](const KernelSize& size, R* d, const X* x1, const X* a1, const X* x2, const A* a2) {
             Simd::blend_0<InstructionSetSse2, void, R, X, X, X, A>::Eval(size, d, x1, a1, x2, a2);
@@ -85,7 +53,7 @@ void registerBlend()
 template <class R, class A, class B, class T>
 void registerIpol()
 {
-    registerMember<R, A, B, T>(
+    registerNominalMember<R, A, B, T>(
         "ipol",
         [](const KernelSize& size, R* d, const A* a, const B* b, const T* t) { Simd::ipol<InstructionSetSse2, void, R, A, B, T>::Eval(size, d, a, b, t); },
         [](const KernelSize& size, R* d, const A* a, const B* b, const T* t) { Simd::ipol_scalar(size, d, a, b, t); });
@@ -94,7 +62,7 @@ void registerIpol()
 template <class K, class R, class A, class B>
 void registerIpolMa(K k)
 {
-    registerMember<R, A, B>(
+    registerNominalMember<R, A, B>(
         std::string("ipol_ma_") + shortName<K>(),
         [k](const KernelSize& size, R* d, const A* a, const B* b) { Simd::ipol_ma<InstructionSetSse2, void, K, R, A, B>::Eval(size, k, d, a, b); },
         [k](const KernelSize& size, R* d, const A* a, const B* b) { Simd::ipol_ma_scalar(size, k, d, a, b); });
@@ -103,11 +71,11 @@ void registerIpolMa(K k)
 template <class R, class A, class B>
 void registerUnion()
 {
-    registerMember<R, A, B>(
+    registerNominalMember<R, A, B>(
         "alpha_blend",
         [](const KernelSize& size, R* d, const A* a, const B* b) { Simd::alpha_blend<InstructionSetSse2, void, R, A, B>::Eval(size, d, a, b); },
         [](const KernelSize& size, R* d, const A* a, const B* b) { Simd::alpha_blend_scalar(size, d, a, b); });
-    registerMember<R, A, B>(
+    registerNominalMember<R, A, B>(
         "alpha_blend_ma",
         [](const KernelSize& size, R* d, const A* a, const B* b) {
             Simd::alpha_blend_ma<InstructionSetSse2, void, float, R, A, B>::Eval(size, kMaster, d, a, b);
@@ -116,11 +84,16 @@ void registerUnion()
 }
 
 const bool kRegistered = [] {
-    Nurvo::Bench::setReference("normal_rgba8/", "normal_rgba8/scalar");
-    Nurvo::Bench::setReference("normal_rgba8", "normal_rgba8/memcpy");
-    benchmark::RegisterBenchmark("normal_rgba8/sse2", &normalRgbaSse2)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("normal_rgba8/scalar", &normalRgbaScalar)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("normal_rgba8/memcpy", &KernelBench::runNormalRgbaMemcpy)->Unit(benchmark::kMillisecond);
+    registerNormalRgba(
+        "normal_rgba8",
+        [](const KernelSize& size, U8* d, const U8* x1, const U8* a1, const U8* x2, const U8* a2) {
+            Simd::blend_0<InstructionSetSse2, void, U8, U8, U8, U8, U8>::Eval(size, d, x1, a1, x2, a2);
+        },
+        [](const KernelSize& size, U8* d, const U8* a, const U8* b) { Simd::alpha_blend<InstructionSetSse2, void, U8, U8, U8>::Eval(size, d, a, b); },
+        [](const KernelSize& size, U8* d, const U8* x1, const U8* a1, const U8* x2, const U8* a2) {
+            Simd::blend_0_scalar(size, d, x1, a1, x2, a2);
+        },
+        [](const KernelSize& size, U8* d, const U8* a, const U8* b) { Simd::alpha_blend_scalar(size, d, a, b); });
 
     registerBlend<U8, U8, U8>();
     registerBlend<U16, U16, U16>();

@@ -22,6 +22,9 @@
 
 namespace Nurvo::Bench::KernelBench {
 
+using U8 = unsigned char;
+using U16 = unsigned short;
+
 constexpr std::size_t kPixels = std::size_t(24) << 20;
 constexpr int kTile = 64 * 64;
 
@@ -62,14 +65,14 @@ void runTiles(benchmark::State& state, Fn fn, unsigned firstSeed)
     state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(kPixels));
 }
 
-// Samples in the nominal range: the whole integer range, floats in 0..1.
+// Samples over the whole integer range; floats in low..high (by default the nominal 0..1).
 template <class T>
-std::vector<T> makeChannel(unsigned seed)
+std::vector<T> makeChannel(unsigned seed, float low = 0.0f, float high = 1.0f)
 {
     std::vector<T> v(kPixels);
     std::mt19937 random(seed);
     if constexpr (std::is_same_v<T, float>) {
-        std::uniform_real_distribution<float> nominal(0.0f, 1.0f);
+        std::uniform_real_distribution<float> nominal(low, high);
         for (T& x : v)
             x = nominal(random);
     } else {
@@ -143,6 +146,24 @@ struct NominalSources
     static std::vector<T> make(unsigned seed) { return makeChannel<T>(seed); }
 };
 
+// The RGBA composite of runNormalRgba as group "<group>": the kernels ("sse2"), the scalar rules
+// ("scalar") and memcpy of both planes ("memcpy"), with ratios against the scalar road
+// ("<group>/") and memcpy ("<group>").
+template <class Blend, class Union, class ScalarBlend, class ScalarUnion>
+void registerNormalRgba(const std::string& group, Blend blend, Union alphaUnion, ScalarBlend scalarBlend,
+                        ScalarUnion scalarUnion)
+{
+    setReference(group + "/", group + "/scalar");
+    setReference(group, group + "/memcpy");
+    benchmark::RegisterBenchmark((group + "/sse2").c_str(), [=](benchmark::State& state) {
+        runNormalRgba(state, blend, alphaUnion);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((group + "/scalar").c_str(), [=](benchmark::State& state) {
+        runNormalRgba(state, scalarBlend, scalarUnion);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((group + "/memcpy").c_str(), &runNormalRgbaMemcpy)->Unit(benchmark::kMillisecond);
+}
+
 template <class R>
 void runMemcpy(benchmark::State& state)
 {
@@ -170,6 +191,13 @@ void registerKernelMember(const std::string& family, Kernel kernel, Scalar scala
                                  [scalar, firstSeed](benchmark::State& state) { runTiles<Maker, R, S...>(state, scalar, firstSeed); })
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((name + "/memcpy").c_str(), &runMemcpy<R>)->Unit(benchmark::kMillisecond);
+}
+
+// registerKernelMember with NominalSources.
+template <class R, class... S, class Kernel, class Scalar>
+void registerNominalMember(const std::string& family, Kernel kernel, Scalar scalar)
+{
+    registerKernelMember<NominalSources, R, S...>(family, kernel, scalar, 11);
 }
 
 } // namespace Nurvo::Bench::KernelBench

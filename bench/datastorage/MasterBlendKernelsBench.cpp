@@ -29,56 +29,20 @@
 using namespace Nurvo::DataStorage;
 using Simd::InstructionSetSse2;
 using Simd::KernelSize;
+using namespace Nurvo::Bench::KernelBench;
 
 namespace {
 
-using U8 = unsigned char;
-using U16 = unsigned short;
-
-using Nurvo::Bench::KernelBench::kPixels;
-using Nurvo::Bench::KernelBench::kTile;
-using Nurvo::Bench::KernelBench::makeChannel;
-using Nurvo::Bench::KernelBench::runNormalRgba;
-using Nurvo::Bench::KernelBench::shortName;
-namespace KernelBench = Nurvo::Bench::KernelBench;
 constexpr float kOpacity = 0.5f;
 
 // ---- Two RGBA planes at half opacity --------------------------------------------------------------
 
-void normalRgbaSse2(benchmark::State& state)
-{
-    runNormalRgba(
-        state,
-        [](const KernelSize& size, U8* d, const U8* x1, const U8* a1, const U8* x2, const U8* a2) {
-            Simd::blend_ma<InstructionSetSse2, void, float, U8, U8, U8, U8, U8>::Eval(size, kOpacity, d, x1, a1, x2, a2);
-        },
-        [](const KernelSize& size, U8* d, const U8* a, const U8* b) {
-            Simd::alpha_blend_ma<InstructionSetSse2, void, float, U8, U8, U8>::Eval(size, kOpacity, d, a, b);
-        });
-}
-
-void normalRgbaScalar(benchmark::State& state)
-{
-    runNormalRgba(
-        state,
-        [](const KernelSize& size, U8* d, const U8* x1, const U8* a1, const U8* x2, const U8* a2) {
-            Simd::blend_ma_scalar(size, kOpacity, d, x1, a1, x2, a2);
-        },
-        [](const KernelSize& size, U8* d, const U8* a, const U8* b) { Simd::alpha_blend_ma_scalar(size, kOpacity, d, a, b); });
-}
-
 // ---- Single members ------------------------------------------------------------------------------
-
-template <class R, class... S, class Kernel, class Scalar>
-void registerMember(const std::string& family, Kernel kernel, Scalar scalar)
-{
-    KernelBench::registerKernelMember<KernelBench::NominalSources, R, S...>(family, kernel, scalar, 11);
-}
 
 template <class R, class X, class A>
 void registerBlend()
 {
-    registerMember<R, X, X, X, A>(
+    registerNominalMember<R, X, X, X, A>(
         "blend_ma",
         [](const KernelSize& size, R* d, const X* x1, const X* a1, const X* x2, const A* a2) {
             Simd::blend_ma<InstructionSetSse2, void, float, R, X, X, X, A>::Eval(size, kOpacity, d, x1, a1, x2, a2);
@@ -86,7 +50,7 @@ void registerBlend()
         [](const KernelSize& size, R* d, const X* x1, const X* a1, const X* x2, const A* a2) {
             Simd::blend_ma_scalar(size, kOpacity, d, x1, a1, x2, a2);
         });
-    registerMember<R, X, X, X>(
+    registerNominalMember<R, X, X, X>(
         "blend_0_ma",
         [](const KernelSize& size, R* d, const X* x1, const X* a1, const X* x2) {
             Simd::blend_0_ma<InstructionSetSse2, void, float, R, X, X, X, A>::Eval(size, 0.35f, d, x1, a1, x2, nullptr);
@@ -99,7 +63,7 @@ void registerBlend()
 template <class K, class R, class A, class B, class T>
 void registerIpol3(K k)
 {
-    registerMember<R, A, B, T>(
+    registerNominalMember<R, A, B, T>(
         std::string("ipol3_ma"),
         [k](const KernelSize& size, R* d, const A* a, const B* b, const T* t) {
             Simd::ipol3_ma<InstructionSetSse2, void, K, R, A, B, T>::Eval(size, k, d, a, b, t);
@@ -108,11 +72,16 @@ void registerIpol3(K k)
 }
 
 const bool kRegistered = [] {
-    Nurvo::Bench::setReference("normal_rgba8_half/", "normal_rgba8_half/scalar");
-    Nurvo::Bench::setReference("normal_rgba8_half", "normal_rgba8_half/memcpy");
-    benchmark::RegisterBenchmark("normal_rgba8_half/sse2", &normalRgbaSse2)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("normal_rgba8_half/scalar", &normalRgbaScalar)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("normal_rgba8_half/memcpy", &KernelBench::runNormalRgbaMemcpy)->Unit(benchmark::kMillisecond);
+    registerNormalRgba(
+        "normal_rgba8_half",
+        [](const KernelSize& size, U8* d, const U8* x1, const U8* a1, const U8* x2, const U8* a2) {
+            Simd::blend_ma<InstructionSetSse2, void, float, U8, U8, U8, U8, U8>::Eval(size, kOpacity, d, x1, a1, x2, a2);
+        },
+        [](const KernelSize& size, U8* d, const U8* a, const U8* b) { Simd::alpha_blend_ma<InstructionSetSse2, void, float, U8, U8, U8>::Eval(size, kOpacity, d, a, b); },
+        [](const KernelSize& size, U8* d, const U8* x1, const U8* a1, const U8* x2, const U8* a2) {
+            Simd::blend_ma_scalar(size, kOpacity, d, x1, a1, x2, a2);
+        },
+        [](const KernelSize& size, U8* d, const U8* a, const U8* b) { Simd::alpha_blend_ma_scalar(size, kOpacity, d, a, b); });
 
     registerBlend<U8, U8, U8>();
     registerBlend<U16, U16, U16>();
