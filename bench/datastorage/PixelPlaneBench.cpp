@@ -1,6 +1,7 @@
 // Interleaved memory in and out of a 24-megapixel 8-bit RGB plane (6000 x 4000) as 32-bit BGRA
 // pixels (96 MB), against memcpy of the same 96 MB; and whole-plane copies: the sharing shortcut
 // (a reference swap) and the channel-by-channel copy that shares whole tiles.
+#include "PhotoPlane.h"
 #include "common/BenchData.h"
 #include "common/BenchRatio.h"
 #include "datastorage/PixelPlane.h"
@@ -20,33 +21,20 @@ using namespace Nurvo::DataStorage;
 
 namespace {
 
-constexpr int kWidth = 6000;
-constexpr int kHeight = 4000;
-constexpr std::size_t kPixels = std::size_t(kWidth) * kHeight;
+using namespace Nurvo::Bench::Photo;
 constexpr std::size_t kBytes = kPixels * 4;
 const std::string kGroup = "plane24mp/";
-const SizeT<int> kSize(kWidth, kHeight);
-const RectT<int> kWhole(0, 0, kWidth, kHeight);
-const ChannelSet kRGB{Red, Green, Blue};
-
-std::vector<unsigned char> photo()
-{
-    return Nurvo::Bench::photoBytes(kWidth, kHeight, 4, true);
-}
 
 PixelPlane photoPlane()
 {
-    const std::vector<unsigned char> bytes = photo();
-    PixelPlane plane(kRGB, TypeU8, kSize, nullptr);
-    setData(plane, kWhole, bytes.data(), kWidth * 4, PixelFormat::qrgbaFormat());
-    return plane;
+    return plane(4, true, PixelFormat::qrgbaFormat(), nullptr);
 }
 
 using Nurvo::Bench::setBytes;
 
 void BM_Memcpy(benchmark::State& state)
 {
-    Nurvo::Bench::runMemcpy(state, photo());
+    Nurvo::Bench::runMemcpy(state, pixels(4, true));
 }
 
 void BM_GetData(benchmark::State& state)
@@ -63,7 +51,7 @@ void BM_GetData(benchmark::State& state)
 
 void BM_SetData(benchmark::State& state)
 {
-    const std::vector<unsigned char> bytes = photo();
+    const std::vector<unsigned char> bytes = pixels(4, true);
     PixelPlane plane(kRGB, TypeU8, kSize, nullptr);
     for (auto _ : state) {
         setData(plane, kWhole, bytes.data(), kWidth * 4, PixelFormat::qrgbaFormat());
@@ -75,7 +63,7 @@ void BM_SetData(benchmark::State& state)
 // 8-bit memory into a 16-bit plane: every sample converted on the way.
 void BM_SetDataConverting(benchmark::State& state)
 {
-    const std::vector<unsigned char> bytes = photo();
+    const std::vector<unsigned char> bytes = pixels(4, true);
     PixelPlane plane(kRGB, TypeU16, kSize, nullptr);
     for (auto _ : state) {
         setData(plane, kWhole, bytes.data(), kWidth * 4, PixelFormat::qrgbaFormat());

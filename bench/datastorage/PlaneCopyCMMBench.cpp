@@ -1,6 +1,7 @@
 // A colour-managed copy of a 24-megapixel 8-bit RGB plane (6000 x 4000) from sRGB into another
 // RGB profile, against memcpy of the same 72 MB; beside it the same copy through the general
 // processor (BGR memory order on the way out) and the plain copy without conversion.
+#include "PhotoPlane.h"
 #include "common/BenchData.h"
 #include "common/BenchRatio.h"
 #include "datastorage/PixelPlane.h"
@@ -26,19 +27,9 @@ using namespace Nurvo::DataStorage;
 
 namespace {
 
-constexpr int kWidth = 6000;
-constexpr int kHeight = 4000;
-constexpr std::size_t kPixels = std::size_t(kWidth) * kHeight;
+using namespace Nurvo::Bench::Photo;
 constexpr std::size_t kBytes = kPixels * 3;
 const std::string kGroup = "cmmcopy24mp/";
-const SizeT<int> kSize(kWidth, kHeight);
-const RectT<int> kWhole(0, 0, kWidth, kHeight);
-const ChannelSet kRGB{Red, Green, Blue};
-
-std::vector<unsigned char> photo()
-{
-    return Nurvo::Bench::photoBytes(kWidth, kHeight, 3);
-}
 
 CMM::cProfile::ptr_t otherRGB()
 {
@@ -58,10 +49,7 @@ CMM::cProfile::ptr_t otherRGB()
 
 PixelPlane photoPlane()
 {
-    const std::vector<unsigned char> bytes = photo();
-    PixelPlane plane(kRGB, TypeU8, kSize, ManagerCMM_Profile()->Get(QStringLiteral("*sRGB")));
-    setData(plane, kWhole, bytes.data(), kWidth * 3, PixelFormat(kRGB, TypeU8));
-    return plane;
+    return plane(3, false, PixelFormat(kRGB, TypeU8), ManagerCMM_Profile()->Get(QStringLiteral("*sRGB")));
 }
 
 void setBytes(benchmark::State& state)
@@ -71,7 +59,7 @@ void setBytes(benchmark::State& state)
 
 void BM_Memcpy(benchmark::State& state)
 {
-    Nurvo::Bench::runMemcpy(state, photo());
+    Nurvo::Bench::runMemcpy(state, pixels(3));
 }
 
 // The profile-aware copy: fixed-format processor, whole tiles in one batch.
