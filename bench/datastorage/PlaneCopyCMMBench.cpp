@@ -9,10 +9,9 @@
 #include "datastorage/cmm/GetProcessingCMM.h"
 #include "datastorage/cmm/PlaneDataMovementCMM.h"
 #include "datastorage/cmm/cManagerCMM_Profile.h"
+#include "tests/datastorage/cmm/CMMTestProfiles.h"
 
-#include "cmm/cGammaTable.h"
 #include "cmm/cProfile.h"
-#include "cmm/sCIExyY.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,22 +29,6 @@ namespace {
 using namespace Nurvo::Bench::Photo;
 constexpr std::size_t kBytes = kPixels * 3;
 const std::string kGroup = "cmmcopy24mp/";
-
-CMM::cProfile::ptr_t otherRGB()
-{
-    CMM::sCIExyY white;
-    white.SetWhitePointFromTemp(6504);
-    CMM::sCIExyYTriple primaries;
-    primaries.red = CMM::sCIExyY{0.64f, 0.33f, 1.0f};
-    primaries.green = CMM::sCIExyY{0.21f, 0.71f, 1.0f};
-    primaries.blue = CMM::sCIExyY{0.15f, 0.06f, 1.0f};
-    const float gamma = 563.0f / 256.0f;
-    CMM::cGammaTable curves[3];
-    curves[0].Build(256, 1, &gamma);
-    curves[1] = curves[0];
-    curves[2] = curves[0];
-    return CMM::cProfile::CreateRGB(&white, &primaries, curves);
-}
 
 PixelPlane photoPlane()
 {
@@ -66,7 +49,7 @@ void BM_Memcpy(benchmark::State& state)
 void BM_CopyConverting(benchmark::State& state)
 {
     const PixelPlane src = photoPlane();
-    PixelPlane dst(kRGB, TypeU8, kSize, otherRGB());
+    PixelPlane dst(kRGB, TypeU8, kSize, Nurvo::Test::adobeRGB());
     // Outside the timing: building the cached transform and the destination's first tiles.
     copy(dst, src, kWhole, PointT<int>(0, 0));
     for (auto _ : state) {
@@ -82,7 +65,7 @@ void BM_GetDataGeneral(benchmark::State& state)
     const PixelPlane src = photoPlane();
     const Channel bgr[] = {Blue, Green, Red, ChannelListEnd};
     const SmartPtr<CMM::cProcessing> processing =
-        GetProcessingCMM(PixelFormat(kRGB, TypeU8), src.profile(), PixelFormat(bgr, TypeU8), otherRGB(), -1, -1,
+        GetProcessingCMM(PixelFormat(kRGB, TypeU8), src.profile(), PixelFormat(bgr, TypeU8), Nurvo::Test::adobeRGB(), -1, -1,
                          QFlags<CMM::eXForm_Flags>(QFlag(-1)));
     std::vector<unsigned char> out(kBytes, 0);
     getData(src, kWhole, out.data(), kWidth * 3, processing.get());
