@@ -20,12 +20,6 @@ void evalUnionMa(const KernelSize& size, float k, R* d, const A* a, const B* b)
     Simd::alpha_blend_ma<Simd::InstructionSetSse2, void, float, R, A, B>::Eval(size, k, d, a, b);
 }
 
-template <class R, class A, class B>
-std::string memberName(const char* family)
-{
-    return std::string(family) + " " + typeName<R>() + " <- " + typeName<A>() + ", " + typeName<B>();
-}
-
 std::vector<float> masterFactors()
 {
     const float inf = std::numeric_limits<float>::infinity();
@@ -42,15 +36,8 @@ R unionOne(A a, B b)
 template <class R, class A, class B>
 R unionMaOne(float k, A a, B b)
 {
-    alignas(16) A as[16];
-    alignas(16) B bs[16];
-    alignas(16) R out[16];
-    for (int i = 0; i < 16; ++i) {
-        as[i] = a;
-        bs[i] = b;
-    }
-    evalUnionMa(KernelSize(16, 1), k, out, as, bs);
-    return out[14];
+    return broadcastStep<R>([k](const KernelSize& size, R* d, const A* s1, const B* s2) { evalUnionMa(size, k, d, s1, s2); },
+                            14, a, b);
 }
 
 } // namespace
@@ -61,7 +48,7 @@ TEST(AlphaUnionKernelTest, EveryMemberEqualsTheRuleOverOperandPairs)
         using R = typename decltype(r)::type;
         using A = typename decltype(at)::type;
         using B = typename decltype(bt)::type;
-        SCOPED_TRACE((memberName<R, A, B>("alpha_blend")));
+        SCOPED_TRACE((membersOf<R, A, B>("alpha_blend")));
         std::vector<A> a;
         std::vector<B> b;
         makePairs(pairValues<A>(), pairValues<B>(), a, b);
@@ -75,7 +62,7 @@ TEST(AlphaUnionKernelTest, ShapesAlignmentAndGuards)
         using R = typename decltype(r)::type;
         using A = typename decltype(at)::type;
         using B = typename decltype(bt)::type;
-        SCOPED_TRACE((memberName<R, A, B>("alpha_blend")));
+        SCOPED_TRACE((membersOf<R, A, B>("alpha_blend")));
         checkShapes<R>(&evalUnion<R, A, B>, [](A va, B vb) { return Simd::alpha_blend_rule<R>(va, vb); }, 0, finiteValues<A>(),
                        finiteValues<B>());
     });
@@ -109,7 +96,7 @@ TEST(MasterAlphaUnionKernelTest, EveryMemberEqualsTheRuleForEveryFactor)
         std::vector<B> b;
         makePairs(pairValues<A>(), pairValues<B>(), a, b);
         for (float k : masterFactors()) {
-            SCOPED_TRACE((memberName<R, A, B>("alpha_blend_ma") + ", k " + describe(k)));
+            SCOPED_TRACE((membersOf<R, A, B>("alpha_blend_ma") + ", k " + describe(k)));
             checkValues<R>([k](const KernelSize& size, R* d, const A* sa, const B* sb) { evalUnionMa(size, k, d, sa, sb); },
                            [k](A va, B vb) { return Simd::alpha_blend_ma_rule<R>(k, va, vb); }, std::max(generatedNaNs<A, B>(), factorMayMakeNaN(k) ? 1 : 0), a, b);
         }
@@ -122,7 +109,7 @@ TEST(MasterAlphaUnionKernelTest, FactorOneEqualsTheUnion)
         using R = typename decltype(r)::type;
         using A = typename decltype(at)::type;
         using B = typename decltype(bt)::type;
-        SCOPED_TRACE((memberName<R, A, B>("alpha_blend_ma")));
+        SCOPED_TRACE((membersOf<R, A, B>("alpha_blend_ma")));
         std::vector<A> a;
         std::vector<B> b;
         makePairs(pairValues<A>(), pairValues<B>(), a, b);
@@ -141,7 +128,7 @@ TEST(MasterAlphaUnionKernelTest, ShapesAlignmentAndGuards)
         using R = typename decltype(r)::type;
         using A = typename decltype(at)::type;
         using B = typename decltype(bt)::type;
-        SCOPED_TRACE((memberName<R, A, B>("alpha_blend_ma")));
+        SCOPED_TRACE((membersOf<R, A, B>("alpha_blend_ma")));
         checkShapes<R>([](const KernelSize& size, R* d, const A* sa, const B* sb) { evalUnionMa(size, 0.7f, d, sa, sb); },
                        [](A va, B vb) { return Simd::alpha_blend_ma_rule<R>(0.7f, va, vb); }, 0, finiteValues<A>(), finiteValues<B>());
     });

@@ -20,14 +20,6 @@ void evalIpolMa(const KernelSize& size, K k, R* d, const A* a, const B* b)
     Simd::ipol_ma<Simd::InstructionSetSse2, void, K, R, A, B>::Eval(size, k, d, a, b);
 }
 
-template <class F>
-void forEachMember(F f)
-{
-    forEachType([&](auto r) {
-        forEachType([&](auto a) { forEachType([&](auto b) { forEachType([&](auto t) { f(r, a, b, t); }); }); });
-    });
-}
-
 template <class A, class B>
 using Domain = Simd::DomainOf<A, B>;
 
@@ -47,14 +39,6 @@ void forEachMasterMember(F f)
             });
         });
     });
-}
-
-template <class... T>
-std::string membersOf(const char* family)
-{
-    std::string text = family;
-    ((text += std::string(" ") + typeName<T>()), ...);
-    return text;
 }
 
 // Random triples from the pools, and for the all-8-bit sources every triple.
@@ -99,24 +83,14 @@ std::vector<K> masterFactors()
 template <class R, class A, class B, class T>
 R ipolOne(A a, B b, T t)
 {
-    alignas(16) A as[16];
-    alignas(16) B bs[16];
-    alignas(16) T ts[16];
-    alignas(16) R out[16];
-    for (int i = 0; i < 16; ++i) {
-        as[i] = a;
-        bs[i] = b;
-        ts[i] = t;
-    }
-    evalIpol(KernelSize(16, 1), out, as, bs, ts);
-    return out[13];
+    return broadcastStep<R>(&evalIpol<R, A, B, T>, 13, a, b, t);
 }
 
 } // namespace
 
 TEST(InterpolationKernelTest, EveryMemberEqualsTheRule)
 {
-    forEachMember([](auto r, auto at, auto bt, auto tt) {
+    forEachTypeQuad([](auto r, auto at, auto bt, auto tt) {
         using R = typename decltype(r)::type;
         using A = typename decltype(at)::type;
         using B = typename decltype(bt)::type;
@@ -133,7 +107,7 @@ TEST(InterpolationKernelTest, EveryMemberEqualsTheRule)
 
 TEST(InterpolationKernelTest, ShapesAlignmentAndGuards)
 {
-    forEachMember([](auto r, auto at, auto bt, auto tt) {
+    forEachTypeQuad([](auto r, auto at, auto bt, auto tt) {
         using R = typename decltype(r)::type;
         using A = typename decltype(at)::type;
         using B = typename decltype(bt)::type;

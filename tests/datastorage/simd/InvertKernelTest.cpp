@@ -16,12 +16,7 @@ void evalInv(const KernelSize& size, R* d, const A* a)
 template <class R, class A>
 R invOne(A a)
 {
-    alignas(16) A in[16];
-    alignas(16) R out[16];
-    for (A& v : in)
-        v = a;
-    evalInv(KernelSize(16, 1), out, in);
-    return out[7];
+    return broadcastStep<R>(&evalInv<R, A>, 7, a);
 }
 
 } // namespace

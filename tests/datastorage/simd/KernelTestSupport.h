@@ -49,19 +49,42 @@ void forEachTypeTriple(F&& f)
     forEachType([&](auto r) { forEachType([&](auto a) { forEachType([&](auto b) { f(r, a, b); }); }); });
 }
 
-// One operand pair through a two-operand kernel: a full group of 16 copies, element `lane` read.
+// Calls f(Type<R>{}, Type<A>{}, Type<B>{}, Type<C>{}) for every quadruple of kernel sample types:
+// the members of a three-operand kernel (and of the Normal blend: R, X1, X2, A2).
+template <class F>
+void forEachTypeQuad(F&& f)
+{
+    forEachTypeTriple([&](auto r, auto a, auto b) { forEachType([&](auto c) { f(r, a, b, c); }); });
+}
+
+// Sixteen copies of one value: a full kernel step of one operand.
+template <class T>
+struct alignas(16) Sixteen
+{
+    explicit Sixteen(T value)
+    {
+        for (T& x : v)
+            x = value;
+    }
+    T v[16];
+};
+
+// One set of operand values through a kernel, eval(size, out, operands...): a full group of 16
+// copies of each, element `lane` of the result read.
+template <class R, class Eval, class... T>
+R broadcastStep(Eval eval, int lane, T... values)
+{
+    std::tuple<Sixteen<T>...> copies{Sixteen<T>(values)...};
+    alignas(16) R out[16];
+    std::apply([&](auto&... c) { eval(KernelSize(16, 1), out, c.v...); }, copies);
+    return out[lane];
+}
+
+// One operand pair through a two-operand kernel.
 template <class R, class A, class B, class Eval>
 R broadcastPair(Eval eval, A a, B b, int lane)
 {
-    alignas(16) A as[16];
-    alignas(16) B bs[16];
-    alignas(16) R out[16];
-    for (int i = 0; i < 16; ++i) {
-        as[i] = a;
-        bs[i] = b;
-    }
-    eval(KernelSize(16, 1), out, as, bs);
-    return out[lane];
+    return broadcastStep<R>(eval, lane, a, b);
 }
 
 template <class T>
@@ -73,6 +96,15 @@ const char* typeName()
         return "u16";
     else
         return "float";
+}
+
+// "family" and the member's type names, for traces.
+template <class... T>
+std::string membersOf(const char* family)
+{
+    std::string text = family;
+    ((text += std::string(" ") + typeName<T>()), ...);
+    return text;
 }
 
 template <class To, class From>

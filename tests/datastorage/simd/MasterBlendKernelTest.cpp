@@ -23,22 +23,6 @@ void evalBlend0Ma(const KernelSize& size, float k, R* d, const X1* x1, const X1*
     Simd::blend_0_ma<Simd::InstructionSetSse2, void, float, R, X1, X1, X2, A2>::Eval(size, k, d, x1, a1, x2, a2);
 }
 
-template <class F>
-void forEachMember(F f)
-{
-    forEachType([&](auto r) {
-        forEachType([&](auto x1) { forEachType([&](auto x2) { forEachType([&](auto a2) { f(r, x1, x2, a2); }); }); });
-    });
-}
-
-template <class R, class X1, class X2, class A2>
-std::string memberName(const char* family)
-{
-    std::ostringstream out;
-    out << family << " " << typeName<R>() << " <- " << typeName<X1>() << ", " << typeName<X2>() << ", " << typeName<A2>();
-    return out.str();
-}
-
 // The layer opacities 0, 1/255, 0.5 and 1, values just inside and just outside 0..1, and factors
 // that no caller passes but the kernels take as given (beyond 1, negative, NaN, infinite).
 std::vector<float> opacities()
@@ -53,21 +37,14 @@ std::vector<float> opacities()
 template <bool Uniform, class R, class X1, class X2, class A2>
 R blendOne(float k, X1 x1, X1 a1, X2 x2, A2 a2)
 {
-    alignas(16) X1 x1s[16], a1s[16];
-    alignas(16) X2 x2s[16];
-    alignas(16) A2 a2s[16];
-    alignas(16) R out[16];
-    for (int i = 0; i < 16; ++i) {
-        x1s[i] = x1;
-        a1s[i] = a1;
-        x2s[i] = x2;
-        a2s[i] = a2;
-    }
-    if constexpr (Uniform)
-        evalBlend0Ma(KernelSize(16, 1), k, out, x1s, a1s, x2s, a2s);
-    else
-        evalBlendMa(KernelSize(16, 1), k, out, x1s, a1s, x2s, a2s);
-    return out[5];
+    return broadcastStep<R>(
+        [k](const KernelSize& size, R* d, const X1* s1, const X1* s2, const X2* s3, const A2* s4) {
+            if constexpr (Uniform)
+                evalBlend0Ma(size, k, d, s1, s2, s3, s4);
+            else
+                evalBlendMa(size, k, d, s1, s2, s3, s4);
+        },
+        5, x1, a1, x2, a2);
 }
 
 template <class R, class X1, class X2, class A2>
@@ -129,7 +106,7 @@ const std::vector<U8> kBlendedBeforeMain = blendBeforeMain();
 
 TEST(MasterBlendKernelTest, EveryMemberEqualsTheRuleForEveryOpacity)
 {
-    forEachMember([](auto r, auto x1t, auto x2t, auto a2t) {
+    forEachTypeQuad([](auto r, auto x1t, auto x2t, auto a2t) {
         using R = typename decltype(r)::type;
         using X1 = typename decltype(x1t)::type;
         using X2 = typename decltype(x2t)::type;
@@ -139,7 +116,7 @@ TEST(MasterBlendKernelTest, EveryMemberEqualsTheRuleForEveryOpacity)
         std::vector<A2> a2;
         makeBlendOperands(8192, x1, a1, x2, a2);
         for (float k : opacities()) {
-            SCOPED_TRACE((memberName<R, X1, X2, A2>("blend_ma") + ", k " + describe(k)));
+            SCOPED_TRACE((membersOf<R, X1, X2, A2>("blend_ma") + ", k " + describe(k)));
             // The quotient is capped and the bottom colour copied: no two NaNs ever meet.
             checkValues<R>([k](const KernelSize& size, R* d, const X1* s1, const X1* s2, const X2* s3,
                                const A2* s4) { evalBlendMa(size, k, d, s1, s2, s3, s4); },
@@ -156,7 +133,7 @@ TEST(MasterBlendKernelTest, EveryMemberEqualsTheRuleForEveryOpacity)
 
 TEST(MasterBlendKernelTest, ShapesAlignmentAndGuards)
 {
-    forEachMember([](auto r, auto x1t, auto x2t, auto a2t) {
+    forEachTypeQuad([](auto r, auto x1t, auto x2t, auto a2t) {
         using R = typename decltype(r)::type;
         using X1 = typename decltype(x1t)::type;
         using X2 = typename decltype(x2t)::type;
@@ -167,7 +144,7 @@ TEST(MasterBlendKernelTest, ShapesAlignmentAndGuards)
         alphas1.insert(alphas1.end(), alphas1.size(), X1(0));
         alphas2.insert(alphas2.end(), alphas2.size(), A2(0));
         for (float k : {0.5f, float(1.0 / 255.0)}) {
-            SCOPED_TRACE((memberName<R, X1, X2, A2>("blend_ma") + ", k " + describe(k)));
+            SCOPED_TRACE((membersOf<R, X1, X2, A2>("blend_ma") + ", k " + describe(k)));
             checkShapes<R>([k](const KernelSize& size, R* d, const X1* s1, const X1* s2, const X2* s3,
                                const A2* s4) { evalBlendMa(size, k, d, s1, s2, s3, s4); },
                            [k](X1 v1, X1 w1, X2 v2, A2 w2) { return Simd::blend_ma_rule<R>(k, v1, w1, v2, w2); },
@@ -185,7 +162,7 @@ TEST(MasterBlendKernelTest, ShapesAlignmentAndGuards)
 // alpha everywhere must store what the uniform family stores for the same factor.
 TEST(MasterBlendKernelTest, FullTopAlphaEqualsTheUniformTopAlpha)
 {
-    forEachMember([](auto r, auto x1t, auto x2t, auto a2t) {
+    forEachTypeQuad([](auto r, auto x1t, auto x2t, auto a2t) {
         using R = typename decltype(r)::type;
         using X1 = typename decltype(x1t)::type;
         using X2 = typename decltype(x2t)::type;
@@ -197,7 +174,7 @@ TEST(MasterBlendKernelTest, FullTopAlphaEqualsTheUniformTopAlpha)
         const std::vector<A2> full(4096, fullOf<A2>());
         std::vector<R> perElement(4096), uniform(4096);
         for (float k : opacities()) {
-            SCOPED_TRACE((memberName<R, X1, X2, A2>("blend_ma") + ", k " + describe(k)));
+            SCOPED_TRACE((membersOf<R, X1, X2, A2>("blend_ma") + ", k " + describe(k)));
             evalBlendMa(KernelSize(64, 64), k, perElement.data(), x1.data(), a1.data(), x2.data(), full.data());
             evalBlend0Ma(KernelSize(64, 64), k, uniform.data(), x1.data(), a1.data(), x2.data(), a2.data());
             for (int i = 0; i < 4096; ++i)
@@ -347,7 +324,7 @@ TEST(MasterBlendKernelTest, InPlaceOverTheBottomColour)
                 using X1 = typename decltype(x1t)::type;
                 using X2 = typename decltype(x2t)::type;
                 using A2 = typename decltype(a2t)::type;
-                SCOPED_TRACE((memberName<X1, X1, X2, A2>("blend_ma")));
+                SCOPED_TRACE((membersOf<X1, X1, X2, A2>("blend_ma")));
                 std::vector<X1> x1, a1;
                 std::vector<X2> x2;
                 std::vector<A2> a2;

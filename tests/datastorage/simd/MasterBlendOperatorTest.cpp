@@ -27,22 +27,6 @@ namespace {
 // working type's scale the factor of ipol3_ma.
 constexpr float kOpacities[] = {float(1.0 / 255.0), 0.3f, 0.5f, 0.75f, 0.99999994f};
 
-template <class F>
-void forEachMember(F f)
-{
-    forEachType([&](auto r) {
-        forEachType([&](auto x1) { forEachType([&](auto x2) { forEachType([&](auto a2) { f(r, x1, x2, a2); }); }); });
-    });
-}
-
-template <class... T>
-std::string membersOf(const char* family)
-{
-    std::string text = family;
-    ((text += std::string(" ") + typeName<T>()), ...);
-    return text;
-}
-
 // ---- Images through the operator framework ---------------------------------------------------
 
 constexpr int kWidth = 250, kHeight = 190; // partial tiles at the right and bottom edges
@@ -172,7 +156,7 @@ std::array<std::vector<unsigned char>, 3> composite(const Rgba& bottom, const Rg
 // store.
 TEST(MasterBlendOperatorTest, KernelsEqualTheOperatorsElementRules)
 {
-    forEachMember([](auto r, auto x1t, auto x2t, auto a2t) {
+    forEachTypeQuad([](auto r, auto x1t, auto x2t, auto a2t) {
         using R = typename decltype(r)::type;
         using X1 = typename decltype(x1t)::type;
         using X2 = typename decltype(x2t)::type;

@@ -17,22 +17,6 @@ void evalIpol3Ma(const KernelSize& size, Widest<A, B, T> k, R* d, const A* a, co
     Simd::ipol3_ma<Simd::InstructionSetSse2, void, Widest<A, B, T>, R, A, B, T>::Eval(size, k, d, a, b, t);
 }
 
-template <class F>
-void forEachMember(F f)
-{
-    forEachType([&](auto r) {
-        forEachType([&](auto a) { forEachType([&](auto b) { forEachType([&](auto t) { f(r, a, b, t); }); }); });
-    });
-}
-
-template <class... T>
-std::string membersOf(const char* family)
-{
-    std::string text = family;
-    ((text += std::string(" ") + typeName<T>()), ...);
-    return text;
-}
-
 // The factors the operators pass for the opacities 0, 1/255, 0.5 and 1 on K's scale, with their
 // neighbours; a float K also gets values just outside 0..1 and factors no caller passes.
 template <class K>
@@ -68,17 +52,9 @@ void makeTriples(std::size_t n, std::vector<A>& a, std::vector<B>& b, std::vecto
 template <class R, class A, class B, class T>
 R ipol3One(Widest<A, B, T> k, A a, B b, T t)
 {
-    alignas(16) A as[16];
-    alignas(16) B bs[16];
-    alignas(16) T ts[16];
-    alignas(16) R out[16];
-    for (int i = 0; i < 16; ++i) {
-        as[i] = a;
-        bs[i] = b;
-        ts[i] = t;
-    }
-    evalIpol3Ma(KernelSize(16, 1), k, out, as, bs, ts);
-    return out[9];
+    return broadcastStep<R>(
+        [k](const KernelSize& size, R* d, const A* s1, const B* s2, const T* s3) { evalIpol3Ma(size, k, d, s1, s2, s3); },
+        9, a, b, t);
 }
 
 template <class K>
@@ -91,7 +67,7 @@ int nanFromFactor(K k)
 
 TEST(MasterInterpolationKernelTest, EveryMemberEqualsTheRuleForEveryFactor)
 {
-    forEachMember([](auto r, auto at, auto bt, auto tt) {
+    forEachTypeQuad([](auto r, auto at, auto bt, auto tt) {
         using R = typename decltype(r)::type;
         using A = typename decltype(at)::type;
         using B = typename decltype(bt)::type;
@@ -203,7 +179,7 @@ TEST(MasterInterpolationKernelTest, FullFactorAndFullWeightReduceToTheSimplerKer
 
 TEST(MasterInterpolationKernelTest, ShapesAlignmentAndGuards)
 {
-    forEachMember([](auto r, auto at, auto bt, auto tt) {
+    forEachTypeQuad([](auto r, auto at, auto bt, auto tt) {
         using R = typename decltype(r)::type;
         using A = typename decltype(at)::type;
         using B = typename decltype(bt)::type;

@@ -16,12 +16,7 @@ void evalMulMa(const KernelSize& size, float k, R* d, const A* a)
 template <class R, class A>
 R mulMaOne(float k, A a)
 {
-    alignas(16) A in[16];
-    alignas(16) R out[16];
-    for (A& v : in)
-        v = a;
-    evalMulMa(KernelSize(16, 1), k, out, in);
-    return out[11];
+    return broadcastStep<R>([k](const KernelSize& size, R* d, const A* s) { evalMulMa(size, k, d, s); }, 11, a);
 }
 
 std::vector<float> masterFactors()

@@ -22,49 +22,22 @@ R ruleOf(X1 x1, X1 a1, X2 x2, A2 a2)
     return Simd::blend_0_rule<R>(x1, a1, x2, a2);
 }
 
-template <class F>
-void forEachMember(F f)
-{
-    forEachType([&](auto r) {
-        forEachType([&](auto x1) { forEachType([&](auto x2) { forEachType([&](auto a2) { f(r, x1, x2, a2); }); }); });
-    });
-}
-
-template <class R, class X1, class X2, class A2>
-std::string memberName()
-{
-    std::ostringstream out;
-    out << "blend_0 " << typeName<R>() << " <- " << typeName<X1>() << ", " << typeName<X2>() << ", " << typeName<A2>();
-    return out.str();
-}
-
 template <class R, class X1, class X2, class A2>
 R blendOne(X1 x1, X1 a1, X2 x2, A2 a2)
 {
-    alignas(16) X1 x1s[16], a1s[16];
-    alignas(16) X2 x2s[16];
-    alignas(16) A2 a2s[16];
-    alignas(16) R out[16];
-    for (int i = 0; i < 16; ++i) {
-        x1s[i] = x1;
-        a1s[i] = a1;
-        x2s[i] = x2;
-        a2s[i] = a2;
-    }
-    evalBlend(KernelSize(16, 1), out, x1s, a1s, x2s, a2s);
-    return out[6];
+    return broadcastStep<R>(&evalBlend<R, X1, X2, A2>, 6, x1, a1, x2, a2);
 }
 
 } // namespace
 
 TEST(NormalBlendKernelTest, EveryMemberEqualsTheRule)
 {
-    forEachMember([](auto r, auto x1t, auto x2t, auto a2t) {
+    forEachTypeQuad([](auto r, auto x1t, auto x2t, auto a2t) {
         using R = typename decltype(r)::type;
         using X1 = typename decltype(x1t)::type;
         using X2 = typename decltype(x2t)::type;
         using A2 = typename decltype(a2t)::type;
-        SCOPED_TRACE((memberName<R, X1, X2, A2>()));
+        SCOPED_TRACE((membersOf<R, X1, X2, A2>("blend_0")));
         std::vector<X1> x1, a1;
         std::vector<X2> x2;
         std::vector<A2> a2;
@@ -76,12 +49,12 @@ TEST(NormalBlendKernelTest, EveryMemberEqualsTheRule)
 
 TEST(NormalBlendKernelTest, ShapesAlignmentAndGuards)
 {
-    forEachMember([](auto r, auto x1t, auto x2t, auto a2t) {
+    forEachTypeQuad([](auto r, auto x1t, auto x2t, auto a2t) {
         using R = typename decltype(r)::type;
         using X1 = typename decltype(x1t)::type;
         using X2 = typename decltype(x2t)::type;
         using A2 = typename decltype(a2t)::type;
-        SCOPED_TRACE((memberName<R, X1, X2, A2>()));
+        SCOPED_TRACE((membersOf<R, X1, X2, A2>("blend_0")));
         // Alphas drawn with many zeros, so that steps mix transparent and blended elements.
         std::vector<X1> alphas1 = pairValues<X1>();
         std::vector<A2> alphas2 = pairValues<A2>();
@@ -212,7 +185,7 @@ TEST(NormalBlendKernelTest, InPlaceOverTheBottomColour)
                 using X1 = typename decltype(x1t)::type;
                 using X2 = typename decltype(x2t)::type;
                 using A2 = typename decltype(a2t)::type;
-                SCOPED_TRACE((memberName<X1, X1, X2, A2>()));
+                SCOPED_TRACE((membersOf<X1, X1, X2, A2>("blend_0")));
                 std::vector<X1> x1, a1;
                 std::vector<X2> x2;
                 std::vector<A2> a2;
