@@ -6,27 +6,18 @@
 
 namespace Nurvo::DataStorage {
 
-// Two-operand operators for which a uniform zero operand makes the piece a copy of that
-// operand (operand 1 first): minimum and multiply. Family supplies the SSE2 kernel and the
-// scalar row loop of one rule.
+// A two-operand operator whose rule Family supplies as an SSE2 kernel and a scalar row loop;
+// the derived operator decides which tiles need it (checkMonotone2).
 template <class Family, ChannelType R, ChannelType A, ChannelType B>
-class DataProcessing_zeroCopy : public BaseDataProcessing
+class DataProcessing_kernelPair : public BaseDataProcessing
 {
+protected:
     using TR = Operators::Sample<R>;
     using TA = Operators::Sample<A>;
     using TB = Operators::Sample<B>;
 
 public:
     ChannelType argumentType(int index) const override { return Operators::typeAt(index, {R, A, B}); }
-
-    int checkMonotone2(const void* uA, const void* uB) const override
-    {
-        if (uA && Operators::isZero(Operators::valueAt<TA>(uA)))
-            return 1;
-        if (uB && Operators::isZero(Operators::valueAt<TB>(uB)))
-            return 2;
-        return uA && uB ? TileUniform : TileProcess;
-    }
 
     void process2(void* dst, const void* s1, const void* s2, const SizeT<int>* size, int) const override
     {
@@ -37,6 +28,24 @@ public:
             Family::template kernel<TR, TA, TB>(*size, d, a, b);
         else
             Family::scalar(*size, d, a, b);
+    }
+};
+
+// Two-operand operators for which a uniform zero operand makes the piece a copy of that
+// operand (operand 1 first): minimum and multiply.
+template <class Family, ChannelType R, ChannelType A, ChannelType B>
+class DataProcessing_zeroCopy : public DataProcessing_kernelPair<Family, R, A, B>
+{
+    using Base = DataProcessing_kernelPair<Family, R, A, B>;
+
+public:
+    int checkMonotone2(const void* uA, const void* uB) const override
+    {
+        if (uA && Operators::isZero(Operators::valueAt<typename Base::TA>(uA)))
+            return 1;
+        if (uB && Operators::isZero(Operators::valueAt<typename Base::TB>(uB)))
+            return 2;
+        return uA && uB ? TileUniform : TileProcess;
     }
 };
 

@@ -16,6 +16,37 @@ namespace Sse2 {
 template <class... T>
 inline constexpr bool kIntegerOnly = (!std::is_same_v<T, float> && ...);
 
+// One step of the Normal blend once both alphas are normalised (as already scaled by the
+// factor). A step whose sixteen composite alphas are all 0 stores the bottom colour converted
+// directly and never reads the top colour; otherwise lanes with a zero composite alpha take that
+// conversion in place of the quotient.
+//
+// InRange: every sample and the factor are known to lie within 0..1 and the result is an integer
+// type, so the plain quotient rounds to the capped one (see normalOverQuotient).
+template <bool InRange, class Io, class R, class X1, class X2>
+[[gnu::always_inline]] inline void normalOverStep(R* d, const X1* x1, const Group<float>& ab, const Group<float>& as,
+                                                  const X2* x2)
+{
+    const Group<float> ar = compositeAlpha(ab, as);
+    const Group<float> transparent = equalsZero(ar);
+    const int transparentBits = maskBits(transparent);
+    const Group<X1> bottom = load<Io>(x1);
+    if (transparentBits == 0xFFFF) {
+        put<Io>(d, convert<R>(bottom));
+        return;
+    }
+    const Group<float> cb = convert<float>(bottom);
+    const Group<float> cs = convert<float>(load<Io>(x2));
+    Group<R> result;
+    if constexpr (InRange)
+        result = toIntegerInRange<R>(normalOverQuotient(cb, ab, cs, as, ar));
+    else
+        result = convert<R>(normalOverValue(cb, ab, cs, as, ar));
+    if (transparentBits != 0)
+        result = select(maskAs<R>(transparent), convert<R>(bottom), result);
+    put<Io>(d, result);
+}
+
 // The alphas are loaded and tested first: a step whose sixteen elements are all transparent
 // (ar = 0) stores the bottom colour converted directly and never reads the top colour.
 struct blend_0_
@@ -42,26 +73,8 @@ struct blend_0_
                 return;
             }
         }
-        const Group<float> ab = convert<float>(load<Io>(a1));
-        const Group<float> as = convert<float>(load<Io>(a2));
-        const Group<float> ar = compositeAlpha(ab, as);
-        const Group<float> transparent = equalsZero(ar);
-        const int transparentBits = maskBits(transparent);
-        const Group<X1> bottom = load<Io>(x1);
-        if (transparentBits == 0xFFFF) {
-            put<Io>(d, convert<R>(bottom));
-            return;
-        }
-        const Group<float> cb = convert<float>(bottom);
-        const Group<float> cs = convert<float>(load<Io>(x2));
-        Group<R> result;
-        if constexpr (kIntegerOnly<R, X1, X2, A2>)
-            result = toIntegerInRange<R>(normalOverQuotient(cb, ab, cs, as, ar));
-        else
-            result = convert<R>(normalOverValue(cb, ab, cs, as, ar));
-        if (transparentBits != 0)
-            result = select(maskAs<R>(transparent), convert<R>(bottom), result);
-        put<Io>(d, result);
+        normalOverStep<kIntegerOnly<R, X1, X2, A2>, Io, R>(d, x1, convert<float>(load<Io>(a1)),
+                                                          convert<float>(load<Io>(a2)), x2);
     }
 
     template <class R, class X1, class A1, class X2, class A2>

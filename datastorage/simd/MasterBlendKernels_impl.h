@@ -11,37 +11,6 @@ namespace Nurvo::DataStorage::Simd {
 
 namespace Sse2 {
 
-// One step of the Normal blend once both alphas are normalised (as already scaled by the
-// factor). A step whose sixteen composite alphas are all 0 stores the bottom colour converted
-// directly and never reads the top colour; otherwise lanes with a zero composite alpha take that
-// conversion in place of the quotient.
-//
-// InRange: every sample and the factor are known to lie within 0..1 and the result is an integer
-// type, so the plain quotient rounds to the capped one (see normalOverQuotient).
-template <bool InRange, class Io, class R, class X1, class X2>
-[[gnu::always_inline]] inline void normalOverStep(R* d, const X1* x1, const Group<float>& ab, const Group<float>& as,
-                                                  const X2* x2)
-{
-    const Group<float> ar = compositeAlpha(ab, as);
-    const Group<float> transparent = equalsZero(ar);
-    const int transparentBits = maskBits(transparent);
-    const Group<X1> bottom = load<Io>(x1);
-    if (transparentBits == 0xFFFF) {
-        put<Io>(d, convert<R>(bottom));
-        return;
-    }
-    const Group<float> cb = convert<float>(bottom);
-    const Group<float> cs = convert<float>(load<Io>(x2));
-    Group<R> result;
-    if constexpr (InRange)
-        result = toIntegerInRange<R>(normalOverQuotient(cb, ab, cs, as, ar));
-    else
-        result = convert<R>(normalOverValue(cb, ab, cs, as, ar));
-    if (transparentBits != 0)
-        result = select(maskAs<R>(transparent), convert<R>(bottom), result);
-    put<Io>(d, result);
-}
-
 // The factor lies within 0..1 (not NaN): with integer samples the in-range step applies.
 inline bool unitFactor(float k) { return k >= 0.0f && k <= 1.0f; }
 
