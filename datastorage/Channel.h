@@ -72,6 +72,18 @@ constexpr ChannelFilter operator|(ChannelFilter a, ChannelFilter b)
     return ChannelFilter(int(a) | int(b));
 }
 
+// Whether channel id belongs to a group of `filter` (ids outside 1 to 24 belong to none).
+constexpr bool passesFilter(int id, ChannelFilter filter)
+{
+    if (id >= Gray && id <= Indexed)
+        return (filter & FilterColor) != 0;
+    if (id >= Alpha && id <= Extra)
+        return (filter & FilterSpecial) != 0;
+    if (id >= UserType0 && id <= UserType7)
+        return (filter & FilterUser) != 0;
+    return false;
+}
+
 bool isColorChannel(Channel id);
 // Display name of a channel id; "(wrong channel id)" outside 0 to 24.
 const char* channelName(Channel id);

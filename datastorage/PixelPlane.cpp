@@ -16,17 +16,6 @@ bool validSlot(Channel id)
     return id > ChannelNone && id < ChannelIdCount;
 }
 
-bool passes(int id, ChannelFilter filter)
-{
-    if (id >= Gray && id <= Indexed)
-        return (filter & FilterColor) != 0;
-    if (id >= Alpha && id <= Extra)
-        return (filter & FilterSpecial) != 0;
-    if (id >= UserType0 && id <= UserType7)
-        return (filter & FilterUser) != 0;
-    return false;
-}
-
 } // namespace
 
 class PixelPlane::SpinGuard
@@ -260,7 +249,7 @@ ChannelSet PixelPlane::channelSet(ChannelFilter filter) const
     ChannelSet set;
     SpinGuard guard(*this);
     for (int i = 1; i < ChannelIdCount; ++i)
-        if (slots_[i] && passes(i, filter))
+        if (slots_[i] && passesFilter(i, filter))
             set.addChannel(Channel(i));
     return set;
 }
@@ -272,7 +261,7 @@ PixelFormat PixelPlane::pixelFormat(ChannelFilter filter) const
     {
         SpinGuard guard(*this);
         for (int i = 1; i < ChannelIdCount; ++i)
-            if (slots_[i] && passes(i, filter))
+            if (slots_[i] && passesFilter(i, filter))
                 list[n++] = {Channel(i), slots_[i]->type()};
     }
     list[n] = {ChannelListEnd, 0};

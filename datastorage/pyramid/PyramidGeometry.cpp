@@ -82,6 +82,14 @@ int saturate(long long v)
 
 } // namespace
 
+Nurvo::Detail::tRegion<int> alignedArea(const Nurvo::Detail::tRegion<int>& region, const SizeT<int>& size)
+{
+    Nurvo::Detail::tRegion<int> area = region;
+    area.AlignTo(64, false);
+    area.ClipTo(RectT<int>(size));
+    return area;
+}
+
 RectT<int> alignOut(const RectT<int>& r)
 {
     return {saturate(floorTo(r.x0)), saturate(floorTo(r.y0)), saturate(floorTo(static_cast<long long>(r.x1) + Tile - 1)),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datastorage/base/Geometry.h"
+#include "datastorage/base/tRegion.h"
 
 #include <algorithm>
 #include <climits>
@@ -36,6 +37,10 @@ int levelForScale(double& scale, int count);
 
 // r grown outward to multiples of 64 (x0, y0 down, x1, y1 up), saturated to the int range.
 RectT<int> alignOut(const RectT<int>& r);
+
+// A region grown outward to whole 64 x 64 tiles and clipped to a level of `size`: what an
+// invalidation marks in level 0.
+Nurvo::Detail::tRegion<int> alignedArea(const Nurvo::Detail::tRegion<int>& region, const SizeT<int>& size);
 
 // r in the next coarser level: start rounded down, end rounded up.
 inline RectT<int> halfRect(const RectT<int>& r)

@@ -18,15 +18,6 @@ bool isSlot(Channel c)
     return c >= Gray && c <= Extra;
 }
 
-bool passes(int id, ChannelFilter filter)
-{
-    if (id >= Gray && id <= Indexed)
-        return (filter & FilterColor) != 0;
-    if (id >= Alpha && id <= Extra)
-        return (filter & FilterSpecial) != 0;
-    return false;
-}
-
 } // namespace
 
 void PyramidLevel::lock() const
@@ -92,7 +83,7 @@ PixelFormat PyramidLevel::pixelFormat(ChannelFilter filter) const
     {
         SpinGuard guard(*this);
         for (int i = Gray; i < SlotCount; ++i)
-            if (slots_[i] && passes(i, filter))
+            if (slots_[i] && passesFilter(i, filter))
                 list[n++] = {Channel(i), slots_[i]->type()};
     }
     list[n] = {ChannelListEnd, 0};
@@ -106,7 +97,7 @@ ChannelSet PyramidLevel::channelSet(ChannelFilter filter) const
     ChannelSet set;
     SpinGuard guard(*this);
     for (int i = Gray; i < SlotCount; ++i)
-        if (slots_[i] && passes(i, filter))
+        if (slots_[i] && passesFilter(i, filter))
             set.addChannel(Channel(i));
     return set;
 }
@@ -167,28 +158,28 @@ SmartPtr<DataChannel> PyramidLevel::slotReference(Channel c) const
     return slots_[c];
 }
 
-const DataChannel* PyramidLevel::channelReadOnly(const RectT<int>& rect, Channel c) const
+bool PyramidLevel::validateSlot(const RectT<int>& rect, Channel c) const
 {
     if (!isSlot(c))
+        return false;
+    const RectT<int> clipped = rect & RectT<int>(size_);
+    if (!clipped.isEmpty())
+        ValidateData(clipped, c);
+    return true;
+}
+
+const DataChannel* PyramidLevel::channelReadOnly(const RectT<int>& rect, Channel c) const
+{
+    if (!validateSlot(rect, c))
         return nullptr;
-    if (!rect.isEmpty()) {
-        const RectT<int> clipped = rect & RectT<int>(size_);
-        if (!clipped.isEmpty())
-            ValidateData(clipped, c);
-    }
     SpinGuard guard(*this);
     return slots_[c].get();
 }
 
 SmartPtr<const DataChannel> PyramidLevel::channelReference(const RectT<int>& rect, Channel c) const
 {
-    if (!isSlot(c))
+    if (!validateSlot(rect, c))
         return nullptr;
-    if (!rect.isEmpty()) {
-        const RectT<int> clipped = rect & RectT<int>(size_);
-        if (!clipped.isEmpty())
-            ValidateData(clipped, c);
-    }
     return SmartPtr<const DataChannel>(slotReference(c));
 }
 

@@ -95,6 +95,8 @@ public:
     tRegion<int> invalidRegion() const;
 
 private:
+    // False when c is no channel slot; otherwise brings rect (clipped to the level) of c up to date.
+    bool validateSlot(const RectT<int>& rect, Channel c) const;
     friend class DataPyramid;
 
     void lock() const;

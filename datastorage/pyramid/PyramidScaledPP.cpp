@@ -71,9 +71,7 @@ void PyramidScaledPP::InvalidateData(const tRegion<int>& region, const ChannelSe
 {
     if (region.isEmpty() || set.isEmpty() || levels_.empty())
         return;
-    tRegion<int> area = region;
-    area.AlignTo(64, false);
-    area.ClipTo(RectT<int>(levels_[0].plane_.size()));
+    const tRegion<int> area = alignedArea(region, levels_[0].plane_.size());
     if (area.isEmpty())
         return;
     if (clearBase)
