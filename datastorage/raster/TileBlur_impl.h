@@ -2,6 +2,7 @@
 
 // Template bodies of the channel and plane blur; included only by the blur factory sources.
 
+#include "datastorage/SampleTypes.h"
 #include "datastorage/DataChannel.h"
 #include "datastorage/PixelPlane.h"
 #include "datastorage/PlaneDataMovement.h"
@@ -19,17 +20,6 @@ namespace Nurvo::DataStorage {
 namespace BlurDetail {
 
 using namespace ns_cltBlur;
-
-template <class T>
-constexpr ChannelType sampleTypeOf()
-{
-    if constexpr (std::is_same_v<T, unsigned char>)
-        return TypeU8;
-    else if constexpr (std::is_same_v<T, unsigned short>)
-        return TypeU16;
-    else
-        return TypeF32;
-}
 
 inline int clampToInt(std::int64_t v)
 {
@@ -110,7 +100,7 @@ template <class T>
 void Bluring_CLT(const DataChannel* src, DataChannel* dst, const PointT<float>& sigma, const RectT<int>& rect,
                  const RectT<int>& bounds, ProgressData* progress, bool clamp)
 {
-    constexpr ChannelType type = BlurDetail::sampleTypeOf<T>();
+    constexpr ChannelType type = channelTypeOf<T>();
     if (!src || !dst || src->type() != type || dst->type() != type || src->size() != dst->size())
         return;
     if (sigma.x <= 0.0f && sigma.y <= 0.0f) {
@@ -130,7 +120,7 @@ void Bluring_CLT(const S* src, D* dst, const PointT<float>& sigma, const RectT<i
                  const RectT<int>& bounds, ProgressData* progress, bool clamp, bool alphaWeighted)
 {
     static_assert(std::is_same_v<S, PixelPlane> && std::is_same_v<D, PixelPlane>);
-    constexpr ChannelType type = BlurDetail::sampleTypeOf<T>();
+    constexpr ChannelType type = channelTypeOf<T>();
     if (!src || !dst || src->size() != dst->size())
         return;
     ProgressDataIsolation isolation(progress);

@@ -3,6 +3,7 @@
 // The per-pixel gradient functor; included only by DrawGradient.cpp, which instantiates it for
 // every pair of plane and mask sample types.
 
+#include "datastorage/SampleTypes.h"
 #include "datastorage/ConvertMemory.h"
 #include "datastorage/PixelFormat.h"
 #include "datastorage/PixelPlane.h"
@@ -24,30 +25,6 @@ namespace GradientDetail {
 template <class T>
 constexpr bool isInteger = std::is_same_v<T, unsigned char> || std::is_same_v<T, unsigned short>;
 
-template <class T>
-constexpr double sampleMax()
-{
-    if constexpr (std::is_same_v<T, unsigned char>)
-        return 255.0;
-    else if constexpr (std::is_same_v<T, unsigned short>)
-        return 65535.0;
-    else
-        return 1.0;
-}
-
-template <class T>
-constexpr ChannelType sampleType()
-{
-    if constexpr (std::is_same_v<T, unsigned char>)
-        return TypeU8;
-    else if constexpr (std::is_same_v<T, unsigned short>)
-        return TypeU16;
-    else if constexpr (std::is_same_v<T, float>)
-        return TypeF32;
-    else
-        return TypeF64;
-}
-
 // The stop colours as samples of the plane: each colour converted once into one pixel of the
 // plane's channels under the plane's profile (channels the colour does not carry get 0 below
 // Alpha and the maximum from Alpha on). The conversion objects have no 64-bit float layouts,
@@ -57,7 +34,7 @@ void fillColourTable(const std::vector<GradientPoint>& stops, const PixelFormat&
                      const SmartPtr<CMM::cProfile>& profile, std::vector<T>& table)
 {
     const int n = format.count;
-    constexpr ChannelType convType = sampleType<T>() == TypeF64 ? TypeF32 : sampleType<T>();
+    constexpr ChannelType convType = channelTypeOf<T>() == TypeF64 ? TypeF32 : channelTypeOf<T>();
     using Conv = std::conditional_t<std::is_same_v<T, double>, float, T>;
     PixelFormat conv;
     for (int i = 0; i < n; ++i)
@@ -77,8 +54,8 @@ template <class T>
 T opacitySample(int p)
 {
     if constexpr (isInteger<T>) {
-        const double v = double(p) * 0.01 * sampleMax<T>();
-        return v <= 0 ? T(0) : (v >= sampleMax<T>() ? T(sampleMax<T>()) : T(int(v)));
+        const double v = double(p) * 0.01 * sampleFullScale<T>();
+        return v <= 0 ? T(0) : (v >= sampleFullScale<T>() ? T(sampleFullScale<T>()) : T(int(v)));
     } else if constexpr (std::is_same_v<T, float>) {
         return float(p) * 0.01f;
     } else {
@@ -96,8 +73,8 @@ T storeSample(double v)
         const float r = f < 0.0f ? f - 0.5f : f + 0.5f;
         if (!(r >= 1.0f))
             return T(0);
-        if (r >= float(sampleMax<T>()))
-            return T(sampleMax<T>());
+        if (r >= float(sampleFullScale<T>()))
+            return T(sampleFullScale<T>());
         return T(int(r));
     } else {
         return T(f >= 0.0f ? (f <= 1.0f ? f : 1.0f) : 0.0f);
@@ -146,7 +123,7 @@ public:
         const bool overwrite = region && !mask && (*region & whole).area() == whole.width() * whole.height();
         for (int i = 0; i < m_n; ++i) {
             const Channel id = format.channelAt(i);
-            DataChannel* channel = plane.channelType(id) == GradientDetail::sampleType<T>()
+            DataChannel* channel = plane.channelType(id) == channelTypeOf<T>()
                                        ? (overwrite ? plane.channelWriteOnly(id) : plane.channelReadWrite(id))
                                        : nullptr;
             this->m_writers.emplace_back(channel);

@@ -2,6 +2,7 @@
 
 // Helpers shared by the image rescalers (ImageRescale.cpp) and their template bodies.
 
+#include "datastorage/SampleTypes.h"
 #include "datastorage/Channel.h"
 #include "datastorage/ChannelSet.h"
 #include "datastorage/ProgressData.h"
@@ -15,18 +16,6 @@ class DataChannel;
 } // namespace Nurvo::DataStorage
 
 namespace Nurvo::DataStorage::ResampleDetail {
-
-template <class T> constexpr ChannelType channelTypeOf()
-{
-    if constexpr (std::is_same_v<T, unsigned char>)
-        return TypeU8;
-    else if constexpr (std::is_same_v<T, unsigned short>)
-        return TypeU16;
-    else if constexpr (std::is_same_v<T, float>)
-        return TypeF32;
-    else
-        return TypeF64;
-}
 
 // Both planes exist, differ and are at least 1 x 1; otherwise a critical line naming `who`.
 bool checkPlanes(const PixelPlane* src, const PixelPlane* dst, const char* who);
