@@ -1,11 +1,8 @@
 #pragma once
 
-namespace Nurvo {
+#include "app/engine/EngineForward_p.h"
 
-namespace DataStorage {
-class PixelPlane;
-class ProgressData;
-} // namespace DataStorage
+namespace Nurvo {
 
 // Paints every colour sample of each fully transparent pixel white (white as an sRGB colour,
 // converted into the plane's colour channels and profile), so that whatever colour transparent

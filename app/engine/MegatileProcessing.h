@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/engine/EngineForward_p.h"
 #include "datastorage/ChannelSet.h"
 #include "datastorage/base/Geometry.h"
 
@@ -7,11 +8,6 @@
 #include <memory>
 
 namespace Nurvo {
-
-namespace DataStorage {
-class PixelPlane;
-class ProgressData;
-} // namespace DataStorage
 
 // Largest piece edge plus a 6-pixel margin on each side, rounded up: every buffer of a
 // megatile walk holds this many pixels per edge, whatever the image size.

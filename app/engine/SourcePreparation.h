@@ -1,11 +1,8 @@
 #pragma once
 
-namespace Nurvo {
+#include "app/engine/EngineForward_p.h"
 
-namespace DataStorage {
-class PixelPlane;
-class ProgressData;
-} // namespace DataStorage
+namespace Nurvo {
 
 // Derives the colour data the quick selection brush measures on: an 8-bit copy of source with
 // fully transparent pixels painted white, smoothed by the edge-preserving 13 x 13 filter and

@@ -1,13 +1,10 @@
 #pragma once
 
+#include "app/engine/EngineForward_p.h"
+
 class QColor;
 
 namespace Nurvo {
-
-namespace DataStorage {
-class PixelPlane;
-class ProgressData;
-} // namespace DataStorage
 
 // Tones a texture toward `colour` while keeping each pixel's luminance, so the texture's own
 // light and shade survive in the new hue.
