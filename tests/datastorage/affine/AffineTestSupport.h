@@ -8,6 +8,7 @@
 #include "datastorage/DenseChannelFixture.h"
 #include "datastorage/PixelPlane.h"
 #include "datastorage/PlaneDataMovement.h"
+#include "datastorage/SampleTypes.h"
 #include "datastorage/base/tAffineTransform.h"
 
 #include "cmm/cProfile.h"
@@ -23,28 +24,6 @@ namespace AffineTest {
 
 using namespace Nurvo::DataStorage;
 using Matrix = Nurvo::tAffineTransform<double>;
-
-template <class T>
-constexpr ChannelType typeOf()
-{
-    if constexpr (std::is_same_v<T, unsigned char>)
-        return TypeU8;
-    else if constexpr (std::is_same_v<T, unsigned short>)
-        return TypeU16;
-    else
-        return TypeF32;
-}
-
-template <class T>
-constexpr double fullOf()
-{
-    if constexpr (std::is_same_v<T, unsigned char>)
-        return 255.0;
-    else if constexpr (std::is_same_v<T, unsigned short>)
-        return 65535.0;
-    else
-        return 1.0;
-}
 
 // Tolerance of a model value against a stored sample: one step for integers (rounding of the
 // float arithmetic), a little float noise for float.
@@ -73,7 +52,7 @@ Dense toDense(int w, int h, const std::vector<T>& values)
 template <class T>
 DataChannel channelOf(int w, int h, const std::vector<T>& values)
 {
-    return NurvoTest::denseChannel<T>(w, h, values, typeOf<T>());
+    return NurvoTest::denseChannel<T>(w, h, values, channelTypeOf<T>());
 }
 
 template <class T>
@@ -87,7 +66,7 @@ std::vector<T> samplesOf(const DataChannel& c)
 template <class T>
 DataChannel constantChannel(int w, int h, T value)
 {
-    DataChannel c(SizeT<int>(w, h), typeOf<T>());
+    DataChannel c(SizeT<int>(w, h), channelTypeOf<T>());
     c.fillRect(RectT<int>(c.size()), &value);
     return c;
 }
@@ -102,7 +81,7 @@ std::vector<T> noise(int w, int h, unsigned seed)
         if constexpr (std::is_same_v<T, float>)
             s = float(rng() % 10001) / 10000.0f;
         else
-            s = T(rng() % (unsigned(fullOf<T>()) + 1));
+            s = T(rng() % (unsigned(sampleFullScale<T>()) + 1));
     }
     return out;
 }
@@ -118,7 +97,7 @@ std::vector<T> smooth(int w, int h)
             if constexpr (std::is_same_v<T, float>)
                 out[std::size_t(y) * w + x] = float(v);
             else
-                out[std::size_t(y) * w + x] = T(std::lround(v * fullOf<T>()));
+                out[std::size_t(y) * w + x] = T(std::lround(v * sampleFullScale<T>()));
         }
     return out;
 }
@@ -280,7 +259,7 @@ double stored(double v, bool clampFloat)
     if constexpr (std::is_same_v<T, float>)
         return clampFloat ? std::clamp(v, 0.0, 1.0) : v;
     else
-        return std::clamp(std::floor(v + 0.5), 0.0, fullOf<T>());
+        return std::clamp(std::floor(v + 0.5), 0.0, sampleFullScale<T>());
 }
 
 // A plane of the given colour channels (and Alpha when alpha is not empty) from dense values.
@@ -293,7 +272,7 @@ PixelPlane planeOf(int w, int h, const std::vector<Channel>& ids, const std::vec
         set.addChannel(id);
     if (!alpha.empty())
         set.addChannel(Alpha);
-    PixelPlane plane(set, typeOf<T>(), SizeT<int>(w, h), nullptr);
+    PixelPlane plane(set, channelTypeOf<T>(), SizeT<int>(w, h), nullptr);
     const RectT<int> whole(0, 0, w, h);
     for (std::size_t i = 0; i < ids.size(); ++i)
         setData(*plane.channelReadWrite(ids[i]), whole, colour[i].data(), unsigned(w * sizeof(T)));

@@ -116,7 +116,7 @@ void checkIdentityAndShifts()
     for (int method = 0; method < 3; ++method)
         for (const PointT<int>& d : shifts) {
             SCOPED_TRACE(testing::Message() << kMethodNames[method] << " shift " << d.x << "," << d.y);
-            DataChannel target(SizeT<int>(w, h), typeOf<T>());
+            DataChannel target(SizeT<int>(w, h), channelTypeOf<T>());
             ASSERT_TRUE(runMethod<T>(method, source, target, {0, 0, w, h}, translation(d.x, d.y), nullptr, fill));
             const std::vector<T> out = samplesOf<T>(target);
             for (int y = 0; y < h; ++y)
@@ -144,7 +144,7 @@ void checkPlaneIdentityAndShifts()
     for (int method = 0; method < 3; ++method)
         for (const PointT<int>& d : {PointT<int>(0, 0), PointT<int>(-9, 4), PointT<int>(66, 1)}) {
             SCOPED_TRACE(testing::Message() << kMethodNames[method] << " shift " << d.x << "," << d.y);
-            PixelPlane target(ChannelSet{Red, Green, Alpha}, typeOf<T>(), SizeT<int>(w, h), nullptr);
+            PixelPlane target(ChannelSet{Red, Green, Alpha}, channelTypeOf<T>(), SizeT<int>(w, h), nullptr);
             ASSERT_TRUE(runPlaneMethod<T>(method, source, target, {0, 0, w, h}, translation(d.x, d.y), nullptr));
             const std::vector<T> outR = samplesOf<T>(target, Red), outA = samplesOf<T>(target, Alpha);
             for (int y = 0; y < h; ++y)
@@ -397,7 +397,7 @@ void checkStreamedBoxes()
     const Matrix m = scaling(k, k, -1, -1);
     for (int method = 1; method < 3; ++method) {
         SCOPED_TRACE(kMethodNames[method]);
-        DataChannel target(SizeT<int>(nw, nh), typeOf<T>());
+        DataChannel target(SizeT<int>(nw, nh), channelTypeOf<T>());
         ASSERT_TRUE(runMethod<T>(method, source, target, {0, 0, nw, nh}, m, nullptr, T(0)));
         const std::vector<T> out = samplesOf<T>(target);
         const int lo = method == 1 ? 0 : 1, margin = method == 1 ? 1 : 2;

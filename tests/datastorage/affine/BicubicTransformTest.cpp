@@ -83,8 +83,8 @@ void checkAgainstModel(const Matrix& m, bool clamp)
     const Scales s = scalesOf(m);
     const Dense reduced = boxReduced(dense, s.kx, s.ky, !std::is_same_v<T, float>);
     const DataChannel source = channelOf(w, h, src);
-    const T fill = std::is_same_v<T, float> ? T(0.25) : T(fullOf<T>() / 5);
-    DataChannel target(SizeT<int>(tw, th), typeOf<T>());
+    const T fill = std::is_same_v<T, float> ? T(0.25) : T(sampleFullScale<T>() / 5);
+    DataChannel target(SizeT<int>(tw, th), channelTypeOf<T>());
     ASSERT_TRUE(bicubicTransform<T>(source, target, RectT<int>(target.size()), m, nullptr, fill, clamp));
     const std::vector<T> out = samplesOf<T>(target);
     for (int y = 0; y < th; ++y)

@@ -72,8 +72,8 @@ void checkAgainstModel(const Matrix& m, int tw, int th)
     const Scales s = scalesOf(m);
     const Dense reduced = boxReduced(dense, s.kx, s.ky, !std::is_same_v<T, float>);
     const DataChannel source = channelOf(w, h, src);
-    const T fill = std::is_same_v<T, float> ? T(0.5) : T(fullOf<T>() / 3);
-    DataChannel target(SizeT<int>(tw, th), typeOf<T>());
+    const T fill = std::is_same_v<T, float> ? T(0.5) : T(sampleFullScale<T>() / 3);
+    DataChannel target(SizeT<int>(tw, th), channelTypeOf<T>());
     ASSERT_TRUE(bilinearTransform<T>(source, target, RectT<int>(target.size()), m, nullptr, fill));
     const std::vector<T> out = samplesOf<T>(target);
     for (int y = 0; y < th; ++y)

@@ -96,7 +96,7 @@ TEST(BoxReducerTest, LargeBoxesOfSixteenBitSamplesDoNotOverflow)
 template <class T>
 void checkWeighted()
 {
-    const double full = fullOf<T>();
+    const double full = sampleFullScale<T>();
     const T opaque = T(full);
     const T colourA = std::is_same_v<T, float> ? T(0.8) : T(full * 0.8);
     const T colourB = std::is_same_v<T, float> ? T(0.1) : T(full * 0.1);

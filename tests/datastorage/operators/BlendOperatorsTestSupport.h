@@ -231,4 +231,26 @@ inline void expectRoadsAgree(const Family& family, std::initializer_list<float> 
     });
 }
 
+// Every member of the family is made, held once, starts at full opacity and states the types it
+// takes: the result's, the operands' as the engine takes them, then 0 up to the seventh and
+// before the first. check(op) adds the family's own checks of a new member.
+template <class F>
+void expectEveryMemberMade(const Family& family, F&& check)
+{
+    forEachMember([&](ChannelType r, ChannelType a, ChannelType b, ChannelType c) {
+        SCOPED_TRACE(std::string(family.name) + " " + typesName({r, a, b, c}));
+        const SmartPtr<BaseDataProcessing> op = family.make(r, a, b, c);
+        ASSERT_TRUE(op);
+        EXPECT_EQ(op.useCount(), 1);
+        EXPECT_EQ(op->opacity, 1.0f);
+        std::vector<ChannelType> want = family.operandTypes(a, b, c);
+        want.insert(want.begin(), r);
+        want.resize(7, 0);
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(op->argumentType(i), want[std::size_t(i)]) << i;
+        EXPECT_EQ(op->argumentType(-1), 0);
+        check(*op);
+    });
+}
+
 } // namespace BlendTest

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 using namespace BlendTest;
@@ -223,15 +224,30 @@ double blendOne(const OneElement& e, int width = 64)
     return readSamples(result)[0];
 }
 
+struct Figure
+{
+    const char* name;
+    OneElement in;
+    double out;
+};
+
+// Each figure over the whole width of the tile and over its first 15 columns, on both roads.
+template <std::size_t N>
+void expectFigures(const Figure (&cases)[N])
+{
+    for (const Figure& c : cases)
+        for (bool scalar : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (scalar ? " scalar" : " sse2"));
+            const ForceScalar road(scalar);
+            EXPECT_EQ(blendOne(c.in), c.out);
+            EXPECT_EQ(blendOne(c.in, 15), c.out);
+        }
+}
+
 TEST(DataProcessing_blendTest, WorkedFigures)
 {
     const ChannelType u8 = TypeU8, u16 = TypeU16, f32 = TypeF32;
-    struct Case
-    {
-        const char* name;
-        OneElement in;
-        double out;
-    } cases[] = {
+    const Figure cases[] = {
         // Opaque bottom, varying top alpha at 0.5: 8-bit opacity 128, weight 128.
         {"opaque bottom, opacity 0.5", {u8, u8, u8, u8, 0, 255, 255, 255, 0.5f, true, false}, 128},
         {"opaque bottom, opacity 1", {u8, u8, u8, u8, 10, 255, 250, 64, 1.0f, true, false}, 70},
@@ -256,24 +272,13 @@ TEST(DataProcessing_blendTest, WorkedFigures)
         {"8-bit opaque bottom into float", {f32, u8, u8, u8, 0, 255, 255, 255, 0.5f, true, false}, double(128 * (1.0f / 255.0f))},
         {"float opaque bottom into float", {f32, f32, f32, f32, 0.0, 1.0, 1.0, 1.0, 0.5f, true, false}, 0.5},
     };
-    for (const Case& c : cases)
-        for (bool scalar : {false, true}) {
-            SCOPED_TRACE(std::string(c.name) + (scalar ? " scalar" : " sse2"));
-            const ForceScalar road(scalar);
-            EXPECT_EQ(blendOne(c.in), c.out);
-            EXPECT_EQ(blendOne(c.in, 15), c.out);
-        }
+    expectFigures(cases);
 }
 
 // Saturation of float samples outside 0..1 on the way into integers, on both roads.
 TEST(DataProcessing_blendTest, FloatsOutsideTheRangeSaturate)
 {
-    struct Case
-    {
-        const char* name;
-        OneElement in;
-        double out;
-    } cases[] = {
+    const Figure cases[] = {
         // An opaque bottom at full opacity interpolates in 8 bits: a weight of 1.5 is full.
         {"weight 1.5 is full", {TypeU8, TypeU8, TypeU8, TypeF32, 0, 255, 200, 1.5, 1.0f, true, false}, 200},
         {"negative weight is 0", {TypeU8, TypeU8, TypeU8, TypeF32, 30, 255, 200, -0.5, 1.0f, true, false}, 30},
@@ -281,13 +286,7 @@ TEST(DataProcessing_blendTest, FloatsOutsideTheRangeSaturate)
         {"colour above 1 into 16 bits", {TypeU16, TypeF32, TypeF32, TypeF32, 0.0, 1.0, 1.5, 1.0, 1.0f, true, false}, 65535},
         {"colour above 1 through the general rule", {TypeF32, TypeF32, TypeF32, TypeF32, 0.0, 0.5, 2.0, 1.0, 1.0f, false, false}, 1.0},
     };
-    for (const Case& c : cases)
-        for (bool scalar : {false, true}) {
-            SCOPED_TRACE(std::string(c.name) + (scalar ? " scalar" : " sse2"));
-            const ForceScalar road(scalar);
-            EXPECT_EQ(blendOne(c.in), c.out);
-            EXPECT_EQ(blendOne(c.in, 15), c.out);
-        }
+    expectFigures(cases);
 }
 
 TEST(DataProcessing_blendTest, AComputationWithoutADecisionRunsTheGeneralRule)
@@ -355,19 +354,10 @@ TEST(DataProcessing_blendTest, ScalarAndSse2RoadsGiveTheSameBytes)
 
 TEST(DataProcessing_blendTest, FactoryMakesEveryMemberAndRefusesOtherTypes)
 {
-    forEachMember([](ChannelType r, ChannelType x1, ChannelType x2, ChannelType a2) {
-        SCOPED_TRACE(typesName({r, x1, x2, a2}));
-        const SmartPtr<BaseDataProcessing> op = GetDataProcessing_blend(r, x1, x1, x2, a2);
-        ASSERT_TRUE(op);
-        EXPECT_EQ(op.useCount(), 1);
-        EXPECT_EQ(op->opacity, 1.0f);
-        EXPECT_FALSE(op->inverted);
-        const ChannelType want[] = {r, x1, x1, x2, a2, 0, 0};
-        for (int i = 0; i < 7; ++i)
-            EXPECT_EQ(op->argumentType(i), want[i]) << i;
-        EXPECT_EQ(op->argumentType(-1), 0);
-        op->setOpacity(1.7f);
-        EXPECT_EQ(op->opacity, 1.7f);
+    expectEveryMemberMade(kBlend, [](BaseDataProcessing& op) {
+        EXPECT_FALSE(op.inverted);
+        op.setOpacity(1.7f);
+        EXPECT_EQ(op.opacity, 1.7f);
     });
 
     QStringList lines;

@@ -219,17 +219,8 @@ TEST(DataProcessing_ipol3Test, ScalarAndSse2RoadsGiveTheSameBytes)
 
 TEST(DataProcessing_ipol3Test, FactoryMakesEveryMemberAndRefusesOtherTypes)
 {
-    forEachMember([](ChannelType r, ChannelType a, ChannelType b, ChannelType t) {
-        SCOPED_TRACE(typesName({r, a, b, t}));
-        const SmartPtr<BaseDataProcessing> op = GetDataProcessing_ipol3(r, a, b, t);
-        ASSERT_TRUE(op);
-        EXPECT_EQ(op.useCount(), 1);
-        EXPECT_EQ(op->opacity, 1.0f);
-        const ChannelType want[] = {r, a, b, t, 0};
-        for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(op->argumentType(i), want[i]) << i;
-        EXPECT_EQ(op->argumentType(-1), 0);
-        EXPECT_TRUE(op->forceMonotoneCheck()) << "a new member is at full opacity";
+    expectEveryMemberMade(kIpol3, [](BaseDataProcessing& op) {
+        EXPECT_TRUE(op.forceMonotoneCheck()) << "a new member is at full opacity";
     });
     QStringList lines;
     {

@@ -273,17 +273,7 @@ TEST(DataProcessing_ipol5Test, ScalarAndSse2RoadsGiveTheSameBytes)
 
 TEST(DataProcessing_ipol5Test, FactoryMakesEveryMemberAndRefusesOtherTypes)
 {
-    forEachMember([](ChannelType r, ChannelType t1, ChannelType t2, ChannelType m) {
-        SCOPED_TRACE(typesName({r, t1, t2, m}));
-        const SmartPtr<BaseDataProcessing> op = GetDataProcessing_ipol5(r, t1, t2, m);
-        ASSERT_TRUE(op);
-        EXPECT_EQ(op.useCount(), 1);
-        EXPECT_EQ(op->opacity, 1.0f);
-        const ChannelType want[] = {r, t1, t1, t2, t2, m, 0};
-        for (int i = 0; i < 7; ++i)
-            EXPECT_EQ(op->argumentType(i), want[i]) << i;
-        EXPECT_EQ(op->argumentType(-1), 0);
-    });
+    expectEveryMemberMade(kIpol5, [](BaseDataProcessing&) {});
     QStringList lines;
     {
         const Nurvo::Test::MessageCapture log;

@@ -37,7 +37,7 @@ template <class T>
 void checkAveraging(const SizeT<int>& size)
 {
     std::mt19937 rng(size.width * 7 + size.height);
-    DataPyramid pyramid(ChannelSet{Red, Alpha}, typeOf<T>(), size, nullptr);
+    DataPyramid pyramid(ChannelSet{Red, Alpha}, channelTypeOf<T>(), size, nullptr);
     const int n = pyramid.levelCount();
     Dense<T> red = randomImage<T>(size.width, size.height, rng);
     Dense<T> alpha = randomImage<T>(size.width, size.height, rng);

@@ -22,7 +22,7 @@ template <class T>
 Dense<T> readPlane(const PixelPlane& plane, Channel c)
 {
     Dense<T> d(plane.width(), plane.height());
-    getData(plane, RectT<int>(plane.size()), d.v.data(), unsigned(d.w * sizeof(T)), single(c, typeOf<T>()));
+    getData(plane, RectT<int>(plane.size()), d.v.data(), unsigned(d.w * sizeof(T)), single(c, channelTypeOf<T>()));
     return d;
 }
 
@@ -30,7 +30,7 @@ template <class T>
 void writePlane(PixelPlane& plane, Channel c, const Dense<T>& image, const RectT<int>& rect)
 {
     const RectT<int> r = rect & RectT<int>(plane.size());
-    setData(plane, r, &image.at(r.x0, r.y0), unsigned(image.w * sizeof(T)), single(c, typeOf<T>()));
+    setData(plane, r, &image.at(r.x0, r.y0), unsigned(image.w * sizeof(T)), single(c, channelTypeOf<T>()));
 }
 
 tRegion<int> regionOf(const RectT<int>& r)
@@ -171,7 +171,7 @@ void randomRun(unsigned seed)
     std::mt19937 rng(seed);
     const SizeT<int> size(517, 301);
     const ChannelSet all{Red, Green, Blue, Alpha};
-    PyramidScaledPP p(PixelFormat(all, typeOf<T>()), size, nullptr, 0);
+    PyramidScaledPP p(PixelFormat(all, channelTypeOf<T>()), size, nullptr, 0);
     const int n = int(p.levels().size());
     std::vector<Dense<T>> model;
     for (int c = 0; c < 4; ++c)

@@ -7,6 +7,7 @@
 
 #include "datastorage/Channel.h"
 #include "datastorage/PixelFormat.h"
+#include "datastorage/SampleTypes.h"
 #include "datastorage/base/Geometry.h"
 #include "datastorage/base/tRegion.h"
 #include "datastorage/pyramid/PyramidDataMovement.h"
@@ -21,21 +22,9 @@ namespace Nurvo::Test {
 
 using DataStorage::Channel;
 using DataStorage::ChannelType;
+using DataStorage::channelTypeOf;
 using Nurvo::Detail::RectT;
 using Nurvo::Detail::SizeT;
-
-template <class T>
-constexpr ChannelType typeOf()
-{
-    if constexpr (std::is_same_v<T, std::uint8_t>)
-        return DataStorage::TypeU8;
-    else if constexpr (std::is_same_v<T, std::uint16_t>)
-        return DataStorage::TypeU16;
-    else if constexpr (std::is_same_v<T, float>)
-        return DataStorage::TypeF32;
-    else
-        return DataStorage::TypeF64;
-}
 
 template <class T>
 struct Dense
@@ -151,7 +140,8 @@ template <class T>
 Dense<T> readLevel(const DataStorage::PyramidLevel& level, Channel c)
 {
     Dense<T> d(level.size().width, level.size().height);
-    DataStorage::getData(level, RectT<int>(level.size()), d.v.data(), unsigned(d.w * sizeof(T)), single(c, typeOf<T>()));
+    DataStorage::getData(level, RectT<int>(level.size()), d.v.data(), unsigned(d.w * sizeof(T)),
+                         single(c, channelTypeOf<T>()));
     return d;
 }
 
@@ -159,7 +149,7 @@ template <class T>
 void writeBase(DataStorage::DataPyramid& pyramid, Channel c, const Dense<T>& image, const RectT<int>& rect)
 {
     const T* first = &image.at(rect.x0, rect.y0);
-    DataStorage::setData(pyramid, rect, first, unsigned(image.w * sizeof(T)), single(c, typeOf<T>()));
+    DataStorage::setData(pyramid, rect, first, unsigned(image.w * sizeof(T)), single(c, channelTypeOf<T>()));
 }
 
 // The pixels of a region, as a bitmap of w x h.

@@ -41,7 +41,7 @@ GradientOverlayPoints linear(double x0, double y0, double x1, double y1, int typ
 template <class T>
 PixelPlane planeOf(const ChannelSet& set, int w, int h)
 {
-    return PixelPlane(set, typeOf<T>(), SizeT<int>(w, h), PixelPlane::ProfilePtr());
+    return PixelPlane(set, channelTypeOf<T>(), SizeT<int>(w, h), PixelPlane::ProfilePtr());
 }
 
 template <class T>

@@ -332,7 +332,7 @@ namespace {
 template <class T>
 PixelPlane randomPlane(const ChannelSet& set, int w, int h, unsigned seed)
 {
-    PixelPlane plane(set, typeOf<T>(), SizeT<int>(w, h), PixelPlane::ProfilePtr());
+    PixelPlane plane(set, channelTypeOf<T>(), SizeT<int>(w, h), PixelPlane::ProfilePtr());
     for (Channel id : set)
         plane.addChannel(id, makeChannel(w, h, photoSamples<T>(w, h, seed + unsigned(id), -1)));
     return plane;

@@ -5,6 +5,7 @@
 
 #include "datastorage/DataChannel.h"
 #include "datastorage/PixelPlane.h"
+#include "datastorage/SampleTypes.h"
 
 #include <random>
 #include <type_traits>
@@ -13,41 +14,18 @@
 namespace Nurvo::Test {
 
 using DataStorage::ChannelType;
+using DataStorage::channelTypeOf;
 using DataStorage::DataChannel;
 using DataStorage::PixelPlane;
+using DataStorage::sampleFullScale;
 using Detail::PointT;
 using Detail::RectT;
 using Detail::SizeT;
 
 template <class T>
-constexpr ChannelType typeOf()
-{
-    if constexpr (std::is_same_v<T, unsigned char>)
-        return DataStorage::TypeU8;
-    else if constexpr (std::is_same_v<T, unsigned short>)
-        return DataStorage::TypeU16;
-    else if constexpr (std::is_same_v<T, float>)
-        return DataStorage::TypeF32;
-    else
-        return DataStorage::TypeF64;
-}
-
-// The largest sample value: 255, 65535, or 1 for floating point.
-template <class T>
-constexpr double maxOf()
-{
-    if constexpr (std::is_same_v<T, unsigned char>)
-        return 255.0;
-    else if constexpr (std::is_same_v<T, unsigned short>)
-        return 65535.0;
-    else
-        return 1.0;
-}
-
-template <class T>
 DataChannel makeChannel(int w, int h, const std::vector<T>& samples)
 {
-    DataChannel channel(SizeT<int>(w, h), typeOf<T>());
+    DataChannel channel(SizeT<int>(w, h), channelTypeOf<T>());
     if (w > 0 && h > 0)
         DataStorage::setData(channel, RectT<int>(0, 0, w, h), samples.data(), unsigned(w * sizeof(T)));
     return channel;
@@ -83,7 +61,7 @@ std::vector<T> photoSamples(int w, int h, unsigned seed, double uniformValue = 0
             if constexpr (std::is_floating_point_v<T>)
                 out[std::size_t(y) * w + x] = T(v);
             else
-                out[std::size_t(y) * w + x] = T(std::lround(v * maxOf<T>()));
+                out[std::size_t(y) * w + x] = T(std::lround(v * sampleFullScale<T>()));
         }
     return out;
 }

@@ -91,7 +91,7 @@ double expectedSample(double v)
     if constexpr (std::is_floating_point_v<T>)
         return v;
     else
-        return std::min(std::max(std::round(v), 0.0), maxOf<T>());
+        return std::min(std::max(std::round(v), 0.0), sampleFullScale<T>());
 }
 
 struct BlurCase
@@ -156,7 +156,7 @@ TYPED_TEST(TileBlurChannelTest, InPlaceEqualsOutOfPlace)
     using T = TypeParam;
     const std::vector<T> samples = photoSamples<T>(300, 170, 5);
     const DataChannel src = makeChannel(300, 170, samples);
-    DataChannel dst(src.size(), typeOf<T>());
+    DataChannel dst(src.size(), channelTypeOf<T>());
     DataChannel same = makeChannel(300, 170, samples);
     const RectT<int> rect(20, 10, 280, 150), bounds(0, 0, 300, 170);
     Bluring_CLT<T>(&src, &dst, PointT<float>(6.0f, 3.0f), rect, bounds, nullptr, true);
@@ -175,10 +175,10 @@ TYPED_TEST(TileBlurChannelTest, InPlaceEqualsOutOfPlace)
 TYPED_TEST(TileBlurChannelTest, UniformChannelStaysUniformSharedTiles)
 {
     using T = TypeParam;
-    const T value = T(maxOf<T>() * 0.3);
-    DataChannel src(SizeT<int>(300, 200), typeOf<T>());
+    const T value = T(sampleFullScale<T>() * 0.3);
+    DataChannel src(SizeT<int>(300, 200), channelTypeOf<T>());
     src.fillRect(RectT<int>(0, 0, 300, 200), &value);
-    DataChannel dst(src.size(), typeOf<T>());
+    DataChannel dst(src.size(), channelTypeOf<T>());
     Bluring_CLT<T>(&src, &dst, PointT<float>(7.0f, 20.0f), RectT<int>(0, 0, 300, 200), RectT<int>(0, 0, 300, 200),
                    nullptr, true);
     for (int t = 0; t < dst.tileCount(); ++t) {
@@ -360,7 +360,7 @@ TYPED_TEST_SUITE(TileBlurPlaneTest, SampleTypes);
 template <class T>
 PixelPlane makePlane(int w, int h, const ChannelSet& set, unsigned seed)
 {
-    PixelPlane plane(set, typeOf<T>(), SizeT<int>(w, h), PixelPlane::ProfilePtr());
+    PixelPlane plane(set, channelTypeOf<T>(), SizeT<int>(w, h), PixelPlane::ProfilePtr());
     for (Channel id : set) {
         const DataChannel c = makeChannel(w, h, photoSamples<T>(w, h, seed + unsigned(id)));
         plane.addChannel(id, c);
@@ -405,7 +405,7 @@ TYPED_TEST(TileBlurPlaneTest, AlphaWeightingKeepsColourOutOfTransparentPixels)
 {
     using T = TypeParam;
     const int w = 150, h = 90;
-    const double top = maxOf<T>();
+    const double top = sampleFullScale<T>();
     std::vector<T> red(std::size_t(w) * h), alpha(std::size_t(w) * h), zero(std::size_t(w) * h, T(0));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -413,7 +413,8 @@ TYPED_TEST(TileBlurPlaneTest, AlphaWeightingKeepsColourOutOfTransparentPixels)
             red[std::size_t(y) * w + x] = opaque ? T(top) : T(0);
             alpha[std::size_t(y) * w + x] = opaque ? T(top) : T(0);
         }
-    PixelPlane plane(ChannelSet{Red, Green, Blue, Alpha}, typeOf<T>(), SizeT<int>(w, h), PixelPlane::ProfilePtr());
+    PixelPlane plane(ChannelSet{Red, Green, Blue, Alpha}, channelTypeOf<T>(), SizeT<int>(w, h),
+                     PixelPlane::ProfilePtr());
     plane.addChannel(Red, makeChannel(w, h, red));
     plane.addChannel(Alpha, makeChannel(w, h, alpha));
     PixelPlane plain = plane;
@@ -453,10 +454,10 @@ TYPED_TEST(TileBlurPlaneTest, InPlaceEqualsOutOfPlaceAndUniformAlphaIsCopied)
     using T = TypeParam;
     const int w = 170, h = 100;
     PixelPlane src = makePlane<T>(w, h, ChannelSet{Red, Green, Blue}, 60);
-    const T opaque = T(maxOf<T>());
-    src.addChannel(Alpha, typeOf<T>());
+    const T opaque = T(sampleFullScale<T>());
+    src.addChannel(Alpha, channelTypeOf<T>());
     src.channelReadWrite(Alpha)->fillRect(RectT<int>(0, 0, w, h), &opaque);
-    PixelPlane dst(ChannelSet{Red, Green, Blue, Alpha}, typeOf<T>(), SizeT<int>(w, h), PixelPlane::ProfilePtr());
+    PixelPlane dst(ChannelSet{Red, Green, Blue, Alpha}, channelTypeOf<T>(), SizeT<int>(w, h), PixelPlane::ProfilePtr());
     PixelPlane same = src;
     const RectT<int> rect(0, 0, w, h);
     const ChannelSet all{Red, Green, Blue, Alpha};

@@ -4,6 +4,7 @@
 // against reference loops written straight from the formulas.
 
 #include "datastorage/DataChannel.h"
+#include "datastorage/SampleTypes.h"
 
 #include <cstddef>
 #include <cstring>
@@ -16,21 +17,10 @@
 namespace Nurvo::Test {
 
 using DataStorage::ChannelType;
+using DataStorage::channelTypeOf;
 using DataStorage::DataChannel;
 using Detail::RectT;
 using Detail::SizeT;
-
-template <class T> constexpr ChannelType typeOf()
-{
-    if constexpr (std::is_same_v<T, unsigned char>)
-        return DataStorage::TypeU8;
-    else if constexpr (std::is_same_v<T, unsigned short>)
-        return DataStorage::TypeU16;
-    else if constexpr (std::is_same_v<T, float>)
-        return DataStorage::TypeF32;
-    else
-        return DataStorage::TypeF64;
-}
 
 template <class T> struct Image
 {
@@ -73,7 +63,7 @@ template <class T> Image<T> randomImage(int w, int h, unsigned seed)
 
 template <class T> DataChannel toChannel(const Image<T>& img)
 {
-    DataChannel c(SizeT<int>(img.w, img.h), typeOf<T>());
+    DataChannel c(SizeT<int>(img.w, img.h), channelTypeOf<T>());
     DataStorage::setData(c, RectT<int>(0, 0, img.w, img.h), img.px.data(), unsigned(img.w * sizeof(T)));
     return c;
 }

@@ -25,7 +25,6 @@ using Nurvo::Test::fromChannel;
 using Nurvo::Test::Image;
 using Nurvo::Test::randomImage;
 using Nurvo::Test::toChannel;
-using Nurvo::Test::typeOf;
 
 namespace {
 
@@ -259,7 +258,7 @@ template <class T> PixelPlane makePlane(const std::vector<Image<T>>& images)
     ChannelSet set;
     for (std::size_t i = 0; i < images.size(); ++i)
         set.addChannel(kChannels[i]);
-    PixelPlane plane(set, typeOf<T>(), SizeT<int>(images[0].w, images[0].h), nullptr);
+    PixelPlane plane(set, channelTypeOf<T>(), SizeT<int>(images[0].w, images[0].h), nullptr);
     for (std::size_t i = 0; i < images.size(); ++i)
         setData(*plane.channelReadWrite(kChannels[i]), RectT<int>(0, 0, images[i].w, images[i].h), images[i].px.data(),
             unsigned(images[i].w * sizeof(T)));

@@ -355,7 +355,7 @@ TYPED_TEST(ScaleDataTyped, UniformSourceGivesTheCachedUniformTiles)
 {
     using T = TypeParam;
     const T value = std::is_integral_v<T> ? T(77) : T(0.375);
-    DataChannel src(SizeT<int>(256, 192), Nurvo::Test::typeOf<T>());
+    DataChannel src(SizeT<int>(256, 192), Nurvo::Test::channelTypeOf<T>());
     src.fillRect(RectT<int>(0, 0, 256, 192), &value);
     SmartPtr<TileDescriptor> cached;
     MonotoneCache::getMonotone(cached, int(sizeof(T)), &value);
