@@ -90,6 +90,14 @@ Nurvo::Detail::tRegion<int> alignedArea(const Nurvo::Detail::tRegion<int>& regio
     return area;
 }
 
+ChannelsDirty alignedArea(const ChannelsDirty& dirty, const SizeT<int>& size)
+{
+    ChannelsDirty area(dirty);
+    area.AlignTo(64, false);
+    area.ClipTo(RectT<int>(size));
+    return area;
+}
+
 RectT<int> alignOut(const RectT<int>& r)
 {
     return {saturate(floorTo(r.x0)), saturate(floorTo(r.y0)), saturate(floorTo(static_cast<long long>(r.x1) + Tile - 1)),

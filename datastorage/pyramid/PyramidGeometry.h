@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datastorage/ChannelsDirty.h"
 #include "datastorage/base/Geometry.h"
 #include "datastorage/base/tRegion.h"
 
@@ -41,6 +42,7 @@ RectT<int> alignOut(const RectT<int>& r);
 // A region grown outward to whole 64 x 64 tiles and clipped to a level of `size`: what an
 // invalidation marks in level 0.
 Nurvo::Detail::tRegion<int> alignedArea(const Nurvo::Detail::tRegion<int>& region, const SizeT<int>& size);
+ChannelsDirty alignedArea(const ChannelsDirty& dirty, const SizeT<int>& size);
 
 // r in the next coarser level: start rounded down, end rounded up.
 inline RectT<int> halfRect(const RectT<int>& r)

@@ -145,9 +145,7 @@ void PyramidPP::InvalidateData(const ChannelsDirty& dirty)
 {
     if (dirty.channels.isEmpty() || levels_.empty())
         return;
-    ChannelsDirty area(dirty);
-    area.AlignTo(64, false);
-    area.ClipTo(RectT<int>(levels_[0].plane_.size()));
+    const ChannelsDirty area = alignedArea(dirty, levels_[0].plane_.size());
     if (area.channels.isEmpty())
         return;
     if (levels_[0].dirty_.Include(area))
