@@ -216,6 +216,38 @@ TEST(DataProcessingComposite, EqualsTheRunsInTurn)
     }
 }
 
+// The arguments that composite `top` over `bottom` on the whole width x height, as one walk or
+// run by run: colour c into written.colour[c], the alpha union over the bottom alpha.
+struct WholeComposite
+{
+    WholeComposite(Layer& bottom, const Layer& top, Layer& written, int width, int height)
+        : results(bottom.colour.size()), colours(bottom.colour.size())
+    {
+        for (std::size_t c = 0; c < colours.size(); ++c) {
+            results[c].channel = &written.colour[c];
+            results[c].region = RectT<int>(0, 0, width, height);
+            colours[c].result = &results[c];
+            colours[c].bottom.channel = &bottom.colour[c];
+            colours[c].top.channel = &top.colour[c];
+        }
+        bottomAlpha.channel = &bottom.alpha;
+        topAlpha.channel = &top.alpha;
+        alpha.channel = &bottom.alpha;
+        alpha.region = RectT<int>(0, 0, width, height);
+    }
+    // The colours point into the results.
+    WholeComposite(const WholeComposite&) = delete;
+    WholeComposite& operator=(const WholeComposite&) = delete;
+
+    int count() const { return int(colours.size()); }
+
+    std::vector<DataProcessingResult> results;
+    std::vector<CompositeChannel> colours;
+    DataProcessingArgument bottomAlpha;
+    DataProcessingArgument topAlpha;
+    DataProcessingResult alpha;
+};
+
 // A result that is also read elsewhere (here the top colour written as the result) must see the
 // runs' order: the composite then runs them in turn.
 TEST(DataProcessingComposite, ResultReadAsTopRunsInTurn)
@@ -230,28 +262,14 @@ TEST(DataProcessingComposite, ResultReadAsTopRunsInTurn)
     auto run = [&](bool composite) {
         Layer b = bottom;
         Layer t = top;
-        DataProcessingResult r[2];
-        CompositeChannel colours[2];
-        for (int c = 0; c < 2; ++c) {
-            r[c].channel = &t.colour[std::size_t(c)];  // written over the top colour
-            r[c].region = RectT<int>(0, 0, w, h);
-            colours[c].result = &r[c];
-            colours[c].bottom.channel = &b.colour[std::size_t(c)];
-            colours[c].top.channel = &t.colour[std::size_t(c)];
-        }
-        DataProcessingArgument a1;
-        a1.channel = &b.alpha;
-        DataProcessingArgument a2;
-        a2.channel = &t.alpha;
-        DataProcessingResult ra;
-        ra.channel = &b.alpha;
-        ra.region = RectT<int>(0, 0, w, h);
+        WholeComposite args(b, t, t, w, h); // written over the top colour
         if (composite) {
-            DataProcessingComposite(*blend, *unite, colours, 2, a1, a2, ra, nullptr);
+            DataProcessingComposite(*blend, *unite, args.colours.data(), args.count(), args.bottomAlpha, args.topAlpha,
+                                    args.alpha, nullptr);
         } else {
-            for (int c = 0; c < 2; ++c)
-                DataProcessing(*blend, r[c], colours[c].bottom, a1, colours[c].top, a2, nullptr);
-            DataProcessing(*unite, ra, a1, a2, nullptr);
+            for (const CompositeChannel& c : args.colours)
+                DataProcessing(*blend, *c.result, c.bottom, args.bottomAlpha, c.top, args.topAlpha, nullptr);
+            DataProcessing(*unite, args.alpha, args.bottomAlpha, args.topAlpha, nullptr);
         }
         return std::vector<std::vector<unsigned char>>{readBytes(t.colour[0]), readBytes(t.colour[1]),
                                                        readBytes(b.alpha)};
@@ -294,23 +312,9 @@ struct CancelFixture
         const SmartPtr<BaseDataProcessing> blend = GetDataProcessing_blend(TypeU8, TypeU8, TypeU8, TypeU8, TypeU8);
         const SmartPtr<BaseDataProcessing> unite = GetDataProcessing_alpha_blend(TypeU8, TypeU8, TypeU8);
         Layer b = bottom;
-        DataProcessingResult r[3];
-        CompositeChannel colours[3];
-        for (int c = 0; c < 3; ++c) {
-            r[c].channel = &b.colour[std::size_t(c)];
-            r[c].region = RectT<int>(0, 0, w, h);
-            colours[c].result = &r[c];
-            colours[c].bottom.channel = &b.colour[std::size_t(c)];
-            colours[c].top.channel = &top.colour[std::size_t(c)];
-        }
-        DataProcessingArgument a1;
-        a1.channel = &b.alpha;
-        DataProcessingArgument a2;
-        a2.channel = &top.alpha;
-        DataProcessingResult ra;
-        ra.channel = &b.alpha;
-        ra.region = RectT<int>(0, 0, w, h);
-        DataProcessingComposite(*blend, *unite, colours, 3, a1, a2, ra, progress);
+        WholeComposite args(b, top, b, w, h);
+        DataProcessingComposite(*blend, *unite, args.colours.data(), args.count(), args.bottomAlpha, args.topAlpha,
+                                args.alpha, progress);
         std::vector<std::vector<unsigned char>> out;
         for (int c = 0; c < 3; ++c)
             out.push_back(readBytes(b.colour[std::size_t(c)]));

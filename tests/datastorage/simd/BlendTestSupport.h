@@ -88,4 +88,17 @@ void makeBlendOperands(std::size_t n, std::vector<X1>& x1, std::vector<X1>& a1, 
     }
 }
 
+// makeBlendOperands' four operand arrays, to be taken apart as
+// `const auto& [x1, a1, x2, a2] = BlendOperands<X1, X2, A2>(n);`.
+template <class X1, class X2, class A2>
+struct BlendOperands
+{
+    explicit BlendOperands(std::size_t n) { makeBlendOperands(n, x1, a1, x2, a2); }
+
+    std::vector<X1> x1;
+    std::vector<X1> a1;
+    std::vector<X2> x2;
+    std::vector<A2> a2;
+};
+
 } // namespace KernelTest

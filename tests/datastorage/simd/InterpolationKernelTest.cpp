@@ -46,13 +46,7 @@ template <class A, class B, class T>
 void makeTriples(std::vector<A>& a, std::vector<B>& b, std::vector<T>& t)
 {
     if constexpr (std::is_same_v<A, U8> && std::is_same_v<B, U8> && std::is_same_v<T, U8>) {
-        for (int x = 0; x < 256; ++x)
-            for (int y = 0; y < 256; ++y)
-                for (int z = 0; z < 256; ++z) {
-                    a.push_back(U8(x));
-                    b.push_back(U8(y));
-                    t.push_back(U8(z));
-                }
+        appendAllU8Triples(a, b, t);
     } else {
         const auto pa = pairValues<A>();
         const auto pb = pairValues<B>();
@@ -86,71 +80,117 @@ R ipolOne(A a, B b, T t)
     return broadcastStep<R>(&evalIpol<R, A, B, T>, 13, a, b, t);
 }
 
+template <class R, class A, class B, class T>
+void checkValuesOfMember()
+{
+    SCOPED_TRACE((membersOf<R, A, B, T>("ipol")));
+    std::vector<A> a;
+    std::vector<B> b;
+    std::vector<T> t;
+    makeTriples(a, b, t);
+    checkValues<R>(&evalIpol<R, A, B, T>, [](A va, B vb, T vt) { return Simd::ipol_rule<R>(va, vb, vt); },
+                   generatedNaNs<A, B, T>(), a, b, t);
+}
+
+template <class R, class A, class B, class T>
+void checkShapesOfMember()
+{
+    SCOPED_TRACE((membersOf<R, A, B, T>("ipol")));
+    checkShapes<R>(&evalIpol<R, A, B, T>, [](A va, B vb, T vt) { return Simd::ipol_rule<R>(va, vb, vt); }, 0,
+                   finiteValues<A>(), finiteValues<B>(), finiteValues<T>());
+}
+
+template <class A, class B, class T>
+void checkInPlace()
+{
+    SCOPED_TRACE((membersOf<A, A, B, T>("ipol")));
+    const auto pa = pairValues<A>();
+    const auto pb = pairValues<B>();
+    const auto pt = pairValues<T>();
+    std::mt19937 random(31);
+    std::vector<A> a(4096);
+    std::vector<B> b(4096);
+    std::vector<T> t(4096);
+    for (int i = 0; i < 4096; ++i) {
+        a[i] = pa[random() % pa.size()];
+        b[i] = pb[random() % pb.size()];
+        t[i] = pt[random() % pt.size()];
+    }
+    PieceBuffer<A> d(4096, 3);
+    for (int i = 0; i < 4096; ++i)
+        d.set(i, a[i]);
+    evalIpol(KernelSize(4096, 1), d.first(), d.first(), b.data(), t.data());
+    for (int i = 0; i < 4096; ++i) {
+        const A expected = Simd::ipol_rule<A>(a[i], b[i], t[i]);
+        ASSERT_TRUE(acceptable(d.get(i), expected, countNaN(a[i], b[i], t[i]) + generatedNaNs<A, B, T>())) << i;
+    }
+}
+
+template <class K, class R, class A, class B>
+void checkMasterValues()
+{
+    std::vector<A> a;
+    std::vector<B> b;
+    makePairs(pairValues<A>(), pairValues<B>(), a, b);
+    if (a.size() > 40000) {
+        a.resize(40000);
+        b.resize(40000);
+    }
+    for (K k : masterFactors<K>()) {
+        SCOPED_TRACE((membersOf<K, R, A, B>("ipol_ma") + ", k " + describe(k)));
+        checkValues<R>([k](const KernelSize& size, R* d, const A* sa, const B* sb) { evalIpolMa(size, k, d, sa, sb); },
+                       [k](A va, B vb) { return Simd::ipol_ma_rule<R>(k, va, vb); }, std::max(generatedNaNs<A, B>(), factorMayMakeNaN(k) ? 1 : 0), a, b);
+    }
+}
+
+template <class K, class R, class A, class B>
+void checkMasterAgainstUniformFactor()
+{
+    const auto pa = pairValues<A>();
+    const auto pb = pairValues<B>();
+    std::mt19937 random(37);
+    std::vector<A> a(4096);
+    std::vector<B> b(4096);
+    for (int i = 0; i < 4096; ++i) {
+        a[i] = pa[random() % pa.size()];
+        b[i] = pb[random() % pb.size()];
+    }
+    std::vector<R> master(4096), perElement(4096);
+    for (K k : masterFactors<K>()) {
+        SCOPED_TRACE((membersOf<K, R, A, B>("ipol_ma") + ", k " + describe(k)));
+        const std::vector<K> t(4096, k);
+        evalIpolMa(KernelSize(64, 64), k, master.data(), a.data(), b.data());
+        evalIpol(KernelSize(64, 64), perElement.data(), a.data(), b.data(), t.data());
+        for (int i = 0; i < 4096; ++i)
+            ASSERT_TRUE(acceptable(master[i], perElement[i], countNaN(a[i], b[i], k) + generatedNaNs<A, B>())) << i;
+    }
+}
+
+template <class K, class R, class A, class B>
+void checkMasterShapes()
+{
+    const K k = masterFactors<K>()[4];
+    SCOPED_TRACE((membersOf<K, R, A, B>("ipol_ma")));
+    checkShapes<R>([k](const KernelSize& size, R* d, const A* sa, const B* sb) { evalIpolMa(size, k, d, sa, sb); },
+                   [k](A va, B vb) { return Simd::ipol_ma_rule<R>(k, va, vb); }, 0, finiteValues<A>(), finiteValues<B>());
+}
+
 } // namespace
 
 TEST(InterpolationKernelTest, EveryMemberEqualsTheRule)
 {
-    forEachTypeQuad([](auto r, auto at, auto bt, auto tt) {
-        using R = typename decltype(r)::type;
-        using A = typename decltype(at)::type;
-        using B = typename decltype(bt)::type;
-        using T = typename decltype(tt)::type;
-        SCOPED_TRACE((membersOf<R, A, B, T>("ipol")));
-        std::vector<A> a;
-        std::vector<B> b;
-        std::vector<T> t;
-        makeTriples(a, b, t);
-        checkValues<R>(&evalIpol<R, A, B, T>, [](A va, B vb, T vt) { return Simd::ipol_rule<R>(va, vb, vt); }, generatedNaNs<A, B, T>(), a,
-                       b, t);
-    });
+    forEachTypeQuad([](auto... member) { checkValuesOfMember<typename decltype(member)::type...>(); });
 }
 
 TEST(InterpolationKernelTest, ShapesAlignmentAndGuards)
 {
-    forEachTypeQuad([](auto r, auto at, auto bt, auto tt) {
-        using R = typename decltype(r)::type;
-        using A = typename decltype(at)::type;
-        using B = typename decltype(bt)::type;
-        using T = typename decltype(tt)::type;
-        SCOPED_TRACE((membersOf<R, A, B, T>("ipol")));
-        checkShapes<R>(&evalIpol<R, A, B, T>, [](A va, B vb, T vt) { return Simd::ipol_rule<R>(va, vb, vt); }, 0,
-                       finiteValues<A>(), finiteValues<B>(), finiteValues<T>());
-    });
+    forEachTypeQuad([](auto... member) { checkShapesOfMember<typename decltype(member)::type...>(); });
 }
 
 // The operators interpolate in place: the destination is a.
 TEST(InterpolationKernelTest, InPlaceOverTheFirstSource)
 {
-    forEachType([](auto at) {
-        forEachType([&](auto bt) {
-            forEachType([&](auto tt) {
-                using A = typename decltype(at)::type;
-                using B = typename decltype(bt)::type;
-                using T = typename decltype(tt)::type;
-                SCOPED_TRACE((membersOf<A, A, B, T>("ipol")));
-                const auto pa = pairValues<A>();
-                const auto pb = pairValues<B>();
-                const auto pt = pairValues<T>();
-                std::mt19937 random(31);
-                std::vector<A> a(4096);
-                std::vector<B> b(4096);
-                std::vector<T> t(4096);
-                for (int i = 0; i < 4096; ++i) {
-                    a[i] = pa[random() % pa.size()];
-                    b[i] = pb[random() % pb.size()];
-                    t[i] = pt[random() % pt.size()];
-                }
-                PieceBuffer<A> d(4096, 3);
-                for (int i = 0; i < 4096; ++i)
-                    d.set(i, a[i]);
-                evalIpol(KernelSize(4096, 1), d.first(), d.first(), b.data(), t.data());
-                for (int i = 0; i < 4096; ++i) {
-                    const A expected = Simd::ipol_rule<A>(a[i], b[i], t[i]);
-                    ASSERT_TRUE(acceptable(d.get(i), expected, countNaN(a[i], b[i], t[i]) + generatedNaNs<A, B, T>())) << i;
-                }
-            });
-        });
-    });
+    forEachTypeTriple([](auto... member) { checkInPlace<typename decltype(member)::type...>(); });
 }
 
 TEST(InterpolationKernelTest, PublishedValues)
@@ -183,66 +223,17 @@ TEST(InterpolationKernelTest, PublishedValues)
 
 TEST(MasterInterpolationKernelTest, EveryMemberEqualsTheRuleForEveryFactor)
 {
-    forEachMasterMember([](auto kt, auto r, auto at, auto bt) {
-        using K = typename decltype(kt)::type;
-        using R = typename decltype(r)::type;
-        using A = typename decltype(at)::type;
-        using B = typename decltype(bt)::type;
-        std::vector<A> a;
-        std::vector<B> b;
-        makePairs(pairValues<A>(), pairValues<B>(), a, b);
-        if (a.size() > 40000) {
-            a.resize(40000);
-            b.resize(40000);
-        }
-        for (K k : masterFactors<K>()) {
-            SCOPED_TRACE((membersOf<K, R, A, B>("ipol_ma") + ", k " + describe(k)));
-            checkValues<R>([k](const KernelSize& size, R* d, const A* sa, const B* sb) { evalIpolMa(size, k, d, sa, sb); },
-                           [k](A va, B vb) { return Simd::ipol_ma_rule<R>(k, va, vb); }, std::max(generatedNaNs<A, B>(), factorMayMakeNaN(k) ? 1 : 0), a, b);
-        }
-    });
+    forEachMasterMember([](auto... member) { checkMasterValues<typename decltype(member)::type...>(); });
 }
 
 // Every member stores what the per-element member stores with a factor operand of K's type that
 // holds k everywhere.
 TEST(MasterInterpolationKernelTest, EqualsTheInterpolationWithAUniformFactor)
 {
-    forEachMasterMember([](auto kt, auto r, auto at, auto bt) {
-        using K = typename decltype(kt)::type;
-        using R = typename decltype(r)::type;
-        using A = typename decltype(at)::type;
-        using B = typename decltype(bt)::type;
-        const auto pa = pairValues<A>();
-        const auto pb = pairValues<B>();
-        std::mt19937 random(37);
-        std::vector<A> a(4096);
-        std::vector<B> b(4096);
-        for (int i = 0; i < 4096; ++i) {
-            a[i] = pa[random() % pa.size()];
-            b[i] = pb[random() % pb.size()];
-        }
-        std::vector<R> master(4096), perElement(4096);
-        for (K k : masterFactors<K>()) {
-            SCOPED_TRACE((membersOf<K, R, A, B>("ipol_ma") + ", k " + describe(k)));
-            const std::vector<K> t(4096, k);
-            evalIpolMa(KernelSize(64, 64), k, master.data(), a.data(), b.data());
-            evalIpol(KernelSize(64, 64), perElement.data(), a.data(), b.data(), t.data());
-            for (int i = 0; i < 4096; ++i)
-                ASSERT_TRUE(acceptable(master[i], perElement[i], countNaN(a[i], b[i], k) + generatedNaNs<A, B>())) << i;
-        }
-    });
+    forEachMasterMember([](auto... member) { checkMasterAgainstUniformFactor<typename decltype(member)::type...>(); });
 }
 
 TEST(MasterInterpolationKernelTest, ShapesAlignmentAndGuards)
 {
-    forEachMasterMember([](auto kt, auto r, auto at, auto bt) {
-        using K = typename decltype(kt)::type;
-        using R = typename decltype(r)::type;
-        using A = typename decltype(at)::type;
-        using B = typename decltype(bt)::type;
-        const K k = masterFactors<K>()[4];
-        SCOPED_TRACE((membersOf<K, R, A, B>("ipol_ma")));
-        checkShapes<R>([k](const KernelSize& size, R* d, const A* sa, const B* sb) { evalIpolMa(size, k, d, sa, sb); },
-                       [k](A va, B vb) { return Simd::ipol_ma_rule<R>(k, va, vb); }, 0, finiteValues<A>(), finiteValues<B>());
-    });
+    forEachMasterMember([](auto... member) { checkMasterShapes<typename decltype(member)::type...>(); });
 }

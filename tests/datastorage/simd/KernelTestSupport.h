@@ -243,6 +243,18 @@ void makePairs(const std::vector<A>& pa, const std::vector<B>& pb, std::vector<A
     }
 }
 
+// Every triple of 8-bit values, as three aligned operand arrays appended to.
+inline void appendAllU8Triples(std::vector<U8>& a, std::vector<U8>& b, std::vector<U8>& c)
+{
+    for (int x = 0; x < 256; ++x)
+        for (int y = 0; y < 256; ++y)
+            for (int z = 0; z < 256; ++z) {
+                a.push_back(U8(x));
+                b.push_back(U8(y));
+                c.push_back(U8(z));
+            }
+}
+
 // ---- Buffers ------------------------------------------------------------------------------------
 
 constexpr unsigned char kGuard = 0xA5;

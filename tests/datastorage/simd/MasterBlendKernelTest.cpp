@@ -102,86 +102,102 @@ std::vector<U8> blendBeforeMain()
 
 const std::vector<U8> kBlendedBeforeMain = blendBeforeMain();
 
-} // namespace
-
-TEST(MasterBlendKernelTest, EveryMemberEqualsTheRuleForEveryOpacity)
+template <class R, class X1, class X2, class A2>
+void checkEveryOpacity()
 {
-    forEachTypeQuad([](auto r, auto x1t, auto x2t, auto a2t) {
-        using R = typename decltype(r)::type;
-        using X1 = typename decltype(x1t)::type;
-        using X2 = typename decltype(x2t)::type;
-        using A2 = typename decltype(a2t)::type;
-        std::vector<X1> x1, a1;
-        std::vector<X2> x2;
-        std::vector<A2> a2;
-        makeBlendOperands(8192, x1, a1, x2, a2);
-        for (float k : opacities()) {
-            SCOPED_TRACE((membersOf<R, X1, X2, A2>("blend_ma") + ", k " + describe(k)));
-            // The quotient is capped and the bottom colour copied: no two NaNs ever meet.
-            checkValues<R>([k](const KernelSize& size, R* d, const X1* s1, const X1* s2, const X2* s3,
-                               const A2* s4) { evalBlendMa(size, k, d, s1, s2, s3, s4); },
-                           [k](X1 v1, X1 w1, X2 v2, A2 w2) { return Simd::blend_ma_rule<R>(k, v1, w1, v2, w2); },
-                           kExactNaNPayloads, x1, a1, x2, a2);
-            SCOPED_TRACE("blend_0_ma");
-            checkValues<R>([k](const KernelSize& size, R* d, const X1* s1, const X1* s2, const X2* s3,
-                               const A2* s4) { evalBlend0Ma(size, k, d, s1, s2, s3, s4); },
-                           [k](X1 v1, X1 w1, X2 v2, A2) { return Simd::blend_0_ma_rule<R>(k, v1, w1, v2); },
-                           kExactNaNPayloads, x1, a1, x2, a2);
-        }
-    });
+    const auto& [x1, a1, x2, a2] = BlendOperands<X1, X2, A2>(8192);
+    for (float k : opacities()) {
+        SCOPED_TRACE((membersOf<R, X1, X2, A2>("blend_ma") + ", k " + describe(k)));
+        // The quotient is capped and the bottom colour copied: no two NaNs ever meet.
+        checkValues<R>([k](const KernelSize& size, R* d, const X1* s1, const X1* s2, const X2* s3,
+                           const A2* s4) { evalBlendMa(size, k, d, s1, s2, s3, s4); },
+                       [k](X1 v1, X1 w1, X2 v2, A2 w2) { return Simd::blend_ma_rule<R>(k, v1, w1, v2, w2); },
+                       kExactNaNPayloads, x1, a1, x2, a2);
+        SCOPED_TRACE("blend_0_ma");
+        checkValues<R>([k](const KernelSize& size, R* d, const X1* s1, const X1* s2, const X2* s3,
+                           const A2* s4) { evalBlend0Ma(size, k, d, s1, s2, s3, s4); },
+                       [k](X1 v1, X1 w1, X2 v2, A2) { return Simd::blend_0_ma_rule<R>(k, v1, w1, v2); },
+                       kExactNaNPayloads, x1, a1, x2, a2);
+    }
 }
 
-TEST(MasterBlendKernelTest, ShapesAlignmentAndGuards)
+template <class R, class X1, class X2, class A2>
+void checkShapesOfMember()
 {
-    forEachTypeQuad([](auto r, auto x1t, auto x2t, auto a2t) {
-        using R = typename decltype(r)::type;
-        using X1 = typename decltype(x1t)::type;
-        using X2 = typename decltype(x2t)::type;
-        using A2 = typename decltype(a2t)::type;
-        // Alphas drawn with many zeros, so that steps mix transparent and blended elements.
-        std::vector<X1> alphas1 = pairValues<X1>();
-        std::vector<A2> alphas2 = pairValues<A2>();
-        alphas1.insert(alphas1.end(), alphas1.size(), X1(0));
-        alphas2.insert(alphas2.end(), alphas2.size(), A2(0));
-        for (float k : {0.5f, float(1.0 / 255.0)}) {
-            SCOPED_TRACE((membersOf<R, X1, X2, A2>("blend_ma") + ", k " + describe(k)));
-            checkShapes<R>([k](const KernelSize& size, R* d, const X1* s1, const X1* s2, const X2* s3,
-                               const A2* s4) { evalBlendMa(size, k, d, s1, s2, s3, s4); },
-                           [k](X1 v1, X1 w1, X2 v2, A2 w2) { return Simd::blend_ma_rule<R>(k, v1, w1, v2, w2); },
-                           kExactNaNPayloads, pairValues<X1>(), alphas1, pairValues<X2>(), alphas2);
-            SCOPED_TRACE("blend_0_ma");
-            checkShapes<R>([k](const KernelSize& size, R* d, const X1* s1, const X1* s2, const X2* s3,
-                               const A2* s4) { evalBlend0Ma(size, k, d, s1, s2, s3, s4); },
-                           [k](X1 v1, X1 w1, X2 v2, A2) { return Simd::blend_0_ma_rule<R>(k, v1, w1, v2); },
-                           kExactNaNPayloads, pairValues<X1>(), alphas1, pairValues<X2>(), alphas2);
-        }
-    });
+    // Alphas drawn with many zeros, so that steps mix transparent and blended elements.
+    std::vector<X1> alphas1 = pairValues<X1>();
+    std::vector<A2> alphas2 = pairValues<A2>();
+    alphas1.insert(alphas1.end(), alphas1.size(), X1(0));
+    alphas2.insert(alphas2.end(), alphas2.size(), A2(0));
+    for (float k : {0.5f, float(1.0 / 255.0)}) {
+        SCOPED_TRACE((membersOf<R, X1, X2, A2>("blend_ma") + ", k " + describe(k)));
+        checkShapes<R>([k](const KernelSize& size, R* d, const X1* s1, const X1* s2, const X2* s3,
+                           const A2* s4) { evalBlendMa(size, k, d, s1, s2, s3, s4); },
+                       [k](X1 v1, X1 w1, X2 v2, A2 w2) { return Simd::blend_ma_rule<R>(k, v1, w1, v2, w2); },
+                       kExactNaNPayloads, pairValues<X1>(), alphas1, pairValues<X2>(), alphas2);
+        SCOPED_TRACE("blend_0_ma");
+        checkShapes<R>([k](const KernelSize& size, R* d, const X1* s1, const X1* s2, const X2* s3,
+                           const A2* s4) { evalBlend0Ma(size, k, d, s1, s2, s3, s4); },
+                       [k](X1 v1, X1 w1, X2 v2, A2) { return Simd::blend_0_ma_rule<R>(k, v1, w1, v2); },
+                       kExactNaNPayloads, pairValues<X1>(), alphas1, pairValues<X2>(), alphas2);
+    }
 }
 
 // A top alpha of full scale normalises to exactly 1, so the per-element family with a full top
 // alpha everywhere must store what the uniform family stores for the same factor.
+template <class R, class X1, class X2, class A2>
+void checkFullTopAlphaIsUniform()
+{
+    const auto& [x1, a1, x2, a2] = BlendOperands<X1, X2, A2>(4096);
+    const std::vector<A2> full(4096, fullOf<A2>());
+    std::vector<R> perElement(4096), uniform(4096);
+    for (float k : opacities()) {
+        SCOPED_TRACE((membersOf<R, X1, X2, A2>("blend_ma") + ", k " + describe(k)));
+        evalBlendMa(KernelSize(64, 64), k, perElement.data(), x1.data(), a1.data(), x2.data(), full.data());
+        evalBlend0Ma(KernelSize(64, 64), k, uniform.data(), x1.data(), a1.data(), x2.data(), a2.data());
+        for (int i = 0; i < 4096; ++i)
+            ASSERT_TRUE(sameBits(perElement[i], uniform[i]))
+                << i << ": " << describe(perElement[i]) << " against " << describe(uniform[i]);
+    }
+}
+
+template <class X1, class X2, class A2>
+void checkInPlace()
+{
+    SCOPED_TRACE((membersOf<X1, X1, X2, A2>("blend_ma")));
+    const auto& [x1, a1, x2, a2] = BlendOperands<X1, X2, A2>(64 * 64);
+    for (int misaligned = 0; misaligned < 2; ++misaligned) {
+        PieceBuffer<X1> bottom(64 * 64, misaligned), bottom0(64 * 64, misaligned);
+        for (std::size_t i = 0; i < x1.size(); ++i) {
+            bottom.set(i, x1[i]);
+            bottom0.set(i, x1[i]);
+        }
+        evalBlendMa(KernelSize(64, 64), 0.5f, bottom.first(), bottom.first(), a1.data(), x2.data(), a2.data());
+        evalBlend0Ma(KernelSize(64, 64), 0.3f, bottom0.first(), bottom0.first(), a1.data(), x2.data(), a2.data());
+        for (std::size_t i = 0; i < x1.size(); ++i) {
+            const X1 expected = Simd::blend_ma_rule<X1>(0.5f, x1[i], a1[i], x2[i], a2[i]);
+            ASSERT_TRUE(sameBits(bottom.get(i), expected)) << i << ": " << describe(bottom.get(i));
+            const X1 expected0 = Simd::blend_0_ma_rule<X1>(0.3f, x1[i], a1[i], x2[i]);
+            ASSERT_TRUE(sameBits(bottom0.get(i), expected0)) << i << ": " << describe(bottom0.get(i));
+        }
+    }
+}
+
+} // namespace
+
+TEST(MasterBlendKernelTest, EveryMemberEqualsTheRuleForEveryOpacity)
+{
+    forEachTypeQuad([](auto... member) { checkEveryOpacity<typename decltype(member)::type...>(); });
+}
+
+TEST(MasterBlendKernelTest, ShapesAlignmentAndGuards)
+{
+    forEachTypeQuad([](auto... member) { checkShapesOfMember<typename decltype(member)::type...>(); });
+}
+
 TEST(MasterBlendKernelTest, FullTopAlphaEqualsTheUniformTopAlpha)
 {
-    forEachTypeQuad([](auto r, auto x1t, auto x2t, auto a2t) {
-        using R = typename decltype(r)::type;
-        using X1 = typename decltype(x1t)::type;
-        using X2 = typename decltype(x2t)::type;
-        using A2 = typename decltype(a2t)::type;
-        std::vector<X1> x1, a1;
-        std::vector<X2> x2;
-        std::vector<A2> a2;
-        makeBlendOperands(4096, x1, a1, x2, a2);
-        const std::vector<A2> full(4096, fullOf<A2>());
-        std::vector<R> perElement(4096), uniform(4096);
-        for (float k : opacities()) {
-            SCOPED_TRACE((membersOf<R, X1, X2, A2>("blend_ma") + ", k " + describe(k)));
-            evalBlendMa(KernelSize(64, 64), k, perElement.data(), x1.data(), a1.data(), x2.data(), full.data());
-            evalBlend0Ma(KernelSize(64, 64), k, uniform.data(), x1.data(), a1.data(), x2.data(), a2.data());
-            for (int i = 0; i < 4096; ++i)
-                ASSERT_TRUE(sameBits(perElement[i], uniform[i]))
-                    << i << ": " << describe(perElement[i]) << " against " << describe(uniform[i]);
-        }
-    });
+    forEachTypeQuad([](auto... member) { checkFullTopAlphaIsUniform<typename decltype(member)::type...>(); });
 }
 
 // The 8-bit member against source-over computed in double precision from the same fractions:
@@ -297,8 +313,7 @@ TEST(MasterBlendKernelTest, UniformTopAlphaIsNeverRead)
 {
     ForbiddenPage forbidden;
     ASSERT_TRUE(forbidden.valid());
-    std::vector<U8> x1, a1, x2, a2;
-    makeBlendOperands(4096, x1, a1, x2, a2);
+    const auto& [x1, a1, x2, a2] = BlendOperands<U8, U8, U8>(4096);
     std::vector<U8> d(4096), expected(4096);
     for (int width : {1, 15, 16, 17, 33, 64}) {
         for (std::size_t offset : {std::size_t(0), std::size_t(1), std::size_t(8)}) {
@@ -318,35 +333,7 @@ TEST(MasterBlendKernelTest, UniformTopAlphaIsNeverRead)
 // The operators composite in place: the destination is the bottom colour itself.
 TEST(MasterBlendKernelTest, InPlaceOverTheBottomColour)
 {
-    forEachType([](auto x1t) {
-        forEachType([&](auto x2t) {
-            forEachType([&](auto a2t) {
-                using X1 = typename decltype(x1t)::type;
-                using X2 = typename decltype(x2t)::type;
-                using A2 = typename decltype(a2t)::type;
-                SCOPED_TRACE((membersOf<X1, X1, X2, A2>("blend_ma")));
-                std::vector<X1> x1, a1;
-                std::vector<X2> x2;
-                std::vector<A2> a2;
-                makeBlendOperands(64 * 64, x1, a1, x2, a2);
-                for (int misaligned = 0; misaligned < 2; ++misaligned) {
-                    PieceBuffer<X1> bottom(64 * 64, misaligned), bottom0(64 * 64, misaligned);
-                    for (std::size_t i = 0; i < x1.size(); ++i) {
-                        bottom.set(i, x1[i]);
-                        bottom0.set(i, x1[i]);
-                    }
-                    evalBlendMa(KernelSize(64, 64), 0.5f, bottom.first(), bottom.first(), a1.data(), x2.data(), a2.data());
-                    evalBlend0Ma(KernelSize(64, 64), 0.3f, bottom0.first(), bottom0.first(), a1.data(), x2.data(), a2.data());
-                    for (std::size_t i = 0; i < x1.size(); ++i) {
-                        const X1 expected = Simd::blend_ma_rule<X1>(0.5f, x1[i], a1[i], x2[i], a2[i]);
-                        ASSERT_TRUE(sameBits(bottom.get(i), expected)) << i << ": " << describe(bottom.get(i));
-                        const X1 expected0 = Simd::blend_0_ma_rule<X1>(0.3f, x1[i], a1[i], x2[i]);
-                        ASSERT_TRUE(sameBits(bottom0.get(i), expected0)) << i << ": " << describe(bottom0.get(i));
-                    }
-                }
-            });
-        });
-    });
+    forEachTypeTriple([](auto... member) { checkInPlace<typename decltype(member)::type...>(); });
 }
 
 TEST(MasterBlendKernelTest, BlendsBeforeMain)

@@ -149,49 +149,46 @@ std::array<std::vector<unsigned char>, 3> composite(const Rgba& bottom, const Rg
     return out;
 }
 
-} // namespace
-
 // For the factors the operators pass (the clamped opacity, the uniform top alpha times it, the
 // opacity on the working type's scale), the kernels store what the operators' element loops
 // store.
+template <class R, class X1, class X2, class A2>
+void checkOperatorRules()
+{
+    const auto& [x1, a1, x2, a2] = BlendOperands<X1, X2, A2>(4096);
+    for (float opacity : kOpacities) {
+        const float k = Ops::unitOpacity(opacity);
+        SCOPED_TRACE((membersOf<R, X1, X2, A2>("blend") + ", opacity " + describe(opacity)));
+        checkValues<R>(
+            [k](const KernelSize& size, R* d, const X1* s1, const X1* s2, const X2* s3, const A2* s4) {
+                Simd::blend_ma<Simd::InstructionSetSse2, void, float, R, X1, X1, X2, A2>::Eval(size, k, d, s1, s2, s3, s4);
+            },
+            [k](X1 v1, X1 w1, X2 v2, A2 w2) { return Ops::blend_ma_rule<R>(k, v1, w1, v2, w2); }, kExactNaNPayloads,
+            x1, a1, x2, a2);
+        const float top = DS::convertSample<float>(a2[100]) * k;
+        checkValues<R>(
+            [top](const KernelSize& size, R* d, const X1* s1, const X1* s2, const X2* s3, const A2* s4) {
+                Simd::blend_0_ma<Simd::InstructionSetSse2, void, float, R, X1, X1, X2, A2>::Eval(size, top, d, s1, s2, s3,
+                                                                                                  s4);
+            },
+            [top](X1 v1, X1 w1, X2 v2, A2) { return Ops::blend_0_ma_rule<R>(top, v1, w1, v2); }, kExactNaNPayloads, x1,
+            a1, x2, a2);
+        using W = Simd::WidestOf3<X1, X2, A2>;
+        const W scaled = DS::convertSample<W>(k);
+        checkValues<R>(
+            [scaled](const KernelSize& size, R* d, const X1* s1, const X2* s3, const A2* s4) {
+                Simd::ipol3_ma<Simd::InstructionSetSse2, void, W, R, X1, X2, A2>::Eval(size, scaled, d, s1, s3, s4);
+            },
+            [scaled](X1 v1, X2 v2, A2 w2) { return Ops::ipol3_ma_rule<R>(scaled, v1, v2, w2); },
+            generatedNaNs<X1, X2, A2>(), x1, x2, a2);
+    }
+}
+
+} // namespace
+
 TEST(MasterBlendOperatorTest, KernelsEqualTheOperatorsElementRules)
 {
-    forEachTypeQuad([](auto r, auto x1t, auto x2t, auto a2t) {
-        using R = typename decltype(r)::type;
-        using X1 = typename decltype(x1t)::type;
-        using X2 = typename decltype(x2t)::type;
-        using A2 = typename decltype(a2t)::type;
-        std::vector<X1> x1, a1;
-        std::vector<X2> x2;
-        std::vector<A2> a2;
-        makeBlendOperands(4096, x1, a1, x2, a2);
-        for (float opacity : kOpacities) {
-            const float k = Ops::unitOpacity(opacity);
-            SCOPED_TRACE((membersOf<R, X1, X2, A2>("blend") + ", opacity " + describe(opacity)));
-            checkValues<R>(
-                [k](const KernelSize& size, R* d, const X1* s1, const X1* s2, const X2* s3, const A2* s4) {
-                    Simd::blend_ma<Simd::InstructionSetSse2, void, float, R, X1, X1, X2, A2>::Eval(size, k, d, s1, s2, s3, s4);
-                },
-                [k](X1 v1, X1 w1, X2 v2, A2 w2) { return Ops::blend_ma_rule<R>(k, v1, w1, v2, w2); }, kExactNaNPayloads,
-                x1, a1, x2, a2);
-            const float top = DS::convertSample<float>(a2[100]) * k;
-            checkValues<R>(
-                [top](const KernelSize& size, R* d, const X1* s1, const X1* s2, const X2* s3, const A2* s4) {
-                    Simd::blend_0_ma<Simd::InstructionSetSse2, void, float, R, X1, X1, X2, A2>::Eval(size, top, d, s1, s2, s3,
-                                                                                                      s4);
-                },
-                [top](X1 v1, X1 w1, X2 v2, A2) { return Ops::blend_0_ma_rule<R>(top, v1, w1, v2); }, kExactNaNPayloads, x1,
-                a1, x2, a2);
-            using W = Simd::WidestOf3<X1, X2, A2>;
-            const W scaled = DS::convertSample<W>(k);
-            checkValues<R>(
-                [scaled](const KernelSize& size, R* d, const X1* s1, const X2* s3, const A2* s4) {
-                    Simd::ipol3_ma<Simd::InstructionSetSse2, void, W, R, X1, X2, A2>::Eval(size, scaled, d, s1, s3, s4);
-                },
-                [scaled](X1 v1, X2 v2, A2 w2) { return Ops::ipol3_ma_rule<R>(scaled, v1, v2, w2); },
-                generatedNaNs<X1, X2, A2>(), x1, x2, a2);
-        }
-    });
+    forEachTypeQuad([](auto... member) { checkOperatorRules<typename decltype(member)::type...>(); });
 }
 
 // A layer composited at 50 % opacity through GetDataProcessing_blend and the four-operand engine

@@ -63,28 +63,60 @@ int nanFromFactor(K k)
     return factorMayMakeNaN(k) ? 1 : 0;
 }
 
+template <class R, class A, class B, class T>
+void checkEveryFactor()
+{
+    using K = Widest<A, B, T>;
+    std::vector<A> a;
+    std::vector<B> b;
+    std::vector<T> t;
+    makeTriples(16384, a, b, t);
+    for (K k : masterFactors<K>()) {
+        SCOPED_TRACE((membersOf<K, R, A, B, T>("ipol3_ma") + ", k " + describe(k)));
+        checkValues<R>([k](const KernelSize& size, R* d, const A* sa, const B* sb,
+                           const T* st) { evalIpol3Ma(size, k, d, sa, sb, st); },
+                       [k](A va, B vb, T vt) { return Simd::ipol3_ma_rule<R>(k, va, vb, vt); },
+                       std::max(generatedNaNs<A, B, T>(), nanFromFactor(k)), a, b, t);
+    }
+}
+
+template <class R, class A, class B, class T>
+void checkShapesOfMember()
+{
+    using K = Widest<A, B, T>;
+    const K k = masterFactors<K>()[3];
+    SCOPED_TRACE((membersOf<K, R, A, B, T>("ipol3_ma") + ", k " + describe(k)));
+    checkShapes<R>([k](const KernelSize& size, R* d, const A* sa, const B* sb,
+                       const T* st) { evalIpol3Ma(size, k, d, sa, sb, st); },
+                   [k](A va, B vb, T vt) { return Simd::ipol3_ma_rule<R>(k, va, vb, vt); }, 0, finiteValues<A>(),
+                   finiteValues<B>(), finiteValues<T>());
+}
+
+template <class A, class B, class T>
+void checkInPlace()
+{
+    using K = Widest<A, B, T>;
+    SCOPED_TRACE((membersOf<A, A, B, T>("ipol3_ma")));
+    std::vector<A> a;
+    std::vector<B> b;
+    std::vector<T> t;
+    makeTriples(4096, a, b, t);
+    const K k = masterFactors<K>()[3];
+    PieceBuffer<A> d(4096, 3);
+    for (int i = 0; i < 4096; ++i)
+        d.set(i, a[i]);
+    evalIpol3Ma(KernelSize(4096, 1), k, d.first(), d.first(), b.data(), t.data());
+    for (int i = 0; i < 4096; ++i) {
+        const A expected = Simd::ipol3_ma_rule<A>(k, a[i], b[i], t[i]);
+        ASSERT_TRUE(acceptable(d.get(i), expected, countNaN(a[i], b[i], t[i]) + generatedNaNs<A, B, T>())) << i;
+    }
+}
+
 } // namespace
 
 TEST(MasterInterpolationKernelTest, EveryMemberEqualsTheRuleForEveryFactor)
 {
-    forEachTypeQuad([](auto r, auto at, auto bt, auto tt) {
-        using R = typename decltype(r)::type;
-        using A = typename decltype(at)::type;
-        using B = typename decltype(bt)::type;
-        using T = typename decltype(tt)::type;
-        using K = Widest<A, B, T>;
-        std::vector<A> a;
-        std::vector<B> b;
-        std::vector<T> t;
-        makeTriples(16384, a, b, t);
-        for (K k : masterFactors<K>()) {
-            SCOPED_TRACE((membersOf<K, R, A, B, T>("ipol3_ma") + ", k " + describe(k)));
-            checkValues<R>([k](const KernelSize& size, R* d, const A* sa, const B* sb,
-                               const T* st) { evalIpol3Ma(size, k, d, sa, sb, st); },
-                           [k](A va, B vb, T vt) { return Simd::ipol3_ma_rule<R>(k, va, vb, vt); },
-                           std::max(generatedNaNs<A, B, T>(), nanFromFactor(k)), a, b, t);
-        }
-    });
+    forEachTypeQuad([](auto... member) { checkEveryFactor<typename decltype(member)::type...>(); });
 }
 
 // Every 8-bit triple at the factors of the opacities 1/255 and 0.5: the weight, then the value,
@@ -92,13 +124,7 @@ TEST(MasterInterpolationKernelTest, EveryMemberEqualsTheRuleForEveryFactor)
 TEST(MasterInterpolationKernelTest, EightBitTriplesAreTheNearestIntegers)
 {
     std::vector<U8> a, b, t;
-    for (int x = 0; x < 256; ++x)
-        for (int y = 0; y < 256; ++y)
-            for (int z = 0; z < 256; ++z) {
-                a.push_back(U8(x));
-                b.push_back(U8(y));
-                t.push_back(U8(z));
-            }
+    appendAllU8Triples(a, b, t);
     std::vector<U8> d(a.size());
     std::vector<U16> d16(a.size());
     for (int k : {1, 128, 200}) {
@@ -179,48 +205,13 @@ TEST(MasterInterpolationKernelTest, FullFactorAndFullWeightReduceToTheSimplerKer
 
 TEST(MasterInterpolationKernelTest, ShapesAlignmentAndGuards)
 {
-    forEachTypeQuad([](auto r, auto at, auto bt, auto tt) {
-        using R = typename decltype(r)::type;
-        using A = typename decltype(at)::type;
-        using B = typename decltype(bt)::type;
-        using T = typename decltype(tt)::type;
-        using K = Widest<A, B, T>;
-        const K k = masterFactors<K>()[3];
-        SCOPED_TRACE((membersOf<K, R, A, B, T>("ipol3_ma") + ", k " + describe(k)));
-        checkShapes<R>([k](const KernelSize& size, R* d, const A* sa, const B* sb,
-                           const T* st) { evalIpol3Ma(size, k, d, sa, sb, st); },
-                       [k](A va, B vb, T vt) { return Simd::ipol3_ma_rule<R>(k, va, vb, vt); }, 0, finiteValues<A>(),
-                       finiteValues<B>(), finiteValues<T>());
-    });
+    forEachTypeQuad([](auto... member) { checkShapesOfMember<typename decltype(member)::type...>(); });
 }
 
 // The operators interpolate in place: the destination is a.
 TEST(MasterInterpolationKernelTest, InPlaceOverTheStartValue)
 {
-    forEachType([](auto at) {
-        forEachType([&](auto bt) {
-            forEachType([&](auto tt) {
-                using A = typename decltype(at)::type;
-                using B = typename decltype(bt)::type;
-                using T = typename decltype(tt)::type;
-                using K = Widest<A, B, T>;
-                SCOPED_TRACE((membersOf<A, A, B, T>("ipol3_ma")));
-                std::vector<A> a;
-                std::vector<B> b;
-                std::vector<T> t;
-                makeTriples(4096, a, b, t);
-                const K k = masterFactors<K>()[3];
-                PieceBuffer<A> d(4096, 3);
-                for (int i = 0; i < 4096; ++i)
-                    d.set(i, a[i]);
-                evalIpol3Ma(KernelSize(4096, 1), k, d.first(), d.first(), b.data(), t.data());
-                for (int i = 0; i < 4096; ++i) {
-                    const A expected = Simd::ipol3_ma_rule<A>(k, a[i], b[i], t[i]);
-                    ASSERT_TRUE(acceptable(d.get(i), expected, countNaN(a[i], b[i], t[i]) + generatedNaNs<A, B, T>())) << i;
-                }
-            });
-        });
-    });
+    forEachTypeTriple([](auto... member) { checkInPlace<typename decltype(member)::type...>(); });
 }
 
 TEST(MasterInterpolationKernelTest, PublishedValuesIntegerWorkingTypes)
