@@ -30,6 +30,14 @@ namespace MovementDetail {
 bool clipCopy(long long x0, long long y0, long long x1, long long y1, long long dx, long long dy,
               const SizeT<int>& srcSize, const SizeT<int>& dstSize, RectT<int>& s, RectT<int>& d);
 
+// The same for rect landing with its top-left on point.
+inline bool clipCopyTo(const RectT<int>& rect, const PointT<int>& point, const SizeT<int>& srcSize,
+                       const SizeT<int>& dstSize, RectT<int>& s, RectT<int>& d)
+{
+    return clipCopy(rect.x0, rect.y0, rect.x1, rect.y1, static_cast<long long>(point.x) - rect.x0,
+                    static_cast<long long>(point.y) - rect.y0, srcSize, dstSize, s, d);
+}
+
 // Whether samples of srcType can be converted to dstType; a refused pair logs the conversion's
 // message.
 bool convertible(ChannelType dstType, ChannelType srcType);
@@ -105,8 +113,7 @@ void tCopy(Dst& dst, const Src& src, const ChannelSet& set, const RectT<int>& re
         return;
     RectT<int> s;
     RectT<int> d;
-    if (!MovementDetail::clipCopy(rect.x0, rect.y0, rect.x1, rect.y1, static_cast<long long>(point.x) - rect.x0,
-                                  static_cast<long long>(point.y) - rect.y0, src.size(), dst.size(), s, d))
+    if (!MovementDetail::clipCopyTo(rect, point, src.size(), dst.size(), s, d))
         return;
     for (Channel id : set)
         if (dst.hasChannel(id) && src.hasChannel(id))
@@ -141,8 +148,7 @@ void tCopy(Dst& dst, const DataChannel& channel, Channel id, const RectT<int>& r
         return;
     RectT<int> s;
     RectT<int> d;
-    if (MovementDetail::clipCopy(rect.x0, rect.y0, rect.x1, rect.y1, static_cast<long long>(point.x) - rect.x0,
-                                 static_cast<long long>(point.y) - rect.y0, channel.size(), dst.size(), s, d))
+    if (MovementDetail::clipCopyTo(rect, point, channel.size(), dst.size(), s, d))
         MovementDetail::copyFromChannel(dst, channel, id, s, d);
 }
 

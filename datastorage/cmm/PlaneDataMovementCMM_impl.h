@@ -129,8 +129,7 @@ void tCopy(Dst& dst, const Src& src, const CMM::cProcessing* processing, const R
         return;
     RectT<int> s;
     RectT<int> d;
-    if (!MovementDetail::clipCopy(rect.x0, rect.y0, rect.x1, rect.y1, static_cast<long long>(point.x) - rect.x0,
-                                  static_cast<long long>(point.y) - rect.y0, src.size(), dst.size(), s, d))
+    if (!MovementDetail::clipCopyTo(rect, point, src.size(), dst.size(), s, d))
         return;
     const Side in(xform->InputFormat());
     const Side out(xform->OutputFormat());
