@@ -12,8 +12,10 @@ int main(int argc, char** argv)
 
     QTextStream out(stdout);
     out << "Palvorine " << QCoreApplication::applicationVersion() << "\n"
-        << "The editor window is not built yet: this build holds the image library's\n"
-        << "foundation (pixel store vocabulary, regions, progress, sample conversion).\n"
-        << "Run ./dev.sh test to exercise it.\n";
+        << "The editor window is not built yet: this build holds the image library's pixel store\n"
+        << "(tiled channels, planes, pyramids, pixel operators with SSE2 kernels, resampling,\n"
+        << "affine transforms, blur, gradients and histograms), its colour engine, the\n"
+        << "application's common services, and the numerics of texture covering.\n"
+        << "Run ./dev.sh test to exercise them.\n";
     return 0;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/engine/EngineForward_p.h"
-#include "datastorage/ChannelSet.h"
 #include "datastorage/base/Geometry.h"
+#include "datastorage/pixel/ChannelSet.h"
 
 #include <cstddef>
 #include <memory>

@@ -4,10 +4,10 @@
 #include "app/engine/MegatileProcessing.h"
 #include "app/engine/MegatileProcessing_p.h"
 
-#include "datastorage/PixelFormat.h"
-#include "datastorage/PixelPlane.h"
-#include "datastorage/PlaneDataMovement.h"
-#include "datastorage/ProgressData.h"
+#include "datastorage/pixel/PixelFormat.h"
+#include "datastorage/pixel/ProgressData.h"
+#include "datastorage/plane/PixelPlane.h"
+#include "datastorage/plane/PlaneDataMovement.h"
 
 #include <algorithm>
 #include <atomic>

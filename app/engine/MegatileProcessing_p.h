@@ -1,7 +1,7 @@
 #pragma once
 
-#include "datastorage/Channel.h"
-#include "datastorage/ProgressData.h"
+#include "datastorage/pixel/Channel.h"
+#include "datastorage/pixel/ProgressData.h"
 
 #include <mutex>
 

@@ -1,7 +1,7 @@
 #include "app/engine/SeedIntegration.h"
 
 #include "app/engine/EngineThreads_p.h"
-#include "datastorage/ProgressData.h"
+#include "datastorage/pixel/ProgressData.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "app/engine/ShadeCover.h"
 
 #include "app/engine/CoverBytes_p.h"
-#include "datastorage/ProgressData.h"
+#include "datastorage/pixel/ProgressData.h"
 
 #include <QtGlobal>
 

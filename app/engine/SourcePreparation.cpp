@@ -5,10 +5,10 @@
 #include "app/engine/Transcate_PP.h"
 
 #include "cmm/cProfile.h"
-#include "datastorage/PixelPlane.h"
-#include "datastorage/PlaneDataMovement.h"
-#include "datastorage/ProgressData.h"
 #include "datastorage/cmm/PlaneDataMovementCMM.h"
+#include "datastorage/pixel/ProgressData.h"
+#include "datastorage/plane/PixelPlane.h"
+#include "datastorage/plane/PlaneDataMovement.h"
 
 #include <QtGlobal>
 

@@ -1,7 +1,7 @@
 #include "app/engine/SurfaceRelief.h"
 
 #include "app/engine/SeedIntegration.h"
-#include "datastorage/ProgressData.h"
+#include "datastorage/pixel/ProgressData.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "app/engine/TextureRecolor.h"
 
 #include "app/engine/CoverBytes_p.h"
-#include "datastorage/PixelFormat.h"
-#include "datastorage/PixelPlane.h"
-#include "datastorage/PlaneDataMovement.h"
-#include "datastorage/ProgressData.h"
+#include "datastorage/pixel/PixelFormat.h"
+#include "datastorage/pixel/ProgressData.h"
+#include "datastorage/plane/PixelPlane.h"
+#include "datastorage/plane/PlaneDataMovement.h"
 
 #include <QColor>
 

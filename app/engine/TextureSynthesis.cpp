@@ -2,7 +2,7 @@
 
 #include "app/engine/EngineThreads_p.h"
 #include "app/engine/PatchSearch.h"
-#include "datastorage/ProgressData.h"
+#include "datastorage/pixel/ProgressData.h"
 
 #include <QtGlobal>
 

@@ -3,7 +3,7 @@
 #include "app/engine/MegatileProcessing_impl.h"
 #include "app/engine/Transcate_PP.h"
 
-#include "datastorage/ProgressData.h"
+#include "datastorage/pixel/ProgressData.h"
 
 #include <cstdint>
 #include <vector>

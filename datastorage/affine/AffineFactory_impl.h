@@ -3,11 +3,11 @@
 // Explicit instances of the affine transform family for one sample type; each
 // AffineFactory_<type>.cpp expands NURVO_AFFINE_FACTORY once.
 
-#include "datastorage/PixelPlane.h"
 #include "datastorage/affine/BicubicTransform_impl.h"
 #include "datastorage/affine/BilinearTransform_impl.h"
 #include "datastorage/affine/BoxReducer_impl.h"
 #include "datastorage/affine/NearestTransform_impl.h"
+#include "datastorage/plane/PixelPlane.h"
 
 #define NURVO_AFFINE_FACTORY(T)                                                                                    \
     template bool nearestTransform<T>(const DataChannel&, DataChannel&, const RectT<int>&,                         \

@@ -1,8 +1,8 @@
 #include "datastorage/affine/AffineFrame_p.h"
 
-#include "datastorage/DataChannel.h"
-#include "datastorage/PixelPlane.h"
-#include "datastorage/PlaneDataMovement.h"
+#include "datastorage/channel/DataChannel.h"
+#include "datastorage/plane/PixelPlane.h"
+#include "datastorage/plane/PlaneDataMovement.h"
 
 #include <QtGlobal>
 

@@ -5,13 +5,13 @@
 // part's source. A method (nearest, bilinear, bicubic) supplies its bounds, its margin and the
 // pixels of a part. Included by the factory files only.
 
-#include "datastorage/DataChannel.h"
-#include "datastorage/PixelPlane.h"
-#include "datastorage/ProgressData.h"
-#include "datastorage/TileDescriptor.h"
 #include "datastorage/affine/AffineFrame_p.h"
 #include "datastorage/affine/AffineSample_p.h"
 #include "datastorage/affine/BoxReducer_impl.h"
+#include "datastorage/channel/DataChannel.h"
+#include "datastorage/channel/TileDescriptor.h"
+#include "datastorage/pixel/ProgressData.h"
+#include "datastorage/plane/PixelPlane.h"
 
 #include <QtGlobal>
 

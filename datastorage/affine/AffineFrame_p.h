@@ -1,10 +1,10 @@
 #pragma once
 
-#include "datastorage/Channel.h"
-#include "datastorage/PixelFormat.h"
-#include "datastorage/ProgressData.h"
 #include "datastorage/base/Geometry.h"
 #include "datastorage/base/tAffineTransform.h"
+#include "datastorage/pixel/Channel.h"
+#include "datastorage/pixel/PixelFormat.h"
+#include "datastorage/pixel/ProgressData.h"
 
 namespace Nurvo::DataStorage {
 class DataChannel;

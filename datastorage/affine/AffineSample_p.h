@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/Channel.h"
+#include "datastorage/pixel/Channel.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "datastorage/affine/AffineTransform.h"
 
-#include "datastorage/PixelPlane.h"
+#include "datastorage/plane/PixelPlane.h"
 
 #include <QtGlobal>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "datastorage/DataChannel.h"
-#include "datastorage/ProgressData.h"
 #include "datastorage/base/Geometry.h"
 #include "datastorage/base/tAffineTransform.h"
+#include "datastorage/channel/DataChannel.h"
+#include "datastorage/pixel/ProgressData.h"
 
 #include <type_traits>
 

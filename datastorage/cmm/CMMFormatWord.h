@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/PixelFormat.h"
+#include "datastorage/pixel/PixelFormat.h"
 
 // Translations between the colour engine's format word of packed pixels (cmm/cColorFormat.h)
 // and the pixel store's PixelFormat. Stateless; any thread.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/PixelFormat.h"
+#include "datastorage/pixel/PixelFormat.h"
 
 #include "cmm/cProcessing.h"
 #include "cmm/cProfile.h"

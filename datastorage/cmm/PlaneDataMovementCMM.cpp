@@ -1,8 +1,8 @@
 // The plane instances of the colour-managed movement.
 #include "datastorage/cmm/PlaneDataMovementCMM.h"
 
-#include "datastorage/PlaneDataMovement.h"
 #include "datastorage/cmm/PlaneDataMovementCMM_impl.h"
+#include "datastorage/plane/PlaneDataMovement.h"
 
 #include "cmm/cProfile.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "datastorage/PixelPlane.h"
 #include "datastorage/base/Geometry.h"
 #include "datastorage/base/tRegion.h"
+#include "datastorage/plane/PixelPlane.h"
 
 #include "cmm/cProcessing.h"
 

@@ -4,14 +4,14 @@
 // them (PlaneDataMovementCMM.cpp for planes, PyramidDataMovementCMM.cpp for levels and
 // pyramids). The plane-like types are those of PlaneDataMovement_impl.h.
 
-#include "datastorage/CMMBuffers.h"
-#include "datastorage/DataChannel.h"
-#include "datastorage/FillBySample.h"
-#include "datastorage/PixelFormat.h"
-#include "datastorage/PlaneDataMovement_impl.h"
-#include "datastorage/TileInterleave.h"
+#include "datastorage/channel/DataChannel.h"
+#include "datastorage/cmm/CMMBuffers.h"
 #include "datastorage/cmm/CMMFormatWord.h"
 #include "datastorage/cmm/GetProcessingCMM.h"
+#include "datastorage/cmm/TileInterleave.h"
+#include "datastorage/pixel/FillBySample.h"
+#include "datastorage/pixel/PixelFormat.h"
+#include "datastorage/plane/PlaneDataMovement_impl.h"
 
 #include "cmm/cProcessing.h"
 #include "cmm/cXForm.h"

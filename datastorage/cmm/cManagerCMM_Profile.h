@@ -1,7 +1,7 @@
 #pragma once
 
-#include "datastorage/Channel.h"
 #include "datastorage/cmm/CMMMetaTypes.h"
+#include "datastorage/pixel/Channel.h"
 
 #include "cmm/cProfile.h"
 

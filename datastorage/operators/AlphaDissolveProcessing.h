@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/BaseDataProcessing.h"
+#include "datastorage/operators/BaseDataProcessing.h"
 
 namespace Nurvo::DataStorage {
 

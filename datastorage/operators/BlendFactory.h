@@ -1,7 +1,7 @@
 #pragma once
 
-#include "datastorage/BaseDataProcessing.h"
 #include "datastorage/base/SmartPtr.h"
+#include "datastorage/operators/BaseDataProcessing.h"
 
 // Factories of the Normal blend and of the two interpolation operators for run-time sample types
 // (-1 8-bit, -2 16-bit, -3 float). Each returns a new operator at opacity 1, held only by the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/BaseDataProcessing.h"
+#include "datastorage/operators/BaseDataProcessing.h"
 
 // The split of the blend and interpolation operators over the factory translation units: one
 // per result type (BlendFactory_u8.cpp, _u16.cpp, _f32.cpp) instantiates the maker below for its

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "datastorage/BaseDataProcessing.h"
 #include "datastorage/base/SmartPtr.h"
+#include "datastorage/operators/BaseDataProcessing.h"
 
 // Factories of the simple tile operators for run-time sample types (-1 8-bit, -2 16-bit,
 // -3 float, for the result first, then each operand). Each returns a new operator held only by

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/BaseDataProcessing.h"
+#include "datastorage/operators/BaseDataProcessing.h"
 
 // The split of the operator instances over the factory translation units: one per result type
 // (DataProcessingFactory_u8.cpp, _u16.cpp, _f32.cpp) instantiates the makers below for its R;

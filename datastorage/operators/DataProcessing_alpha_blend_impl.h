@@ -1,7 +1,7 @@
 #pragma once
 
-#include "datastorage/ConvertMemory.h"
 #include "datastorage/operators/OperatorSamples_p.h"
+#include "datastorage/pixel/ConvertMemory.h"
 #include "datastorage/simd/BasicKernels.h"
 #include "datastorage/simd/BlendKernels.h"
 #include "datastorage/simd/BlendRules.h"

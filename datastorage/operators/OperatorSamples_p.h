@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/BaseDataProcessing.h"
+#include "datastorage/operators/BaseDataProcessing.h"
 #include "datastorage/simd/InstructionTraits.h"
 
 #include <initializer_list>

@@ -1,6 +1,6 @@
 #include "datastorage/pyramid/DataPyramid.h"
 
-#include "datastorage/PixelPlane.h"
+#include "datastorage/plane/PixelPlane.h"
 
 #include "cmm/cProfile.h"
 

@@ -1,7 +1,7 @@
 // Change notification, fast updates and the operations that replace a pyramid's contents.
 #include "datastorage/pyramid/DataPyramid.h"
 
-#include "datastorage/PixelPlane.h"
+#include "datastorage/plane/PixelPlane.h"
 
 #include "cmm/cProfile.h"
 

@@ -2,9 +2,9 @@
 // that have bodies of their own.
 #include "datastorage/pyramid/PyramidDataMovement.h"
 
-#include "datastorage/PixelPlane.h"
-#include "datastorage/PlaneDataMovement.h"
-#include "datastorage/PlaneDataMovement_impl.h"
+#include "datastorage/plane/PixelPlane.h"
+#include "datastorage/plane/PlaneDataMovement.h"
+#include "datastorage/plane/PlaneDataMovement_impl.h"
 #include "datastorage/pyramid/DataPyramid.h"
 #include "datastorage/pyramid/PyramidAccess_p.h"
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "datastorage/Channel.h"
-#include "datastorage/ChannelSet.h"
-#include "datastorage/DataChannel.h"
-#include "datastorage/DataPalette.h"
-#include "datastorage/PixelFormat.h"
 #include "datastorage/base/Geometry.h"
 #include "datastorage/base/tRegion.h"
+#include "datastorage/channel/DataChannel.h"
+#include "datastorage/pixel/Channel.h"
+#include "datastorage/pixel/ChannelSet.h"
+#include "datastorage/pixel/DataPalette.h"
+#include "datastorage/pixel/PixelFormat.h"
 
 // Moving pixels into a DataPyramid and out of a pyramid or one of its levels, without colour
 // management (the same rules as the plane data movement: memory layout, per-channel sample

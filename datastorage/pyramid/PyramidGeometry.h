@@ -1,8 +1,8 @@
 #pragma once
 
-#include "datastorage/ChannelsDirty.h"
 #include "datastorage/base/Geometry.h"
 #include "datastorage/base/tRegion.h"
+#include "datastorage/channel/ChannelsDirty.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "datastorage/Channel.h"
-#include "datastorage/ChannelSet.h"
-#include "datastorage/DataChannel.h"
-#include "datastorage/DataPalette.h"
-#include "datastorage/PixelFormat.h"
 #include "datastorage/base/Geometry.h"
 #include "datastorage/base/SharedPtr.h"
 #include "datastorage/base/SmartPtr.h"
 #include "datastorage/base/tRegion.h"
+#include "datastorage/channel/DataChannel.h"
+#include "datastorage/pixel/Channel.h"
+#include "datastorage/pixel/ChannelSet.h"
+#include "datastorage/pixel/DataPalette.h"
+#include "datastorage/pixel/PixelFormat.h"
 
 #include <atomic>
 #include <cstdint>

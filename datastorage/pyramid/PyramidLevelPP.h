@@ -1,9 +1,9 @@
 #pragma once
 
-#include "datastorage/ChannelsDirty.h"
-#include "datastorage/PixelFormat.h"
-#include "datastorage/PixelPlane.h"
 #include "datastorage/base/Geometry.h"
+#include "datastorage/channel/ChannelsDirty.h"
+#include "datastorage/pixel/PixelFormat.h"
+#include "datastorage/plane/PixelPlane.h"
 
 namespace Nurvo::DataStorage {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "datastorage/ChannelSet.h"
-#include "datastorage/ChannelsDirty.h"
-#include "datastorage/PixelFormat.h"
-#include "datastorage/PixelPlane.h"
 #include "datastorage/base/Geometry.h"
 #include "datastorage/base/tRegion.h"
+#include "datastorage/channel/ChannelsDirty.h"
+#include "datastorage/pixel/ChannelSet.h"
+#include "datastorage/pixel/PixelFormat.h"
+#include "datastorage/plane/PixelPlane.h"
 
 namespace Nurvo::DataStorage {
 

@@ -1,13 +1,13 @@
 // The QImage bridges of pyramids: a level renders exactly as a plane sharing its channels, and
 // loading writes through the base level like every other pyramid write.
-#include "datastorage/QImageConversion.h"
+#include "datastorage/qimage/QImageConversion.h"
 
-#include "datastorage/PixelPlane.h"
-#include "datastorage/QImageConversion_p.h"
 #include "datastorage/cmm/GetProcessingCMM.h"
 #include "datastorage/cmm/PlaneDataMovementCMM.h"
+#include "datastorage/plane/PixelPlane.h"
 #include "datastorage/pyramid/DataPyramid.h"
 #include "datastorage/pyramid/PyramidDataMovement.h"
+#include "datastorage/qimage/QImageConversion_p.h"
 
 #include "cmm/cProfile.h"
 

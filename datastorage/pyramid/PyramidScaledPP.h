@@ -1,10 +1,10 @@
 #pragma once
 
-#include "datastorage/ChannelSet.h"
-#include "datastorage/ChannelsDirty.h"
-#include "datastorage/PixelFormat.h"
 #include "datastorage/base/Geometry.h"
 #include "datastorage/base/tRegion.h"
+#include "datastorage/channel/ChannelsDirty.h"
+#include "datastorage/pixel/ChannelSet.h"
+#include "datastorage/pixel/PixelFormat.h"
 #include "datastorage/pyramid/PyramidLevelScaledPP.h"
 
 #include <vector>

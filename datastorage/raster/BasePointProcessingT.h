@@ -1,10 +1,10 @@
 #pragma once
 
-#include "datastorage/DataChannel.h"
-#include "datastorage/ProgressData.h"
-#include "datastorage/RODataChannelPositionHolder.h"
-#include "datastorage/RWDataChannelPositionHolder.h"
 #include "datastorage/base/tRegion.h"
+#include "datastorage/channel/DataChannel.h"
+#include "datastorage/channel/RODataChannelPositionHolder.h"
+#include "datastorage/channel/RWDataChannelPositionHolder.h"
+#include "datastorage/pixel/ProgressData.h"
 
 #include <deque>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/ColorExchange.h"
+#include "datastorage/color/ColorExchange.h"
 
 #include <vector>
 

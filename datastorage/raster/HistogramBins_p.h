@@ -2,9 +2,9 @@
 
 // The bin rules of the histograms: 256 bins for 8-bit samples, 2048 for all other types.
 
-#include "datastorage/Channel.h"
-#include "datastorage/DataChannel.h"
-#include "datastorage/ProgressData.h"
+#include "datastorage/channel/DataChannel.h"
+#include "datastorage/pixel/Channel.h"
+#include "datastorage/pixel/ProgressData.h"
 #include "datastorage/raster/BasePointProcessingT.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "datastorage/raster/HistogramData.h"
 
-#include "datastorage/DataChannel.h"
-#include "datastorage/PixelPlane.h"
-#include "datastorage/ProgressData.h"
+#include "datastorage/channel/DataChannel.h"
+#include "datastorage/pixel/ProgressData.h"
+#include "datastorage/plane/PixelPlane.h"
 #include "datastorage/pyramid/PyramidLevel.h"
 
 #include <algorithm>

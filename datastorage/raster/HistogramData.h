@@ -1,9 +1,9 @@
 #pragma once
 
-#include "datastorage/Channel.h"
-#include "datastorage/ChannelSet.h"
 #include "datastorage/base/RefCounted.h"
 #include "datastorage/base/SharedPtr.h"
+#include "datastorage/pixel/Channel.h"
+#include "datastorage/pixel/ChannelSet.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 // histograms in one pass; one counting routine per pair of source and mask sample types.
 #include "datastorage/raster/HistogramData.h"
 
-#include "datastorage/DataChannel.h"
-#include "datastorage/ProgressData.h"
+#include "datastorage/channel/DataChannel.h"
+#include "datastorage/pixel/ProgressData.h"
 #include "datastorage/raster/BasePointProcessingT.h"
 #include "datastorage/raster/HistogramBins_p.h"
 

@@ -1,6 +1,6 @@
 #include "datastorage/raster/MarkedArea.h"
 
-#include "datastorage/DataChannel.h"
+#include "datastorage/channel/DataChannel.h"
 
 #include <algorithm>
 #include <cstring>

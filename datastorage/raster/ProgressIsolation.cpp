@@ -1,6 +1,6 @@
 #include "datastorage/raster/ProgressIsolation.h"
 
-#include "datastorage/ProgressData.h"
+#include "datastorage/pixel/ProgressData.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "datastorage/ChannelSet.h"
 #include "datastorage/base/Geometry.h"
+#include "datastorage/pixel/ChannelSet.h"
 
 // The Gaussian-like blur of tiled pixel data: three running-sum box passes per axis (cost per
 // sample independent of the deviation), first along y into a transposed float temporary, then

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/DataChannel.h"
+#include "datastorage/channel/DataChannel.h"
 #include "datastorage/raster/TileBlurKernel.h"
 
 #include <cstddef>

@@ -2,11 +2,11 @@
 
 // Template bodies of the channel and plane blur; included only by the blur factory sources.
 
-#include "datastorage/SampleTypes.h"
-#include "datastorage/DataChannel.h"
-#include "datastorage/PixelPlane.h"
-#include "datastorage/PlaneDataMovement.h"
-#include "datastorage/ProgressData.h"
+#include "datastorage/pixel/SampleTypes.h"
+#include "datastorage/channel/DataChannel.h"
+#include "datastorage/plane/PixelPlane.h"
+#include "datastorage/plane/PlaneDataMovement.h"
+#include "datastorage/pixel/ProgressData.h"
 #include "datastorage/raster/TileBlur.h"
 #include "datastorage/raster/TileBlurStrip_impl.h"
 

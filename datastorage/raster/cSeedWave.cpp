@@ -1,6 +1,6 @@
 #include "datastorage/raster/cSeedWave.h"
 
-#include "datastorage/DataChannel.h"
+#include "datastorage/channel/DataChannel.h"
 #include "datastorage/raster/FastAllocList.h"
 #include "datastorage/raster/ReplaceVal_PP.h"
 

@@ -3,10 +3,10 @@
 // The per-pixel gradient functor; included only by DrawGradient.cpp, which instantiates it for
 // every pair of plane and mask sample types.
 
-#include "datastorage/SampleTypes.h"
-#include "datastorage/ConvertMemory.h"
-#include "datastorage/PixelFormat.h"
-#include "datastorage/PixelPlane.h"
+#include "datastorage/pixel/SampleTypes.h"
+#include "datastorage/pixel/ConvertMemory.h"
+#include "datastorage/pixel/PixelFormat.h"
+#include "datastorage/plane/PixelPlane.h"
 #include "datastorage/raster/BasePointProcessingT.h"
 #include "datastorage/raster/GradientData.h"
 #include "datastorage/raster/GradientOverlay.h"

@@ -1,7 +1,7 @@
 // The non-template parts of the image rescalers: argument checks and the uniform-channel step.
 #include "datastorage/resample/ImageRescale.h"
 
-#include "datastorage/PixelPlane.h"
+#include "datastorage/plane/PixelPlane.h"
 #include "datastorage/resample/ImageRescale_p.h"
 
 #include <QtGlobal>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/DataChannel.h"
+#include "datastorage/channel/DataChannel.h"
 
 // Rescaling of whole images: pixel planes and single channels, processed tile by tile, and
 // packed memory images of 4 interleaved 8-bit channels (pixel (x, y), channel c at byte

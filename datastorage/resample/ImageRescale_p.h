@@ -2,10 +2,10 @@
 
 // Helpers shared by the image rescalers (ImageRescale.cpp) and their template bodies.
 
-#include "datastorage/SampleTypes.h"
-#include "datastorage/Channel.h"
-#include "datastorage/ChannelSet.h"
-#include "datastorage/ProgressData.h"
+#include "datastorage/pixel/SampleTypes.h"
+#include "datastorage/pixel/Channel.h"
+#include "datastorage/pixel/ChannelSet.h"
+#include "datastorage/pixel/ProgressData.h"
 
 #include <type_traits>
 #include <vector>

@@ -2,7 +2,7 @@
 
 // Box reduction by integer factors; included only by the resample factory files.
 
-#include "datastorage/DataChannel.h"
+#include "datastorage/channel/DataChannel.h"
 #include "datastorage/resample/ImageRescale.h"
 #include "datastorage/resample/ImageRescale_p.h"
 

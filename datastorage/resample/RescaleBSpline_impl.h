@@ -7,8 +7,8 @@
 // with five taps per output sample (Keys kernel, a = -0.75; the first weight is always 0). It
 // never reduces by 2 or more: larger reductions go through the box mean or the area sum first.
 
-#include "datastorage/DataChannel.h"
-#include "datastorage/PixelPlane.h"
+#include "datastorage/channel/DataChannel.h"
+#include "datastorage/plane/PixelPlane.h"
 #include "datastorage/resample/ImageRescale.h"
 #include "datastorage/resample/ImageRescale_p.h"
 #include "datastorage/resample/ResampleRules_p.h"

@@ -3,8 +3,8 @@
 // Plane rescale with the road choice and the two-dimensional bicubic pass; included only by the
 // resample factory files (after ReduceBoxed_impl.h and RescaleSumming_impl.h).
 
-#include "datastorage/DataChannel.h"
-#include "datastorage/PixelPlane.h"
+#include "datastorage/channel/DataChannel.h"
+#include "datastorage/plane/PixelPlane.h"
 #include "datastorage/resample/ImageRescale.h"
 #include "datastorage/resample/ImageRescale_p.h"
 #include "datastorage/resample/ResampleRules_p.h"

@@ -6,8 +6,8 @@
 // so it falls into at most 2 x 2 destination pixels: its column starts in destination column
 // start[sx], of which it fills `share` (at most 1); the rest, 1 - share, lies in the next one.
 
-#include "datastorage/DataChannel.h"
-#include "datastorage/PixelPlane.h"
+#include "datastorage/channel/DataChannel.h"
+#include "datastorage/plane/PixelPlane.h"
 #include "datastorage/resample/ImageRescale.h"
 #include "datastorage/resample/ImageRescale_p.h"
 #include "datastorage/resample/ResampleRules_p.h"

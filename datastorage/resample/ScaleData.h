@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/DataChannel.h"
+#include "datastorage/channel/DataChannel.h"
 
 // Resampling of a rectangle of one data channel into a rectangle of another. The method is a
 // template argument, so every method is a function of its own with its own loops per sample

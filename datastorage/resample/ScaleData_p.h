@@ -3,7 +3,7 @@
 // The per-sample-type kernels behind scaleData (ScaleData.cpp checks the arguments and picks
 // the type). Bodies in ScaleData_impl.h, instantiated in the resample factory files.
 
-#include "datastorage/DataChannel.h"
+#include "datastorage/channel/DataChannel.h"
 
 namespace Nurvo::DataStorage::ResampleDetail {
 

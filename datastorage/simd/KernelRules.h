@@ -1,7 +1,7 @@
 #pragma once
 
-#include "datastorage/ConvertMemory.h"
 #include "datastorage/base/Geometry.h"
+#include "datastorage/pixel/ConvertMemory.h"
 
 #include <cstddef>
 #include <type_traits>

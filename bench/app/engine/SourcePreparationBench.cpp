@@ -6,9 +6,9 @@
 #include "common/BenchRatio.h"
 
 #include "cmm/cProfile.h"
-#include "datastorage/PixelPlane.h"
-#include "datastorage/PlaneDataMovement.h"
 #include "datastorage/cmm/cManagerCMM_Profile.h"
+#include "datastorage/plane/PixelPlane.h"
+#include "datastorage/plane/PlaneDataMovement.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 #include "app/engine/FillZeroAlphaByColor.h"
 
 #include "cmm/cProfile.h"
-#include "datastorage/PixelPlane.h"
-#include "datastorage/PlaneDataMovement.h"
-#include "datastorage/ProgressData.h"
 #include "datastorage/cmm/cManagerCMM_Profile.h"
+#include "datastorage/pixel/ProgressData.h"
+#include "datastorage/plane/PixelPlane.h"
+#include "datastorage/plane/PlaneDataMovement.h"
 
 #include <gtest/gtest.h>
 

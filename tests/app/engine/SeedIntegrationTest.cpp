@@ -1,6 +1,6 @@
 #include "app/engine/SeedIntegration.h"
 #include "app/engine/SurfaceRelief.h"
-#include "datastorage/ProgressData.h"
+#include "datastorage/pixel/ProgressData.h"
 
 #include "app/engine/ReliefScenes.h"
 #include "app/engine/SeedIntegrationReference.h"

@@ -1,5 +1,5 @@
 #include "app/engine/ShadeCover.h"
-#include "datastorage/ProgressData.h"
+#include "datastorage/pixel/ProgressData.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 // benchmark: interleaved bytes, rows packed, channels in channel-id order.
 
 #include "cmm/cProfile.h"
-#include "datastorage/ChannelSet.h"
-#include "datastorage/PixelFormat.h"
-#include "datastorage/PixelPlane.h"
-#include "datastorage/PlaneDataMovement.h"
+#include "datastorage/pixel/ChannelSet.h"
+#include "datastorage/pixel/PixelFormat.h"
+#include "datastorage/plane/PixelPlane.h"
+#include "datastorage/plane/PlaneDataMovement.h"
 
 #include <cstddef>
 #include <random>

@@ -4,11 +4,11 @@
 #include "app/engine/SmoothingFixtures.h"
 
 #include "cmm/cProfile.h"
-#include "datastorage/PixelPlane.h"
-#include "datastorage/PlaneDataMovement.h"
-#include "datastorage/ProgressData.h"
 #include "datastorage/cmm/PlaneDataMovementCMM.h"
 #include "datastorage/cmm/cManagerCMM_Profile.h"
+#include "datastorage/pixel/ProgressData.h"
+#include "datastorage/plane/PixelPlane.h"
+#include "datastorage/plane/PlaneDataMovement.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "app/engine/SurfaceRelief.h"
-#include "datastorage/ProgressData.h"
+#include "datastorage/pixel/ProgressData.h"
 
 #include "app/engine/ReliefScenes.h"
 

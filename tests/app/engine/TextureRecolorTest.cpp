@@ -1,9 +1,9 @@
 #include "app/engine/TextureRecolor.h"
 #include "cmm/cProfile.h"
-#include "datastorage/PixelFormat.h"
-#include "datastorage/PixelPlane.h"
-#include "datastorage/PlaneDataMovement.h"
-#include "datastorage/ProgressData.h"
+#include "datastorage/pixel/PixelFormat.h"
+#include "datastorage/pixel/ProgressData.h"
+#include "datastorage/plane/PixelPlane.h"
+#include "datastorage/plane/PlaneDataMovement.h"
 
 #include <gtest/gtest.h>
 

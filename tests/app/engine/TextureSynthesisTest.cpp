@@ -1,7 +1,7 @@
 #include "app/engine/Fft2d.h"
 #include "app/engine/MaxFlowImpl.h"
 #include "app/engine/TextureSynthesis.h"
-#include "datastorage/ProgressData.h"
+#include "datastorage/pixel/ProgressData.h"
 
 #include "app/engine/TextureFixtures.h"
 

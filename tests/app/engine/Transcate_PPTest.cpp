@@ -3,7 +3,7 @@
 
 #include "app/engine/SmoothingFixtures.h"
 
-#include "datastorage/ProgressData.h"
+#include "datastorage/pixel/ProgressData.h"
 
 #include <gtest/gtest.h>
 

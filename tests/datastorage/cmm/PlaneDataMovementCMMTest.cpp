@@ -2,8 +2,8 @@
 // pixel by pixel against the colour engine's own processor over a separately built transform.
 #include "datastorage/cmm/PlaneDataMovementCMM.h"
 
-#include "datastorage/PlaneDataMovement.h"
 #include "datastorage/cmm/GetProcessingCMM.h"
+#include "datastorage/plane/PlaneDataMovement.h"
 #include "datastorage/pyramid/DataPyramid.h"
 #include "datastorage/pyramid/PyramidDataMovement.h"
 

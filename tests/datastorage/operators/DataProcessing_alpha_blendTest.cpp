@@ -1,7 +1,7 @@
-#include "datastorage/DataChannel.h"
+#include "datastorage/channel/DataChannel.h"
 
 #include "datastorage/operators/OperatorTestSupport.h"
-#include "datastorage/MonotoneCache.h"
+#include "datastorage/channel/MonotoneCache.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "datastorage/DataChannel.h"
+#include "datastorage/channel/DataChannel.h"
 
 #include "datastorage/operators/OperatorTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "datastorage/DataChannel.h"
+#include "datastorage/channel/DataChannel.h"
 
 #include "datastorage/operators/BlendOperatorsTestSupport.h"
 #include "common/MessageCapture.h"

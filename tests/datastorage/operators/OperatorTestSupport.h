@@ -4,11 +4,11 @@
 // shared, as images hold them), engine runs over them, read-back, and the tolerance rule by
 // which a result is checked against its formula computed in double precision.
 
-#include "datastorage/DataChannel.h"
+#include "datastorage/channel/DataChannel.h"
 
-#include "datastorage/DenseChannelFixture.h"
-#include "datastorage/ConvertMemory.h"
-#include "datastorage/DataProcessing.h"
+#include "datastorage/channel/DenseChannelFixture.h"
+#include "datastorage/pixel/ConvertMemory.h"
+#include "datastorage/operators/DataProcessing.h"
 #include "datastorage/operators/DataProcessingFactory.h"
 #include "datastorage/simd/InstructionTraits.h"
 

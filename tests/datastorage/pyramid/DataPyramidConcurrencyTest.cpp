@@ -3,8 +3,8 @@
 // every level is that of the last image.
 #include "datastorage/pyramid/PyramidTestModel.h"
 
-#include "datastorage/PixelPlane.h"
-#include "datastorage/PlaneDataMovement.h"
+#include "datastorage/plane/PixelPlane.h"
+#include "datastorage/plane/PlaneDataMovement.h"
 #include "datastorage/pyramid/DataPyramid.h"
 #include "datastorage/pyramid/PyramidDataMovement.h"
 

@@ -1,8 +1,8 @@
 // Construction, level geometry and choice, change notification and fast updates of DataPyramid.
 #include "datastorage/pyramid/PyramidTestModel.h"
 
-#include "datastorage/PixelPlane.h"
-#include "datastorage/PlaneDataMovement.h"
+#include "datastorage/plane/PixelPlane.h"
+#include "datastorage/plane/PlaneDataMovement.h"
 #include "datastorage/pyramid/DataPyramid.h"
 #include "datastorage/pyramid/PyramidDataMovement.h"
 

@@ -1,9 +1,9 @@
 // Moving pixels into pyramids and out of pyramids and levels, against dense references.
 #include "datastorage/pyramid/PyramidTestModel.h"
 
-#include "datastorage/ConvertMemory.h"
-#include "datastorage/PixelPlane.h"
-#include "datastorage/PlaneDataMovement.h"
+#include "datastorage/pixel/ConvertMemory.h"
+#include "datastorage/plane/PixelPlane.h"
+#include "datastorage/plane/PlaneDataMovement.h"
 #include "datastorage/pyramid/DataPyramid.h"
 #include "datastorage/pyramid/PyramidDataMovement.h"
 

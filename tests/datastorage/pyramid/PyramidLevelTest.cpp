@@ -1,8 +1,8 @@
 // Lazy derivation of pyramid levels, checked against a dense chain of 2:1 reductions.
 #include "datastorage/pyramid/PyramidTestModel.h"
 
-#include "datastorage/PixelPlane.h"
-#include "datastorage/PlaneDataMovement.h"
+#include "datastorage/plane/PixelPlane.h"
+#include "datastorage/plane/PlaneDataMovement.h"
 #include "datastorage/pyramid/DataPyramid.h"
 #include "datastorage/pyramid/PyramidDataMovement.h"
 

@@ -1,11 +1,11 @@
 // Pyramid levels to QImage and QImage into pyramids, checked against the level read directly
 // and against images made by hand.
 
-#include "datastorage/QImageConversion.h"
+#include "datastorage/qimage/QImageConversion.h"
 
-#include "datastorage/DataPalette.h"
-#include "datastorage/PixelPlane.h"
-#include "datastorage/PlaneDataMovement.h"
+#include "datastorage/pixel/DataPalette.h"
+#include "datastorage/plane/PixelPlane.h"
+#include "datastorage/plane/PlaneDataMovement.h"
 #include "datastorage/pyramid/DataPyramid.h"
 #include "datastorage/pyramid/PyramidDataMovement.h"
 

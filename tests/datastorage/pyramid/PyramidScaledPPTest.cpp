@@ -1,7 +1,7 @@
 // The lazily rebuilt pyramid against a from-scratch reference; which tiles a validation rebuilds.
 #include "datastorage/pyramid/PyramidScaledPP.h"
 
-#include "datastorage/PlaneDataMovement.h"
+#include "datastorage/plane/PlaneDataMovement.h"
 #include "datastorage/pyramid/PyramidTestModel.h"
 
 #include "cmm/cProfile.h"

@@ -1,8 +1,8 @@
 #include "datastorage/raster/DrawGradient.h"
 
 #include "cmm/cProfile.h"
-#include "datastorage/PixelPlane.h"
-#include "datastorage/ProgressData.h"
+#include "datastorage/pixel/ProgressData.h"
+#include "datastorage/plane/PixelPlane.h"
 #include "datastorage/raster/GradientData.h"
 #include "datastorage/raster/GradientOverlay.h"
 #include "datastorage/raster/RasterTestSupport.h"

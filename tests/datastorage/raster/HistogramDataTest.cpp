@@ -1,9 +1,9 @@
 #include "datastorage/raster/HistogramData.h"
 
 #include "cmm/cProfile.h"
-#include "datastorage/DataChannel.h"
-#include "datastorage/PixelPlane.h"
-#include "datastorage/ProgressData.h"
+#include "datastorage/channel/DataChannel.h"
+#include "datastorage/pixel/ProgressData.h"
+#include "datastorage/plane/PixelPlane.h"
 #include "datastorage/pyramid/DataPyramid.h"
 #include "datastorage/raster/RasterTestSupport.h"
 

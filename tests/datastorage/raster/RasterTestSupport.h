@@ -3,9 +3,9 @@
 // Shared fixtures of the raster algorithm tests: typed channels made from and read back into
 // plain vectors, and photo-like random data with uniform tiles mixed in.
 
-#include "datastorage/DataChannel.h"
-#include "datastorage/PixelPlane.h"
-#include "datastorage/SampleTypes.h"
+#include "datastorage/channel/DataChannel.h"
+#include "datastorage/pixel/SampleTypes.h"
+#include "datastorage/plane/PixelPlane.h"
 
 #include <random>
 #include <type_traits>

@@ -2,9 +2,9 @@
 
 #include "cmm/cProfile.h"
 
-#include "datastorage/DataChannel.h"
-#include "datastorage/PixelPlane.h"
-#include "datastorage/ProgressData.h"
+#include "datastorage/channel/DataChannel.h"
+#include "datastorage/plane/PixelPlane.h"
+#include "datastorage/pixel/ProgressData.h"
 #include "datastorage/simd/InstructionTraits.h"
 #include "datastorage/raster/RasterTestSupport.h"
 

@@ -3,8 +3,8 @@
 // A dense single-channel image (std::vector, row after row) for checking the tiled resamplers
 // against reference loops written straight from the formulas.
 
-#include "datastorage/DataChannel.h"
-#include "datastorage/SampleTypes.h"
+#include "datastorage/channel/DataChannel.h"
+#include "datastorage/pixel/SampleTypes.h"
 
 #include <cstddef>
 #include <cstring>

@@ -6,8 +6,8 @@
 
 #include "common/MessageCapture.h"
 #include "cmm/cProfile.h"
-#include "datastorage/PixelPlane.h"
-#include "datastorage/ProgressData.h"
+#include "datastorage/plane/PixelPlane.h"
+#include "datastorage/pixel/ProgressData.h"
 #include "datastorage/resample/DenseImage.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "datastorage/resample/ScaleData.h"
 
 #include "common/MessageCapture.h"
-#include "datastorage/MonotoneCache.h"
+#include "datastorage/channel/MonotoneCache.h"
 #include "datastorage/resample/DenseImage.h"
 #include "datastorage/simd/InstructionTraits.h"
 

@@ -1,6 +1,6 @@
 #include "KernelTestSupport.h"
 
-#include "datastorage/ConvertMemory.h"
+#include "datastorage/pixel/ConvertMemory.h"
 #include "datastorage/simd/BasicKernels.h"
 
 using namespace KernelTest;

@@ -1,0 +1,329 @@
+#include "datastorage/pixel/ConvertMemory.h"
+
+#include "datastorage/simd/BasicKernels.h"
+#include "datastorage/simd/InstructionTraits.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cstddef>
+
+namespace Nurvo::DataStorage {
+
+namespace {
+
+using Byte = unsigned char;
+using U8 = unsigned char;
+using U16 = unsigned short;
+
+// An opaque element of N bytes; equal numeric types travel as these too, so their bytes (NaN
+// payloads, negative zeros) are copied, never converted.
+template <std::size_t N>
+struct Raw
+{
+    Byte bytes[N];
+};
+
+// Samples are read and written through memcpy: callers hand in pointers of any alignment.
+template <class T>
+inline T load(const Byte* p)
+{
+    T value;
+    std::memcpy(&value, p, sizeof value);
+    return value;
+}
+
+template <class T>
+inline void store(Byte* p, T value)
+{
+    std::memcpy(p, &value, sizeof value);
+}
+
+// A vector kernel for a run of samples: converts the first whole multiple of 16 of n samples
+// and returns how many it converted; the scalar loop finishes the rest.
+using TransformKernel = int (*)(int n, void* dst, const void* src);
+
+// The SSE2 transform kernels of the six pairs among 8-bit, 16-bit and float, one specialisation
+// per pair. They give the scalar rule's value for every input, saturation of float sources
+// included, so both roads agree; other pairs take the scalar loop alone.
+template <class D, class S>
+constexpr TransformKernel kSse2Transform = nullptr;
+
+template <class D, class S>
+int sse2Transform(int n, void* dst, const void* src)
+{
+    return Simd::transform<Simd::InstructionSetSse2, void, D, S>::Eval(n, static_cast<D*>(dst), static_cast<const S*>(src));
+}
+
+template <>
+constexpr TransformKernel kSse2Transform<U8, U16> = &sse2Transform<U8, U16>;
+template <>
+constexpr TransformKernel kSse2Transform<U8, float> = &sse2Transform<U8, float>;
+template <>
+constexpr TransformKernel kSse2Transform<U16, U8> = &sse2Transform<U16, U8>;
+template <>
+constexpr TransformKernel kSse2Transform<U16, float> = &sse2Transform<U16, float>;
+template <>
+constexpr TransformKernel kSse2Transform<float, U8> = &sse2Transform<float, U8>;
+template <>
+constexpr TransformKernel kSse2Transform<float, U16> = &sse2Transform<float, U16>;
+
+template <class D, class S>
+TransformKernel transformKernel()
+{
+    if (Simd::InstructionTraits::Current() < Simd::InstructionSetSse2)
+        return nullptr;
+    return kSse2Transform<D, S>;
+}
+
+// Blocks of 16 with a fixed trip count: GCC's vectoriser at -O2 takes those, where it refuses
+// a loop that would need a scalar epilogue.
+template <class D, class S>
+void scalarRun(Byte* __restrict dst, const Byte* __restrict src, std::ptrdiff_t n)
+{
+    std::ptrdiff_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        Byte* d = dst + i * sizeof(D);
+        const Byte* s = src + i * sizeof(S);
+        for (int k = 0; k < 16; ++k)
+            store<D>(d + k * sizeof(D), convertSample<D>(load<S>(s + k * sizeof(S))));
+    }
+    for (; i < n; ++i)
+        store<D>(dst + i * sizeof(D), convertSample<D>(load<S>(src + i * sizeof(S))));
+}
+
+template <class D, class S>
+void convertRun(Byte* dst, const Byte* src, std::ptrdiff_t n, TransformKernel kernel)
+{
+    std::ptrdiff_t done = 0;
+    if (kernel) {
+        // The kernels count in int; a collapsed block may hold more samples than that.
+        constexpr std::ptrdiff_t kPiece = std::ptrdiff_t(1) << 30;
+        while (n - done >= 16) {
+            const int piece = static_cast<int>(std::min(n - done, kPiece));
+            const int converted = kernel(piece, dst + done * sizeof(D), src + done * sizeof(S));
+            if (converted <= 0)
+                break;
+            done += converted;
+        }
+    }
+    scalarRun<D, S>(dst + done * sizeof(D), src + done * sizeof(S), n - done);
+}
+
+// One call's block, in 64-bit distances (a collapsed block may exceed the int range).
+struct Block
+{
+    Byte* dst;
+    const Byte* src;
+    std::ptrdiff_t width;
+    std::ptrdiff_t height;
+    std::ptrdiff_t dstStep;
+    std::ptrdiff_t srcStep;
+    std::ptrdiff_t dstStride;
+    std::ptrdiff_t srcStride;
+    std::size_t rawSize; // element size of raw copies longer than 8 bytes
+};
+
+using BlockFn = void (*)(const Block&);
+
+// Rows whose samples are adjacent on both sides.
+template <class D, class S>
+void plainRows(const Block& b)
+{
+    const TransformKernel kernel = transformKernel<D, S>();
+    Byte* d = b.dst;
+    const Byte* s = b.src;
+    for (std::ptrdiff_t y = 0; y < b.height; ++y, d += b.dstStride, s += b.srcStride)
+        convertRun<D, S>(d, s, b.width, kernel);
+}
+
+// Rows in which at least one side is interleaved; a plain side's step is a constant.
+template <class D, class S, bool DstPlain, bool SrcPlain>
+void steppedRows(const Block& b)
+{
+    const std::ptrdiff_t dstStep = DstPlain ? std::ptrdiff_t(sizeof(D)) : b.dstStep;
+    const std::ptrdiff_t srcStep = SrcPlain ? std::ptrdiff_t(sizeof(S)) : b.srcStep;
+    Byte* d = b.dst;
+    const Byte* s = b.src;
+    for (std::ptrdiff_t y = 0; y < b.height; ++y, d += b.dstStride, s += b.srcStride) {
+        for (std::ptrdiff_t x = 0; x < b.width; ++x)
+            store<D>(d + x * dstStep, convertSample<D>(load<S>(s + x * srcStep)));
+    }
+}
+
+template <class T>
+void copyRows(const Block& b)
+{
+    Byte* d = b.dst;
+    const Byte* s = b.src;
+    const std::size_t bytes = std::size_t(b.width) * sizeof(T);
+    for (std::ptrdiff_t y = 0; y < b.height; ++y, d += b.dstStride, s += b.srcStride)
+        std::memcpy(d, s, bytes);
+}
+
+// Raw elements longer than 8 bytes: one byte copy per element.
+void copyRowsAnySize(const Block& b)
+{
+    Byte* d = b.dst;
+    const Byte* s = b.src;
+    const std::size_t bytes = std::size_t(b.width) * b.rawSize;
+    for (std::ptrdiff_t y = 0; y < b.height; ++y, d += b.dstStride, s += b.srcStride)
+        std::memcpy(d, s, bytes);
+}
+
+void steppedCopyAnySize(const Block& b)
+{
+    Byte* d = b.dst;
+    const Byte* s = b.src;
+    for (std::ptrdiff_t y = 0; y < b.height; ++y, d += b.dstStride, s += b.srcStride) {
+        for (std::ptrdiff_t x = 0; x < b.width; ++x)
+            std::memcpy(d + x * b.dstStep, s + x * b.srcStep, b.rawSize);
+    }
+}
+
+// The loops of one pair of types, chosen once per call by which sides are plain runs.
+struct Conversion
+{
+    int dstSize = 0;
+    int srcSize = 0;
+    std::size_t rawSize = 0;
+    BlockFn plain = nullptr;
+    BlockFn dstPlain = nullptr;
+    BlockFn srcPlain = nullptr;
+    BlockFn neither = nullptr;
+
+    explicit operator bool() const { return plain != nullptr; }
+};
+
+Conversion rawConversion(int size);
+
+template <class D, class S>
+Conversion conversionOf()
+{
+    Conversion c;
+    if constexpr (std::is_same_v<D, S> && std::is_arithmetic_v<D>) {
+        c = rawConversion(int(sizeof(D)));
+    } else {
+        c.dstSize = int(sizeof(D));
+        c.srcSize = int(sizeof(S));
+        if constexpr (std::is_same_v<D, S>)
+            c.plain = &copyRows<D>;
+        else
+            c.plain = &plainRows<D, S>;
+        c.dstPlain = &steppedRows<D, S, true, false>;
+        c.srcPlain = &steppedRows<D, S, false, true>;
+        c.neither = &steppedRows<D, S, false, false>;
+    }
+    return c;
+}
+
+// Sizes 1 to 8 move each element directly, larger ones copy its bytes.
+Conversion rawConversion(int size)
+{
+    switch (size) {
+    case 1: return conversionOf<Raw<1>, Raw<1>>();
+    case 2: return conversionOf<Raw<2>, Raw<2>>();
+    case 3: return conversionOf<Raw<3>, Raw<3>>();
+    case 4: return conversionOf<Raw<4>, Raw<4>>();
+    case 5: return conversionOf<Raw<5>, Raw<5>>();
+    case 6: return conversionOf<Raw<6>, Raw<6>>();
+    case 7: return conversionOf<Raw<7>, Raw<7>>();
+    case 8: return conversionOf<Raw<8>, Raw<8>>();
+    default: break;
+    }
+    Conversion c;
+    c.dstSize = c.srcSize = size;
+    c.rawSize = std::size_t(size);
+    c.plain = &copyRowsAnySize;
+    c.dstPlain = c.srcPlain = c.neither = &steppedCopyAnySize;
+    return c;
+}
+
+template <class S>
+Conversion fromSource(ChannelType dstType)
+{
+    switch (dstType) {
+    case TypeU8: return conversionOf<U8, S>();
+    case TypeU16: return conversionOf<U16, S>();
+    case TypeF32: return conversionOf<float, S>();
+    case TypeF64: return conversionOf<double, S>();
+    default: return {};
+    }
+}
+
+bool isNumeric(ChannelType t) { return t >= TypeF64 && t <= TypeU8; }
+
+// An empty result refuses the pair.
+Conversion conversionFor(ChannelType dstType, ChannelType srcType)
+{
+    if (!isNumeric(srcType) || !isNumeric(dstType)) {
+        if (srcType > 0 && srcType == dstType)
+            return rawConversion(srcType);
+        return {};
+    }
+    switch (srcType) {
+    case TypeU8: return fromSource<U8>(dstType);
+    case TypeU16: return fromSource<U16>(dstType);
+    case TypeF32: return fromSource<float>(dstType);
+    default: return fromSource<double>(dstType);
+    }
+}
+
+void refuse(ChannelType dstType, ChannelType srcType)
+{
+    qCritical("can't convert memory for src type: %d, dst type: %d\n", srcType, dstType);
+}
+
+void convertBlock(const Conversion& c, Block b)
+{
+    b.rawSize = c.rawSize;
+    const bool dstPlain = b.dstStep == c.dstSize;
+    const bool srcPlain = b.srcStep == c.srcSize;
+    if (dstPlain && srcPlain) {
+        // Rows that follow each other without gaps on both sides are one run.
+        if (b.dstStride == b.width * c.dstSize && b.srcStride == b.width * c.srcSize) {
+            b.width *= b.height;
+            b.height = 1;
+        }
+        c.plain(b);
+    } else if (dstPlain) {
+        c.dstPlain(b);
+    } else if (srcPlain) {
+        c.srcPlain(b);
+    } else {
+        c.neither(b);
+    }
+}
+
+} // namespace
+
+bool convertMemory(void* dst, const void* src, ChannelType dstType, ChannelType srcType, int count)
+{
+    const Conversion c = conversionFor(dstType, srcType);
+    if (!c) {
+        refuse(dstType, srcType);
+        return false;
+    }
+    if (count <= 0)
+        return true;
+    convertBlock(c, Block{static_cast<Byte*>(dst), static_cast<const Byte*>(src), count, 1, c.dstSize,
+                          c.srcSize, std::ptrdiff_t(count) * c.dstSize, std::ptrdiff_t(count) * c.srcSize, 0});
+    return true;
+}
+
+bool convertMemory2D(void* dst, const void* src, ChannelType dstType, ChannelType srcType, int width,
+                     int height, int dstStep, int srcStep, int dstStride, int srcStride)
+{
+    const Conversion c = conversionFor(dstType, srcType);
+    if (!c) {
+        refuse(dstType, srcType);
+        return false;
+    }
+    if (height <= 0 || width <= 0)
+        return true;
+    convertBlock(c, Block{static_cast<Byte*>(dst), static_cast<const Byte*>(src), width, height, dstStep,
+                          srcStep, dstStride, srcStride, 0});
+    return true;
+}
+
+} // namespace Nurvo::DataStorage
