@@ -458,7 +458,10 @@ TEST_F(NurvoApplicationTest, WarningsFromAWorkerThreadAreShownOnTheGuiThread)
     warner.moveToThread(&worker);
     ASSERT_TRUE(QObject::connect(&warner, SIGNAL(ShowWarning( const QString&, const QString& )), app.get(),
                                  SLOT(show_dialog( const QString&, const QString& ))));
-    worker.start();
+    // The warning is raised by the worker as it starts: a call posted to it from here would be
+    // handed over under a lock inside Qt that the thread checker cannot see.
+    QObject::connect(&worker, &QThread::started, &warner,
+                     [&warner] { emit warner.ShowWarning(QStringLiteral("Title"), QStringLiteral("Cannot save")); });
 
     QString text;
     QThread* shownOn = nullptr;
@@ -471,7 +474,7 @@ TEST_F(NurvoApplicationTest, WarningsFromAWorkerThreadAreShownOnTheGuiThread)
         }
     });
     closer.start(10);
-    QMetaObject::invokeMethod(&warner, [&warner] { emit warner.ShowWarning(QStringLiteral("Title"), QStringLiteral("Cannot save")); });
+    worker.start();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !text.isEmpty(); }, 5000));
     EXPECT_EQ(text, QStringLiteral("Cannot save"));
     EXPECT_EQ(shownOn, app->thread());
