@@ -65,6 +65,28 @@ bool IsTagOf(icTagSignature sig, std::initializer_list<icTagSignature> list)
     return std::find(list.begin(), list.end(), sig) != list.end();
 }
 
+// The colour spaces at the two ends of a LUT tag: device-to-PCS tags run from the data colour
+// space to the PCS (in a device link the PCS field names the output space), PCS-to-device tags
+// the other way, preview tags from PCS to PCS, and the gamut tag from the PCS to a flag.
+struct TableEnds
+{
+    icColorSpaceSignature input = 0;
+    icColorSpaceSignature output = 0;
+};
+
+TableEnds EndsOf(icTagSignature sig, const cProfile& profile)
+{
+    if (IsTagOf(sig, {Sig::A2B0, Sig::A2B1, Sig::A2B2}))
+        return {profile.colorSpace, profile.pcs};
+    if (IsTagOf(sig, {Sig::B2A0, Sig::B2A1, Sig::B2A2}))
+        return {profile.pcs, profile.colorSpace};
+    if (IsTagOf(sig, {Sig::pre0, Sig::pre1, Sig::pre2}))
+        return {profile.pcs, profile.pcs};
+    if (sig == Sig::gamt)
+        return {profile.pcs, 0};
+    return {};
+}
+
 uint8_t To8Bit(uint16_t v)
 {
     return uint8_t((uint32_t(v) + 127) / 257);
@@ -148,16 +170,15 @@ bool cLUT::Load_8(sTagIO& io)
 
 void cLUT::AdjustLab8(sTagIO& io)
 {
-    if (!io.profile || io.profile->pcs != Sig::Lab)
+    if (!io.profile)
         return;
-    bool adjustMatrix = false;
-    bool adjustGrid = false;
-    if (io.profile->colorSpace == Sig::Lab)
-        adjustMatrix = adjustGrid = true;
-    else if (IsTagOf(io.signature, {Sig::B2A0, Sig::B2A1, Sig::B2A2, Sig::gamt, Sig::pre0, Sig::pre1, Sig::pre2}))
-        adjustMatrix = true;
-    else
-        adjustGrid = true;
+    // Only an end of the table that carries Lab is adjusted: the inputs through the matrix,
+    // the outputs through the grid.
+    const TableEnds ends = EndsOf(io.signature, *io.profile);
+    const bool adjustMatrix = ends.input == Sig::Lab;
+    const bool adjustGrid = ends.output == Sig::Lab;
+    if (!adjustMatrix && !adjustGrid)
+        return;
 
     if (adjustMatrix) {
         // 8-bit Lab puts L 100 at 0xFF00 (version 2 encoding) but a/b 0 at 0x8080: scaling the
@@ -180,7 +201,8 @@ void cLUT::AdjustLab8(sTagIO& io)
         m_lab8Adjust |= Lab8Grid;
     }
     CalcEvaluators();
-    if (Has(eLUT_Matrix) && EndPointsBySpace(io.profile->colorSpace, nullptr, nullptr) > 0)
+    // The gray-axis choice judges Lab-PCS profiles only, as it always has.
+    if (io.profile->pcs == Sig::Lab && Has(eLUT_Matrix) && EndPointsBySpace(io.profile->colorSpace, nullptr, nullptr) > 0)
         ChooseGrayAxisCorrection(io.profile->colorSpace);
 }
 
@@ -386,13 +408,13 @@ bool cLUT::Load_AtoB_V4(sTagIO& io)
         || (offGrid && !ReadCLUT_V4(io, *this, offGrid))
         || (offA && !ReadCurveSet(io, offA, aCount, isAtoB ? 1 : 2)))
         return false;
-    if (io.profile && io.profile->IsVersion4() && io.profile->pcs == Sig::Lab) {
-        if (isAtoB && IsTagOf(io.signature, {Sig::A2B0, Sig::A2B1, Sig::A2B2, Sig::gamt, Sig::pre0, Sig::pre1, Sig::pre2}))
-            SetFlag(eLUT_OutputV4ToV2, true);
-        if (!isAtoB && IsTagOf(io.signature, {Sig::B2A0, Sig::B2A1, Sig::B2A2, Sig::gamt, Sig::pre0, Sig::pre1, Sig::pre2})) {
-            SetFlag(eLUT_InputV2ToV4, true);
-            SetFlag(eLUT_OutputV4ToV2, true);
-        }
+    if (io.profile && io.profile->IsVersion4()) {
+        // These tables hold Lab in the version-4 encoding and the engine passes the version-2
+        // one: only an end of the table that carries Lab is re-encoded, never device values,
+        // XYZ or a gamut flag.
+        const TableEnds ends = EndsOf(io.signature, *io.profile);
+        SetFlag(eLUT_InputV2ToV4, ends.input == Sig::Lab);
+        SetFlag(eLUT_OutputV4ToV2, ends.output == Sig::Lab);
     }
     CalcEvaluators();
     return s.status() == QDataStream::Ok;
