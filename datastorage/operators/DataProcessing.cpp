@@ -4,10 +4,10 @@
 // Nurvo::DataStorage::Detail would hide: it comes first.
 #include "datastorage/channel/DataChannel.h"
 
+#include "datastorage/base/InstructionTraits.h"
 #include "datastorage/pixel/ConvertMemory.h"
 #include "datastorage/pixel/FillBySample.h"
 #include "datastorage/pixel/ProgressData.h"
-#include "datastorage/simd/InstructionTraits.h"
 #include "datastorage/simd/MasterBlendKernels.h"
 
 #include <QtGlobal>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "datastorage/base/InstructionTraits.h"
 #include "datastorage/operators/BaseDataProcessing.h"
-#include "datastorage/simd/InstructionTraits.h"
 
 #include <initializer_list>
 

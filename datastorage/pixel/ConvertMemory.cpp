@@ -1,7 +1,7 @@
 #include "datastorage/pixel/ConvertMemory.h"
 
+#include "datastorage/base/InstructionTraits.h"
 #include "datastorage/simd/BasicKernels.h"
-#include "datastorage/simd/InstructionTraits.h"
 
 #include <QtGlobal>
 

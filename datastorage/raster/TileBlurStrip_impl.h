@@ -2,9 +2,9 @@
 
 // Template bodies of the strip passes; included only by the blur factory sources.
 
+#include "datastorage/base/InstructionTraits.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/raster/TileBlurStrip.h"
-#include "datastorage/simd/InstructionTraits.h"
 
 #include <algorithm>
 #include <cmath>

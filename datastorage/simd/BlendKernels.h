@@ -1,7 +1,7 @@
 #pragma once
 
+#include "datastorage/base/InstructionTraits.h"
 #include "datastorage/simd/BlendRules.h"
-#include "datastorage/simd/InstructionTraits.h"
 
 // SSE2 kernels of the Normal blend at full opacity, the interpolations and the alpha unions. Each
 // family exists for InstructionSetSse2 only, for unsigned char, unsigned short and float

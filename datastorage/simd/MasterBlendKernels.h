@@ -1,7 +1,7 @@
 #pragma once
 
+#include "datastorage/base/InstructionTraits.h"
 #include "datastorage/simd/BlendMasterRules.h"
-#include "datastorage/simd/InstructionTraits.h"
 
 // SSE2 kernels with one scalar master factor: the Normal blend under an opacity (per-element or
 // uniform top alpha) and the interpolation by a per-element weight times a factor. Each family

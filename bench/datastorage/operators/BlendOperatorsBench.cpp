@@ -17,10 +17,10 @@
 #include "common/BenchRatio.h"
 #include "datastorage/channel/DataChannel.h"
 
+#include "datastorage/base/InstructionTraits.h"
 #include "datastorage/operators/BlendFactory.h"
 #include "datastorage/operators/DataProcessing.h"
 #include "datastorage/operators/DataProcessingFactory.h"
-#include "datastorage/simd/InstructionTraits.h"
 
 #include <benchmark/benchmark.h>
 

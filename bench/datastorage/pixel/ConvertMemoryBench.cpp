@@ -2,8 +2,8 @@
 // 64 MB. Each pair runs twice: as the process chooses (the vector kernels where the processor has
 // them) and with the scalar road forced, so the two can be compared once kernels exist.
 #include "common/BenchRatio.h"
+#include "datastorage/base/InstructionTraits.h"
 #include "datastorage/pixel/ConvertMemory.h"
-#include "datastorage/simd/InstructionTraits.h"
 
 #include <benchmark/benchmark.h>
 

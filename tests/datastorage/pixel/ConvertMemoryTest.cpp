@@ -1,5 +1,5 @@
+#include "datastorage/base/InstructionTraits.h"
 #include "datastorage/pixel/ConvertMemory.h"
-#include "datastorage/simd/InstructionTraits.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "datastorage/resample/ScaleData.h"
 
 #include "common/MessageCapture.h"
+#include "datastorage/base/InstructionTraits.h"
 #include "datastorage/channel/MonotoneCache.h"
 #include "datastorage/resample/DenseImage.h"
-#include "datastorage/simd/InstructionTraits.h"
 
 #include <gtest/gtest.h>
 

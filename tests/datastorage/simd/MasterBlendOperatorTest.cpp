@@ -3,11 +3,11 @@
 // framework giving the same image on the SSE2 and on the scalar road.
 #include "BlendTestSupport.h"
 
+#include "datastorage/base/InstructionTraits.h"
 #include "datastorage/channel/DenseChannelFixture.h"
 #include "datastorage/operators/BlendFactory.h"
 #include "datastorage/operators/BlendMasterRules_p.h"
 #include "datastorage/operators/DataProcessing.h"
-#include "datastorage/simd/InstructionTraits.h"
 #include "datastorage/simd/MasterBlendKernels.h"
 
 #include <array>

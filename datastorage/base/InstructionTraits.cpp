@@ -1,4 +1,4 @@
-#include "datastorage/simd/InstructionTraits.h"
+#include "datastorage/base/InstructionTraits.h"
 
 #include <cpuid.h>
 
