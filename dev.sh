@@ -21,7 +21,7 @@ PACKAGES=(
   zlib1g-dev libjpeg62-turbo-dev libminizip-dev libmd-dev libboost-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri mesa-utils fonts-dejavu-core
-  colord-data icc-profiles-free libimage-exiftool-perl imagemagick
+  colord-data icc-profiles-free libimage-exiftool-perl imagemagick pngcheck libxml2-utils
 )
 
 install_deps() {

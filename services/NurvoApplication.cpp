@@ -11,6 +11,14 @@
 
 using Nurvo::AppVars;
 
+// The themes' icon folders are compiled into a library of their own (services/CMakeLists.txt);
+// calling the bundle's initialiser keeps the linker from dropping it. Q_INIT_RESOURCE has to
+// be used outside any namespace.
+static void RegisterThemeIconResources()
+{
+    Q_INIT_RESOURCE(NurvoThemeIcons);
+}
+
 namespace {
 
 const QLatin1String kTranslations(":/translate/Translations/");
@@ -58,6 +66,7 @@ void NurvoApplication::init(int, char**)
 {
     NurvoLogger::SetUpLogFile(NurvoLogger::logFolder());
     qInstallMessageHandler(&NurvoLogger::nurvoMessageOutput);
+    RegisterThemeIconResources();
 
     // Installed empty; switchLanguage fills them. The last installed is looked up first.
     installTranslator(&qtTranslator);

@@ -159,6 +159,8 @@ TEST_F(NurvoApplicationTest, StartUpSetsNamesStoreAndLog)
 
     // Library code reaches the object through qApp.
     EXPECT_EQ(qobject_cast<NurvoApplication*>(qApp), app.get());
+    // The themes' icon folders are registered at start.
+    EXPECT_TRUE(QFile::exists(QStringLiteral(":/Styles/MidStyle/tools/brush-normal.svg")));
 
     // The destructor syncs the store.
     app->settings.setValue(QStringLiteral("Units/ScreenResolution"), 300);

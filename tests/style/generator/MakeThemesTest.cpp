@@ -1,0 +1,195 @@
+// The theme generator (tools/make_themes) against its committed output: a fresh run gives the
+// same bytes, the two resource lists split the folders as the bundles must, and a contact
+// sheet of every theme's pictures is written for review by eye.
+#include "ThemeFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <iostream>
+
+namespace {
+
+using namespace Nurvo::Test::ThemeFiles;
+
+// What the generator owns below a resources folder.
+QStringList generated(const QString& root)
+{
+    QStringList files;
+    for (const QString& dir : {QStringLiteral("Styles"), QStringLiteral("OldStyle")})
+        for (const QString& f : filesBelow(root + "/" + dir))
+            files << dir + "/" + f;
+    files << "NurvoStyle.qrc" << "NurvoThemeIcons.qrc";
+    return files;
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(MakeThemesTest, AFreshRunReproducesTheCommittedFiles)
+{
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    QProcess run;
+    run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    run.start(QStringLiteral(NURVO_MAKE_THEMES), {out.path()});
+    ASSERT_TRUE(run.waitForFinished(600000));
+    ASSERT_EQ(run.exitCode(), 0);
+
+    const QStringList fresh = generated(out.path());
+    const QStringList committed = generated(kResources);
+    expectSameNames(committed, fresh, "the committed files (run make_themes resources)");
+    int differing = 0;
+    for (const QString& f : fresh) {
+        if (!committed.contains(f) || contents(out.path() + "/" + f) == contents(kResources + "/" + f))
+            continue;
+        if (++differing <= 10)
+            ADD_FAILURE() << "differs from a fresh run: " << qPrintable(f);
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+QStringList listedIn(const QString& qrc)
+{
+    QFile f(kResources + "/" + qrc);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(qrc);
+    QXmlStreamReader xml(&f);
+    QStringList files;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("qresource")) {
+            EXPECT_EQ(xml.attributes().value("prefix"), QLatin1String("/"));
+        }
+        if (xml.isStartElement() && xml.name() == QLatin1String("file"))
+            files << xml.readElementText();
+    }
+    EXPECT_FALSE(xml.hasError()) << qPrintable(qrc);
+    files.sort();
+    return files;
+}
+
+// The style bundle carries the palettes, the style's own folders and the old style's folder;
+// the program's other bundle the icon folders of the later panels. Together they list every
+// file once, with paths that become ":/Styles/<Theme>/<name>" and ":/OldStyle/<name>".
+TEST(MakeThemesTest, ResourceListsSplitTheFoldersBetweenTheBundles)
+{
+    const QStringList styleFolders{"skin", "std", "png", "texttab", "Docking", "other"};
+    const QStringList iconFolders{"components", "tools", "splitmodes", "topbar", "select"};
+    QStringList style, icons;
+    for (const QString& f : filesBelow(kResources + "/OldStyle"))
+        style << "OldStyle/" + f;
+    for (const QString& theme : kThemes) {
+        for (const QString& f : filesBelow(kResources + "/Styles/" + theme)) {
+            const QString path = "Styles/" + theme + "/" + f;
+            const QString top = f.section(QLatin1Char('/'), 0, 0);
+            if (f.endsWith(QLatin1String(".palette")) || styleFolders.contains(top))
+                style << path;
+            else if (iconFolders.contains(top))
+                icons << path;
+            else
+                ADD_FAILURE() << "in no bundle: " << qPrintable(path);
+        }
+    }
+    style.sort();
+    icons.sort();
+    expectSameNames(listedIn("NurvoStyle.qrc"), style, "NurvoStyle.qrc");
+    expectSameNames(listedIn("NurvoThemeIcons.qrc"), icons, "NurvoThemeIcons.qrc");
+}
+
+QColor windowColour(const QString& theme)
+{
+    QFile f(kResources + "/Styles/" + theme + "/Standard.palette");
+    if (f.open(QIODevice::ReadOnly)) {
+        QXmlStreamReader xml(&f);
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.attributes().value("name") == QLatin1String("Window")) {
+                const QStringList rgb = xml.attributes().value("active").toString().split(';');
+                return QColor(rgb.value(0).toInt(), rgb.value(1).toInt(), rgb.value(2).toInt());
+            }
+        }
+    }
+    return QColor(128, 128, 128);
+}
+
+// Every picture of a theme at `scale` as the style would show it (an SVG rendered at its size
+// times the scale, a PNG scaled smoothly), one folder per row band, on the theme's window
+// colour.
+QImage contactSheet(const QString& theme, double scale)
+{
+    const QString dir = themeDir(theme);
+    const int width = int(1100 * scale), gap = int(6 * scale);
+    struct Item { QImage image; bool newBand; };
+    QVector<Item> items;
+    QString band;
+    for (const QString& f : filesBelow(dir)) {
+        QImage image;
+        if (f.endsWith(QLatin1String(".svg"))) {
+            QSvgRenderer renderer(dir + f);
+            image = QImage(renderer.defaultSize() * scale, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            renderer.render(&p);
+        } else if (f.endsWith(QLatin1String(".png"))) {
+            const QImage raw(dir + f);
+            image = raw.scaled(raw.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        } else {
+            continue;
+        }
+        const QString folder = QFileInfo(f).path();
+        items << Item{image, folder != band};
+        band = folder;
+    }
+    // Lay out once to find the height, then paint.
+    auto layout = [&](QPainter* p) {
+        int x = gap, y = gap, rowHeight = 0;
+        for (const Item& item : items) {
+            if ((item.newBand && x > gap) || x + item.image.width() + gap > width) {
+                y += rowHeight + (item.newBand ? 3 * gap : gap);
+                x = gap;
+                rowHeight = 0;
+                if (p && item.newBand)
+                    p->fillRect(0, y - 2 * gap, width, 1, QColor(255, 0, 128, 120));
+            }
+            if (p)
+                p->drawImage(x, y, item.image);
+            x += item.image.width() + gap;
+            rowHeight = std::max(rowHeight, item.image.height());
+        }
+        return y + rowHeight + gap;
+    };
+    QImage sheet(width, layout(nullptr), QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(windowColour(theme));
+    QPainter p(&sheet);
+    layout(&p);
+    return sheet;
+}
+
+TEST(MakeThemesTest, WritesAContactSheetPerThemeForReviewByEye)
+{
+    const QString target = qEnvironmentVariableIsSet("NURVO_CONTACT_SHEETS")
+                               ? qEnvironmentVariable("NURVO_CONTACT_SHEETS")
+                               : QDir::currentPath() + "/contact-sheets";
+    ASSERT_TRUE(QDir().mkpath(target));
+    for (const QString& theme : kThemes)
+        for (int scale : {1, 2}) {
+            const QImage sheet = contactSheet(theme, scale);
+            const QString path = QStringLiteral("%1/%2-x%3.png").arg(target, theme).arg(scale);
+            ASSERT_TRUE(sheet.save(path)) << qPrintable(path);
+        }
+    std::cout << "contact sheets: " << qPrintable(target) << std::endl;
+    RecordProperty("contact_sheets", target.toStdString());
+}
+
+} // namespace
