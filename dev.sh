@@ -22,6 +22,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri mesa-utils fonts-dejavu-core
   colord-data icc-profiles-free libimage-exiftool-perl imagemagick pngcheck libxml2-utils
+  python3
 )
 
 install_deps() {

@@ -1,0 +1,99 @@
+#include "fileformat/codecs/PackBitsCodec.h"
+
+#include "fileformat/BaseReadWrite.h"
+#include "fileformat/ByteOrder_p.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace Nurvo::Document::FileFormat::Codecs {
+
+namespace {
+constexpr int kMaxRun = 128;
+} // namespace
+
+int PackBitsCodec::DecodeRow(unsigned char* row, int count)
+{
+    if (count <= 0)
+        return 0;
+    int done = 0;
+    while (done < count) {
+        const int header = static_cast<signed char>(stream_->GetChar());
+        if (header == -128)
+            continue;
+        if (header >= 0) {
+            // A literal run that crosses the row's end is cut there; its rest stays unread.
+            const int run = std::min(header + 1, count - done);
+            for (int i = 0; i < run; ++i)
+                row[done++] = stream_->GetChar();
+        } else {
+            const unsigned char value = stream_->GetChar();
+            const int run = std::min(1 - header, count - done);
+            std::memset(row + done, value, std::size_t(run));
+            done += run;
+        }
+    }
+    return done;
+}
+
+int PackBitsCodec::EncodeRow(const unsigned char* row, int count)
+{
+    int written = 0;
+    int p = 0;
+    while (p < count) {
+        if (p == count - 1) {
+            written += stream_->PutChar(0);
+            written += stream_->PutChar(row[p]);
+            break;
+        }
+        int length = 1;
+        if (row[p] == row[p + 1]) {
+            while (length < kMaxRun && p + length < count && row[p + length] == row[p])
+                ++length;
+            written += stream_->PutChar(static_cast<unsigned char>(1 - length));
+            written += stream_->PutChar(row[p]);
+        } else {
+            // A pair of equal bytes ends the literal before the pair; a single byte left at the
+            // end joins the literal while it has room (a 129-byte literal has no header).
+            while (length < kMaxRun && p + length < count
+                   && !(p + length + 1 < count && row[p + length] == row[p + length + 1]))
+                ++length;
+            written += stream_->PutChar(static_cast<unsigned char>(length - 1));
+            for (int i = 0; i < length; ++i)
+                written += stream_->PutChar(row[p + i]);
+        }
+        p += length;
+    }
+    return written;
+}
+
+template <class T>
+int PackBitsCodec::decodeWide(T* row, int count)
+{
+    if (count <= 0 || count > INT_MAX / int(sizeof(T)))
+        return 0;
+    const int bytes = DecodeRow(reinterpret_cast<unsigned char*>(row), count * int(sizeof(T)));
+    const int samples = bytes / int(sizeof(T));
+    if (Detail::reversesWide(stream_->ByteOrder()))
+        Detail::reverseEach(row, std::size_t(samples), sizeof(T));
+    return samples;
+}
+
+template <class T, class Scratch>
+int PackBitsCodec::encodeWide(const T* row, int count, std::vector<Scratch>& scratch)
+{
+    if (count <= 0)
+        return 0;
+    if (count > INT_MAX / int(sizeof(T)))
+        throw FileFormatError::WriteError();
+    const unsigned char* bytes = Detail::streamOrderedBytes(row, std::size_t(count), stream_->ByteOrder(), scratch);
+    return EncodeRow(bytes, count * int(sizeof(T)));
+}
+
+int PackBitsCodec::DecodeRow(unsigned short* row, int count) { return decodeWide(row, count); }
+int PackBitsCodec::DecodeRow(float* row, int count) { return decodeWide(row, count); }
+int PackBitsCodec::EncodeRow(const unsigned short* row, int count) { return encodeWide(row, count, wordRow_); }
+int PackBitsCodec::EncodeRow(const float* row, int count) { return encodeWide(row, count, longRow_); }
+
+} // namespace Nurvo::Document::FileFormat::Codecs
