@@ -1,0 +1,46 @@
+#pragma once
+
+#include "datastorage/base/RefCounted.h"
+#include "document/DocumentRefCounting.h"
+
+#include <QObject>
+
+namespace Nurvo::Document {
+
+// The blend-if ranges of a layer: where the layer shows by the brightness of its own pixels
+// ("This Layer") and of the composite under it ("Underlying Layer"). Held through a
+// copy-on-write SharedPtr; immutable while shared.
+class LayerCombinerFilter : public QObject, public RefCounted<MultiThreadedLocks>
+{
+public:
+    // One range on the 0..255 scale whatever the sample type: below lowStart and above highEnd
+    // the layer vanishes, between lowStart and lowEnd and between highStart and highEnd it fades.
+    // (0, 0, 255, 255) lets everything through.
+    struct sParam
+    {
+        unsigned char lowStart = 0;
+        unsigned char lowEnd = 0;
+        unsigned char highStart = 255;
+        unsigned char highEnd = 255;
+
+        bool operator==(const sParam& o) const
+        {
+            return lowStart == o.lowStart && lowEnd == o.lowEnd && highStart == o.highStart && highEnd == o.highEnd;
+        }
+        bool operator!=(const sParam& o) const { return !(*this == o); }
+        bool IsIdentity() const { return *this == sParam(); }
+    };
+
+    LayerCombinerFilter();
+    // The eight values; the copy has no parent and count 0.
+    LayerCombinerFilter(const LayerCombinerFilter& other);
+    LayerCombinerFilter& operator=(const LayerCombinerFilter&) = delete;
+    ~LayerCombinerFilter() override;
+
+    bool IsEqualParameters(const LayerCombinerFilter* other) const;
+
+    sParam thisLayer;
+    sParam underlyingLayer;
+};
+
+} // namespace Nurvo::Document

@@ -1,0 +1,46 @@
+#include "document/LayerVisitor.h"
+
+#include "document/AdjustLayer.h"
+#include "document/LayerGroup.h"
+#include "document/RasterLayer.h"
+
+namespace Nurvo::Document {
+
+LayerVisitor::~LayerVisitor() = default;
+
+void LayerVisitor::EnterLayerGroup(const LayerGroup* group)
+{
+    if (groupsOnEnter)
+        VisitLayerGroup(group);
+}
+
+void LayerVisitor::ExitLayerGroup(const LayerGroup* group)
+{
+    if (!groupsOnEnter)
+        VisitLayerGroup(group);
+}
+
+void LayerVisitor::VisitLayerGroup(const LayerGroup* group)
+{
+    VisitAnyLayer(group);
+}
+
+void LayerVisitor::VisitAdjustLayer(const AdjustLayer* layer)
+{
+    VisitAnyLayer(layer);
+}
+
+void LayerVisitor::VisitRasterLayer(const RasterLayer* layer)
+{
+    VisitAnyLayer(layer);
+}
+
+void LayerVisitor::VisitArtisticLayer(const ArtisticLayer*) {}
+
+void LayerVisitor::VisitShapesLayer(const ShapesLayer*) {}
+
+void LayerVisitor::VisitTextLayer(const TextLayer*) {}
+
+void LayerVisitor::VisitAnyLayer(const Layer*) {}
+
+} // namespace Nurvo::Document
