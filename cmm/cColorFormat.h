@@ -29,6 +29,18 @@ public:
     // 16-bit samples, n channels, no colour space: the engine's internal working formats.
     static constexpr uint32_t Words16(int channels) { return uint32_t(channels) * 8u + 2u; }
 
+    // Memory index of working sample i of an n-sample pixel stored in `order`: extra first
+    // rotates the last sample to the front, reversed then reverses the whole pixel.
+    static constexpr int StoredIndex(uint32_t order, int i, int n)
+    {
+        switch (order & (kReversed | kExtraFirst)) {
+        case 0: return i;
+        case kReversed: return n - 1 - i;
+        case kExtraFirst: return i < n - 1 ? i + 1 : 0;
+        default: return i < n - 1 ? n - 2 - i : n - 1;
+        }
+    }
+
 protected:
     uint32_t m_format;
 };

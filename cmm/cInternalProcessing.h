@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cmm/cProcessing.h"
+#include "cmm/cRoadRunner.h"
 #include "cmm/sConv.h"
 #include "cmm/tDynamicProcessor.h"
 
@@ -8,7 +9,8 @@ namespace Nurvo::CMM {
 
 // The processor of the engine's own short-lived transforms (device-link sampling, proof and
 // gamut tables, black points): converters from the transform's format words as they are when
-// the processor is built; the transform is borrowed and must outlive the processor.
+// the processor is built; the transform is borrowed and must outlive the processor. The
+// transform's fast road, where it has one, converts whole rows instead of the buffer loop.
 class cInternalProcessing : public cProcessing,
                             private tDynamicProcessor<Detail::sInputConv, Detail::sOutputConv>
 {
@@ -17,6 +19,9 @@ public:
     ~cInternalProcessing() override;
 
     void Do(const void* source, void* destination, int count) const override;
+
+private:
+    cRoadRunner m_road;
 };
 
 extern template class tDynamicProcessor<Detail::sInputConv, Detail::sOutputConv>;

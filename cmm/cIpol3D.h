@@ -56,14 +56,17 @@ public:
     // input counts, which are logged).
     int PatchLUTIndex(const uint16_t* at, int inputs) const;
 
-private:
     struct Position
     {
         int cell;     // table offset of the lower node along the axis
         int neighbour; // table offset of the upper node (the same at 0xFFFF)
         int rest;     // 0..0xFFFF between them
     };
+    // Where x falls on axis `axis` (stride index: 0 is the last input), as every evaluator
+    // finds it; tables built ahead of evaluation use it to stay exact.
     Position Locate(uint16_t x, int axis) const;
+
+private:
     void Init(const int* pointsPerInput, int inputs, int outputs, bool tetrahedral);
     // Recursion along the first of m inputs; `inner` evaluates the remaining m - 1.
     void EvalRecursive(int m, Evaluator inner, const uint16_t* in, uint16_t* out,

@@ -253,6 +253,27 @@ void cMatrixShaper::Eval_NonePCS(const uint16_t* in, uint16_t* out) const
     }
 }
 
+template void cMatrixShaper::Eval_NonePCS<Int2Type<0>>(const uint16_t*, uint16_t*) const;
+template void cMatrixShaper::Eval_NonePCS<Int2Type<1>>(const uint16_t*, uint16_t*) const;
+template void cMatrixShaper::Eval_NonePCS<Int2Type<2>>(const uint16_t*, uint16_t*) const;
+template void cMatrixShaper::Eval_NonePCS<Int2Type<3>>(const uint16_t*, uint16_t*) const;
+template void cMatrixShaper::Eval_NonePCS<Int2Type<4>>(const uint16_t*, uint16_t*) const;
+template void cMatrixShaper::Eval_NonePCS<Int2Type<5>>(const uint16_t*, uint16_t*) const;
+template void cMatrixShaper::Eval_NonePCS<Int2Type<6>>(const uint16_t*, uint16_t*) const;
+template void cMatrixShaper::Eval_NonePCS<Int2Type<7>>(const uint16_t*, uint16_t*) const;
+
+int32_t cMatrixShaper::NonePCSOperand(int channel, uint16_t v) const
+{
+    return (m_flags & HasInputShaper) ? m_inParams.Eval016To1516(v, m_inCurves[channel].data()) : D(v);
+}
+
+void cMatrixShaper::NonePCSOutputs(int channel, uint16_t* out) const
+{
+    const bool curve = (m_flags & HasShaper) != 0;
+    for (int t = 0; t < 0x10000; ++t)
+        out[t] = curve ? m_outParams.Eval016(uint16_t(t), m_outCurves[channel].data()) : uint16_t(t);
+}
+
 // ---- builders -----------------------------------------------------------------------------
 
 cMatrixShaper& cMatrixShaper::BuildToPCS(const cProfile& p, cMatrixShaper& result)

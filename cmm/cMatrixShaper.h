@@ -50,6 +50,12 @@ public:
     // Three words in, three words out.
     void Eval(const uint16_t* in, uint16_t* out) const { (this->*m_evaluator)(in, out); }
 
+    // The device-to-device evaluators one channel at a time, for tables built ahead of
+    // evaluation: the 15.16 operand formed from input word v, and the output words of all
+    // 65,536 clamped 16-bit matrix results.
+    int32_t NonePCSOperand(int channel, uint16_t v) const;
+    void NonePCSOutputs(int channel, uint16_t* out) const;
+
     static cMatrixShaper& BuildToPCS(const cProfile& profile, cMatrixShaper& result);
     static cMatrixShaper& BuildFromPCS(const cProfile& profile, cMatrixShaper& result);
     static cMatrixShaper& BuildGrayToPCS(const cProfile& profile, cMatrixShaper& result);
@@ -76,5 +82,15 @@ private:
     std::vector<uint16_t> m_inCurves[3];
     Evaluator m_evaluator = nullptr;
 };
+
+// Instantiated in cMatrixShaper.cpp; the transform's row loops call them by name.
+extern template void cMatrixShaper::Eval_NonePCS<Int2Type<0>>(const uint16_t*, uint16_t*) const;
+extern template void cMatrixShaper::Eval_NonePCS<Int2Type<1>>(const uint16_t*, uint16_t*) const;
+extern template void cMatrixShaper::Eval_NonePCS<Int2Type<2>>(const uint16_t*, uint16_t*) const;
+extern template void cMatrixShaper::Eval_NonePCS<Int2Type<3>>(const uint16_t*, uint16_t*) const;
+extern template void cMatrixShaper::Eval_NonePCS<Int2Type<4>>(const uint16_t*, uint16_t*) const;
+extern template void cMatrixShaper::Eval_NonePCS<Int2Type<5>>(const uint16_t*, uint16_t*) const;
+extern template void cMatrixShaper::Eval_NonePCS<Int2Type<6>>(const uint16_t*, uint16_t*) const;
+extern template void cMatrixShaper::Eval_NonePCS<Int2Type<7>>(const uint16_t*, uint16_t*) const;
 
 } // namespace Nurvo::CMM

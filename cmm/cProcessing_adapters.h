@@ -3,6 +3,7 @@
 // Template bodies of the pixel adapters; included only by the file that picks them.
 #include "cmm/FixedPoint.h"
 #include "cmm/Int2Type.h"
+#include "cmm/SamplePacking.h"
 #include "cmm/cProcessing.h"
 #include "cmm/sConv.h"
 
@@ -19,7 +20,7 @@ template <>
 struct SampleScale<uint8_t>
 {
     static uint16_t In(uint8_t s) { return uint16_t(s * 257u); }
-    static uint8_t Out(uint16_t w) { return uint8_t((uint32_t(w) + 127u) / 257u); }
+    static uint8_t Out(uint16_t w) { return PackWordU8(w); }
 };
 
 template <>
@@ -61,14 +62,7 @@ struct LabFloatScale
 template <uint32_t Order>
 inline int StoredIndex(int i, int n)
 {
-    if constexpr (Order == 0)
-        return i;
-    else if constexpr (Order == cColorFormat::kReversed)
-        return n - 1 - i;
-    else if constexpr (Order == cColorFormat::kExtraFirst)
-        return i < n - 1 ? i + 1 : 0;
-    else
-        return i < n - 1 ? n - 2 - i : n - 1;
+    return cColorFormat::StoredIndex(Order, i, n);
 }
 
 template <class T, bool Lab>
@@ -120,6 +114,20 @@ struct cProcessing::tAdapter<T, Conv, Int2Type<F>>
         for (int i = 0; i < samples; ++i)
             d[Detail::StoredIndex<kOrder>(i, samples)] = Detail::PackSample<T, kLab>(work[i], i);
         return d + samples;
+    }
+
+    static const void* UnpackRow(const void* source, uint16_t* work, int samples, int count)
+    {
+        for (int p = 0; p < count; ++p, work += Detail::kWorkVector)
+            source = Unpack(source, work, samples);
+        return source;
+    }
+
+    static void* PackRow(const uint16_t* work, void* destination, int samples, int count)
+    {
+        for (int p = 0; p < count; ++p, work += Detail::kWorkVector)
+            destination = Pack(work, destination, samples);
+        return destination;
     }
 };
 

@@ -4,12 +4,14 @@
 #include "cmm/BlackPoint.h"
 #include "cmm/ColorSpaceSignature.h"
 #include "cmm/cColorFormat.h"
+#include "cmm/cFastRoad.h"
 #include "cmm/cProfile.h"
 #include "cmm/sCIExyY.h"
 
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace Nurvo::CMM {
@@ -51,6 +53,16 @@ struct sSide
 bool SameXYZ(const sCIEXYZ& a, const sCIEXYZ& b)
 {
     return a.X == b.X && a.Y == b.Y && a.Z == b.Z;
+}
+
+// A row of vectors through one evaluator known at compile time: a direct call per pixel.
+template <class Object, void (Object::*Eval)(const uint16_t*, uint16_t*) const>
+void RunRow(const Object& object, const uint16_t* in, uint16_t* out, int count, uint16_t* vector)
+{
+    for (int i = 0; i < count; ++i, in += cXForm::kVectorSize, out += cXForm::kVectorSize) {
+        (object.*Eval)(in, vector);
+        std::memcpy(out, vector, sizeof(uint16_t) * cXForm::kVectorSize);
+    }
 }
 
 } // namespace
@@ -102,6 +114,7 @@ void cXForm::swap(cXForm& o)
     std::swap(m_proofPCS, o.m_proofPCS);
     std::swap(m_outputPCS, o.m_outputPCS);
     std::swap(m_adaptationState, o.m_adaptationState);
+    std::swap(m_fastRoad, o.m_fastRoad);
 }
 
 void cXForm::SetOutputWhite(icColorSpaceSignature space)
@@ -125,7 +138,15 @@ cXForm::cXForm(const cProfile* input, unsigned inputFormat, const cProfile* outp
     , m_intent(intent)
     , m_proofIntent(proofIntent)
 {
-    if (unsigned(intent | proofIntent) >= 4u)
+    Construct(input, inputFormat, output, outputFormat, intent, flags, proof);
+    if (IsValid())
+        m_fastRoad = cFastRoad::Build(*this);
+}
+
+void cXForm::Construct(const cProfile* input, unsigned inputFormat, const cProfile* output, unsigned outputFormat,
+                       icRenderingIntent intent, XFormFlags flags, const cProfile* proof)
+{
+    if (unsigned(intent | m_proofIntent) >= 4u)
         qFatal("CreateTransform: intent mismatch\n");
     if (!input)
         qFatal("Input profile cannot be NULL!\n");
@@ -339,6 +360,31 @@ void cXForm::ChoosePrecalculatedRoutine()
 }
 
 // ---- per-pixel routines ------------------------------------------------------------------
+
+void cXForm::EvalRow(const uint16_t* in, uint16_t* out, int count, uint16_t* vector) const
+{
+    if (m_xform == &cXForm::DoMatrixShaper) {
+        const cMatrixShaper::Evaluator e = m_combinedShaper.GetEvaluator();
+#define NURVO_SHAPER_ROW(N)                                                                                  \
+    if (e == &cMatrixShaper::Eval_NonePCS<Int2Type<N>>)                                                      \
+        return RunRow<cMatrixShaper, &cMatrixShaper::Eval_NonePCS<Int2Type<N>>>(m_combinedShaper, in, out, count, \
+                                                                                vector);
+        NURVO_SHAPER_ROW(0) NURVO_SHAPER_ROW(1) NURVO_SHAPER_ROW(2) NURVO_SHAPER_ROW(3)
+        NURVO_SHAPER_ROW(4) NURVO_SHAPER_ROW(5) NURVO_SHAPER_ROW(6) NURVO_SHAPER_ROW(7)
+#undef NURVO_SHAPER_ROW
+    }
+#define NURVO_XFORM_ROW(R)                                                                                   \
+    if (m_xform == &cXForm::R)                                                                               \
+        return RunRow<cXForm, &cXForm::R>(*this, in, out, count, vector);
+    NURVO_XFORM_ROW(DoPrecalcTetra16)
+    NURVO_XFORM_ROW(DoPrecalc3Inputs)
+    NURVO_XFORM_ROW(DoPrecalc)
+    NURVO_XFORM_ROW(DoNormal)
+    NURVO_XFORM_ROW(DoPrecalGamutCheck)
+    NURVO_XFORM_ROW(DoMatrixShaper)
+#undef NURVO_XFORM_ROW
+    // Every valid transform has one of the routines above; callers test IsValid first.
+}
 
 void cXForm::DoNormal(const uint16_t* in, uint16_t* out) const
 {

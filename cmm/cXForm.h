@@ -11,9 +11,11 @@
 #include <QFlags>
 
 #include <cstdint>
+#include <memory>
 
 namespace Nurvo::CMM {
 
+class cFastRoad;
 class cGammaTable;
 class cProfile;
 
@@ -39,7 +41,8 @@ int ReasonableGridpointsByColorspace(icColorSpaceSignature space, XFormFlags fla
 // with optional black point compensation, soft proofing, gamut check and black preservation.
 // Built once (the constructor keeps copies of the tables it needs and no reference to any
 // profile), then only evaluated, one pixel at a time, through the routine construction chose;
-// a transform without a routine is unusable. Evaluation reads only the transform, so any
+// a transform without a routine is unusable. For 8-bit input, construction may also prepare
+// an exact fast road for the format words (cFastRoad) that processors run instead. Evaluation reads only the transform, so any
 // number of threads may share one.
 //
 // Vectors handed to the routines hold kVectorSize 16-bit words: device values 0..0xFFFF, PCS
@@ -69,6 +72,13 @@ public:
     bool IsValid() const { return m_xform != nullptr; }
     Routine TransformRoutine() const { return m_xform; }
     void Eval(const uint16_t* in, uint16_t* out) const { (this->*m_xform)(in, out); }
+    // The routine over count vectors of kVectorSize words, chosen once per row. Each pixel is
+    // evaluated into `vector` (kVectorSize words, kept by the caller across rows), which is then
+    // copied to its output vector: words a routine leaves unwritten keep the previous pixel's,
+    // as with one working vector per buffer.
+    void EvalRow(const uint16_t* in, uint16_t* out, int count, uint16_t* vector) const;
+    // The exact shortcut for 8-bit input prepared for this transform's format words, or null.
+    const cFastRoad* FastRoad() const { return m_fastRoad.get(); }
 
     XFormFlags Flags() const { return m_flags; }
     unsigned InputFormat() const { return m_inputFormat; }
@@ -117,6 +127,8 @@ public:
     bool FixWhiteMisalignment(const cProfile* proof);
 
 private:
+    void Construct(const cProfile* input, unsigned inputFormat, const cProfile* output, unsigned outputFormat,
+                   icRenderingIntent intent, XFormFlags flags, const cProfile* proof);
     bool PickTransformRoutine(const cProfile* input, icTagSignature inputTag, const cProfile* output,
                               icTagSignature outputTag, const cProfile* proof);
     void TakeConversionRoutines(const cProfile* input, const cProfile* output, const cProfile* proof,
@@ -155,6 +167,7 @@ private:
     int m_proofPCS = -1;
     int m_outputPCS = -1;
     float m_adaptationState = 0.0f;
+    std::unique_ptr<const cFastRoad> m_fastRoad;
 };
 
 } // namespace Nurvo::CMM

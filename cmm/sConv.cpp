@@ -13,12 +13,13 @@ namespace Nurvo::CMM::Detail {
 
 namespace {
 
-constexpr int kWorkSlots = 16;
-
 template <class T, class Conv, int F>
 using Adapter = cProcessing::tAdapter<T, Conv, Int2Type<F>>;
 
-// The unpacking or packing entry of one instantiated adapter.
+using UnpackEntries = tAdapterEntries<UnpackFn, UnpackRowFn>;
+using PackEntries = tAdapterEntries<PackFn, PackRowFn>;
+
+// The unpacking or packing entries of one instantiated adapter.
 template <class T, class Conv>
 struct AdapterEntry;
 
@@ -26,17 +27,23 @@ template <class T>
 struct AdapterEntry<T, sInputConv>
 {
     template <int F>
-    static UnpackFn get() { return &Adapter<T, sInputConv, F>::Unpack; }
+    static UnpackEntries get()
+    {
+        return {&Adapter<T, sInputConv, F>::Unpack, &Adapter<T, sInputConv, F>::UnpackRow};
+    }
 };
 
 template <class T>
 struct AdapterEntry<T, sOutputConv>
 {
     template <int F>
-    static PackFn get() { return &Adapter<T, sOutputConv, F>::Pack; }
+    static PackEntries get()
+    {
+        return {&Adapter<T, sOutputConv, F>::Pack, &Adapter<T, sOutputConv, F>::PackRow};
+    }
 };
 
-// The entry for `flags` among the four channel orders under one modifier, or null.
+// The entries for `flags` among the four channel orders under one modifier, or empty ones.
 template <class T, class Conv, int Modifier>
 auto PickOrder(uint32_t flags) -> decltype(AdapterEntry<T, Conv>::template get<0>())
 {
@@ -46,30 +53,30 @@ auto PickOrder(uint32_t flags) -> decltype(AdapterEntry<T, Conv>::template get<0
     case Modifier | 0x400: return Entry::template get<Modifier | 0x400>();
     case Modifier | 0x800: return Entry::template get<Modifier | 0x800>();
     case Modifier | 0xC00: return Entry::template get<Modifier | 0xC00>();
-    default: return nullptr;
+    default: return {};
     }
 }
 
 template <class T>
-UnpackFn PickUnpack(uint32_t flags)
+UnpackEntries PickUnpack(uint32_t flags)
 {
-    if (const UnpackFn plain = PickOrder<T, sInputConv, 0>(flags))
+    if (const UnpackEntries plain = PickOrder<T, sInputConv, 0>(flags); plain.pixel)
         return plain;
-    if (const UnpackFn one = PickOrder<T, sInputConv, kAdaptOneChannel>(flags))
+    if (const UnpackEntries one = PickOrder<T, sInputConv, kAdaptOneChannel>(flags); one.pixel)
         return one;
     if constexpr (std::is_same_v<T, float>)
         return PickOrder<T, sInputConv, kAdaptLabFloat>(flags);
-    return nullptr;
+    return {};
 }
 
 template <class T>
-PackFn PickPack(uint32_t flags)
+PackEntries PickPack(uint32_t flags)
 {
-    if (const PackFn plain = PickOrder<T, sOutputConv, 0>(flags))
+    if (const PackEntries plain = PickOrder<T, sOutputConv, 0>(flags); plain.pixel)
         return plain;
     if constexpr (std::is_same_v<T, float>)
         return PickOrder<T, sOutputConv, kAdaptLabFloat>(flags);
-    return nullptr;
+    return {};
 }
 
 // False (logged) for a sample kind the adapters do not read.
@@ -103,15 +110,18 @@ sInputConv::sInputConv(uint32_t format)
         flags = n == 1 ? (kAdaptOneChannel | Order()) : Order();
     }
     // The vector holds 16 slots; the extras start at slot max(n, 3).
-    if ((n < 3 ? 3 : n) + Extra() > kWorkSlots) {
+    if ((n < 3 ? 3 : n) + Extra() > kWorkVector) {
         qCritical("Pixel format not supported\n");
         return;
     }
+    UnpackEntries entries;
     switch (kind) {
-    case 0: m_unpack = PickUnpack<float>(flags); break;
-    case 1: m_unpack = PickUnpack<uint8_t>(flags); break;
-    default: m_unpack = PickUnpack<uint16_t>(flags); break;
+    case 0: entries = PickUnpack<float>(flags); break;
+    case 1: entries = PickUnpack<uint8_t>(flags); break;
+    default: entries = PickUnpack<uint16_t>(flags); break;
     }
+    m_unpack = entries.pixel;
+    m_unpackRow = entries.row;
     if (m_unpack)
         m_flags = flags;
 }
@@ -128,15 +138,18 @@ sOutputConv::sOutputConv(uint32_t format)
             return;
         flags = Order();
     }
-    if (Channels() + Extra() > kWorkSlots) {
+    if (Channels() + Extra() > kWorkVector) {
         qCritical("Pixel format not supported\n");
         return;
     }
+    PackEntries entries;
     switch (kind) {
-    case 0: m_pack = PickPack<float>(flags); break;
-    case 1: m_pack = PickPack<uint8_t>(flags); break;
-    default: m_pack = PickPack<uint16_t>(flags); break;
+    case 0: entries = PickPack<float>(flags); break;
+    case 1: entries = PickPack<uint8_t>(flags); break;
+    default: entries = PickPack<uint16_t>(flags); break;
     }
+    m_pack = entries.pixel;
+    m_packRow = entries.row;
     if (m_pack)
         m_flags = flags;
 }

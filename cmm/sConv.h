@@ -12,6 +12,20 @@ using UnpackFn = const void* (*)(const void* source, uint16_t* work, int samples
 // Writes one pixel of `samples` samples from the output working vector; returns the position
 // after it.
 using PackFn = void* (*)(const uint16_t* work, void* destination, int samples);
+// The same over count pixels, their working vectors kWorkVector words apart.
+using UnpackRowFn = const void* (*)(const void* source, uint16_t* work, int samples, int count);
+using PackRowFn = void* (*)(const uint16_t* work, void* destination, int samples, int count);
+
+// Words of a working vector (cXForm::kVectorSize).
+constexpr int kWorkVector = 16;
+
+// The one-pixel and the row entry of one adapter, chosen together.
+template <class Pixel, class Row>
+struct tAdapterEntries
+{
+    Pixel pixel = nullptr;
+    Row row = nullptr;
+};
 
 // Adapter flag words beyond the order bits: one stored colour sample replicated into the
 // three working slots, and float Lab scaling of the first three samples.
@@ -30,11 +44,13 @@ struct sInputConv : sCommonConv
 {
     explicit sInputConv(uint32_t format);
     UnpackFn Unpacker() const { return m_unpack; }
+    UnpackRowFn RowUnpacker() const { return m_unpackRow; }
     // The adapter flag word chosen, or 0xFFFFFFFF without an adapter.
     uint32_t AdapterFlags() const { return m_flags; }
 
 private:
     UnpackFn m_unpack = nullptr;
+    UnpackRowFn m_unpackRow = nullptr;
     uint32_t m_flags = 0xFFFFFFFFu;
 };
 
@@ -43,10 +59,12 @@ struct sOutputConv : sCommonConv
 {
     explicit sOutputConv(uint32_t format);
     PackFn Packer() const { return m_pack; }
+    PackRowFn RowPacker() const { return m_packRow; }
     uint32_t AdapterFlags() const { return m_flags; }
 
 private:
     PackFn m_pack = nullptr;
+    PackRowFn m_packRow = nullptr;
     uint32_t m_flags = 0xFFFFFFFFu;
 };
 

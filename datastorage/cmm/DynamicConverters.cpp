@@ -7,6 +7,8 @@
 #include "cmm/ColorSpaceSignature.h"
 #include "cmm/Int2Type.h"
 #include "cmm/cProcessing.h"
+#include "cmm/cXForm.h"
+#include "cmm/sConv.h"
 
 #include <QtGlobal>
 
@@ -20,6 +22,14 @@ struct cProcessing::tAdapter<T, DataStorage::Detail::sInputConv, Int2Type<F>>
     {
         return DataStorage::Detail::unpackPixel<T, std::uint32_t(F)>(static_cast<const T*>(source), work, samples);
     }
+
+    static const void* UnpackRow(const void* source, std::uint16_t* work, int samples, int count)
+    {
+        const T* s = static_cast<const T*>(source);
+        for (int p = 0; p < count; ++p, work += cXForm::kVectorSize)
+            s = DataStorage::Detail::unpackPixel<T, std::uint32_t(F)>(s, work, samples);
+        return s;
+    }
 };
 
 template <class T, int F>
@@ -28,6 +38,14 @@ struct cProcessing::tAdapter<T, DataStorage::Detail::sOutputConv, Int2Type<F>>
     static void* Pack(const std::uint16_t* work, void* destination, int samples)
     {
         return DataStorage::Detail::packPixel<T, std::uint32_t(F)>(work, static_cast<T*>(destination), samples);
+    }
+
+    static void* PackRow(const std::uint16_t* work, void* destination, int samples, int count)
+    {
+        T* d = static_cast<T*>(destination);
+        for (int p = 0; p < count; ++p, work += cXForm::kVectorSize)
+            d = DataStorage::Detail::packPixel<T, std::uint32_t(F)>(work, d, samples);
+        return d;
     }
 };
 
@@ -44,19 +62,34 @@ using InAdapter = CMM::cProcessing::tAdapter<T, sInputConv, Int2Type<F>>;
 template <class T, int F>
 using OutAdapter = CMM::cProcessing::tAdapter<T, sOutputConv, Int2Type<F>>;
 
+using UnpackEntries = CMM::Detail::tAdapterEntries<UnpackFn, UnpackRowFn>;
+using PackEntries = CMM::Detail::tAdapterEntries<PackFn, PackRowFn>;
+
+template <class T, int F>
+UnpackEntries unpackEntries()
+{
+    return {&InAdapter<T, F>::Unpack, &InAdapter<T, F>::UnpackRow};
+}
+
+template <class T, int F>
+PackEntries packEntries()
+{
+    return {&OutAdapter<T, F>::Pack, &OutAdapter<T, F>::PackRow};
+}
+
 template <class T, int Family>
-UnpackFn unpackOfOrder(std::uint32_t order)
+UnpackEntries unpackOfOrder(std::uint32_t order)
 {
     switch (order) {
-    case 0x000: return &InAdapter<T, Family | 0x000>::Unpack;
-    case 0x400: return &InAdapter<T, Family | 0x400>::Unpack;
-    case 0x800: return &InAdapter<T, Family | 0x800>::Unpack;
-    default: return &InAdapter<T, Family | 0xC00>::Unpack;
+    case 0x000: return unpackEntries<T, Family | 0x000>();
+    case 0x400: return unpackEntries<T, Family | 0x400>();
+    case 0x800: return unpackEntries<T, Family | 0x800>();
+    default: return unpackEntries<T, Family | 0xC00>();
     }
 }
 
 template <class T>
-UnpackFn unpackFor(std::uint32_t layout)
+UnpackEntries unpackFor(std::uint32_t layout)
 {
     const std::uint32_t order = layout & LayoutOrderMask;
     if (layout & LayoutLab)
@@ -67,18 +100,18 @@ UnpackFn unpackFor(std::uint32_t layout)
 }
 
 template <class T, int Family>
-PackFn packOfOrder(std::uint32_t order)
+PackEntries packOfOrder(std::uint32_t order)
 {
     switch (order) {
-    case 0x000: return &OutAdapter<T, Family | 0x000>::Pack;
-    case 0x400: return &OutAdapter<T, Family | 0x400>::Pack;
-    case 0x800: return &OutAdapter<T, Family | 0x800>::Pack;
-    default: return &OutAdapter<T, Family | 0xC00>::Pack;
+    case 0x000: return packEntries<T, Family | 0x000>();
+    case 0x400: return packEntries<T, Family | 0x400>();
+    case 0x800: return packEntries<T, Family | 0x800>();
+    default: return packEntries<T, Family | 0xC00>();
     }
 }
 
 template <class T>
-PackFn packFor(std::uint32_t layout)
+PackEntries packFor(std::uint32_t layout)
 {
     const std::uint32_t order = layout & LayoutOrderMask;
     if (layout & LayoutLab)
@@ -121,11 +154,14 @@ sInputConv::sInputConv(std::uint32_t format)
         layout |= LayoutLab;
     else if (colours == 1)
         layout |= LayoutGray;
+    UnpackEntries entries;
     switch (code) {
-    case 0: m_unpack = unpackFor<float>(layout); break;
-    case 1: m_unpack = unpackFor<std::uint8_t>(layout); break;
-    default: m_unpack = unpackFor<std::uint16_t>(layout); break;
+    case 0: entries = unpackFor<float>(layout); break;
+    case 1: entries = unpackFor<std::uint8_t>(layout); break;
+    default: entries = unpackFor<std::uint16_t>(layout); break;
     }
+    m_unpack = entries.pixel;
+    m_unpackRow = entries.row;
     m_layout = layout;
 }
 
@@ -140,11 +176,14 @@ sOutputConv::sOutputConv(std::uint32_t format)
     std::uint32_t layout = Order();
     if (ColorSpace() == CMM::CMMColorSpaceLab)
         layout |= LayoutLab;
+    PackEntries entries;
     switch (code) {
-    case 0: m_pack = packFor<float>(layout); break;
-    case 1: m_pack = packFor<std::uint8_t>(layout); break;
-    default: m_pack = packFor<std::uint16_t>(layout); break;
+    case 0: entries = packFor<float>(layout); break;
+    case 1: entries = packFor<std::uint8_t>(layout); break;
+    default: entries = packFor<std::uint16_t>(layout); break;
     }
+    m_pack = entries.pixel;
+    m_packRow = entries.row;
     m_layout = layout;
 }
 

@@ -11,6 +11,9 @@ namespace Nurvo::DataStorage::Detail {
 using UnpackFn = const void* (*)(const void* source, std::uint16_t* work, int samples);
 // One pixel of `samples` samples from the output working vector; returns the position after it.
 using PackFn = void* (*)(const std::uint16_t* work, void* destination, int samples);
+// The same over count pixels, their working vectors 16 words apart.
+using UnpackRowFn = const void* (*)(const void* source, std::uint16_t* work, int samples, int count);
+using PackRowFn = void* (*)(const std::uint16_t* work, void* destination, int samples, int count);
 
 // Empty tags shared with the fixed-format converters of the same direction.
 struct InputConvDo
@@ -33,11 +36,13 @@ struct sInputConv : sCommonConv, InputConvDo
 {
     explicit sInputConv(std::uint32_t format);
     UnpackFn Unpacker() const { return m_unpack; }
+    UnpackRowFn RowUnpacker() const { return m_unpackRow; }
     // The layout code chosen (order bits plus LayoutGray or LayoutLab), 0xFFFFFFFF without routine.
     std::uint32_t LayoutCode() const { return m_layout; }
 
 private:
     UnpackFn m_unpack = nullptr;
+    UnpackRowFn m_unpackRow = nullptr;
     std::uint32_t m_layout = 0xFFFFFFFFu;
 };
 
@@ -47,10 +52,12 @@ struct sOutputConv : sCommonConv, OutputConvDo
 {
     explicit sOutputConv(std::uint32_t format);
     PackFn Packer() const { return m_pack; }
+    PackRowFn RowPacker() const { return m_packRow; }
     std::uint32_t LayoutCode() const { return m_layout; }
 
 private:
     PackFn m_pack = nullptr;
+    PackRowFn m_packRow = nullptr;
     std::uint32_t m_layout = 0xFFFFFFFFu;
 };
 

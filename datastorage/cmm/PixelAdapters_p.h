@@ -4,6 +4,9 @@
 // adapters of the general one: both include this header, so the two roads cannot drift apart.
 // Private to the conversion objects' factory files.
 
+#include "cmm/SamplePacking.h"
+#include "cmm/cColorFormat.h"
+
 #include <cstdint>
 
 namespace Nurvo::DataStorage::Detail {
@@ -63,7 +66,7 @@ T packLab(std::uint16_t w);
 template <>
 inline std::uint8_t packPlain<std::uint8_t>(std::uint16_t w)
 {
-    return std::uint8_t((std::uint32_t(w) + 127u) / 257u);
+    return CMM::PackWordU8(w);
 }
 template <>
 inline std::uint16_t packPlain<std::uint16_t>(std::uint16_t w)
@@ -80,13 +83,12 @@ inline float packPlain<float>(std::uint16_t w)
 template <>
 inline std::uint8_t packLab<std::uint8_t>(std::uint16_t w)
 {
-    const std::uint32_t v = (std::uint32_t(w) + 127u) / 256u;
-    return std::uint8_t(v > 255u ? 255u : v);
+    return CMM::PackLabWordU8(w);
 }
 template <>
 inline std::uint16_t packLab<std::uint16_t>(std::uint16_t w)
 {
-    return w > 0xFF00 ? std::uint16_t(0xFFFF) : std::uint16_t((std::uint32_t(w) * 257u + 128u) / 256u);
+    return CMM::PackLabWordU16(w);
 }
 template <>
 inline float packLab<float>(std::uint16_t w)
@@ -98,19 +100,11 @@ inline float packLab<float>(std::uint16_t w)
     return v;
 }
 
-// Memory index of standard-order sample i of an n-sample pixel. Extra first rotates the last
-// sample to the front; reversed then reverses the whole pixel.
+// Memory index of standard-order sample i of an n-sample pixel.
 template <std::uint32_t Order>
 inline int storedIndex(int i, int n)
 {
-    if constexpr (Order == 0)
-        return i;
-    else if constexpr (Order == 0x400)
-        return n - 1 - i;
-    else if constexpr (Order == 0x800)
-        return i < n - 1 ? i + 1 : 0;
-    else
-        return i < n - 1 ? n - 2 - i : n - 1;
+    return CMM::cColorFormat::StoredIndex(Order, i, n);
 }
 
 // One pixel of n samples of T in layout `Layout` into the working vector: colour words from

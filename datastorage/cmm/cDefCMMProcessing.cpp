@@ -9,6 +9,7 @@ namespace Nurvo::DataStorage {
 cDefCMMProcessing::cDefCMMProcessing(const SmartPtr<CMM::cXForm>& xform)
     : cProcessing(xform)
     , tDynamicProcessor(xform->InputFormat(), xform->OutputFormat())
+    , m_road(xform.get(), true)
 {
 }
 
@@ -16,7 +17,10 @@ cDefCMMProcessing::~cDefCMMProcessing() = default;
 
 void cDefCMMProcessing::Do(const void* source, void* destination, int count) const
 {
-    _Do(source, destination, count, m_shared.get());
+    if (m_road)
+        m_road.Run(source, destination, count);
+    else
+        _Do(source, destination, count, m_shared.get());
 }
 
 } // namespace Nurvo::DataStorage

@@ -3,6 +3,7 @@
 #include "datastorage/cmm/DynamicConverters.h"
 
 #include "cmm/cProcessing.h"
+#include "cmm/cRoadRunner.h"
 #include "cmm/cXForm.h"
 #include "cmm/tDynamicProcessor.h"
 
@@ -10,9 +11,9 @@ namespace Nurvo::DataStorage {
 
 // The general conversion object: any layout a format word can describe (reversed and
 // extra-first orders, several extra samples, float on one side and integers on the other).
-// Converters are chosen once from the transform's two words; the per-pixel loop then makes two
-// indirect calls around the transform's routine. Holds its transform shared; immutable, so one
-// object converts on several threads at once.
+// Converters are chosen once from the transform's two words and run over rows of pixels; the
+// transform's fast road, where it has one, converts whole rows instead. Holds its transform
+// shared; immutable, so one object converts on several threads at once.
 class cDefCMMProcessing : public CMM::cProcessing,
                           private CMM::tDynamicProcessor<Detail::sInputConv, Detail::sOutputConv>
 {
@@ -22,6 +23,9 @@ public:
     ~cDefCMMProcessing() override;
 
     void Do(const void* source, void* destination, int count) const override;
+
+private:
+    CMM::cRoadRunner m_road;
 };
 
 } // namespace Nurvo::DataStorage

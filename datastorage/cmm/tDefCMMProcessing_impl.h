@@ -8,6 +8,7 @@
 #include "datastorage/cmm/PixelAdapters_p.h"
 
 #include "cmm/cProcessing.h"
+#include "cmm/cRoadRunner.h"
 #include "cmm/cXForm.h"
 
 #include <cstdint>
@@ -26,8 +27,9 @@ struct tColorFormat
     static constexpr int Space = int((N >> 16) & 0x1Fu);
 };
 
-// The run loop over an input and an output converter known at compile time. The working
-// vectors live on the stack of the call, so one processor may run on many threads at once.
+// The run loop over an input and an output converter known at compile time: pixels unpacked a
+// run at a time, the run through the transform's row routine, then packed. The working vectors
+// live on the stack of the call, so one processor may run on many threads at once.
 template <class I, class O>
 class tStaticProcessor : public I, public O
 {
@@ -36,21 +38,34 @@ public:
     {
         if (count <= 0 || !xform || !xform->IsValid())
             return;
-        std::uint16_t vin[cXForm::kVectorSize] = {};
-        std::uint16_t vout[cXForm::kVectorSize] = {};
-        // Output extras the input lacks are opaque; unpacking never writes those words.
-        for (int e = I::Extra; e < O::Extra; ++e)
-            vin[I::Base + e] = 0xFFFF;
-        const cXForm::Routine routine = xform->TransformRoutine();
+        constexpr int kRun = 64;
+        constexpr int kWords = cXForm::kVectorSize;
+        std::uint16_t vin[kRun * kWords];
+        std::uint16_t vout[kRun * kWords];
+        std::uint16_t vector[kWords] = {};
+        const int used = count < kRun ? count : kRun;
+        for (int v = 0; v < used; ++v) {
+            std::uint16_t* w = vin + v * kWords;
+            for (int i = 0; i < kWords; ++i)
+                w[i] = 0;
+            // Output extras the input lacks are opaque; unpacking never writes those words.
+            for (int e = I::Extra; e < O::Extra; ++e)
+                w[I::Base + e] = 0xFFFF;
+        }
         const typename I::Sample* s = static_cast<const typename I::Sample*>(in);
         typename O::Sample* d = static_cast<typename O::Sample*>(out);
-        for (int p = 0; p < count; ++p) {
-            s = I::Unpack(s, vin);
-            (xform->*routine)(vin, vout);
-            // Extras bypass the transform, written after it: the routine may fill four words.
-            for (int e = 0; e < O::Extra; ++e)
-                vout[O::Colors + e] = vin[I::Base + e];
-            d = O::Pack(vout, d);
+        for (int done = 0; done < count;) {
+            const int n = count - done < kRun ? count - done : kRun;
+            for (int v = 0; v < n; ++v)
+                s = I::Unpack(s, vin + v * kWords);
+            xform->EvalRow(vin, vout, n, vector);
+            for (int v = 0; v < n; ++v) {
+                // Extras bypass the transform, written after it: the routine may fill four words.
+                for (int e = 0; e < O::Extra; ++e)
+                    vout[v * kWords + O::Colors + e] = vin[v * kWords + I::Base + e];
+                d = O::Pack(vout + v * kWords, d);
+            }
+            done += n;
         }
     }
 };
@@ -109,18 +124,25 @@ struct tOutputConv : tCommonConv<M>, OutputConvDo
 
 } // namespace Detail
 
-// The fixed-format conversion object of input word N and output word M.
+// The fixed-format conversion object of input word N and output word M; the transform's fast
+// road, where it has one, converts whole rows instead of the run loop.
 template <std::uint32_t N, std::uint32_t M>
 class tDefCMMProcessing : public CMM::cProcessing,
                           private CMM::tStaticProcessor<Detail::tInputConv<N>, Detail::tOutputConv<M>>
 {
 public:
-    explicit tDefCMMProcessing(const SmartPtr<CMM::cXForm>& xform) : cProcessing(xform) {}
+    explicit tDefCMMProcessing(const SmartPtr<CMM::cXForm>& xform) : cProcessing(xform), m_road(xform.get(), true) {}
 
     void Do(const void* source, void* destination, int count) const override
     {
-        this->_Do(source, destination, count, m_shared.get());
+        if (m_road)
+            m_road.Run(source, destination, count);
+        else
+            this->_Do(source, destination, count, m_shared.get());
     }
+
+private:
+    CMM::cRoadRunner m_road;
 };
 
 } // namespace Nurvo::DataStorage

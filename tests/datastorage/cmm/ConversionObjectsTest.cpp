@@ -431,3 +431,55 @@ TEST(CMMConversionObjectsTest, FixedTemplatesWithOrderBitsAgreeWithTheGeneralPro
     check([](const cXForm::ptr_t& x) { return new tDefCMMProcessing<0x800A0, 0x60419>(x); }, 0x800A0, 0x60419);
     check([](const cXForm::ptr_t& x) { return new tDefCMMProcessing<0x60119, 0x60199>(x); }, 0x60119, 0x60199);
 }
+
+// 8-bit RGB and grey inputs take the transform's exact road in both processors; the bytes must be
+// those of the store's own per-pixel rules around the routine, Lab outputs in the store's
+// encoding included.
+TEST(CMMConversionObjectsTest, EightBitRoadsGiveTheStoreRulesBytes)
+{
+    using namespace Nurvo::DataStorage::Detail;
+    std::mt19937 rng(24);
+    constexpr int Count = 4099;
+    const struct
+    {
+        unsigned in;
+        unsigned out;
+        CMM::XFormFlags flags;
+    } cases[] = {
+        {0x60019, 0x40019, {}},                        // the table road, Lab bytes
+        {0x60099, 0x4009A, {}},                        // 16-bit Lab and alpha
+        {0x60019, 0x60419, CMM::eXF_NoDeviceLink},      // the melted matrix-shaper
+        {0x50089, 0x40099, {}},                        // grey to Lab
+        {0x60C99, 0x80021, CMM::eXF_BlackPointComp},   // BGRA to CMYK
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.in << " -> " << c.out);
+        const cProfile::ptr_t a = profileOf(c.in);
+        const cProfile::ptr_t b = profileOf(c.out);
+        const cXForm::ptr_t x(new cXForm(a.get(), c.in, b.get(), c.out, 0, c.flags));
+        ASSERT_TRUE(x->IsValid());
+        ASSERT_NE(x->FastRoad(), nullptr);
+        const sInputConv unpack(c.in);
+        const sOutputConv pack(c.out);
+        const std::vector<unsigned char> pixels = randomPixels(c.in, Count, rng);
+        std::vector<unsigned char> expected(size_t(Count * samplesOf(c.out) * sampleBytes(c.out)));
+        std::uint16_t vin[cXForm::kVectorSize] = {};
+        std::uint16_t vout[cXForm::kVectorSize] = {};
+        const int base = std::max(unpack.Channels(), 3);
+        for (int e = unpack.Extra(); e < pack.Extra(); ++e)
+            vin[base + e] = 0xFFFF;
+        const void* s = pixels.data();
+        void* d = expected.data();
+        for (int p = 0; p < Count; ++p) {
+            s = unpack.Unpacker()(s, vin, samplesOf(c.in));
+            x->Eval(vin, vout);
+            for (int e = 0; e < pack.Extra(); ++e)
+                vout[pack.Channels() + e] = vin[base + e];
+            d = pack.Packer()(vout, d, samplesOf(c.out));
+        }
+        const SmartPtr<CMM::cProcessing> fixed = GetXFormProcessing(x);
+        ASSERT_TRUE(fixed);
+        EXPECT_EQ(run(*fixed, c.out, pixels, Count), expected);
+        EXPECT_EQ(run(cDefCMMProcessing(x), c.out, pixels, Count), expected);
+    }
+}
