@@ -10,17 +10,20 @@ namespace Nurvo::DataStorage {
 
 template SmartPtr<CMM::cProcessing> tGetProcessingCMM<PixelPlane, PixelPlane>(const PixelPlane&, const PixelPlane&);
 template void tCopy<PixelPlane, PixelPlane>(PixelPlane&, const PixelPlane&, const CMM::cProcessing*, const RectT<int>&,
-                                            const PointT<int>&);
+                                            const PointT<int>&, BaseProgressData*);
+template void tCopy<PixelPlane, PixelPlane>(PixelPlane&, const PixelPlane&, const CMM::cProcessing*,
+                                            const tRegion<int>&, const PointT<int>&, BaseProgressData*);
 template void tGetData<PixelPlane>(const PixelPlane&, const RectT<int>&, void*, unsigned, const CMM::cProcessing*);
 template void tSetData<PixelPlane>(PixelPlane&, const RectT<int>&, const void*, unsigned, const CMM::cProcessing*);
 
-void copy(PixelPlane& dst, const PixelPlane& src, const RectT<int>& rect, const PointT<int>& point)
+void copy(PixelPlane& dst, const PixelPlane& src, const RectT<int>& rect, const PointT<int>& point,
+          BaseProgressData* progress)
 {
     const SmartPtr<CMM::cProcessing> processing = tGetProcessingCMM<PixelPlane, PixelPlane>(src, dst);
     if (processing) {
-        tCopy(dst, src, processing.get(), rect, point);
+        tCopy(dst, src, processing.get(), rect, point, progress);
         const ChannelSet rest = src.channelSet(FilterSpecial | FilterUser);
-        if (!rest.isEmpty())
+        if (!rest.isEmpty() && !CMMMovementDetail::cancelled(progress))
             copy(dst, src, rest, rect, point);
         return;
     }
@@ -29,14 +32,14 @@ void copy(PixelPlane& dst, const PixelPlane& src, const RectT<int>& rect, const 
         copy(dst, src, all, rect, point);
 }
 
-void copy(PixelPlane& dst, const PixelPlane& src, const tRegion<int>& region, const PointT<int>& offset)
+void copy(PixelPlane& dst, const PixelPlane& src, const tRegion<int>& region, const PointT<int>& offset,
+          BaseProgressData* progress)
 {
     const SmartPtr<CMM::cProcessing> processing = tGetProcessingCMM<PixelPlane, PixelPlane>(src, dst);
     if (processing) {
-        for (const RectT<int>& r : region)
-            tCopy(dst, src, processing.get(), r, PointT<int>(offset.x + r.x0, offset.y + r.y0));
+        tCopy(dst, src, processing.get(), region, offset, progress);
         const ChannelSet rest = src.channelSet(FilterSpecial | FilterUser);
-        if (!rest.isEmpty())
+        if (!rest.isEmpty() && !CMMMovementDetail::cancelled(progress))
             copy(dst, src, rest, region, offset);
         return;
     }
@@ -46,9 +49,9 @@ void copy(PixelPlane& dst, const PixelPlane& src, const tRegion<int>& region, co
 }
 
 void copy(PixelPlane& dst, const PixelPlane& src, const CMM::cProcessing* processing, const RectT<int>& rect,
-          const PointT<int>& point)
+          const PointT<int>& point, BaseProgressData* progress)
 {
-    tCopy(dst, src, processing, rect, point);
+    tCopy(dst, src, processing, rect, point, progress);
 }
 
 void getData(const PixelPlane& plane, const RectT<int>& rect, void* data, unsigned stride,

@@ -5,16 +5,26 @@
 // pyramids). The plane-like types are those of PlaneDataMovement_impl.h.
 
 #include "datastorage/channel/DataChannel.h"
-#include "datastorage/cmm/CMMBuffers.h"
+#include "datastorage/channel/OrderedTileWalk.h"
 #include "datastorage/cmm/CMMFormatWord.h"
+#include "datastorage/cmm/CMMTileCopy.h"
+#include "datastorage/cmm/CMMUniformPixels.h"
 #include "datastorage/cmm/GetProcessingCMM.h"
 #include "datastorage/cmm/TileInterleave.h"
 #include "datastorage/pixel/FillBySample.h"
 #include "datastorage/pixel/PixelFormat.h"
+#include "datastorage/pixel/ProgressData.h"
+#include "datastorage/pixel/WorkerThreads.h"
 #include "datastorage/plane/PlaneDataMovement_impl.h"
 
 #include "cmm/cProcessing.h"
 #include "cmm/cXForm.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace Nurvo::DataStorage {
 
@@ -22,12 +32,6 @@ namespace CMMMovementDetail {
 
 using MovementDetail::memoryOffset;
 using MovementDetail::tilePiece;
-
-// Element index of (x, y) inside its tile.
-inline int tileElement(int x, int y)
-{
-    return (y & (TileSide - 1)) * TileSide + (x & (TileSide - 1));
-}
 
 // One side of a processing as the pixel store sees it: the channel layout its word decodes to
 // and the packed pixel size the conversion reads or writes.
@@ -106,8 +110,191 @@ void openWriters(Dst& dst, const PixelFormat& format, const RectT<int>& piece, i
 constexpr int RowPixels = TileSide;
 // Largest pixel of a decoded format: 16 positions of 4 bytes.
 constexpr int MaxPixelBytes = PixelFormat::MaxPositions * 4;
-// Largest packed pixel of a word: (15 colour + 7 extra samples) x 4 bytes.
-constexpr int MaxPackedBytes = 22 * 4;
+
+// The conversion of a copy from src into dst through processing; false when there is none or
+// it does not fit the two (nothing moves then).
+template <class Dst, class Src>
+bool copySides(const Dst& dst, const Src& src, const CMM::cProcessing* processing, CMMCopySides& sides)
+{
+    const CMM::cXForm* xform = processing ? processing->XForm() : nullptr;
+    if (!xform)
+        return false;
+    const Side in(xform->InputFormat());
+    const Side out(xform->OutputFormat());
+    if (!in.usable() || !out.usable() || !holds(src, in.format) || !holds(dst, out.format))
+        return false;
+    sides.processing = processing;
+    sides.in = in.format;
+    sides.out = out.format;
+    return true;
+}
+
+// One rectangle of a copy: source area s lands on destination area d, both clipped, same size.
+struct CopyArea
+{
+    RectT<int> s;
+    RectT<int> d;
+};
+
+inline int tilesAcross(const RectT<int>& r)
+{
+    return (r.x1 - 1) / TileSide - r.x0 / TileSide + 1;
+}
+
+inline long tilesOf(const RectT<int>& r)
+{
+    return static_cast<long>(tilesAcross(r)) * ((r.y1 - 1) / TileSide - r.y0 / TileSide + 1);
+}
+
+inline long destinationTiles(const std::vector<CopyArea>& areas)
+{
+    long tiles = 0;
+    for (const CopyArea& a : areas)
+        tiles += tilesOf(a.d);
+    return tiles;
+}
+
+// The cuts of [from, to) at tile borders: one or two ranges (cuts[0] .. cuts[n]).
+inline int cutAtTile(int from, int to, int* cuts)
+{
+    const long long border = (static_cast<long long>(from) / TileSide + 1) * TileSide;
+    cuts[0] = from;
+    if (border < to) {
+        cuts[1] = int(border);
+        cuts[2] = to;
+        return 2;
+    }
+    cuts[1] = to;
+    return 1;
+}
+
+// Below this many destination tiles per thread a copy starts no further thread: starting one
+// costs about as much as converting a few tiles.
+constexpr long TilesPerThread = 16;
+
+// A copy's walk: one item per destination tile of every area, areas in order, tiles row by row.
+// Opening reads the uniform state of the source tiles; a tile fed only by uniform source tiles
+// is filled there and then (whole tiles become the shared uniform tile), any other gets its
+// write cursors and is converted by whichever thread takes it.
+template <class Dst, class Src>
+class CopyItems final : public OrderedTileWalk::Items
+{
+public:
+    CopyItems(Dst& dst, const Src& src, const CMMCopySides& sides, std::vector<CopyArea> areas, int threads)
+        : dst_(dst), src_(src), sides_(sides), areas_(std::move(areas)),
+          slots_(new CMMTileCopy[std::size_t(OrderedTileWalk::slots(threads))])
+    {
+    }
+
+    bool open(long item, int slot) override
+    {
+        while (item >= areaEnd_)
+            enterArea();
+        const CopyArea& a = areas_[std::size_t(area_)];
+        const int across = tilesAcross(a.d);
+        const int dtx = a.d.x0 / TileSide + int((item - areaStart_) % across);
+        const int dty = a.d.y0 / TileSide + int((item - areaStart_) / across);
+        const RectT<int> part = tilePiece(dtx, dty, a.d);
+        const int dx = a.d.x0 - a.s.x0;
+        const int dy = a.d.y0 - a.s.y0;
+        int xs[3];
+        int ys[3];
+        const int nx = cutAtTile(part.x0 - dx, part.x1 - dx, xs);
+        const int ny = cutAtTile(part.y0 - dy, part.y1 - dy, ys);
+        CMMTileCopy& tile = slots_[std::size_t(slot)];
+        bool allUniform = true;
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i) {
+                const RectT<int> from(xs[i], ys[j], xs[i + 1], ys[j + 1]);
+                const int stx = from.x0 / TileSide;
+                const int sty = from.y0 / TileSide;
+                CMMTileCopy::Piece& piece = tile.pieces[tile.pieceCount++];
+                piece.rect = RectT<int>(from.x0 + dx, from.y0 + dy, from.x1 + dx, from.y1 + dy);
+                piece.from = tileElement(from.x0, from.y0);
+                piece.uniform = openReaders(src_, sides_.in, from, stx, sty, piece.readers) == sides_.in.count;
+                if (!piece.uniform) {
+                    allUniform = false;
+                    continue;
+                }
+                std::memcpy(piece.pixel, uniform_.pixel(stx, sty, piece.readers, sides_),
+                            std::size_t(sides_.out.pixelSize));
+                for (DataChannel::TileReadOnly& reader : piece.readers)
+                    reader = DataChannel::TileReadOnly();
+            }
+        if (!allUniform) {
+            openWriters(dst_, sides_.out, part, dtx, dty, DataChannel::QuickProbe, tile.writers);
+            return true;
+        }
+        fillUniform(tile, part);
+        tile.pieceCount = 0;
+        return false;
+    }
+
+    void compute(int slot) override { slots_[std::size_t(slot)].compute(sides_); }
+    void close(int slot) override { slots_[std::size_t(slot)].close(); }
+
+private:
+    void enterArea()
+    {
+        ++area_;
+        const CopyArea& a = areas_[std::size_t(area_)];
+        areaStart_ = areaEnd_;
+        areaEnd_ += tilesOf(a.d);
+        uniform_.reset(a.s.x0 / TileSide, tilesAcross(a.s), sides_.out.pixelSize);
+    }
+
+    // Every piece of the tile is one converted pixel: channel fills, one over the whole part
+    // when the pixels agree, so that a whole tile becomes the shared uniform tile at once.
+    void fillUniform(const CMMTileCopy& tile, const RectT<int>& part)
+    {
+        const PixelFormat& out = sides_.out;
+        bool agree = true;
+        for (int i = 1; i < tile.pieceCount; ++i)
+            agree = agree && std::memcmp(tile.pieces[i].pixel, tile.pieces[0].pixel, std::size_t(out.pixelSize)) == 0;
+        for (int i = 0; i < (agree ? 1 : tile.pieceCount); ++i) {
+            const RectT<int>& rect = agree ? part : tile.pieces[i].rect;
+            for (int o = 0; o < out.count; ++o) {
+                const Channel id = out.channelAt(o);
+                if (id == ChannelNone)
+                    continue;
+                if (DataChannel* channel = dst_.channelWriteOnly(rect, id))
+                    channel->fillRect(rect, tile.pieces[i].pixel + out.offsetAt(o));
+            }
+        }
+    }
+
+    Dst& dst_;
+    const Src& src_;
+    const CMMCopySides sides_;
+    const std::vector<CopyArea> areas_;
+    std::unique_ptr<CMMTileCopy[]> slots_;
+    CMMUniformPixels uniform_;
+    int area_ = -1;
+    long areaStart_ = 0;
+    long areaEnd_ = 0;
+};
+
+// Converts the areas through processing, on several threads when there are enough tiles.
+template <class Dst, class Src>
+void copyAreas(Dst& dst, const Src& src, const CMM::cProcessing* processing, std::vector<CopyArea> areas,
+               BaseProgressData* progress)
+{
+    CMMCopySides sides;
+    if (areas.empty() || !copySides(dst, src, processing, sides))
+        return;
+    const long tiles = destinationTiles(areas);
+    // A copy within one object reads tiles it may already have written: one thread, in order.
+    const bool inPlace = static_cast<const void*>(&dst) == static_cast<const void*>(&src);
+    const long wanted = inPlace ? 1 : tiles / TilesPerThread;
+    const int threads = int(std::clamp<long>(wanted, 1, workerThreads()));
+    CopyItems<Dst, Src> items(dst, src, sides, std::move(areas), threads);
+    OrderedTileWalk::run(items, tiles, threads, progress);
+}
+
+inline bool cancelled(const BaseProgressData* progress)
+{
+    return progress && progress->isCanceled();
+}
 
 } // namespace CMMMovementDetail
 
@@ -121,79 +308,28 @@ SmartPtr<CMM::cProcessing> tGetProcessingCMM(const Src& src, const Dst& dst)
 // Src is a plane or a level reader; rect in source coordinates lands with its top-left on point.
 template <class Dst, class Src>
 void tCopy(Dst& dst, const Src& src, const CMM::cProcessing* processing, const RectT<int>& rect,
-           const PointT<int>& point)
+           const PointT<int>& point, BaseProgressData* progress)
 {
     using namespace CMMMovementDetail;
-    const CMM::cXForm* xform = processing ? processing->XForm() : nullptr;
-    if (!xform)
-        return;
-    RectT<int> s;
-    RectT<int> d;
-    if (!MovementDetail::clipCopyTo(rect, point, src.size(), dst.size(), s, d))
-        return;
-    const Side in(xform->InputFormat());
-    const Side out(xform->OutputFormat());
-    if (!in.usable() || !out.usable() || !holds(src, in.format) || !holds(dst, out.format))
-        return;
-    const int dx = d.x0 - s.x0;
-    const int dy = d.y0 - s.y0;
-    // Held for the whole walk: nothing below asks for the buffers again.
-    const CMMBufferScope inputScope(CMMBufferScope::Input, static_cast<unsigned long>(in.packedSize) * TileElements, false);
-    const CMMBufferScope outputScope(CMMBufferScope::Output, static_cast<unsigned long>(out.packedSize) * TileElements, false);
-    char* const flatIn = inputScope.data();
-    char* const flatOut = outputScope.data();
-    DataChannel::TileReadOnly readers[PixelFormat::MaxPositions];
-    DataChannel::TileReadWrite writers[PixelFormat::MaxPositions];
+    std::vector<CopyArea> areas(1);
+    if (MovementDetail::clipCopyTo(rect, point, src.size(), dst.size(), areas[0].s, areas[0].d))
+        copyAreas(dst, src, processing, std::move(areas), progress);
+}
 
-    for (int sty = s.y0 / TileSide; sty <= (s.y1 - 1) / TileSide; ++sty)
-        for (int stx = s.x0 / TileSide; stx <= (s.x1 - 1) / TileSide; ++stx) {
-            const RectT<int> sp = tilePiece(stx, sty, s);
-            const bool uniform = openReaders(src, in.format, sp, stx, sty, readers) == in.format.count;
-            const RectT<int> dp(sp.x0 + dx, sp.y0 + dy, sp.x1 + dx, sp.y1 + dy);
-            bool converted = false;
-            for (int dty = dp.y0 / TileSide; dty <= (dp.y1 - 1) / TileSide; ++dty)
-                for (int dtx = dp.x0 / TileSide; dtx <= (dp.x1 - 1) / TileSide; ++dtx) {
-                    const RectT<int> piece = tilePiece(dtx, dty, dp);
-                    if (piece.isEmpty())
-                        continue;
-                    if (uniform) {
-                        // One pixel converted once per source tile, each piece a uniform fill.
-                        if (!converted) {
-                            channels2Flat(flatIn, readers, in.format, 0, 1);
-                            processing->Do(flatIn, flatOut, 1);
-                            converted = true;
-                        }
-                        // An open cursor may sit on the tile this fill writes into.
-                        for (int k = 0; k < out.channels; ++k)
-                            writers[k].done();
-                        for (int o = 0; o < out.format.count; ++o) {
-                            const Channel id = out.format.channelAt(o);
-                            if (id == ChannelNone)
-                                continue;
-                            if (DataChannel* channel = dst.channelWriteOnly(piece, id))
-                                channel->fillRect(piece, flatOut + out.format.offsetAt(o));
-                        }
-                        continue;
-                    }
-                    openWriters(dst, out.format, piece, dtx, dty, DataChannel::QuickProbe, writers);
-                    int from = tileElement(piece.x0 - dx, piece.y0 - dy);
-                    int to = tileElement(piece.x0, piece.y0);
-                    const int width = piece.width();
-                    if (width == TileSide) {
-                        // Whole tile rows on both sides: one run.
-                        const int count = width * piece.height();
-                        channels2Flat(flatIn, readers, in.format, from, count);
-                        processing->Do(flatIn, flatOut, count);
-                        flat2Channels(writers, flatOut, out.format, to, count);
-                        continue;
-                    }
-                    for (int y = piece.y0; y < piece.y1; ++y, from += TileSide, to += TileSide) {
-                        channels2Flat(flatIn, readers, in.format, from, width);
-                        processing->Do(flatIn, flatOut, width);
-                        flat2Channels(writers, flatOut, out.format, to, width);
-                    }
-                }
-        }
+// Every rectangle R of region (source coordinates) lands on R's top-left + offset.
+template <class Dst, class Src>
+void tCopy(Dst& dst, const Src& src, const CMM::cProcessing* processing, const tRegion<int>& region,
+           const PointT<int>& offset, BaseProgressData* progress)
+{
+    using namespace CMMMovementDetail;
+    std::vector<CopyArea> areas;
+    for (const RectT<int>& r : region) {
+        CopyArea a;
+        if (MovementDetail::clipCopyTo(r, PointT<int>(r.x0 + offset.x, r.y0 + offset.y), src.size(), dst.size(), a.s,
+                                       a.d))
+            areas.push_back(a);
+    }
+    copyAreas(dst, src, processing, std::move(areas), progress);
 }
 
 template <class Src>
@@ -212,7 +348,7 @@ void tGetData(const Src& src, const RectT<int>& rect, void* data, unsigned strid
         return;
     unsigned char* const memory = static_cast<unsigned char*>(data);
     unsigned char row[RowPixels * MaxPixelBytes];
-    unsigned char pixel[MaxPackedBytes];
+    unsigned char pixel[CMMMaxPackedBytes];
     DataChannel::TileReadOnly readers[PixelFormat::MaxPositions];
     for (int ty = clip.y0 / TileSide; ty <= (clip.y1 - 1) / TileSide; ++ty)
         for (int tx = clip.x0 / TileSide; tx <= (clip.x1 - 1) / TileSide; ++tx) {

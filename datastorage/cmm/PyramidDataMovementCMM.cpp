@@ -15,18 +15,19 @@ using PyramidDetail::LevelReader;
 
 template SmartPtr<CMM::cProcessing> tGetProcessingCMM<PixelPlane, PyramidLevel>(const PyramidLevel&, const PixelPlane&);
 template void tCopy<PixelPlane, LevelReader>(PixelPlane&, const LevelReader&, const CMM::cProcessing*,
-                                             const RectT<int>&, const PointT<int>&);
+                                             const RectT<int>&, const PointT<int>&, BaseProgressData*);
 template void tGetData<LevelReader>(const LevelReader&, const RectT<int>&, void*, unsigned, const CMM::cProcessing*);
 template void tSetData<BaseWriter>(BaseWriter&, const RectT<int>&, const void*, unsigned, const CMM::cProcessing*);
 
-void copy(PixelPlane& dst, const PyramidLevel& level, const RectT<int>& rect, const PointT<int>& point)
+void copy(PixelPlane& dst, const PyramidLevel& level, const RectT<int>& rect, const PointT<int>& point,
+          BaseProgressData* progress)
 {
     const SmartPtr<CMM::cProcessing> processing = tGetProcessingCMM<PixelPlane, PyramidLevel>(level, dst);
     if (processing) {
         const LevelReader reader(level);
-        tCopy(dst, reader, processing.get(), rect, point);
+        tCopy(dst, reader, processing.get(), rect, point, progress);
         const ChannelSet rest = level.channelSet(FilterSpecial | FilterUser);
-        if (!rest.isEmpty())
+        if (!rest.isEmpty() && !CMMMovementDetail::cancelled(progress))
             copy(dst, level, rest, rect, point);
         return;
     }
@@ -35,18 +36,19 @@ void copy(PixelPlane& dst, const PyramidLevel& level, const RectT<int>& rect, co
         copy(dst, level, all, rect, point);
 }
 
-void copy(PixelPlane& dst, const DataPyramid& pyramid, const RectT<int>& rect, const PointT<int>& point)
+void copy(PixelPlane& dst, const DataPyramid& pyramid, const RectT<int>& rect, const PointT<int>& point,
+          BaseProgressData* progress)
 {
     if (pyramid.levelCount() == 0)
         return;
-    copy(dst, pyramid.level(0), rect, point);
+    copy(dst, pyramid.level(0), rect, point, progress);
 }
 
 void copy(PixelPlane& dst, const PyramidLevel& level, const CMM::cProcessing* processing, const RectT<int>& rect,
-          const PointT<int>& point)
+          const PointT<int>& point, BaseProgressData* progress)
 {
     const LevelReader reader(level);
-    tCopy(dst, reader, processing, rect, point);
+    tCopy(dst, reader, processing, rect, point, progress);
 }
 
 void getData(const PyramidLevel& level, const RectT<int>& rect, void* data, unsigned stride,

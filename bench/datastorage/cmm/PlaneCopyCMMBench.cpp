@@ -1,6 +1,7 @@
 // A colour-managed copy of a 24-megapixel 8-bit RGB plane (6000 x 4000) from sRGB into another
-// RGB profile, against memcpy of the same 72 MB; beside it the same copy through the general
-// processor (BGR memory order on the way out) and the plain copy without conversion.
+// RGB profile, on all cores and on one thread, against memcpy of the same 72 MB (one thread);
+// beside it the same copy into a new plane, the read through the general processor (BGR memory
+// order on the way out) and the plain copy without conversion. Times are wall-clock.
 #include "common/BenchData.h"
 #include "common/BenchRatio.h"
 #include "datastorage/cmm/GetProcessingCMM.h"
@@ -8,6 +9,7 @@
 #include "datastorage/cmm/cManagerCMM_Profile.h"
 #include "datastorage/plane/PhotoPlane.h"
 #include "datastorage/plane/PixelPlane.h"
+#include "datastorage/pixel/WorkerThreads.h"
 #include "datastorage/plane/PlaneDataMovement.h"
 #include "tests/datastorage/cmm/CMMTestProfiles.h"
 
@@ -17,6 +19,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -38,7 +41,17 @@ PixelPlane photoPlane()
 void setBytes(benchmark::State& state)
 {
     Nurvo::Bench::setBytes(state, kBytes);
+    state.counters["MP/s"] =
+        benchmark::Counter(double(state.iterations()) * double(kPixels) / 1e6, benchmark::Counter::kIsRate);
 }
+
+// The copies' thread count for one benchmark, 0 for all cores.
+class Threads
+{
+public:
+    explicit Threads(int threads) { setWorkerThreads(threads); }
+    ~Threads() { setWorkerThreads(0); }
+};
 
 void BM_Memcpy(benchmark::State& state)
 {
@@ -46,8 +59,9 @@ void BM_Memcpy(benchmark::State& state)
 }
 
 // The profile-aware copy: fixed-format processor, whole tiles in one batch.
-void BM_CopyConverting(benchmark::State& state)
+void BM_CopyConverting(benchmark::State& state, int threadCount)
 {
+    const Threads threads(threadCount);
     const PixelPlane src = photoPlane();
     PixelPlane dst(kRGB, TypeU8, kSize, Nurvo::Test::adobeRGB());
     // Outside the timing: building the cached transform and the destination's first tiles.
@@ -55,6 +69,27 @@ void BM_CopyConverting(benchmark::State& state)
     for (auto _ : state) {
         copy(dst, src, kWhole, PointT<int>(0, 0));
         benchmark::ClobberMemory();
+    }
+    setBytes(state);
+}
+
+// Into a new plane each time, as when a photo is opened: the destination's tiles are made too.
+void BM_CopyConvertingNewPlane(benchmark::State& state, int threadCount)
+{
+    const Threads threads(threadCount);
+    const PixelPlane src = photoPlane();
+    const PixelPlane::ProfilePtr adobe = Nurvo::Test::adobeRGB();
+    // Outside the timing: building the cached transform.
+    PixelPlane warm(kRGB, TypeU8, SizeT<int>(64, 64), adobe);
+    copy(warm, src, RectT<int>(0, 0, 64, 64), PointT<int>(0, 0));
+    for (auto _ : state) {
+        auto dst = std::make_unique<PixelPlane>(kRGB, TypeU8, kSize, adobe);
+        copy(*dst, src, kWhole, PointT<int>(0, 0));
+        benchmark::ClobberMemory();
+        // Freeing 72 MB of tiles is not the copy's.
+        state.PauseTiming();
+        dst.reset();
+        state.ResumeTiming();
     }
     setBytes(state);
 }
@@ -92,9 +127,16 @@ void BM_CopySameProfile(benchmark::State& state)
 const bool kRegistered = [] {
     const std::string reference = kGroup + "memcpy";
     Nurvo::Bench::setReference(kGroup, reference);
-    auto reg = [](const std::string& name, auto fn) { Nurvo::Bench::registerIn(kGroup, name, fn); };
+    // Wall-clock time: the copies run on threads of their own.
+    auto reg = [](const std::string& name, auto fn, auto... args) {
+        benchmark::RegisterBenchmark((kGroup + name).c_str(), fn, args...)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    };
     reg("memcpy", BM_Memcpy);
-    reg("copy_srgb_to_rgb", BM_CopyConverting);
+    reg("copy_srgb_to_rgb/all_cores", BM_CopyConverting, 0);
+    reg("copy_srgb_to_rgb/one_thread", BM_CopyConverting, 1);
+    reg("copy_srgb_to_rgb_new_plane/all_cores", BM_CopyConvertingNewPlane, 0);
     reg("getData_general_bgr", BM_GetDataGeneral);
     reg("copy_same_profile", BM_CopySameProfile);
     return true;

@@ -84,11 +84,14 @@ struct FormatCase
 
 const FormatCase formatCases[] = {
     {"8-bit blue, skipped, red", TypeU8, {Blue, 0, Red}},
+    {"8-bit RGB", TypeU8, {Red, Green, Blue}},
     {"8-bit BGRA", TypeU8, {Blue, Green, Red, Alpha}},
     {"8-bit skipped first and last", TypeU8, {0, Gray, 0}},
     {"16-bit Lab", TypeU16, {L, A, B}},
+    {"16-bit CMYK", TypeU16, {Cyan, Magenta, Yellow, Black}},
     {"16-bit skipped, red, green, skipped, blue", TypeU16, {0, Red, Green, 0, Blue}},
     {"float CMYK with a skipped position", TypeF32, {Cyan, Magenta, 0, Yellow, Black}},
+    {"float RGB", TypeF32, {Red, Green, Blue}},
     {"float gray, alpha", TypeF32, {Gray, Alpha}},
     {"float single channel", TypeF32, {Selection}},
 };
