@@ -11,12 +11,14 @@
 
 using Nurvo::AppVars;
 
-// The themes' icon folders are compiled into a library of their own (services/CMakeLists.txt);
-// calling the bundle's initialiser keeps the linker from dropping it. Q_INIT_RESOURCE has to
-// be used outside any namespace.
-static void RegisterThemeIconResources()
+// The themes' icon folders with the application icon, and the library's catalogues, are
+// compiled into libraries of their own (services/CMakeLists.txt); calling the bundles'
+// initialisers keeps the linker from dropping them. Q_INIT_RESOURCE has to be used outside
+// any namespace.
+static void RegisterProgramResources()
 {
     Q_INIT_RESOURCE(NurvoThemeIcons);
+    Q_INIT_RESOURCE(NurvoTranslations);
 }
 
 namespace {
@@ -66,7 +68,7 @@ void NurvoApplication::init(int, char**)
 {
     NurvoLogger::SetUpLogFile(NurvoLogger::logFolder());
     qInstallMessageHandler(&NurvoLogger::nurvoMessageOutput);
-    RegisterThemeIconResources();
+    RegisterProgramResources();
 
     // Installed empty; switchLanguage fills them. The last installed is looked up first.
     installTranslator(&qtTranslator);

@@ -27,6 +27,11 @@ public:
     // The theme's "Standard.palette" over the application palette of the first call.
     QPalette standardPalette() const override;
     QPixmap generatedIconPixmap(QIcon::Mode mode, const QPixmap& pixmap, const QStyleOption* option) const override;
+    // The application font follows the interface scale; then the common style's polish.
+    void polish(QApplication* application) override;
+    // The widget's own sizes and layouts follow the interface scale.
+    void polish(QWidget* widget) override;
+    using QCommonStyle::polish;
 
     // The theme's named colours; never null, owned by the style.
     virtual ExtendedPalette* extendedPalette() const;

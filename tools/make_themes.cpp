@@ -7,11 +7,14 @@
 //   OldStyle/skin/...        the old style's slider and progress pictures
 //   NurvoStyle.qrc           the style bundle: palettes, skin/, skin/win/, std/, png/, texttab/,
 //                            Docking/ and other/ of the themes, and OldStyle/
+//   appicon/Resources/Palvorine_<n>x<n>.png
+//                            the application icon at its eight sizes
 //   NurvoThemeIcons.qrc      the program's other bundle: components/, tools/, splitmodes/,
-//                            topbar/ and select/ of the themes
+//                            topbar/ and select/ of the themes, and the application icon
 // Every file is written from code (SVG as text, PNG through QImage), and the output depends on
 // nothing but this program: running it twice gives the same bytes. Files it no longer writes
 // are not removed; delete Styles/ and OldStyle/ first when names change.
+#include "themes/AppIcon.h"
 #include "themes/PaletteFiles.h"
 #include "themes/Picture.h"
 
@@ -78,7 +81,8 @@ struct Output
         static const QSet<QString> iconFolders{"components", "tools", "splitmodes", "topbar",
                                                "select"};
         const QStringList parts = path.split(QLatin1Char('/'));
-        const bool icons = parts.value(0) == QLatin1String("Styles") && iconFolders.contains(parts.value(2));
+        const bool icons = (parts.value(0) == QLatin1String("Styles") && iconFolders.contains(parts.value(2)))
+            || parts.value(0) == QLatin1String("appicon");
         return icons ? iconBundle : styleBundle;
     }
 };
@@ -185,6 +189,9 @@ int main(int argc, char** argv)
     for (const Picture& p : pictures)
         if (p.themes & kOld)
             writePicture(out, QStringLiteral("OldStyle/"), oldTheme(), p);
+
+    for (int pixels : kAppIconSizes)
+        out.write(appIconPath(pixels), appIcon(pixels));
 
     out.save("NurvoStyle.qrc", resourceList(out.styleBundle));
     out.save("NurvoThemeIcons.qrc", resourceList(out.iconBundle));

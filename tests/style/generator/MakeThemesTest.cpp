@@ -24,7 +24,7 @@ using namespace Nurvo::Test::ThemeFiles;
 QStringList generated(const QString& root)
 {
     QStringList files;
-    for (const QString& dir : {QStringLiteral("Styles"), QStringLiteral("OldStyle")})
+    for (const QString& dir : {QStringLiteral("Styles"), QStringLiteral("OldStyle"), QStringLiteral("appicon")})
         for (const QString& f : filesBelow(root + "/" + dir))
             files << dir + "/" + f;
     files << "NurvoStyle.qrc" << "NurvoThemeIcons.qrc";
@@ -80,8 +80,9 @@ QStringList listedIn(const QString& qrc)
 }
 
 // The style bundle carries the palettes, the style's own folders and the old style's folder;
-// the program's other bundle the icon folders of the later panels. Together they list every
-// file once, with paths that become ":/Styles/<Theme>/<name>" and ":/OldStyle/<name>".
+// the program's other bundle the icon folders of the later panels and the application icon.
+// Together they list every file once, with paths that become ":/Styles/<Theme>/<name>",
+// ":/OldStyle/<name>" and ":/appicon/Resources/<name>".
 TEST(MakeThemesTest, ResourceListsSplitTheFoldersBetweenTheBundles)
 {
     const QStringList styleFolders{"skin", "std", "png", "texttab", "Docking", "other"};
@@ -89,6 +90,8 @@ TEST(MakeThemesTest, ResourceListsSplitTheFoldersBetweenTheBundles)
     QStringList style, icons;
     for (const QString& f : filesBelow(kResources + "/OldStyle"))
         style << "OldStyle/" + f;
+    for (const QString& f : filesBelow(kResources + "/appicon"))
+        icons << "appicon/" + f;
     for (const QString& theme : kThemes) {
         for (const QString& f : filesBelow(kResources + "/Styles/" + theme)) {
             const QString path = "Styles/" + theme + "/" + f;

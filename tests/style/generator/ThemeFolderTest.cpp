@@ -208,6 +208,24 @@ TEST(ThemeFolderTest, OldStyleFolderHoldsItsNinePictures)
         EXPECT_EQ(QImage(kResources + "/OldStyle/skin/" + name + ".png").height(), groove) << name;
 }
 
+// The application icon: one square picture per size the application object looks for, opaque
+// somewhere and see-through at the corners (the tile is rounded).
+TEST(ThemeFolderTest, AppIconHasItsEightSquareSizes)
+{
+    const QList<int> sizes{16, 24, 32, 48, 64, 96, 128, 256};
+    QStringList expected;
+    for (int n : sizes)
+        expected << QStringLiteral("Palvorine_%1x%1.png").arg(n);
+    expectSameNames(filesBelow(kResources + "/appicon/Resources"), expected, "appicon/Resources/");
+    for (int n : sizes) {
+        SCOPED_TRACE(n);
+        const QImage image(QStringLiteral("%1/appicon/Resources/Palvorine_%2x%2.png").arg(kResources).arg(n));
+        ASSERT_EQ(image.size(), QSize(n, n));
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+        EXPECT_EQ(qAlpha(image.pixel(n / 2, n / 2)), 255);
+    }
+}
+
 // Runs a checking tool over many files at once; it fails with its own report on a bad file.
 void runChecker(const QString& program, QStringList args, const QStringList& files)
 {
@@ -224,7 +242,7 @@ void runChecker(const QString& program, QStringList args, const QStringList& fil
 QStringList allFiles(const QString& suffix)
 {
     QStringList files;
-    for (const QString& dir : {kResources + "/Styles", kResources + "/OldStyle"})
+    for (const QString& dir : {kResources + "/Styles", kResources + "/OldStyle", kResources + "/appicon"})
         for (const QString& f : filesBelow(dir))
             if (f.endsWith(suffix))
                 files << dir + "/" + f;

@@ -1,0 +1,28 @@
+// Test main of the style manager's tests: one NurvoApplication for the whole process, built
+// inside the temporary HOME, XDG and resource folders of the test environment, so that the
+// settings store, the translators and the program's bundles are those of the running program.
+#include "common/TestEnvironment.h"
+#include "services/AppInstance.h"
+
+#include <gtest/gtest.h>
+
+// Qt is not built for ThreadSanitizer: the locks of its own worker pool (image conversions
+// start it, the application icon among them) are invisible, so the memory calls made from its
+// libraries would be reported as races. Races between instrumented code are still reported.
+extern "C" const char* __tsan_default_options()
+{
+    return "ignore_noninstrumented_modules=1";
+}
+
+int main(int argc, char** argv)
+{
+    Nurvo::Test::TestEnvironment::setUp();
+    ::testing::InitGoogleTest(&argc, argv);
+    int result = 0;
+    {
+        AppInstance app;
+        result = RUN_ALL_TESTS();
+    }
+    Nurvo::Test::TestEnvironment::tearDown();
+    return result;
+}
