@@ -6,14 +6,6 @@
 
 #include <gtest/gtest.h>
 
-// Qt is not built for ThreadSanitizer: the locks of its own worker pool (image conversions
-// start it, the application icon among them) are invisible, so the memory calls made from its
-// libraries would be reported as races. Races between instrumented code are still reported.
-extern "C" const char* __tsan_default_options()
-{
-    return "ignore_noninstrumented_modules=1";
-}
-
 int main(int argc, char** argv)
 {
     Nurvo::Test::TestEnvironment::setUp();
