@@ -118,18 +118,6 @@ QPixmap NurvoStyle::generatedIconPixmap(QIcon::Mode mode, const QPixmap& pixmap,
     return QCommonStyle::generatedIconPixmap(mode, pixmap, option);
 }
 
-void NurvoStyle::polish(QApplication* application)
-{
-    StyleManager::RescaleApplicationFont(application);
-    QCommonStyle::polish(application);
-}
-
-void NurvoStyle::polish(QWidget* widget)
-{
-    QCommonStyle::polish(widget);
-    StyleManager::RescaleWidget(widget, false);
-}
-
 QColor mixColors(const QColor& first, const QColor& second, int percent)
 {
     const auto mix = [percent](int a, int b) { return (percent * a + (100 - percent) * b) / 100; };

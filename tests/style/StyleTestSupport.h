@@ -5,6 +5,7 @@
 // written by the test (archives: ZipFixtures.h).
 #include "services/NurvoApplication.h"
 #include "style/StyleManager.h"
+#include "SkinFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -81,29 +82,6 @@ inline QByteArray readFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// An SVG of one flat colour, `width` by `height` at its default size.
-inline QByteArray flatSvg(int width, int height, const char* colour)
-{
-    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\" "
-                          "viewBox=\"0 0 %1 %2\"><rect width=\"%1\" height=\"%2\" fill=\"%3\"/></svg>")
-        .arg(width)
-        .arg(height)
-        .arg(QLatin1String(colour))
-        .toUtf8();
-}
-
-// A PNG of one flat colour.
-inline QByteArray flatPng(QSize size, QRgb colour)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 // A Styles folder of the test's own: the setting "ResourcePath" points at its parent while
