@@ -1,5 +1,7 @@
 #include "document/LayerCombiner.h"
 
+#include "document/BlendModeTable.h"
+
 namespace Nurvo::Document {
 
 LayerCombiner::LayerCombiner()
@@ -8,7 +10,7 @@ LayerCombiner::LayerCombiner()
 }
 
 LayerCombiner::LayerCombiner(const LayerCombiner& other)
-    : Scriptable(other), m_opacity(other.m_opacity), m_mode(other.m_mode)
+    : Scriptable(other), m_opacity(other.m_opacity), m_mode(other.m_mode), m_compose(other.m_compose)
 {
 }
 
@@ -35,7 +37,24 @@ void LayerCombiner::SetOpacityCoeff(float opacity)
 
 void LayerCombiner::SetMode(eMode mode)
 {
+    if (mode == m_mode)
+        return;
     m_mode = mode;
+    m_compose = BlendModeTable::ComposeOf(mode);
+}
+
+void LayerCombiner::Apply(DataStorage::PixelPlane& dst, const Detail::tRegion<int>& region,
+                          const DataStorage::PixelPlane& src, const Detail::PointT<int>& offset,
+                          const DataStorage::ChannelSet& channels, const DataStorage::DataChannel* alpha,
+                          bool alphaFromSource) const
+{
+    if (m_compose)
+        m_compose(dst, region, src, offset, channels, alpha, m_opacity, alphaFromSource);
+}
+
+void LayerCombiner::ModesToComboBox(QComboBox* box, bool passThrough, eMode mode)
+{
+    ModesToComboBox(box, passThrough, false, mode);
 }
 
 } // namespace Nurvo::Document

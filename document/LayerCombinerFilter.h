@@ -1,9 +1,16 @@
 #pragma once
 
+#include "datastorage/base/Geometry.h"
 #include "datastorage/base/RefCounted.h"
+#include "datastorage/base/tRegion.h"
 #include "document/DocumentRefCounting.h"
 
 #include <QObject>
+
+namespace Nurvo::DataStorage {
+class DataChannel;
+class PixelPlane;
+}
 
 namespace Nurvo::Document {
 
@@ -38,6 +45,17 @@ public:
     ~LayerCombinerFilter() override;
 
     bool IsEqualParameters(const LayerCombinerFilter* other) const;
+
+    // Narrows `alpha` over `region` by thisLayer, tested on the brightness of layerPlane (its
+    // sample (x, y) under alpha (x + layerOffset.x, y + layerOffset.y)), then by
+    // underlyingLayer on underlyingPlane likewise. The brightness is Gray, L, the mean of R, G
+    // and B, or K - (C + M + Y) / 3, after the layer plane's colour space; other spaces leave
+    // the alpha alone, as do identity ranges and alpha types other than 8-bit, 16-bit and
+    // float. Colour channels are read in the alpha's type; a pass whose plane lacks a channel
+    // of that space is skipped.
+    void Apply(DataStorage::DataChannel& alpha, const Detail::tRegion<int>& region,
+               const DataStorage::PixelPlane& layerPlane, const Detail::PointT<int>& layerOffset,
+               const DataStorage::PixelPlane& underlyingPlane, const Detail::PointT<int>& underlyingOffset) const;
 
     sParam thisLayer;
     sParam underlyingLayer;
