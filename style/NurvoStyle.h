@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QCommonStyle>
-#include <QElapsedTimer>
 #include <QList>
 
 #include <memory>
 
 class QPalette;
+class QRegion;
 class QProgressBar;
 class QStyleOptionMenuItem;
 class QStyleOptionTab;
@@ -105,10 +105,39 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    // Metrics, polishing and the busy animation (NurvoStyle_metrics.cpp, NurvoStyle_polish.cpp).
+    QSize menuItemSize(const QStyleOptionMenuItem* item, const QSize& contentsSize, const QWidget* widget) const;
+    QRect tabButtonRect(SubElement element, const QStyleOptionTab* tab, const QWidget* widget) const;
+    static QRegion windowFrameMask(const QStyleOption* option);
+    void forgetAnimatedBar(QObject* bar);
+    // The animation clock in milliseconds, monotonic; tests put their own in place (null puts
+    // the real one back) through AnimationClockSeam, which they define.
+    using AnimationClock = qint64 (*)();
+    static AnimationClock animationClock_;
+    static void setAnimationClock(AnimationClock clock);
+    friend class AnimationClockSeam;
+
+    // Primitive and control elements drawn in parts (NurvoStyle_primitives.cpp,
+    // NurvoStyle_controls.cpp); the option is the one the entry point made enabled.
+    void drawTabWidgetFrame(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
+    void drawWindowFrame(const QStyleOption* option, QPainter* painter) const;
+    void drawToolButtonPanel(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
+    void drawArrow(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const;
+    void drawBranch(const QStyleOption* option, QPainter* painter, const QColor& alphaText) const;
+    void drawMenuCheckMark(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
+    void drawToolBarHandle(const QStyleOption* option, QPainter* painter, const QWidget* widget,
+                           const QColor& corner) const;
+    void drawOwnControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                        const QWidget* widget, const ControlColors& colors) const;
+
     // Element groups drawControl hands on; each draws with the colours derived at its entry.
     // Tab bar tabs (NurvoStyle_tabs.cpp).
     void drawTabElement(ControlElement element, const QStyleOption* option, QPainter* painter,
                         const QWidget* widget, const ControlColors& colors) const;
+    // The text rectangle of a tab's label and, only for a tab with an icon, its icon rectangle
+    // (callers start it null). Vertical tabs are laid out in the label's rotated coordinates.
+    void tabLayout(const QStyleOptionTab* tab, const QWidget* widget, QRect* textRect, QRect* iconRect) const;
     // Menu items (NurvoStyle_menus.cpp).
     void drawMenuItem(const QStyleOption* option, QPainter* painter, const QWidget* widget,
                       const ControlColors& colors) const;
@@ -122,11 +151,12 @@ private:
     mutable std::unique_ptr<QPalette> standardPalette_;
     mutable std::unique_ptr<ExtendedPalette> extendedPalette_;
     double uiScale_ = 1.0;
-    // The busy animation: the bars shown at the moment (a bar may be listed more than once),
-    // the 40 ms timer's id (0 when none runs), its clock and the step.
-    QList<QProgressBar*> animatedBars_;
+    // The busy animation: the bars shown at the moment (a bar may be listed more than once;
+    // held as objects because a bar is removed while it is being destroyed), the 40 ms timer's
+    // id (0 when none runs), the clock reading at its start and the step.
+    QList<QObject*> animatedBars_;
     int animationTimerId_ = 0;
-    QElapsedTimer animationClock_;
+    qint64 animationClockStart_ = 0;
     int animationStep_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "style/StyleDrawing_p.h"
 
 #include "style/NurvoStyle.h"
+#include "style/StyleIcons.h"
 #include "style/StyleManager.h"
 
 #include <QWidget>
@@ -37,6 +38,11 @@ ControlColors::ControlColors(const QStyleOption* option, const QWidget* widget)
     corner = mixColors(background, border, 50);
     lightGradient = palette.color(QPalette::Button).lighter(104);
     darkGradient = palette.color(QPalette::Button).darker(105);
+}
+
+QString widgetShape(const QWidget* widget)
+{
+    return widget ? widget->property(nurvoShapeProperty).toString() : QString();
 }
 
 } // namespace Style

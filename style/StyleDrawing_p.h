@@ -4,6 +4,7 @@
 // and the colours every control element derives from its option.
 
 #include <QColor>
+#include <QString>
 #include <QStyleOption>
 
 class QWidget;
@@ -51,6 +52,9 @@ struct ControlColors
 
     ControlColors(const QStyleOption* option, const QWidget* widget);
 };
+
+// The widget's skin shape ("nurvoShape"); empty without a widget or property.
+QString widgetShape(const QWidget* widget);
 
 } // namespace Style
 } // namespace Nurvo

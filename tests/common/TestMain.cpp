@@ -16,7 +16,9 @@ using TestApplication = QCoreApplication;
 // Qt's offscreen platform plugin never frees its screen object; that is not our leak.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libqoffscreen.so\n";
+    return "leak:libqoffscreen.so\n"
+           // Without a session bus, the xcb platform's accessibility bridge keeps a libdbus buffer.
+           "leak:libdbus-1.so\n";
 }
 
 int main(int argc, char** argv)

@@ -14,6 +14,7 @@
 #include <QSize>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariant>
 
 namespace Nurvo::Test {
 
