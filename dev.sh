@@ -23,6 +23,7 @@ PACKAGES=(
   xvfb xauth libgl1-mesa-dri mesa-utils fonts-dejavu-core
   colord-data icc-profiles-free libimage-exiftool-perl imagemagick pngcheck libxml2-utils
   python3
+  python3-pil
 )
 
 install_deps() {
