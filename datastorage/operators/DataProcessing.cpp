@@ -4,10 +4,10 @@
 // Nurvo::DataStorage::Detail would hide: it comes first.
 #include "datastorage/channel/DataChannel.h"
 
-#include "datastorage/base/InstructionTraits.h"
 #include "datastorage/pixel/ConvertMemory.h"
 #include "datastorage/pixel/FillBySample.h"
 #include "datastorage/pixel/ProgressData.h"
+#include "datastorage/simd/KernelRoad.h"
 #include "datastorage/simd/MasterBlendKernels.h"
 
 #include <QtGlobal>
@@ -610,7 +610,7 @@ void CompositeWalk::run()
     const long long visits = alphaEngine()->visits();
     if (progress_)
         progress_->setEstimate(int(std::min<long long>(visits, INT_MAX)));
-    kernel_ = Simd::InstructionTraits::Current() > Simd::InstructionSetNone;
+    kernel_ = Simd::kernelAllowed<Simd::blend_ma_union, float, unsigned char>();
     ring_ = std::make_unique<FusedTile[]>(std::size_t(kFusedRing));
     // The partners stop before the ring goes, however the walk ends.
     struct StopPartners

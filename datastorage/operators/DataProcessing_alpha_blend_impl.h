@@ -5,6 +5,7 @@
 #include "datastorage/simd/BasicKernels.h"
 #include "datastorage/simd/BlendKernels.h"
 #include "datastorage/simd/BlendRules.h"
+#include "datastorage/simd/KernelRoad.h"
 #include "datastorage/simd/KernelRules.h"
 
 #include <cstddef>
@@ -107,24 +108,15 @@ public:
             break;
         }
         case CaseZeroA:
-            if (Operators::useKernel(*size))
-                Simd::mul_ma<Simd::InstructionSetSse2, void, float, TR, TB>::Eval(*size, k, d, b);
-            else
-                Simd::mul_ma_scalar(*size, k, d, b);
+            Simd::runPiece<Simd::mul_ma, float, TR, TB>(*size, &Simd::mul_ma_scalar<TR, TB>, k, d, b);
             break;
         case CaseOpaque:
-            if (Operators::useKernel(*size))
-                Simd::alpha_blend<Simd::InstructionSetSse2, void, TR, TA, TB>::Eval(*size, d, a, b);
-            else
-                Simd::alpha_blend_scalar(*size, d, a, b);
+            Simd::runPiece<Simd::alpha_blend, TR, TA, TB>(*size, &Simd::alpha_blend_scalar<TR, TA, TB>, d, a, b);
             break;
         default:
             // Uniform B: p = B*k is the same for every element, so the general form gives the
             // single-value form's results.
-            if (Operators::useKernel(*size))
-                Simd::alpha_blend_ma<Simd::InstructionSetSse2, void, float, TR, TA, TB>::Eval(*size, k, d, a, b);
-            else
-                Simd::alpha_blend_ma_scalar(*size, k, d, a, b);
+            Simd::runPiece<Simd::alpha_blend_ma, float, TR, TA, TB>(*size, &Simd::alpha_blend_ma_scalar<TR, TA, TB>, k, d, a, b);
             break;
         }
     }

@@ -110,32 +110,21 @@ public:
         const TA2* a2 = static_cast<const TA2*>(s4);
         const int kase = tileCase;
         tileCase = CaseGeneral;
-        const bool kernel = Operators::useKernel(*size);
         // Cases 0, 1 and 5 carry the opacity as a master factor (BlendMasterRules_p.h).
         switch (kase) {
         case CaseUniformTop:
             Operators::blendUniformTopRows(*size, convertSample<float>(a2[0]) * clampedOpacity, d, x1, a1, x2, a2);
             break;
         case CaseFull:
-            if (kernel)
-                Simd::blend_0<Simd::InstructionSetSse2, void, TR, TX1, TA1, TX2, TA2>::Eval(*size, d, x1, a1, x2, a2);
-            else
-                Simd::blend_0_scalar(*size, d, x1, a1, x2, a2);
+            Simd::runPiece<Simd::blend_0, TR, TX1, TA1, TX2, TA2>(*size, &Simd::blend_0_scalar<TR, TX1, TA1, TX2, TA2>, d,
+                                                                  x1, a1, x2, a2);
             break;
         case CaseOpaque:
-            if (kernel)
-                Simd::ipol<Simd::InstructionSetSse2, void, TR, TX1, TX2, TA2>::Eval(*size, d, x1, x2, a2);
-            else
-                Simd::ipol_scalar(*size, d, x1, x2, a2);
+            Simd::runPiece<Simd::ipol, TR, TX1, TX2, TA2>(*size, &Simd::ipol_scalar<TR, TX1, TX2, TA2>, d, x1, x2, a2);
             break;
-        case CaseOpaqueUniform: {
-            const W k = Simd::productOf(opacityScaled, convertSample<W>(a2[0]));
-            if (kernel)
-                Simd::ipol_ma<Simd::InstructionSetSse2, void, W, TR, TX1, TX2>::Eval(*size, k, d, x1, x2);
-            else
-                Simd::ipol_ma_scalar(*size, convertSample<V>(k), d, x1, x2);
+        case CaseOpaqueUniform:
+            Operators::ipolFactorRows<V>(*size, Simd::productOf(opacityScaled, convertSample<W>(a2[0])), d, x1, x2);
             break;
-        }
         case CaseOpaqueScaled:
             Operators::ipol3MasterRows(*size, opacityScaled, d, x1, x2, a2);
             break;

@@ -2,6 +2,7 @@
 
 #include "datastorage/operators/OperatorSamples_p.h"
 #include "datastorage/simd/BasicKernels.h"
+#include "datastorage/simd/KernelRoad.h"
 #include "datastorage/simd/KernelRules.h"
 
 namespace Nurvo::DataStorage {
@@ -21,10 +22,7 @@ public:
     {
         TR* d = static_cast<TR*>(dst);
         const TA* a = static_cast<const TA*>(s1);
-        if (Operators::useKernel(*size))
-            Simd::inv<Simd::InstructionSetSse2, void, TR, TA>::Eval(*size, d, a);
-        else
-            Simd::inv_scalar(*size, d, a);
+        Simd::runPiece<Simd::inv, TR, TA>(*size, &Simd::inv_scalar<TR, TA>, d, a);
     }
 };
 

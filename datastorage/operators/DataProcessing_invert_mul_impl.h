@@ -4,18 +4,13 @@
 
 namespace Nurvo::DataStorage {
 
-// The kernel and row loop of DataProcessing_invert_mul.
+// The piece road of DataProcessing_invert_mul.
 struct InvMulFamily
 {
     template <class TR, class TA, class TB>
-    static void kernel(const Simd::KernelSize& size, TR* d, const TA* a, const TB* b)
+    static void run(const Simd::KernelSize& size, TR* d, const TA* a, const TB* b)
     {
-        Simd::inv_mul<Simd::InstructionSetSse2, void, TR, TA, TB>::Eval(size, d, a, b);
-    }
-    template <class TR, class TA, class TB>
-    static void scalar(const Simd::KernelSize& size, TR* d, const TA* a, const TB* b)
-    {
-        Simd::inv_mul_scalar(size, d, a, b);
+        Simd::runPiece<Simd::inv_mul, TR, TA, TB>(size, &Simd::inv_mul_scalar<TR, TA, TB>, d, a, b);
     }
 };
 

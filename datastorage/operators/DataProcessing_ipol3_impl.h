@@ -72,23 +72,15 @@ public:
         const TT* t = static_cast<const TT*>(s3);
         const int kase = tileCase;
         tileCase = CaseScaled;
-        const bool kernel = Operators::useKernel(*size);
         // Case 0 carries the opacity as a master factor (BlendMasterRules_p.h).
         switch (kase) {
         case CaseFull:
-            if (kernel)
-                Simd::ipol<Simd::InstructionSetSse2, void, TR, TA, TB, TT>::Eval(*size, d, a, b, t);
-            else
-                Simd::ipol_scalar(*size, d, a, b, t);
+            Simd::runPiece<Simd::ipol, TR, TA, TB, TT>(*size, &Simd::ipol_scalar<TR, TA, TB, TT>, d, a, b, t);
             break;
-        case CaseUniform: {
-            const W k = Simd::productOf(opacityScaled, convertSample<W>(t[0]));
-            if (kernel)
-                Simd::ipol_ma<Simd::InstructionSetSse2, void, W, TR, TA, TB>::Eval(*size, k, d, a, b);
-            else
-                Simd::ipol_ma_scalar(*size, convertSample<Simd::DomainOf<TA, TB>>(k), d, a, b);
+        case CaseUniform:
+            Operators::ipolFactorRows<Simd::DomainOf<TA, TB>>(*size, Simd::productOf(opacityScaled, convertSample<W>(t[0])),
+                                                              d, a, b);
             break;
-        }
         default:
             Operators::ipol3MasterRows(*size, opacityScaled, d, a, b, t);
             break;

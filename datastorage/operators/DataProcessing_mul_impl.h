@@ -9,14 +9,9 @@ namespace Nurvo::DataStorage {
 struct MulFamily
 {
     template <class TR, class TA, class TB>
-    static void kernel(const Simd::KernelSize& size, TR* d, const TA* a, const TB* b)
+    static void run(const Simd::KernelSize& size, TR* d, const TA* a, const TB* b)
     {
-        Simd::mul<Simd::InstructionSetSse2, void, TR, TA, TB>::Eval(size, d, a, b);
-    }
-    template <class TR, class TA, class TB>
-    static void scalar(const Simd::KernelSize& size, TR* d, const TA* a, const TB* b)
-    {
-        Simd::mul_scalar(size, d, a, b);
+        Simd::runPiece<Simd::mul, TR, TA, TB>(size, &Simd::mul_scalar<TR, TA, TB>, d, a, b);
     }
 };
 

@@ -2,12 +2,13 @@
 
 #include "datastorage/operators/OperatorSamples_p.h"
 #include "datastorage/simd/BasicKernels.h"
+#include "datastorage/simd/KernelRoad.h"
 #include "datastorage/simd/KernelRules.h"
 
 namespace Nurvo::DataStorage {
 
-// A two-operand operator whose rule Family supplies as an SSE2 kernel and a scalar row loop;
-// the derived operator decides which tiles need it (checkMonotone2).
+// A two-operand operator whose rule Family runs on a piece (its SSE2 kernel or its scalar row
+// loop, Simd::runPiece); the derived operator decides which tiles need it (checkMonotone2).
 template <class Family, ChannelType R, ChannelType A, ChannelType B>
 class DataProcessing_kernelPair : public BaseDataProcessing
 {
@@ -24,10 +25,7 @@ public:
         TR* d = static_cast<TR*>(dst);
         const TA* a = static_cast<const TA*>(s1);
         const TB* b = static_cast<const TB*>(s2);
-        if (Operators::useKernel(*size))
-            Family::template kernel<TR, TA, TB>(*size, d, a, b);
-        else
-            Family::scalar(*size, d, a, b);
+        Family::run(*size, d, a, b);
     }
 };
 

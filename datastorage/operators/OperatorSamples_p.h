@@ -1,12 +1,11 @@
 #pragma once
 
-#include "datastorage/base/InstructionTraits.h"
 #include "datastorage/operators/BaseDataProcessing.h"
 
 #include <initializer_list>
 
-// What the simple operators share: the C++ sample of a ChannelType, the tests of zero and full
-// scale that their tile decisions make, and the choice between kernel and row loop.
+// What the simple operators share: the C++ sample of a ChannelType and the tests of zero and
+// full scale that their tile decisions make. Kernel or row loop is chosen by Simd::runPiece.
 namespace Nurvo::DataStorage::Operators {
 
 template <ChannelType T>
@@ -66,13 +65,6 @@ inline T valueAt(const void* p)
 inline ChannelType typeAt(int index, std::initializer_list<ChannelType> types)
 {
     return unsigned(index) < types.size() ? types.begin()[index] : 0;
-}
-
-// Kernels run on pieces a positive multiple of 16 elements wide (whole-row runs always are)
-// when the processor has SSE2 and the scalar road is not forced.
-inline bool useKernel(const SizeT<int>& size)
-{
-    return size.width >= 16 && size.width % 16 == 0 && Simd::InstructionTraits::Current() > Simd::InstructionSetNone;
 }
 
 } // namespace Nurvo::DataStorage::Operators

@@ -1,7 +1,7 @@
 #include "datastorage/pixel/ConvertMemory.h"
 
-#include "datastorage/base/InstructionTraits.h"
 #include "datastorage/simd/BasicKernels.h"
+#include "datastorage/simd/KernelRoad.h"
 
 #include <QtGlobal>
 
@@ -45,7 +45,8 @@ using TransformKernel = int (*)(int n, void* dst, const void* src);
 
 // The SSE2 transform kernels of the six pairs among 8-bit, 16-bit and float, one specialisation
 // per pair. They give the scalar rule's value for every input, saturation of float sources
-// included, so both roads agree; other pairs take the scalar loop alone.
+// included, so both roads agree; other pairs take the scalar loop alone, and so do the pairs
+// that Simd::KeepsScalar keeps on it.
 template <class D, class S>
 constexpr TransformKernel kSse2Transform = nullptr;
 
@@ -71,9 +72,10 @@ constexpr TransformKernel kSse2Transform<float, U16> = &sse2Transform<float, U16
 template <class D, class S>
 TransformKernel transformKernel()
 {
-    if (Simd::InstructionTraits::Current() < Simd::InstructionSetSse2)
+    if constexpr (kSse2Transform<D, S> == nullptr)
         return nullptr;
-    return kSse2Transform<D, S>;
+    else
+        return Simd::kernelAllowed<Simd::transform, D, S>() ? kSse2Transform<D, S> : nullptr;
 }
 
 // Blocks of 16 with a fixed trip count: GCC's vectoriser at -O2 takes those, where it refuses

@@ -32,7 +32,7 @@ template <bool InRange, class Io, class R, class X1, class X2>
     const int transparentBits = maskBits(transparent);
     const Group<X1> bottom = load<Io>(x1);
     if (transparentBits == 0xFFFF) {
-        put<Io>(d, convert<R>(bottom));
+        store<Io>(d, convert<R>(bottom));
         return;
     }
     const Group<float> cb = convert<float>(bottom);
@@ -44,7 +44,7 @@ template <bool InRange, class Io, class R, class X1, class X2>
         result = convert<R>(normalOverValue(cb, ab, cs, as, ar));
     if (transparentBits != 0)
         result = select(maskAs<R>(transparent), convert<R>(bottom), result);
-    put<Io>(d, result);
+    store<Io>(d, result);
 }
 
 // The alphas are loaded and tested first: a step whose sixteen elements are all transparent
@@ -91,7 +91,7 @@ struct ipol_
     [[gnu::always_inline]] static inline void step(R* d, const A* a, const B* b, const T* t)
     {
         using W = DomainOf<A, B>;
-        put<Io>(d, convert<R>(interpolate(convert<W>(load<Io>(a)), convert<W>(load<Io>(b)), convert<W>(load<Io>(t)))));
+        store<Io>(d, convert<R>(interpolate(convert<W>(load<Io>(a)), convert<W>(load<Io>(b)), convert<W>(load<Io>(t)))));
     }
 
     template <class R, class A, class B, class T>
@@ -114,7 +114,7 @@ struct ipol_ma_
     [[gnu::always_inline]] static inline void step(const MasterFactor& k, R* d, const A* a, const B* b)
     {
         using W = DomainOf<A, B>;
-        put<Io>(d, convert<R>(interpolate(convert<W>(load<Io>(a)), convert<W>(load<Io>(b)), k)));
+        store<Io>(d, convert<R>(interpolate(convert<W>(load<Io>(a)), convert<W>(load<Io>(b)), k)));
     }
 
     template <class R, class K, class A, class B>
@@ -134,9 +134,9 @@ struct alpha_blend_
         const Group<float> fb = convert<float>(load<Io>(b));
         // With a and b within 0..1 the union lies within 0..1 + 2^-22.
         if constexpr (kIntegerOnly<R, A, B>)
-            put<Io>(d, toIntegerInRange<R>(alphaUnionUnsigned(fa, fb)));
+            store<Io>(d, toIntegerInRange<R>(alphaUnionUnsigned(fa, fb)));
         else
-            put<Io>(d, convert<R>(alphaUnion(fa, fb)));
+            store<Io>(d, convert<R>(alphaUnion(fa, fb)));
     }
 
     template <class R, class A, class B>
@@ -155,7 +155,7 @@ struct alpha_blend_ma_
     {
         const Group<float> scaledB = lanewise(convert<float>(load<Io>(b)), Group<float>{{k, k, k, k}},
                                               [](__m128 y, __m128 f) { return _mm_mul_ps(y, f); });
-        put<Io>(d, convert<R>(alphaUnion(convert<float>(load<Io>(a)), scaledB)));
+        store<Io>(d, convert<R>(alphaUnion(convert<float>(load<Io>(a)), scaledB)));
     }
 
     template <class R, class A, class B>

@@ -62,8 +62,8 @@ inline void blend_ma_scalar(const KernelSize& size, float k, R* d, const X1* x1,
               a2);
 }
 
-template <class R, class X1, class A1, class X2>
-inline void blend_0_ma_scalar(const KernelSize& size, float k, R* d, const X1* x1, const A1* a1, const X2* x2)
+template <class R, class X1, class A1, class X2, class A2>
+inline void blend_0_ma_scalar(const KernelSize& size, float k, R* d, const X1* x1, const A1* a1, const X2* x2, const A2*)
 {
     applyRows(size, [k](X1 v1, A1 w1, X2 v2) { return blend_0_ma_rule<R>(k, v1, w1, v2); }, d, x1, a1, x2);
 }

@@ -79,7 +79,7 @@ struct ipol3_
     [[gnu::always_inline]] static inline void step(const Group<K>& k, R* d, const A* a, const B* b, const T* t)
     {
         const Group<K> w = product(k, convert<K>(load<Io>(t)));
-        put<Io>(d, convert<R>(interpolate(convert<K>(load<Io>(a)), convert<K>(load<Io>(b)), w)));
+        store<Io>(d, convert<R>(interpolate(convert<K>(load<Io>(a)), convert<K>(load<Io>(b)), w)));
     }
 
     template <class R, class K, class A, class B, class T>

@@ -10,35 +10,9 @@
 // for every input. SSE2 only: no later instruction may appear here.
 namespace Nurvo::DataStorage::Simd::Sse2 {
 
-// The loops over the vectors of a group are unrolled by force: a loop left in place keeps the
-// group in memory instead of registers.
-
-// Stores a group (the float store of Sse2Samples_p.h as four explicit stores).
-template <class Io, class T>
-inline void put(T* p, const Group<T>& g)
-{
-    if constexpr (std::is_same_v<T, float>) {
-        auto* bytes = reinterpret_cast<char*>(p);
-        Io::storeFloats(bytes, g.v[0]);
-        Io::storeFloats(bytes + 16, g.v[1]);
-        Io::storeFloats(bytes + 32, g.v[2]);
-        Io::storeFloats(bytes + 48, g.v[3]);
-    } else {
-        store<Io>(p, g);
-    }
-}
+// The loops over the vectors of a group are unrolled by force (see Sse2Samples_p.h).
 
 // ---- Float lanes --------------------------------------------------------------------------------
-
-template <class Op>
-inline Group<float> lanewise(const Group<float>& a, const Group<float>& b, Op op)
-{
-    Group<float> r;
-    #pragma GCC unroll 4
-    for (int q = 0; q < 4; ++q)
-        r.v[q] = op(a.v[q], b.v[q]);
-    return r;
-}
 
 // +0 last: a negative zero becomes +0, every other value (NaN included) passes.
 inline Group<float> plusZero(const Group<float>& g)

@@ -45,6 +45,10 @@ inline bool allAligned16(const P*... p)
 
 // ---- Sixteen samples ---------------------------------------------------------------------------
 
+// Every operation on the vectors of a group is written out or unrolled by force: GCC at -O2
+// leaves a four-step loop in place, and the group then lives on the stack instead of in
+// registers, which made the float kernels slower than the scalar loops.
+
 // Element 8q + j of a 16-bit group is word j of v[q]; element 4q + j of a float group is lane j
 // of v[q]; element i of an 8-bit group is byte i of v.
 template <class T>
@@ -93,8 +97,10 @@ inline void store(T* p, const Group<T>& g)
         Io::store(bytes + 16, g.v[1]);
     } else {
         static_assert(std::is_same_v<T, float>);
-        for (int q = 0; q < 4; ++q)
-            Io::storeFloats(bytes + 16 * q, g.v[q]);
+        Io::storeFloats(bytes, g.v[0]);
+        Io::storeFloats(bytes + 16, g.v[1]);
+        Io::storeFloats(bytes + 32, g.v[2]);
+        Io::storeFloats(bytes + 48, g.v[3]);
     }
 }
 
@@ -252,14 +258,22 @@ inline Group<U16> product(const Group<U16>& a, const Group<U16>& b)
     return {{mulDiv65535Words(a.v[0], b.v[0]), mulDiv65535Words(a.v[1], b.v[1])}};
 }
 
+// op on the vectors of two float groups, lane by lane.
+template <class Op>
+inline Group<float> lanewise(const Group<float>& a, const Group<float>& b, Op op)
+{
+    Group<float> r;
+    #pragma GCC unroll 4
+    for (int q = 0; q < 4; ++q)
+        r.v[q] = op(a.v[q], b.v[q]);
+    return r;
+}
+
 // a * b + 0: a -0 product is stored as +0, as the scalar rule does.
 inline Group<float> product(const Group<float>& a, const Group<float>& b)
 {
     const __m128 zero = Constants.float_zero.f();
-    Group<float> r;
-    for (int q = 0; q < 4; ++q)
-        r.v[q] = _mm_add_ps(_mm_mul_ps(a.v[q], b.v[q]), zero);
-    return r;
+    return lanewise(a, b, [zero](__m128 x, __m128 y) { return _mm_add_ps(_mm_mul_ps(x, y), zero); });
 }
 
 // a * k + 0 with k in every lane.
@@ -267,6 +281,7 @@ inline Group<float> scaled(const Group<float>& a, __m128 k)
 {
     const __m128 zero = Constants.float_zero.f();
     Group<float> r;
+    #pragma GCC unroll 4
     for (int q = 0; q < 4; ++q)
         r.v[q] = _mm_add_ps(_mm_mul_ps(a.v[q], k), zero);
     return r;
@@ -287,6 +302,7 @@ inline Group<U16> minimum(const Group<U16>& a, const Group<U16>& b)
 {
     const __m128i flip = Constants.word_32768.i();
     Group<U16> r;
+    #pragma GCC unroll 2
     for (int q = 0; q < 2; ++q) {
         const __m128i bLess = _mm_cmpgt_epi16(_mm_xor_si128(a.v[q], flip), _mm_xor_si128(b.v[q], flip));
         r.v[q] = selectLess(a.v[q], b.v[q], bLess);
@@ -294,15 +310,11 @@ inline Group<U16> minimum(const Group<U16>& a, const Group<U16>& b)
     return r;
 }
 
-// The ordered compare is false for NaN in either lane, and -0 equals +0: both keep a.
+// MINPS(b, a) is b < a ? b : a, the scalar rule itself: the compare is false for NaN in either
+// lane and for -0 against +0, and both keep a.
 inline Group<float> minimum(const Group<float>& a, const Group<float>& b)
 {
-    Group<float> r;
-    for (int q = 0; q < 4; ++q) {
-        const __m128 bLess = _mm_cmplt_ps(b.v[q], a.v[q]);
-        r.v[q] = _mm_or_ps(_mm_and_ps(bLess, b.v[q]), _mm_andnot_ps(bLess, a.v[q]));
-    }
-    return r;
+    return {{_mm_min_ps(b.v[0], a.v[0]), _mm_min_ps(b.v[1], a.v[1]), _mm_min_ps(b.v[2], a.v[2]), _mm_min_ps(b.v[3], a.v[3])}};
 }
 
 } // namespace Nurvo::DataStorage::Simd::Sse2

@@ -10,6 +10,7 @@
 #include "cmm/cShaperRoad8.h"
 #include "cmm/cTetraRoad8.h"
 
+#include "common/ForceScalar.h"
 #include "datastorage/base/InstructionTraits.h"
 
 #include "RGBTestProfiles.h"
@@ -60,11 +61,8 @@ bool IsRoad(const cFastRoad* road, eRoad kind)
 // A processor's road built with the forced-scalar switch as asked.
 cRoadRunner Runner(const cXForm& xform, bool scalar, bool storeLab)
 {
-    const bool was = InstructionTraits::forceScalar();
-    InstructionTraits::setForceScalar(scalar);
-    cRoadRunner runner(&xform, storeLab);
-    InstructionTraits::setForceScalar(was);
-    return runner;
+    const Nurvo::Test::ForceScalar road(scalar);
+    return cRoadRunner(&xform, storeLab);
 }
 
 // The per-pixel reference of plain 8-bit pixels without extras: the grey or RGB codes as the

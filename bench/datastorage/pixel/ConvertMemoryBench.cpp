@@ -1,6 +1,9 @@
 // Sample-type conversion over 64 MB of source samples per pair, against memcpy of the same
-// 64 MB. Each pair runs twice: as the process chooses (the vector kernels where the processor has
-// them) and with the scalar road forced, so the two can be compared once kernels exist.
+// 64 MB (group "convert/") and against the pair's scalar road (group "convert/<pair>/"). Each
+// pair runs twice: as the process chooses on an SSE2 processor ("convert/<pair>/sse2": the
+// vector kernel where the pair has one and is not kept scalar, else the scalar loop) and with the
+// scalar road forced ("convert/<pair>/scalar"). The first leaves the scalar switch as it finds
+// it, so with PALVORINE_FORCE_SCALAR=1 it runs the scalar road too and its ratio falls to about 1.
 #include "common/BenchRatio.h"
 #include "datastorage/base/InstructionTraits.h"
 #include "datastorage/pixel/ConvertMemory.h"
@@ -45,13 +48,15 @@ std::vector<unsigned char> makeSource(ChannelType type)
     return bytes;
 }
 
+// forceScalar forces the scalar road for the run; otherwise the switch is left as it is.
 void runConversion(benchmark::State& state, ChannelType dstType, ChannelType srcType, bool forceScalar)
 {
     const std::vector<unsigned char> src = makeSource(srcType);
     const int count = int(kSourceBytes / std::size_t(elementSize(srcType)));
     std::vector<unsigned char> dst(std::size_t(count) * std::size_t(elementSize(dstType)), 0);
     const bool saved = Simd::InstructionTraits::forceScalar();
-    Simd::InstructionTraits::setForceScalar(forceScalar);
+    if (forceScalar)
+        Simd::InstructionTraits::setForceScalar(true);
     for (auto _ : state) {
         convertMemory(dst.data(), src.data(), dstType, srcType, count);
         benchmark::DoNotOptimize(dst.data());
@@ -92,8 +97,10 @@ const bool kRegistered = [] {
     Nurvo::Bench::setReference(kGroup, reference);
     benchmark::RegisterBenchmark(reference.c_str(), BM_Memcpy)->Unit(benchmark::kMillisecond);
     for (const Pair& pair : kPairs) {
+        const std::string base = kGroup + pair.name;
+        Nurvo::Bench::setReference(base + "/", base + "/scalar");
         for (bool scalar : {false, true}) {
-            const std::string name = kGroup + pair.name + (scalar ? "/scalar" : "");
+            const std::string name = base + (scalar ? "/scalar" : "/sse2");
             const ChannelType dst = pair.dst, src = pair.src;
             benchmark::RegisterBenchmark(name.c_str(),
                                          [dst, src, scalar](benchmark::State& state) { runConversion(state, dst, src, scalar); })

@@ -1,12 +1,15 @@
 // The SSE2 kernels of the basic operators over 24 megapixels, walked as the operator engines
 // walk them: whole tiles of 4096 elements, each passed as one run. Every member is measured three
-// ways in the same run: the kernel, the operators' scalar road (KernelRules.h) over the same
-// tiles, and memcpy of the bytes the kernel writes. Ratios are printed against the scalar road
-// (group "<family>/<types>/") and against memcpy (group "<family>/<types>").
+// ways in the same run: the operators' road (the kernel unless it is kept scalar or the scalar
+// road is forced, KernelRoad.h), the scalar road (KernelRules.h) over the same tiles, and memcpy
+// of the bytes the kernel writes. Ratios are printed against the scalar road (group
+// "<family>/<types>/") and against memcpy (group "<family>/<types>").
 #include "KernelBenchSupport.h"
 #include "common/BenchRatio.h"
+#include "datastorage/base/InstructionTraits.h"
 #include "datastorage/pixel/ConvertMemory.h"
 #include "datastorage/simd/BasicKernels.h"
+#include "datastorage/simd/KernelRoad.h"
 #include "datastorage/simd/KernelRules.h"
 
 #include <benchmark/benchmark.h>
@@ -21,7 +24,6 @@
 #include <vector>
 
 using namespace Nurvo::DataStorage;
-using Simd::InstructionSetSse2;
 using Simd::KernelSize;
 using namespace Nurvo::Bench::KernelBench;
 
@@ -37,58 +39,60 @@ struct Sources
     static std::vector<T> make(unsigned seed) { return makeChannel<T>(seed, -0.01f, 1.01f); }
 };
 
-template <class R, class... S, class Kernel, class Scalar>
-void registerMember(const std::string& family, Kernel kernel, Scalar scalar)
+template <class R, class... S, class Road, class Scalar>
+void registerMember(const std::string& family, Road road, Scalar scalar)
 {
-    registerKernelMember<Sources, R, S...>(family, kernel, scalar, 1);
+    registerKernelMember<Sources, R, S...>(family, road, scalar, 1);
 }
 
+template <class T>
+constexpr ChannelType channelTypeOf()
+{
+    if constexpr (std::is_same_v<T, U8>)
+        return TypeU8;
+    else if constexpr (std::is_same_v<T, U16>)
+        return TypeU16;
+    else
+        return TypeF32;
+}
+
+// The transform kernels' only caller is the sample conversion, so their road is convertMemory's
+// and the scalar road is convertMemory's own loop, forced for the call.
 template <class R, class S>
 void registerTransform()
 {
     registerMember<R, S>(
         "transform",
+        [](const KernelSize& size, R* d, const S* s) { convertMemory(d, s, channelTypeOf<R>(), channelTypeOf<S>(), size.width); },
         [](const KernelSize& size, R* d, const S* s) {
-            const int done = Simd::transform<InstructionSetSse2, void, R, S>::Eval(size.width, d, s);
-            for (int i = done; i < size.width; ++i)
-                d[i] = convertSample<R>(s[i]);
-        },
-        [](const KernelSize& size, R* d, const S* s) {
-            for (int i = 0; i < size.width; ++i)
-                d[i] = convertSample<R>(s[i]);
+            const bool saved = Simd::InstructionTraits::forceScalar();
+            Simd::InstructionTraits::setForceScalar(true);
+            convertMemory(d, s, channelTypeOf<R>(), channelTypeOf<S>(), size.width);
+            Simd::InstructionTraits::setForceScalar(saved);
         });
 }
 
 template <class R, class A>
 void registerInv()
 {
-    registerMember<R, A>(
-        "inv", [](const KernelSize& size, R* d, const A* a) { Simd::inv<InstructionSetSse2, void, R, A>::Eval(size, d, a); },
-        [](const KernelSize& size, R* d, const A* a) { Simd::inv_scalar(size, d, a); });
+    registerMember<R, A>("inv", operatorRoad<Simd::inv, R, A>(&Simd::inv_scalar<R, A>), &Simd::inv_scalar<R, A>);
 }
 
 template <class R, class A>
 void registerMulMa()
 {
     registerMember<R, A>(
-        "mul_ma",
-        [](const KernelSize& size, R* d, const A* a) { Simd::mul_ma<InstructionSetSse2, void, float, R, A>::Eval(size, kMaster, d, a); },
+        "mul_ma", operatorRoad<Simd::mul_ma, float, R, A>(&Simd::mul_ma_scalar<R, A>, kMaster),
         [](const KernelSize& size, R* d, const A* a) { Simd::mul_ma_scalar(size, kMaster, d, a); });
 }
 
 template <class R, class A, class B>
 void registerBinary()
 {
-    registerMember<R, A, B>(
-        "mul", [](const KernelSize& size, R* d, const A* a, const B* b) { Simd::mul<InstructionSetSse2, void, R, A, B>::Eval(size, d, a, b); },
-        [](const KernelSize& size, R* d, const A* a, const B* b) { Simd::mul_scalar(size, d, a, b); });
-    registerMember<R, A, B>(
-        "inv_mul",
-        [](const KernelSize& size, R* d, const A* a, const B* b) { Simd::inv_mul<InstructionSetSse2, void, R, A, B>::Eval(size, d, a, b); },
-        [](const KernelSize& size, R* d, const A* a, const B* b) { Simd::inv_mul_scalar(size, d, a, b); });
-    registerMember<R, A, B>(
-        "min", [](const KernelSize& size, R* d, const A* a, const B* b) { Simd::min<InstructionSetSse2, void, R, A, B>::Eval(size, d, a, b); },
-        [](const KernelSize& size, R* d, const A* a, const B* b) { Simd::min_scalar(size, d, a, b); });
+    registerMember<R, A, B>("mul", operatorRoad<Simd::mul, R, A, B>(&Simd::mul_scalar<R, A, B>), &Simd::mul_scalar<R, A, B>);
+    registerMember<R, A, B>("inv_mul", operatorRoad<Simd::inv_mul, R, A, B>(&Simd::inv_mul_scalar<R, A, B>),
+                            &Simd::inv_mul_scalar<R, A, B>);
+    registerMember<R, A, B>("min", operatorRoad<Simd::min, R, A, B>(&Simd::min_scalar<R, A, B>), &Simd::min_scalar<R, A, B>);
 }
 
 const bool kRegistered = [] {

@@ -8,7 +8,7 @@
 // (goal: at most 2x memcpy).
 //
 // The other entries measure single members over 24 megapixels against the scalar road and memcpy
-// of the bytes the kernel writes.
+// of the bytes the kernel writes. The measured road ("sse2") is the operators' (KernelRoad.h).
 #include "KernelBenchSupport.h"
 #include "common/BenchRatio.h"
 #include "datastorage/simd/BlendKernels.h"
@@ -27,7 +27,6 @@
 #include <vector>
 
 using namespace Nurvo::DataStorage;
-using Simd::InstructionSetSse2;
 using Simd::KernelSize;
 using namespace Nurvo::Bench::KernelBench;
 
@@ -42,58 +41,39 @@ constexpr float kMaster = 0.7f;
 template <class R, class X, class A>
 void registerBlend()
 {
-    registerNominalMember<R, X, X, X, A>(
-        "blend_0",
-        [](const KernelSize& size, R* d, const X* x1, const X* a1, const X* x2, const A* a2) {
-            Simd::blend_0<InstructionSetSse2, void, R, X, X, X, A>::Eval(size, d, x1, a1, x2, a2);
-        },
-        [](const KernelSize& size, R* d, const X* x1, const X* a1, const X* x2, const A* a2) { Simd::blend_0_scalar(size, d, x1, a1, x2, a2); });
+    registerNominalMember<R, X, X, X, A>("blend_0", operatorRoad<Simd::blend_0, R, X, X, X, A>(&Simd::blend_0_scalar<R, X, X, X, A>),
+                                         &Simd::blend_0_scalar<R, X, X, X, A>);
 }
 
 template <class R, class A, class B, class T>
 void registerIpol()
 {
-    registerNominalMember<R, A, B, T>(
-        "ipol",
-        [](const KernelSize& size, R* d, const A* a, const B* b, const T* t) { Simd::ipol<InstructionSetSse2, void, R, A, B, T>::Eval(size, d, a, b, t); },
-        [](const KernelSize& size, R* d, const A* a, const B* b, const T* t) { Simd::ipol_scalar(size, d, a, b, t); });
+    registerNominalMember<R, A, B, T>("ipol", operatorRoad<Simd::ipol, R, A, B, T>(&Simd::ipol_scalar<R, A, B, T>),
+                                      &Simd::ipol_scalar<R, A, B, T>);
 }
 
 template <class K, class R, class A, class B>
 void registerIpolMa(K k)
 {
     registerNominalMember<R, A, B>(
-        std::string("ipol_ma_") + shortName<K>(),
-        [k](const KernelSize& size, R* d, const A* a, const B* b) { Simd::ipol_ma<InstructionSetSse2, void, K, R, A, B>::Eval(size, k, d, a, b); },
+        std::string("ipol_ma_") + shortName<K>(), operatorRoad<Simd::ipol_ma, K, R, A, B>(&Simd::ipol_ma_scalar<K, R, A, B>, k),
         [k](const KernelSize& size, R* d, const A* a, const B* b) { Simd::ipol_ma_scalar(size, k, d, a, b); });
 }
 
 template <class R, class A, class B>
 void registerUnion()
 {
+    registerNominalMember<R, A, B>("alpha_blend", operatorRoad<Simd::alpha_blend, R, A, B>(&Simd::alpha_blend_scalar<R, A, B>),
+                                   &Simd::alpha_blend_scalar<R, A, B>);
     registerNominalMember<R, A, B>(
-        "alpha_blend",
-        [](const KernelSize& size, R* d, const A* a, const B* b) { Simd::alpha_blend<InstructionSetSse2, void, R, A, B>::Eval(size, d, a, b); },
-        [](const KernelSize& size, R* d, const A* a, const B* b) { Simd::alpha_blend_scalar(size, d, a, b); });
-    registerNominalMember<R, A, B>(
-        "alpha_blend_ma",
-        [](const KernelSize& size, R* d, const A* a, const B* b) {
-            Simd::alpha_blend_ma<InstructionSetSse2, void, float, R, A, B>::Eval(size, kMaster, d, a, b);
-        },
+        "alpha_blend_ma", operatorRoad<Simd::alpha_blend_ma, float, R, A, B>(&Simd::alpha_blend_ma_scalar<R, A, B>, kMaster),
         [](const KernelSize& size, R* d, const A* a, const B* b) { Simd::alpha_blend_ma_scalar(size, kMaster, d, a, b); });
 }
 
 const bool kRegistered = [] {
-    registerNormalRgba(
-        "normal_rgba8",
-        [](const KernelSize& size, U8* d, const U8* x1, const U8* a1, const U8* x2, const U8* a2) {
-            Simd::blend_0<InstructionSetSse2, void, U8, U8, U8, U8, U8>::Eval(size, d, x1, a1, x2, a2);
-        },
-        [](const KernelSize& size, U8* d, const U8* a, const U8* b) { Simd::alpha_blend<InstructionSetSse2, void, U8, U8, U8>::Eval(size, d, a, b); },
-        [](const KernelSize& size, U8* d, const U8* x1, const U8* a1, const U8* x2, const U8* a2) {
-            Simd::blend_0_scalar(size, d, x1, a1, x2, a2);
-        },
-        [](const KernelSize& size, U8* d, const U8* a, const U8* b) { Simd::alpha_blend_scalar(size, d, a, b); });
+    registerNormalRgba("normal_rgba8", operatorRoad<Simd::blend_0, U8, U8, U8, U8, U8>(&Simd::blend_0_scalar<U8, U8, U8, U8, U8>),
+                       operatorRoad<Simd::alpha_blend, U8, U8, U8>(&Simd::alpha_blend_scalar<U8, U8, U8>),
+                       &Simd::blend_0_scalar<U8, U8, U8, U8, U8>, &Simd::alpha_blend_scalar<U8, U8, U8>);
 
     registerBlend<U8, U8, U8>();
     registerBlend<U16, U16, U16>();

@@ -1,10 +1,15 @@
 #pragma once
 
 // Shared frame of the kernel benchmarks: 24 megapixels walked as the operator engines walk them
-// (whole 4096-element tiles, each one run), each member measured as kernel, scalar road and
-// memcpy of the bytes it writes, with ratios printed against the scalar road (group
-// "<family>/<types>/") and memcpy (group "<family>/<types>").
+// (whole 4096-element tiles, each one run), each member measured as the operators' road, the
+// scalar road and memcpy of the bytes it writes, with ratios printed against the scalar road
+// (group "<family>/<types>/") and memcpy (group "<family>/<types>").
+//
+// The operators' road ("sse2") is the one Simd::runPiece chooses, as the operators call it: the
+// SSE2 kernel, unless the member is kept scalar or the scalar road is forced from outside
+// (PALVORINE_FORCE_SCALAR=1), when its ratio to the scalar road falls to about 1.
 #include "common/BenchRatio.h"
+#include "datastorage/simd/KernelRoad.h"
 #include "datastorage/simd/KernelRules.h"
 
 #include <benchmark/benchmark.h>
@@ -146,7 +151,7 @@ struct NominalSources
     static std::vector<T> make(unsigned seed) { return makeChannel<T>(seed); }
 };
 
-// The RGBA composite of runNormalRgba as group "<group>": the kernels ("sse2"), the scalar rules
+// The RGBA composite of runNormalRgba as group "<group>": the operators' roads ("sse2"), the scalar rules
 // ("scalar") and memcpy of both planes ("memcpy"), with ratios against the scalar road
 // ("<group>/") and memcpy ("<group>").
 template <class Blend, class Union, class ScalarBlend, class ScalarUnion>
@@ -177,15 +182,26 @@ void runMemcpy(benchmark::State& state)
     state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(kPixels));
 }
 
-template <class Maker, class R, class... S, class Kernel, class Scalar>
-void registerKernelMember(const std::string& family, Kernel kernel, Scalar scalar, unsigned firstSeed)
+// The operators' road of Family<T...> as runTiles calls it, fn(size, d, sources...):
+// Simd::runPiece with `scalar`, which takes `lead` (a master factor) before the destination.
+template <template <DataStorage::Simd::eInstructionSet, class...> class Family, class... T, class Scalar, class... Lead>
+auto operatorRoad(Scalar scalar, Lead... lead)
+{
+    return [scalar, lead...](const DataStorage::Simd::KernelSize& size, auto* d, const auto*... s) {
+        DataStorage::Simd::runPiece<Family, T...>(size, scalar, lead..., d, s...);
+    };
+}
+
+// `road` is the member's operators' road (operatorRoad), `scalar` its scalar road.
+template <class Maker, class R, class... S, class Road, class Scalar>
+void registerKernelMember(const std::string& family, Road road, Scalar scalar, unsigned firstSeed)
 {
     std::string name = family + "/" + shortName<R>();
     ((name += std::string("_") + shortName<S>()), ...);
     setReference(name + "/", name + "/scalar");
     setReference(name, name + "/memcpy");
     benchmark::RegisterBenchmark((name + "/sse2").c_str(),
-                                 [kernel, firstSeed](benchmark::State& state) { runTiles<Maker, R, S...>(state, kernel, firstSeed); })
+                                 [road, firstSeed](benchmark::State& state) { runTiles<Maker, R, S...>(state, road, firstSeed); })
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((name + "/scalar").c_str(),
                                  [scalar, firstSeed](benchmark::State& state) { runTiles<Maker, R, S...>(state, scalar, firstSeed); })
@@ -194,10 +210,10 @@ void registerKernelMember(const std::string& family, Kernel kernel, Scalar scala
 }
 
 // registerKernelMember with NominalSources.
-template <class R, class... S, class Kernel, class Scalar>
-void registerNominalMember(const std::string& family, Kernel kernel, Scalar scalar)
+template <class R, class... S, class Road, class Scalar>
+void registerNominalMember(const std::string& family, Road road, Scalar scalar)
 {
-    registerKernelMember<NominalSources, R, S...>(family, kernel, scalar, 11);
+    registerKernelMember<NominalSources, R, S...>(family, road, scalar, 11);
 }
 
 } // namespace Nurvo::Bench::KernelBench

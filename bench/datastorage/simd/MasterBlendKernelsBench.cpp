@@ -8,7 +8,7 @@
 // rules and against memcpy of the two planes' bytes.
 //
 // The other entries measure single members over 24 megapixels against the scalar road and memcpy
-// of the bytes the kernel writes.
+// of the bytes the kernel writes. The measured road ("sse2") is the operators' (KernelRoad.h).
 #include "KernelBenchSupport.h"
 #include "common/BenchRatio.h"
 #include "datastorage/simd/BlendKernels.h"
@@ -27,7 +27,6 @@
 #include <vector>
 
 using namespace Nurvo::DataStorage;
-using Simd::InstructionSetSse2;
 using Simd::KernelSize;
 using namespace Nurvo::Bench::KernelBench;
 
@@ -43,20 +42,15 @@ template <class R, class X, class A>
 void registerBlend()
 {
     registerNominalMember<R, X, X, X, A>(
-        "blend_ma",
-        [](const KernelSize& size, R* d, const X* x1, const X* a1, const X* x2, const A* a2) {
-            Simd::blend_ma<InstructionSetSse2, void, float, R, X, X, X, A>::Eval(size, kOpacity, d, x1, a1, x2, a2);
-        },
+        "blend_ma", operatorRoad<Simd::blend_ma, float, R, X, X, X, A>(&Simd::blend_ma_scalar<R, X, X, X, A>, kOpacity),
         [](const KernelSize& size, R* d, const X* x1, const X* a1, const X* x2, const A* a2) {
             Simd::blend_ma_scalar(size, kOpacity, d, x1, a1, x2, a2);
         });
-    registerNominalMember<R, X, X, X>(
-        "blend_0_ma",
-        [](const KernelSize& size, R* d, const X* x1, const X* a1, const X* x2) {
-            Simd::blend_0_ma<InstructionSetSse2, void, float, R, X, X, X, A>::Eval(size, 0.35f, d, x1, a1, x2, nullptr);
-        },
-        [](const KernelSize& size, R* d, const X* x1, const X* a1, const X* x2) {
-            Simd::blend_0_ma_scalar(size, 0.35f, d, x1, a1, x2);
+    // a2 is made but never read: the top alpha is the factor.
+    registerNominalMember<R, X, X, X, A>(
+        "blend_0_ma", operatorRoad<Simd::blend_0_ma, float, R, X, X, X, A>(&Simd::blend_0_ma_scalar<R, X, X, X, A>, 0.35f),
+        [](const KernelSize& size, R* d, const X* x1, const X* a1, const X* x2, const A* a2) {
+            Simd::blend_0_ma_scalar(size, 0.35f, d, x1, a1, x2, a2);
         });
 }
 
@@ -64,20 +58,15 @@ template <class K, class R, class A, class B, class T>
 void registerIpol3(K k)
 {
     registerNominalMember<R, A, B, T>(
-        std::string("ipol3_ma"),
-        [k](const KernelSize& size, R* d, const A* a, const B* b, const T* t) {
-            Simd::ipol3_ma<InstructionSetSse2, void, K, R, A, B, T>::Eval(size, k, d, a, b, t);
-        },
+        std::string("ipol3_ma"), operatorRoad<Simd::ipol3_ma, K, R, A, B, T>(&Simd::ipol3_ma_scalar<K, R, A, B, T>, k),
         [k](const KernelSize& size, R* d, const A* a, const B* b, const T* t) { Simd::ipol3_ma_scalar(size, k, d, a, b, t); });
 }
 
 const bool kRegistered = [] {
     registerNormalRgba(
         "normal_rgba8_half",
-        [](const KernelSize& size, U8* d, const U8* x1, const U8* a1, const U8* x2, const U8* a2) {
-            Simd::blend_ma<InstructionSetSse2, void, float, U8, U8, U8, U8, U8>::Eval(size, kOpacity, d, x1, a1, x2, a2);
-        },
-        [](const KernelSize& size, U8* d, const U8* a, const U8* b) { Simd::alpha_blend_ma<InstructionSetSse2, void, float, U8, U8, U8>::Eval(size, kOpacity, d, a, b); },
+        operatorRoad<Simd::blend_ma, float, U8, U8, U8, U8, U8>(&Simd::blend_ma_scalar<U8, U8, U8, U8, U8>, kOpacity),
+        operatorRoad<Simd::alpha_blend_ma, float, U8, U8, U8>(&Simd::alpha_blend_ma_scalar<U8, U8, U8>, kOpacity),
         [](const KernelSize& size, U8* d, const U8* x1, const U8* a1, const U8* x2, const U8* a2) {
             Simd::blend_ma_scalar(size, kOpacity, d, x1, a1, x2, a2);
         },

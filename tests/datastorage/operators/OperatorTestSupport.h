@@ -11,6 +11,7 @@
 #include "datastorage/operators/DataProcessing.h"
 #include "datastorage/operators/DataProcessingFactory.h"
 #include "datastorage/base/InstructionTraits.h"
+#include "common/ForceScalar.h"
 
 #include <gtest/gtest.h>
 
@@ -164,21 +165,7 @@ inline std::vector<double> randomSamples(int width, int height, ChannelType t, s
     return raw;
 }
 
-// Scope guard of the scalar-road switch.
-class ForceScalar
-{
-public:
-    explicit ForceScalar(bool on) : old_(Simd::InstructionTraits::forceScalar())
-    {
-        Simd::InstructionTraits::setForceScalar(on);
-    }
-    ~ForceScalar() { Simd::InstructionTraits::setForceScalar(old_); }
-    ForceScalar(const ForceScalar&) = delete;
-    ForceScalar& operator=(const ForceScalar&) = delete;
-
-private:
-    bool old_;
-};
+using Nurvo::Test::ForceScalar;
 
 inline DataProcessingResult wholeResult(DataChannel& channel)
 {

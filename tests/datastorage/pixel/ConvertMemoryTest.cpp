@@ -1,3 +1,4 @@
+#include "common/ForceScalar.h"
 #include "datastorage/base/InstructionTraits.h"
 #include "datastorage/pixel/ConvertMemory.h"
 
@@ -241,17 +242,6 @@ private:
     }
 
     QtMessageHandler previous_ = nullptr;
-};
-
-// Restores the scalar switch at the end of a test.
-class ForceScalarScope
-{
-public:
-    ForceScalarScope() : saved_(Simd::InstructionTraits::forceScalar()) {}
-    ~ForceScalarScope() { Simd::InstructionTraits::setForceScalar(saved_); }
-
-private:
-    bool saved_;
 };
 
 } // namespace
@@ -792,7 +782,7 @@ TEST(InstructionTraitsTest, DetectsThisProcessor)
 
 TEST(InstructionTraitsTest, ForceScalarSwitchesCurrent)
 {
-    ForceScalarScope restore;
+    const Nurvo::Test::ForceScalar restore(Simd::InstructionTraits::forceScalar());
     const Simd::eInstructionSet detected = Simd::InstructionTraits::Instance().detected();
     Simd::InstructionTraits::setForceScalar(true);
     EXPECT_TRUE(Simd::InstructionTraits::forceScalar());
@@ -821,7 +811,7 @@ TEST(InstructionTraitsDeathTest, EnvironmentForcesScalar)
 
 TEST(ConvertMemoryTest, ScalarAndDefaultRoadsAgree)
 {
-    ForceScalarScope restore;
+    const Nurvo::Test::ForceScalar restore(Simd::InstructionTraits::forceScalar());
     // Every length up to 100 (kernel groups of 16 plus every tail), whole tiles and more.
     std::vector<int> counts;
     for (int count = 1; count <= 100; ++count)

@@ -1,5 +1,7 @@
 #include "datastorage/raster/TileBlur.h"
 
+#include "common/ForceScalar.h"
+
 #include "cmm/cProfile.h"
 
 #include "datastorage/channel/DataChannel.h"
@@ -310,10 +312,10 @@ TEST(TileBlurTest, ScalarAndSseRoadsGiveTheSameBits)
     const DataChannel src = makeChannel(333, 201, samples);
     DataChannel a(src.size(), TypeF32), b(src.size(), TypeF32);
     const RectT<int> whole(0, 0, 333, 201);
-    Simd::InstructionTraits::setForceScalar(true);
-    Bluring_CLT<float>(&src, &a, PointT<float>(4.5f, 9.0f), whole, whole, nullptr, false);
-    Simd::InstructionTraits::setForceScalar(false);
-    Bluring_CLT<float>(&src, &b, PointT<float>(4.5f, 9.0f), whole, whole, nullptr, false);
+    for (bool scalar : {true, false}) {
+        const Nurvo::Test::ForceScalar road(scalar);
+        Bluring_CLT<float>(&src, scalar ? &a : &b, PointT<float>(4.5f, 9.0f), whole, whole, nullptr, false);
+    }
     const std::vector<float> ra = readChannel<float>(a), rb = readChannel<float>(b);
     ASSERT_EQ(ra.size(), rb.size());
     EXPECT_EQ(0, std::memcmp(ra.data(), rb.data(), ra.size() * sizeof(float)));

@@ -3,6 +3,7 @@
 // windows, so tile borders, uniform shortcuts and clipping in the tiled code must not show.
 #include "datastorage/resample/ScaleData.h"
 
+#include "common/ForceScalar.h"
 #include "common/MessageCapture.h"
 #include "datastorage/base/InstructionTraits.h"
 #include "datastorage/channel/MonotoneCache.h"
@@ -306,9 +307,8 @@ TYPED_TEST(ScaleDataTyped, HalfReductionsMatchTheBlockRulesAcrossTiles)
         for (ScalingMethod m : {HalfAverage, HalfPick})
             for (bool scalar : {false, true}) {
                 SCOPED_TRACE(scalar ? "scalar road" : "detected road");
-                Simd::InstructionTraits::setForceScalar(scalar);
+                const Nurvo::Test::ForceScalar road(scalar);
                 expectAgreement<T>(m, src, randomImage<T>(c.dw, c.dh, 12), d, c.s);
-                Simd::InstructionTraits::setForceScalar(false);
             }
     }
 }

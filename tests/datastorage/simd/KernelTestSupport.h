@@ -3,6 +3,8 @@
 // Shared fixtures of the kernel tests: operand values, tile-piece buffers with guard bytes, and
 // the two checks every kernel family runs (values over whole-tile runs, shapes and alignment).
 
+#include "datastorage/base/InstructionTraits.h"
+#include "common/ForceScalar.h"
 #include "datastorage/simd/KernelRules.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +33,8 @@ struct Type
 {
     using type = T;
 };
+
+using Nurvo::Test::ForceScalar;
 
 // Calls f(Type<T>{}) for the three sample types that have kernels.
 template <class F>

@@ -113,18 +113,6 @@ DS::DataProcessingArgument argumentOf(const DS::DataChannel& channel, PointT<int
     return a;
 }
 
-class ForceScalar
-{
-public:
-    explicit ForceScalar(bool on) : old_(Simd::InstructionTraits::forceScalar()) { Simd::InstructionTraits::setForceScalar(on); }
-    ~ForceScalar() { Simd::InstructionTraits::setForceScalar(old_); }
-    ForceScalar(const ForceScalar&) = delete;
-    ForceScalar& operator=(const ForceScalar&) = delete;
-
-private:
-    bool old_;
-};
-
 // The colour channels of `top` composited over `bottom` in place, as the layer combiner does it.
 std::array<std::vector<unsigned char>, 3> composite(const Rgba& bottom, const Rgba& top, float opacity, PointT<int> topAt,
                                                     bool scalar)
