@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -56,12 +57,21 @@ public:
 
     void Do(const void* source, void* destination, int count) const override
     {
+        bool alone = false;
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            threads.insert(std::this_thread::get_id());
+            alone = threads.size() == 1;
+        }
+        // On a loaded machine the caller's own share could take every tile before the other
+        // threads start; slowing the conversions down while only one thread has been seen
+        // leaves the others time to join, so the check below does not depend on timing.
+        if (slowWhileAlone && alone)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         inner_.Do(source, destination, count);
         pixels.fetch_add(count);
         if (calls.fetch_add(1) + 1 == cancelAtCall && cancel)
             cancel->cancel();
-        const std::lock_guard<std::mutex> hold(lock_);
-        threads.insert(std::this_thread::get_id());
     }
 
     mutable std::atomic<long> pixels{0};
@@ -69,6 +79,7 @@ public:
     long cancelAtCall = 0;
     BaseProgressData* cancel = nullptr;
     mutable std::set<std::thread::id> threads;
+    bool slowWhileAlone = false;
 
 private:
     const CMM::cProcessing& inner_;
@@ -168,6 +179,7 @@ TEST(PlaneCopyCMMThreadsTest, ManyThreadsGiveTheBytesOfOne)
         for (int run = 0; run < 2; ++run) {
             const Threads threads(run == 0 ? 1 : ManyThreads);
             CountingProcessing counting(*inner);
+            counting.slowWhileAlone = run == 1;
             ProgressData progress;
             PixelPlane dst(before);
             dst.setProfile(wide);
