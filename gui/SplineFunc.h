@@ -1,0 +1,20 @@
+#pragma once
+
+#include "datastorage/base/Geometry.h"
+
+#include <vector>
+
+namespace Nurvo {
+namespace GUI {
+
+// Samples the natural cubic spline through `points` (unit square, x strictly increasing) at n
+// positions into table[0 .. n - 1], scaled to the value range g (results 0 .. g - 1). Before the
+// first point's x and after the last one's the table holds those points' values.
+//
+// The points come from camera files, so they are checked first: an empty list, coordinates
+// outside [0, 1] or not numbers, x not strictly increasing, n or g below 1, g above 65536 or a
+// table shorter than n give false and leave the table untouched.
+bool SplineFunc(const std::vector<Detail::PointT<float>>& points, std::vector<unsigned short>& table, int n, int g);
+
+} // namespace GUI
+} // namespace Nurvo
