@@ -1,7 +1,8 @@
 // A colour-managed copy of a 24-megapixel 8-bit RGB plane (6000 x 4000) from sRGB into another
 // RGB profile, on all cores and on one thread, against memcpy of the same 72 MB (one thread);
-// beside it the same copy into a new plane, the read through the general processor (BGR memory
-// order on the way out) and the plain copy without conversion. Times are wall-clock.
+// beside it the same copy into a new plane, into 8-bit Lab (table road), the read through the
+// general processor (BGR memory order on the way out) and the plain copy without conversion.
+// Times are wall-clock.
 #include "common/BenchData.h"
 #include "common/BenchRatio.h"
 #include "datastorage/cmm/GetProcessingCMM.h"
@@ -65,6 +66,20 @@ void BM_CopyConverting(benchmark::State& state, int threadCount)
     const PixelPlane src = photoPlane();
     PixelPlane dst(kRGB, TypeU8, kSize, Nurvo::Test::adobeRGB());
     // Outside the timing: building the cached transform and the destination's first tiles.
+    copy(dst, src, kWhole, PointT<int>(0, 0));
+    for (auto _ : state) {
+        copy(dst, src, kWhole, PointT<int>(0, 0));
+        benchmark::ClobberMemory();
+    }
+    setBytes(state);
+}
+
+// Into an 8-bit Lab plane through the precalculated-table road, as the covering's Lab copy does.
+void BM_CopyToLab(benchmark::State& state, int threadCount)
+{
+    const Threads threads(threadCount);
+    const PixelPlane src = photoPlane();
+    PixelPlane dst(ChannelSet{L, A, B}, TypeU8, kSize, ManagerCMM_Profile()->Get(QStringLiteral("*Lab")));
     copy(dst, src, kWhole, PointT<int>(0, 0));
     for (auto _ : state) {
         copy(dst, src, kWhole, PointT<int>(0, 0));
@@ -137,6 +152,8 @@ const bool kRegistered = [] {
     reg("copy_srgb_to_rgb/all_cores", BM_CopyConverting, 0);
     reg("copy_srgb_to_rgb/one_thread", BM_CopyConverting, 1);
     reg("copy_srgb_to_rgb_new_plane/all_cores", BM_CopyConvertingNewPlane, 0);
+    reg("copy_srgb_to_lab/all_cores", BM_CopyToLab, 0);
+    reg("copy_srgb_to_lab/one_thread", BM_CopyToLab, 1);
     reg("getData_general_bgr", BM_GetDataGeneral);
     reg("copy_same_profile", BM_CopySameProfile);
     return true;
