@@ -15,7 +15,9 @@ int main(int argc, char** argv)
         << "The editor window is not built yet: this build holds the image library's pixel store\n"
         << "(tiled channels, planes, pyramids, pixel operators with SSE2 kernels, resampling,\n"
         << "affine transforms, blur, gradients and histograms), its colour engine, the\n"
-        << "application's common services, and the numerics of texture covering.\n"
+        << "application's common services, the styles and themes, the widget library, the\n"
+        << "document model with layer compositing, BMP reading and writing, the OpenGL tile\n"
+        << "layer under the viewport, and the numerics of texture covering.\n"
         << "Run ./dev.sh test to exercise them.\n";
     return 0;
 }
