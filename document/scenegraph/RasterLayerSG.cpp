@@ -1,0 +1,285 @@
+#include "document/scenegraph/RasterLayerSG.h"
+
+#include "cmm/cProfile.h"
+#include "datastorage/channel/DataChannel.h"
+#include "datastorage/plane/PixelPlane.h"
+#include "document/Layer.h"
+#include "document/LayerCombiner.h"
+#include "document/LayerCombinerFilter.h"
+#include "datastorage/operators/DataProcessing.h"
+#include "datastorage/operators/DataProcessingFactory.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace Nurvo::Document::Detail {
+
+using DataStorage::Channel;
+using DataStorage::ChannelSet;
+using DataStorage::ChannelsDirty;
+using DataStorage::PixelFormat;
+
+cBaseRasterLayerSG::cBaseRasterLayerSG(int kindNumber, unsigned layer, unsigned parent) : cBaseNodeSG(layer, parent)
+{
+    kind = kindNumber;
+}
+
+bool cBaseRasterLayerSG::needsExtra() const
+{
+    for (const auto& n : effectNodes[1])
+        if (n && n->changesSourceAlpha)
+            return true;
+    return false;
+}
+
+void cBaseRasterLayerSG::InitCache(const PixelFormat& format, const SizeT<int>& size, const ProfilePtr& profile,
+                                   cBaseNodeSG* old, const PointT<int>&)
+{
+    InitEffectsCache(format, size, profile, old);
+    if (old) {
+        if (old != this)
+            SwapWithOld(old);
+        RestoreDirty(old);
+        if (currentLayer && currentLayer->Combiner() && !cache.levels().empty()) {
+            const bool has = cache.levels().front().plane().hasChannel(Channel::Extra);
+            if (needsExtra() != has) {
+                effectsDirty = CacheChannelSet();
+                if (has)
+                    cache.dropChannel(Channel::Extra);
+                else
+                    cache.addChannel(Channel::Extra, int(format.typeAt(0)));
+            }
+        }
+        return;
+    }
+    PixelFormat withExtra = format;
+    if (needsExtra())
+        withExtra.addChannel(Channel::Extra, format.typeAt(0));
+    CreateCache(withExtra, size, profile);
+}
+
+int cBaseRasterLayerSG::RestoreDirty(cBaseNodeSG* old)
+{
+    const int result = cBaseNodeSG::RestoreDirty(old, false);
+    if (result != 0)
+        return result;
+    const Layer* before = old == this ? initLayer.get() : old->currentLayer.get();
+    const Layer* now = currentLayer.get();
+    if (!before || !now)
+        return result;
+    const DataStorage::PixelPlane& p0 = before->RasterPlane();
+    const DataStorage::PixelPlane& p1 = now->RasterPlane();
+    if (&p0 == &p1)
+        return result;
+    const RectT<int> whole = cache.levels().empty() ? RectT<int>() : RectT<int>(cache.levels().front().plane().size());
+    for (Channel c : p1.channelSet(DataStorage::FilterAll)) {
+        const DataStorage::DataChannel* a = p1.channelReadOnly(c);
+        const DataStorage::DataChannel* b = p0.hasChannel(c) ? p0.channelReadOnly(c) : nullptr;
+        tRegion<int> diff;
+        if (a && b)
+            a->fastAddDifferences(*b, diff);
+        else if (a)
+            diff = RectT<int>(a->size());
+        if (diff.isEmpty())
+            continue;
+        diff = diff.translated(now->Offset());
+        diff.ClipTo(whole);
+        localDirty.Include(c, diff);
+    }
+    return result;
+}
+
+void cBaseRasterLayerSG::CollectDirty(ChannelsDirty& parentDirty, bool parentVisible)
+{
+    const Layer* layer = currentLayer.get();
+    if (layer) {
+        combiner = layer->Combiner();
+        filter = layer->CombinerFilter();
+        blendChannels = layer->BlendChannels();
+        maskApplies = blendChannels.contains(Channel::Mask);
+        blendChannels.removeChannel(Channel::Mask);
+    }
+    ChannelsDirty d;
+    SyncSourceMask(d);
+    if (layer)
+        SyncSourceData(layer->RasterPlane(), d);
+    ApplyLocalDirty(parentDirty, d, parentVisible);
+}
+
+namespace {
+
+// A document-level rectangle at level `level`: the origin rounded towards zero, the far edge up.
+RectT<int> atLevel(const RectT<int>& r, int level)
+{
+    if (level <= 0 || r.isEmpty())
+        return r;
+    const int f = 1 << level;
+    return RectT<int>(r.x0 / f, r.y0 / f, (r.x1 + f - 1) / f, (r.y1 + f - 1) / f);
+}
+
+tRegion<int> toLevelZero(const tRegion<int>& region, int level)
+{
+    tRegion<int> out;
+    for (const RectT<int>& r : region)
+        out.Include(RectT<int>(r.x0 << level, r.y0 << level, r.x1 << level, r.y1 << level));
+    return out;
+}
+
+void runOnAlpha(DataStorage::BaseDataProcessing* op, DataStorage::DataChannel* dst, const tRegion<int>& region,
+                const DataStorage::DataChannel* a, const DataStorage::DataChannel* b)
+{
+    if (!op || !dst || !a)
+        return;
+    DataStorage::DataProcessingResult result;
+    result.channel = dst;
+    result.region = region;
+    DataStorage::DataProcessingArgument first{a, PointT<int>(0, 0)};
+    if (b) {
+        DataStorage::DataProcessingArgument second{b, PointT<int>(0, 0)};
+        DataStorage::DataProcessing(*op, result, first, second, nullptr);
+    } else {
+        DataStorage::DataProcessing(*op, result, first, nullptr);
+    }
+}
+
+} // namespace
+
+// The pyramid can only clear every level's marks at once: the other levels are set aside while
+// it does, and what remains of this level is marked again (snapped to the 64-pixel grid, which
+// only ever widens it).
+void cBaseRasterLayerSG::settleLevel(int level, const ChannelsDirty& done)
+{
+    auto& levels = cache.levels();
+    ChannelsDirty remaining = levels[std::size_t(level)].dirty();
+    remaining.Exclude(done);
+    std::vector<DataStorage::PyramidLevelPP> others(levels.size());
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        if (int(i) != level)
+            std::swap(others[i], levels[i]);
+    cache.ClearDirty();
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        if (int(i) != level)
+            std::swap(others[i], levels[i]);
+    if (remaining.channels.isEmpty())
+        return;
+    std::vector<DataStorage::PyramidLevelPP> keep(levels.size());
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        if (int(i) != level)
+            keep[i] = levels[i];
+    ChannelsDirty scaled;
+    for (Channel c : remaining.channels)
+        scaled.Include(c, toLevelZero(remaining[c], level));
+    cache.InvalidateData(scaled);
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        if (int(i) != level)
+            levels[i] = std::move(keep[i]);
+}
+
+void cBaseRasterLayerSG::Compose(DataStorage::PyramidLevelPP& target, const ChannelsDirty& dirty,
+                                 RectT<int>& bounds, volatile int& stop, BufferMgr& buffers)
+{
+    const int L = target.index();
+    if (!visible || L < 0 || std::size_t(L) >= dataSource.levels().size() || std::size_t(L) >= cache.levels().size())
+        return;
+    const RectT<int> maskAtL = atLevel(maskBounds, L);
+    RectT<int> content = atLevel(dataBounds, L);
+    DataStorage::PyramidLevelPP& own = cache.levels()[std::size_t(L)];
+    DataStorage::PixelPlane& plane = own.plane();
+
+    ChannelsDirty d = own.dirty();
+    d.ClipTo(dirty);
+    const DataStorage::PixelPlane& src = dataSource.levels()[std::size_t(L)].ValidateData(d);
+    const tRegion<int> alphaRegion = d[Channel::Alpha];
+    bool alphaTaken = false;
+
+    if (!d.channels.isEmpty()) {
+        d.clear(Channel::Extra);
+        bool exchanged = false;
+        for (const auto& n : effectNodes[1])
+            if (n && !n->disabled && n->changesSourceAlpha)
+                exchanged = true;
+        exchanged = exchanged && plane.hasChannel(Channel::Alpha) && plane.hasChannel(Channel::Extra);
+        if (exchanged)
+            plane.swapChannel(Channel::Alpha, plane, Channel::Extra);
+        if (!alphaRegion.isEmpty() && !maskAtL.isEmpty() && maskApplies
+            && std::size_t(L) < maskSource.levels().size()) {
+            d.clear(Channel::Alpha);
+            alphaTaken = true;
+            const DataStorage::PixelPlane& mask =
+                maskSource.levels()[std::size_t(L)].ValidateData(alphaRegion, Channel::Mask, false);
+            DataStorage::DataChannel* alpha = plane.channelReadWrite(Channel::Alpha);
+            const DataStorage::DataChannel* srcAlpha = src.channelReadOnly(Channel::Alpha);
+            const DataStorage::DataChannel* m = mask.channelReadOnly(Channel::Mask);
+            if (alpha && srcAlpha && m) {
+                const auto mul = DataStorage::GetDataProcessing_mul(alpha->type(), srcAlpha->type(), m->type());
+                runOnAlpha(mul.get(), alpha, alphaRegion, srcAlpha, m);
+            }
+            content &= maskAtL;
+        }
+        if (!stop) {
+            for (Channel c : d.channels)
+                if (plane.hasChannel(c) && src.hasChannel(c))
+                    DataStorage::copy(*plane.channelReadWrite(c), *src.channelReadOnly(c), d[c], PointT<int>(0, 0));
+        }
+        if (!stop && combiner && combiner->Mode() == LayerCombiner::Dissolve && !alphaRegion.isEmpty()) {
+            DataStorage::DataChannel* alpha = plane.channelReadWrite(Channel::Alpha);
+            if (alpha) {
+                const auto dissolve = DataStorage::GetDataProcessing_alpha_dissolve(alpha->type(), alpha->type(), 0);
+                if (dissolve) {
+                    dissolve->setOpacity(combiner->Opacity());
+                    runOnAlpha(dissolve.get(), alpha, alphaRegion, alpha, nullptr);
+                }
+            }
+        }
+        if (!stop && filter) {
+            DataStorage::DataChannel* alpha = plane.channelReadWrite(Channel::Alpha);
+            ChannelSet colour = d.channels;
+            colour.removeChannel(Channel::Alpha);
+            colour.removeChannel(Channel::Extra);
+            const tRegion<int> area = d.TotalDirty(colour);
+            if (alpha && !area.isEmpty())
+                filter->Apply(*alpha, area, plane, PointT<int>(0, 0), target.plane(), PointT<int>(0, 0));
+        }
+        if (exchanged) {
+            plane.swapChannel(Channel::Alpha, plane, Channel::Extra);
+            if (plane.hasChannel(Channel::Extra))
+                DataStorage::copy(*plane.channelReadWrite(Channel::Alpha), *plane.channelReadOnly(Channel::Extra),
+                                  alphaRegion, PointT<int>(0, 0));
+        }
+        if (stop)
+            return;
+    }
+
+    ApplyEffects(LayerEffect::BehindLayer, LayerEffect::OverLayer, target, dirty, content, stop, buffers);
+    if (stop)
+        return;
+    if (alphaTaken) {
+        if (alphaRegion.isEmpty())
+            d.clear(Channel::Alpha);
+        else
+            d.Include(Channel::Alpha, alphaRegion);
+    }
+    d.Exclude(d.channels, apron);
+    apron.clear();
+    if (!d.channels.isEmpty())
+        settleLevel(L, d);
+
+    ChannelSet channels = dirty.channels;
+    ChannelSet blend;
+    for (Channel c : channels)
+        if (blendChannels.contains(c))
+            blend.addChannel(c);
+    tRegion<int> area = dirty.TotalDirty();
+    area.ClipTo(content);
+    if (combiner && combiner->Opacity() > 0 && !blend.isEmpty() && !area.isEmpty())
+        combiner->Apply(target.plane(), area, plane, PointT<int>(0, 0), blend,
+                        plane.channelReadOnly(Channel::Alpha), false);
+    ApplyEffects(LayerEffect::AfterBlend, LayerEffect::AfterBlend, target, dirty, content, stop, buffers);
+    if (stop || content.isEmpty())
+        return;
+    bounds = bounds.isEmpty() ? content
+                              : RectT<int>(std::min(bounds.x0, content.x0), std::min(bounds.y0, content.y0),
+                                           std::max(bounds.x1, content.x1), std::max(bounds.y1, content.y1));
+}
+
+} // namespace Nurvo::Document::Detail
