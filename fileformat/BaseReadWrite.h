@@ -124,6 +124,9 @@ public:
     int WriteEncoded(const double* row, unsigned int count);
 
     unsigned short ByteOrder() const { return byteOrder_; }
+    // The owner may replace the word at any time (a TIFF header names its own order); every
+    // word but "II" reads big-endian.
+    void SetByteOrder(unsigned short byteOrder) { byteOrder_ = byteOrder; }
     bool IsBigEndian() const { return byteOrder_ != OrderII; }
 
     // A codec bound to this stream that fails while finishing its output in its destructor
