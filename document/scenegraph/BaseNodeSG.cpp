@@ -8,6 +8,7 @@
 #include "document/LayerCombiner.h"
 #include "document/LayerCombinerFilter.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Nurvo::Document::Detail {
@@ -734,6 +735,121 @@ void cBaseNodeSG::ApplyEffects(LayerEffect::ePriority from, LayerEffect::ePriori
                                    el.plane().channelReadOnly(Channel::Alpha), false);
         }
     }
+}
+
+namespace {
+
+tRegion<int> toLevelZero(const tRegion<int>& region, int level)
+{
+    tRegion<int> out;
+    for (const RectT<int>& r : region)
+        out.Include(RectT<int>(r.x0 << level, r.y0 << level, r.x1 << level, r.y1 << level));
+    return out;
+}
+
+} // namespace
+
+// A document-level rectangle at level `level`: the origin rounded towards zero, the far edge up.
+RectT<int> cBaseNodeSG::LevelRect(const RectT<int>& r, int level)
+{
+    if (level <= 0 || r.isEmpty())
+        return r;
+    const int f = 1 << level;
+    return RectT<int>(r.x0 / f, r.y0 / f, (r.x1 + f - 1) / f, (r.y1 + f - 1) / f);
+}
+
+// The pyramid can only clear every level's marks at once: the other levels are set aside while
+// it does, and what remains of this level is marked again (snapped to the 64-pixel grid, which
+// only ever widens it).
+void cBaseNodeSG::SettleLevel(int level, const ChannelsDirty& done)
+{
+    auto& levels = cache.levels();
+    ChannelsDirty remaining = levels[std::size_t(level)].dirty();
+    remaining.Exclude(done);
+    std::vector<DataStorage::PyramidLevelPP> others(levels.size());
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        if (int(i) != level)
+            std::swap(others[i], levels[i]);
+    cache.ClearDirty();
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        if (int(i) != level)
+            std::swap(others[i], levels[i]);
+    if (remaining.channels.isEmpty())
+        return;
+    std::vector<DataStorage::PyramidLevelPP> keep(levels.size());
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        if (int(i) != level)
+            keep[i] = levels[i];
+    ChannelsDirty scaled;
+    for (Channel c : remaining.channels)
+        scaled.Include(c, toLevelZero(remaining[c], level));
+    cache.InvalidateData(scaled);
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        if (int(i) != level)
+            levels[i] = std::move(keep[i]);
+}
+
+
+bool cBaseNodeSG::NeedsExtra() const
+{
+    for (const auto& n : effectNodes[1])
+        if (n && n->changesSourceAlpha)
+            return true;
+    return false;
+}
+
+void cBaseNodeSG::SyncExtraChannel(const PixelFormat& format)
+{
+    if (!currentLayer || !currentLayer->Combiner() || cache.levels().empty())
+        return;
+    const bool has = cache.levels().front().plane().hasChannel(Channel::Extra);
+    if (NeedsExtra() == has)
+        return;
+    effectsDirty = CacheChannelSet();
+    if (has)
+        cache.dropChannel(Channel::Extra);
+    else
+        cache.addChannel(Channel::Extra, int(format.typeAt(0)));
+}
+
+void cBaseNodeSG::TakeLayerBlending()
+{
+    const Layer* layer = currentLayer.get();
+    if (!layer)
+        return;
+    combiner = layer->Combiner();
+    filter = layer->CombinerFilter();
+    blendChannels = layer->BlendChannels();
+    maskApplies = blendChannels.contains(Channel::Mask);
+    blendChannels.removeChannel(Channel::Mask);
+}
+
+void cBaseNodeSG::UniteBounds(RectT<int>& bounds, const RectT<int>& r)
+{
+    if (r.isEmpty())
+        return;
+    bounds = bounds.isEmpty() ? r
+                              : RectT<int>(std::min(bounds.x0, r.x0), std::min(bounds.y0, r.y0),
+                                           std::max(bounds.x1, r.x1), std::max(bounds.y1, r.y1));
+}
+
+void cBaseNodeSG::BlendCache(DataStorage::PyramidLevelPP& target, const ChannelsDirty& dirty,
+                             const RectT<int>& content, RectT<int>& bounds, volatile int& stop, BufferMgr& buffers)
+{
+    const DataStorage::PixelPlane& plane = cache.levels()[std::size_t(target.index())].plane();
+    ChannelSet blend;
+    for (Channel c : dirty.channels)
+        if (blendChannels.contains(c))
+            blend.addChannel(c);
+    tRegion<int> area = dirty.TotalDirty();
+    area.ClipTo(content);
+    if (combiner && combiner->Opacity() > 0 && !blend.isEmpty() && !area.isEmpty())
+        combiner->Apply(target.plane(), area, plane, PointT<int>(0, 0), blend,
+                        plane.channelReadOnly(Channel::Alpha), false);
+    RectT<int> reach = content;
+    ApplyEffects(LayerEffect::AfterBlend, LayerEffect::AfterBlend, target, dirty, reach, stop, buffers);
+    if (!stop)
+        UniteBounds(bounds, reach);
 }
 
 } // namespace Nurvo::Document::Detail

@@ -125,6 +125,23 @@ public:
 
 protected:
     RectT<int> cacheRect() const;
+    // A document-level rectangle at a pyramid level: the origin rounded towards zero, the far
+    // edge up.
+    static RectT<int> LevelRect(const RectT<int>& r, int level);
+    // Clears what was composed from one cache level's dirty marks, keeping the other levels'.
+    void SettleLevel(int level, const DataStorage::ChannelsDirty& done);
+    // Whether a stage-1 effect node rewrites the source alpha, enabled or not: the cache then
+    // carries Extra.
+    bool NeedsExtra() const;
+    // Adds or drops the cache's Extra channel when the need for it changed.
+    void SyncExtraChannel(const DataStorage::PixelFormat& format);
+    // Takes the layer's combiner, blend-if filter and blend channels for this validation.
+    void TakeLayerBlending();
+    // The cache plane blended onto the target over the request within content, then the
+    // after-blend effects; content is then united into bounds.
+    void BlendCache(DataStorage::PyramidLevelPP& target, const DataStorage::ChannelsDirty& dirty,
+                    const RectT<int>& content, RectT<int>& bounds, volatile int& stop, BufferMgr& buffers);
+    static void UniteBounds(RectT<int>& bounds, const RectT<int>& r);
 };
 
 } // namespace Detail

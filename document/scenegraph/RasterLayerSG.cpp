@@ -24,14 +24,6 @@ cBaseRasterLayerSG::cBaseRasterLayerSG(int kindNumber, unsigned layer, unsigned 
     kind = kindNumber;
 }
 
-bool cBaseRasterLayerSG::needsExtra() const
-{
-    for (const auto& n : effectNodes[1])
-        if (n && n->changesSourceAlpha)
-            return true;
-    return false;
-}
-
 void cBaseRasterLayerSG::InitCache(const PixelFormat& format, const SizeT<int>& size, const ProfilePtr& profile,
                                    cBaseNodeSG* old, const PointT<int>&)
 {
@@ -40,20 +32,11 @@ void cBaseRasterLayerSG::InitCache(const PixelFormat& format, const SizeT<int>& 
         if (old != this)
             SwapWithOld(old);
         RestoreDirty(old);
-        if (currentLayer && currentLayer->Combiner() && !cache.levels().empty()) {
-            const bool has = cache.levels().front().plane().hasChannel(Channel::Extra);
-            if (needsExtra() != has) {
-                effectsDirty = CacheChannelSet();
-                if (has)
-                    cache.dropChannel(Channel::Extra);
-                else
-                    cache.addChannel(Channel::Extra, int(format.typeAt(0)));
-            }
-        }
+        SyncExtraChannel(format);
         return;
     }
     PixelFormat withExtra = format;
-    if (needsExtra())
+    if (NeedsExtra())
         withExtra.addChannel(Channel::Extra, format.typeAt(0));
     CreateCache(withExtra, size, profile);
 }
@@ -91,14 +74,8 @@ int cBaseRasterLayerSG::RestoreDirty(cBaseNodeSG* old)
 
 void cBaseRasterLayerSG::CollectDirty(ChannelsDirty& parentDirty, bool parentVisible)
 {
+    TakeLayerBlending();
     const Layer* layer = currentLayer.get();
-    if (layer) {
-        combiner = layer->Combiner();
-        filter = layer->CombinerFilter();
-        blendChannels = layer->BlendChannels();
-        maskApplies = blendChannels.contains(Channel::Mask);
-        blendChannels.removeChannel(Channel::Mask);
-    }
     ChannelsDirty d;
     SyncSourceMask(d);
     if (layer)
@@ -107,23 +84,6 @@ void cBaseRasterLayerSG::CollectDirty(ChannelsDirty& parentDirty, bool parentVis
 }
 
 namespace {
-
-// A document-level rectangle at level `level`: the origin rounded towards zero, the far edge up.
-RectT<int> atLevel(const RectT<int>& r, int level)
-{
-    if (level <= 0 || r.isEmpty())
-        return r;
-    const int f = 1 << level;
-    return RectT<int>(r.x0 / f, r.y0 / f, (r.x1 + f - 1) / f, (r.y1 + f - 1) / f);
-}
-
-tRegion<int> toLevelZero(const tRegion<int>& region, int level)
-{
-    tRegion<int> out;
-    for (const RectT<int>& r : region)
-        out.Include(RectT<int>(r.x0 << level, r.y0 << level, r.x1 << level, r.y1 << level));
-    return out;
-}
 
 void runOnAlpha(DataStorage::BaseDataProcessing* op, DataStorage::DataChannel* dst, const tRegion<int>& region,
                 const DataStorage::DataChannel* a, const DataStorage::DataChannel* b)
@@ -144,45 +104,14 @@ void runOnAlpha(DataStorage::BaseDataProcessing* op, DataStorage::DataChannel* d
 
 } // namespace
 
-// The pyramid can only clear every level's marks at once: the other levels are set aside while
-// it does, and what remains of this level is marked again (snapped to the 64-pixel grid, which
-// only ever widens it).
-void cBaseRasterLayerSG::settleLevel(int level, const ChannelsDirty& done)
-{
-    auto& levels = cache.levels();
-    ChannelsDirty remaining = levels[std::size_t(level)].dirty();
-    remaining.Exclude(done);
-    std::vector<DataStorage::PyramidLevelPP> others(levels.size());
-    for (std::size_t i = 0; i < levels.size(); ++i)
-        if (int(i) != level)
-            std::swap(others[i], levels[i]);
-    cache.ClearDirty();
-    for (std::size_t i = 0; i < levels.size(); ++i)
-        if (int(i) != level)
-            std::swap(others[i], levels[i]);
-    if (remaining.channels.isEmpty())
-        return;
-    std::vector<DataStorage::PyramidLevelPP> keep(levels.size());
-    for (std::size_t i = 0; i < levels.size(); ++i)
-        if (int(i) != level)
-            keep[i] = levels[i];
-    ChannelsDirty scaled;
-    for (Channel c : remaining.channels)
-        scaled.Include(c, toLevelZero(remaining[c], level));
-    cache.InvalidateData(scaled);
-    for (std::size_t i = 0; i < levels.size(); ++i)
-        if (int(i) != level)
-            levels[i] = std::move(keep[i]);
-}
-
 void cBaseRasterLayerSG::Compose(DataStorage::PyramidLevelPP& target, const ChannelsDirty& dirty,
                                  RectT<int>& bounds, volatile int& stop, BufferMgr& buffers)
 {
     const int L = target.index();
     if (!visible || L < 0 || std::size_t(L) >= dataSource.levels().size() || std::size_t(L) >= cache.levels().size())
         return;
-    const RectT<int> maskAtL = atLevel(maskBounds, L);
-    RectT<int> content = atLevel(dataBounds, L);
+    const RectT<int> maskAtL = LevelRect(maskBounds, L);
+    RectT<int> content = LevelRect(dataBounds, L);
     DataStorage::PyramidLevelPP& own = cache.levels()[std::size_t(L)];
     DataStorage::PixelPlane& plane = own.plane();
 
@@ -262,24 +191,9 @@ void cBaseRasterLayerSG::Compose(DataStorage::PyramidLevelPP& target, const Chan
     d.Exclude(d.channels, apron);
     apron.clear();
     if (!d.channels.isEmpty())
-        settleLevel(L, d);
+        SettleLevel(L, d);
 
-    ChannelSet channels = dirty.channels;
-    ChannelSet blend;
-    for (Channel c : channels)
-        if (blendChannels.contains(c))
-            blend.addChannel(c);
-    tRegion<int> area = dirty.TotalDirty();
-    area.ClipTo(content);
-    if (combiner && combiner->Opacity() > 0 && !blend.isEmpty() && !area.isEmpty())
-        combiner->Apply(target.plane(), area, plane, PointT<int>(0, 0), blend,
-                        plane.channelReadOnly(Channel::Alpha), false);
-    ApplyEffects(LayerEffect::AfterBlend, LayerEffect::AfterBlend, target, dirty, content, stop, buffers);
-    if (stop || content.isEmpty())
-        return;
-    bounds = bounds.isEmpty() ? content
-                              : RectT<int>(std::min(bounds.x0, content.x0), std::min(bounds.y0, content.y0),
-                                           std::max(bounds.x1, content.x1), std::max(bounds.y1, content.y1));
+    BlendCache(target, dirty, content, bounds, stop, buffers);
 }
 
 } // namespace Nurvo::Document::Detail

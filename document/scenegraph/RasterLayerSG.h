@@ -19,8 +19,6 @@ public:
     int RestoreDirty(cBaseNodeSG* old);
 
 private:
-    bool needsExtra() const;
-    void settleLevel(int level, const DataStorage::ChannelsDirty& done);
 };
 
 // The kinds differ only in their number.
