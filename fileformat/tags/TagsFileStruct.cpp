@@ -2,6 +2,7 @@
 
 #include "fileformat/FileFormatError.h"
 #include "fileformat/tags/TagNames.h"
+#include "fileformat/tags/TagTables.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -9,6 +10,7 @@
 #include <QVariant>
 
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -108,6 +110,32 @@ QByteArray UpToZero(const QByteArray& bytes)
     return zero < 0 ? bytes : bytes.left(zero);
 }
 
+// The root's container of that name, made and attached when missing; later directories of the
+// same kind merge into it.
+PContainerNode RootSection(const PContainerNode& root, const QByteArray& name)
+{
+    PContainerNode section = root.GetSubContainer(name);
+    if (section.IsEmpty()) {
+        section->name = name;
+        root.AddNode(section);
+    }
+    return section;
+}
+
+// Enters the directory at base + offset and reads its entry count; false, leaving the stream
+// where it is, for an offset inside the header or one already read, which ends a chain.
+bool EnterDirectory(BaseReadWrite& stream, quint32 offset, quint32 base, std::set<unsigned int>& visited,
+                    unsigned* entries)
+{
+    if (offset < 8 || visited.count(offset) != 0)
+        return false;
+    visited.insert(offset);
+    if (!stream.Seek(quint64(base) + offset))
+        throw FileFormatError::SeekError();
+    *entries = stream.ReadWord();
+    return true;
+}
+
 } // namespace
 
 unsigned short TagsFileStruct::ReadFormat()
@@ -125,11 +153,7 @@ bool TagsFileStruct::ReadMetaData(PContainerNode root)
         // The first word is read in whatever order: "II" and "MM" are palindromes.
         SetByteOrder(ReadWord());
         ReadWord(); // magic, left to the callers
-        PContainerNode tmp = root.GetSubContainer(QByteArrayLiteral("TMP"));
-        if (tmp.IsEmpty()) {
-            tmp->name = QByteArrayLiteral("TMP");
-            root.AddNode(tmp);
-        }
+        const PContainerNode tmp = RootSection(root, QByteArrayLiteral("TMP"));
         const quint32 first = ReadLong();
         std::set<unsigned int> visited;
         ReadIFD(root, tmp, first, QByteArrayLiteral("IFD"), visited, 0);
@@ -298,14 +322,11 @@ bool TagsFileStruct::ReadIFD(PContainerNode root, PContainerNode parent, unsigne
     quint32 current = offset;
     try {
         for (;;) {
-            if (current < 8 || visited.count(current) != 0) {
+            unsigned entries = 0;
+            if (!EnterDirectory(*this, current, base, visited, &entries)) {
                 Seek(quint64(start));
                 return true;
             }
-            visited.insert(current);
-            if (!Seek(quint64(base) + current))
-                throw FileFormatError::SeekError();
-            const unsigned entries = ReadWord();
             if (entries != 0) {
                 QByteArray dirName = name;
                 PContainerNode dir = parent.GetSubContainer(dirName);
@@ -390,17 +411,110 @@ bool TagsFileStruct::ReadIFD(PContainerNode root, PContainerNode parent, unsigne
 
 bool TagsFileStruct::ParseXMP(PContainerNode root, const QByteArray& packet)
 {
-    PContainerNode xmp = root.GetSubContainer(QByteArrayLiteral("XMP"));
-    if (xmp.IsEmpty()) {
-        xmp->name = QByteArrayLiteral("XMP");
-        root.AddNode(xmp);
-    }
-    xmp.AddNode(PDataNode(QByteArrayLiteral("XMLPacket"), packet));
+    RootSection(root, QByteArrayLiteral("XMP")).AddNode(PDataNode(QByteArrayLiteral("XMLPacket"), packet));
     return true;
 }
 
-bool TagsFileStruct::ReadEXIF(PContainerNode, unsigned int, std::set<unsigned int>&) { return false; }
-bool TagsFileStruct::ReadGPS(PContainerNode, unsigned int, std::set<unsigned int>&) { return false; }
+bool TagsFileStruct::ReadEXIF(PContainerNode root, unsigned int offset, std::set<unsigned int>& visited)
+{
+    const WalkScope scope(Size());
+    if (scope.TooDeep())
+        return false;
+    const qint64 start = Position();
+    try {
+        unsigned entries = 0;
+        if (!EnterDirectory(*this, offset, 0, visited, &entries) || entries == 0) {
+            Seek(quint64(start));
+            return true;
+        }
+        const PContainerNode exif = RootSection(root, QByteArrayLiteral("EXIF"));
+        int subCount = 0;
+        for (unsigned e = 0; e < entries; ++e) {
+            PDataNode node;
+            GetTiffTag(node, 0);
+            SetDescription(node);
+            const unsigned id = node.GetAttribute("Id").toUInt();
+            const unsigned first = node.GetValue(0).toUInt();
+            if (id == 40965) {
+                ReadIFD(root, exif, first, QByteArrayLiteral("Interoperability"), visited, 0);
+            } else if (id == 37500) {
+                ReadMakerNote(root, node.GetAttribute("Offset").toUInt(), node.GetAttribute("Length").toUInt(),
+                              &visited);
+            } else if (id == 330) {
+                const std::vector<QVariant> pointers = node->values;
+                for (size_t i = 0; i < pointers.size(); ++i)
+                    ReadIFD(root, exif, pointers[i].toUInt(), "SubIFD" + QByteArray::number(subCount + int(i)),
+                            visited, 0);
+                subCount += int(pointers.size());
+            } else if (node.GetAttribute("Type").toInt() == kIfd) {
+                ReadIFD(root, exif, first, "SubIFD" + QByteArray::number(subCount++), visited, 0);
+            } else {
+                exif.AddNode(node);
+            }
+        }
+        // The directory's own next offset is not followed: one EXIF directory per pointer.
+        Seek(quint64(start));
+        return true;
+    } catch (...) {
+        Seek(quint64(start));
+        return false;
+    }
+}
+
+bool TagsFileStruct::ReadGPS(PContainerNode root, unsigned int offset, std::set<unsigned int>& visited)
+{
+    const WalkScope scope(Size());
+    if (scope.TooDeep())
+        return false;
+    const qint64 start = Position();
+    quint32 current = offset;
+    try {
+        for (;;) {
+            unsigned entries = 0;
+            if (!EnterDirectory(*this, current, 0, visited, &entries)) {
+                Seek(quint64(start));
+                return true;
+            }
+            if (entries != 0) {
+                const PContainerNode gps = RootSection(root, QByteArrayLiteral("GPS"));
+                // GPS entries are values only: none is followed as a pointer, whatever its type.
+                for (unsigned e = 0; e < entries; ++e) {
+                    PDataNode node;
+                    GetTiffTag(node, 0);
+                    SetGPSDescription(node);
+                    gps.AddNode(node);
+                }
+            }
+            current = ReadLong();
+        }
+    } catch (...) {
+        Seek(quint64(start));
+        return false;
+    }
+}
+
+void TagsFileStruct::SetGPSDescription(PDataNode node)
+{
+    const unsigned int tag = node.GetAttribute("Id").toUInt();
+    // The writer's GPS table holds the 32 names of EXIF 2.3, row n for tag n.
+    node->name = tag < std::size(GPStags) ? GPStags[tag].name : UnknownTagName(tag);
+    if (tag != 0)
+        return;
+    // The version's four bytes as "2.3.0.0"; a byte the entry lacks counts as 0. Writers that
+    // store it in a wider type give one number per value.
+    int parts[4] = {0, 0, 0, 0};
+    const QVariant first = node.GetValue(0);
+    if (first.type() == QVariant::ByteArray) {
+        const QByteArray bytes = first.toByteArray();
+        for (int i = 0; i < 4 && i < bytes.size(); ++i)
+            parts[i] = int(static_cast<signed char>(bytes[i]));
+    } else {
+        for (int i = 0; i < 4 && size_t(i) < node->values.size(); ++i)
+            parts[i] = int(static_cast<signed char>(node->values[size_t(i)].toInt()));
+    }
+    node.SetValue(QStringLiteral("%1.%2.%3.%4").arg(parts[0]).arg(parts[1]).arg(parts[2]).arg(parts[3]));
+}
+
 bool TagsFileStruct::ReadNurvoIFD(PContainerNode, unsigned int, std::set<unsigned int>&) { return false; }
 bool TagsFileStruct::ParseIPTC(PContainerNode, const QByteArray&) { return false; }
 

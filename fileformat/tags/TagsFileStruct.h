@@ -35,6 +35,8 @@ public:
     virtual void ReadDNGPrivateData(PContainerNode directory, unsigned int offset);
     // Names an entry after its tag and converts the text, date and comment tags.
     virtual void SetDescription(PDataNode node);
+    // Names a GPS entry after its tag and turns the version bytes into text such as "2.3.0.0".
+    void SetGPSDescription(PDataNode node);
 
     // Reads the directory at base + offset and the chain behind it into containers under
     // `parent`; false when reading stopped on an error.
@@ -47,8 +49,10 @@ public:
     static bool ParseXMP(PContainerNode root, const QByteArray& packet);
 
 protected:
-    // Directories that the image directories point to. Until their readers exist the pointer
-    // entries are consumed and nothing is read behind them.
+    // Directories that the image directories point to, at absolute offsets. EXIF and GPS
+    // directories merge into the root's "EXIF" and "GPS" containers; the private layer
+    // directory and IPTC blocks are not read yet: their entries are consumed and nothing is
+    // read behind them.
     bool ReadEXIF(PContainerNode root, unsigned int offset, std::set<unsigned int>& visited);
     bool ReadGPS(PContainerNode root, unsigned int offset, std::set<unsigned int>& visited);
     bool ReadNurvoIFD(PContainerNode directory, unsigned int offset, std::set<unsigned int>& visited);

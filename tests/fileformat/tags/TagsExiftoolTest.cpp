@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 using namespace Nurvo::Document::FileFormat;
 using Nurvo::Test::TiffBuilder;
 
@@ -27,6 +30,26 @@ QJsonObject Exiftool(const QString& path)
     return QJsonDocument::fromJson(tool.readAllStandardOutput()).array().at(0).toObject();
 }
 
+// exiftool's reading of the block saved as a TIFF file; empty when it could not run.
+QJsonObject ExiftoolOfBytes(const QByteArray& bytes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("t.tif");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    file.close();
+    return Exiftool(path);
+}
+
+bool ReadInto(QByteArray bytes, PContainerNode root)
+{
+    QBuffer device(&bytes);
+    device.open(QIODevice::ReadOnly);
+    TagsFileStruct tags(&device, 0);
+    return tags.ReadMetaData(root);
+}
+
 QString NodeText(const PDataNode& node)
 {
     QStringList parts;
@@ -34,6 +57,8 @@ QString NodeText(const PDataNode& node)
         if (v.userType() == QMetaType::QByteArray) {
             QByteArray b = v.toByteArray();
             parts << QString::fromLatin1(b.left(b.indexOf('\0') < 0 ? b.size() : b.indexOf('\0')));
+        } else if (v.userType() == QMetaType::QString) {
+            parts << v.toString();
         } else if (v.userType() == QMetaType::QDateTime) {
             parts << v.toDateTime().toString("yyyy:MM:dd HH:mm:ss");
         } else {
@@ -46,6 +71,34 @@ QString NodeText(const PDataNode& node)
 QString JsonText(const QJsonValue& value)
 {
     return value.isDouble() ? QString::number(value.toDouble(), 'g', 10) : value.toVariant().toString();
+}
+
+// Compares every data node of each container with exiftool's value of the same tag in the
+// matching group and returns how many were compared. The GPS version is kept as "2.3.0.0" where
+// exiftool lists the bytes.
+int CompareWithExiftool(const PContainerNode& root, const QJsonObject& tool,
+                        const std::vector<std::pair<QByteArray, QString>>& groups)
+{
+    int compared = 0;
+    for (const auto& [containerPath, group] : groups) {
+        const PContainerNode container = root.FindContainer(containerPath);
+        EXPECT_FALSE(container->dataNodes.empty()) << containerPath.constData();
+        for (const PDataNode& node : container->dataNodes) {
+            SCOPED_TRACE(node->name.toStdString());
+            const int id = node.GetAttribute("Id").toInt();
+            QJsonValue found;
+            for (auto it = tool.begin(); it != tool.end(); ++it)
+                if (it.key().startsWith(group + ":") && it.value().toObject().value("id").toInt() == id)
+                    found = it.value().toObject().value("val");
+            EXPECT_FALSE(found.isUndefined()) << group.toStdString() << " " << id;
+            QString ours = NodeText(node);
+            if (group == "GPS" && id == 0)
+                ours.replace('.', ' ');
+            EXPECT_EQ(ours, JsonText(found));
+            ++compared;
+        }
+    }
+    return compared;
 }
 
 } // namespace
@@ -82,38 +135,60 @@ TEST(TagsExiftoolTest, ImageDirectoryValuesMatchExiftool)
         b.Put32(360, 0xfffffffd);
         b.Put32(364, 4);
 
-        QTemporaryDir dir;
-        const QString path = dir.filePath("t.tif");
-        {
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(b.Data());
-        }
-        const QJsonObject tool = Exiftool(path);
+        const QJsonObject tool = ExiftoolOfBytes(b.Data());
         ASSERT_FALSE(tool.isEmpty());
-
-        QByteArray bytes = b.Data();
-        QBuffer device(&bytes);
-        device.open(QIODevice::ReadOnly);
-        TagsFileStruct tags(&device, 0);
         PContainerNode root;
-        ASSERT_TRUE(tags.ReadMetaData(root));
-        int compared = 0;
-        for (const char* group : {"IFD0", "IFD1"}) {
-            const PContainerNode ifd = root.FindContainer(QByteArray("/TMP/") + group);
-            ASSERT_FALSE(ifd->dataNodes.empty()) << group;
-            for (const PDataNode& node : ifd->dataNodes) {
-                SCOPED_TRACE(node->name.toStdString());
-                const int id = node.GetAttribute("Id").toInt();
-                QJsonValue found;
-                for (auto it = tool.begin(); it != tool.end(); ++it)
-                    if (it.key().startsWith(QString(group) + ":") && it.value().toObject().value("id").toInt() == id)
-                        found = it.value().toObject().value("val");
-                ASSERT_FALSE(found.isUndefined()) << group << " " << id;
-                EXPECT_EQ(NodeText(node), JsonText(found));
-                ++compared;
-            }
-        }
+        ASSERT_TRUE(ReadInto(b.Data(), root));
+        const int compared = CompareWithExiftool(root, tool, {{"/TMP/IFD0", "IFD0"}, {"/TMP/IFD1", "IFD1"}});
         EXPECT_EQ(compared, 12);
+    }
+}
+
+// The EXIF, Interoperability and GPS directories behind IFD0, in both byte orders, against
+// exiftool's reading of the same file.
+TEST(TagsExiftoolTest, ExifAndGpsValuesMatchExiftool)
+{
+    for (bool le : {true, false}) {
+        SCOPED_TRACE(le ? "II" : "MM");
+        TiffBuilder b(le, 8);
+        b.Directory(8, {{256, 3, 1, 16}, {257, 3, 1, 16}, {34665, 4, 1, 100}, {34853, 4, 1, 300}}, 0);
+        b.Directory(100,
+                    {{33434, 5, 1, 500},
+                     {33437, 5, 1, 508},
+                     {34855, 3, 1, 400},
+                     {36864, 7, 4, 0x30333230},
+                     {36867, 2, 20, 520},
+                     {37386, 5, 1, 540},
+                     {40965, 4, 1, 250},
+                     {41986, 3, 1, 1}},
+                    0);
+        b.Directory(250, {{1, 2, 4, 0x00383952}}, 0);
+        b.Directory(300,
+                    {{0, 1, 4, 0x00000302},
+                     {1, 2, 2, 'N'},
+                     {6, 5, 1, 548},
+                     {18, 2, 7, 560},
+                     {29, 2, 11, 570},
+                     {30, 3, 1, 1}},
+                    0);
+        b.Put32(500, 1);
+        b.Put32(504, 250);
+        b.Put32(508, 28);
+        b.Put32(512, 10);
+        b.PutBytes(520, QByteArray("2019:11:03 08:09:10\0", 20));
+        b.Put32(540, 50);
+        b.Put32(544, 1);
+        b.Put32(548, 241);
+        b.Put32(552, 2);
+        b.PutBytes(560, QByteArray("WGS-84\0", 7));
+        b.PutBytes(570, QByteArray("2020:01:02\0", 11));
+
+        const QJsonObject tool = ExiftoolOfBytes(b.Data());
+        ASSERT_FALSE(tool.isEmpty());
+        PContainerNode root;
+        ASSERT_TRUE(ReadInto(b.Data(), root));
+        const int compared = CompareWithExiftool(
+            root, tool, {{"/EXIF", "ExifIFD"}, {"/EXIF/Interoperability", "InteropIFD"}, {"/GPS", "GPS"}});
+        EXPECT_EQ(compared, 14);
     }
 }

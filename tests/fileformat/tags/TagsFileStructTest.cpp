@@ -402,3 +402,211 @@ TEST(TagsFileStructTest, BoundsNestingAndKeepsXmp)
               QByteArray("<x/>!"));
     EXPECT_EQ(Names(xmpRoot.FindContainer("/TMP/IFD0")), QStringList({"ImageWidth"}));
 }
+
+namespace {
+
+// Opens the directory readers that the walk calls, to check them one at a time.
+class DirectoryReaders : public TagsFileStruct
+{
+public:
+    using TagsFileStruct::TagsFileStruct;
+    using TagsFileStruct::ReadEXIF;
+    using TagsFileStruct::ReadGPS;
+};
+
+} // namespace
+
+// EXIF and GPS directories land in the root's "EXIF" and "GPS" containers, merged across
+// pointers and chains; pointers inside EXIF open containers of their own.
+TEST(TagsFileStructTest, ReadsExifAndGpsDirectories)
+{
+    struct Case
+    {
+        const char* what;
+        void (*build)(TiffBuilder&);
+        QStringList paths;
+        QStringList exifNames;
+        QStringList gpsNames;
+        QStringList ifd0Names;
+    };
+    const Case cases[] = {
+        {"EXIF with Interoperability and a MakerNote",
+         [](TiffBuilder& b) {
+             b.Directory(8, {{34665, 4, 1, 100}, {256, 3, 1, 5}}, 0);
+             b.Directory(100, {{33434, 5, 1, 400}, {37500, 7, 8, 420}, {40965, 4, 1, 200}, {36864, 7, 4, 0x30333230}},
+                         0);
+             b.Put32(400, 1);
+             b.Put32(404, 250);
+             b.PutBytes(420, "NoteNote");
+             b.Directory(200, {{1, 2, 4, 0x00383952}}, 0);
+         },
+         {"/TMP", "/TMP/IFD0", "/EXIF", "/EXIF/Interoperability"}, {"ExposureTime", "ExifVersion"}, {},
+         {"ImageWidth"}},
+        {"EXIF pointer to a directory already read",
+         [](TiffBuilder& b) { b.Directory(8, {{34665, 4, 1, 8}, {256, 3, 1, 5}}, 0); }, {"/TMP", "/TMP/IFD0"}, {},
+         {}, {"ImageWidth"}},
+        {"EXIF directory without entries",
+         [](TiffBuilder& b) {
+             b.Directory(8, {{34665, 4, 1, 100}, {256, 3, 1, 5}}, 0);
+             b.Directory(100, {}, 0);
+         },
+         {"/TMP", "/TMP/IFD0"}, {}, {}, {"ImageWidth"}},
+        {"EXIF pointers below 8 and past the end",
+         [](TiffBuilder& b) { b.Directory(8, {{34665, 4, 1, 4}, {34853, 4, 1, 9000}, {256, 3, 1, 5}}, 0); },
+         {"/TMP", "/TMP/IFD0"}, {}, {}, {"ImageWidth"}},
+        {"two EXIF directories merge, the later tag wins",
+         [](TiffBuilder& b) {
+             b.Directory(8, {{34665, 4, 1, 100}}, 60);
+             b.Directory(60, {{34665, 4, 1, 200}, {256, 3, 1, 5}}, 0);
+             b.Directory(100, {{36864, 7, 4, 0x30323230}, {41986, 3, 1, 1}}, 0);
+             b.Directory(200, {{36864, 7, 4, 0x30333230}}, 0);
+         },
+         {"/TMP", "/TMP/IFD0", "/TMP/IFD1", "/EXIF"}, {"ExposureMode", "ExifVersion"}, {}, {}},
+        {"SubIFDs then a type-13 pointer inside EXIF",
+         [](TiffBuilder& b) {
+             b.Directory(8, {{34665, 4, 1, 100}}, 0);
+             b.Directory(100, {{330, 4, 3, 500}, {34004, 13, 1, 350}, {41986, 3, 1, 1}}, 0);
+             b.Put32(500, 200);
+             b.Put32(504, 250);
+             b.Put32(508, 300);
+             for (int at : {200, 250, 300, 350})
+                 b.Directory(at, {{256, 3, 1, quint32(at)}}, 0);
+         },
+         {"/TMP", "/TMP/IFD0", "/EXIF", "/EXIF/SubIFD0", "/EXIF/SubIFD1", "/EXIF/SubIFD2", "/EXIF/SubIFD3"},
+         {"ExposureMode"}, {}, {}},
+        {"a broken third EXIF entry keeps the first two and the rest of IFD0",
+         [](TiffBuilder& b) {
+             b.Directory(8, {{34665, 4, 1, 100}, {256, 3, 1, 5}}, 0);
+             b.Directory(100, {{36864, 7, 4, 0x30333230}, {41986, 3, 1, 1}, {33434, 14, 1, 0}, {37386, 5, 1, 400}},
+                         0);
+         },
+         {"/TMP", "/TMP/IFD0", "/EXIF"}, {"ExifVersion", "ExposureMode"}, {}, {"ImageWidth"}},
+        {"GPS chain of two merges; a type-13 entry is a value",
+         [](TiffBuilder& b) {
+             b.Directory(8, {{34853, 4, 1, 100}, {256, 3, 1, 5}}, 0);
+             b.Directory(100, {{0, 1, 2, 0x0302}, {1, 2, 2, 'N'}, {5, 13, 1, 8}}, 200);
+             b.Directory(200, {{32, 3, 1, 7}, {1, 2, 2, 'S'}}, 100); // and back: a loop
+         },
+         {"/TMP", "/TMP/IFD0", "/GPS"}, {}, {"GPSVersionID", "GPSAltitudeRef", "Unknown (32)", "GPSLatitudeRef"},
+         {"ImageWidth"}},
+    };
+    for (bool le : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (le ? " II" : " MM"));
+            TiffBuilder b(le, 8);
+            c.build(b);
+            PContainerNode root;
+            ASSERT_TRUE(ReadAll(b.Data(), root));
+            EXPECT_EQ(Paths(root), c.paths);
+            EXPECT_EQ(Names(root.FindContainer("/EXIF")), c.exifNames);
+            EXPECT_EQ(Names(root.FindContainer("/GPS")), c.gpsNames);
+            EXPECT_EQ(Names(root.FindContainer("/TMP/IFD0")), c.ifd0Names);
+            EXPECT_TRUE(root.FindContainer("/EXIF")->attributes.isEmpty());
+            EXPECT_TRUE(root.FindContainer("/GPS")->attributes.isEmpty());
+        }
+    }
+}
+
+// The values behind the names: the later EXIF tag, the converted version, the sub-directory
+// offsets and a GPS entry that looks like a pointer.
+TEST(TagsFileStructTest, ExifAndGpsValues)
+{
+    for (bool le : {true, false}) {
+        SCOPED_TRACE(le ? "II" : "MM");
+        TiffBuilder b(le, 8);
+        b.Directory(8, {{34665, 4, 1, 100}, {34853, 4, 1, 300}}, 60);
+        b.Directory(60, {{34665, 4, 1, 200}}, 0);
+        b.Directory(100, {{36864, 7, 4, 0x30323230}, {33434, 5, 1, 400}, {40965, 4, 1, 250}}, 0);
+        b.Directory(200, {{36864, 7, 4, 0x30333230}}, 0);
+        b.Directory(250, {{1, 2, 4, 0x00383952}}, 0);
+        b.Directory(300, {{0, 1, 2, 0x0302}, {5, 13, 1, 8}}, 0);
+        b.Put32(400, 1);
+        b.Put32(404, 250);
+        PContainerNode root;
+        ASSERT_TRUE(ReadAll(b.Data(), root));
+        const PContainerNode exif = root.FindContainer("/EXIF");
+        EXPECT_EQ(exif.GetDataNode("ExifVersion").GetValue(0).toByteArray(), QByteArray("0230"));
+        EXPECT_DOUBLE_EQ(exif.GetDataNode("ExposureTime").GetValue(0).toDouble(), 1.0 / 250);
+        EXPECT_EQ(exif.GetDataNode("ExposureTime").GetAttribute("Type").toInt(), 5);
+        const PContainerNode interop = root.FindContainer("/EXIF/Interoperability");
+        EXPECT_EQ(interop.GetAttribute("IFD").toUInt(), 250u);
+        EXPECT_EQ(interop.GetDataNode("InteroperabilityIndex").GetValue(0).toByteArray(), QByteArray("R98\0", 4));
+        const PContainerNode gps = root.FindContainer("/GPS");
+        const PDataNode version = gps.GetDataNode("GPSVersionID");
+        EXPECT_EQ(version->values, std::vector<QVariant>({QVariant(QString("2.3.0.0"))}));
+        EXPECT_EQ(version.GetAttribute("Length").toUInt(), 2u);
+        EXPECT_EQ(gps.GetDataNode("GPSAltitudeRef").GetValue(0).toUInt(), 8u);
+    }
+}
+
+// The version text from the bytes as stored: a missing byte counts as 0 and bytes are signed.
+TEST(TagsFileStructTest, NamesGpsEntries)
+{
+    struct Case
+    {
+        unsigned tag;
+        std::vector<QVariant> values;
+        QByteArray name;
+        std::vector<QVariant> expected;
+    };
+    const std::vector<Case> cases = {
+        {0, {QByteArray("\2\2\0\0", 4)}, "GPSVersionID", {QString("2.2.0.0")}},
+        {0, {QByteArray("\2\3", 2)}, "GPSVersionID", {QString("2.3.0.0")}},
+        {0, {QByteArray("\377\1\0\0\7", 5)}, "GPSVersionID", {QString("-1.1.0.0")}},
+        {0, {QByteArray()}, "GPSVersionID", {QString("0.0.0.0")}},
+        {0, {2, 3, 0, 0}, "GPSVersionID", {QString("2.3.0.0")}},
+        {2, {51.5, 30.0, 0.0}, "GPSLatitude", {51.5, 30.0, 0.0}},
+        {29, {QByteArray("2020:01:02\0", 11)}, "GPSDateStamp", {QByteArray("2020:01:02\0", 11)}},
+        {31, {1.5}, "GPSHPositioningError", {1.5}},
+        {32, {7}, "Unknown (32)", {7}},
+        {65535, {7}, "Unknown (65535)", {7}},
+    };
+    QByteArray none;
+    QBuffer device(&none);
+    device.open(QIODevice::ReadOnly);
+    TagsFileStruct tags(&device, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        PDataNode node;
+        node.SetAttribute("Id", c.tag);
+        node->values = c.values;
+        tags.SetGPSDescription(node);
+        EXPECT_EQ(node->name, c.name);
+        EXPECT_EQ(node->values, c.expected);
+    }
+}
+
+// Each reader leaves the stream where it found it, after a whole directory and after an error.
+TEST(TagsFileStructTest, ExifAndGpsReadersRestoreThePosition)
+{
+    struct Case
+    {
+        const char* what;
+        bool gps;
+        unsigned offset;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"EXIF", false, 100, true},     {"EXIF broken", false, 200, false}, {"EXIF twice", false, 8, true},
+        {"GPS chain", true, 100, true}, {"GPS broken", true, 200, false},   {"EXIF past the end", false, 5000, false},
+        {"GPS past the end", true, 5000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TiffBuilder b(true, 8);
+        b.Directory(8, {{256, 3, 1, 1}}, 0);
+        b.Directory(100, {{1, 2, 2, 'N'}, {41986, 3, 1, 1}}, 150);
+        b.Directory(150, {{4, 3, 1, 1}}, 0);
+        b.Directory(200, {{1, 2, 2, 'N'}, {41986, 15, 1, 1}}, 0);
+        QByteArray bytes = b.Data();
+        QBuffer device(&bytes);
+        device.open(QIODevice::ReadOnly);
+        DirectoryReaders tags(&device, BaseReadWrite::OrderII);
+        tags.Seek(3);
+        std::set<unsigned int> visited = {8};
+        PContainerNode root;
+        EXPECT_EQ(c.gps ? tags.ReadGPS(root, c.offset, visited) : tags.ReadEXIF(root, c.offset, visited), c.ok);
+        EXPECT_EQ(tags.Position(), 3);
+        EXPECT_EQ(visited.count(c.offset), 1u);
+    }
+}
