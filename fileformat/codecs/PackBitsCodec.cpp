@@ -2,10 +2,35 @@
 
 #include "fileformat/BaseReadWrite.h"
 #include "fileformat/ByteOrder_p.h"
+#include "fileformat/codecs/DecodeSamples_p.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
+
+namespace Nurvo::Document::FileFormat::Detail {
+
+void unpackBits(BaseReadWrite* stream, unsigned char* row, int count, int& done)
+{
+    while (done < count) {
+        const int header = static_cast<signed char>(stream->GetChar());
+        if (header == -128)
+            continue;
+        if (header >= 0) {
+            // A literal run that crosses the row's end is cut there; its rest stays unread.
+            const int run = std::min(header + 1, count - done);
+            for (int i = 0; i < run; ++i)
+                row[done++] = stream->GetChar();
+        } else {
+            const unsigned char value = stream->GetChar();
+            const int run = std::min(1 - header, count - done);
+            std::memset(row + done, value, std::size_t(run));
+            done += run;
+        }
+    }
+}
+
+} // namespace Nurvo::Document::FileFormat::Detail
 
 namespace Nurvo::Document::FileFormat::Codecs {
 
@@ -15,25 +40,8 @@ constexpr int kMaxRun = 128;
 
 int PackBitsCodec::DecodeRow(unsigned char* row, int count)
 {
-    if (count <= 0)
-        return 0;
     int done = 0;
-    while (done < count) {
-        const int header = static_cast<signed char>(stream_->GetChar());
-        if (header == -128)
-            continue;
-        if (header >= 0) {
-            // A literal run that crosses the row's end is cut there; its rest stays unread.
-            const int run = std::min(header + 1, count - done);
-            for (int i = 0; i < run; ++i)
-                row[done++] = stream_->GetChar();
-        } else {
-            const unsigned char value = stream_->GetChar();
-            const int run = std::min(1 - header, count - done);
-            std::memset(row + done, value, std::size_t(run));
-            done += run;
-        }
-    }
+    Detail::unpackBits(stream_, row, count, done);
     return done;
 }
 

@@ -1,25 +1,12 @@
 #include "fileformat/codecs/RawPackings.h"
 
 #include "fileformat/BaseReadWrite.h"
+#include "fileformat/codecs/DecodeSamples_p.h"
 
 namespace Nurvo::Document::FileFormat::Codecs {
 
 namespace {
-// Runs `sample` for each of `count` samples and returns how many completed: the stream's "Read
-// error!" at the end of the data ends the row early instead of leaving the codec.
-template <class Sample>
-int decodeSamples(unsigned short* row, int count, Sample sample)
-{
-    if (count <= 0)
-        return count;
-    int done = 0;
-    try {
-        for (; done < count; ++done)
-            row[done] = sample();
-    } catch (const FileFormatError&) {
-    }
-    return done;
-}
+using Detail::decodeSamples;
 
 // One n-bit sample of a most-significant-bit-first packing; the state changes only once the
 // sample is complete.

@@ -41,23 +41,7 @@ int ZipCodec::FlushData()
 
 int ZipCodec::DecodeRow(unsigned char* row, int count)
 {
-    if (count <= 0 || zlib_->state() == ZlibStream::InflateEnded)
-        return 0;
-    switch (zlib_->inflateRow(stream_, false, row, count)) {
-    case InflateStop::NoInput:
-    case InflateStop::Starved:
-        return 0;
-    case InflateStop::Fatal:
-        // The inflater stays; FlushData or the destructor ends it.
-        throw zlibError(zlib_->z());
-    case InflateStop::StreamEnd:
-        zlib_->setState(ZlibStream::InflateEnded);
-        zlib_->pushBackInput(stream_);
-        break;
-    case InflateStop::RowFull:
-        break;
-    }
-    return zlib_->produced(count);
+    return zlib_->inflateToEnd(stream_, row, count);
 }
 
 int ZipCodec::DecodeRow(unsigned short* row, int count)

@@ -77,6 +77,26 @@ InflateStop ZlibStream::inflateRow(BaseReadWrite* stream, bool raw, unsigned cha
     }
 }
 
+int ZlibStream::inflateToEnd(BaseReadWrite* stream, unsigned char* row, int count)
+{
+    if (count <= 0 || state_ == InflateEnded)
+        return 0;
+    switch (inflateRow(stream, false, row, count)) {
+    case InflateStop::NoInput:
+    case InflateStop::Starved:
+        return 0;
+    case InflateStop::Fatal:
+        throw zlibError(z_);
+    case InflateStop::StreamEnd:
+        state_ = InflateEnded;
+        pushBackInput(stream);
+        break;
+    case InflateStop::RowFull:
+        break;
+    }
+    return produced(count);
+}
+
 void pushBackInput(BaseReadWrite* stream, z_stream& z)
 {
     for (uInt i = z.avail_in; i > 0; --i)

@@ -53,6 +53,11 @@ public:
     // The bytes the last inflateRow put into its row.
     int produced(int count) const { return count - int(z_.avail_out); }
 
+    // inflateRow for the codecs that read one deflate stream to its end: the bytes produced, 0
+    // when the data is missing or runs out and for every row after the end, whose unread bytes
+    // go back to the stream; damaged data throws zlib's message (the inflater stays for end()).
+    int inflateToEnd(BaseReadWrite* stream, unsigned char* row, int count);
+
     // Deflates a row with Z_NO_FLUSH, starting the deflater at `level` when idle: every time the
     // buffer fills it is written whole, and at the end of the row whatever waits in it. With
     // `drainFull`, a full buffer is followed by another deflate call even when the row is used up.
