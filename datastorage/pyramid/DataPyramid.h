@@ -76,8 +76,10 @@ public:
     int baseLevel() const;
     const PalettePtr& palette() const { return palette_; }
     const ProfilePtr& profile() const { return profile_; }
-    // 1: coarser levels average 2 x 2 blocks; 0: they keep one sample of each block.
+    // The display flags. Bit 0 set: coarser levels average 2 x 2 blocks; clear: they keep one
+    // sample of each block. Bit 1: viewers may smooth the image when magnifying (off by default).
     int averaging() const { return averaging_; }
+    void setFilteredMagnification(bool on) { averaging_ = on ? (averaging_ | 2) : (averaging_ & ~2); }
     // Level-0 pixels changed and not yet announced; empty right after every signal. Read on the
     // writing thread (observers do so while a signal is delivered).
     const tRegion<int>& changedRegion() const { return changed_; }
