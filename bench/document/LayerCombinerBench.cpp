@@ -8,18 +8,15 @@
 // timing, so both roads pay the same copy-on-write of every tile they write.
 #include "common/BenchData.h"
 #include "common/BenchRatio.h"
+#include "document/CompositeWalk.h"
 
 #include "cmm/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
-#include "datastorage/operators/BlendFactory.h"
-#include "datastorage/operators/DataProcessing.h"
-#include "datastorage/operators/DataProcessingFactory.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/LayerCombiner.h"
 
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <random>
 #include <string>
 #include <vector>
@@ -77,30 +74,7 @@ void BM_Composite(benchmark::State& state, float opacity)
         state.PauseTiming();
         PixelPlane dst = p.bottom;
         state.ResumeTiming();
-        const SmartPtr<BaseDataProcessing> blend = GetDataProcessing_blend(TypeU8, TypeU8, TypeU8, TypeU8, TypeU8);
-        const SmartPtr<BaseDataProcessing> unite = GetDataProcessing_alpha_blend(TypeU8, TypeU8, TypeU8);
-        blend->setOpacity(opacity);
-        unite->setOpacity(opacity);
-        DataChannel* dstAlpha = dst.channelReadWrite(Alpha);
-        const DataChannel* layerAlpha = p.layer.channelReadOnly(Alpha);
-        std::array<DataProcessingResult, 3> results;
-        std::array<CompositeChannel, 3> colours;
-        for (int c = 0; c < 3; ++c) {
-            DataChannel* channel = dst.channelReadWrite(Channel(Red + c));
-            results[std::size_t(c)].channel = channel;
-            results[std::size_t(c)].region = region;
-            colours[std::size_t(c)].result = &results[std::size_t(c)];
-            colours[std::size_t(c)].bottom.channel = channel;
-            colours[std::size_t(c)].top.channel = p.layer.channelReadOnly(Channel(Red + c));
-        }
-        DataProcessingArgument bottomAlpha;
-        bottomAlpha.channel = dstAlpha;
-        DataProcessingArgument topAlpha;
-        topAlpha.channel = layerAlpha;
-        DataProcessingResult alpha;
-        alpha.channel = dstAlpha;
-        alpha.region = region;
-        DataProcessingComposite(*blend, *unite, colours.data(), 3, bottomAlpha, topAlpha, alpha, nullptr);
+        Bench::compositeOnto(dst, p.layer, region, opacity);
         benchmark::ClobberMemory();
     }
     Bench::setBytes(state, std::size_t(kWidth) * kHeight * kChannelsMoved);

@@ -554,9 +554,11 @@ int cBaseNodeSG::ApplyLocalDirty(ChannelsDirty& parentDirty, ChannelsDirty& loca
                     parentDirty.Include(result);
             }
         parentDirty.Include(copy);
-        if (!visible && !local.channels.isEmpty())
-            cache.InvalidateData(local);
     }
+    // Changes made while hidden wait in the cache's marks: the sources already took them, so
+    // nothing else remembers them when the layer shows again.
+    if (!visible && !local.channels.isEmpty())
+        cache.InvalidateData(local);
     if (!visible)
         return 0;
 
@@ -571,9 +573,13 @@ int cBaseNodeSG::ApplyLocalDirty(ChannelsDirty& parentDirty, ChannelsDirty& loca
         combineDirty.clear();
     }
     if (CombinerFilter()) {
-        const tRegion<int> area = local.TotalDirty(blendChannels);
+        // The composition filters the coverage where colour channels are redone (blend channels
+        // or not), after the coverage has started again from the layer's own: both go together.
+        ChannelSet set = CacheChannelSet().filter(DataStorage::FilterColor);
+        set.addChannel(Channel::Alpha);
+        const tRegion<int> area = local.TotalDirty(set);
         if (!area.isEmpty())
-            local.Include(Channel::Alpha, area);
+            local.Include(set, area);
     }
 
     bool marked = false;
@@ -761,16 +767,16 @@ RectT<int> cBaseNodeSG::LevelRect(const RectT<int>& r, int level)
 // The pyramid can only clear every level's marks at once: the other levels are set aside while
 // it does, and what remains of this level is marked again (snapped to the 64-pixel grid, which
 // only ever widens it).
-void cBaseNodeSG::SettleLevel(int level, const ChannelsDirty& done)
+void cBaseNodeSG::SettlePyramidLevel(DataStorage::PyramidPP& pyramid, int level, const ChannelsDirty& done)
 {
-    auto& levels = cache.levels();
+    auto& levels = pyramid.levels();
     ChannelsDirty remaining = levels[std::size_t(level)].dirty();
     remaining.Exclude(done);
     std::vector<DataStorage::PyramidLevelPP> others(levels.size());
     for (std::size_t i = 0; i < levels.size(); ++i)
         if (int(i) != level)
             std::swap(others[i], levels[i]);
-    cache.ClearDirty();
+    pyramid.ClearDirty();
     for (std::size_t i = 0; i < levels.size(); ++i)
         if (int(i) != level)
             std::swap(others[i], levels[i]);
@@ -783,10 +789,15 @@ void cBaseNodeSG::SettleLevel(int level, const ChannelsDirty& done)
     ChannelsDirty scaled;
     for (Channel c : remaining.channels)
         scaled.Include(c, toLevelZero(remaining[c], level));
-    cache.InvalidateData(scaled);
+    pyramid.InvalidateData(scaled);
     for (std::size_t i = 0; i < levels.size(); ++i)
         if (int(i) != level)
             levels[i] = std::move(keep[i]);
+}
+
+void cBaseNodeSG::SettleLevel(int level, const ChannelsDirty& done)
+{
+    SettlePyramidLevel(cache, level, done);
 }
 
 
@@ -822,6 +833,16 @@ void cBaseNodeSG::TakeLayerBlending()
     blendChannels = layer->BlendChannels();
     maskApplies = blendChannels.contains(Channel::Mask);
     blendChannels.removeChannel(Channel::Mask);
+}
+
+void cBaseNodeSG::AddUnderlyingChanges(const ChannelsDirty& parentDirty, ChannelsDirty& local) const
+{
+    if (!filter || filter->underlyingLayer.IsIdentity() || dataBounds.isEmpty())
+        return;
+    tRegion<int> below = parentDirty.TotalDirty();
+    below.ClipTo(dataBounds);
+    if (!below.isEmpty())
+        local.Include(CacheChannelSet(), below);
 }
 
 void cBaseNodeSG::UniteBounds(RectT<int>& bounds, const RectT<int>& r)

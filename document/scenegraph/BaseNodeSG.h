@@ -123,11 +123,14 @@ public:
     shared_ptr<LayerCombiner> combiner;
     SharedPtr<LayerCombinerFilter> filter;
 
-protected:
-    RectT<int> cacheRect() const;
     // A document-level rectangle at a pyramid level: the origin rounded towards zero, the far
     // edge up.
     static RectT<int> LevelRect(const RectT<int>& r, int level);
+    // Clears what was composed from one level's dirty marks of any of these pyramids.
+    static void SettlePyramidLevel(DataStorage::PyramidPP& pyramid, int level, const DataStorage::ChannelsDirty& done);
+
+protected:
+    RectT<int> cacheRect() const;
     // Clears what was composed from one cache level's dirty marks, keeping the other levels'.
     void SettleLevel(int level, const DataStorage::ChannelsDirty& done);
     // Whether a stage-1 effect node rewrites the source alpha, enabled or not: the cache then
@@ -137,6 +140,9 @@ protected:
     void SyncExtraChannel(const DataStorage::PixelFormat& format);
     // Takes the layer's combiner, blend-if filter and blend channels for this validation.
     void TakeLayerBlending();
+    // Blend-if ranges on the underlying picture make the layer's coverage depend on what lies
+    // below: the changes below it so far (parentDirty) are changes of its own over its area.
+    void AddUnderlyingChanges(const DataStorage::ChannelsDirty& parentDirty, DataStorage::ChannelsDirty& local) const;
     // The cache plane blended onto the target over the request within content, then the
     // after-blend effects; content is then united into bounds.
     void BlendCache(DataStorage::PyramidLevelPP& target, const DataStorage::ChannelsDirty& dirty,

@@ -101,30 +101,7 @@ void cGroupLayerSG::InitCache(const PixelFormat& format, const SizeT<int>& size,
                 child->InitCache(format, size, profile, child.get(), PointT<int>());
     } else {
         auto* previous = dynamic_cast<cGroupLayerSG*>(old);
-        const std::size_t before = previous ? previous->children.size() : 0;
-        orderChanged = !previous || before != children.size();
-        for (std::size_t i = 0; i < children.size(); ++i) {
-            cBaseNodeSG* child = children[i].get();
-            if (!child)
-                continue;
-            cBaseNodeSG* match = nullptr;
-            int moved = 0;
-            for (std::size_t j = 0; j < before; ++j) {
-                cBaseNodeSG* candidate = previous->children[j].get();
-                if (candidate && candidate->layerId == child->layerId) {
-                    if (candidate->kind == child->kind) {
-                        match = candidate;
-                        moved = int(j) - int(i);
-                    }
-                    break;
-                }
-            }
-            // The shift carries how far the child moved in the list; only its being non-zero
-            // matters here.
-            if (moved != 0)
-                orderChanged = true;
-            child->InitCache(format, size, profile, match, PointT<int>(moved, 0));
-        }
+        orderChanged = InitChildCaches(children, format, size, profile, previous ? &previous->children : nullptr);
         SwapWithOld(old);
     }
 
@@ -132,6 +109,37 @@ void cGroupLayerSG::InitCache(const PixelFormat& format, const SizeT<int>& size,
         SeDirtySrcRaster();
 
     SyncExtraChannel(format);
+}
+
+bool cGroupLayerSG::InitChildCaches(std::vector<SmartPtr<cBaseNodeSG>>& children, const PixelFormat& format,
+                                    const SizeT<int>& size, const ProfilePtr& profile,
+                                    const std::vector<SmartPtr<cBaseNodeSG>>* oldChildren)
+{
+    const std::size_t before = oldChildren ? oldChildren->size() : 0;
+    bool orderChanged = !oldChildren || before != children.size();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        cBaseNodeSG* child = children[i].get();
+        if (!child)
+            continue;
+        cBaseNodeSG* match = nullptr;
+        int moved = 0;
+        for (std::size_t j = 0; j < before; ++j) {
+            cBaseNodeSG* candidate = (*oldChildren)[j].get();
+            if (candidate && candidate->layerId == child->layerId) {
+                if (candidate->kind == child->kind) {
+                    match = candidate;
+                    moved = int(j) - int(i);
+                }
+                break;
+            }
+        }
+        // The shift carries how far the child moved in the list; only its being non-zero
+        // matters here.
+        if (moved != 0)
+            orderChanged = true;
+        child->InitCache(format, size, profile, match, PointT<int>(moved, 0));
+    }
+    return orderChanged;
 }
 
 void cGroupLayerSG::CollectDirty(ChannelsDirty& parentDirty, bool parentVisible)
@@ -144,10 +152,20 @@ void cGroupLayerSG::CollectDirty(ChannelsDirty& parentDirty, bool parentVisible)
     if (!children.empty()) {
         d.Include(localDirty);
         localDirty.clear();
+        // The children of a pass-through group lie straight on what is below the group: its
+        // changes are changes under them (blend-if ranges on the underlying picture read them).
+        if (!isolated())
+            d.Include(parentDirty);
+        // New blending may move the children from the group's own cache onto the backdrop or
+        // back: all that lies under them changes.
+        if (!combineDirty.isEmpty())
+            d.Include(CacheChannelSet(), dataBounds);
         const bool shown = parentVisible && layer && (layer->State() & LayerVisible);
         for (const auto& child : children)
             if (child)
                 child->CollectDirty(d, shown);
+        if (isolated())
+            AddUnderlyingChanges(parentDirty, d);
         const int activeEffects = ApplyLocalDirty(parentDirty, d, parentVisible);
         // Effects need the group's own result to work on.
         if (activeEffects > 0 && !isolated()) {
@@ -316,6 +334,10 @@ void cGroupLayerSG::composeMasked(DataStorage::PyramidLevelPP& target, const Cha
             return;
     }
     const RectT<int> maskAtL = LevelRect(maskBounds, L);
+    // A clean cache runs no child, so nothing reported what the group covers: as for an
+    // isolated group, its whole area (within the mask) counts.
+    if (all.isEmpty())
+        UniteBounds(content, LevelRect(dataBounds, L));
     content &= maskAtL;
 
     // The cache is now valid over the whole request, clean parts included: the mix covers the

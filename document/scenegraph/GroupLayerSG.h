@@ -25,6 +25,13 @@ public:
     void Compose(DataStorage::PyramidLevelPP& target, const DataStorage::ChannelsDirty& dirty, RectT<int>& bounds,
                  volatile int& stop, BufferMgr& buffers) override;
 
+    // Sets up the caches of a node list against the list it replaces: each node takes over the
+    // old node of its layer when the kinds agree. True when the order changed (another count,
+    // or a node that moved).
+    static bool InitChildCaches(std::vector<SmartPtr<cBaseNodeSG>>& children, const DataStorage::PixelFormat& format,
+                                const SizeT<int>& size, const ProfilePtr& profile,
+                                const std::vector<SmartPtr<cBaseNodeSG>>* oldChildren);
+
     // Composition order, bottom first.
     std::vector<SmartPtr<cBaseNodeSG>> children;
 

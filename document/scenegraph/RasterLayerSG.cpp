@@ -80,6 +80,7 @@ void cBaseRasterLayerSG::CollectDirty(ChannelsDirty& parentDirty, bool parentVis
     SyncSourceMask(d);
     if (layer)
         SyncSourceData(layer->RasterPlane(), d);
+    AddUnderlyingChanges(parentDirty, d);
     ApplyLocalDirty(parentDirty, d, parentVisible);
 }
 
@@ -112,6 +113,10 @@ void cBaseRasterLayerSG::Compose(DataStorage::PyramidLevelPP& target, const Chan
         return;
     const RectT<int> maskAtL = LevelRect(maskBounds, L);
     RectT<int> content = LevelRect(dataBounds, L);
+    // The mask limits what the layer covers whether or not its cache is recomputed now: a clean
+    // cache blends over the same area as a fresh one.
+    if (maskApplies && !maskAtL.isEmpty())
+        content &= maskAtL;
     DataStorage::PyramidLevelPP& own = cache.levels()[std::size_t(L)];
     DataStorage::PixelPlane& plane = own.plane();
 
