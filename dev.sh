@@ -24,6 +24,9 @@ PACKAGES=(
   colord-data icc-profiles-free libimage-exiftool-perl imagemagick pngcheck libxml2-utils
   python3
   python3-pil
+  libtiff-tools
+  exiv2
+  libjpeg-turbo-progs
 )
 
 install_deps() {

@@ -515,7 +515,39 @@ void TagsFileStruct::SetGPSDescription(PDataNode node)
     node.SetValue(QStringLiteral("%1.%2.%3.%4").arg(parts[0]).arg(parts[1]).arg(parts[2]).arg(parts[3]));
 }
 
-bool TagsFileStruct::ReadNurvoIFD(PContainerNode, unsigned int, std::set<unsigned int>&) { return false; }
-bool TagsFileStruct::ParseIPTC(PContainerNode, const QByteArray&) { return false; }
+bool TagsFileStruct::ReadNurvoIFD(PContainerNode directory, unsigned int offset, std::set<unsigned int>& visited)
+{
+    const WalkScope scope(Size());
+    if (scope.TooDeep())
+        return false;
+    const qint64 start = Position();
+    // Made before the offset is looked at: the tag alone shows that the image had layers.
+    const PContainerNode layers = RootSection(directory, QByteArrayLiteral("NURVO"));
+    int number = 0;
+    quint32 current = offset;
+    try {
+        for (;;) {
+            unsigned entries = 0;
+            if (!EnterDirectory(*this, current, 0, visited, &entries)) {
+                Seek(quint64(start));
+                return true;
+            }
+            if (entries != 0) {
+                const PContainerNode layer = RootSection(layers, "SubIFD" + QByteArray::number(number++));
+                // Entries are values only: a type-13 entry is kept, never followed.
+                for (unsigned e = 0; e < entries; ++e) {
+                    PDataNode node;
+                    GetTiffTag(node, 0);
+                    SetNurvoDescription(node);
+                    layer.AddNode(node);
+                }
+            }
+            current = ReadLong();
+        }
+    } catch (...) {
+        Seek(quint64(start));
+        return false;
+    }
+}
 
 } // namespace Nurvo::Document::FileFormat

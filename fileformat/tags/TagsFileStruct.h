@@ -13,8 +13,17 @@
 #include <QByteArray>
 
 #include <set>
+#include <vector>
+
+namespace Nurvo::Document {
+class MetaData;
+template <class T>
+class shared_ptr;
+} // namespace Nurvo::Document
 
 namespace Nurvo::Document::FileFormat {
+
+struct TAG;
 
 class TagsFileStruct : public BaseReadWrite
 {
@@ -48,15 +57,45 @@ public:
 
     static bool ParseXMP(PContainerNode root, const QByteArray& packet);
 
+    // Writing directories (TagsWriter.cpp). Every offset written is an absolute position in
+    // the output stream; entries stand in ascending tag order. Nodes that no tag table names
+    // are left out.
+    // Fills the empty `entry` ("Id", "Type", "Length", values) for `source` from the table;
+    // false when the table has no row of that name.
+    static bool ValueToTag(const PDataNode& source, PDataNode entry, const TAG* table, unsigned count);
+    // Appends the entry's 12 bytes to `ifd` and a value that does not fit to `data`; returns
+    // the position of the entry's offset field in `ifd`, or 0 when the value is inside.
+    static unsigned WriteTag(PDataNode entry, BaseReadWrite& ifd, BaseReadWrite& data);
+    // Appends the container as one directory, with its "EXIF", "GPS", "Interoperability" and
+    // "SubIFD..." sub-directories, at the end of `out`. Returns the number of entries; 0 when
+    // nothing was written, leaving `nextField` alone. Sets `nextField` to the position of the
+    // next-directory field and appends the position of every offset field to `offsetFields`.
+    static unsigned SaveTiffIfd(const PContainerNode& container, BaseReadWrite& out,
+                                std::vector<unsigned>& offsetFields, unsigned& nextField);
+    // The same, also giving the positions of the strip (or tile) offsets and byte counts
+    // values, for the caller to fill in once the pixels are written.
+    static unsigned SaveTiffIfd(const PContainerNode& container, BaseReadWrite& out,
+                                std::vector<unsigned>& offsetFields, unsigned& nextField,
+                                unsigned& offsetsField, unsigned& countsField);
+
+    // IPTC-IIM record blocks, as JPEG and PSD files carry them in resource 0x0404 and TIFF
+    // files in tag 33723. Parsing adds to the root's "IPTC" container; false when a dataset
+    // could not be read, keeping what was read before it.
+    static bool ParseIPTC(PContainerNode root, const QByteArray& block);
+    // Names a dataset node from its "Id" and turns the date and time datasets into QDate/QTime.
+    static void SetIPTCDescription(PDataNode node);
+    // The block for the metadata's "IPTC" section; empty when there is nothing to write.
+    static QByteArray WriteIPTC(const shared_ptr<MetaData>& metadata);
+
 protected:
     // Directories that the image directories point to, at absolute offsets. EXIF and GPS
     // directories merge into the root's "EXIF" and "GPS" containers; the private layer
-    // directory and IPTC blocks are not read yet: their entries are consumed and nothing is
-    // read behind them.
+    // directory chain goes to a "NURVO" container inside the image directory that points to it.
     bool ReadEXIF(PContainerNode root, unsigned int offset, std::set<unsigned int>& visited);
     bool ReadGPS(PContainerNode root, unsigned int offset, std::set<unsigned int>& visited);
     bool ReadNurvoIFD(PContainerNode directory, unsigned int offset, std::set<unsigned int>& visited);
-    static bool ParseIPTC(PContainerNode root, const QByteArray& block);
+    // Names a private layer entry; tags outside the layer table take SetDescription's name.
+    void SetNurvoDescription(PDataNode node);
 };
 
 } // namespace Nurvo::Document::FileFormat

@@ -1,0 +1,41 @@
+#pragma once
+
+// Helpers of the tag directory writer (the writing members of TagsFileStruct): the rational
+// approximation used for RATIONAL and SRATIONAL values, and the creating-software text the file
+// writers record.
+
+#include <QtGlobal>
+
+namespace Nurvo::Document::FileFormat {
+
+// The text the file writers record as the creating software.
+extern const char* const NurvoSoftware;
+
+// A signed rational as an SRATIONAL element stores it: numerator first.
+struct Rational
+{
+    qint32 numerator;
+    qint32 denominator;
+};
+
+// An unsigned rational as a RATIONAL element stores it.
+struct URational
+{
+    quint32 numerator;
+    quint32 denominator;
+};
+
+// Approximates `value` by a fraction with 32-bit signed terms, refining until the error is
+// below a millionth of the value. When a refinement would no longer fit 32 bits it stops at
+// the closest fraction that fits; values beyond the range saturate, NaN gives 0/1.
+template <class Float>
+Rational FloatToRational(Float value);
+
+// The same with unsigned terms, for RATIONAL elements: negative values and NaN give 0/1.
+template <class Float>
+URational FloatToURational(Float value);
+
+extern template Rational FloatToRational<double>(double value);
+extern template URational FloatToURational<double>(double value);
+
+} // namespace Nurvo::Document::FileFormat
