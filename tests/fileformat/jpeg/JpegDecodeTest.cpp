@@ -1,0 +1,384 @@
+// JPEG decoding: files by cjpeg and ImageMagick decode as djpeg and ImageMagick decode them, at
+// every DCT scale, upright by their orientation; previews and thumbnails pick their scale by
+// the image's size; bad input gets a clear error.
+#include "fileformat/jpeg/JpegTestSupport.h"
+#include "fileformat/TestDevices.h"
+
+#include "datastorage/channel/DataChannel.h"
+#include "datastorage/pixel/ProgressData.h"
+#include "datastorage/qimage/QImageThumbnail.h"
+#include "document/DocumentData.h"
+#include "document/Layer.h"
+#include "document/LayerGroup.h"
+#include "document/MetaData.h"
+#include "document/SnapshotInfo.h"
+#include "fileformat/jpeg/FileFormatJPEG.h"
+#include "fileformat/jpeg/JpegFileStruct.h"
+
+#include <QBuffer>
+#include <QImage>
+
+namespace Nurvo::Test {
+namespace {
+
+using namespace DataStorage;
+using namespace Document;
+using namespace Document::FileFormat;
+using namespace Jpeg;
+
+class CountingProgress : public ProgressData
+{
+public:
+    void addDone() override
+    {
+        ++steps;
+        ProgressData::addDone();
+    }
+    int steps = 0;
+};
+
+ColorSpace spaceOf(const PixelPlane& plane)
+{
+    return plane.channelSet(FilterColor).colorSpace();
+}
+
+// The plane's colour samples as a PNM of the same layout.
+Pnm pnmOf(const PixelPlane& plane)
+{
+    const ChannelSet set = ChannelSet::standardChannels(spaceOf(plane), false);
+    return Pnm{plane.width(), plane.height(), int(set.count()), bytesOf(plane, set)};
+}
+
+void expectSame(const Pnm& ours, const Pnm& reference, const std::string& what)
+{
+    EXPECT_EQ(ours.width, reference.width) << what;
+    EXPECT_EQ(ours.height, reference.height) << what;
+    EXPECT_EQ(ours.channels, reference.channels) << what;
+    EXPECT_TRUE(ours.pixels == reference.pixels) << what;
+}
+
+// A file decoded by our reader at 1/scale, straight through the structure.
+PixelPlane decodeScaled(const QString& path, unsigned scale, unsigned orientation = 1)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    JpegFileStruct jpeg(&file, true);
+    EXPECT_EQ(jpeg.ReadHeader(true, true), JPEG_HEADER_OK);
+    PixelPlane plane;
+    jpeg.ReadScaledImage(plane, scale, false, orientation, nullptr);
+    return plane;
+}
+
+struct Loaded
+{
+    bool ok = false;
+    PixelPlane plane;
+    FileFormatBase::ProfilePtr profile;
+    shared_ptr<MetaData> meta{new MetaData};
+    QImage preview;
+    QString error;
+};
+
+Loaded load(const QString& path, bool withPreview = false, ProgressData* progress = nullptr)
+{
+    Loaded l;
+    FileFormatJpeg format;
+    QFile file(path);
+    l.ok = format.LoadPlane(&file, l.plane, l.profile, l.meta, withPreview ? &l.preview : nullptr, progress);
+    l.error = format.lastError;
+    return l;
+}
+
+class JpegFixtures
+{
+public:
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+    // A PNM of photo-like pixels.
+    QString pnm(const QString& name, int width, int height, int channels)
+    {
+        const QString p = path(name);
+        writeAll(p, pnmBytes(photoLike(width, height, channels)));
+        return p;
+    }
+    QString cjpeg(const QString& name, const QString& source, const QStringList& options)
+    {
+        const QString p = path(name);
+        runTool(QStringLiteral("cjpeg"), options + QStringList{QStringLiteral("-outfile"), p, source});
+        return p;
+    }
+    QString convert(const QString& name, const QString& source, const QStringList& options)
+    {
+        const QString p = path(name);
+        runTool(QStringLiteral("convert"), QStringList{source} + options + QStringList{p});
+        return p;
+    }
+    QString exiftool(const QString& file, const QStringList& options)
+    {
+        runTool(QStringLiteral("exiftool"), options + QStringList{QStringLiteral("-overwrite_original"), file});
+        return file;
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+TEST(JpegDecodeTest, FilesOfEveryKindDecodeAsDjpegAtEveryScale)
+{
+    JpegFixtures f;
+    const QString rgb = f.pnm(QStringLiteral("a.ppm"), 67, 45, 3);
+    const QString grey = f.pnm(QStringLiteral("a.pgm"), 67, 45, 1);
+    struct Case
+    {
+        const char* what;
+        QString file;
+    };
+    const Case cases[] = {
+        {"cjpeg grey", f.cjpeg(QStringLiteral("grey.jpg"), grey, {})},
+        {"cjpeg grey from colour", f.cjpeg(QStringLiteral("grey2.jpg"), rgb, {QStringLiteral("-grayscale")})},
+        {"cjpeg 4:2:0", f.cjpeg(QStringLiteral("420.jpg"), rgb, {QStringLiteral("-sample"), QStringLiteral("2x2")})},
+        {"cjpeg 4:4:4", f.cjpeg(QStringLiteral("444.jpg"), rgb, {QStringLiteral("-sample"), QStringLiteral("1x1")})},
+        {"cjpeg progressive", f.cjpeg(QStringLiteral("prog.jpg"), rgb, {QStringLiteral("-progressive")})},
+        {"cjpeg restart every row",
+         f.cjpeg(QStringLiteral("rst.jpg"), rgb, {QStringLiteral("-restart"), QStringLiteral("1")})},
+        {"cjpeg restart every 3 blocks, optimised",
+         f.cjpeg(QStringLiteral("rstb.jpg"), rgb, {QStringLiteral("-restart"), QStringLiteral("3B"), QStringLiteral("-optimize")})},
+        {"ImageMagick 4:2:2", f.convert(QStringLiteral("im422.jpg"), rgb, {QStringLiteral("-sampling-factor"), QStringLiteral("2x1")})},
+        {"ImageMagick progressive grey",
+         f.convert(QStringLiteral("improg.jpg"), grey, {QStringLiteral("-interlace"), QStringLiteral("JPEG")})},
+    };
+    for (const Case& c : cases) {
+        for (int scale : {1, 2, 4, 8}) {
+            const std::string what = std::string(c.what) + " at 1/" + std::to_string(scale);
+            const Pnm reference = djpeg(c.file, scale);
+            if (scale == 1) {
+                // The full size goes through the format: one opaque alpha channel besides.
+                Loaded l = load(c.file);
+                ASSERT_TRUE(l.ok) << what << l.error.toStdString();
+                expectSame(pnmOf(l.plane), reference, what);
+                unsigned char alpha = 0;
+                ASSERT_TRUE(l.plane.channelReadOnly(Alpha)) << what;
+                EXPECT_TRUE(l.plane.channelReadOnly(Alpha)->isMonotone(&alpha) && alpha == 255) << what;
+            } else {
+                expectSame(pnmOf(decodeScaled(c.file, unsigned(scale))), reference, what);
+            }
+        }
+    }
+}
+
+TEST(JpegDecodeTest, CmykWithAdobeSegmentIsInvertedBackAndWithoutItStaysAsStored)
+{
+    JpegFixtures f;
+    const QString cmyk = f.convert(QStringLiteral("cmyk.jpg"), f.pnm(QStringLiteral("a.ppm"), 40, 24, 3),
+                                   {QStringLiteral("-colorspace"), QStringLiteral("CMYK")});
+    const QString plain = f.path(QStringLiteral("plain.jpg"));
+    writeAll(plain, withoutSegments(readAll(cmyk), 0xEE));
+    ASSERT_NE(readAll(plain).size(), readAll(cmyk).size());
+    // ImageMagick takes every CMYK JPEG as stored inverted: its decode of the plain file is the
+    // inverse of the samples as stored.
+    for (const QString& file : {cmyk, plain}) {
+        const QString raw = f.path(QStringLiteral("im.cmyk"));
+        ASSERT_TRUE(runTool(QStringLiteral("convert"), {file, QStringLiteral("-depth"), QStringLiteral("8"),
+                                                        QStringLiteral("cmyk:") + raw}));
+        std::vector<unsigned char> expected;
+        for (char b : readAll(raw))
+            expected.push_back(file == plain ? static_cast<unsigned char>(255 - uchar(b)) : uchar(b));
+        Loaded l = load(file);
+        ASSERT_TRUE(l.ok) << l.error.toStdString();
+        ASSERT_EQ(spaceOf(l.plane), ColorSpaceCMYK);
+        EXPECT_TRUE(pnmOf(l.plane).pixels == expected) << file.toStdString();
+    }
+}
+
+TEST(JpegDecodeTest, ScaledSizesRoundUpAndPreviewsAndThumbnailsPickTheirScale)
+{
+    JpegFixtures f;
+    // 4001 x 3001 at 1/8: libjpeg rounds the scaled size up.
+    const QString odd = f.cjpeg(QStringLiteral("odd.jpg"), f.pnm(QStringLiteral("odd.pgm"), 4001, 3001, 1), {});
+    const PixelPlane eighth = decodeScaled(odd, 8);
+    EXPECT_EQ(eighth.size(), (SizeT<int>{501, 376}));
+
+    // The preview is the thumbnail of djpeg's decode at the expected scale.
+    struct PreviewCase
+    {
+        int width, height, scale;
+    };
+    for (const PreviewCase& c : {PreviewCase{6000, 4000, 8}, PreviewCase{1500, 1000, 2}, PreviewCase{1000, 1000, 1}}) {
+        const QString name = QStringLiteral("p%1.jpg").arg(c.width);
+        const QString file = f.cjpeg(name, f.pnm(name + QStringLiteral(".pgm"), c.width, c.height, 1), {});
+        Loaded l = load(file, true);
+        ASSERT_TRUE(l.ok) << l.error.toStdString();
+        const Pnm reference = djpeg(file, c.scale);
+        PixelPlane plane = planeOf(ChannelSet::standardChannels(ColorSpaceGray, false), reference.width,
+                                   reference.height, reference.pixels);
+        plane.setProfile(l.profile);
+        QImage expected;
+        ASSERT_TRUE(ThumbnailToQImage(expected, plane, 256));
+        EXPECT_EQ(l.preview, expected) << c.width << " x " << c.height;
+    }
+
+    // LoadThumbnail decodes at the scale the asked size allows, seen by the rows it reports.
+    const QString photo = f.cjpeg(QStringLiteral("t.jpg"), f.pnm(QStringLiteral("t.pgm"), 4000, 3000, 1), {});
+    const QString small = f.cjpeg(QStringLiteral("s.jpg"), f.pnm(QStringLiteral("s.pgm"), 160, 120, 1), {});
+    const QString portrait = f.cjpeg(QStringLiteral("pt.jpg"), f.pnm(QStringLiteral("pt.pgm"), 120, 160, 1), {});
+    const QString withThumb = f.path(QStringLiteral("wt.jpg"));
+    const QString withPortrait = f.path(QStringLiteral("wp.jpg"));
+    QFile::copy(photo, withThumb);
+    QFile::copy(photo, withPortrait);
+    f.exiftool(withThumb, {QStringLiteral("-ThumbnailImage<=") + small});
+    f.exiftool(withPortrait, {QStringLiteral("-ThumbnailImage<=") + portrait});
+    struct ThumbCase
+    {
+        QString file;
+        unsigned size;
+        int rows;
+        const char* what;
+    };
+    const ThumbCase thumbs[] = {
+        {photo, 160, 375, "no EXIF thumbnail, 160: 1/8"},
+        {photo, 600, 750, "no EXIF thumbnail, 600: 1/4"},
+        {withThumb, 160, 120, "160 x 120 EXIF thumbnail at 160"},
+        {withThumb, 161, 375, "EXIF thumbnail too small"},
+        {withPortrait, 160, 375, "portrait EXIF thumbnail in a landscape photo"},
+    };
+    for (const ThumbCase& t : thumbs) {
+        FileFormatJpeg format;
+        QFile file(t.file);
+        QImage image;
+        CountingProgress progress;
+        ASSERT_TRUE(format.LoadThumbnail(&file, image, t.size, &progress)) << t.what;
+        EXPECT_EQ(progress.steps, t.rows) << t.what;
+        EXPECT_EQ(std::max(image.width(), image.height()), int(t.size)) << t.what;
+    }
+
+    // The 160 x 120 EXIF thumbnail is too small for the preview: the preview is the main image's.
+    Loaded l = load(withThumb, true);
+    ASSERT_TRUE(l.ok);
+    const Pnm reference = djpeg(withThumb, 4);
+    PixelPlane plane = planeOf(ChannelSet::standardChannels(ColorSpaceGray, false), reference.width,
+                               reference.height, reference.pixels);
+    plane.setProfile(l.profile);
+    QImage expected;
+    ThumbnailToQImage(expected, plane, 256);
+    EXPECT_EQ(l.preview, expected);
+}
+
+TEST(JpegDecodeTest, OrientationsLoadUprightAsImageMagickTurnsThem)
+{
+    JpegFixtures f;
+    const QString base = f.cjpeg(QStringLiteral("base.jpg"), f.pnm(QStringLiteral("a.ppm"), 24, 16, 3),
+                                 {QStringLiteral("-sample"), QStringLiteral("1x1")});
+    // 9 is no orientation: the image loads as stored, and is reported so.
+    for (int o = 1; o <= 9; ++o) {
+        const QString file = f.path(QStringLiteral("o%1.jpg").arg(o));
+        QFile::copy(base, file);
+        f.exiftool(file, {QStringLiteral("-n"), QStringLiteral("-Orientation=%1").arg(o)});
+        const QString upright = f.path(QStringLiteral("o%1.ppm").arg(o));
+        ASSERT_TRUE(runTool(QStringLiteral("convert"), {file, QStringLiteral("-auto-orient"), upright}));
+        Loaded l = load(file);
+        ASSERT_TRUE(l.ok) << o << l.error.toStdString();
+        expectSame(pnmOf(l.plane), parsePnm(readAll(upright)), "orientation " + std::to_string(o));
+
+        FileFormatJpeg format;
+        QFile device(file);
+        ImageInfoStruct info;
+        ASSERT_TRUE(format.GetImageInfo(&device, info));
+        EXPECT_EQ(QSize(info.width, info.height), o > 4 && o <= 8 ? QSize(16, 24) : QSize(24, 16)) << o;
+        EXPECT_EQ(info.channels, 3);
+        EXPECT_EQ(info.bitsPerSample, 8);
+        EXPECT_EQ(info.colorSpace, ColorSpaceRGB);
+        const QList<QSize> sizes = format.GetThumbnailSizes(&device);
+        ASSERT_FALSE(sizes.isEmpty());
+        EXPECT_EQ(sizes.front(), QSize(24, 16)) << o;
+    }
+
+    // A loaded JPEG is one layer named "Background".
+    FileFormatJpeg format;
+    QFile device(base);
+    snapshots_t snapshots;
+    ASSERT_TRUE(format.LoadData(&device, snapshots, nullptr));
+    ASSERT_EQ(snapshots.list.size(), 1u);
+    const DocumentData& document = *snapshots.list[0].document;
+    ASSERT_EQ(document.RootGroup()->Children().size(), 1u);
+    EXPECT_EQ(document.RootGroup()->Children()[0]->Name(), QStringLiteral("Background"));
+}
+
+TEST(JpegDecodeTest, BadInputGetsAClearError)
+{
+    JpegFixtures f;
+    const QString png = f.convert(QStringLiteral("a.png"), f.pnm(QStringLiteral("a.ppm"), 8, 8, 3), {});
+    const QByteArray good = readAll(f.cjpeg(QStringLiteral("g.jpg"), f.path(QStringLiteral("a.ppm")), {}));
+
+    // A two-component JPEG: the frame of a grey file with a second component added.
+    QByteArray twoComponents = readAll(f.cjpeg(QStringLiteral("grey.jpg"), f.pnm(QStringLiteral("g.pgm"), 8, 8, 1), {}));
+    for (const auto& s : segmentsOf(twoComponents))
+        if (s.first == 0xC0 || s.first == 0xC1) {
+            QByteArray frame = s.second;
+            frame[3] = char(frame[3] + 3);
+            frame[9] = 2;
+            frame.append(char(2)).append(char(0x11)).append(char(0));
+            twoComponents.replace(twoComponents.indexOf(s.second), s.second.size(), frame);
+            break;
+        }
+    // 60000 x 60000 claims more pixels than a plane may hold.
+    QByteArray huge = good;
+    for (const auto& s : segmentsOf(huge))
+        if (s.first == 0xC0) {
+            const int at = huge.indexOf(s.second);
+            huge[at + 5] = huge[at + 7] = char(0xEA);
+            huge[at + 6] = huge[at + 8] = char(0x60);
+        }
+
+    struct Case
+    {
+        const char* what;
+        QByteArray data;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a PNG", readAll(png), "Bad File Format"},
+        {"an empty device", QByteArray(), "Bad File Format"},
+        {"two components", twoComponents, "Unsupported color space!"},
+        {"over the pixel limit", huge, "Image size is not supported!"},
+    };
+    for (const Case& c : cases) {
+        FileFormatJpeg format;
+        QByteArray data = c.data;
+        QBuffer buffer(&data);
+        PixelPlane plane;
+        FileFormatBase::ProfilePtr profile;
+        shared_ptr<MetaData> meta(new MetaData);
+        EXPECT_FALSE(format.LoadPlane(&buffer, plane, profile, meta, nullptr, nullptr)) << c.what;
+        EXPECT_EQ(format.lastError.toStdString(), c.error) << c.what;
+        EXPECT_EQ(plane.width() * plane.height(), 0) << c.what;
+    }
+
+    // A cancelled load stops with the user's reason.
+    {
+        QByteArray data = good;
+        QBuffer device(&data);
+        FileFormatJpeg format;
+        PixelPlane plane;
+        FileFormatBase::ProfilePtr profile;
+        shared_ptr<MetaData> meta(new MetaData);
+        ProgressData cancelled;
+        cancelled.cancel();
+        EXPECT_FALSE(format.LoadPlane(&device, plane, profile, meta, nullptr, &cancelled));
+        EXPECT_EQ(format.lastError.toStdString(), "Canceled by user");
+    }
+
+    // A file cut inside its scan loads, completed by the library.
+    const QByteArray larger = readAll(f.cjpeg(QStringLiteral("l.jpg"), f.pnm(QStringLiteral("l.ppm"), 64, 64, 3), {}));
+    const int scan = larger.indexOf(segmentsOf(larger).back().second) + segmentsOf(larger).back().second.size();
+    QByteArray cut = larger.left(scan + (larger.size() - scan) / 2);
+    QBuffer buffer(&cut);
+    FileFormatJpeg format;
+    PixelPlane plane;
+    FileFormatBase::ProfilePtr profile;
+    shared_ptr<MetaData> meta(new MetaData);
+    ASSERT_TRUE(format.LoadPlane(&buffer, plane, profile, meta, nullptr, nullptr)) << format.lastError.toStdString();
+    EXPECT_EQ(plane.size(), (SizeT<int>{64, 64}));
+}
+
+} // namespace
+} // namespace Nurvo::Test
