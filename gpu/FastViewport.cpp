@@ -2,6 +2,7 @@
 
 #include "datastorage/cmm/cManagerCMM_Profile.h"
 #include "datastorage/pixel/ChannelSet.h"
+#include "datastorage/plane/PixelPlane.h"
 #include "datastorage/pyramid/DataPyramid.h"
 #include "datastorage/pyramid/PyramidLevel.h"
 #include "gpu/ClipperItem.h"
@@ -17,6 +18,7 @@
 #include <QTimerEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace Nurvo::GPU {
 
@@ -40,12 +42,27 @@ FastViewport::FastViewport(QWidget* parent)
     auto* registry = DataStorage::ManagerCMM_Profile();
     m_monitor = registry->Get(registry->ProfileName(this));
     connect(registry, &DataStorage::cManagerCMM_Profile::ProfileChanged, this, &FastViewport::MonitorProfileChanged);
+    // The title: hidden until a text is set; its picture is item 1.
+    m_titleScheme = DataView::DefaultTitleScheme();
+    m_titleDecoration = std::make_unique<Decoration>();
+    m_titleDecoration->BeginConstruct(DataView::Overlay, 1.0f, false, Decoration::ePriority(1));
+    m_titleDecoration->DrawImage(DataStorage::PixelPlane(), RectT<int>(0, 0, 0, 0), PointT<double>(0, 0), true, 1);
+    m_titleDecoration->EndConstruct();
 }
 
 FastViewport::~FastViewport()
 {
     m_scheduler.Stop();
+    // The title goes with the viewport: unlisted here, its textures freed below.
+    const auto title = std::find(m_decorations.begin(), m_decorations.end(), m_titleDecoration.get());
+    if (title != m_decorations.end()) {
+        m_decorations.erase(title);
+        disconnect(m_titleDecoration.get(), nullptr, this, nullptr);
+        m_titleDecoration->SetConnected(false);
+    }
     if (MakeCurrentGPU()) {
+        if (m_titleDecoration->IsResourcesGPU())
+            m_titleDecoration->CleanupGPU(this);
         OnCleanupGPU(false);
         DoneCurrentGPU();
     }
@@ -103,8 +120,10 @@ void FastViewport::DisconnectAll()
     if (current)
         DoneCurrentGPU();
     items.clear();
-    const std::vector<Decoration*> decorations = std::move(m_decorations);
-    m_decorations.clear();
+    // Everything but the viewport's own title leaves.
+    std::vector<Decoration*> decorations;
+    for (Decoration* d : std::exchange(m_decorations, {}))
+        (d == m_titleDecoration.get() ? m_decorations : decorations).push_back(d);
     bool decorationResources = false;
     for (Decoration* d : decorations)
         decorationResources = decorationResources || d->IsResourcesGPU();

@@ -3,11 +3,13 @@
 #include "cmm/cProfile.h"
 #include "gpu/CursorMemory.h"
 #include "gpu/GPUWidget.h"
+#include "gpu/LineStyle.h"
 #include "gpu/RepaintScheduler.h"
 #include "gpu/SourceList.h"
 #include "gpu/Texture2D.h"
 #include "gpu/ViewTransform.h"
 #include "gpu/ViewportSchemes.h"
+#include "gpu/ViewportTitle.h"
 
 #include <QElapsedTimer>
 
@@ -18,13 +20,6 @@
 namespace Nurvo::DataStorage {
 class DataPyramid;
 }
-
-namespace Nurvo::DataView {
-// Bits 0 to 15 the stipple pattern (0 draws nothing, 0xFFFF solid), bits 16 to 23 its repeat
-// factor (0 counts as 1).
-using LineStyle = std::uint32_t;
-constexpr LineStyle kSolidLine = 0x1FFFF;
-} // namespace Nurvo::DataView
 
 namespace Nurvo::GPU {
 
@@ -90,6 +85,16 @@ public:
     void SetSchemeTransparent(const DataView::SpecialScheme& s) { SetScheme(ViewportSchemes::SchemeTransparent, s); }
     void SetSchemeMaskColor(const QColor& c);
     const QColor& MaskColor() const { return m_schemes.MaskColor(); }
+
+    // Title: a short text drawn over the image with a soft shadow, through a decoration of the
+    // viewport's own that survives DisconnectAll.
+    void SetTitle(const QString& text);
+    const QString& Title() const { return m_title; }
+    void GetTitleScheme(DataView::TitleScheme& s) const { s = m_titleScheme; }
+    void SetTitleScheme(const DataView::TitleScheme& s);
+    // Places the title by its scheme; also called on every resize.
+    void AlignTitleDecoration();
+    const Decoration* TitleDecoration() const { return m_titleDecoration.get(); }
 
     // Repaint and animation.
     bool IsValidGPU() const override { return GPUWidget::IsValidGPU(); }
@@ -255,6 +260,7 @@ private:
     class sPartialDrawMask;
 
     void SetScheme(ViewportSchemes::eScheme which, const DataView::SpecialScheme& s);
+    void UpdateTitleDecoration();
     void SchemeChanged(int which);
     DrawItemWO* SenderItem() const;
     PointT<double> OffsetOf(const Pyramid* pyramid) const;
@@ -318,6 +324,9 @@ private:
     int m_screenLeft = 0;
     int m_screenTop = 0;
     int m_screenCount = 0;
+    QString m_title;
+    DataView::TitleScheme m_titleScheme;
+    std::unique_ptr<Decoration> m_titleDecoration;
 };
 
 } // namespace Nurvo::GPU

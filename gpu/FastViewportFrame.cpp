@@ -283,6 +283,7 @@ void FastViewport::OnResizeGPU(int width, int height)
     // Origin top-left, y down; z = 0 is depth 0 and z = -1 depth 1, as the clippers expect.
     glOrtho(0, width, height, 0, 0, 1);
     glMatrixMode(GL_MODELVIEW);
+    AlignTitleDecoration();
     auto* registry = DataStorage::ManagerCMM_Profile();
     MonitorProfileChanged(registry->Get(registry->ProfileName(this)), m_monitor);
     if (m_view.BaseImageState() >= 1) {
