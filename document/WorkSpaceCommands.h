@@ -1,0 +1,32 @@
+#pragma once
+
+#include "datastorage/base/SharedPtr.h"
+
+class QImage;
+
+namespace Nurvo::DataStorage {
+class PixelPlane;
+}
+
+namespace Nurvo::Document {
+
+class Layer;
+class WorkSpace;
+struct snapshots_t;
+
+// Whole document commands, each one undo step.
+namespace UserCommands {
+
+// Replaces `list` by one new snapshot holding `plane` as its only layer (a raster layer; the
+// shapes and artistic kinds are not part of the model yet). A dpi below 1 takes the
+// "Units/ScreenResolution" setting (72 without one). Returns the new layer.
+Layer* CreateDocument(snapshots_t& list, int kind, SharedPtr<DataStorage::PixelPlane>& plane, const QImage& thumbnail,
+                      int dpi);
+
+void SelectAll(WorkSpace* ws);
+void Deselect(WorkSpace* ws);
+// Needs an active selection; a locked one is left alone.
+void SelectInverse(WorkSpace* ws);
+
+} // namespace UserCommands
+} // namespace Nurvo::Document
