@@ -1,12 +1,15 @@
 // The camera RAW row codecs on a 6000 × 4000 frame of 14-bit samples, in megapixels per second,
-// each against memcpy of the decoded samples in the same run.
+// each against memcpy of the decoded samples in the same run: lossless JPEG and the Nikon
+// Huffman coding.
 #include "common/BenchData.h"
 #include "common/BenchRatio.h"
 
 #include "fileformat/BaseReadWrite.h"
 #include "fileformat/codecs/DngJpegCodec.h"
+#include "fileformat/codecs/NikonCodecs.h"
 
 #include "LosslessJpegWriter.h"
+#include "MakerRawWriter.h"
 
 #include <QBuffer>
 
@@ -59,6 +62,14 @@ const QByteArray& losslessJpeg()
     return data;
 }
 
+// The 14-bit lossless Nikon coding (tree 5) of the same frame.
+constexpr int kNikonStart[4] = {8192, 8192, 8192, 8192};
+const QByteArray& nikonHuffman()
+{
+    static const QByteArray data = Nurvo::Test::nikonStream(frame(), kWidth, std::vector<unsigned>(kHeight, 5), kNikonStart);
+    return data;
+}
+
 void setRate(benchmark::State& state)
 {
     state.counters["MP/s"] = benchmark::Counter(double(kSamples) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
@@ -100,10 +111,38 @@ void BM_LosslessJpeg(benchmark::State& state)
     setRate(state);
 }
 
+// One request per image row, as the NEF reader asks, through an identity curve.
+void BM_NikonHuffman(benchmark::State& state)
+{
+    QByteArray file = nikonHuffman();
+    std::vector<unsigned short> curve(16384);
+    for (std::size_t k = 0; k < curve.size(); ++k)
+        curve[k] = static_cast<unsigned short>(k);
+    std::vector<unsigned short> out(kSamples);
+    for (auto _ : state) {
+        QBuffer device(&file);
+        device.open(QIODevice::ReadOnly);
+        BaseReadWrite stream(&device, 0x4949);
+        unsigned short start[4] = {8192, 8192, 8192, 8192};
+        stream.SetCodec(std::make_shared<Codecs::NikonHuffmanCodec>(&stream, 5u, 0u, start, curve));
+        for (int y = 0; y < kHeight; ++y) {
+            if (stream.ReadDecoded(out.data() + std::size_t(y) * kWidth, kWidth) != kWidth) {
+                state.SkipWithError("short row");
+                break;
+            }
+        }
+        if (out != frame())
+            state.SkipWithError("decoded samples differ");
+        benchmark::DoNotOptimize(out.data());
+    }
+    setRate(state);
+}
+
 const bool kRegistered = [] {
     Nurvo::Bench::setReference(kGroup, kGroup + "memcpy");
     Nurvo::Bench::registerIn(kGroup, "memcpy", BM_Memcpy);
     Nurvo::Bench::registerIn(kGroup, "lossless_jpeg", BM_LosslessJpeg);
+    Nurvo::Bench::registerIn(kGroup, "nikon_huffman", BM_NikonHuffman);
     return true;
 }();
 
