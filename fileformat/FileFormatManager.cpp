@@ -11,6 +11,7 @@
 #include "fileformat/dialogs/LoadFileDialog.h"
 #include "fileformat/dialogs/SaveFileDialog.h"
 #include "fileformat/jpeg/FileFormatJPEG.h"
+#include "fileformat/png/FileFormatPNG.h"
 #include "services/Locations.h"
 #include "services/NurvoApplication.h"
 

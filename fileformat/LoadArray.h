@@ -93,6 +93,34 @@ private:
     const unsigned char* data_;
 };
 
+// Whole 16-bit samples, already in host order.
+class LoadArray16
+{
+public:
+    explicit LoadArray16(const unsigned short* data) : data_(data) {}
+
+    unsigned int operator[](unsigned int i) const { return data_[i]; }
+    unsigned short Value(unsigned int i, unsigned int) const { return data_[i]; }
+
+private:
+    const unsigned short* data_;
+};
+
+// Sample converters of the writers: Convert turns `count` samples read from a plane, pixel
+// after pixel with `samplesPerPixel` samples each, into the file's encoding in place. Whole 8-
+// and 16-bit samples are written as they are.
+struct SaveArray8
+{
+    using Sample = unsigned char;
+    static void Convert(Sample*, std::size_t, unsigned int) {}
+};
+
+struct SaveArray16
+{
+    using Sample = unsigned short;
+    static void Convert(Sample*, std::size_t, unsigned int) {}
+};
+
 // 24-bit floats (sign bit 23, 7-bit exponent in bits 16 to 22, 16-bit mantissa) as values
 // from 0 to 1.
 class LoadArrayFloat24

@@ -68,7 +68,6 @@ class FileFormatRaf final : public RefusingFormat { public: FileFormatRaf(); };
 class FileFormatDng final : public RefusingFormat { public: FileFormatDng(); };
 class FileFormatKdc final : public RefusingFormat { public: FileFormatKdc(); };
 class FileFormatMos final : public RefusingFormat { public: FileFormatMos(); };
-class FileFormatPNG final : public RefusingFormat { public: FileFormatPNG(); };
 class FileFormatTiff final : public RefusingFormat { public: FileFormatTiff(); };
 
 } // namespace Nurvo::Document::FileFormat
