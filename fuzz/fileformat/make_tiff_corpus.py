@@ -1,0 +1,73 @@
+#!/usr/bin/python3
+"""Seeds for TiffCodecsFuzz: small strips of each compression with the 7-byte header the target
+reads (see TiffCodecsFuzz.cpp). Usage: make_tiff_corpus.py <corpus folder>"""
+import os
+import sys
+import zlib
+
+
+def header(selector, flags, samples, width, factors, rows):
+    return bytes([selector, flags, samples - 1, width & 0xFF, width >> 8, factors, rows - 1])
+
+
+def packbits(data):
+    out = bytearray()
+    for i in range(0, len(data), 128):
+        chunk = data[i:i + 128]
+        out += bytes([len(chunk) - 1]) + chunk
+    return bytes(out)
+
+
+def lzw_codes(codes):
+    """9-bit codes, most significant bit first."""
+    bits = ''.join(format(c, '09b') for c in codes)
+    bits += '0' * (-len(bits) % 8)
+    return bytes(int(bits[i:i + 8], 2) for i in range(0, len(bits), 8))
+
+
+def main():
+    folder = sys.argv[1]
+    os.makedirs(folder, exist_ok=True)
+    row = bytes(range(0, 240, 8))  # 30 bytes
+    strip = row * 4
+    seeds = {
+        'plain': header(0, 0x10, 3, 10, 0, 4) + strip,
+        'plain_lsb2msb_mm16': header(0, 0x23, 1, 15, 0, 4) + strip,
+        'lzw': header(1, 0x10, 1, 4, 0, 2) + lzw_codes([256, 65, 66, 258, 259, 67, 68, 257]),
+        'lzw_old': header(1, 0x10, 1, 3, 0, 1) + bytes([0x00, 0x83, 0x04, 0x0C, 0x10]),
+        'zip': header(2, 0x10, 3, 10, 0, 4) + zlib.compress(strip),
+        'zip_tiles': header(4, 0x14, 1, 30, 0, 4) + zlib.compress(strip),
+        'packbits': header(3, 0x10, 1, 30, 0, 4) + packbits(strip),
+        'ycbcr_2x2': header(0x80, 0x10, 3, 5, 0x05, 2) + bytes(range(18)),
+        'thunderscan': header(5, 0x40, 1, 8, 0, 2) + bytes([0xC7, 0x03, 0x03, 0xC1, 0xC5, 0x8F, 0xA1, 0x56]),
+        'logl': header(0x86, 0x20, 1, 4, 0, 1) + bytes([4, 0, 0x40, 0x3E, 0x80, 0x82, 0, 0x82, 0]),
+        'logluv': header(6, 0x20, 3, 2, 0, 1) + bytes([2, 0x40, 0, 2, 0, 0, 2, 86, 86, 2, 194, 194]),
+        # Fax: white 3, black 5 per row (Modified Huffman); T.4 rows behind end-of-line codes;
+        # T.6 vertical-0 rows and the end of the block.
+        'fax_mh': header(7, 0x00, 1, 8, 0, 2) + bytes([0x83, 0x73]),
+        'fax_t4_2d': header(8, 0x00, 1, 8, 0x10, 2) + bytes([0x00, 0x1C, 0x18, 0x00, 0x08, 0x60]),
+        'fax_t6': header(9, 0x00, 1, 16, 0, 3) + bytes([0xE0, 0x01, 0x00, 0x10]),
+        'ycbcr_lzw': header(0x81, 0x10, 3, 2, 0x00, 1) + lzw_codes([256, 128, 100, 200, 50, 60, 70, 257]),
+    }
+    # Baseline JPEG strips (Compression 7 and 6), made with PIL when Debian's python has it.
+    try:
+        import io
+        from PIL import Image
+        for mode, samples, sub in (('RGB', 3, 2), ('L', 1, 0)):
+            picture = Image.new(mode, (24, 16))
+            picture.putdata([tuple((x * 9 + y * 5 + c * 40) % 256 for c in range(samples)) if samples > 1
+                             else (x * 9 + y * 5) % 256 for y in range(16) for x in range(24)])
+            out = io.BytesIO()
+            picture.save(out, 'JPEG', quality=90, subsampling=sub)
+            # Photometric 6 with 2 x 2 factors for the colour strip.
+            seeds['jpeg_' + mode] = header(0x8B if samples == 3 else 0x0B, 0x10, samples, 24,
+                                           0x05 if samples == 3 else 0, 16) + out.getvalue()
+    except ImportError:
+        pass
+    for name, data in seeds.items():
+        with open(os.path.join(folder, name), 'wb') as f:
+            f.write(data)
+
+
+if __name__ == '__main__':
+    main()
