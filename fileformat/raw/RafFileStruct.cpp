@@ -1,0 +1,7 @@
+#include "fileformat/raw/RafFileStruct.h"
+
+namespace Nurvo::Document::FileFormat {
+
+RafFileStruct::~RafFileStruct() = default;
+
+} // namespace Nurvo::Document::FileFormat

@@ -1,0 +1,694 @@
+#include "fileformat/codecs/PanasonicCodecs.h"
+#include "fileformat/codecs/SamsungCodecs.h"
+
+#include "fileformat/BaseReadWrite.h"
+#include "fileformat/TestDevices.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+using namespace Nurvo::Document::FileFormat;
+using namespace Nurvo::Document::FileFormat::Codecs;
+using Nurvo::Test::MemoryStream;
+
+namespace {
+
+using Row = std::vector<unsigned short>;
+
+// ---- Panasonic -------------------------------------------------------------------------------
+
+// Writes fields where the decoder takes them: 0x4000-byte buffers whose bits are consumed from
+// the top down, each 16-byte block from its last byte to its first. A bit written twice means the
+// layout of the test stream is wrong, not the codec.
+class PanasonicWriter
+{
+public:
+    void put(unsigned n, unsigned value)
+    {
+        if (position_ == 0) {
+            buffers_.emplace_back(0x4000, 0);
+            used_.emplace_back(0x4000, 0);
+        }
+        position_ = (position_ - int(n)) & 0x1FFFF;
+        const unsigned byte = (unsigned(position_) >> 3) ^ 0x3FF0;
+        for (unsigned i = 0; i < n; ++i) {
+            const unsigned index = (position_ & 7) + i;
+            const unsigned at = byte + index / 8;
+            ASSERT_LT(at, 0x4000u);
+            const unsigned char mask = static_cast<unsigned char>(1u << (index % 8));
+            ASSERT_FALSE(used_.back()[at] & mask) << "bit written twice at byte " << at;
+            used_.back()[at] |= mask;
+            if ((value >> i) & 1)
+                buffers_.back()[at] |= mask;
+        }
+    }
+
+    // The file stores each buffer from byte `split` on, then its first `split` bytes.
+    QByteArray file(unsigned split) const
+    {
+        QByteArray out;
+        for (const auto& b : buffers_) {
+            out.append(reinterpret_cast<const char*>(b.data()) + split, int(0x4000 - split));
+            out.append(reinterpret_cast<const char*>(b.data()), int(split));
+        }
+        return out;
+    }
+
+private:
+    int position_ = 0;
+    std::vector<std::vector<unsigned char>> buffers_;
+    std::vector<std::vector<unsigned char>> used_;
+};
+
+// Encodes `targets` row by row. Each group of 14 loads its two predictors from the first samples
+// (limited to 16..4095) and codes the rest as steps of 2^shift; with `shiftCodes` = {0} a
+// step of up to 127 is exact. Returns what the stream holds (the targets wherever they were
+// representable).
+std::vector<Row> encodePanasonic(PanasonicWriter& w, const std::vector<Row>& targets,
+                                 const std::vector<unsigned>& shiftCodes, std::mt19937& rng)
+{
+    std::vector<Row> held;
+    for (const Row& target : targets) {
+        Row out(target.size());
+        unsigned pred[2] = {0, 0};
+        bool loaded[2] = {false, false};
+        int shift = 0;
+        for (std::size_t i = 0; i < target.size(); ++i) {
+            const int k = int(i % 14);
+            if (k == 0)
+                loaded[0] = loaded[1] = false;
+            if (k % 3 == 2) {
+                const unsigned code = shiftCodes[rng() % shiftCodes.size()];
+                w.put(2, code);
+                shift = 4 >> (3 - code);
+            }
+            const int p = int(i & 1);
+            const int t = target[i];
+            if (!loaded[p]) {
+                // A loaded predictor has 12 bits and a non-zero high byte.
+                const unsigned v = unsigned(std::clamp(t, 16, 4095));
+                w.put(8, v >> 4);
+                w.put(4, v & 15);
+                pred[p] = v;
+                loaded[p] = true;
+            } else if (t == int(pred[p])) {
+                w.put(8, 0);
+            } else {
+                const unsigned mask = ~(~0u << shift);
+                unsigned j;
+                if (shift == 4 || int(pred[p]) - (0x80 << shift) < 0) {
+                    const int base = int(pred[p] & mask);
+                    j = unsigned(std::clamp((t - base) >> shift, 1, 255));
+                    pred[p] = unsigned(base) + (j << shift);
+                } else {
+                    j = unsigned(std::clamp(((t - int(pred[p])) >> shift) + 128, 1, 255));
+                    pred[p] = pred[p] - (0x80u << shift) + (j << shift);
+                }
+                w.put(8, j);
+            }
+            out[i] = static_cast<unsigned short>(pred[p]);
+        }
+        held.push_back(out);
+    }
+    return held;
+}
+
+// Rows whose same-parity neighbours differ by at most 127, none below 16.
+std::vector<Row> smoothRows(int rows, int width, int bits, std::mt19937& rng)
+{
+    const int top = (1 << bits) - 1;
+    std::vector<Row> out(std::size_t(rows), Row(std::size_t(width), 0));
+    for (auto& row : out)
+        for (int c = 0; c < width; ++c) {
+            const int ref = c < 2 ? int(16 + rng() % unsigned(top - 15)) : row[std::size_t(c - 2)];
+            row[std::size_t(c)] = static_cast<unsigned short>(std::clamp(ref + int(rng() % 255) - 127, 16, top));
+        }
+    return out;
+}
+
+struct PanasonicCase
+{
+    const char* name;
+    int bits;
+    unsigned split;
+    std::vector<unsigned> shiftCodes;
+    bool exact;
+    int width;
+};
+
+TEST(PanasonicCodecTest, ReturnsTheEncodedSamples)
+{
+    const std::vector<PanasonicCase> cases = {
+        {"12-bit steps, no split", 12, 0, {0}, true, 140},
+        {"12-bit steps, split 8200", 12, 8200, {0}, true, 154},
+        {"14-bit, all shifts, split 8200", 14, 8200, {0, 1, 2, 3}, false, 140},
+        {"16-bit, all shifts", 16, 0, {0, 1, 2, 3}, false, 154},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        std::mt19937 rng(tc.bits * 31 + tc.split);
+        const auto targets = smoothRows(300, tc.width, tc.bits, rng);
+        PanasonicWriter w;
+        const auto held = encodePanasonic(w, targets, tc.shiftCodes, rng);
+        if (tc.exact) {
+            ASSERT_EQ(held, targets);
+        }
+        MemoryStream m(w.file(tc.split));
+        PanasonicCodec codec(&m.stream, tc.split);
+        for (std::size_t r = 0; r < held.size(); ++r) {
+            Row got(held[r].size(), 0xEEEE);
+            ASSERT_EQ(codec.DecodeRow(got.data(), int(got.size())), int(got.size()));
+            ASSERT_EQ(got, held[r]) << "row " << r;
+        }
+    }
+}
+
+TEST(PanasonicCodecTest, EdgeCases)
+{
+    // The first refill reads the buffer's tail part, then its head: both end at one buffer.
+    {
+        std::mt19937 rng(5);
+        PanasonicWriter w;
+        const auto held = encodePanasonic(w, smoothRows(1, 14, 12, rng), {0}, rng);
+        MemoryStream m(w.file(8200));
+        PanasonicCodec codec(&m.stream, 8200);
+        Row got(14);
+        ASSERT_EQ(codec.DecodeRow(got.data(), 14), 14);
+        EXPECT_EQ(got, held[0]);
+        EXPECT_EQ(m.stream.Position(), 0x4000);
+    }
+    // A marker of 0 keeps the even samples at 0 until k = 12 loads the predictor regardless.
+    {
+        PanasonicWriter w;
+        Row expected(14, 0);
+        for (int k = 0; k < 14; ++k) {
+            if (k % 3 == 2)
+                w.put(2, 0);
+            if (k & 1) {
+                if (k == 1) {
+                    w.put(8, 0x20);
+                    w.put(4, 5);
+                } else {
+                    w.put(8, 0x80 + 1); // +1 each step
+                }
+                expected[std::size_t(k)] = static_cast<unsigned short>(0x205 + (k - 1) / 2);
+            } else if (k < 12) {
+                w.put(8, 0);
+            } else {
+                w.put(8, 0);
+                w.put(4, 9);
+                expected[std::size_t(k)] = 9;
+            }
+        }
+        MemoryStream m(w.file(0));
+        PanasonicCodec codec(&m.stream, 0);
+        Row got(14, 0xEEEE);
+        ASSERT_EQ(codec.DecodeRow(got.data(), 14), 14);
+        EXPECT_EQ(got, expected);
+    }
+}
+
+TEST(PanasonicCodecTest, EndOfDataGivesShortCount)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray data;
+        int asked;
+    };
+    const std::vector<Case> cases = {
+        {"no data", QByteArray(), 14},
+        {"one buffer for more than it holds", QByteArray(0x4000, char(0xFF)), 40000},
+        {"a part of a buffer, then nothing", QByteArray(100, char(0x55)), 40000},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        MemoryStream m(tc.data);
+        PanasonicCodec codec(&m.stream, 0);
+        Row got(std::size_t(tc.asked));
+        const int done = codec.DecodeRow(got.data(), tc.asked);
+        EXPECT_LT(done, tc.asked);
+        EXPECT_LE(done, 0x20000 / 8);
+        EXPECT_EQ(done == 0, tc.data.isEmpty());
+    }
+}
+
+// Bytes of 16-bit samples in the given order.
+QByteArray words(const Row& v, unsigned short order)
+{
+    QByteArray out;
+    for (unsigned short s : v) {
+        const char lo = char(s & 0xFF), hi = char(s >> 8);
+        if (order == BaseReadWrite::OrderMM) {
+            out.append(hi);
+            out.append(lo);
+        } else {
+            out.append(lo);
+            out.append(hi);
+        }
+    }
+    return out;
+}
+
+TEST(PanasonicUnpackedTest, RepairsZerosAndShifts)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned bits;
+        unsigned short order;
+        Row stored;
+        int asked;
+        Row expected;
+    };
+    const std::vector<Case> cases = {
+        {"12-bit repair", 12, BaseReadWrite::OrderII, {100, 0, 0, 0, 300}, 5, {6, 0, 12, 0, 18}},
+        {"repaired samples feed later ones", 16, BaseReadWrite::OrderMM, {40, 8, 0, 0, 0, 0, 80}, 7,
+         {40, 8, 20, 4, 50, 0, 80}},
+        {"four samples are not repaired", 14, BaseReadWrite::OrderII, {400, 0, 0, 800}, 4, {100, 0, 0, 200}},
+        {"depth above 16 is 16", 20, BaseReadWrite::OrderII, {1, 0, 0, 0, 3}, 5, {1, 0, 2, 0, 3}},
+        {"short data, nothing repaired", 16, BaseReadWrite::OrderII, {7, 0, 0}, 6, {7, 0, 0}},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        MemoryStream m(words(tc.stored, tc.order), tc.order);
+        PanasonicUnpacked codec(&m.stream, tc.bits);
+        Row got(std::size_t(tc.asked), 0xEEEE);
+        ASSERT_EQ(codec.DecodeRow(got.data(), tc.asked), int(tc.expected.size()));
+        got.resize(tc.expected.size());
+        EXPECT_EQ(got, tc.expected);
+    }
+}
+
+// ---- Samsung ---------------------------------------------------------------------------------
+
+// Most significant bit first.
+class MsbWriter
+{
+public:
+    void put(unsigned n, unsigned value)
+    {
+        for (unsigned i = n; i-- > 0;)
+            bits_.push_back((value >> i) & 1);
+    }
+    // Whole bytes, zero padded.
+    QByteArray bytes() const { return pack(8, false); }
+    // Whole little-endian 32-bit words, zero padded to `align` bytes.
+    QByteArray words(int align) const
+    {
+        QByteArray out = pack(32, true);
+        while (out.size() % align)
+            out.append('\0');
+        return out;
+    }
+    void clear() { bits_.clear(); }
+
+private:
+    QByteArray pack(unsigned unit, bool littleWords) const
+    {
+        QByteArray out;
+        for (std::size_t at = 0; at < bits_.size(); at += unit) {
+            quint32 v = 0;
+            for (unsigned i = 0; i < unit; ++i)
+                v = (v << 1) | (at + i < bits_.size() ? bits_[at + i] : 0);
+            if (unit == 8)
+                out.append(char(v));
+            else if (littleWords)
+                for (int b = 0; b < 4; ++b)
+                    out.append(char(v >> (8 * b)));
+        }
+        return out;
+    }
+    std::vector<unsigned char> bits_;
+};
+
+// The smallest two's-complement width of `v` (0 for 0).
+int signedWidth(int v)
+{
+    if (v == 0)
+        return 0;
+    int n = 1;
+    while (v < -(1 << (n - 1)) || v > (1 << (n - 1)) - 1)
+        ++n;
+    return n;
+}
+
+TEST(SamsungHuffmanCodecTest, ReturnsTheEncodedSamples)
+{
+    // (length, code) of each difference length.
+    const unsigned codes[14][2] = {{6, 0x34}, {5, 0x1B}, {4, 0xF}, {4, 0xC}, {3, 0}, {2, 2}, {2, 1},
+                                   {3, 1},    {4, 0xE},  {7, 0x6A}, {8, 0xD6}, {9, 0x1AE}, {10, 0x35E}, {10, 0x35F}};
+    for (int bits : {12, 14, 16}) {
+        SCOPED_TRACE(bits);
+        std::mt19937 rng{unsigned(bits)};
+        const int rows = 6, width = 70, top = (1 << bits) - 1;
+        // Same-parity neighbours (two rows up for the first two columns) differ by under 2^13.
+        std::vector<Row> samples(rows, Row(width));
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < width; ++c) {
+                const int ref = c < 2 ? (r >= 2 ? samples[std::size_t(r - 2)][std::size_t(c)] : 0)
+                                      : samples[std::size_t(r)][std::size_t(c - 2)];
+                samples[std::size_t(r)][std::size_t(c)] =
+                    static_cast<unsigned short>(std::clamp(ref + int(rng() % 16383) - 8191, 0, top));
+            }
+        MsbWriter w;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < width; ++c) {
+                const int ref = c < 2 ? (r >= 2 ? samples[std::size_t(r - 2)][std::size_t(c)] : 0)
+                                      : samples[std::size_t(r)][std::size_t(c - 2)];
+                const int diff = samples[std::size_t(r)][std::size_t(c)] - ref;
+                int length = 0;
+                while ((1 << length) <= std::abs(diff))
+                    ++length;
+                w.put(codes[length][0], codes[length][1]);
+                w.put(unsigned(length), unsigned(diff >= 0 ? diff : diff + (1 << length) - 1));
+            }
+        MemoryStream m(w.bytes());
+        SamsungHuffmanCodec codec(&m.stream);
+        for (int r = 0; r < rows; ++r) {
+            Row got(width, 0xEEEE);
+            ASSERT_EQ(codec.DecodeRow(got.data(), width), width);
+            ASSERT_EQ(got, samples[std::size_t(r)]) << "row " << r;
+        }
+        // The data is used up: the next row ends short.
+        Row rest(width);
+        EXPECT_LT(codec.DecodeRow(rest.data(), width), width);
+    }
+}
+
+// Encodes the rows of the 32768 coding; `dirs` picks each group's predictor.
+QByteArray encodeSamsung(const std::vector<Row>& rows, std::mt19937& rng)
+{
+    QByteArray out;
+    MsbWriter w;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const Row& row = rows[r];
+        const int width = int(row.size());
+        int len[4];
+        std::fill(len, len + 4, r < 2 ? 7 : 4);
+        for (int t = 0; t < width; t += 16) {
+            const unsigned dir = r >= 2 ? rng() % 2 : 0;
+            int values[16];
+            int need[4] = {0, 0, 0, 0};
+            for (int c = 0; c < 16; ++c) {
+                const int odd = c >> 3;
+                const int column = t + ((c & 7) << 1) + odd;
+                const int predictor = dir ? rows[r - 1 - std::size_t(odd)][std::size_t(column)]
+                                          : (t == 0 ? 128 : row[std::size_t(t - 2 + odd)]);
+                values[c] = int(static_cast<short>(row[std::size_t(column)] - predictor));
+                const int q = odd * 2 + ((c & 7) >= 4);
+                need[q] = std::max(need[q], signedWidth(values[c]));
+            }
+            w.put(1, dir);
+            int op[4];
+            for (int q = 0; q < 4; ++q) {
+                if (need[q] <= len[q] && len[q] <= need[q] + 2)
+                    op[q] = 0;
+                else if (need[q] <= len[q] + 1 && len[q] + 1 <= 16)
+                    op[q] = 1;
+                else if (need[q] <= len[q] - 1 && len[q] - 1 <= need[q] + 2)
+                    op[q] = 2;
+                else
+                    op[q] = 3;
+                w.put(2, unsigned(op[q]));
+            }
+            for (int q = 0; q < 4; ++q) {
+                if (op[q] == 3) {
+                    len[q] = need[q];
+                    w.put(4, unsigned(need[q]));
+                } else {
+                    len[q] += op[q] == 1 ? 1 : op[q] == 2 ? -1 : 0;
+                }
+            }
+            for (int c = 0; c < 16; ++c) {
+                const int q = (c >> 3) * 2 + ((c & 7) >= 4);
+                w.put(unsigned(len[q]), unsigned(values[c]) & ((1u << len[q]) - 1));
+            }
+        }
+        out += w.words(4);
+        w.clear();
+    }
+    return out;
+}
+
+TEST(SamsungCodecTest, ReturnsTheEncodedSamples)
+{
+    for (int bits : {12, 14}) {
+        SCOPED_TRACE(bits);
+        std::mt19937 rng{unsigned(bits) * 7};
+        std::vector<Row> rows(8, Row(64));
+        for (auto& row : rows)
+            for (auto& s : row)
+                s = static_cast<unsigned short>(rng() & ((1u << bits) - 1));
+        MemoryStream m(encodeSamsung(rows, rng));
+        SamsungCodec codec(&m.stream);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            Row got(64, 0xEEEE);
+            ASSERT_EQ(codec.DecodeRow(got.data(), 64), 64);
+            ASSERT_EQ(got, rows[r]) << "row " << r;
+        }
+    }
+}
+
+TEST(SamsungCodecTest, ShortRowsAndDamage)
+{
+    // A row of 10 decodes one whole group and stores only its first 10 columns.
+    std::mt19937 rng(3);
+    std::vector<Row> rows(3, Row(16));
+    for (auto& row : rows)
+        for (auto& s : row)
+            s = static_cast<unsigned short>(rng() & 0xFFF);
+    const QByteArray data = encodeSamsung(rows, rng);
+    MemoryStream m(data);
+    SamsungCodec codec(&m.stream);
+    for (const Row& row : rows) {
+        Row got(16, 0xEEEE);
+        ASSERT_EQ(codec.DecodeRow(got.data(), 10), 10);
+        EXPECT_EQ(Row(got.begin(), got.begin() + 10), Row(row.begin(), row.begin() + 10));
+        EXPECT_EQ(Row(got.begin() + 10, got.end()), Row(6, 0xEEEE));
+    }
+
+    struct Case
+    {
+        const char* name;
+        QByteArray data;
+    };
+    // dir 1 in row 0 (no rows above) decodes without reading outside; lengths growing past 16
+    // or falling below 0 are damage.
+    MsbWriter up, grow, shrink;
+    up.put(1, 1);
+    up.put(8, 0);
+    for (int c = 0; c < 16; ++c)
+        up.put(7, 0);
+    grow.put(1, 0);
+    grow.put(8, 0xFF);
+    for (int i = 0; i < 4; ++i)
+        grow.put(4, 15);
+    for (int c = 0; c < 16; ++c)
+        grow.put(15, 0);
+    grow.put(1, 0);
+    grow.put(8, 0x55); // +1 on every length: 16
+    for (int c = 0; c < 16; ++c)
+        grow.put(16, 0);
+    grow.put(1, 0);
+    grow.put(8, 0x55); // 17
+    shrink.put(1, 0);
+    shrink.put(8, 0xFF);
+    for (int i = 0; i < 4; ++i)
+        shrink.put(4, 0);
+    shrink.put(1, 0);
+    shrink.put(8, 0xAA); // −1
+    const std::vector<Case> damaged = {
+        {"no data", QByteArray()},
+        {"lengths beyond 16", grow.words(4) + QByteArray(64, '\0')},
+        {"lengths below 0", shrink.words(4) + QByteArray(64, '\0')},
+    };
+    for (const auto& tc : damaged) {
+        SCOPED_TRACE(tc.name);
+        MemoryStream dm(tc.data);
+        SamsungCodec bad(&dm.stream);
+        Row got(48);
+        EXPECT_EQ(bad.DecodeRow(got.data(), 48), 0);
+    }
+    MemoryStream um(up.words(4));
+    SamsungCodec vertical(&um.stream);
+    Row got(16, 0xEEEE);
+    ASSERT_EQ(vertical.DecodeRow(got.data(), 16), 16);
+    EXPECT_EQ(got, Row(16, 128));
+}
+
+// Encodes rows of the 32773 coding (magnitude 0) after a strip header.
+QByteArray encodeSamsung5(const std::vector<Row>& rows, unsigned char option, unsigned short initial,
+                          std::mt19937& rng)
+{
+    QByteArray out(9, '\x11');
+    out.append(char(option));
+    out.append("\x22\x22", 2);
+    out.append(char(initial & 0xFF));
+    out.append(char(initial >> 8));
+    out.append("\x33\x33", 2);
+    MsbWriter w;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const Row& row = rows[r];
+        const int parity = int(r & 1);
+        int lent[3][2];
+        for (auto& pair : lent)
+            pair[0] = pair[1] = r < 2 ? 7 : 4;
+        int len[4] = {lent[0][0], lent[0][0], lent[0][0], lent[0][0]};
+        int pmode = 7;
+        for (int t = 0; t + 15 < int(row.size()); t += 16) {
+            if (!(option & 4) && t % 64 == 0)
+                w.put(2, 0);
+            if (option & 2) {
+                const unsigned b = rng() % 2;
+                w.put(1, b);
+                pmode = 7 - 4 * int(b);
+            } else if (rng() % 2) {
+                w.put(1, 1);
+            } else {
+                pmode = int(rng() % 8);
+                w.put(1, 0);
+                w.put(3, unsigned(pmode));
+            }
+            int values[16];
+            int need[4] = {0, 0, 0, 0};
+            for (int c = 0; c < 16; ++c) {
+                const int column = t + ((((c & 7) << 1) ^ (c >> 3) ^ parity));
+                int predictor;
+                if (pmode == 7 || r < 2) {
+                    predictor = t == 0 ? initial : row[std::size_t(t - 2 + (column & 1))];
+                } else {
+                    const Row& above = (column & 1) == parity ? rows[r - 1] : rows[r - 2];
+                    const int off = (column & 1) == parity ? (parity ? -1 : 1) : 0;
+                    const int width = int(above.size());
+                    const auto P = [&](int x) { return int(above[std::size_t(std::clamp(x + off, 0, width - 1))]); };
+                    const int a = "0224468"[pmode] - '0', b = "0244668"[pmode] - '0';
+                    predictor = (P(column - 4 + a) + P(column - 4 + b) + 1) >> 1;
+                }
+                values[c] = int(static_cast<short>(row[std::size_t(column)] - predictor));
+                need[c >> 2] = std::max(need[c >> 2], signedWidth(values[c]));
+            }
+            const bool keep = !(option & 1) && need[0] <= len[0] && need[1] <= len[1] && need[2] <= len[2]
+                && need[3] <= len[3] && rng() % 2;
+            if (!(option & 1))
+                w.put(1, keep ? 1 : 0);
+            if (!keep) {
+                unsigned code[4];
+                for (int c = 0; c < 4; ++c) {
+                    const int h = (parity * 2 + (c & 1)) % 3;
+                    const int base = lent[h][0];
+                    if (need[c] <= base && base <= need[c] + 2 && base <= 16)
+                        code[c] = 0, len[c] = base;
+                    else if (need[c] <= base + 1 && base + 1 <= 16)
+                        code[c] = 1, len[c] = base + 1;
+                    else if (need[c] <= base - 1 && base - 1 <= need[c] + 2)
+                        code[c] = 2, len[c] = base - 1;
+                    else
+                        code[c] = 3, len[c] = std::max(need[c], 0);
+                    lent[h][0] = lent[h][1];
+                    lent[h][1] = len[c];
+                }
+                for (unsigned c : code)
+                    w.put(2, c);
+                for (int c = 0; c < 4; ++c)
+                    if (code[c] == 3)
+                        w.put(4, unsigned(len[c]));
+            }
+            for (int c = 0; c < 16; ++c)
+                w.put(unsigned(len[c >> 2]), unsigned(values[c]) & ((1u << len[c >> 2]) - 1));
+        }
+        out += w.words(16);
+        w.clear();
+    }
+    return out;
+}
+
+TEST(SamsungCodec5Test, ReturnsTheEncodedSamples)
+{
+    // Rows of one group put every predictor position up to five columns past both ends.
+    struct Case
+    {
+        int bits;
+        unsigned char option;
+        int width;
+    };
+    const std::vector<Case> cases = {{12, 0, 96}, {12, 1, 96}, {14, 2, 96}, {14, 4, 96}, {12, 7, 96},
+                                     {12, 0, 16}, {14, 4, 16}, {12, 1, 32}};
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(testing::Message() << tc.bits << " bits, option " << int(tc.option) << ", width " << tc.width);
+        for (unsigned seed = 0; seed < 4; ++seed) {
+            std::mt19937 rng(unsigned(tc.bits) * 13 + tc.option + seed * 101);
+            std::vector<Row> rows(8, Row(std::size_t(tc.width)));
+            for (auto& row : rows)
+                for (auto& s : row)
+                    s = static_cast<unsigned short>(rng() & ((1u << tc.bits) - 1));
+            MemoryStream m(encodeSamsung5(rows, tc.option, 1000, rng));
+            SamsungCodec5 codec(&m.stream);
+            codec.Reset();
+            for (std::size_t r = 0; r < rows.size(); ++r) {
+                Row got(std::size_t(tc.width), 0xEEEE);
+                ASSERT_EQ(codec.DecodeRow(got.data(), tc.width), tc.width);
+                ASSERT_EQ(got, rows[r]) << "row " << r;
+            }
+        }
+    }
+}
+
+TEST(SamsungCodec5Test, MagnitudeAndShortRows)
+{
+    // One group of row 0 predicted from the initial value 1000, all lengths 4, every difference
+    // code 3: with a magnitude m the sample is 1000 + 3 × (2m + 1) + m.
+    struct Case
+    {
+        const char* name;
+        unsigned char option;
+        int magnitudeBits; // -1: none written
+        unsigned magnitude;
+        int asked;
+        unsigned short expected;
+        int stored;
+    };
+    const std::vector<Case> cases = {
+        {"magnitude 3", 0, 12, 3, 16, 1000 + 3 * 7 + 3, 16},
+        {"option bit 2 keeps magnitude 0", 4, -1, 0, 16, 1003, 16},
+        {"tail past the last group is 0", 4, -1, 0, 20, 1003, 16},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        QByteArray data(9, '\0');
+        data.append(char(tc.option));
+        data.append("\0\0\xE8\x03\0\0", 6);
+        MsbWriter w;
+        if (tc.magnitudeBits > 0) {
+            w.put(2, 3);
+            w.put(12, tc.magnitude);
+        }
+        w.put(1, 1); // pmode stays 7
+        w.put(1, 0);
+        w.put(8, 0xFF);
+        for (int c = 0; c < 4; ++c)
+            w.put(4, 4);
+        for (int c = 0; c < 16; ++c)
+            w.put(4, 3);
+        data += w.words(16);
+        MemoryStream m(data);
+        SamsungCodec5 codec(&m.stream);
+        codec.Reset();
+        Row got(std::size_t(tc.asked), 0xEEEE);
+        ASSERT_EQ(codec.DecodeRow(got.data(), tc.asked), tc.asked);
+        for (int c = 0; c < tc.asked; ++c)
+            EXPECT_EQ(got[std::size_t(c)], c < tc.stored ? tc.expected : 0) << "column " << c;
+    }
+
+    // A strip header that cannot be read makes every row fail instead of decoding the wrong bytes.
+    MemoryStream shortHeader(QByteArray(12, '\0'));
+    SamsungCodec5 codec(&shortHeader.stream);
+    codec.Reset();
+    Row got(16);
+    EXPECT_EQ(codec.DecodeRow(got.data(), 16), 0);
+}
+
+} // namespace
