@@ -7,6 +7,7 @@
 #include "datastorage/pyramid/PyramidLevel.h"
 #include "gpu/ClipperItem.h"
 #include "gpu/Decoration.h"
+#include "gpu/SelectionDI.h"
 #include "gpu/VirtualImage.h"
 
 #include <QApplication>
@@ -74,9 +75,11 @@ FastViewport::~FastViewport()
 std::unique_ptr<DrawItemWO> FastViewport::MakeItem(const QObject* object, const PointT<double>& baseOffset,
                                                    DataView::DrawEffect effect, float opacity)
 {
-    // Until the selection outline exists, an Ants source is drawn as its inverted mask (the
-    // pass the image item uses for that effect).
-    return std::make_unique<VirtualImage>(this, static_cast<const DataPyramid*>(object), baseOffset, effect, opacity);
+    const auto* pyramid = static_cast<const DataPyramid*>(object);
+    // An Ants source is a selection: it is drawn as its traced outline, always at full opacity.
+    if (effect == DataView::Ants)
+        return std::make_unique<SelectionDI>(this, pyramid, baseOffset);
+    return std::make_unique<VirtualImage>(this, pyramid, baseOffset, effect, opacity);
 }
 
 void FastViewport::Connect(const Pyramid* pyramid, const PointT<double>& baseOffset, DataView::DrawEffect effect,
