@@ -5,9 +5,11 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <mutex>
 #include <stdexcept>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace Nurvo {
 namespace Style {
@@ -20,17 +22,52 @@ struct Source
     QByteArray password;
 };
 
-// The archives of the live handlers. Never destroyed: Qt may still ask a handler at exit.
+// The archives of the live handlers, the newest last. Never destroyed: Qt may still ask at exit.
 struct Sources
 {
     std::mutex mutex;
-    std::unordered_map<const ZipEngineHandler*, Source> byHandler;
+    std::vector<std::pair<const ZipEngineHandler*, Source>> byHandler;
 };
 
 Sources& sources()
 {
     static auto* table = new Sources;
     return *table;
+}
+
+QAbstractFileEngine* engineFor(const Source& found, const QString& fileName)
+{
+    try {
+        return new ZipEngine(found.archive, fileName, found.password);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+// The one handler Qt sees, made with the first archive and never destroyed.
+class Dispatcher : public QAbstractFileEngineHandler
+{
+public:
+    QAbstractFileEngine* create(const QString& fileName) const override
+    {
+        if (fileName.isEmpty() || fileName.at(0) != QLatin1Char('$'))
+            return nullptr;
+        Source newest;
+        {
+            Sources& table = sources();
+            std::lock_guard<std::mutex> lock(table.mutex);
+            if (table.byHandler.empty())
+                return nullptr;
+            newest = table.byHandler.back().second;
+        }
+        return engineFor(newest, fileName);
+    }
+};
+
+void installDispatcher()
+{
+    static const Dispatcher* dispatcher = new Dispatcher;
+    (void)dispatcher;
 }
 
 } // namespace
@@ -57,9 +94,10 @@ ZipEngineHandler::ZipEngineHandler(const QString& path)
     case ZipArchive::Result::OpenFailed:
         throw std::runtime_error("Not open zip file!");
     }
+    installDispatcher();
     Sources& table = sources();
     std::lock_guard<std::mutex> lock(table.mutex);
-    table.byHandler[this] = std::move(source);
+    table.byHandler.emplace_back(this, std::move(source));
 }
 
 ZipEngineHandler::~ZipEngineHandler()
@@ -67,27 +105,26 @@ ZipEngineHandler::~ZipEngineHandler()
     // Engines made earlier keep the archive open until they are gone.
     Sources& table = sources();
     std::lock_guard<std::mutex> lock(table.mutex);
-    table.byHandler.erase(this);
+    table.byHandler.erase(std::remove_if(table.byHandler.begin(), table.byHandler.end(),
+                                         [this](const auto& entry) { return entry.first == this; }),
+                          table.byHandler.end());
 }
 
 QAbstractFileEngine* ZipEngineHandler::create(const QString& fileName) const
 {
     if (fileName.isEmpty() || fileName.at(0) != QLatin1Char('$'))
         return nullptr;
-    Source source;
+    Source own;
     {
         Sources& table = sources();
         std::lock_guard<std::mutex> lock(table.mutex);
-        const auto found = table.byHandler.find(this);
+        const auto found = std::find_if(table.byHandler.begin(), table.byHandler.end(),
+                                        [this](const auto& entry) { return entry.first == this; });
         if (found == table.byHandler.end())
             return nullptr;
-        source = found->second;
+        own = found->second;
     }
-    try {
-        return new ZipEngine(std::move(source.archive), fileName, source.password);
-    } catch (...) {
-        return nullptr;
-    }
+    return engineFor(own, fileName);
 }
 
 } // namespace Style
