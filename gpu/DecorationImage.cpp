@@ -2,6 +2,7 @@
 
 #include "datastorage/cmm/cManagerCMM_Profile.h"
 #include "datastorage/plane/PixelPlane.h"
+#include "datastorage/plane/PlaneDataMovement.h"
 #include "datastorage/pyramid/PyramidDataMovement.h"
 #include "datastorage/pyramid/PyramidLevel.h"
 #include "gpu/FastViewport.h"
@@ -77,6 +78,45 @@ void cShapeImage::Forget()
     m_imageRect = RectT<double>();
     m_own = DataPyramid();
     m_grid.MarkFullDirty(NextTransactionId());
+    m_outline.MarkFullDirty();
+}
+
+void cShapeImage::TraceOutline(const DataPyramid& pyramid, const RectT<int>& rect)
+{
+    const DataStorage::PyramidLevel& base = pyramid.level(0);
+    const RectT<int> part = Clipped(rect, base.size());
+    m_outline.MarkFullDirty();
+    if (part == RectT<int>(base.size())) {
+        m_outline.Init(&pyramid);
+    } else if (!part.isEmpty()) {
+        DataPyramid copy;
+        CopyPart(copy, pyramid, base.pixelFormat(DataStorage::FilterAll), pyramid.palette(), pyramid.profile(),
+                 base.channelSet(DataStorage::FilterAll), part);
+        m_outline.Init(&copy);
+    }
+    OutlineTraced(part);
+}
+
+void cShapeImage::TraceOutline(const PixelPlane& plane, const RectT<int>& rect)
+{
+    const RectT<int> part = Clipped(rect, plane.size());
+    m_outline.MarkFullDirty();
+    if (part == RectT<int>(plane.size())) {
+        m_outline.Init(&plane);
+    } else if (!part.isEmpty()) {
+        PixelPlane copy(plane.pixelFormat(DataStorage::FilterAll), part.size(), plane.profile());
+        DataStorage::copy(copy, plane, plane.channelSet(DataStorage::FilterAll), part, PointT<int>(0, 0));
+        m_outline.Init(&copy);
+    }
+    OutlineTraced(part);
+}
+
+void cShapeImage::OutlineTraced(const RectT<int>& part)
+{
+    // The outline is all that is drawn: no picture is kept.
+    m_ref = nullptr;
+    m_own = DataPyramid();
+    m_imageRect = part.isEmpty() ? RectT<double>() : RectT<double>(0, 0, part.width(), part.height());
 }
 
 void cShapeImage::SetImage(const DataPyramid* pyramid, const RectT<int>& rect, const PointT<double>& position)
@@ -85,6 +125,10 @@ void cShapeImage::SetImage(const DataPyramid* pyramid, const RectT<int>& rect, c
     m_ref = nullptr;
     if (!pyramid || pyramid->levelCount() == 0 || pyramid->level(0).size().isEmpty()) {
         Forget();
+        return;
+    }
+    if (m_effect == DataView::Ants) {
+        TraceOutline(*pyramid, rect);
         return;
     }
     m_own = DataPyramid();
@@ -99,6 +143,10 @@ void cShapeImage::SetImage(const PixelPlane& plane, const RectT<int>& rect, cons
     m_ref = nullptr;
     if (plane.size().isEmpty()) {
         Forget();
+        return;
+    }
+    if (m_effect == DataView::Ants) {
+        TraceOutline(plane, rect);
         return;
     }
     const DataStorage::ChannelSet set = plane.channelSet(kShown);
@@ -124,6 +172,10 @@ void cShapeImage::SetImage(const DataPyramid& pyramid, const RectT<int>& rect, c
         Forget();
         return;
     }
+    if (m_effect == DataView::Ants) {
+        TraceOutline(pyramid, rect);
+        return;
+    }
     const DataStorage::PyramidLevel& base = pyramid.level(0);
     const DataStorage::ChannelSet set = base.channelSet(kShown);
     const SmartPtr<CMM::cProfile> profile = ProfileOrDefault(pyramid.profile(), set);
@@ -145,7 +197,7 @@ bool cShapeImage::LayOut(FastViewport* viewport, const RectT<int>& view)
     return UpdateTextures(viewport, scratch, view);
 }
 
-bool cShapeImage::UpdateTextures(FastViewport* viewport, tRegion<int>&, const RectT<int>& view)
+bool cShapeImage::UpdateTextures(FastViewport* viewport, tRegion<int>& dirty, const RectT<int>& view)
 {
     if (!m_visible)
         return false;
@@ -161,6 +213,14 @@ bool cShapeImage::UpdateTextures(FastViewport* viewport, tRegion<int>&, const Re
         m_imageRect & MappedBounds(inverse, RectT<double>(view.x0, view.y0, view.x1, view.y1));
     if (visible.isEmpty())
         return false;
+    if (m_effect == DataView::Ants) {
+        const RectT<int> seen(int(std::floor(visible.x0)), int(std::floor(visible.y0)), int(std::ceil(visible.x1)),
+                              int(std::ceil(visible.y1)));
+        m_outline.Transform(seen, view, t);
+        m_outline.AddDirtyBackground(dirty, view, true);
+        m_notReady = false;
+        return false;
+    }
 
     const DataPyramid* pyramid = Picture();
     if (pyramid->levelCount() == 0)
@@ -207,8 +267,12 @@ bool cShapeImage::UpdateTextures(FastViewport* viewport, tRegion<int>&, const Re
 
 void cShapeImage::PaintGPU(FastViewport* viewport, const tRegion<int>& region)
 {
-    if (!m_visible || m_notReady || m_effect == DataView::MainPlane || m_effect == DataView::Ants)
+    if (!m_visible || m_notReady || m_effect == DataView::MainPlane)
         return;
+    if (m_effect == DataView::Ants) {
+        m_outline.PaintAnts(viewport, region);
+        return;
+    }
     if (!m_grid.IsValidCache() || m_grid.TileRange().isEmpty())
         return;
     const sImagePass pass = BeginImagePass(*viewport, m_effect, m_opacity, m_grid.TextureFmt());

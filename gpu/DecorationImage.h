@@ -3,6 +3,7 @@
 #include "datastorage/pyramid/DataPyramid.h"
 #include "gpu/DecorationShapes.h"
 #include "gpu/TextureGrid.h"
+#include "gpu/VectorSelection.h"
 
 namespace Nurvo::DataStorage {
 class PixelPlane;
@@ -12,7 +13,9 @@ namespace Nurvo::GPU {
 
 // A picture inside a decoration: a pyramid the owner keeps alive (referenced) or a copy of a
 // plane or pyramid held here, shown through a texture grid with one of the viewport's image
-// passes. Source pixel (u, v) lies at (u - position.x, v - position.y) in the decoration.
+// passes. With the Ants effect the picture is a mask whose outline is traced once and drawn
+// as marching ants; nothing of the source is kept. Source pixel (u, v) lies at
+// (u - position.x, v - position.y) in the decoration.
 class cShapeImage : public cDecoShape
 {
 public:
@@ -45,12 +48,17 @@ public:
     const RectT<double>& ImageRect() const { return m_imageRect; }
     bool IsReady() const { return !m_notReady; }
     const cTextureGrid& Grid() const { return m_grid; }
+    const cVectorSelection& Outline() const { return m_outline; }
 
     // A process-wide content stamp for the texture grid: never 0.
     static int NextTransactionId();
 
 private:
     void Forget();
+    // Ants: traces the outline of the part `rect` of the source, which then shows at the origin.
+    void TraceOutline(const DataStorage::DataPyramid& pyramid, const RectT<int>& rect);
+    void TraceOutline(const DataStorage::PixelPlane& plane, const RectT<int>& rect);
+    void OutlineTraced(const RectT<int>& part);
 
     DataStorage::DataPyramid m_own;
     const DataStorage::DataPyramid* m_ref = nullptr;
@@ -58,6 +66,7 @@ private:
     RectT<double> m_imageRect;
     PointT<double> m_position;
     cTextureGrid m_grid;
+    cVectorSelection m_outline;
 };
 
 } // namespace Nurvo::GPU

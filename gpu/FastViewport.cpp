@@ -408,6 +408,12 @@ bool FastViewport::event(QEvent* e)
     return handled;
 }
 
+void FastViewport::SetAnimationClock(AnimationClock clock)
+{
+    m_animationClock = std::move(clock);
+    m_scheduler.RestartClock();
+}
+
 void FastViewport::timerEvent(QTimerEvent* e)
 {
     if (!m_scheduler.OnTimer(e->timerId()))

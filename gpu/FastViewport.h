@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -101,6 +102,10 @@ public:
     void SyncAnimationTicks() { m_scheduler.SyncAnimationTicks(); }
     void TestAndRunAnimations() { m_scheduler.TestAndRunAnimations(); }
     RepaintScheduler& Scheduler() { return m_scheduler; }
+    // Monotonic milliseconds in place of the widget's own clock, so tests step the animation
+    // by hand; an empty clock restores the widget's. Time is measured from the switch on.
+    using AnimationClock = std::function<std::int64_t()>;
+    void SetAnimationClock(AnimationClock clock);
     bool FullRepaintPending() const { return m_fullRepaint; }
 
     // Cursor.
@@ -284,7 +289,7 @@ private:
     bool AppWindowActive() const override;
     bool PointerInside() const override;
     void RequestUpdate() override { Invalidate(); }
-    std::int64_t NowMS() const override { return m_clock.elapsed(); }
+    std::int64_t NowMS() const override { return m_animationClock ? m_animationClock() : m_clock.elapsed(); }
     int StartTimer(int periodMS) override { return startTimer(periodMS); }
     void StopTimer(int timerId) override { killTimer(timerId); }
     void Throttle() override;
@@ -307,6 +312,7 @@ private:
     void BaseImageSet() override { emit SetBaseImage(); }
 
     QElapsedTimer m_clock;
+    AnimationClock m_animationClock;
     RepaintScheduler m_scheduler;
     SourceList m_sources;
     std::vector<Decoration*> m_decorations;

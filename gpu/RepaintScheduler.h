@@ -50,6 +50,8 @@ public:
     void TestAndRunAnimations();
     // The widget was hidden.
     void Stop();
+    // The host's clock was replaced: elapsed time counts from its current reading.
+    void RestartClock() { m_clockStart = m_host.NowMS(); }
 
     int Interval() const { return m_interval; }
     int TimerId() const { return m_timerId; }

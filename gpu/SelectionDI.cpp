@@ -3,8 +3,6 @@
 #include "datastorage/pyramid/DataPyramid.h"
 #include "gpu/FastViewport.h"
 
-#include <QColor>
-
 #include <cmath>
 
 namespace Nurvo::GPU {
@@ -57,15 +55,7 @@ bool SelectionDI::CanPaintGPU(const tRegion<int>&) const
 
 void SelectionDI::PaintGPU(FastViewport* viewport, const tRegion<int>& region)
 {
-    const QColor white(255, 255, 255);
-    for (const auto& g : m_outline) {
-        if (!g.inUse() || !region.intersects(g.screen))
-            continue;
-        if (!g.segments.empty())
-            viewport->Draw_LineAnts(g.segments.data(), g.segments.size(), false, white);
-        if (!g.strip.empty())
-            viewport->Draw_LineAnts(g.strip.data(), g.strip.size(), true, white);
-    }
+    m_outline.PaintAnts(viewport, region);
 }
 
 } // namespace Nurvo::GPU

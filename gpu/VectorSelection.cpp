@@ -5,6 +5,7 @@
 #include "datastorage/pixel/ChannelSet.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/pyramid/DataPyramid.h"
+#include "gpu/FastViewport.h"
 #include "gpu/ScreenAlign.h"
 
 #include <algorithm>
@@ -347,6 +348,19 @@ bool cVectorSelection::AddDirtyBackground(tRegion<int>& dirty, const RectT<int>&
         added = true;
     }
     return added;
+}
+
+void cVectorSelection::PaintAnts(FastViewport* viewport, const tRegion<int>& region) const
+{
+    const QColor white(255, 255, 255);
+    for (const sGroup& g : m_groups) {
+        if (!g.inUse() || !region.intersects(g.screen))
+            continue;
+        if (!g.segments.empty())
+            viewport->Draw_LineAnts(g.segments.data(), g.segments.size(), false, white);
+        if (!g.strip.empty())
+            viewport->Draw_LineAnts(g.strip.data(), g.strip.size(), true, white);
+    }
 }
 
 } // namespace Nurvo::GPU

@@ -15,6 +15,7 @@ class PixelPlane;
 
 namespace Nurvo::GPU {
 
+class FastViewport;
 using Nurvo::tAffineTransform;
 using Nurvo::Detail::tRegion;
 
@@ -80,6 +81,8 @@ public:
     bool AddLastDirtyBackground(tRegion<int>& dirty, const Detail::RectT<int>& view);
     // Every group is added in every frame, so the tick changes nothing.
     bool AddDirtyBackground(tRegion<int>& dirty, const Detail::RectT<int>& view, bool animationTick);
+    // Draws the groups in use that meet `region` as white ants.
+    void PaintAnts(FastViewport* viewport, const tRegion<int>& region) const;
 
 private:
     void buildFewGroups(const Detail::RectT<int>& visible, const tAffineTransform<double>& T, double d);

@@ -5,6 +5,7 @@
 // 1600 x 1000 pixels plus one textured quad. The whole cycle from the update request to Qt's
 // frameSwapped (composition and the X server's copy) is reported beside as "cycle_ms". Run
 // under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1, as the display tests are.
+#include "BenchViewport.h"
 #include "common/BenchRatio.h"
 
 #include "datastorage/pixel/PixelFormat.h"
@@ -33,51 +34,15 @@ const SizeT<int> kImage(4000, 3000);
 const SizeT<int> kView(1600, 1000);
 const std::string kGroup = "FastViewport/";
 
-// The viewport with its frames timed from the first step to glFinish.
-class TimedViewport : public FastViewport
-{
-public:
-    void OnPaintGPU() override
-    {
-        QElapsedTimer t;
-        t.start();
-        FastViewport::OnPaintGPU();
-        glFinish();
-        paintNs += t.nsecsElapsed();
-    }
-    qint64 paintNs = 0;
-};
-
-struct Bench
-{
-    TimedViewport* viewport = nullptr;
-    std::unique_ptr<DataPyramid> pyramid;
-};
+using Nurvo::GPU::Bench::TimedViewport;
+using Bench = Nurvo::GPU::Bench::Scene;
 
 Bench& Setup()
 {
-    static Bench bench = [] {
-        Bench b;
-        static int argc = 1;
-        static char name[] = "bench_gpu_fast_viewport";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
+    static Bench& bench = []() -> Bench& {
         const char* threads = std::getenv("LP_NUM_THREADS");
         std::printf("LP_NUM_THREADS=%s\n", threads ? threads : "(unset)");
-        b.viewport = new TimedViewport;
-        b.viewport->resize(kView.width, kView.height);
-        b.viewport->show();
-        b.viewport->activateWindow();
-        for (int i = 0; i < 100 && (!b.viewport->IsValidGPU() || QApplication::activeWindow() != b.viewport); ++i)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        b.pyramid = std::make_unique<DataPyramid>(PixelFormat::qrgbaFormat(), kImage, b.viewport->MonitorProfile());
-        std::vector<unsigned char> data(size_t(kImage.width) * kImage.height * 4);
-        for (size_t i = 0; i < data.size(); ++i)
-            data[i] = static_cast<unsigned char>((i * 2654435761u) >> 11);
-        setData(*b.pyramid, RectT<int>(kImage), data.data(), unsigned(kImage.width * 4), PixelFormat::qrgbaFormat());
-        b.pyramid->NotifyChanges();
-        return b;
+        return Nurvo::GPU::Bench::SharedScene(kView, kImage);
     }();
     return bench;
 }
@@ -123,7 +88,7 @@ Bench* Ready(benchmark::State& state)
 void ShowImage(Bench& b, const PointT<double>& pivot, double zoom)
 {
     b.viewport->DisconnectAll();
-    b.viewport->Connect(b.pyramid.get(), {}, DataView::MainPlane, 1.0f);
+    b.viewport->Connect(b.image.get(), {}, DataView::MainPlane, 1.0f);
     b.viewport->SetImagePivotScale(pivot, {zoom, zoom}, false);
     double seconds = 0, cycleMs = 0;
     int frames = 0;
@@ -196,7 +161,7 @@ void BM_FirstDisplay(benchmark::State& state)
     int frames = 0;
     for (auto _ : state) {
         b.viewport->DisconnectAll();
-        b.viewport->Connect(b.pyramid.get(), {}, DataView::MainPlane, 1.0f);
+        b.viewport->Connect(b.image.get(), {}, DataView::MainPlane, 1.0f);
         b.viewport->SetImagePivotScale({kImage.width / 2.0, kImage.height / 2.0}, {1, 1}, false);
         double seconds = 0;
         RunUntilSettled(*b.viewport, seconds, cycleMs, frames);
@@ -249,8 +214,8 @@ void BM_PartialRepaint(benchmark::State& state)
     unsigned char value = 0;
     for (auto _ : state) {
         std::fill(patch.begin(), patch.end(), ++value);
-        setData(*b.pyramid, region, patch.data(), 256 * 4, PixelFormat::qrgbaFormat());
-        b.pyramid->NotifyChanges();
+        setData(*b.image, region, patch.data(), 256 * 4, PixelFormat::qrgbaFormat());
+        b.image->NotifyChanges();
         double seconds = 0;
         RunUntilSettled(*b.viewport, seconds, cycleMs, frames);
         state.SetIterationTime(seconds);

@@ -1,6 +1,7 @@
 // Image shapes of a decoration on the test X server's Mesa: the picture read back through the
 // image passes, the referencing and copying forms, profiles of copies, replaced pictures and
 // empty sources.
+#include "AntsOnBorder.h"
 #include "ViewportGLFixture.h"
 #include "style/Grabs.h"
 
@@ -21,6 +22,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 using namespace Nurvo;
 using namespace Nurvo::GPU;
@@ -72,6 +74,25 @@ protected:
 
 };
 
+enum Form { Referenced, CopiedPyramid, CopiedPlane };
+
+// One image shape (id -1) of `effect` drawn in `form` from the pyramid or the plane, the
+// decoration moved by `shift`.
+void DrawShape(Decoration& d, DataView::DrawEffect effect, Form form, const DataPyramid& pyramid,
+               const PixelPlane& plane, const RectT<int>& rect, const PointT<double>& position,
+               const PointT<int>& shift)
+{
+    d.BeginConstruct(effect, 1, true, Decoration::ePriority(0));
+    if (form == Referenced)
+        d.DrawImage(&pyramid, rect, position, true, -1);
+    else if (form == CopiedPyramid)
+        d.DrawImage(pyramid, rect, position, true, -1);
+    else
+        d.DrawImage(plane, rect, position, true, -1);
+    d.EndConstruct();
+    d.SetTransform(tAffineTransform<double>(1, 0, 0, 1, shift.x, shift.y));
+}
+
 // Pixels of `r` (screen) that do not show `expected(x, y)`; reports the first.
 int Mismatches(const QImage& shown, const RectT<int>& r, const std::function<QRgb(int, int)>& expected)
 {
@@ -91,7 +112,6 @@ TEST_F(DecorationImageGLTest, PicturesShowTheirPixels)
     PixelPlane plane(PixelFormat::qrgbaFormat(), SizeT<int>(300, 200), v->MonitorProfile());
     setData(plane, RectT<int>(0, 0, 300, 200), picture.constBits(), unsigned(picture.bytesPerLine()),
             PixelFormat::qrgbaFormat());
-    enum Form { Referenced, CopiedPyramid, CopiedPlane };
     struct Case
     {
         const char* name;
@@ -121,15 +141,7 @@ TEST_F(DecorationImageGLTest, PicturesShowTheirPixels)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Decoration d;
-        d.BeginConstruct(c.effect, 1, true, Decoration::ePriority(0));
-        if (c.form == Referenced)
-            d.DrawImage(pyramid.get(), c.rect, c.position, true, -1);
-        else if (c.form == CopiedPyramid)
-            d.DrawImage(*pyramid, c.rect, c.position, true, -1);
-        else
-            d.DrawImage(plane, c.rect, c.position, true, -1);
-        d.EndConstruct();
-        d.SetTransform(tAffineTransform<double>(1, 0, 0, 1, shift.x, shift.y));
+        DrawShape(d, c.effect, c.form, *pyramid, plane, c.rect, c.position, shift);
         v->Connect(&d);
         const QImage shown = Settle(d);
         v->Disconnect(&d);
@@ -152,6 +164,76 @@ TEST_F(DecorationImageGLTest, PicturesShowTheirPixels)
         }
         if (&c == cases)
             Nurvo::Test::keepGrab(shown, QStringLiteral("decoration-image"));
+    }
+}
+
+// A mask with a hole, a one-pixel column just inside the threshold and one just outside, and a
+// staircase; values above 127 are inside.
+std::vector<unsigned char> MaskValues(int w, int h)
+{
+    std::vector<unsigned char> m(std::size_t(w) * h, 0);
+    const auto set = [&](int x0, int y0, int x1, int y1, unsigned char value) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                m[std::size_t(y) * w + x] = value;
+    };
+    set(8, 10, 40, 50, 255);
+    set(16, 20, 24, 30, 0);
+    set(48, 5, 49, 40, 128);
+    set(54, 5, 55, 40, 127);
+    for (int i = 0; i < 12; ++i)
+        set(30 + i, 52 + i, 36 + i, 53 + i, 200);
+    return m;
+}
+
+TEST_F(DecorationImageGLTest, AntsOutlineTheMask)
+{
+    constexpr int kW = 72, kH = 68;
+    const std::vector<unsigned char> values = MaskValues(kW, kH);
+    const PixelFormat maskFormat(ChannelSet{Selection}, TypeU8);
+    DataPyramid pyramid(maskFormat, SizeT<int>(kW, kH), SmartPtr<CMM::cProfile>());
+    setData(pyramid, RectT<int>(0, 0, kW, kH), values.data(), kW, maskFormat);
+    PixelPlane plane(maskFormat, SizeT<int>(kW, kH), SmartPtr<CMM::cProfile>());
+    setData(plane, RectT<int>(0, 0, kW, kH), values.data(), kW, maskFormat);
+    struct Case
+    {
+        const char* name;
+        Form form;
+        RectT<int> rect; // the part outlined; it shows at the position's negative
+        PointT<double> position;
+    };
+    // A part cuts the selection: its edge is then part of the outline.
+    const Case cases[] = {
+        {"referenced whole", Referenced, {0, 0, kW, kH}, {0, 0}},
+        {"referenced part", Referenced, {10, 12, 50, 60}, {0, 0}},
+        {"copied pyramid, shifted by the position", CopiedPyramid, {0, 0, kW, kH}, {-6, -4}},
+        {"copied part of a pyramid", CopiedPyramid, {20, -5, 60, 40}, {0, 0}},
+        {"copied plane", CopiedPlane, {0, 0, kW, kH}, {0, 0}},
+        {"copied part of a plane", CopiedPlane, {10, 12, 50, 60}, {3, 0}},
+    };
+    const PointT<int> shift(100, 80); // the decoration's translation
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Decoration d;
+        DrawShape(d, DataView::Ants, c.form, pyramid, plane, c.rect, c.position, shift);
+        v->Connect(&d);
+        const QImage shown = Settle(d);
+        // An outline keeps the viewport animating.
+        EXPECT_GT(v->Scheduler().AnimationRequests(), 0);
+        v->Disconnect(&d);
+        if (&c == cases)
+            Nurvo::Test::keepGrab(shown, QStringLiteral("decoration-image-ants"));
+        const RectT<int> part = c.rect & RectT<int>(0, 0, kW, kH);
+        const auto inside = [&](int x, int y) {
+            const int u = x + part.x0, w = y + part.y0;
+            return x >= 0 && y >= 0 && part.contains(u, w) && values[std::size_t(w) * kW + u] > 127;
+        };
+        const PointT<int> origin(shift.x - int(c.position.x), shift.y - int(c.position.y));
+        EXPECT_EQ(Nurvo::GPU::Test::AntsOffBorder(shown, origin, RectT<int>(-2, -2, part.width() + 2, part.height() + 2),
+                                                  inside, kBackground),
+                  0);
+        // Nothing above the outline.
+        EXPECT_EQ(Mismatches(shown, {0, 0, 400, origin.y - 1}, [](int, int) { return kBackground; }), 0);
     }
 }
 
@@ -220,6 +302,55 @@ TEST(DecorationImageTest, CopiesAndEmptySources)
     r.UpdateImage(-1, nullptr, {0, 0, 8, 8}, {0, 0});
     r.EndUpdate();
     EXPECT_TRUE(r.LocalBounds().isEmpty());
+}
+
+TEST(DecorationImageTest, AntsTraceTheirNewMaskOnUpdate)
+{
+    // Squares of 4 by 4 at x = 4, 12, 20 and 28; a mask of `n` of them.
+    const PixelFormat maskFormat(ChannelSet{Selection}, TypeU8);
+    const auto squares = [&](int n) {
+        PixelPlane plane(maskFormat, SizeT<int>(40, 12), SmartPtr<CMM::cProfile>());
+        std::vector<unsigned char> values(40 * 12, 0);
+        for (int i = 0; i < n; ++i)
+            for (int y = 4; y < 8; ++y)
+                for (int x = 4 + 8 * i; x < 8 + 8 * i; ++x)
+                    values[std::size_t(y) * 40 + x] = 255;
+        setData(plane, RectT<int>(0, 0, 40, 12), values.data(), 40, maskFormat);
+        return plane;
+    };
+    const PixelPlane one = squares(1), four = squares(4);
+    const DataPyramid fourLevels(four);
+    Decoration d;
+    d.BeginConstruct(DataView::Ants, 1, true, Decoration::ePriority(0));
+    d.DrawImage(one, {0, 0, 40, 12}, {0, 0}, true, -1);
+    d.EndConstruct();
+    const auto& shape = static_cast<const cShapeImage&>(*d.Shapes()[0]);
+    ASSERT_EQ(shape.Outline().OutlineCount(), 1);
+    struct Step
+    {
+        const char* name;
+        std::function<void()> update;
+        int outlines;
+        RectT<double> bounds;
+    };
+    const Step steps[] = {
+        {"another plane", [&] { d.UpdateImage(-1, four, {0, 0, 40, 12}, {0, 0}); }, 4, {0, 0, 40, 12}},
+        {"a part of it", [&] { d.UpdateImage(-1, four, {10, 0, 26, 12}, {0, 0}); }, 2, {0, 0, 16, 12}},
+        {"a part of a pyramid, placed", [&] { d.UpdateImage(-1, &fourLevels, {0, 2, 18, 10}, {-5, 0}); }, 2,
+         {5, 0, 23, 8}},
+        {"nothing", [&] { d.UpdateImage(-1, static_cast<const DataPyramid*>(nullptr), {0, 0, 40, 12}, {0, 0}); }, 0,
+         {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        d.BeginUpdate();
+        step.update();
+        d.EndUpdate();
+        EXPECT_EQ(shape.Outline().OutlineCount(), step.outlines);
+        EXPECT_EQ(d.LocalBounds(), step.bounds);
+        // The outline is all an Ants shape keeps of its source.
+        EXPECT_EQ(shape.Picture()->levelCount(), 0);
+    }
 }
 
 } // namespace

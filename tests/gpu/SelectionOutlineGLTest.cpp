@@ -1,5 +1,6 @@
 // Marching ants of a selection on the test X server's Mesa, checked by reading the frame back:
 // where they lie at each zoom, and that clearing the selection erases them.
+#include "AntsOnBorder.h"
 #include "ViewportGLFixture.h"
 #include "style/Grabs.h"
 
@@ -8,10 +9,14 @@
 #include "datastorage/pyramid/PyramidDataMovement.h"
 #include "gpu/FastViewport.h"
 
+#include <QCoreApplication>
+#include <QTimerEvent>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 using namespace Nurvo;
@@ -147,37 +152,10 @@ TEST_F(SelectionOutlineGLTest, AntsLieOnTheBorderAtEachZoom)
                                    & view;
         if (c.zoom == 1) {
             ASSERT_EQ(origin, P(std::round(origin.x), std::round(origin.y)));
-            int stray = 0, missing = 0;
-            for (int y = 0; y < kH; ++y)
-                for (int x = 0; x < kW; ++x) {
-                    if (!view.contains(int(origin.x) + x, int(origin.y) + y))
-                        continue;
-                    const auto litAt = [&](int ix, int iy) {
-                        return shown.pixel(int(origin.x) + ix, int(origin.y) + iy) != kImage;
-                    };
-                    const bool lit = litAt(x, y);
-                    // GL may leave out the pixel where a line turns by a diagonal step; a border
-                    // pixel counts as drawn when it or a neighbour is.
-                    bool near = false;
-                    for (int dy = -1; dy <= 1; ++dy)
-                        for (int dx = -1; dx <= 1; ++dx)
-                            near = near || litAt(x + dx, y + dy);
-                    bool border8 = false, border4 = false;
-                    for (int dy = -1; dy <= 1; ++dy)
-                        for (int dx = -1; dx <= 1; ++dx) {
-                            const bool out = !Inside(x + dx, y + dy);
-                            border8 = border8 || out;
-                            border4 = border4 || (out && (dx == 0 || dy == 0));
-                        }
-                    border8 = border8 && Inside(x, y);
-                    border4 = border4 && Inside(x, y);
-                    if (lit && !border8 && stray++ == 0)
-                        ADD_FAILURE() << "ants off the border at image pixel (" << x << ", " << y << ")";
-                    if (!near && border4 && missing++ == 0)
-                        ADD_FAILURE() << "no ants on border pixel (" << x << ", " << y << ")";
-                }
-            EXPECT_EQ(stray, 0);
-            EXPECT_EQ(missing, 0);
+            EXPECT_EQ(Nurvo::GPU::Test::AntsOffBorder(shown, PointT<int>(int(origin.x), int(origin.y)),
+                                                      RectT<int>(0, 0, kW, kH),
+                                                      [&](int x, int y) { return Inside(x, y); }, kImage),
+                      0);
         }
         // The border: pixel edges between a selected and an unselected pixel, on screen.
         std::vector<Seg> border;
@@ -220,6 +198,73 @@ TEST_F(SelectionOutlineGLTest, AntsLieOnTheBorderAtEachZoom)
                 ADD_FAILURE() << "no ants near screen (" << m.x << ", " << m.y << ")";
         }
         EXPECT_EQ(gaps, 0);
+    }
+}
+
+// The ants pattern of the default scheme: diagonal stripes 4 texels wide, white first, in a
+// texture 256 texels square.
+QRgb AntsTexel(int s, int t)
+{
+    return ((t + 255 - s) & 4) == 0 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+}
+
+TEST_F(SelectionOutlineGLTest, AntsMarchOnePatternWidthInTenSeconds)
+{
+    // A band across the whole image: its top edge is one long horizontal run of ants.
+    std::fill(values.begin(), values.end(), 0);
+    std::fill(values.begin() + std::size_t(300) * kW, values.begin() + std::size_t(420) * kW, 255);
+    const DataStorage::PixelFormat maskFormat(DataStorage::ChannelSet{DataStorage::Selection}, DataStorage::TypeU8);
+    DataStorage::setData(*mask, RectT<int>(0, 0, kW, kH), values.data(), kW, maskFormat);
+    mask->NotifyChanges();
+    std::int64_t now = 0;
+    v->SetAnimationClock([&now] { return now; });
+    v->SetImagePivotScale({kW / 2.0, kH / 2.0}, {1, 1}, false);
+    const P origin = v->Image2Viewport(P(0, 0), image.get());
+    ASSERT_EQ(origin, P(std::round(origin.x), std::round(origin.y)));
+    const int row = int(origin.y) + 300;
+    Settled(P(origin.x + 350, origin.y + 270));
+    const std::uint64_t start = v->Scheduler().AnimationTicks();
+
+    // The stripes stand still between ticks and move by 256 * ((ticks * 32) mod 10000) / 10000
+    // texels: one pattern width every 10 s. A pixel at column x samples the texel under its
+    // centre, x + 0.5 - 0.375 (lines are drawn a 0.375 shift away from their texture position).
+    const auto expected = [&](int x, std::uint64_t ticks, double nudge) {
+        const double shift = 256.0 * double((ticks * 32) % 10000) / 10000.0;
+        return AntsTexel(int(std::floor(x + 0.125 - shift + nudge)) & 255, row & 255);
+    };
+    const auto check = [&](std::uint64_t ticks) {
+        const QImage shown = Frame();
+        int wrong = 0;
+        for (int x = 0; x < v->width(); ++x) {
+            const QRgb got = shown.pixel(x, row);
+            // GL may round either way where the texel edge falls within a hair of the centre.
+            if (got != expected(x, ticks, 0) && got != expected(x, ticks, 0.01) && got != expected(x, ticks, -0.01)
+                && wrong++ == 0)
+                ADD_FAILURE() << "column " << x << " shows " << std::hex << got;
+        }
+        return wrong;
+    };
+    EXPECT_EQ(check(start), 0) << "before any tick";
+
+    // The viewport's timer fires every 16 ms; the clock decides how many 32 ms ticks passed.
+    struct Case
+    {
+        std::int64_t ms; // since the clock was injected
+        std::uint64_t ticks;
+    };
+    const Case cases[] = {
+        {16, 0},    {32, 1},    {48, 1},    {64, 2},      {160, 5},     {4992, 156},
+        {9984, 312}, {10000, 312}, {10016, 313}, {10048, 314}, {20000, 625},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ms << " ms");
+        while (now < c.ms) {
+            now += 16;
+            ASSERT_NE(v->Scheduler().TimerId(), 0) << "the ants stopped asking for frames";
+            QTimerEvent tick(v->Scheduler().TimerId());
+            QCoreApplication::sendEvent(v.get(), &tick);
+        }
+        EXPECT_EQ(check(start + c.ticks), 0);
     }
 }
 
