@@ -27,6 +27,7 @@ PACKAGES=(
   libtiff-tools
   exiv2
   libjpeg-turbo-progs
+  xdotool
 )
 
 install_deps() {
