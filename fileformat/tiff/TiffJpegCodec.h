@@ -83,6 +83,7 @@ private:
     void storeMCU();
     void WriteJpegHeader();
     void EncodeStrip();
+    void PadGroup();
     void WriteMCU();
     static void EncodeDCT(short* coeffs, const float* block, const std::vector<short>& q);
     void WriteBlock(const short* coeffs, short& dcPred, const c_derived_tbl* dc, const c_derived_tbl* ac);

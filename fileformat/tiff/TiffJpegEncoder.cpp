@@ -312,6 +312,7 @@ int TiffJpegCodec::EncodeRow(const unsigned char* row, int n)
 
 void TiffJpegCodec::EncodeStrip()
 {
+    PadGroup();
     workRows = rowPtrs;
     const unsigned mcuWidth = 8 * maxH;
     const unsigned mcus = (width + mcuWidth - 1) / mcuWidth;
@@ -322,6 +323,28 @@ void TiffJpegCodec::EncodeStrip()
             p += advance;
     }
     writePending();
+}
+
+// The blocks beyond the image's right and bottom edges are coded like the rest; filled with
+// the edge pixels they cost few bits and leave the chroma averages of the edge MCUs unspoilt,
+// where stale buffer rows would bleed into the visible pixels.
+void TiffJpegCodec::PadGroup()
+{
+    const int group = int(8 * maxV);
+    const int filled = rowIndex - (lastRow + 1 - group);
+    if (filled <= 0 || width == 0)
+        return;
+    const std::size_t spp = samplesPerPixel;
+    const std::size_t mcuWidth = 8 * std::size_t(maxH);
+    const std::size_t rounded = (std::size_t(width) + mcuWidth - 1) / mcuWidth * mcuWidth;
+    for (int y = 0; y < filled; ++y) {
+        unsigned char* row = rowPtrs[std::size_t(y)];
+        const unsigned char* last = row + (std::size_t(width) - 1) * spp;
+        for (std::size_t x = width; x < rounded; ++x)
+            std::memcpy(row + x * spp, last, spp);
+    }
+    for (int y = filled; y < group; ++y)
+        std::memcpy(rowPtrs[std::size_t(y)], rowPtrs[std::size_t(filled) - 1], rounded * spp);
 }
 
 void TiffJpegCodec::WriteMCU()

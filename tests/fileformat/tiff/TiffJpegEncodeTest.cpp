@@ -482,10 +482,15 @@ TEST(TiffJpegEncodeTest, LibtiffReadsOurStripsAsWellAsCjpegOutput)
     {
         unsigned samples;
         unsigned quality;
-    } cases[] = {{1, 75}, {1, 90}, {3, 50}, {3, 75}, {3, 90}, {4, 90}};
+        unsigned width = 96;
+        unsigned height = 64;
+    } cases[] = {{1, 75}, {1, 90}, {3, 50}, {3, 75}, {3, 90}, {4, 90},
+                 // Edges inside an MCU: the padding must not bleed into the visible pixels.
+                 {3, 90, 83, 61}, {1, 90, 83, 61}, {3, 75, 97, 50}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.samples) + " samples, quality " + std::to_string(c.quality));
-        const Image image = makePhoto(96, 64, c.samples, false);
+        SCOPED_TRACE(std::to_string(c.samples) + " samples, quality " + std::to_string(c.quality) + ", "
+                     + std::to_string(c.width) + "x" + std::to_string(c.height));
+        const Image image = makePhoto(c.width, c.height, c.samples, false);
         const unsigned rowsPerStrip = 16;
         JpegWriter w(image, c.quality, rowsPerStrip);
         const std::vector<QByteArray> strips = w.Encode(image, rowsPerStrip);
