@@ -1,0 +1,216 @@
+#include "app/engine/CoverProcedure.h"
+
+#include "app/engine/CoverPreparation.h"
+#include "app/engine/CoverSteps_p.h"
+#include "app/engine/ShadeCover.h"
+#include "app/engine/SurfaceRelief.h"
+#include "app/engine/doProcess.h"
+
+#include "datastorage/channel/DataChannel.h"
+#include "datastorage/cmm/PlaneDataMovementCMM.h"
+#include "datastorage/pixel/PixelFormat.h"
+#include "datastorage/pixel/ProgressData.h"
+#include "datastorage/plane/PixelPlane.h"
+#include "datastorage/plane/PlaneDataMovement.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+namespace Nurvo {
+
+using namespace DataStorage;
+using Detail::RectT;
+using Detail::SizeT;
+
+namespace {
+
+using EngineDetail::pollAndStep;
+
+// Reads `rect` of a plane into 3-byte B, G, R pixels, through the conversion when there is one.
+void readWork(const PixelPlane& plane, const RectT<int>& rect, unsigned char* data, const PixelFormat& work,
+              const CMM::cProcessing* toWork)
+{
+    const unsigned stride = unsigned(rect.width()) * 3u;
+    if (toWork)
+        getData(plane, rect, data, stride, toWork);
+    else
+        getData(plane, rect, data, stride, work);
+}
+
+// A rotation about (cx, cy) by the angle of cosine c and sine s, as the cover box is rotated.
+struct Rotation
+{
+    float cx, cy, c, s;
+    void apply(float& x, float& y) const
+    {
+        const float dx = x - cx, dy = y - cy;
+        x = cx + dx * c + dy * s;
+        y = cy + dy * c - dx * s;
+    }
+};
+
+int wrap(int value, int size)
+{
+    const int m = value % size;
+    return m < 0 ? m + size : m;
+}
+
+// Samples the cover at every masked pixel's bent coordinates (bilinear, truncated); unmasked
+// pixels take the source pixel.
+void sampleCover(const std::vector<float>& uv, const unsigned char* mask, const unsigned char* source, int W, int H,
+                 const std::vector<unsigned char>& cover, const SizeT<int>& coverSize, int angle,
+                 unsigned char* output)
+{
+    const int f = coverSize.width, e = coverSize.height;
+    const float a = float(angle) * 3.14159265358979323846f / 180.0f;
+    const Rotation rotation{float(W) / 2.0f, float(H) / 2.0f, std::cos(a), std::sin(a)};
+    const int offsetX = (f - W) / 2, offsetY = (e - H) / 2;
+    auto texel = [&](int x, int y) { return cover.data() + (std::size_t(y) * std::size_t(f) + std::size_t(x)) * 4; };
+    for (std::size_t i = 0, n = std::size_t(W) * std::size_t(H); i < n; ++i) {
+        unsigned char* out = output + i * 3;
+        if (mask[i] == 0) {
+            std::memcpy(out, source + i * 3, 3);
+            continue;
+        }
+        float u = uv[i * 2], v = uv[i * 2 + 1];
+        if (!std::isfinite(u) || !std::isfinite(v))
+            u = v = 0.0f;
+        if (angle != 0)
+            rotation.apply(u, v);
+        u += float(offsetX);
+        v += float(offsetY);
+        const float fu = std::floor(u), fv = std::floor(v);
+        const float fx = u - fu, fy = v - fv;
+        // Coordinates far outside the cover wrap around it; keep the integer conversion defined.
+        const int x0 = wrap(int(std::fmod(fu, float(f))), f), y0 = wrap(int(std::fmod(fv, float(e))), e);
+        const int x1 = (x0 + 1) % f, y1 = (y0 + 1) % e;
+        const unsigned char* c00 = texel(x0, y0);
+        const unsigned char* c10 = texel(x1, y0);
+        const unsigned char* c01 = texel(x0, y1);
+        const unsigned char* c11 = texel(x1, y1);
+        for (int k = 0; k < 3; ++k) {
+            const float value = (1 - fx) * (1 - fy) * c00[k] + fx * (1 - fy) * c10[k] + (1 - fx) * fy * c01[k] +
+                                fx * fy * c11[k];
+            out[k] = static_cast<unsigned char>(value);
+        }
+    }
+}
+
+// result = layer, with the output written only where the mask is above 0. The output goes
+// through the reverse conversion into the source's format, and the merge happens there, so
+// unmasked pixels keep their exact bytes: writing the whole box back through the 8-bit work
+// format would quantise and convert them on a 16-bit photo or one in another profile.
+void writeBack(PixelPlane& result, const PixelPlane& layer, const CoverRequest& rq, const unsigned char* output,
+               const unsigned char* mask)
+{
+    const RectT<int> box = rq.maskBounds;
+    const int W = box.width(), H = box.height();
+    const PixelFormat& native = *rq.sourceFormat;
+    const std::size_t pixel = std::size_t(native.pixelSize);
+    const unsigned stride = unsigned(std::size_t(W) * pixel);
+    const RectT<int> local(0, 0, W, H);
+
+    PixelPlane converted(native, SizeT<int>(W, H), rq.source->profile());
+    if (rq.fromWork)
+        setData(converted, local, output, unsigned(W) * 3u, rq.fromWork);
+    else
+        setData(converted, local, output, unsigned(W) * 3u, *rq.workFormat);
+    std::vector<unsigned char> covered(std::size_t(H) * stride);
+    getData(converted, local, covered.data(), stride, native);
+    converted = PixelPlane();
+
+    std::vector<unsigned char> merged(std::size_t(H) * stride);
+    getData(layer, box, merged.data(), stride, native);
+    for (std::size_t i = 0, n = std::size_t(W) * std::size_t(H); i < n; ++i) {
+        if (mask[i] != 0)
+            std::memcpy(merged.data() + i * pixel, covered.data() + i * pixel, pixel);
+    }
+    result = layer;
+    setData(result, box, merged.data(), stride, native);
+}
+
+} // namespace
+
+bool coverSelection(const CoverRequest& rq, PixelPlane& result, ProgressData* progress)
+{
+    // The shading needs a record to poll; a caller without one gets a private one.
+    ProgressData own;
+    if (!progress)
+        progress = &own;
+    ProgressDataIsolation isolation(progress);
+    const s_palvorineOpt& options = *rq.options;
+    const RectT<int> box = rq.maskBounds;
+    const int W = box.width(), H = box.height();
+    if (W <= 0 || H <= 0)
+        return false;
+    const std::size_t N = std::size_t(W) * std::size_t(H);
+
+    const SizeT<int> coverSize = coverBoxSize(W, H, options.angle);
+    CoverPlan plan;
+    if (!options.colorMode)
+        plan = planCover(rq.texture->size(), options.scale, coverSize);
+    progress->setEstimate(options.colorMode ? 6 : plan.steps + 10 * (W / 75 + 1) * (H / 75 + 1));
+
+    std::vector<unsigned char> mask(N);
+    getData(*rq.mask, box, mask.data(), unsigned(W));
+    std::vector<unsigned char> pixels(N * 3);
+    readWork(*rq.source, box, pixels.data(), *rq.workFormat, rq.toWork);
+    if (!pollAndStep(progress))
+        return false;
+
+    std::vector<float> luminance(N);
+    for (std::size_t i = 0; i < N; ++i) {
+        const unsigned char* p = pixels.data() + i * 3;
+        luminance[i] = 0.114f * float(p[0]) + 0.587f * float(p[1]) + 0.299f * float(p[2]);
+    }
+    if (!pollAndStep(progress))
+        return false;
+
+    std::vector<unsigned char> output(N * 3);
+    if (options.colorMode) {
+        const unsigned char bgr[3] = {static_cast<unsigned char>(options.coverColor.blue()),
+                                      static_cast<unsigned char>(options.coverColor.green()),
+                                      static_cast<unsigned char>(options.coverColor.red())};
+        for (std::size_t i = 0; i < N; ++i)
+            std::memcpy(output.data() + i * 3, bgr, 3);
+        if (!pollAndStep(progress))
+            return false;
+    } else {
+        const int tw = rq.texture->width(), th = rq.texture->height();
+        std::vector<unsigned char> textureBytes(std::size_t(tw) * std::size_t(th) * 4);
+        getData(*rq.texture, RectT<int>(0, 0, tw, th), textureBytes.data(), unsigned(tw) * 4u, *rq.textureFormat);
+        std::vector<unsigned char> cover;
+        if (!prepareCover(plan, textureBytes, cover, progress, rq.threads))
+            return false;
+        textureBytes = std::vector<unsigned char>();
+
+        SurfaceRelief relief(W, H, luminance.data(), mask.data());
+        relief.setLight(options.lightX, options.lightY, options.lightZ);
+        relief.setWarping(options.warping);
+        relief.setThreads(rq.threads);
+        if (!relief.run(progress))
+            return false;
+        sampleCover(relief.coordinates(), mask.data(), pixels.data(), W, H, cover, coverSize, options.angle,
+                    output.data());
+        if (!pollAndStep(progress))
+            return false;
+    }
+
+    // The layer's own pixels are the base the shaded cover is blended onto.
+    readWork(*rq.layer, box, pixels.data(), *rq.workFormat, rq.toWork);
+    if (!shadeCover(H, W, 3, mask.data(), luminance.data(), pixels.data(), options.brightness, options.deepness,
+                    output.data(), progress))
+        return false;
+
+    PixelPlane covered;
+    writeBack(covered, *rq.layer, rq, output.data(), mask.data());
+    // A cancel that came with the last step still leaves the previous result in place.
+    if (progress->isCanceled())
+        return false;
+    result = covered;
+    return true;
+}
+
+} // namespace Nurvo

@@ -1,0 +1,123 @@
+// One covering as the main window runs it, from initParamData to the committed step: a
+// 4000 x 3000 8-bit photo holding an elliptical object of about 2 megapixels (semi-axes
+// 920 x 692, shaded like a lit sphere), a 512 x 512 texture, default options, 2 worker threads.
+// The goal is 10 s at most. The reference is one read of the photo: getData of the whole plane
+// into interleaved 8-bit B, G, R.
+#include "common/BenchRatio.h"
+
+#include "datastorage/plane/PlaneDataMovement.h"
+
+#include "app/engine/CoverTestSupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Nurvo;
+using namespace Nurvo::Test;
+
+const std::string kGroup = "cover12mp/";
+constexpr int kWidth = 4000;
+constexpr int kHeight = 3000;
+constexpr double kA = 920.0;
+constexpr double kB = 692.0;
+
+void ensureApplication()
+{
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "bench_cover";
+        static char* argv[] = {name, nullptr};
+        static QCoreApplication app(argc, argv);
+    }
+}
+
+// The ellipse lit like the sphere: luma 30 + 190 nz with nz of the ellipsoid whose third
+// semi-axis is the smaller one, antialiased into a dark background; its mask alongside.
+struct Scene
+{
+    Rgb photo{kWidth, kHeight};
+    std::vector<unsigned char> mask = std::vector<unsigned char>(std::size_t(kWidth) * kHeight, 0);
+
+    Scene()
+    {
+        const double cx = kWidth / 2.0, cy = kHeight / 2.0;
+        const unsigned char background[3] = {12, 22, 40};
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const double u = (x - cx) / kA, v = (y - cy) / kB;
+                const double q = std::sqrt(u * u + v * v);
+                // Covered share from the distance to the rim along the smaller axis.
+                const double cover = std::clamp((1.0 - q) * kB + 0.5, 0.0, 1.0);
+                const double nz = std::sqrt(std::max(0.0, 1.0 - std::min(1.0, q * q)));
+                const double Y = 30.0 + 190.0 * nz;
+                const double rgb[3] = {Y + 25.0, Y - 4.0, Y - 21.0};
+                for (int k = 0; k < 3; ++k)
+                    photo.at(x, y)[k] = static_cast<unsigned char>(
+                        std::lround(std::clamp(cover * rgb[k] + (1.0 - cover) * background[k], 0.0, 255.0)));
+                mask[std::size_t(y) * kWidth + x] = static_cast<unsigned char>(std::lround(255.0 * cover));
+            }
+    }
+};
+
+const Scene& scene()
+{
+    static const Scene s;
+    return s;
+}
+
+void BM_Cover(benchmark::State& state)
+{
+    ensureApplication();
+    Editor ed;
+    ed.job.setWorkerThreads(2);
+    ed.open(planeOf(scene().photo, srgbProfile()));
+    ed.select(scene().mask);
+    ed.data.texturePlane = planeOf(noiseImage(512, 512, 29), srgbProfile());
+    ed.data.recoloredTexture = ed.data.texturePlane;
+    for (auto _ : state) {
+        if (!coverLikeMainWindow(ed, s_palvorineOpt()).committed) {
+            state.SkipWithError(ed.job.errorText.toStdString().c_str());
+            break;
+        }
+        state.PauseTiming();
+        ed.data.undo();
+        state.ResumeTiming();
+    }
+    state.counters["goal_s"] = 10.0;
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(kA * kB * 3.14159265));
+}
+
+void BM_ReadPhoto(benchmark::State& state)
+{
+    const DataStorage::PixelPlane plane = planeOf(scene().photo, srgbProfile());
+    static const DataStorage::Channel bgr[] = {DataStorage::Blue, DataStorage::Green, DataStorage::Red,
+                                               DataStorage::ChannelListEnd};
+    const DataStorage::PixelFormat format(bgr, DataStorage::TypeU8);
+    std::vector<unsigned char> bytes(std::size_t(kWidth) * kHeight * 3);
+    for (auto _ : state) {
+        DataStorage::getData(plane, RectT<int>(0, 0, kWidth, kHeight), bytes.data(), unsigned(kWidth) * 3u, format);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * kWidth * kHeight);
+}
+
+const bool kRegistered = [] {
+    const std::string reference = kGroup + "read_photo";
+    Nurvo::Bench::setReference(kGroup, reference);
+    benchmark::RegisterBenchmark(reference.c_str(), BM_ReadPhoto)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((kGroup + "cover_2mp_ellipse").c_str(), BM_Cover)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(2)
+        ->UseRealTime();
+    return true;
+}();
+
+} // namespace
