@@ -3,6 +3,8 @@
 #include "document/AdjustLayer.h"
 #include "document/LayerGroup.h"
 #include "document/RasterLayer.h"
+#include "document/ShapesLayer.h"
+#include "document/TextLayer.h"
 
 namespace Nurvo::Document {
 
@@ -37,9 +39,15 @@ void LayerVisitor::VisitRasterLayer(const RasterLayer* layer)
 
 void LayerVisitor::VisitArtisticLayer(const ArtisticLayer*) {}
 
-void LayerVisitor::VisitShapesLayer(const ShapesLayer*) {}
+void LayerVisitor::VisitShapesLayer(const ShapesLayer* layer)
+{
+    VisitAnyLayer(layer);
+}
 
-void LayerVisitor::VisitTextLayer(const TextLayer*) {}
+void LayerVisitor::VisitTextLayer(const TextLayer* layer)
+{
+    VisitAnyLayer(layer);
+}
 
 void LayerVisitor::VisitAnyLayer(const Layer*) {}
 

@@ -27,8 +27,8 @@ public:
     virtual void VisitLayerGroup(const LayerGroup* group);
     virtual void VisitAdjustLayer(const AdjustLayer* layer);
     virtual void VisitRasterLayer(const RasterLayer* layer);
-    // The artistic, shapes and text layer classes are not part of the model yet: nothing calls
-    // these, and they pass nothing on.
+    // The artistic layer class is not part of the model yet: nothing calls this, and it passes
+    // nothing on.
     virtual void VisitArtisticLayer(const ArtisticLayer* layer);
     virtual void VisitShapesLayer(const ShapesLayer* layer);
     virtual void VisitTextLayer(const TextLayer* layer);

@@ -12,6 +12,7 @@
 #include "document/MetaDataSection.h"
 #include "document/RasterLayer.h"
 #include "document/Selection.h"
+#include "document/ShapesLayer.h"
 #include "document/SnapshotInfo.h"
 #include "document/ThumbnailThread.h"
 
@@ -343,6 +344,7 @@ shared_ptr<T>& WorkSpace::rwGet(shared_ptr<DocumentData>& doc, unsigned id, int 
 
 template shared_ptr<RasterLayer>& WorkSpace::rwGet<RasterLayer>(shared_ptr<DocumentData>&, unsigned, int);
 template shared_ptr<AdjustLayer>& WorkSpace::rwGet<AdjustLayer>(shared_ptr<DocumentData>&, unsigned, int);
+template shared_ptr<ShapesLayer>& WorkSpace::rwGet<ShapesLayer>(shared_ptr<DocumentData>&, unsigned, int);
 
 PixelPlane* WorkSpace::rwRasterLayerPlane(unsigned id, int mode)
 {
@@ -402,6 +404,7 @@ const shared_ptr<T>& WorkSpace::Get(unsigned id) const
 
 template const shared_ptr<RasterLayer>& WorkSpace::Get<RasterLayer>(unsigned) const;
 template const shared_ptr<AdjustLayer>& WorkSpace::Get<AdjustLayer>(unsigned) const;
+template const shared_ptr<ShapesLayer>& WorkSpace::Get<ShapesLayer>(unsigned) const;
 
 const SharedPtr<PixelPlane>& WorkSpace::RasterLayerPlane(unsigned id) const
 {

@@ -109,7 +109,7 @@ public:
     // --- writable access (inside a transaction) --------------------------------------------
     shared_ptr<DocumentData>& rwDocument();
     shared_ptr<Layer>& rwGetLayer(shared_ptr<DocumentData>& doc, unsigned id, int mode);
-    // For RasterLayer and AdjustLayer: the holder when the layer is of that kind.
+    // For RasterLayer, AdjustLayer and ShapesLayer: the holder when the layer is of that kind.
     template <class T>
     shared_ptr<T>& rwGet(shared_ptr<DocumentData>& doc, unsigned id, int mode);
     DataStorage::PixelPlane* rwRasterLayerPlane(unsigned id, int mode);

@@ -12,6 +12,7 @@
 #include "document/MetaDataSection.h"
 #include "document/RasterLayer.h"
 #include "document/Selection.h"
+#include "document/ShapesLayer.h"
 #include "document/SnapshotInfo.h"
 #include "document/WorkSpace.h"
 #include "services/AppVars.h"
@@ -91,13 +92,21 @@ Layer* CreateDocument(snapshots_t& list, int kind, SharedPtr<PixelPlane>& plane,
     doc->SetProfile(p->profile());
     doc->SetSize(p->size());
 
-    // Only raster layers are part of the model so far; every kind becomes one.
-    shared_ptr<Layer> layer(new RasterLayer);
-    RasterLayer* raster = static_cast<RasterLayer*>(layer.get());
-    raster->SetName(QCoreApplication::translate("Document", "Layer %1").arg(1));
-    raster->SetBlendChannels(doc->GetChannelSet());
-    raster->SetCombiner(shared_ptr<LayerCombiner>(new LayerCombiner));
-    raster->SetPlane(plane);
+    // A shapes layer starts with empty shapes; the artistic kind is not part of the model yet
+    // and, like every other kind, becomes a raster layer holding the plane.
+    shared_ptr<Layer> layer;
+    if (kind == LayerTypeShapes) {
+        ShapesLayer* shapes = new ShapesLayer;
+        layer = shared_ptr<Layer>(shapes);
+        shapes->SetDataHolder(ShapesLayer::DataHolderPtr(new ShapesLayer::sDataHolder));
+    } else {
+        RasterLayer* raster = new RasterLayer;
+        layer = shared_ptr<Layer>(raster);
+        raster->SetPlane(plane);
+    }
+    layer->SetName(QCoreApplication::translate("Document", "Layer %1").arg(1));
+    layer->SetBlendChannels(doc->GetChannelSet());
+    layer->SetCombiner(shared_ptr<LayerCombiner>(new LayerCombiner));
     doc->internalAddLayer(layer, 0, 0, InsertAtReference);
 
     shared_ptr<MetaData> meta(new MetaData);

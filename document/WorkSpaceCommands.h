@@ -17,8 +17,9 @@ struct snapshots_t;
 // Whole document commands, each one undo step.
 namespace UserCommands {
 
-// Replaces `list` by one new snapshot holding `plane` as its only layer (a raster layer; the
-// shapes and artistic kinds are not part of the model yet). A dpi below 1 takes the
+// Replaces `list` by one new snapshot with one layer of `kind`: a shapes layer (5) with empty
+// shapes, else a raster layer holding `plane` (the artistic kind is not part of the model yet).
+// The snapshot takes the plane's channels, sample type, profile and size. A dpi below 1 takes the
 // "Units/ScreenResolution" setting (72 without one). Returns the new layer.
 Layer* CreateDocument(snapshots_t& list, int kind, SharedPtr<DataStorage::PixelPlane>& plane, const QImage& thumbnail,
                       int dpi);

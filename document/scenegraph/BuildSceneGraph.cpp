@@ -4,6 +4,8 @@
 #include "document/Layer.h"
 #include "document/LayerGroup.h"
 #include "document/RasterLayer.h"
+#include "document/ShapesLayer.h"
+#include "document/TextLayer.h"
 #include "document/scenegraph/AdjustLayerSG.h"
 #include "document/scenegraph/GroupLayerSG.h"
 #include "document/scenegraph/RasterLayerSG.h"
@@ -67,6 +69,19 @@ void BuildSceneGraph::VisitRasterLayer(const RasterLayer* layer)
 {
     if (layer)
         append(new cRasterLayerSG(layer->Id(), m_group ? m_group->layerId : 0), layer);
+}
+
+// Text and shapes layers compose from the planes they rendered themselves, like raster layers.
+void BuildSceneGraph::VisitShapesLayer(const ShapesLayer* layer)
+{
+    if (layer)
+        append(new cShapesLayerSG(layer->Id(), m_group ? m_group->layerId : 0), layer);
+}
+
+void BuildSceneGraph::VisitTextLayer(const TextLayer* layer)
+{
+    if (layer)
+        append(new cTextLayerSG(layer->Id(), m_group ? m_group->layerId : 0), layer);
 }
 
 } // namespace Nurvo::Document::Detail

@@ -29,8 +29,9 @@ public:
     void ExitLayerGroup(const LayerGroup* group) override;
     void VisitAdjustLayer(const AdjustLayer* layer) override;
     void VisitRasterLayer(const RasterLayer* layer) override;
-    // The artistic, shapes and text layers get their nodes (cArtisticLayerSG, cShapesLayerSG,
-    // cTextLayerSG) here once their layer classes exist in the model.
+    void VisitShapesLayer(const ShapesLayer* layer) override;
+    void VisitTextLayer(const TextLayer* layer) override;
+    // The artistic layer gets its node (cArtisticLayerSG) here once its class exists in the model.
 
 private:
     void append(cBaseNodeSG* node, const Layer* layer);
