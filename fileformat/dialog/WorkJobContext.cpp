@@ -1,0 +1,150 @@
+#include "fileformat/dialog/WorkJobContext.h"
+
+#include "document/WorkThread_p.h"
+#include "fileformat/dialog/WorkThread.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QMetaType>
+#include <QPointer>
+
+#if defined(__SANITIZE_THREAD__)
+#define NURVO_TSAN_FENCE 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define NURVO_TSAN_FENCE 1
+#endif
+#endif
+
+Q_DECLARE_METATYPE(const void*)
+
+namespace Nurvo::Document::FileFormat {
+
+using Nurvo::Document::WorkSignalFence;
+
+namespace {
+
+void registerTypes()
+{
+    static const int s_id = qRegisterMetaType<const void*>("const void*");
+    Q_UNUSED(s_id);
+}
+
+void pollEvents()
+{
+    QThread::msleep(10);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace
+
+WorkJobContext::WorkJobContext() = default;
+
+WorkJobContext::~WorkJobContext()
+{
+    StopJobContext();
+    delete workThread;
+    workThread = nullptr;
+}
+
+void WorkJobContext::InitJobContext(const QObject* receiver, const char* slot, bool enable)
+{
+    registerTypes();
+    if (!workThread) {
+        workThread = new WorkThread(this, enable);
+        workThread->moveToThread(workThread);
+#ifdef NURVO_TSAN_FENCE
+        workThread->fence = new WorkSignalFence();
+        workThread->fence->moveToThread(receiver->thread());
+        QObject::connect(workThread, SIGNAL(SignalToGUI(int, const void*)), workThread->fence,
+                         SLOT(Enter(int, const void*)), Qt::BlockingQueuedConnection);
+#endif
+        QObject::connect(workThread, SIGNAL(SignalToGUI(int, const void*)), receiver, slot,
+                         Qt::BlockingQueuedConnection);
+#ifdef NURVO_TSAN_FENCE
+        QObject::connect(workThread, SIGNAL(SignalToGUI(int, const void*)), workThread->fence,
+                         SLOT(Leave(int, const void*)), Qt::BlockingQueuedConnection);
+#endif
+    } else if (workThread->enabled != enable) {
+        workThread->enabled = enable;
+        workThread->wakeAll(inFill);
+    }
+    if (!workThread->isRunning()) {
+        workThread->stopRequested = false;
+        workThread->alive = true;
+        workThread->start(QThread::LowPriority);
+    }
+}
+
+void WorkJobContext::SetEnableJobContext(bool enable)
+{
+    if (!workThread || workThread->enabled == enable)
+        return;
+    workThread->enabled = enable;
+    workThread->wakeAll(inFill);
+    if (!enable)
+        WaitEndProcessing();
+}
+
+void WorkJobContext::FillJobData(const void* data, int kind)
+{
+    if (inFill || !workThread)
+        return;
+    std::lock_guard<std::mutex> lock(workThread->mutex);
+    inFill = true;
+    DoFillJobData(data, kind);
+    inFill = false;
+    workThread->wakeCondition.notify_all();
+}
+
+void WorkJobContext::SendSignalToGUI(int tag, const void* userData)
+{
+    if (!workThread)
+        return;
+    if (workThread->fence)
+        workThread->fence->Pass();
+    emit workThread->SignalToGUI(tag, userData);
+    if (workThread->fence)
+        workThread->fence->Pass();
+}
+
+void WorkJobContext::WaitEndProcessing()
+{
+    if (!workThread || QThread::currentThread() == workThread || workThread->waiting)
+        return;
+    // Inside FillJobData the GUI thread holds the mutex: a worker that is not running a job
+    // may be blocked on it and would never reach its sleep.
+    if (inFill && !workThread->busy)
+        return;
+    QPointer<WorkThread> guard(workThread);
+    while (guard && workThread && !workThread->waiting && !(inFill && !workThread->busy))
+        pollEvents();
+}
+
+void WorkJobContext::StopJobContext()
+{
+    if (!workThread)
+        return;
+    workThread->StopThread();
+    if (QThread::currentThread() == workThread)
+        return;
+    QPointer<WorkThread> guard(workThread);
+    while (guard && workThread && (workThread->alive.load(std::memory_order_acquire) || workThread->isRunning()))
+        pollEvents();
+}
+
+void WorkJobContext::setJobCanceled(bool canceled)
+{
+    if (canceled)
+        progress.cancel();
+    else
+        progress.clearCancel();
+}
+
+std::mutex& WorkJobContext::jobMutex()
+{
+    Q_ASSERT(workThread);
+    return workThread->mutex;
+}
+
+} // namespace Nurvo::Document::FileFormat
