@@ -49,6 +49,18 @@ SurfaceRelief::SurfaceRelief(int width, int height, const float* luminance, cons
     , mask_(mask)
 {
     const std::size_t pixels = std::size_t(width_) * std::size_t(height_);
+    // A pixel selected less than the most selected ones mixes the object with what lies
+    // around it (an antialiased or feathered edge); against a background brighter than the
+    // object its brightness runs the wrong way, and smoothing then cancels the rim's normals
+    // into ones facing the viewer that seed the coordinates. So the relief is read only from
+    // the most selected pixels; the others are still covered and get normals from them.
+    unsigned char level = 0;
+    for (std::size_t i = 0; i < pixels; ++i)
+        level = std::max(level, mask_[i]);
+    relief_.assign(pixels, 0);
+    if (level != 0)
+        for (std::size_t i = 0; i < pixels; ++i)
+            relief_[i] = mask_[i] == level ? 255 : 0;
     normals_.assign(3 * pixels, 0.0f);
     a_.assign(pixels, 1.0f);
     b_.assign(pixels, 0.0f);
@@ -88,18 +100,26 @@ void SurfaceRelief::computeGradient()
     least_ = 255.0f;
     greatest_ = 0.0f;
     for (std::size_t i = 0, n = std::size_t(w) * std::size_t(h); i < n; ++i) {
-        if (mask_[i] != 0) {
+        if (relief_[i] != 0) {
             least_ = std::min(least_, luminance_[i]);
             greatest_ = std::max(greatest_, luminance_[i]);
         }
     }
-    auto Y = [&](int x, int y) { return luminance_[std::size_t(y) * std::size_t(w) + std::size_t(x)]; };
+    const unsigned char* relief = relief_.data();
+    auto at = [w](int x, int y) { return std::size_t(y) * std::size_t(w) + std::size_t(x); };
     for (int y = 0; y < h; ++y) {
         const int up = std::max(y - 1, 0);
         const int down = std::min(y + 1, h - 1);
         for (int x = 0; x < w; ++x) {
             const int left = std::max(x - 1, 0);
             const int right = std::min(x + 1, w - 1);
+            // As in the smoothing, a sample off the relief stands in with the centre's own
+            // value, so that the background never bends the object's edge.
+            const float own = luminance_[at(x, y)];
+            auto Y = [&](int sx, int sy) {
+                const std::size_t i = at(sx, sy);
+                return relief[i] != 0 ? luminance_[i] : own;
+            };
             // Sobel, y growing downward
             const float gx = 2.0f * Y(right, y) + Y(right, down) + Y(right, up) - 2.0f * Y(left, y) - Y(left, down) -
                              Y(left, up);
@@ -168,7 +188,7 @@ bool SurfaceRelief::smoothNormals(DataStorage::ProgressData* progress)
 
         for (int y = 0; y < h; ++y) {
             const float* row = plane.data() + std::size_t(y) * std::size_t(w);
-            const unsigned char* mask = mask_ + std::size_t(y) * std::size_t(w);
+            const unsigned char* mask = relief_.data() + std::size_t(y) * std::size_t(w);
             std::fill(sum.begin(), sum.end(), 0.0f);
             for (int i = -kRadius; i <= kRadius; ++i) {
                 const float weight = g[i + kRadius];
@@ -187,7 +207,7 @@ bool SurfaceRelief::smoothNormals(DataStorage::ProgressData* progress)
                 const int yi = std::max(0, std::min(y + i, h - 1));
                 const float weight = g[i + kRadius];
                 const float* row = scratch.data() + std::size_t(yi) * std::size_t(w);
-                const unsigned char* mask = mask_ + std::size_t(yi) * std::size_t(w);
+                const unsigned char* mask = relief_.data() + std::size_t(yi) * std::size_t(w);
                 for (int x = 0; x < w; ++x)
                     sum[std::size_t(x)] += weight * (mask[x] != 0 ? row[x] : centre[x]);
             }
@@ -222,7 +242,8 @@ void SurfaceRelief::computeStretch()
         a_[i] = (1.0f + nz - ny * ny) / d;
         b_[i] = nx * ny / d;
         c_[i] = (1.0f + nz - nx * nx) / d;
-        largestNz_ = std::max(largestNz_, nz);
+        if (relief_[i] != 0)
+            largestNz_ = std::max(largestNz_, nz);
     }
 }
 
@@ -231,7 +252,8 @@ bool SurfaceRelief::integrateCoordinates(DataStorage::ProgressData* progress)
     StretchField field;
     field.width = width_;
     field.height = height_;
-    field.mask = mask_;
+    // Seeds only where the relief was read.
+    field.mask = relief_.data();
     field.normals = normals_.data();
     field.a = a_.data();
     field.b = b_.data();

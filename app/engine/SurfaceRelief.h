@@ -12,6 +12,8 @@ class ProgressData;
 // the selection's bounding box. Brightness is read as the cosine between the surface normal
 // and the light (`warping` bends it), the normals are smoothed inside the mask, turned into
 // a local stretch of the texture, and the stretch is integrated outward from seed points.
+// The relief is read from the most selected pixels only (255 under an ordinary mask): a
+// soft edge's partly selected pixels mix in the background, which would bend the rim.
 //
 // The luminance (0..255) and mask arrays belong to the caller and must outlive the object;
 // every other array is owned here, rows packed, width x height.
@@ -31,20 +33,21 @@ public:
     bool run(DataStorage::ProgressData* progress);
 
     // The stages, in order.
-    // Sobel gradient of the luminance into the normals (gx, gy, 0); records the darkest and
-    // brightest masked luminance.
+    // Sobel gradient of the luminance into the normals (gx, gy, 0), a sample off the relief
+    // standing in with the centre's own value; records the darkest and brightest luminance
+    // on the relief.
     void computeGradient();
     // Turns each gradient into a normal at the angle from the light whose cosine is the
     // pixel's relative brightness raised to `warping`.
     void tiltTowardLight();
-    // Gaussian smoothing of each component, 13 taps across then down; an unmasked sample
-    // stands in with the centre's own value. Polls (and, with a progress, fails) between
+    // Gaussian smoothing of each component, 13 taps across then down; a sample off the
+    // relief stands in with the centre's own value. Polls (and, with a progress, fails) between
     // components.
     bool smoothNormals(DataStorage::ProgressData* progress);
     // Unit normals (nz at least 0.1) and the stretch of masked pixels, the identity
-    // elsewhere; records the largest nz.
+    // elsewhere; records the largest nz on the relief.
     void computeStretch();
-    // Seed integration and blending into coordinates.
+    // Seed integration (seeds on the relief only) and blending into coordinates.
     bool integrateCoordinates(DataStorage::ProgressData* progress);
 
     int width() const { return width_; }
@@ -64,6 +67,8 @@ private:
     int height_;
     const float* luminance_;
     const unsigned char* mask_;
+    // 255 where the relief is read (the most selected pixels), 0 elsewhere.
+    std::vector<unsigned char> relief_;
     float light_[3] = {0.0f, 0.0f, 1.0f};
     float warping_ = 1.0f;
     int threads_ = 1;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <string>
 
 namespace Nurvo::Test {
 namespace {
@@ -213,28 +214,49 @@ std::vector<double> periodErrors(const Rgb& image)
 
 TEST_F(CoverSphereTest, CheckerFollowsTheReliefAndKeepsTheLight)
 {
+    // The sphere's rim has luma 30: a background darker than the rim, one brighter and a white
+    // one, where the antialiased rim pixels are mostly background.
+    struct Case
+    {
+        const char* name;
+        unsigned char background[3];
+        const char* picture;
+    };
+    const Case cases[] = {
+        {"dark", {12, 22, 40}, "sphere_checker.png"},
+        {"grey", {72, 96, 125}, "sphere_checker_grey.png"},
+        {"white", {255, 255, 255}, "sphere_checker_white.png"},
+    };
     const unsigned char a[3] = {150, 110, 100}, b[3] = {83, 135, 147};
-    // Larger than the cover: the covering lays its centre window, unsynthesised.
-    useTexture(checker(640, 640, 16, a, b));
-    const Covered covered = coverSphere(ed, scene().soft, s_palvorineOpt());
-    ASSERT_TRUE(covered.committed);
-    savePicture(covered.result, "sphere_checker.png");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rgb photo = spherePhoto(kW, kH, kR, c.background);
+        Editor editor;
+        editor.open(planeOf(photo, srgbProfile()));
+        editor.select(scene().soft);
+        // Larger than the cover: the covering lays its centre window, unsynthesised.
+        editor.data.texturePlane = texturePlaneOf(checker(640, 640, 16, a, b));
+        editor.data.recoloredTexture = editor.data.texturePlane;
+        const Covered covered = coverSphere(editor, scene().soft, s_palvorineOpt());
+        ASSERT_TRUE(covered.committed);
+        savePicture(covered.result, c.picture);
 
-    std::vector<double> source, output;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
-            if (scene().soft[std::size_t(y) * kW + x] == 255) {
-                source.push_back(lumaOf(scene().photo.at(x, y)));
-                output.push_back(lumaOf(covered.result.at(x, y)));
-            }
-    const Fit fit = fitLine(source, output);
-    EXPECT_GE(std::sqrt(fit.r2), 0.99) << "Pearson correlation of output and source luma";
-    RecordProperty("pearson", std::to_string(std::sqrt(fit.r2)));
+        std::vector<double> source, output;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                if (scene().soft[std::size_t(y) * kW + x] == 255) {
+                    source.push_back(lumaOf(photo.at(x, y)));
+                    output.push_back(lumaOf(covered.result.at(x, y)));
+                }
+        const Fit fit = fitLine(source, output);
+        EXPECT_GE(std::sqrt(fit.r2), 0.99) << "Pearson correlation of output and source luma";
+        RecordProperty(std::string("pearson_") + c.name, std::to_string(std::sqrt(fit.r2)));
 
-    const std::vector<double> errors = periodErrors(covered.result);
-    ASSERT_GT(errors.size(), 40u);
-    EXPECT_LE(median(errors), 0.15) << "over " << errors.size() << " intervals";
-    RecordProperty("median_period_error", std::to_string(median(errors)));
+        const std::vector<double> errors = periodErrors(covered.result);
+        ASSERT_GT(errors.size(), 40u);
+        EXPECT_LE(median(errors), 0.15) << "over " << errors.size() << " intervals";
+        RecordProperty(std::string("median_period_error_") + c.name, std::to_string(median(errors)));
+    }
 }
 
 TEST_F(CoverSphereTest, DeepnessRaisesTheSourceLuminanceToItsPower)

@@ -236,13 +236,16 @@ inline std::vector<unsigned char> discMask(int w, int h, double cx, double cy, d
 }
 
 // The test photo: a Lambertian sphere of radius r lit from (0, 0, 1), luma 30 + 190 cos(theta),
-// of a warm hue, antialiased into a flat dark blue background.
-inline Rgb spherePhoto(int w, int h, double r)
+// of a warm hue, antialiased into a flat background (by default dark blue, luma 20, below the
+// rim's 30).
+inline Rgb spherePhoto(int w, int h, double r, const unsigned char background[3] = nullptr)
 {
+    static const unsigned char darkBlue[3] = {12, 22, 40};
+    if (background == nullptr)
+        background = darkBlue;
     Rgb image(w, h);
     const double cx = (w - 1) / 2.0, cy = (h - 1) / 2.0;
     const double cb = -12.0, cr = 18.0; // the sphere's chroma (JFIF)
-    const unsigned char background[3] = {12, 22, 40}; // luma 20, below the rim's 30
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const double d = std::hypot(x - cx, y - cy);

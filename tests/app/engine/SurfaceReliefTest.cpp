@@ -121,8 +121,9 @@ TEST(SurfaceReliefTest, WarpingZeroGivesNoRelief)
     }
 }
 
-// The smoothing as a dense double-precision model: 13 Gaussian taps across, then down, an
-// unmasked sample replaced by the centre's own value.
+// The smoothing as a dense double-precision model: 13 Gaussian taps across, then down, a
+// sample off the relief (less selected than the most selected pixels) replaced by the
+// centre's own value.
 std::vector<double> modelSmoothing(const std::vector<float>& normals, const std::vector<unsigned char>& mask, int w,
                                    int h)
 {
@@ -140,7 +141,7 @@ std::vector<double> modelSmoothing(const std::vector<float>& normals, const std:
                 double s = 0;
                 for (int i = -6; i <= 6; ++i) {
                     const int xi = std::clamp(x + i, 0, w - 1);
-                    s += g[i + 6] * (mask[std::size_t(y) * w + xi] ? n(xi, y) : n(x, y));
+                    s += g[i + 6] * (mask[std::size_t(y) * w + xi] == 255 ? n(xi, y) : n(x, y));
                 }
                 across[std::size_t(y) * w + x] = s;
             }
@@ -149,8 +150,8 @@ std::vector<double> modelSmoothing(const std::vector<float>& normals, const std:
                 double s = 0;
                 for (int i = -6; i <= 6; ++i) {
                     const int yi = std::clamp(y + i, 0, h - 1);
-                    s += g[i + 6] * (mask[std::size_t(yi) * w + x] ? across[std::size_t(yi) * w + x]
-                                                                   : across[std::size_t(y) * w + x]);
+                    s += g[i + 6] * (mask[std::size_t(yi) * w + x] == 255 ? across[std::size_t(yi) * w + x]
+                                                                          : across[std::size_t(y) * w + x]);
                 }
                 out[3 * (std::size_t(y) * w + x) + k] = s;
             }
@@ -158,6 +159,8 @@ std::vector<double> modelSmoothing(const std::vector<float>& normals, const std:
     return out;
 }
 
+// Unmasked pixels and the soft edge's partly selected ones carry anything; the fully selected
+// pixels' normals do not depend on it.
 TEST(SurfaceReliefTest, UnmaskedNeighboursNeverPullMaskedNormals)
 {
     const ReliefScene scene = Nurvo::Test::blobScene(120, 110, 13, 6);
@@ -188,7 +191,7 @@ TEST(SurfaceReliefTest, UnmaskedNeighboursNeverPullMaskedNormals)
         std::vector<float> normals = inside;
         std::mt19937 rng(1);
         for (std::size_t i = 0; i < scene.mask.size(); ++i)
-            if (scene.mask[i] == 0)
+            if (scene.mask[i] != 255)
                 for (int k = 0; k < 3; ++k)
                     normals[3 * i + k] = c.garbage(rng);
         relief.normals() = normals;
@@ -197,7 +200,7 @@ TEST(SurfaceReliefTest, UnmaskedNeighboursNeverPullMaskedNormals)
         const std::vector<double> model = modelSmoothing(normals, scene.mask, w, h);
         std::vector<float> masked;
         for (std::size_t i = 0; i < scene.mask.size(); ++i) {
-            if (scene.mask[i] == 0)
+            if (scene.mask[i] != 255)
                 continue;
             for (int k = 0; k < 3; ++k) {
                 const float v = relief.normals()[3 * i + k];
@@ -209,6 +212,69 @@ TEST(SurfaceReliefTest, UnmaskedNeighboursNeverPullMaskedNormals)
             first = masked;
         else
             EXPECT_EQ(0, std::memcmp(first.data(), masked.data(), masked.size() * sizeof(float)));
+    }
+}
+
+// A Lambertian sphere (luminance 255 cos(theta)) antialiased into a flat background: the
+// partly selected rim pixels mix in the background, which the relief must not read, whether
+// it is darker or brighter than the rim.
+Nurvo::Test::ReliefScene softSphereScene(int size, double r, float background)
+{
+    ReliefScene s(size, size);
+    const double c = (size - 1) / 2.0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const double d = std::hypot(x - c, y - c);
+            const double cover = std::clamp(r - d + 0.5, 0.0, 1.0);
+            const double q = std::min(1.0, d / r);
+            const double nz = std::sqrt(1.0 - q * q);
+            s.mask[s.at(x, y)] = static_cast<unsigned char>(std::lround(255.0 * cover));
+            s.trueNz[s.at(x, y)] = cover > 0 ? float(nz) : 0.0f;
+            s.luminance[s.at(x, y)] = float(cover * 255.0 * nz + (1.0 - cover) * background);
+        }
+    return s;
+}
+
+TEST(SurfaceReliefTest, BackgroundBeyondASoftEdgeNeverShapesTheRelief)
+{
+    const int size = 181;
+    const double radius = 80.0, centre = (size - 1) / 2.0;
+    struct Case
+    {
+        float background;
+    };
+    const Case cases[] = {{0.0f}, {92.0f}, {255.0f}};
+    std::vector<float> firstNormals, firstCoordinates;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("background " + std::to_string(c.background));
+        const ReliefScene scene = softSphereScene(size, radius, c.background);
+        SurfaceRelief relief(size, size, scene.luminance.data(), scene.mask.data());
+        relief.setLight(0.0f, 0.0f, 1.0f);
+        relief.setWarping(1.0f);
+        ASSERT_TRUE(relief.run(nullptr));
+
+        // Up to the selection's edge the normals turn away from the viewer as the sphere does;
+        // a background read through the rim cancels them into normals facing the viewer.
+        std::vector<double> rimErrors;
+        std::vector<float> normals, coordinates;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const std::size_t i = scene.at(x, y);
+                if (scene.mask[i] != 255)
+                    continue;
+                if (std::hypot(x - centre, y - centre) > radius - 6.0)
+                    rimErrors.push_back(std::fabs(double(relief.normals()[3 * i + 2]) - scene.trueNz[i]));
+                normals.insert(normals.end(), &relief.normals()[3 * i], &relief.normals()[3 * i] + 3);
+                coordinates.insert(coordinates.end(), &relief.coordinates()[2 * i], &relief.coordinates()[2 * i] + 2);
+            }
+        EXPECT_LT(median(rimErrors), 0.15);
+        if (firstNormals.empty()) {
+            firstNormals = normals;
+            firstCoordinates = coordinates;
+            continue;
+        }
+        EXPECT_EQ(normals, firstNormals);
+        EXPECT_EQ(coordinates, firstCoordinates);
     }
 }
 
