@@ -12,6 +12,7 @@
 #include "fileformat/dialogs/SaveFileDialog.h"
 #include "fileformat/jpeg/FileFormatJPEG.h"
 #include "fileformat/png/FileFormatPNG.h"
+#include "fileformat/tiff/FileFormatTiff.h"
 #include "services/Locations.h"
 #include "services/NurvoApplication.h"
 

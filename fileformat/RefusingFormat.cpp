@@ -84,6 +84,5 @@ FileFormatRaf::FileFormatRaf() : RefusingFormat({"raf", "Fujifilm raw format(*.r
 FileFormatDng::FileFormatDng() : RefusingFormat({"dng", "Adobe Digital Negative(*.dng)", 0x08, kNoLimit, 7}) {}
 FileFormatKdc::FileFormatKdc() : RefusingFormat({"kdc", "Kodak raw format(*.kdc)", 0, kNoLimit, 11}) {}
 FileFormatMos::FileFormatMos() : RefusingFormat({"mos", "Mamiya RAW format(*.mos)", 0x08, kNoLimit, 18}) {}
-FileFormatTiff::FileFormatTiff() : RefusingFormat({"tif", "Tagged Image File Format (*.tif *.tiff)", 0x0F, kNoLimit, 4}) {}
 
 } // namespace Nurvo::Document::FileFormat

@@ -68,6 +68,5 @@ class FileFormatRaf final : public RefusingFormat { public: FileFormatRaf(); };
 class FileFormatDng final : public RefusingFormat { public: FileFormatDng(); };
 class FileFormatKdc final : public RefusingFormat { public: FileFormatKdc(); };
 class FileFormatMos final : public RefusingFormat { public: FileFormatMos(); };
-class FileFormatTiff final : public RefusingFormat { public: FileFormatTiff(); };
 
 } // namespace Nurvo::Document::FileFormat

@@ -254,7 +254,7 @@ void PngFileStruct::ReadHeader()
         bool ramp = n > 0 && !chunkIndex.count(kiCCP) && !chunkIndex.count(kcHRM);
         for (std::size_t i = 0; ramp && i < n; ++i) {
             const unsigned int v = unsigned(i) * step;
-            ramp = palette[i].red == v && palette[i].green == v && palette[i].blue == v;
+            ramp = palette[i].r == v && palette[i].g == v && palette[i].b == v;
         }
         colorSpace = ramp ? ColorSpaceGray : ColorSpaceRGB;
     } else if (colorType & 2) {

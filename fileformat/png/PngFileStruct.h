@@ -3,6 +3,7 @@
 #include "datastorage/base/SmartPtr.h"
 #include "datastorage/pixel/Channel.h"
 #include "fileformat/BaseReadWrite.h"
+#include "fileformat/RGBstruct.h"
 
 #include <QDateTime>
 #include <QtGlobal>
@@ -26,13 +27,6 @@ namespace Nurvo::Document::FileFormat {
 // and feed the previous result back; the value is always in its finished, complemented form.
 quint32 PngCrc(quint32 crc, const unsigned char* data, std::size_t count);
 
-template <class T>
-struct RGBstruct
-{
-    T red = 0;
-    T green = 0;
-    T blue = 0;
-};
 
 // The PNG file structure: a big-endian stream over the caller's device that indexes the chunks,
 // reads the header, palette, resolution, transparency, background, time and colour profile,

@@ -95,9 +95,9 @@ public:
         }
         // Indices beyond the palette (or a palette file without one) read as opaque black.
         for (std::size_t i = 0; i < std::min<std::size_t>(png.palette.size(), 256); ++i) {
-            lut_[i][0] = T(png.palette[i].red * widen);
-            lut_[i][1] = T(png.palette[i].green * widen);
-            lut_[i][2] = T(png.palette[i].blue * widen);
+            lut_[i][0] = T(png.palette[i].r * widen);
+            lut_[i][1] = T(png.palette[i].g * widen);
+            lut_[i][2] = T(png.palette[i].b * widen);
         }
         for (std::size_t i = 0; i < 256; ++i)
             lut_[i][3] = T(i < png.paletteAlpha.size() ? png.paletteAlpha[i] * widen : kFull);

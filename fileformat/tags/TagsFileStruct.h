@@ -11,7 +11,10 @@
 #include "fileformat/DataNode.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QSize>
 
+#include <list>
 #include <set>
 #include <vector>
 
@@ -56,6 +59,25 @@ public:
     void GetTiffTag(PDataNode node, int base);
 
     static bool ParseXMP(PContainerNode root, const QByteArray& packet);
+
+    // One image embedded in a TIFF-structured file (TagsImageList.cpp).
+    struct ImageData_t
+    {
+        quint32 page = 0;
+        QByteArray path; // "/TMP/IFD0", "/TMP/IFD0/SubIFD0", "/TMP/MakerNote/PreviewImage"
+        quint32 width = 0;
+        quint32 height = 0;
+        quint32 compression = 0; // 6 when the size came from an embedded JPEG
+        quint32 kind = 0;        // 1 reduced image, 2 main image, 4 mask, 8 data of unknown size
+        quint32 offset = 0;
+    };
+    // The images that ReadMetaData found in `root`: main images first by page, larger before
+    // smaller within a kind, reduced images before data of unknown size. Embedded JPEG headers
+    // are read through this stream, which must be the one the tree came from.
+    std::list<ImageData_t> GetImageDataList(PContainerNode root);
+    // Paths and sizes of the images whose kind shares a bit with `kindMask`, in list order.
+    std::list<QByteArray> GetListOfImages(PContainerNode root, unsigned int kindMask);
+    QList<QSize> GetSizesOfImages(PContainerNode root, unsigned int kindMask);
 
     // Writing directories (TagsWriter.cpp). Every offset written is an absolute position in
     // the output stream; entries stand in ascending tag order. Nodes that no tag table names

@@ -1,0 +1,171 @@
+#include "fileformat/tiff/TiffDecode_p.h"
+
+#include "fileformat/FileFormatBase.h"
+#include "fileformat/FileFormatError.h"
+#include "fileformat/tiff/TiffFileStruct.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace Nurvo::Document::FileFormat {
+
+namespace {
+
+FileFormatError damaged()
+{
+    return FileFormatError(QCoreApplication::translate("FileFormat", "Damaged file!"));
+}
+
+quint64 ceilDiv(quint64 a, quint64 b)
+{
+    return (a + b - 1) / b;
+}
+
+// A row or tile may decode to at most this many times the file's bytes (above a floor): more
+// than any of the codecs gives for one chunk of a real file, and it keeps a small hostile file
+// from making the walk allocate a large buffer it can never fill.
+constexpr quint64 kExpansion = 1024;
+constexpr quint64 kBufferFloor = quint64(1) << 20;
+
+} // namespace
+
+unsigned int TiffDecodeLayout::passMask(unsigned int pass) const
+{
+    if (palette)
+        return pass == 0 ? (planar ? 7u : (alpha ? 15u : 7u)) : 8u;
+    if (planar)
+        return 1u << pass;
+    return (1u << positions) - 1u;
+}
+
+TiffDecodeLayout MakeTiffDecodeLayout(TiffFileStruct& file, DataStorage::ColorSpace space, unsigned int positions)
+{
+    TiffDecodeLayout l;
+    l.width = file.width;
+    l.height = file.height;
+    CheckPlaneSize(qint64(l.width), qint64(l.height));
+    l.samples = file.samplesPerPixel;
+    l.bits = file.bitsPerSample;
+    l.positions = positions;
+    l.palette = file.photometric == 3;
+    l.alpha = !file.extraSamples.empty();
+    l.associated = l.alpha && file.extraSamples.front() == 1 && !l.palette
+                   && (file.photometric == 1 || file.photometric == 2 || file.photometric == 6);
+    l.planar = file.planarConfiguration == 2 && l.samples > 1;
+    l.tiled = file.tiled;
+    l.minIsWhite = file.photometric == 0 && !l.palette;
+    l.lab = space == DataStorage::ColorSpaceLab && !l.palette;
+    l.differencing = file.predictor == 2;
+
+    const unsigned int needed = l.palette ? (l.alpha ? 2u : 1u) : positions;
+    if (l.samples == 0 || l.samples < needed || l.bits == 0 || l.bits > 8)
+        throw damaged();
+    l.passes = l.planar ? needed : 1;
+    l.storedPerPixel = l.planar ? 1 : l.samples;
+
+    const quint64 fileSize = quint64(std::max<qint64>(file.Size(), 0));
+    quint64 chunkBytes = 0;
+    if (l.tiled) {
+        const quint64 tw = file.tileWidth, tl = file.tileLength;
+        const quint64 depth = std::max(1u, file.tileDepth);
+        // A tile larger than the image (beyond a megapixel) would make the pixel buffer larger
+        // than the plane it fills.
+        if (tw == 0 || tl == 0 || tw * tl > std::max<quint64>(quint64(l.width) * l.height, quint64(1) << 20))
+            throw damaged();
+        l.chunkWidth = unsigned(tw);
+        l.chunkRows = unsigned(tl);
+        l.chunkRowBytes = unsigned(ceilDiv(tw * l.storedPerPixel * l.bits, 8));
+        if (depth > (quint64(1) << 31) / tl)
+            throw damaged();
+        l.chunkReadRows = unsigned(tl * depth);
+        l.chunksAcross = unsigned(ceilDiv(l.width, tw));
+        l.chunksPerPass = unsigned(quint64(l.chunksAcross) * ceilDiv(l.height, tl));
+        chunkBytes = quint64(l.chunkRowBytes) * l.chunkReadRows;
+    } else {
+        const unsigned int rows = file.rowsPerStrip;
+        l.chunkWidth = l.width;
+        l.chunkRows = (rows == 0 || rows > l.height) ? l.height : rows;
+        l.chunkRowBytes = unsigned(ceilDiv(quint64(l.width) * l.storedPerPixel * l.bits, 8));
+        l.chunkReadRows = 1;
+        l.chunksAcross = 1;
+        l.chunksPerPass = unsigned(ceilDiv(l.height, l.chunkRows));
+        chunkBytes = l.chunkRowBytes;
+    }
+    if (chunkBytes > std::max(kBufferFloor, fileSize * kExpansion) || chunkBytes >= (quint64(1) << 31))
+        throw damaged();
+
+    const quint64 chunks = quint64(l.chunksPerPass) * l.passes;
+    if (file.chunkOffsets.size() < chunks)
+        throw damaged();
+    for (quint64 i = 0; i < chunks; ++i) {
+        const quint64 offset = file.chunkOffsets[i];
+        const quint64 count = i < file.chunkByteCounts.size() ? file.chunkByteCounts[i] : 0;
+        if (offset > fileSize || count > fileSize - offset)
+            throw FileFormatError::ReadError();
+    }
+    return l;
+}
+
+namespace {
+
+unsigned int getBits(const unsigned char* data, quint64 bit, unsigned int bits)
+{
+    unsigned int v = 0;
+    for (unsigned int k = 0; k < bits; ++k, ++bit)
+        v = (v << 1) | ((data[bit >> 3] >> (7 - (bit & 7))) & 1u);
+    return v;
+}
+
+void putBits(unsigned char* data, quint64 bit, unsigned int bits, unsigned int v)
+{
+    for (unsigned int k = 0; k < bits; ++k, ++bit) {
+        const unsigned char mask = (unsigned char)(0x80u >> (bit & 7));
+        if ((v >> (bits - 1 - k)) & 1u)
+            data[bit >> 3] |= mask;
+        else
+            data[bit >> 3] &= (unsigned char)~mask;
+    }
+}
+
+} // namespace
+
+void UndoTiffDifferencing(unsigned char* data, unsigned int rows, unsigned int rowBytes, unsigned int count,
+                          unsigned int stride, unsigned int bits)
+{
+    for (unsigned int r = 0; r < rows; ++r) {
+        unsigned char* row = data + std::size_t(r) * rowBytes;
+        if (bits == 8) {
+            for (unsigned int i = stride; i < count; ++i)
+                row[i] = (unsigned char)(row[i] + row[i - stride]);
+            continue;
+        }
+        // Packed samples: the sums run over the stored values, modulo 2^bits.
+        const unsigned int mask = (1u << bits) - 1u;
+        for (unsigned int i = stride; i < count; ++i) {
+            const unsigned int sum = getBits(row, quint64(i) * bits, bits) + getBits(row, quint64(i - stride) * bits, bits);
+            putBits(row, quint64(i) * bits, bits, sum & mask);
+        }
+    }
+}
+
+void UnpremultiplyTiffPixels(unsigned char* pixels, std::size_t count, unsigned int size, unsigned int alphaPosition)
+{
+    for (std::size_t i = 0; i < count; ++i, pixels += size) {
+        const unsigned int a = pixels[alphaPosition];
+        if (a == 255)
+            continue;
+        for (unsigned int c = 0; c < alphaPosition; ++c)
+            pixels[c] = a == 0 ? 0 : (unsigned char)std::min(255u, (pixels[c] * 255u + a / 2) / a);
+    }
+}
+
+unsigned int TiffPreviewFactor(unsigned int width, unsigned int height, unsigned int limit)
+{
+    for (unsigned int z : {8u, 4u, 2u})
+        if (width / z >= limit || height / z >= limit)
+            return z;
+    return 1;
+}
+
+} // namespace Nurvo::Document::FileFormat

@@ -1,0 +1,61 @@
+#pragma once
+
+// What the strip and tile walks share besides their sample unpacker: the geometry of the
+// current directory, checked against the file before anything is allocated, and the byte-level
+// steps that do not depend on the sample width.
+
+#include "datastorage/pixel/Channel.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace Nurvo::Document::FileFormat {
+
+class TiffFileStruct;
+
+struct TiffDecodeLayout
+{
+    unsigned int width = 0, height = 0;
+    unsigned int samples = 1;   // stored per pixel
+    unsigned int bits = 8;      // per sample
+    unsigned int positions = 1; // P: channels of the destination pixel, alpha last when present
+    bool alpha = false;         // the first extra sample is the alpha
+    bool associated = false;    // ... and the colours are premultiplied by it
+    bool palette = false;
+    bool planar = false;
+    bool tiled = false;
+    bool minIsWhite = false;
+    bool lab = false;
+    bool differencing = false;
+    unsigned int passes = 1;         // strip or tile walks over the table
+    unsigned int chunkWidth = 0;     // pixels per row of a strip or tile
+    unsigned int chunkRows = 0;      // rows placed from a tile; rows per strip
+    unsigned int chunkRowBytes = 0;  // bytes of one decoded row of a strip or tile
+    unsigned int chunkReadRows = 0;  // rows decoded per tile (TileDepth included)
+    unsigned int chunksAcross = 1;
+    unsigned int chunksPerPass = 0;
+    unsigned int storedPerPixel = 1; // samples of one pixel in one row: S chunky, 1 planar
+
+    // The destination positions a pass writes, as a bit set.
+    unsigned int passMask(unsigned int pass) const;
+};
+
+// Checks the current directory for `positions` destination channels and lays out the walk.
+// Throws "Damaged file!" for a layout the walk cannot follow (too few samples, zero or absurd
+// tile sizes, strip or tile tables shorter than the walk), "Read error!" for strips or tiles
+// outside the file, and the plane-size error for images beyond the pixel limit.
+TiffDecodeLayout MakeTiffDecodeLayout(TiffFileStruct& file, DataStorage::ColorSpace space, unsigned int positions);
+
+// Undoes horizontal differencing on `rows` rows of `rowBytes` bytes, `count` samples of `bits`
+// each per row, `stride` samples apart (sums modulo 2^bits, per sample position).
+void UndoTiffDifferencing(unsigned char* data, unsigned int rows, unsigned int rowBytes, unsigned int count,
+                          unsigned int stride, unsigned int bits);
+
+// Straight colours from colours premultiplied by the alpha at `alphaPosition` (the positions
+// before it), for `count` pixels of `size` bytes.
+void UnpremultiplyTiffPixels(unsigned char* pixels, std::size_t count, unsigned int size, unsigned int alphaPosition);
+
+// The preview step (1, 2, 4 or 8) that the full-size walk uses for a limit.
+unsigned int TiffPreviewFactor(unsigned int width, unsigned int height, unsigned int limit);
+
+} // namespace Nurvo::Document::FileFormat

@@ -1,0 +1,349 @@
+// TIFF files made by independent tools decode to libtiff's samples: sources written by PIL and
+// ImageMagick, turned by tiffcp into every compression, byte order and layout, are loaded
+// through the format manager and compared with a small model applied to `tiffcp -c none` of the same file (its
+// palette, min-is-white, Lab and alpha rules), and RGB and grey files also with tiff2rgba.
+
+#include "fileformat/tiff/TiffFileStruct.h"
+
+#include "document/MetaData.h"
+#include "fileformat/FileFormatManager.h"
+#include "tests/fileformat/tiff/TiffReadTestSupport.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+
+using namespace Nurvo::Document::FileFormat;
+using namespace Nurvo::DataStorage;
+using namespace Nurvo::Test;
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+bool run(const QString& program, const QStringList& args, QByteArray* out = nullptr)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << " " << args.join(' ').toStdString() << ": "
+                      << p.readAllStandardError().toStdString();
+        return false;
+    }
+    if (out)
+        *out = p.readAllStandardOutput();
+    return true;
+}
+
+// An uncompressed, chunky TIFF (as tiffcp -c none -p contig and tiff2rgba -c none write it):
+// the first directory's layout and its strips joined.
+struct Raw
+{
+    unsigned width = 0, height = 0, bits = 1, samples = 1, photometric = 0;
+    std::vector<unsigned> extra, colorMap;
+    QByteArray data;
+};
+
+Raw parseRaw(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray b = f.readAll();
+    const bool be = b.startsWith("MM");
+    auto u = [&](qint64 at, int n) {
+        quint32 v = 0;
+        for (int i = 0; i < n; ++i)
+            v |= quint32(quint8(b[int(at + (be ? n - 1 - i : i))])) << (8 * i);
+        return v;
+    };
+    Raw r;
+    std::vector<unsigned> offsets, counts;
+    const quint32 ifd = u(4, 4);
+    for (unsigned e = 0, n = u(ifd, 2); e < n; ++e) {
+        const qint64 at = ifd + 2 + 12 * e;
+        const unsigned tag = u(at, 2), type = u(at + 2, 2), count = u(at + 4, 4);
+        const int size = type == 3 ? 2 : 4;
+        const qint64 values = qint64(size) * count <= 4 ? at + 8 : u(at + 8, 4);
+        std::vector<unsigned> v;
+        for (unsigned i = 0; i < count && (type == 3 || type == 4); ++i)
+            v.push_back(u(values + qint64(size) * i, size));
+        if (v.empty())
+            continue;
+        switch (tag) {
+        case 256: r.width = v[0]; break;
+        case 257: r.height = v[0]; break;
+        case 258: r.bits = v[0]; break;
+        case 262: r.photometric = v[0]; break;
+        case 277: r.samples = v[0]; break;
+        case 273: offsets = v; break;
+        case 279: counts = v; break;
+        case 320: r.colorMap = v; break;
+        case 338: r.extra = v; break;
+        default: break;
+        }
+    }
+    for (std::size_t i = 0; i < offsets.size() && i < counts.size(); ++i)
+        r.data += b.mid(int(offsets[i]), int(counts[i]));
+    return r;
+}
+
+// The plane our rules make of libtiff's samples: colours then alpha, 8 bits each.
+Bytes model(const Raw& r, unsigned colours)
+{
+    const unsigned rowBytes = (r.width * r.samples * r.bits + 7) / 8;
+    const unsigned max = (1u << r.bits) - 1;
+    const bool alpha = !r.extra.empty();
+    auto sample = [&](unsigned y, unsigned i) {
+        const unsigned bit = i * r.bits;
+        unsigned v = 0;
+        for (unsigned k = 0; k < r.bits; ++k)
+            v = (v << 1) | ((quint8(r.data[int(y * rowBytes + (bit + k) / 8)]) >> (7 - (bit + k) % 8)) & 1);
+        return v;
+    };
+    Bytes out;
+    for (unsigned y = 0; y < r.height; ++y)
+        for (unsigned x = 0; x < r.width; ++x) {
+            unsigned px[5] = {0, 0, 0, 0, 255};
+            const unsigned base = x * r.samples;
+            if (r.photometric == 3) {
+                const unsigned n = unsigned(r.colorMap.size() / 3), index = sample(y, base);
+                for (unsigned c = 0; c < 3; ++c)
+                    px[c] = index < n ? r.colorMap[c * n + index] >> 8 : 0;
+            } else {
+                for (unsigned c = 0; c < colours; ++c)
+                    px[c] = sample(y, base + c) * 255 / max;
+                if (r.photometric == 0)
+                    px[0] = 255 - px[0];
+                if (r.photometric == 8)
+                    px[1] ^= 0x80, px[2] ^= 0x80;
+            }
+            if (alpha) {
+                px[4] = sample(y, base + (r.photometric == 3 ? 1 : colours)) * 255 / max;
+                if (r.extra[0] == 1)
+                    for (unsigned c = 0; c < colours; ++c)
+                        px[c] = px[4] ? std::min(255u, (px[c] * 255 + px[4] / 2) / px[4]) : 0;
+            }
+            for (unsigned c = 0; c < colours; ++c)
+                out.push_back((unsigned char)px[c]);
+            out.push_back((unsigned char)px[4]);
+        }
+    return out;
+}
+
+struct Decoded
+{
+    PixelPlane plane;
+    PixelPlane preview;
+};
+
+std::unique_ptr<Decoded> decode(const QString& path, unsigned limit)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return nullptr;
+    TiffFileStruct tiff(&f);
+    PContainerNode root;
+    if (!tiff.ReadMetaData(root))
+        return nullptr;
+    auto d = std::make_unique<Decoded>();
+    tiff.ReadImage(d->plane, d->preview, limit, nullptr);
+    return d;
+}
+
+double psnr(const Bytes& a, const Bytes& b)
+{
+    double sum = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        sum += (double(a[i]) - b[i]) * (double(a[i]) - b[i]);
+    return sum == 0 ? 99 : 10 * std::log10(255.0 * 255.0 * double(a.size()) / sum);
+}
+
+class TiffReadTools : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        dir_ = new QTemporaryDir;
+        const QString d = dir_->path() + "/";
+        // 67 x 45: not a multiple of the tile size or of the strip heights below.
+        const char* script = R"(
+import sys
+from PIL import Image
+import numpy as np
+d = sys.argv[1]
+a = np.zeros((45, 67, 4), np.uint8)
+for y in range(45):
+    for x in range(67):
+        a[y, x] = ((x * 7 + y * 3) % 256, (x * x + y) % 256, (x // 9 * 37 + y * 11) % 256, (x * 4 + y) % 256)
+rgb = Image.fromarray(a[:, :, :3].copy())
+rgb.save(d + 'rgb.tif')
+Image.fromarray(a).save(d + 'rgba.tif')
+rgb.convert('L').save(d + 'gray.tif')
+rgb.convert('L').point(lambda v: 255 if v > 100 else 0).convert('1').save(d + 'bilevel.tif')
+rgb.convert('CMYK').save(d + 'cmyk.tif')
+rgb.convert('LAB').save(d + 'lab.tif')
+rgb.convert('P', palette=Image.ADAPTIVE, colors=200).save(d + 'pal8.tif')
+# Smooth colours for the lossy codings, whose chroma upsampling is left to each decoder.
+s = np.zeros((45, 67, 3), np.uint8)
+for y in range(45):
+    for x in range(67):
+        s[y, x] = (x * 3, y * 5, (x + y) * 2)
+Image.fromarray(s).save(d + 'smooth.tif')
+Image.fromarray(s).convert('L').save(d + 'smooth-gray.tif')
+# Whole tiles only: what an encoder pads edge tiles with reaches the edge pixels through each
+# decoder's own chroma upsampling.
+Image.fromarray(s[:32, :64].copy()).save(d + 'smooth64.tif')
+)";
+        ASSERT_TRUE(run("/usr/bin/python3", {"-c", script, d}));
+        const std::vector<QStringList> magick = {
+            {d + "rgb.tif", "-colors", "16", "-type", "Palette", "-depth", "4", d + "pal4.tif"},
+            {d + "gray.tif", "-depth", "4", d + "gray4.tif"},
+            {d + "gray.tif", "-depth", "2", d + "gray2.tif"},
+            {d + "gray.tif", "-define", "quantum:polarity=min-is-white", d + "miw8.tif"},
+            {d + "bilevel.tif", "-define", "quantum:polarity=min-is-white", d + "miw1.tif"},
+            {d + "rgba.tif", "-define", "tiff:alpha=associated", d + "assoc.tif"},
+            {d + "smooth.tif", "-compress", "JPEG", "-quality", "95", d + "magick-jpeg.tif"},
+        };
+        for (const QStringList& args : magick)
+            ASSERT_TRUE(run("/usr/bin/convert", args));
+    }
+    static void TearDownTestSuite()
+    {
+        delete dir_;
+        dir_ = nullptr;
+    }
+
+    static QString path(const QString& name) { return dir_->path() + "/" + name; }
+    static QTemporaryDir* dir_;
+};
+
+QTemporaryDir* TiffReadTools::dir_ = nullptr;
+
+struct Source
+{
+    const char* file;
+    unsigned colours; // colour channels of the plane
+    bool grayOrRgb;   // also compared with tiff2rgba
+    bool eightBit;    // predictor and JPEG apply
+    bool bilevel;     // fax codings apply
+};
+
+TEST_F(TiffReadTools, EveryCompressionAndLayoutGivesLibtiffsSamples)
+{
+    const Source sources[] = {
+        {"rgb.tif", 3, true, true, false},     {"rgba.tif", 3, false, true, false},  {"assoc.tif", 3, false, true, false},
+        {"gray.tif", 1, true, true, false},    {"gray4.tif", 1, true, false, false}, {"gray2.tif", 1, true, false, false},
+        {"bilevel.tif", 1, true, false, true}, {"miw1.tif", 1, true, false, true},   {"miw8.tif", 1, true, true, false},
+        {"cmyk.tif", 4, false, true, false},   {"lab.tif", 3, false, true, false},   {"pal8.tif", 3, true, true, false},
+        {"pal4.tif", 3, true, false, false},
+    };
+    struct Variant
+    {
+        const char* name;
+        QStringList args;
+        bool eightBitOnly;
+        bool bilevelOnly;
+    };
+    const std::vector<Variant> variants = {
+        {"none", {"-c", "none"}, false, false},
+        {"lzw", {"-c", "lzw"}, false, false},
+        {"lzw-pred", {"-c", "lzw:2"}, true, false},
+        {"zip", {"-c", "zip"}, false, false},
+        {"zip-pred", {"-c", "zip:2"}, true, false},
+        {"packbits", {"-c", "packbits"}, false, false},
+        {"rows1", {"-r", "1", "-c", "lzw"}, false, false},
+        {"rows7-short-last", {"-r", "7"}, false, false},
+        {"big-endian", {"-B", "-c", "zip"}, false, false},
+        {"planar", {"-p", "separate", "-c", "lzw"}, true, false},
+        {"tiles", {"-t", "-w", "16", "-l", "16", "-c", "zip"}, false, false},
+        {"tiles-pred", {"-t", "-w", "16", "-l", "16", "-c", "lzw:2"}, true, false},
+        {"tiles-planar-big-endian", {"-B", "-t", "-w", "32", "-l", "16", "-p", "separate"}, true, false},
+        {"g3", {"-c", "g3"}, false, true},
+        {"g3-2d", {"-c", "g3:2d"}, false, true},
+        {"g4", {"-c", "g4"}, false, true},
+    };
+    const FileFormatManager manager(nullptr);
+    for (const Source& s : sources) {
+        for (const Variant& v : variants) {
+            if ((v.eightBitOnly && !s.eightBit) || (v.bilevelOnly && !s.bilevel))
+                continue;
+            SCOPED_TRACE(std::string(s.file) + " " + v.name);
+            const QString file = path(QString(v.name) + "-" + s.file);
+            const QString ref = file + ".ref.tif";
+            ASSERT_TRUE(run("tiffcp", QStringList(v.args) << path(s.file) << file));
+            // In two steps: libtiff cannot join separate planes of a compressed file.
+            ASSERT_TRUE(run("tiffcp", {"-c", "none", file, ref + ".plain.tif"}));
+            ASSERT_TRUE(run("tiffcp", {"-p", "contig", "-s", "-r", "100000", ref + ".plain.tif", ref}));
+            PixelPlane loaded;
+            Nurvo::Document::shared_ptr<Nurvo::Document::MetaData> meta;
+            ASSERT_TRUE(manager.LoadPlane(file, loaded, meta, nullptr, nullptr)) << manager.LastError().toStdString();
+            const Bytes got = PlaneBytes(loaded);
+            EXPECT_EQ(got, model(parseRaw(ref), s.colours));
+            // The same walk with the preview beside the image.
+            const std::unique_ptr<Decoded> d = decode(file, 20);
+            ASSERT_TRUE(d);
+            EXPECT_EQ(PlaneBytes(d->plane), got);
+            // 67 / 2 reaches the limit 20, 67 / 4 does not: every second pixel of every second row.
+            Bytes sampled;
+            const unsigned P = s.colours + 1;
+            for (unsigned y = 0; y < 45; y += 2)
+                for (unsigned x = 0; x < 67; x += 2)
+                    sampled.insert(sampled.end(), got.begin() + (y * 67 + x) * P, got.begin() + (y * 67 + x + 1) * P);
+            EXPECT_EQ(PlaneBytes(d->preview), sampled);
+            if (s.grayOrRgb) {
+                const QString rgba = file + ".rgba.tif";
+                ASSERT_TRUE(run("tiff2rgba", {"-c", "none", file, rgba}));
+                const Raw r = parseRaw(rgba);
+                Bytes expected;
+                for (int i = 0; i < r.data.size(); i += 4)
+                    for (unsigned c = 0; c < s.colours; ++c)
+                        expected.push_back(quint8(r.data[i + int(c)])), c + 1 == s.colours ? expected.push_back(255) : void();
+                EXPECT_EQ(got, expected) << "tiff2rgba";
+            }
+        }
+    }
+}
+
+// JPEG strips, as tiffcp writes them (YCbCr, 2 x 2) and as ImageMagick does (RGB), against
+// libtiff's own decoding through tiff2rgba.
+TEST_F(TiffReadTools, JpegDecodesCloseToLibtiff)
+{
+    struct Case
+    {
+        const char* name;
+        QString file;
+        unsigned colours;
+    } cases[] = {
+        {"tiffcp YCbCr", "jpeg-ycbcr.tif", 3},
+        {"tiffcp grey", "jpeg-gray.tif", 1},
+        {"tiffcp YCbCr tiles", "jpeg-tiles.tif", 3},
+        {"ImageMagick RGB", "magick-jpeg.tif", 3},
+    };
+    ASSERT_TRUE(run("tiffcp", {"-c", "jpeg:90", "-r", "16", path("smooth.tif"), path("jpeg-ycbcr.tif")}));
+    ASSERT_TRUE(run("tiffcp", {"-c", "jpeg:90", "-r", "16", path("smooth-gray.tif"), path("jpeg-gray.tif")}));
+    ASSERT_TRUE(run("tiffcp", {"-c", "jpeg:90", "-t", "-w", "32", "-l", "32", path("smooth64.tif"), path("jpeg-tiles.tif")}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<Decoded> d = decode(path(c.file), 20);
+        ASSERT_TRUE(d);
+        ASSERT_TRUE(run("tiff2rgba", {"-c", "none", path(c.file), path(c.file + ".rgba.tif")}));
+        const Raw r = parseRaw(path(c.file + ".rgba.tif"));
+        const Bytes got = PlaneBytes(d->plane);
+        Bytes ours, theirs;
+        for (std::size_t p = 0; p < got.size() / (c.colours + 1); ++p)
+            for (unsigned k = 0; k < c.colours; ++k) {
+                ours.push_back(got[p * (c.colours + 1) + k]);
+                theirs.push_back(quint8(r.data[int(p * 4 + k)]));
+            }
+        ASSERT_EQ(ours.size(), theirs.size());
+        EXPECT_GT(psnr(ours, theirs), 40.0);
+    }
+}
+
+} // namespace
