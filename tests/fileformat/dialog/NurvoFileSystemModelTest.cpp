@@ -226,6 +226,9 @@ TEST(NurvoFileSystemModelTest, ImagePropertiesMatchIdentify)
         {"rgb.jpg", {"-size", "64x48", "gradient:red-blue", "-quality", "90", "JPG:"}, "64 x 48 x 24"},
         {"gray.jpg", {"-size", "30x20", "gradient:", "-colorspace", "Gray", "JPG:"}, "30 x 20 x 8"},
         {"rgb.bmp", {"-size", "64x48", "xc:red", "BMP3:"}, "64 x 48 x 24"},
+        {"rgb.tif", {"-size", "64x48", "gradient:red-blue", "-depth", "8", "-compress", "LZW", "TIFF:"}, "64 x 48 x 24"},
+        {"rgba.tif", {"-size", "40x30", "xc:red", "-alpha", "on", "-depth", "8", "TIFF:"}, "40 x 30 x 32"},
+        {"gray.tif", {"-size", "30x20", "gradient:", "-colorspace", "Gray", "-depth", "8", "TIFF:"}, "30 x 20 x 8"},
     };
     for (const Case& c : cases) {
         QStringList arguments = c.arguments;
