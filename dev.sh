@@ -28,6 +28,7 @@ PACKAGES=(
   exiv2
   libjpeg-turbo-progs
   xdotool
+  zip unzip
 )
 
 install_deps() {

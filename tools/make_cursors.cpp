@@ -224,6 +224,18 @@ void pen(QPainter& p)
     p.drawLine(t.map(QPointF(20, -2.5)), t.map(QPointF(20, 2.5)));
 }
 
+// Hot spot (0, 0): the pointer of a colour being dragged, with a swatch below its tail.
+void dragging(QPainter& p)
+{
+    QPainterPath swatch;
+    swatch.addRect(QRectF(13.5, 17.5, 12, 10));
+    drawShape(p, {arrowPath(QPointF(0.5, 0.5), 17.0), swatch});
+    // The swatch's inner square, so the shape reads as a colour chip.
+    p.setPen(QPen(kInk, 1.0));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(15.5, 19.5, 8, 6));
+}
+
 struct Cursor
 {
     const char* name;
@@ -257,6 +269,7 @@ int main(int argc, char** argv)
         {"ZoomOut.png", 32, [](QPainter& p) { zoom(p, -1); }},
         {"ZoomNone.png", 32, [](QPainter& p) { zoom(p, 0); }},
         {"pen_cursor.png", 32, pen},
+        {"Dragging_32x32.png", 32, dragging},
     };
     for (const Cursor& c : cursors) {
         QImage image(c.size, c.size, QImage::Format_ARGB32_Premultiplied);
