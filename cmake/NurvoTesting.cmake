@@ -19,8 +19,12 @@ function(nurvo_add_test target)
   if(ARG_DISPLAY)
     list(APPEND labels display)
     set(platform "QT_QPA_PLATFORM=xcb;LIBGL_ALWAYS_SOFTWARE=1")
+    # One X server serves the whole run: its pointer, keyboard focus and stacking are shared, so
+    # tests that drive real input or read the screen back take it one at a time.
+    set(lock "RESOURCE_LOCK xserver")
   else()
     set(platform "QT_QPA_PLATFORM=offscreen")
+    set(lock "")
   endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
@@ -31,7 +35,7 @@ function(nurvo_add_test target)
   file(WRITE "${props_file}"
     "foreach(t IN LISTS ${target}_TESTS)\n"
     "  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${labels}\" "
-    "ENVIRONMENT \"${platform};QT_QPA_PLATFORMTHEME=\" TIMEOUT 600)\n"
+    "ENVIRONMENT \"${platform};QT_QPA_PLATFORMTHEME=\" TIMEOUT 600 ${lock})\n"
     "endforeach()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${props_file}")
 endfunction()
