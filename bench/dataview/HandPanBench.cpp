@@ -4,6 +4,7 @@
 // the viewport asks for no further frame). The reference, in the same run, is one full repaint
 // of the same view (a background colour change), timed the same way. Run under xvfb-run with
 // LIBGL_ALWAYS_SOFTWARE=1, as the display tests are.
+#include "WindowBenchScene.h"
 #include "common/BenchRatio.h"
 
 #include "datastorage/pixel/PixelFormat.h"
@@ -29,71 +30,23 @@ using namespace Nurvo::DataView;
 
 namespace {
 
-const Detail::SizeT<int> kImage(4000, 3000);
+using Nurvo::Bench::Settle;
+
+const Detail::SizeT<int> kImage = Nurvo::Bench::kWindowBenchImage;
 const std::string kGroup = "HandPan/";
 constexpr int kMoves = 200;
 
-struct Scene
+struct Scene : Nurvo::Bench::WindowScene
 {
-  std::unique_ptr<ImageWindow> window;
-  GPU::FastViewport* viewport = nullptr;
-  std::unique_ptr<DataStorage::DataPyramid> image;
   MoveTool hand;
 };
-
-std::unique_ptr<DataStorage::DataPyramid> NoiseImage(const CMM::cProfile::ptr_t& profile)
-{
-  using DataStorage::PixelFormat;
-  auto image = std::make_unique<DataStorage::DataPyramid>(PixelFormat::qrgbaFormat(), kImage, profile);
-  std::vector<unsigned char> data(std::size_t(kImage.width) * kImage.height * 4);
-  for (std::size_t i = 0; i < data.size(); ++i)
-    data[i] = static_cast<unsigned char>((i * 2654435761u) >> 11);
-  DataStorage::setData(*image, Detail::RectT<int>(kImage), data.data(), unsigned(kImage.width * 4),
-                       PixelFormat::qrgbaFormat());
-  image->NotifyChanges();
-  return image;
-}
-
-// Asks for nothing itself: waits for the frame already requested and returns its wall time.
-double WaitFrame(GPU::FastViewport& v, QElapsedTimer& t)
-{
-  QEventLoop loop;
-  const auto c = QObject::connect(&v, &QOpenGLWidget::frameSwapped, &loop, &QEventLoop::quit);
-  QTimer::singleShot(2000, &loop, &QEventLoop::quit);
-  v.update();
-  loop.exec();
-  QObject::disconnect(c);
-  return t.nsecsElapsed() / 1e9;
-}
-
-// Frames until the viewport asks for no further one (tiles still arriving), timed from `t`.
-double Settle(GPU::FastViewport& v, QElapsedTimer& t)
-{
-  double seconds = WaitFrame(v, t);
-  for (int i = 0; i < 500 && v.Scheduler().AnimationRequests() != 0; ++i)
-    seconds = WaitFrame(v, t);
-  return seconds;
-}
 
 Scene* Setup()
 {
   static Scene* scene = [] {
-    static int argc = 1;
-    static char name[] = "bench_dataview";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance())
-      new QApplication(argc, argv);
+    Nurvo::Bench::EnsureApplication();
     auto* s = new Scene;
-    s->window = std::make_unique<ImageWindow>(nullptr);
-    s->window->resize(1600, 1000);
-    s->window->show();
-    s->window->activateWindow();
-    s->viewport = s->window->MasterViewport();
-    for (int i = 0; i < 100 && (!s->viewport->IsValidGPU() || QApplication::activeWindow() != s->window.get()); ++i)
-      QApplication::processEvents(QEventLoop::AllEvents, 20);
-    s->image = NoiseImage(s->viewport->MonitorProfile());
-    s->viewport->Connect(s->image.get(), {}, DataView::MainPlane, 1.0f);
-    s->window->SetImagePivotZoom({kImage.width / 2.0, kImage.height / 2.0}, 1, false);
+    Nurvo::Bench::OpenWindowScene(*s);
     s->window->SetTool(&s->hand);
     QElapsedTimer t;
     t.start();

@@ -202,7 +202,7 @@ TEST_F(MoveToolGLTest, ASnapThatCatchesNothingDropsTheShift)
     void Caught(int x, int y) { m_snapIndicator = PointT<int>(x, y); }
   } snapping;
   window->SetTool(&snapping);
-  EXPECT_FALSE(snapping.CanSnap()); // no guides, grid or snap targets yet
+  EXPECT_TRUE(snapping.CanSnap()); // the image's bounds; (10, 20) is too far from them to be caught
   snapping.Caught(1, 1);
   snapping.CreateSnapShift(240, false);
   snapping.CreateSnapShift(-120, true);
