@@ -1,10 +1,14 @@
 #include "dataview/Assistant.h"
 
+#include "dataview/CornerWidget.h"
 #include "dataview/GridLines.h"
 #include "dataview/ImageWindow.h"
+#include "dataview/ImageWindowLayout.h"
+#include "dataview/Ruler.h"
 #include "dataview/SnapEngine.h"
 #include "gpu/Decoration.h"
 #include "gpu/FastViewport.h"
+#include "style/StyleManager.h"
 
 #include <cmath>
 
@@ -51,6 +55,15 @@ Assistant::Assistant(ImageWindow* window) : QObject(window), m_window(window)
     m_guidesDeco[i] = MakeDecoration(2, true, false);
   }
   m_snapHighlight = MakeDecoration(2, false, false);
+  m_vertRuler = new Ruler(Qt::Vertical, this, window);
+  m_horzRuler = new Ruler(Qt::Horizontal, this, window);
+  m_corner = new CornerWidget(this, window);
+  for (QWidget* w : {static_cast<QWidget*>(m_vertRuler), static_cast<QWidget*>(m_horzRuler),
+                     static_cast<QWidget*>(m_corner)})
+    w->hide();
+  m_vertRuler->SetImageWindow(window);
+  m_horzRuler->SetImageWindow(window);
+  m_corner->SetImageWindow(window);
   if (GPU::FastViewport* master = Viewport(SplitMaster)) {
     master->Connect(m_pixelGridDeco[0].get(), GPU::InsertAbove);
     master->Connect(m_gridDeco[0].get(), GPU::InsertAbove);
@@ -87,11 +100,78 @@ GPU::FastViewport* Assistant::Viewport(eSplitIndex index) const
   return nullptr;
 }
 
-void Assistant::SetRulersGeometry(RectT<int>&) {}
+int Assistant::RulerSize() const
+{
+  return int(13 * Style::StyleManager::StyleScale());
+}
+
+void Assistant::SetRulersEnabled(bool on)
+{
+  if (on == m_rulersShown)
+    return;
+  m_rulersShown = on;
+  if (m_window && m_window->Layout()) {
+    m_window->Layout()->invalidate();
+    m_window->Layout()->activate();
+  }
+}
+
+void Assistant::SetRulersGeometry(RectT<int>& r)
+{
+  if (!m_rulersShown) {
+    m_vertRuler->hide();
+    m_horzRuler->hide();
+    m_corner->hide();
+    return;
+  }
+  const int s = RulerSize();
+  // QRect from inclusive corners.
+  auto place = [](QWidget* w, int x0, int y0, int x1, int y1) {
+    const QRect g(QPoint(x0, y0), QPoint(x1, y1));
+    if (w->geometry() != g)
+      w->setGeometry(g);
+  };
+  place(m_corner, r.x0, r.y0, r.x0 + s - 2, r.y0 + s - 2);
+  place(m_horzRuler, r.x0 + s - 1, r.y0, r.x1 - 2, r.y0 + s - 1);
+  r.y0 += s;
+  place(m_vertRuler, r.x0, r.y0 - 1, r.x0 + s - 1, r.y1 - 2);
+  r.x0 += s;
+  m_corner->show();
+  m_horzRuler->show();
+  m_vertRuler->show();
+  Update(true, true, true, true);
+}
+
+void Assistant::GetSchemeRulers(RulersScheme& scheme) const
+{
+  scheme.background = m_rulerBackground;
+  scheme.marks = m_rulerMarks;
+  scheme.mouseMark = m_rulerMouseMark;
+  scheme.units = m_rulerUnits;
+}
+
+void Assistant::SetSchemeRulers(const RulersScheme& scheme)
+{
+  m_rulerBackground = scheme.background;
+  m_rulerMarks = scheme.marks;
+  m_rulerMouseMark = scheme.mouseMark;
+  m_rulerUnits = scheme.units;
+  MarkRulers();
+}
+
+void Assistant::MarkRulers()
+{
+  m_corner->update();
+  for (Ruler* ruler : {m_vertRuler, m_horzRuler}) {
+    ruler->MarkRepaint();
+    ruler->update();
+  }
+}
 
 void Assistant::Update(bool rulers, bool grid, bool pixelGrid, bool guides)
 {
-  (void)rulers;
+  if (rulers)
+    MarkRulers();
   for (eSplitIndex i : {SplitMaster, SplitSlave}) {
     if (grid)
       RedrawGrid(i);
@@ -118,8 +198,19 @@ void Assistant::SetSplitMode(eSplitMode)
   Update(true, true, true, true);
 }
 
-void Assistant::SetMouse(const QPoint& global) { m_mouse = global; }
-void Assistant::Retranslate() {}
+void Assistant::SetMouse(const QPoint& global)
+{
+  m_mouse = global;
+  // The cached scales stay: only the marker moves.
+  m_vertRuler->update();
+  m_horzRuler->update();
+}
+
+void Assistant::Retranslate()
+{
+  m_vertRuler->RetranslateActions();
+  m_horzRuler->RetranslateActions();
+}
 
 void Assistant::SetOrigin(const PointT<int>& origin)
 {

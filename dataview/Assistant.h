@@ -21,15 +21,18 @@ class FastViewport;
 namespace DataView {
 
 class AbstractTool;
+class CornerWidget;
 class ImageWindow;
+class Ruler;
+struct RulersScheme;
 struct SnapSegment;
 struct SnapTargets;
 
 // The image window's drawing aids: ruler origin and resolution, guides, grid and pixel grid,
 // and the snapping engine every tool calls through the tool base class. Draws through seven
 // decorations it owns, connected to the master viewport (pixel grid, grid, guides, snap
-// highlight) and to the slave viewport once one exists (pixel grid, grid, guides). The rulers
-// themselves are not built yet: they stay hidden and take no room.
+// highlight) and to the slave viewport once one exists (pixel grid, grid, guides). Places the
+// two rulers and their corner widget, children of the window, while rulers are shown.
 class Assistant : public QObject
 {
   Q_OBJECT
@@ -41,11 +44,18 @@ public:
   explicit Assistant(ImageWindow* window);
   ~Assistant() override;
 
-  bool RulersShown() const { return false; }
-  // Extent the rulers take along each edge (0 while hidden).
-  int RulerSize() const { return 0; }
-  // Places the rulers inside `area` and shrinks it by what they take.
+  bool RulersShown() const { return m_rulersShown; }
+  // Re-lays the window out when the value changes.
+  void SetRulersEnabled(bool on);
+  // Thickness of a ruler at the interface scale.
+  int RulerSize() const;
+  // Places the rulers inside `area` and shrinks it by what they take (nothing while hidden).
   void SetRulersGeometry(Nurvo::Detail::RectT<int>& area);
+  void GetSchemeRulers(RulersScheme& scheme) const;
+  void SetSchemeRulers(const RulersScheme& scheme);
+  Ruler* HorizontalRuler() const { return m_horzRuler; }
+  Ruler* VerticalRuler() const { return m_vertRuler; }
+  CornerWidget* Corner() const { return m_corner; }
   void Update(bool rulers, bool grid, bool pixelGrid, bool guides);
   // Connects the slave decorations once a slave viewport exists, then redraws everything.
   void SetSplitMode(eSplitMode mode);
@@ -117,8 +127,19 @@ private:
   void FillTargets(SnapTargets& t, const GPU::FastViewport& master) const;
   void ShowSnapHighlight(const std::vector<SnapSegment>& segments) const;
 
+  void MarkRulers();
+
   ImageWindow* m_window;
   QPoint m_mouse;
+  bool m_rulersShown = false;
+  QColor m_rulerBackground = Qt::white;
+  QColor m_rulerMarks = Qt::black;
+  QColor m_rulerMouseMark = Qt::darkGray;
+  int m_rulerUnits = 0;
+  // Children of the window, which destroys them.
+  Ruler* m_vertRuler = nullptr;
+  Ruler* m_horzRuler = nullptr;
+  CornerWidget* m_corner = nullptr;
 
   Nurvo::Detail::PointT<int> m_origin;
   DPoint m_dpi{72, 72};
