@@ -93,6 +93,19 @@ TEST_F(EyeDropperToolGLTest, OutsideTheImageNothingIsPicked)
   EXPECT_FALSE(tool.MarkColor({-1, 5}, c));
 }
 
+TEST_F(EyeDropperToolGLTest, TheMasterViewportShowsThePickCursor)
+{
+  Install(tool);
+  const QCursor shown = viewport->cursor();
+  const QCursor expected = DataStorage::LoadResourceCursor("EyeDrop_32x32.png", 2, 15);
+  ASSERT_EQ(shown.shape(), Qt::BitmapCursor);
+  EXPECT_EQ(shown.hotSpot(), QPoint(2, 15));
+  EXPECT_EQ(shown.pixmap().toImage(), expected.pixmap().toImage());
+  // The tool's hide mode gives the plain arrow back.
+  tool.UpdateCursor(CursorHide);
+  EXPECT_EQ(viewport->cursor().shape(), Qt::ArrowCursor);
+}
+
 TEST_F(EyeDropperToolGLTest, NearlyTransparentAreasGiveNoColour)
 {
   // Left half alpha 9/255, right half 10/255, the threshold, which still counts.
