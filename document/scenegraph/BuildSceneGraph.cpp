@@ -4,6 +4,7 @@
 #include "document/Layer.h"
 #include "document/LayerGroup.h"
 #include "document/RasterLayer.h"
+#include "document/ArtisticLayer.h"
 #include "document/ShapesLayer.h"
 #include "document/TextLayer.h"
 #include "document/scenegraph/AdjustLayerSG.h"
@@ -71,7 +72,7 @@ void BuildSceneGraph::VisitRasterLayer(const RasterLayer* layer)
         append(new cRasterLayerSG(layer->Id(), m_group ? m_group->layerId : 0), layer);
 }
 
-// Text and shapes layers compose from the planes they rendered themselves, like raster layers.
+// Text, shapes and artistic layers compose from the planes they rendered themselves, like raster layers.
 void BuildSceneGraph::VisitShapesLayer(const ShapesLayer* layer)
 {
     if (layer)
@@ -82,6 +83,12 @@ void BuildSceneGraph::VisitTextLayer(const TextLayer* layer)
 {
     if (layer)
         append(new cTextLayerSG(layer->Id(), m_group ? m_group->layerId : 0), layer);
+}
+
+void BuildSceneGraph::VisitArtisticLayer(const ArtisticLayer* layer)
+{
+    if (layer)
+        append(new cArtisticLayerSG(layer->Id(), m_group ? m_group->layerId : 0), layer);
 }
 
 } // namespace Nurvo::Document::Detail

@@ -31,7 +31,7 @@ public:
     void VisitRasterLayer(const RasterLayer* layer) override;
     void VisitShapesLayer(const ShapesLayer* layer) override;
     void VisitTextLayer(const TextLayer* layer) override;
-    // The artistic layer gets its node (cArtisticLayerSG) here once its class exists in the model.
+    void VisitArtisticLayer(const ArtisticLayer* layer) override;
 
 private:
     void append(cBaseNodeSG* node, const Layer* layer);
