@@ -6,7 +6,8 @@
 //   Styles/<Theme>/...       every picture of the three themes and their two palette files
 //   OldStyle/skin/...        the old style's slider and progress pictures
 //   NurvoStyle.qrc           the style bundle: palettes, skin/, skin/win/, std/, png/, texttab/,
-//                            Docking/ and other/ of the themes, and OldStyle/
+//                            Docking/ and other/ of the themes, OldStyle/ and png/Warning.png
+//   png/Warning.png          the file dialog's warning badge, the same for every theme
 //   appicon/Resources/Palvorine_<n>x<n>.png
 //                            the application icon at its eight sizes
 //   NurvoThemeIcons.qrc      the program's other bundle: components/, tools/, splitmodes/,
@@ -189,6 +190,8 @@ int main(int argc, char** argv)
     for (const Picture& p : pictures)
         if (p.themes & kOld)
             writePicture(out, QStringLiteral("OldStyle/"), oldTheme(), p);
+
+    out.write(QStringLiteral("png/Warning.png"), warningPicture());
 
     for (int pixels : kAppIconSizes)
         out.write(appIconPath(pixels), appIcon(pixels));

@@ -114,6 +114,54 @@
         <source>Seek error!</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>LookIn</source>
+        <translation>In Folder:</translation>
+    </message>
+    <message>
+        <source>FileName</source>
+        <translation>File Name</translation>
+    </message>
+    <message>
+        <source>Directory</source>
+        <translation>Directory</translation>
+    </message>
+    <message>
+        <source>FileType</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>AcceptOpen</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>AcceptSave</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Reject</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Save as</source>
+        <translation>Save As</translation>
+    </message>
+    <message>
+        <source>Select file to open</source>
+        <translation>Select File to Open</translation>
+    </message>
+    <message>
+        <source>Select one or more files to open</source>
+        <translation>Select Files to Open</translation>
+    </message>
+    <message>
+        <source>Sort Ascending</source>
+        <translation>Ascending</translation>
+    </message>
+    <message>
+        <source>Sort Descending</source>
+        <translation>Descending</translation>
+    </message>
 </context>
 <context>
     <name>MacMenu</name>
@@ -178,6 +226,29 @@
     <message>
         <source>%1 home page...</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NurvoFileDialogClass</name>
+    <message>
+        <source>Parent Directory</source>
+        <translation>Up One Level</translation>
+    </message>
+    <message>
+        <source>Create New Folder</source>
+        <translation>New Folder</translation>
+    </message>
+    <message>
+        <source>List View</source>
+        <translation>List</translation>
+    </message>
+    <message>
+        <source>Detail View</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Thumbnails View</source>
+        <translation>Thumbnails</translation>
     </message>
 </context>
 <context>

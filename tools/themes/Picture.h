@@ -59,4 +59,8 @@ QVector<Picture> toolIcons();      // tools/
 QVector<Picture> panelIcons();     // components/, splitmodes/, topbar/, select/
 QVector<Picture> standardIcons();  // std/, png/, texttab/, other/, Docking/
 
+// The file dialog's lost-data notice badge: one picture in fixed colours for every theme,
+// "png/Warning.png" at the root of the style bundle.
+QImage warningPicture();
+
 } // namespace Themes

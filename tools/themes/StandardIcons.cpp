@@ -95,6 +95,15 @@ void dialogBadge(SvgPicture& s, int which)
 
 } // namespace
 
+QImage warningPicture()
+{
+    SvgPicture s(24, 24);
+    s.path("M12 1.5 L23 21.5 H1 Z", "#f2b01e", "#8a5d00", 1.6);
+    s.line(12, 8, 12, 14.5, "#2b2b2b", 3.2);
+    s.circle(12, 18, 1.8, "#2b2b2b");
+    return s.render(QSize(14, 14), Ink(nurvoTheme(), Form::Normal, Variant::None));
+}
+
 QVector<Picture> standardIcons()
 {
     QVector<Picture> l;

@@ -24,7 +24,8 @@ using namespace Nurvo::Test::ThemeFiles;
 QStringList generated(const QString& root)
 {
     QStringList files;
-    for (const QString& dir : {QStringLiteral("Styles"), QStringLiteral("OldStyle"), QStringLiteral("appicon")})
+    for (const QString& dir : {QStringLiteral("Styles"), QStringLiteral("OldStyle"), QStringLiteral("appicon"),
+                               QStringLiteral("png")})
         for (const QString& f : filesBelow(root + "/" + dir))
             files << dir + "/" + f;
     files << "NurvoStyle.qrc" << "NurvoThemeIcons.qrc";
@@ -82,7 +83,8 @@ QStringList listedIn(const QString& qrc)
 // The style bundle carries the palettes, the style's own folders and the old style's folder;
 // the program's other bundle the icon folders of the later panels and the application icon.
 // Together they list every file once, with paths that become ":/Styles/<Theme>/<name>",
-// ":/OldStyle/<name>" and ":/appicon/Resources/<name>".
+// ":/OldStyle/<name>", ":/png/<name>" (the few pictures shared by every theme) and
+// ":/appicon/Resources/<name>".
 TEST(MakeThemesTest, ResourceListsSplitTheFoldersBetweenTheBundles)
 {
     const QStringList styleFolders{"skin", "std", "png", "texttab", "Docking", "other"};
@@ -92,6 +94,8 @@ TEST(MakeThemesTest, ResourceListsSplitTheFoldersBetweenTheBundles)
         style << "OldStyle/" + f;
     for (const QString& f : filesBelow(kResources + "/appicon"))
         icons << "appicon/" + f;
+    for (const QString& f : filesBelow(kResources + "/png"))
+        style << "png/" + f;
     for (const QString& theme : kThemes) {
         for (const QString& f : filesBelow(kResources + "/Styles/" + theme)) {
             const QString path = "Styles/" + theme + "/" + f;
