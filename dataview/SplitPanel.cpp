@@ -2,7 +2,7 @@
 
 #include "dataview/ImageWindow.h"
 #include "gpu/FastViewport.h"
-#include "services/AppVars.h"
+#include "services/AppSettingsStore.h"
 #include "services/NurvoApplication.h"
 #include "style/StyleIcons.h"
 
@@ -44,20 +44,13 @@ const ModeOfChoice kModeOfChoice[SplitPanel::ModeCount] = {
 const QColor kDefaultCustom(28, 12, 88);
 const QColor kDefaultGrey(136, 136, 136);
 
-// The application's settings store, or (without the application object) the same store opened
-// by its names, inside `group` (when not empty) while this object lives.
+// The editor's settings store inside `group` (when not empty) while this object lives.
 class GroupStore
 {
 public:
   explicit GroupStore(const QString& group)
     : m_grouped(!group.isEmpty())
   {
-    if (auto* app = qobject_cast<NurvoApplication*>(QCoreApplication::instance()))
-      m_store = &app->settings;
-    else
-      m_store = (m_own = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                                     AppVars::companyName(), AppVars::applicationName()))
-                    .get();
     if (m_grouped)
       m_store->beginGroup(group);
   }
@@ -68,11 +61,10 @@ public:
   }
   GroupStore(const GroupStore&) = delete;
   GroupStore& operator=(const GroupStore&) = delete;
-  QSettings* operator->() const { return m_store; }
+  QSettings* operator->() const { return m_store.get(); }
 
 private:
-  std::unique_ptr<QSettings> m_own;
-  QSettings* m_store = nullptr;
+  AppSettingsStore m_store;
   bool m_grouped;
 };
 
