@@ -1,4 +1,5 @@
 #include "document/ArtisticLayer.h"
+#include "document/ArtisticLayerUI.h"
 
 #include "datastorage/affine/AffineTransform.h"
 #include "datastorage/channel/DataChannel.h"
@@ -548,6 +549,11 @@ void ArtisticLayer::DoOpacityBounds(const RectT<int>* changed) const
 void ArtisticLayer::Accept(LayerVisitor* visitor) const
 {
     visitor->VisitArtisticLayer(this);
+}
+
+QWidget* ArtisticLayer::MakePropertyUI(const void*) const
+{
+    return new ArtisticLayerUI(this, nullptr);
 }
 
 } // namespace Nurvo::Document

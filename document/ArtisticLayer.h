@@ -79,6 +79,8 @@ public:
     void DoOpacityBounds(const ::Nurvo::Detail::RectT<int>* changed) const override;
     const DataStorage::PixelPlane& RasterPlane() const override;
     void Accept(LayerVisitor* visitor) const override;
+    // The background panel for this layer, parentless (the argument is not used).
+    QWidget* MakePropertyUI(const void* context) const override;
 
     const DataHolderPtr& DataHolder() const { return m_dataHolder; }
     void SetDataHolder(const DataHolderPtr& holder);

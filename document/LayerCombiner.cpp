@@ -1,6 +1,7 @@
 #include "document/LayerCombiner.h"
 
 #include "document/BlendModeTable.h"
+#include "document/CombinerUI.h"
 
 namespace Nurvo::Document {
 
@@ -19,6 +20,11 @@ LayerCombiner::~LayerCombiner() = default;
 Scriptable* LayerCombiner::Clone() const
 {
     return new LayerCombiner(*this);
+}
+
+QWidget* LayerCombiner::MakePropertyUI(const void* layer) const
+{
+    return layer ? new CombinerUI(static_cast<const Layer*>(layer), nullptr) : nullptr;
 }
 
 bool LayerCombiner::IsEqualParameters(const LayerCombiner* other) const

@@ -42,6 +42,8 @@ public:
     ~LayerCombiner() override;
 
     Scriptable* Clone() const override;
+    // The blend property panel for the layer passed (a const Layer*), parentless; null without one.
+    QWidget* MakePropertyUI(const void* layer) const override;
 
     float Opacity() const { return m_opacity; }
     eMode Mode() const { return m_mode; }

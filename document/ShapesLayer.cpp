@@ -8,6 +8,7 @@
 #include "document/LayerVisitor.h"
 #include "document/RasterGeometry.h"
 #include "document/ShapesLayerCache_p.h"
+#include "document/ShapesLayerUI.h"
 #include "document/tBufferMgr.h"
 
 #include <QColor>
@@ -137,6 +138,11 @@ ShapesLayer::~ShapesLayer() = default;
 Scriptable* ShapesLayer::Clone() const
 {
     return new ShapesLayer(*this);
+}
+
+QWidget* ShapesLayer::MakePropertyUI(const void*) const
+{
+    return new ShapesLayerUI(this);
 }
 
 void ShapesLayer::SetDataHolder(const DataHolderPtr& holder)

@@ -83,6 +83,8 @@ public:
     ~ShapesLayer() override;
 
     Scriptable* Clone() const override;
+    // A new ShapesLayerUI for this layer; the context is not used.
+    QWidget* MakePropertyUI(const void* context) const override;
     int LayerType() const override { return LayerTypeShapes; }
     KindFlagSet KindFlags() const override { return KindOwnPlane | KindGenerated; }
     // Moves the offset only (no state bits); a document-aligned gradient is drawn again.

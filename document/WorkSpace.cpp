@@ -4,8 +4,12 @@
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/pyramid/PyramidPP.h"
+#include "dataview/ImageWindow.h"
+#include "dataview/Navigator.h"
 #include "document/AdjustLayer.h"
 #include "document/DocumentData.h"
+#include "document/FastViewportSG.h"
+#include "document/GuideToolWS.h"
 #include "document/LayerGroup.h"
 #include "document/LayerVisitor.h"
 #include "document/MetaData.h"
@@ -15,6 +19,8 @@
 #include "document/ShapesLayer.h"
 #include "document/SnapshotInfo.h"
 #include "document/ThumbnailThread.h"
+#include "document/WorkSpaceTool.h"
+#include "gpu/ViewportSchemes.h"
 
 #include <QCoreApplication>
 #include <QMetaType>
@@ -39,12 +45,6 @@ namespace {
 const char* const kOutsideTransaction = "Attempt change document outside transaction\n";
 // The scene graph's state once it has validated everything it shows.
 constexpr int kSceneGraphValidated = 4;
-
-enum eDeferred : int {
-    DeferredDrawMode = 0x1,
-    DeferredSelectionPyramid = 0x2,
-    DeferredThumbnails = 0x10,
-};
 
 void registerMetaTypes()
 {
@@ -179,7 +179,12 @@ private:
 // ---------------------------------------------------------------------------------------------
 // Construction
 
-WorkSpace::WorkSpace() : m_sceneGraph(new Detail::cSceneGraph), m_thumbnails(new Detail::ThumbnailThread)
+WorkSpace::WorkSpace()
+    : m_navigatorOverlay(new DataStorage::DataPyramid),
+      m_transparencyScheme(new DataView::SpecialScheme),
+      m_guideTool(new GuideToolWS(this)),
+      m_sceneGraph(new Detail::cSceneGraph),
+      m_thumbnails(new Detail::ThumbnailThread)
 {
     registerMetaTypes();
     m_thumbnails->InitJobContext(this, SLOT(SignalFromThumbnailThread(int, const void*)), false,
@@ -189,6 +194,11 @@ WorkSpace::WorkSpace() : m_sceneGraph(new Detail::cSceneGraph), m_thumbnails(new
 
 WorkSpace::~WorkSpace()
 {
+    // The views keep pointers to the guide tool, the tool object and the scene graph's
+    // pyramids: they let go of them before anything here goes.
+    SetTool(SmartPtr<WorkSpaceTool>());
+    SetNavigator(nullptr);
+    SetImageWindow(nullptr);
     // Workers first: they may still read snapshots this object releases below.
     m_thumbnails->StopJobContext();
     m_sceneGraph->StopJobContext();
@@ -285,7 +295,12 @@ void WorkSpace::Rollback()
     m_history.Rollback(m_document);
     if (m_document != before) {
         eWorkSpaceChanges flags = WSC_TreeChanged | WSC_DocumentReplaced | WSC_History | WSC_RolledBack;
-        // WSC_Dpi and WSC_Guides only matter to a bound image window, which this build lacks.
+        if (m_imageWindow && before && m_document) {
+            if (dpiDiffers(before.get(), m_document.get()))
+                flags |= WSC_Dpi;
+            if (guidesDiffer(before.get(), m_document.get()))
+                flags |= WSC_Guides;
+        }
         takeViewState(m_document.get());
         SendWorkSpaceChanges(flags);
     }
@@ -345,6 +360,7 @@ shared_ptr<T>& WorkSpace::rwGet(shared_ptr<DocumentData>& doc, unsigned id, int 
 template shared_ptr<RasterLayer>& WorkSpace::rwGet<RasterLayer>(shared_ptr<DocumentData>&, unsigned, int);
 template shared_ptr<AdjustLayer>& WorkSpace::rwGet<AdjustLayer>(shared_ptr<DocumentData>&, unsigned, int);
 template shared_ptr<ShapesLayer>& WorkSpace::rwGet<ShapesLayer>(shared_ptr<DocumentData>&, unsigned, int);
+template shared_ptr<ArtisticLayer>& WorkSpace::rwGet<ArtisticLayer>(shared_ptr<DocumentData>&, unsigned, int);
 
 PixelPlane* WorkSpace::rwRasterLayerPlane(unsigned id, int mode)
 {
@@ -355,6 +371,15 @@ PixelPlane* WorkSpace::rwRasterLayerPlane(unsigned id, int mode)
     // rwGet made the layer exclusive to this snapshot; the scene graph's own reference to it
     // must not make it look shared again.
     return layer->rwPlane().exclusiveData();
+}
+
+ArtisticLayer::sDataHolder* WorkSpace::rwArtisticLayerDataHolder(unsigned id, int mode)
+{
+    requireTransaction();
+    shared_ptr<ArtisticLayer>& layer = rwGet<ArtisticLayer>(m_document, id, mode);
+    if (!layer)
+        return nullptr;
+    return layer->rwDataHolder().exclusiveData();
 }
 
 shared_ptr<Selection>& WorkSpace::rwGetSelection(shared_ptr<DocumentData>& doc, unsigned id, int mode)
@@ -405,6 +430,7 @@ const shared_ptr<T>& WorkSpace::Get(unsigned id) const
 template const shared_ptr<RasterLayer>& WorkSpace::Get<RasterLayer>(unsigned) const;
 template const shared_ptr<AdjustLayer>& WorkSpace::Get<AdjustLayer>(unsigned) const;
 template const shared_ptr<ShapesLayer>& WorkSpace::Get<ShapesLayer>(unsigned) const;
+template const shared_ptr<ArtisticLayer>& WorkSpace::Get<ArtisticLayer>(unsigned) const;
 
 const SharedPtr<PixelPlane>& WorkSpace::RasterLayerPlane(unsigned id) const
 {
@@ -462,8 +488,14 @@ void WorkSpace::applyDisplayChanges(eWorkSpaceChanges flags)
 
 void WorkSpace::SendWorkSpaceChanges(eWorkSpaceChanges flags)
 {
-    // Resolution and guides go only to a bound image window (none in this build).
-    flags &= ~eWorkSpaceChanges(WSC_Dpi | WSC_Guides);
+    if (flags & WSC_Dpi) {
+        flags &= ~eWorkSpaceChanges(WSC_Dpi);
+        DPI_ToImageWindow();
+    }
+    if (flags & WSC_Guides) {
+        flags &= ~eWorkSpaceChanges(WSC_Guides);
+        GuidesToImageWindow();
+    }
     if (!flags)
         return;
     if (flags & WSC_History) {
@@ -487,10 +519,22 @@ void WorkSpace::SendWorkSpaceChanges(eWorkSpaceChanges flags)
         m_pending = {};
         if (flags & (WSC_TreeChanged | WSC_TreeRebuild))
             flags |= eWorkSpaceChanges(int(buildTree(flags, 0)));
-        if (flags & WSC_History)
+        if (flags & WSC_History) {
             m_sceneGraph->UpdateInitLayerPtr();
+            SnapLayersToImageWindow(ActiveLayers());
+        }
         applyDisplayChanges(flags);
-        // No tool or filter objects can be bound in this build.
+        if (m_tool) {
+            const unsigned mask =
+                !m_tool->ImageWindow() ? 0x8000u : (m_tool->IgnoresSelectionChanges() ? 0x4086d4u : 0x4087f4u);
+            if (unsigned(flags) & mask)
+                m_tool->WorkSpaceChanged(int(unsigned(flags) & mask));
+        }
+        if (m_filter) {
+            const unsigned mask = m_filter->ImageWindow() ? 0x408010u : 0x8000u;
+            if (unsigned(flags) & mask)
+                m_filter->WorkSpaceChanged(int(unsigned(flags) & mask));
+        }
         emit WorkSpaceChanges(int(flags));
         return;
     }
@@ -505,43 +549,8 @@ void WorkSpace::SendWorkSpaceChanges(eWorkSpaceChanges flags)
 
 void WorkSpace::EmitRemove_NIG_Filter()
 {
-    // Emitted only with a bound filter; none can be bound in this build.
-}
-
-void WorkSpace::NormalizeVisibleChannels(bool keep)
-{
-    (void)keep;
-    if (!m_document || m_sceneGraph->State() == 1)
-        return;
-    const ChannelSet& working = m_sceneGraph->WorkingChannels();
-    ChannelSet colour;
-    ChannelSet other;
-    for (Channel c : working) {
-        if (DataStorage::isColorChannel(c))
-            colour.addChannel(c);
-        else
-            other.addChannel(c);
-    }
-    if (colour.isEmpty()) {
-        for (Channel c : m_document->GetChannelSet()) {
-            if (DataStorage::isColorChannel(c))
-                colour.addChannel(c);
-        }
-    }
-    other.addChannel(Channel::Alpha);
-    m_visibleChannels = colour;
-    m_visibleChannels |= other;
-}
-
-void WorkSpace::InitDrawModeFromWorkingChannels()
-{
-    // The display set-up needs a bound image window; only the deferred work is settled.
-    m_deferred &= ~(DeferredDrawMode | DeferredSelectionPyramid);
-}
-
-void WorkSpace::ConnectSelectionPyramid()
-{
-    m_deferred &= ~DeferredSelectionPyramid;
+    if (m_filter)
+        emit WorkSpaceChanges(int(WSC_FilterRemoved));
 }
 
 void WorkSpace::SG_Validated(const DocumentData* doc)
@@ -1049,6 +1058,10 @@ void WorkSpace::SetDocuments(const snapshots_t& snapshots, const QString& name, 
     m_lastDelivered = m_document.get();
     m_savedSnapshot = saved ? m_document.get() : nullptr;
     takeViewState(m_document.get());
+    // The rulers, guides and snapping rectangles of the window follow the opened document (the
+    // delivery below brings the snapping rectangles).
+    DPI_ToImageWindow();
+    GuidesToImageWindow();
     SendWorkSpaceChanges(WSC_History | WSC_DocumentReplaced | WSC_WorkingChannels | WSC_TreeChanged);
 }
 

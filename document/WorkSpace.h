@@ -3,16 +3,20 @@
 #include "datastorage/base/Geometry.h"
 #include "datastorage/base/RefCounted.h"
 #include "datastorage/base/SharedPtr.h"
+#include "datastorage/base/SmartPtr.h"
 #include "datastorage/base/tRegion.h"
 #include "datastorage/pixel/ChannelSet.h"
 #include "document/ActiveLayers.h"
+#include "document/ArtisticLayer.h"
 #include "document/BaseScriptablePtr.h"
 #include "document/DocumentEnums.h"
 #include "document/UndoRedoTree.h"
 #include "document/scenegraph/SceneGraph.h"
 
+#include <QColor>
 #include <QFlags>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -24,9 +28,19 @@ class PixelPlane;
 class DataPyramid;
 }
 
+namespace Nurvo::DataView {
+class ImageWindow;
+class Navigator;
+struct SpecialScheme;
+}
+
 namespace Nurvo::Document {
 
 class DocumentData;
+class FastViewportSG;
+class GuideToolWS;
+class WorkSpaceFilter;
+class WorkSpaceTool;
 class Layer;
 class RasterLayer;
 class Selection;
@@ -74,8 +88,10 @@ constexpr eBusyMode BusyMergeRequest = 0x20;
 // space handed them; those are never written while shared, except the view-state fields that
 // Commit writes into the committed snapshot (see Commit).
 //
-// The image window and navigator binding is not present in this build: every branch that
-// needs a bound image window stays idle.
+// The work space shows its document in one image window and one navigator (see "view
+// binding" below): it connects the scene graph's pyramids to their viewports, follows the
+// master viewport's zoom, pan and schemes, and keeps the rulers' resolution, the guides and the
+// snapping rectangles of the window's assistant in step with the document.
 class WorkSpace : public QObject, public RefCounted<MultiThreadedLocks>
 {
     Q_OBJECT
@@ -109,10 +125,13 @@ public:
     // --- writable access (inside a transaction) --------------------------------------------
     shared_ptr<DocumentData>& rwDocument();
     shared_ptr<Layer>& rwGetLayer(shared_ptr<DocumentData>& doc, unsigned id, int mode);
-    // For RasterLayer, AdjustLayer and ShapesLayer: the holder when the layer is of that kind.
+    // For RasterLayer, AdjustLayer, ShapesLayer and ArtisticLayer: the holder when the layer is
+    // of that kind.
     template <class T>
     shared_ptr<T>& rwGet(shared_ptr<DocumentData>& doc, unsigned id, int mode);
     DataStorage::PixelPlane* rwRasterLayerPlane(unsigned id, int mode);
+    // The artistic layer's data made exclusive to this snapshot; null when `id` is not one.
+    ArtisticLayer::sDataHolder* rwArtisticLayerDataHolder(unsigned id, int mode);
     shared_ptr<Selection>& rwGetSelection(shared_ptr<DocumentData>& doc, unsigned id, int mode);
     DataStorage::DataChannel* rwSelectionRaster(unsigned id);
     void UpdateLayersPtr(unsigned id, const Layer* layer, bool changed, const shared_ptr<DocumentData>& doc,
@@ -153,6 +172,35 @@ public:
     QString NextLayerName(int kind) const; // eLayerType; 0 a group
     QString NextSelectionName() const;
 
+    // --- view binding ----------------------------------------------------------------------
+    // Binds, rebinds or (null) unbinds; the old window gets its viewport's schemes back and
+    // loses the work space's pyramids, tool object and guide tool first.
+    void SetImageWindow(DataView::ImageWindow* window);
+    void SetNavigator(DataView::Navigator* navigator);
+    DataView::ImageWindow* GetImageWindow() const;
+    DataView::Navigator* GetNavigator() const;
+    void SetTool(const SmartPtr<WorkSpaceTool>& tool);
+    const SmartPtr<WorkSpaceTool>& Tool() const { return m_tool; }
+    static void SetToolToImageWindow(const WorkSpaceTool* tool, DataView::ImageWindow* window);
+    static void SetFilterToImageWindow(const WorkSpaceFilter* filter, DataView::ImageWindow* window);
+    void SetDefAntsDrawMode(int drawEffect);
+    int DefAntsDrawMode() const { return m_outlineEffect; }
+    // The extra draw mode last applied to the viewport; 4 when none is.
+    int ExtraDrawMode() const { return m_extraDrawMode; }
+    GuideToolWS* GuideTool() const { return m_guideTool.get(); }
+    DataStorage::DataPyramid& NavigatorOverlay() const { return *m_navigatorOverlay; }
+
+    void InitDrawModeFromWorkingChannels();
+    void ConnectSelectionPyramid();
+    void ConnectExtraDrawPyramid();
+    // Shows the extra pyramid as extra draw mode `mode` would (see eDrawExtraMode; 2 and 3 show
+    // a channel in black or white).
+    void ConnectExtraDrawPyramid(int mode);
+    void NormalizeVisibleChannels(bool keep);
+    void DPI_ToImageWindow();
+    void GuidesToImageWindow();
+    void SnapLayersToImageWindow(const ActiveLayers& excluded);
+
     // --- notification ----------------------------------------------------------------------
     void SendWorkSpaceChanges(eWorkSpaceChanges flags);
     int DeferredFlags() const { return m_deferred; }
@@ -165,10 +213,21 @@ signals:
 
 public slots:
     void EmitRemove_NIG_Filter();
+    void ImageWindowEffectSchemeChanged(int effect);
+    void ImageWindowZoomed(double imageZoom);
+    void ImageWindowMoved(const Nurvo::Detail::PointT<double>& imagePivot);
+    void ImageWindowSized(const Nurvo::Detail::SizeT<int>& viewportSize);
     void SG_Validated(const DocumentData* doc);
     void SignalFromThumbnailThread(int tag, const void* job);
 
 private:
+    // Display set-up and thumbnails left for SG_Validated.
+    enum eDeferred : int {
+        DeferredDrawMode = 0x1,
+        DeferredSelectionPyramid = 0x2,
+        DeferredThumbnails = 0x10,
+    };
+
     void pushBusy(eBusyMode mode);
     void popBusy();
     void requireTransaction() const;
@@ -177,9 +236,10 @@ private:
     void moveInHistory(bool forward);
     unsigned buildTree(eWorkSpaceChanges flags, int extraMode);
     void applyDisplayChanges(eWorkSpaceChanges flags);
-    void NormalizeVisibleChannels(bool keep);
-    void InitDrawModeFromWorkingChannels();
-    void ConnectSelectionPyramid();
+    void unbindImageWindow();
+    void unbindNavigator();
+    // Writes the stored mask colour and transparency scheme into the master viewport.
+    void restoreViewportSchemes();
     // Hands the scene graph's thumbnail requests for `doc` to the thumbnail job.
     void GenerateThumbnails(const DocumentData* doc);
     void validateSnapshot(shared_ptr<DocumentData>& doc, bool requestThumbnails);
@@ -197,6 +257,26 @@ private:
     eWorkSpaceChanges m_pending;
     int m_deferred = 0;
     DataStorage::ChannelSet m_visibleChannels;
+
+    // View binding.
+    QPointer<DataView::ImageWindow> m_imageWindow;
+    QPointer<DataView::Navigator> m_navigator;
+    std::unique_ptr<FastViewportSG> m_imageViewportSG;
+    std::unique_ptr<FastViewportSG> m_navigatorViewportSG;
+    std::unique_ptr<DataStorage::DataPyramid> m_navigatorOverlay;
+    int m_outlineEffect = 8; // DataView::Ants
+    int m_extraDrawMode = 4;
+    std::unique_ptr<DataView::SpecialScheme> m_transparencyScheme;
+    QColor m_maskColor;
+    SmartPtr<WorkSpaceTool> m_tool;
+    SmartPtr<WorkSpaceFilter> m_filter;
+    std::unique_ptr<GuideToolWS> m_guideTool;
+    // Drop the scene graph's view of a viewport destroyed while bound.
+    QMetaObject::Connection m_windowViewportGone;
+    QMetaObject::Connection m_navigatorViewportGone;
+    // Whether the assistant was last given a non-empty list of snapping rectangles.
+    bool m_snapLayersGiven = false;
+
     // Begins issued while a transaction was open and not yet ended by their own Commit or
     // Rollback: they neither restart the transaction nor push a busy mode.
     int m_overlapOpen = 0;
@@ -205,5 +285,10 @@ private:
     std::unique_ptr<Detail::cSceneGraph> m_sceneGraph;
     std::unique_ptr<Detail::ThumbnailThread> m_thumbnails;
 };
+
+// The snapping rectangles of a snapshot's layers: the bounds of every visible layer and group
+// not in `excluded`, children of hidden or excluded groups left out; a single rectangle that is
+// the whole image is no target and gives an empty list.
+std::vector<Nurvo::Detail::RectT<double>> LayersSnapRects(const DocumentData* document, const ActiveLayers& excluded);
 
 } // namespace Nurvo::Document

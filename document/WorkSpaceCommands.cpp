@@ -5,6 +5,7 @@
 #include "datastorage/operators/DataProcessingFactory.h"
 #include "datastorage/pixel/ConvertMemory.h"
 #include "datastorage/plane/PixelPlane.h"
+#include "document/ArtisticLayer.h"
 #include "document/DocumentData.h"
 #include "document/LayerCombiner.h"
 #include "document/LayerGroup.h"
@@ -15,9 +16,8 @@
 #include "document/ShapesLayer.h"
 #include "document/SnapshotInfo.h"
 #include "document/WorkSpace.h"
-#include "services/AppVars.h"
+#include "services/AppSettingsStore.h"
 #include "services/Locations.h"
-#include "services/NurvoApplication.h"
 #include "services/TSettings.h"
 
 #include <QCoreApplication>
@@ -25,7 +25,6 @@
 #include <QImage>
 #include <QSettings>
 
-#include <memory>
 
 namespace Nurvo::Document::UserCommands {
 
@@ -35,19 +34,11 @@ using Nurvo::Detail::RectT;
 
 namespace {
 
-// The application's settings store, or (without the application object, as in tools and
-// tests) the same store opened by its names.
+// A value of the editor's settings store.
 QVariant setting(const QString& group, const QString& key, const QVariant& fallback)
 {
-    std::unique_ptr<QSettings> own;
-    QSettings* store = nullptr;
-    if (auto* app = qobject_cast<NurvoApplication*>(QCoreApplication::instance()))
-        store = &app->settings;
-    else
-        store = (own = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                                   AppVars::companyName(), AppVars::applicationName()))
-                    .get();
-    TSettings<QSettings> settings(store);
+    AppSettingsStore store;
+    TSettings<QSettings> settings(store.get());
     settings.beginGroup(group);
     const QVariant value = settings.value(key, fallback);
     settings.endGroup();
@@ -92,13 +83,17 @@ Layer* CreateDocument(snapshots_t& list, int kind, SharedPtr<PixelPlane>& plane,
     doc->SetProfile(p->profile());
     doc->SetSize(p->size());
 
-    // A shapes layer starts with empty shapes; the artistic kind is not part of the model yet
-    // and, like every other kind, becomes a raster layer holding the plane.
+    // Shapes and artistic layers start with empty data of their own; every other kind becomes
+    // a raster layer holding the plane.
     shared_ptr<Layer> layer;
     if (kind == LayerTypeShapes) {
         ShapesLayer* shapes = new ShapesLayer;
         layer = shared_ptr<Layer>(shapes);
         shapes->SetDataHolder(ShapesLayer::DataHolderPtr(new ShapesLayer::sDataHolder));
+    } else if (kind == LayerTypeArtistic) {
+        ArtisticLayer* artistic = new ArtisticLayer;
+        layer = shared_ptr<Layer>(artistic);
+        artistic->SetDataHolder(ArtisticLayer::DataHolderPtr(new ArtisticLayer::sDataHolder));
     } else {
         RasterLayer* raster = new RasterLayer;
         layer = shared_ptr<Layer>(raster);

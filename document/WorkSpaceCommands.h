@@ -18,7 +18,7 @@ struct snapshots_t;
 namespace UserCommands {
 
 // Replaces `list` by one new snapshot with one layer of `kind`: a shapes layer (5) with empty
-// shapes, else a raster layer holding `plane` (the artistic kind is not part of the model yet).
+// shapes, an artistic layer (6) with empty data, else a raster layer holding `plane`.
 // The snapshot takes the plane's channels, sample type, profile and size. A dpi below 1 takes the
 // "Units/ScreenResolution" setting (72 without one). Returns the new layer.
 Layer* CreateDocument(snapshots_t& list, int kind, SharedPtr<DataStorage::PixelPlane>& plane, const QImage& thumbnail,
