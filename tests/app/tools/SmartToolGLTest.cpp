@@ -1,0 +1,474 @@
+// The quick selection brush and the selection eraser in a real image window on the test X
+// server, driven by synthetic mouse events over a work space's document whose Lab copy is made
+// from a test photo: growing over the sphere photo, the modes, direct painting against a dense
+// model of the soft disc, pen marks against a model of the merge, steps and the twin controls.
+#include "app/tools/SmartTool.h"
+#include "app/tools/DenseRaster.h"
+
+#include "app/engine/CoverTestSupport.h"
+#include "app/engine/DataUtils.h"
+#include "document/WorkSpaceTestSupport.h"
+#include "document/SceneGraphTestSupport.h"
+
+#include "dataview/ImageWindow.h"
+#include "gpu/FastViewport.h"
+#include "gui/NurvoParam.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Nurvo::Test {
+namespace {
+
+using Document::WorkSpace;
+
+constexpr int kW = 300;
+constexpr int kH = 200;
+
+using Map = ToolsTest::Dense;
+using ToolsTest::firstDifference;
+
+// The soft disc of direct painting: full inside r - 0.5, a one-pixel ramp to r + 0.5.
+void paintRamp(Map& m, double cx, double cy, double r, bool subtract)
+{
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const double d = std::hypot(x - (cx - 0.5), y - (cy - 0.5));
+      if (d >= r + 0.5)
+        continue;
+      unsigned char& v = m.at(x, y);
+      if (d <= r - 0.5) {
+        v = subtract ? 0 : 255;
+        continue;
+      }
+      const double a = r + 0.5 - d;
+      if (!subtract)
+        v = std::max<int>(v, int(a * 255.0 + 0.5));
+      else
+        v = std::min<int>(v, int((1.0 - a) * 255.0 + 0.5));
+    }
+}
+
+// The merge of 0/255 marks into a selection: the rounded 3 x 3 mean, counted inside the image.
+Map mergeModel(const Map& marks, const Map& base, bool subtract)
+{
+  Map out = base;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      int sum = 0, n = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          if (x + dx >= 0 && y + dy >= 0 && x + dx < kW && y + dy < kH) {
+            sum += marks.at(x + dx, y + dy);
+            ++n;
+          }
+      const int f = (sum + n / 2) / n;
+      unsigned char& v = out.at(x, y);
+      v = subtract ? std::min<int>(v, 255 - f) : std::max<int>(v, f);
+    }
+  return out;
+}
+
+enum class Photo { Sphere, Uniform, Checker };
+
+Rgb photoOf(Photo kind)
+{
+  static const unsigned char grey[3] = {128, 128, 128};
+  static const unsigned char black[3] = {0, 0, 0};
+  static const unsigned char white[3] = {255, 255, 255};
+  switch (kind) {
+  case Photo::Sphere:
+    return spherePhoto(kW, kH, 70.0);
+  case Photo::Uniform:
+    return checker(kW, kH, 1000, grey, grey);
+  case Photo::Checker:
+    return checker(kW, kH, 1, black, white);
+  }
+  return Rgb(kW, kH);
+}
+
+class SmartToolGLTest : public ::testing::Test
+{
+public:
+  void SetUp() override
+  {
+    window = std::make_unique<DataView::ImageWindow>(nullptr);
+    window->resize(800, 600);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window.get(), 2000))
+      std::fprintf(stderr, "image window not active: repaints run throttled\n");
+    viewport = window->MasterViewport();
+    ASSERT_NE(viewport, nullptr);
+  }
+
+  void TearDown() override
+  {
+    if (tool) {
+      window->SetTool(nullptr);
+      tool.reset();
+    }
+    if (ws)
+      ws->SetImageWindow(nullptr);
+    window.reset();
+    provider.reset();
+    ws.reset();
+  }
+
+  // A document over `photo`'s Lab copy, with `selected` at 255 when not empty.
+  void Open(Photo photo, const RectT<int>& selected = RectT<int>())
+  {
+    const SizeT<int> size(kW, kH);
+    ws = std::make_unique<WorkSpace>();
+    shared_ptr<DocumentData> doc = documentWith(size, {rasterLayer(1, PointT<int>(0, 0), size)});
+    doc->SetMetaData(shared_ptr<Document::MetaData>(new Document::MetaData));
+    if (!selected.isEmpty()) {
+      const unsigned char full = 255;
+      shared_ptr<Selection> sel(new Selection());
+      SharedPtr<DataChannel> raster(new DataChannel(size, DataStorage::TypeU8));
+      raster->fillRect(selected, &full);
+      sel->SetRaster(raster);
+      doc->SetActiveSelection(doc->AddSelection(sel, 0, Document::InsertAtReference));
+    }
+    openIn(*ws, doc);
+    ws->SetImageWindow(window.get());
+    provider = std::make_unique<DataUtils>(ws.get());
+    ASSERT_TRUE(provider->makeSrcLab(planeOf(photoOf(photo), srgbProfile()), nullptr));
+    window->SetImagePivotZoom(PointT<double>(kW / 2.0, kH / 2.0), 1.0, false);
+    QTest::qWait(60);
+  }
+
+  SmartTool& Install(int id, int penSize, int lambda, SmartTool::eToolMode mode)
+  {
+    tool = std::make_unique<SmartTool>();
+    tool->toolId = id;
+    tool->setName(1, "PluginUIClass", "Quick Selection");
+    tool->setName(2, "PluginUIClass", "Select Eraser");
+    tool->setIconName(1, "tools/smart_brush");
+    tool->setIconName(2, "tools/erase");
+    tool->setDataProv(provider.get());
+    tool->MakePropertyUI();
+    tool->setPenSize(penSize);
+    tool->setLambda(lambda);
+    tool->setMode(mode);
+    window->SetTool(tool.get());
+    QTest::qWait(20);
+    return *tool;
+  }
+
+  QPoint At(double x, double y) const
+  {
+    const PointT<double> v = window->Image2Viewport(PointT<double>(x, y));
+    return QPoint(int(std::lround(v.x)), int(std::lround(v.y)));
+  }
+  // Where the tool sees a viewport point.
+  PointT<double> Seen(const QPoint& p) const { return viewport->Viewport2Image(PointT<double>(p.x(), p.y())); }
+
+  void Send(QEvent::Type type, const QPoint& p, Qt::MouseButton button, Qt::MouseButtons buttons)
+  {
+    if (type == QEvent::MouseMove)
+      QCursor::setPos(viewport->mapToGlobal(p));
+    QMouseEvent e(type, QPointF(p), QPointF(viewport->mapToGlobal(p)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &e);
+  }
+  void Drag(const std::vector<QPoint>& path)
+  {
+    Send(QEvent::MouseMove, path.front(), Qt::NoButton, Qt::NoButton);
+    Send(QEvent::MouseButtonPress, path.front(), Qt::LeftButton, Qt::LeftButton);
+    for (size_t i = 1; i < path.size(); ++i)
+      for (int s = 1; s <= 4; ++s)
+        Send(QEvent::MouseMove, path[i - 1] + (path[i] - path[i - 1]) * s / 4, Qt::NoButton, Qt::LeftButton);
+    Send(QEvent::MouseButtonRelease, path.back(), Qt::LeftButton, Qt::NoButton);
+    Settle();
+  }
+  void Click(const QPoint& p) { Drag({p}); }
+  void Settle()
+  {
+    for (int i = 0; i < 500 && (tool->JobInProcessing() || ws->InTransaction()); ++i)
+      QTest::qWait(10);
+    QTest::qWait(20);
+  }
+
+  size_t Steps() const { return ws->History().ActiveGroup()->steps.size(); }
+  QString LastStep() const
+  {
+    const auto& steps = ws->History().ActiveGroup()->steps;
+    return steps.empty() ? QString() : steps.back().name;
+  }
+
+  Map Selected() const
+  {
+    Map m(kW, kH);
+    const shared_ptr<Selection>& sel = ws->Document()->GetSelection(ws->ActiveSelectionId(), true);
+    if (!sel || !sel->Raster())
+      return m;
+    const DataChannel& raster = *sel->Raster();
+    std::vector<unsigned char> data(size_t(raster.width()) * raster.height());
+    DataStorage::getData(raster, RectT<int>(raster.size()), data.data(), unsigned(raster.width()));
+    for (int y = 0; y < raster.height(); ++y)
+      for (int x = 0; x < raster.width(); ++x) {
+        const int dx = x + sel->Offset().x, dy = y + sel->Offset().y;
+        if (dx >= 0 && dy >= 0 && dx < kW && dy < kH)
+          m.at(dx, dy) = data[size_t(y) * raster.width() + x];
+      }
+    return m;
+  }
+
+  std::unique_ptr<DataView::ImageWindow> window;
+  GPU::FastViewport* viewport = nullptr;
+  std::unique_ptr<WorkSpace> ws;
+  std::unique_ptr<DataUtils> provider;
+  std::unique_ptr<SmartTool> tool;
+};
+
+TEST_F(SmartToolGLTest, StrokesAcrossTheSphereSelectItsDisc)
+{
+  Open(Photo::Sphere);
+  Install(1, 50, 25, SmartTool::Replace);
+  const double cx = (kW - 1) / 2.0, cy = (kH - 1) / 2.0, r = 70.0;
+  // The pen stays inside the disc: one stroke across it, then one around it near the rim.
+  std::vector<QPoint> around;
+  for (int i = 0; i <= 24; ++i)
+    around.push_back(At(cx + 45.5 * std::cos(i * M_PI / 12), cy + 45.5 * std::sin(i * M_PI / 12)));
+  const std::vector<std::vector<QPoint>> strokes = {{At(cx - 40, cy), At(cx + 40, cy)}, around};
+  size_t steps = Steps();
+  for (const auto& stroke : strokes) {
+    Drag(stroke);
+    EXPECT_EQ(Steps(), ++steps);
+    EXPECT_EQ(LastStep(), QStringLiteral("Quick Selection{TC}PluginUIClass"));
+    EXPECT_EQ(tool->Mode(), SmartTool::Add) << "Replace turns to Add after its stroke";
+  }
+  const Map got = Selected();
+  int both = 0, either = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const bool disc = std::hypot(x - cx, y - cy) <= r;
+      const bool sel = got.at(x, y) >= 128;
+      both += disc && sel;
+      either += disc || sel;
+    }
+  EXPECT_GE(double(both) / either, 0.95);
+
+  // The viewport's outline of the selection lies on the rim.
+  Send(QEvent::MouseMove, QPoint(2, 2), Qt::NoButton, Qt::NoButton);
+  QTest::qWait(100);
+  const QImage withOutline = viewport->grabFramebuffer().convertToFormat(QImage::Format_ARGB32);
+  const double dpr = withOutline.devicePixelRatio();
+  int drawn = 0, far = 0;
+  const QImage clean = [&] {
+    const unsigned char none = 0;
+    ws->BeginTransaction(QStringLiteral("clear"), QString(), 10);
+    Selection* out = nullptr;
+    DataChannel* raster = ws->CreateSelectionRaster(out, true, true);
+    raster->fillRect(RectT<int>(raster->size()), &none);
+    ws->InvalidateSelection(out->Id(), true);
+    ws->Commit();
+    QTest::qWait(100);
+    return viewport->grabFramebuffer().convertToFormat(QImage::Format_ARGB32);
+  }();
+  for (int y = 0; y < withOutline.height(); ++y)
+    for (int x = 0; x < withOutline.width(); ++x) {
+      if (withOutline.pixel(x, y) == clean.pixel(x, y))
+        continue;
+      ++drawn;
+      const PointT<double> p = viewport->Viewport2Image(PointT<double>((x + 0.5) / dpr, (y + 0.5) / dpr));
+      if (std::hypot(p.x - cx, p.y - cy) > r + 20)
+        continue; // the pen outline and anything else away from the sphere
+      if (std::abs(std::hypot(p.x - (cx + 0.5), p.y - (cy + 0.5)) - r) > 2.0)
+        ++far;
+    }
+  EXPECT_GT(drawn, 100) << "an outline is drawn";
+  EXPECT_EQ(far, 0) << "outline pixels further than 2 pixels from the rim";
+}
+
+TEST_F(SmartToolGLTest, ModesAndPenShapesAgainstModels)
+{
+  struct Case
+  {
+    const char* what;
+    Photo photo;
+    RectT<int> selected; // at 255 before the stroke
+    int id;
+    SmartTool::eToolMode mode;
+    int lambda;
+    int pen;
+    std::vector<PointT<double>> path; // image points; one point is a click
+    // The expected selection from the selection before and the points the tool saw.
+    std::function<Map(const Map& before, const std::vector<PointT<double>>& seen)> expect;
+    int newSteps;
+    SmartTool::eToolMode modeAfter;
+  };
+  const auto all = [](unsigned char v) {
+    return Map(kW, kH, v);
+  };
+  const auto marksOfDisc = [](const PointT<double>& c, double r) {
+    Map marks(kW, kH);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const double dx = x - (c.x - 0.5), dy = y - (c.y - 0.5);
+        if (dx * dx + dy * dy <= r * r)
+          marks.at(x, y) = 255;
+      }
+    const int sx = std::clamp(int(c.x), 0, kW - 1), sy = std::clamp(int(c.y), 0, kH - 1);
+    marks.at(sx, sy) = 255; // the seed itself is always in
+    return marks;
+  };
+  const Case cases[] = {
+      {"Replace clears the old selection; a uniform photo grows whole", Photo::Uniform,
+       RectT<int>(10, 10, 40, 40), 1, SmartTool::Replace, 25, 20, {{200, 100}},
+       [&](const Map&, const std::vector<PointT<double>>&) { return all(255); }, 1, SmartTool::Add},
+      {"Subtract without a selection acts as Replace", Photo::Uniform, RectT<int>(), 1, SmartTool::Subtract, 25, 20,
+       {{200, 100}}, [&](const Map&, const std::vector<PointT<double>>&) { return all(255); }, 1, SmartTool::Add},
+      {"Add over a fully selected band does not grow through it", Photo::Uniform, RectT<int>(100, 0, 140, kH), 1,
+       SmartTool::Add, 25, 20, {{120, 100}},
+       [&](const Map& before, const std::vector<PointT<double>>&) {
+         // Only the tile of the (walled) seed is merged: the band's edge softens there alone.
+         const Map merged = mergeModel(before, before, false);
+         Map m = before;
+         for (int y = 64; y < 128; ++y)
+           for (int x = 64; x < 128; ++x)
+             m.at(x, y) = merged.at(x, y);
+         return m;
+       },
+       1, SmartTool::Add},
+      {"Tolerance 0 paints a soft disc and grows nothing", Photo::Uniform, RectT<int>(), 1, SmartTool::Add, 0, 21,
+       {{150, 100}},
+       [&](const Map& before, const std::vector<PointT<double>>& seen) {
+         Map m = before;
+         paintRamp(m, seen[0].x, seen[0].y, 10.5, false);
+         return m;
+       },
+       1, SmartTool::Add},
+      {"the eraser takes a soft disc away", Photo::Uniform, RectT<int>(50, 50, 250, 150), 2, SmartTool::Subtract, 0,
+       30, {{150, 100}},
+       [&](const Map& before, const std::vector<PointT<double>>& seen) {
+         Map m = before;
+         paintRamp(m, seen[0].x, seen[0].y, 15.0, true);
+         return m;
+       },
+       1, SmartTool::Subtract},
+      {"the eraser where nothing is selected leaves no step", Photo::Uniform, RectT<int>(), 2, SmartTool::Subtract, 0,
+       30, {{100, 100}, {200, 100}}, [&](const Map& before, const std::vector<PointT<double>>&) { return before; },
+       0, SmartTool::Subtract},
+      {"pen size 1 marks the pixel under the pen once", Photo::Checker, RectT<int>(), 1, SmartTool::Add, 1, 1,
+       {{150, 100}},
+       [&](const Map& before, const std::vector<PointT<double>>& seen) {
+         return mergeModel(marksOfDisc(seen[0], 0.5), before, false);
+       },
+       1, SmartTool::Add},
+      {"a disc of marks where nothing is alike", Photo::Checker, RectT<int>(), 1, SmartTool::Add, 1, 9, {{150, 100}},
+       [&](const Map& before, const std::vector<PointT<double>>& seen) {
+         return mergeModel(marksOfDisc(seen[0], 4.5), before, false);
+       },
+       1, SmartTool::Add},
+      {"off the image the box is clipped and the seed clamped", Photo::Uniform, RectT<int>(), 1, SmartTool::Add, 25, 50,
+       {{-10, -10}}, [&](const Map&, const std::vector<PointT<double>>&) { return all(255); }, 1, SmartTool::Add},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    Open(c.photo, c.selected);
+    Install(c.id, c.pen, c.lambda, c.mode);
+    const Map before = Selected();
+    const size_t steps = Steps();
+    std::vector<QPoint> path;
+    std::vector<PointT<double>> seen;
+    for (const PointT<double>& p : c.path) {
+      path.push_back(At(p.x, p.y));
+      seen.push_back(Seen(path.back()));
+    }
+    Drag(path);
+    EXPECT_EQ(Steps(), steps + c.newSteps);
+    if (c.newSteps) {
+      EXPECT_EQ(LastStep(), QString::fromLatin1(c.id == 1 ? "Quick Selection" : "Select Eraser") +
+                                QStringLiteral("{TC}PluginUIClass"));
+    }
+    EXPECT_EQ(tool->Mode(), c.modeAfter);
+    EXPECT_EQ(firstDifference(Selected(), c.expect(before, seen)), "");
+  }
+}
+
+// The popup's mode buttons and Tolerance move the panel's; accepting keeps what the popup set,
+// cancelling brings back Tolerance, mode and pen size as the popup opened.
+TEST_F(SmartToolGLTest, PopupAndPanelStayInStepAndCancelRestores)
+{
+  Open(Photo::Uniform);
+  SmartTool& t = Install(1, 50, 25, SmartTool::Add);
+  QWidget* panel = t.MakePropertyUI();
+  const auto modeButtons = [](QWidget* w) {
+    std::vector<QToolButton*> out;
+    for (QToolButton* b : w->findChildren<QToolButton*>())
+      if (b->isCheckable())
+        out.push_back(b);
+    return out;
+  };
+  const auto tolerance = [](QWidget* w) {
+    for (NurvoParam* p : w->findChildren<NurvoParam*>())
+      if (p->getText() == QStringLiteral("Tolerance"))
+        return p;
+    return static_cast<NurvoParam*>(nullptr);
+  };
+  struct Case
+  {
+    const char* name;
+    bool keeps;
+  };
+  const Case cases[] = {
+      {"accepted", true},
+      {"cancelled", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    t.setMode(SmartTool::Add);
+    t.setLambda(25);
+    t.setPenSize(50);
+    QCursor::setPos(viewport->mapToGlobal(At(150, 100)));
+    QMetaObject::invokeMethod(&t, "ExecContextUI");
+    QWidget* popup = nullptr;
+    for (int i = 0; i < 200 && !popup; ++i) {
+      QTest::qWait(10);
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != panel && w->isVisible() && (w->windowFlags() & Qt::Popup) && tolerance(w))
+          popup = w;
+    }
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(modeButtons(popup).size(), 3u);
+    modeButtons(popup)[2]->click();
+    tolerance(popup)->spinBox()->setValue(60);
+    tolerance(popup)->ParamBoxEndEditing();
+    t.setPenSize(80);
+    EXPECT_EQ(t.Mode(), SmartTool::Subtract);
+    EXPECT_EQ(t.Lambda(), 60);
+    EXPECT_TRUE(modeButtons(panel)[2]->isChecked());
+    EXPECT_EQ(tolerance(panel)->intValue(), 60);
+    // The keys themselves belong to the popup's filter, tested with the stroke tool base.
+    QMetaObject::invokeMethod(&t, "AcceptContextUI", Q_ARG(bool, c.keeps));
+    QTest::qWait(20);
+    const SmartTool::eToolMode mode = c.keeps ? SmartTool::Subtract : SmartTool::Add;
+    const int lambda = c.keeps ? 60 : 25;
+    EXPECT_EQ(t.Mode(), mode);
+    EXPECT_EQ(t.Lambda(), lambda);
+    EXPECT_EQ(t.PenSize(), c.keeps ? 80 : 50);
+    EXPECT_TRUE(modeButtons(panel)[size_t(mode)]->isChecked());
+    EXPECT_TRUE(modeButtons(popup)[size_t(mode)]->isChecked());
+    EXPECT_EQ(tolerance(panel)->intValue(), lambda);
+    EXPECT_EQ(tolerance(popup)->intValue(), lambda);
+  }
+}
+
+} // namespace
+} // namespace Nurvo::Test
