@@ -11,7 +11,8 @@
 //   appicon/Resources/Palvorine_<n>x<n>.png
 //                            the application icon at its eight sizes
 //   NurvoThemeIcons.qrc      the program's other bundle: components/, tools/, splitmodes/,
-//                            topbar/ and select/ of the themes, and the application icon
+//                            topbar/, select/ and DocumentFilters/ of the themes, and the
+//                            application icon
 // Every file is written from code (SVG as text, PNG through QImage), and the output depends on
 // nothing but this program: running it twice gives the same bytes. Files it no longer writes
 // are not removed; delete Styles/ and OldStyle/ first when names change.
@@ -80,7 +81,7 @@ struct Output
     QStringList& bundleOf(const QString& path)
     {
         static const QSet<QString> iconFolders{"components", "tools", "splitmodes", "topbar",
-                                               "select"};
+                                               "select", "DocumentFilters"};
         const QStringList parts = path.split(QLatin1Char('/'));
         const bool icons = (parts.value(0) == QLatin1String("Styles") && iconFolders.contains(parts.value(2)))
             || parts.value(0) == QLatin1String("appicon");

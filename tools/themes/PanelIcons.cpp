@@ -1,7 +1,8 @@
 // Pictograms of the later panels: layers and history (components/, 20 pixels), the split view
 // modes (splitmodes/, 20 pixels), the top bar (topbar/, 24 pixels; not in MidStyle, which
-// borrows DarkStyle's) and the selection panel (select/). All on the 24-unit grid. Buttons that
-// stay pressed (visibility, locks, draw modes, split modes, wheel modes) have "-checked" forms.
+// borrows DarkStyle's), the selection panel (select/) and the shapes layer (DocumentFilters/, 24
+// pixels). All on the 24-unit grid. Buttons that stay pressed (visibility, locks, draw modes,
+// split modes, wheel modes, fill modes, reversing a gradient) have "-checked" forms.
 #include "Motifs.h"
 #include "Picture.h"
 
@@ -180,6 +181,90 @@ void printFrame(SvgPicture& s, int frame)
     for (int k = 1; 3 * k + 1 < out; ++k)
         s.line(16, 29 + 3 * k, k % 3 == 0 ? 26 : 32, 29 + 3 * k, "fg@0.7", 1.2);
     s.circle(37, 21, 2, frame % 4 < 2 ? "acc" : "soft", "fg", 1);
+}
+
+// The shapes layer's pictures (DocumentFilters/). Gradient types fill a framed square the way
+// the gradient spreads: a ramp, rings, wedges round the centre, a mirrored ramp, diamonds.
+void gradientSwatch(SvgPicture& s, int type)
+{
+    s.rect(3, 3, 18, 18, "paper");
+    switch (type) {
+    case 0: // linear
+        s.gradient("ramp", 3, 0, 21, 0, {{0, "acc"}, {1, "acc@0"}});
+        s.rect(3, 3, 18, 18, "url(#ramp)");
+        break;
+    case 1: // radial
+        for (double r : {9.0, 7.0, 5.0, 3.0})
+            s.circle(12, 12, r, "acc@0.3");
+        break;
+    case 2: // angle: wedges growing denser clockwise from 12 o'clock
+        for (int i = 0; i < 12; ++i) {
+            const double a0 = (i * 30 - 90) * kPi / 180, a1 = ((i + 1) * 30 - 90) * kPi / 180;
+            s.path(QStringLiteral("M12 12 L%1 %2 A9 9 0 0 1 %3 %4 Z")
+                       .arg(num(12 + 9 * std::cos(a0)), num(12 + 9 * std::sin(a0)),
+                            num(12 + 9 * std::cos(a1)), num(12 + 9 * std::sin(a1))),
+                   QStringLiteral("acc@%1").arg(num((i + 1) / 12.0)));
+        }
+        break;
+    case 3: // reflected
+        s.gradient("ramp", 3, 0, 21, 0, {{0, "acc@0"}, {0.5, "acc"}, {1, "acc@0"}});
+        s.rect(3, 3, 18, 18, "url(#ramp)");
+        break;
+    default: // diamond
+        for (double h : {9.0, 6.75, 4.5, 2.25})
+            s.polygon({12, 12 - h, 12 + h, 12, 12, 12 + h, 12 - h, 12}, "acc@0.3");
+        break;
+    }
+    s.rect(3, 3, 18, 18, "none", "fg", 1.5, 1);
+}
+
+// A line style as its dashes: start and length of each, along a line from 3 to 21.
+void strokeSegments(SvgPicture& s, std::initializer_list<std::pair<double, double>> segments)
+{
+    for (const auto& seg : segments)
+        s.rect(seg.first, 10.75, seg.second, 2.5, "fg");
+}
+
+// A thick stroke ending at a thin path (in the accent colour) with the cap drawn as its outline:
+// flat at the path's end, square half the width beyond it, or round.
+void capPicture(SvgPicture& s, int cap)
+{
+    if (cap == 0)
+        s.flatEnds().path("M3 7 H15 V17 H3", "soft", "fg", 1.3);
+    else if (cap == 1)
+        s.flatEnds().path("M3 7 H20 V17 H3", "soft", "fg", 1.3);
+    else
+        s.path("M3 7 H15 A5 5 0 0 1 15 17 H3", "soft", "fg", 1.3);
+    s.line(2, 12, 15, 12, "acc", 1.2);
+    s.circle(15, 12, 1.5, "acc");
+}
+
+// A thick stroke turning a right angle, its outer corner mitred, bevelled or round, over the
+// thin path it follows.
+void joinPicture(SvgPicture& s, int join)
+{
+    const QString corner = join == 0 ? QStringLiteral("H20.5")
+        : join == 1 ? QStringLiteral("H16 L20.5 8") : QStringLiteral("H16 A4.5 4.5 0 0 1 20.5 8");
+    const QString outer = "M2 3.5 " + corner + " V22";
+    // Filled as one shape; outlined without its two cut ends.
+    s.path(outer + " H11.5 V12.5 H2 Z", "soft");
+    s.flatEnds().path(outer + " M11.5 22 V12.5 H2", "none", "fg", 1.3);
+    s.polyline({2, 8, 16, 8, 16, 22}, "acc", 1.2);
+    s.circle(16, 8, 1.5, "acc");
+}
+
+// The fill and stroke modes: none (a crossed-out swatch), a solid colour, a gradient.
+void paintMode(SvgPicture& s, int mode)
+{
+    if (mode == 0) {
+        s.rect(4, 4, 16, 16, "paper", "fg", 1.5, 1.5);
+        s.line(5, 19, 19, 5, "#e53935", 2);
+    } else if (mode == 1) {
+        s.rect(4, 4, 16, 16, "acc", "fg", 1.5, 1.5);
+    } else {
+        s.gradient("ramp", 4, 4, 20, 20, {{0, "acc"}, {1, "paper"}});
+        s.rect(4, 4, 16, 16, "url(#ramp)", "fg", 1.5, 1.5);
+    }
 }
 
 } // namespace
@@ -513,6 +598,37 @@ QVector<Picture> panelIcons()
         marquee(s, 3.5, 3.5, 14, 12);
         tickBadge(s, 17.5, 17.5, 5);
     }, false, kTopBar);
+
+    auto filters = [](const QString& name, PlainDraw draw, bool toggles = false) {
+        return svgSet("DocumentFilters/" + name, 24, std::move(draw), toggles);
+    };
+    const char* gradients[] = {"linear", "radial", "angle", "reflected", "diamond"};
+    for (int i = 0; i < 5; ++i)
+        l << filters(QStringLiteral("Gradient/gradient_") + gradients[i],
+                     [i](SvgPicture& s) { gradientSwatch(s, i); });
+    l << filters("Gradient/reverse_gradient", [](SvgPicture& s) {
+        s.gradient("ramp", 3, 0, 21, 0, {{0, "acc"}, {1, "acc@0"}});
+        s.rect(3, 3, 18, 8, "url(#ramp)", "fg", 1.4, 1);
+        arrow(s, 4, 15, 20, 15, "fg", 1.6, 3);
+        arrow(s, 20, 20.5, 4, 20.5, "fg", 1.6, 3);
+    }, true);
+    const char* modes[] = {"select_no_color_mode", "select_solid_mode", "select_gradient_mode"};
+    for (int i = 0; i < 3; ++i)
+        l << filters(modes[i], [i](SvgPicture& s) { paintMode(s, i); }, true);
+    l << filters("stroke_line", [](SvgPicture& s) { strokeSegments(s, {{3, 18}}); })
+      << filters("stroke_dash", [](SvgPicture& s) { strokeSegments(s, {{3, 5}, {9.5, 5}, {16, 5}}); })
+      << filters("stroke_dot", [](SvgPicture& s) {
+        strokeSegments(s, {{3, 2}, {7, 2}, {11, 2}, {15, 2}, {19, 2}});
+    })
+      << filters("stroke_dash_dot", [](SvgPicture& s) { strokeSegments(s, {{3, 6}, {11, 2}, {15, 6}}); })
+      << filters("stroke_dash_dot_dot", [](SvgPicture& s) {
+        strokeSegments(s, {{3, 5}, {9.5, 1.5}, {12.5, 1.5}, {15.5, 5.5}});
+    });
+    const char* caps[] = {"flat_cap", "square_cap", "round_cap"};
+    const char* joins[] = {"miter_join", "bevel_join", "round_join"};
+    for (int i = 0; i < 3; ++i)
+        l << filters(caps[i], [i](SvgPicture& s) { capPicture(s, i); })
+          << filters(joins[i], [i](SvgPicture& s) { joinPicture(s, i); });
     return l;
 }
 

@@ -56,7 +56,8 @@ Picture png(const QString& name, QSize px, PlainDraw draw, unsigned themes = kAl
 // The lists, one per group of folders.
 QVector<Picture> skinPictures();   // skin/, skin/win/ and the old style's folder
 QVector<Picture> toolIcons();      // tools/
-QVector<Picture> panelIcons();     // components/, splitmodes/, topbar/, select/
+QVector<Picture> panelIcons();     // components/, splitmodes/, topbar/, select/,
+                                   // DocumentFilters/
 QVector<Picture> standardIcons();  // std/, png/, texttab/, other/, Docking/
 
 // The file dialog's lost-data notice badge: one picture in fixed colours for every theme,

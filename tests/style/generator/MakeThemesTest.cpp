@@ -88,7 +88,8 @@ QStringList listedIn(const QString& qrc)
 TEST(MakeThemesTest, ResourceListsSplitTheFoldersBetweenTheBundles)
 {
     const QStringList styleFolders{"skin", "std", "png", "texttab", "Docking", "other"};
-    const QStringList iconFolders{"components", "tools", "splitmodes", "topbar", "select"};
+    const QStringList iconFolders{"components", "tools", "splitmodes", "topbar", "select",
+                                  "DocumentFilters"};
     QStringList style, icons;
     for (const QString& f : filesBelow(kResources + "/OldStyle"))
         style << "OldStyle/" + f;

@@ -83,6 +83,11 @@ topbar/[ND] batch button dropbox facebook flickr google help info learning load_
   rotate_right rulers run save save_outlines save_preset settings share stages strokes tumblr
   twitter undo
 select/[ND] select_apply
+DocumentFilters/ bevel_join flat_cap miter_join round_cap round_join select_gradient_mode
+  select_no_color_mode select_solid_mode square_cap stroke_dash stroke_dash_dot
+  stroke_dash_dot_dot stroke_dot stroke_line
+DocumentFilters/Gradient/ gradient_angle gradient_diamond gradient_linear gradient_radial
+  gradient_reflected reverse_gradient
 )";
 
 struct Listed
