@@ -90,8 +90,9 @@ public:
 
     static xf_LinearPool& m_MemMgr()
     {
-        // Built on first use, destroyed at exit after the main thread's caches.
-        static xf_LinearPool pool(sizeof(T), kBlockCapacity);
+        // Built on first use and never destroyed: a worker thread that ends while the process
+        // exits still hands its cache back here, which must not meet a pool being freed.
+        static xf_LinearPool& pool = *new xf_LinearPool(sizeof(T), kBlockCapacity);
         return pool;
     }
 
