@@ -56,9 +56,11 @@ build() {
 
 run_tests() {
   # One CTest run inside one X server: offscreen tests ignore it, display tests use it.
+  # -noreset: by default the server resets when its last client leaves, and a test that
+  # connects during that reset is refused.
   local args=(--test-dir "$BUILD_DIR" --output-on-failure --no-label-summary -j "$(nproc)")
   [ "${CI:-}" = true ] && args+=(--timeout 900)
-  exec xvfb-run -a -s "-screen 0 1600x1200x24 +extension GLX -dpi 96" ctest "${args[@]}"
+  exec xvfb-run -a -s "-screen 0 1600x1200x24 +extension GLX -dpi 96 -noreset" ctest "${args[@]}"
 }
 
 case "${1:-}" in
