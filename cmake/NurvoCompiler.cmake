@@ -13,6 +13,13 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options(-fno-semantic-interposition)
 endif()
 
+# Debug info stays in each object's .dwo file instead of being copied into every test executable
+# that links the static libraries: the build tree is several times smaller and links are faster.
+# Sanitizer builds keep it inline, where their symbolizer finds it.
+if(NOT PALVORINE_SANITIZE)
+  add_compile_options($<$<CONFIG:Debug,RelWithDebInfo>:-gsplit-dwarf>)
+endif()
+
 if(PALVORINE_SANITIZE)
   add_compile_options(-fsanitize=${PALVORINE_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${PALVORINE_SANITIZE})
