@@ -67,6 +67,16 @@ case "${1:-}" in
   deps) install_deps ;;
   build) install_deps; build ;;
   run)
+    # Asked before installing and building: without a display the editor cannot open its window.
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+      case "${QT_QPA_PLATFORM:-}" in
+        offscreen* | minimal* | eglfs* | linuxfb* | vnc*) ;;
+        *)
+          echo "dev.sh run: no display (DISPLAY and WAYLAND_DISPLAY are unset): run it inside an X11 or Wayland session, or under xvfb-run" >&2
+          exit 1
+          ;;
+      esac
+    fi
     install_deps
     build
     exec "$BUILD_DIR/app/palvorine" "${@:2}"

@@ -1,23 +1,32 @@
-#include <QCoreApplication>
-#include <QTextStream>
+#include "app/DisplayCheck.h"
+#include "app/EditorStart.h"
+#include "app/PluginUI.h"
+#include "services/NurvoApplication.h"
 
-// The editor's entry point. The main window is not built yet: until it is, the executable
-// states what exists and exits.
+#include <QStringList>
+
+#include <cstdio>
+
+// The editor's entry point: the application object, the default theme and the main window,
+// then the event loop until the application quits. The window goes before the application
+// object, which syncs the settings the window wrote.
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("NURVO"));
-    QCoreApplication::setApplicationName(QStringLiteral("Palvorine"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(PALVORINE_VERSION));
+    // Checked before QApplication exists: without a display its platform plugin aborts.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (!Nurvo::DisplayCheck::canStart(Nurvo::DisplayCheck::fromProcess(),
+                                       Nurvo::DisplayCheck::platformArgument(arguments))) {
+        std::fprintf(stderr, "%s\n", qPrintable(Nurvo::DisplayCheck::missingDisplayMessage()));
+        return 1;
+    }
 
-    QTextStream out(stdout);
-    out << "Palvorine " << QCoreApplication::applicationVersion() << "\n"
-        << "The editor window is not built yet: this build holds the image library's pixel store\n"
-        << "(tiled channels, planes, pyramids, pixel operators with SSE2 kernels, resampling,\n"
-        << "affine transforms, blur, gradients and histograms), its colour engine, the\n"
-        << "application's common services, the styles and themes, the widget library, the\n"
-        << "document model with layer compositing, BMP reading and writing, the OpenGL tile\n"
-        << "layer under the viewport, and the numerics of texture covering.\n"
-        << "Run ./dev.sh test to exercise them.\n";
-    return 0;
+    NurvoApplication app(argc, argv);
+    int result = 0;
+    {
+        std::unique_ptr<PluginUI> window = Nurvo::startEditor(app);
+        result = app.exec();
+    }
+    return result;
 }

@@ -10,6 +10,8 @@
 //   png/Warning.png          the file dialog's warning badge, the same for every theme
 //   appicon/Resources/Palvorine_<n>x<n>.png
 //                            the application icon at its eight sizes
+//   logo/click_me-normal.png the product logo of the main window's top bar (listed by
+//                            app/app_resources.qrc, in neither bundle)
 //   NurvoThemeIcons.qrc      the program's other bundle: components/, tools/, splitmodes/,
 //                            topbar/, select/ and DocumentFilters/ of the themes, and the
 //                            application icon
@@ -64,18 +66,32 @@ struct Output
 
     void write(const QString& path, const QImage& image)
     {
+        const QByteArray bytes = encode(path, image);
+        if (!bytes.isEmpty())
+            write(path, bytes);
+    }
+
+    // A picture outside both bundles: the editor's own resource list (app/app_resources.qrc)
+    // names it.
+    void writeUnbundled(const QString& path, const QImage& image)
+    {
+        const QByteArray bytes = encode(path, image);
+        if (!bytes.isEmpty())
+            save(path, bytes);
+    }
+
+    QByteArray encode(const QString& path, const QImage& image)
+    {
         QByteArray bytes;
-        {
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            QImageWriter writer(&buffer, "png");
-            if (!writer.write(image)) {
-                std::fprintf(stderr, "make_themes: cannot encode %s\n", qPrintable(path));
-                ok = false;
-                return;
-            }
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "png");
+        if (!writer.write(image)) {
+            std::fprintf(stderr, "make_themes: cannot encode %s\n", qPrintable(path));
+            ok = false;
+            return QByteArray();
         }
-        write(path, bytes);
+        return bytes;
     }
 
     QStringList& bundleOf(const QString& path)
@@ -196,6 +212,7 @@ int main(int argc, char** argv)
 
     for (int pixels : kAppIconSizes)
         out.write(appIconPath(pixels), appIcon(pixels));
+    out.writeUnbundled(logoPicturePath(), logoPicture());
 
     out.save("NurvoStyle.qrc", resourceList(out.styleBundle));
     out.save("NurvoThemeIcons.qrc", resourceList(out.iconBundle));

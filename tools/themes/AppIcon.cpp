@@ -51,4 +51,15 @@ QString appIconPath(int pixels)
     return QStringLiteral("appicon/Resources/Palvorine_%1x%1.png").arg(pixels);
 }
 
+QImage logoPicture()
+{
+    // The logo button is 50 pixels square with a 44-pixel icon.
+    return appIcon(44);
+}
+
+QString logoPicturePath()
+{
+    return QStringLiteral("logo/click_me-normal.png");
+}
+
 } // namespace Themes

@@ -15,4 +15,10 @@ QImage appIcon(int pixels);
 // ":/appicon/Resources/Palvorine_<n>x<n>.png".
 QString appIconPath(int pixels);
 
+// The product logo on the main window's top bar, at the button's icon size: the application
+// icon's picture, shown until the style gives the button its themed icon.
+QImage logoPicture();
+// Its path below the resources folder, loaded as ":/png/Resources/click_me-normal.png".
+QString logoPicturePath();
+
 } // namespace Themes

@@ -1,0 +1,184 @@
+#pragma once
+
+#include "app/PluginUI_pending.h"
+#include "app/engine/DataUtils.h"
+#include "app/engine/doProcess.h"
+#include "app/tools/BrushTool.h"
+#include "app/tools/EyeDropperTool.h"
+#include "app/tools/ShapeSelectionTool.h"
+#include "app/tools/SmartTool.h"
+#include "dataview/MoveTool.h"
+// ZoomTool.h reads its viewport pointer inline and declares the viewport class only.
+#include "gpu/FastViewport.h"
+#include "dataview/ZoomTool.h"
+#include "document/BaseScriptablePtr.h"
+#include "document/WorkSpace.h"
+
+#include "ui_PluginUI.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QModelIndex>
+#include <QString>
+
+class QMenu;
+
+namespace Nurvo {
+class PrintFilterCommon;
+namespace Document {
+class EvalProgressBar;
+class MetaData;
+namespace FileFormat {
+class FileFormatManager;
+}
+} // namespace Document
+namespace DataView {
+class AbstractTool;
+}
+namespace GUI {
+class SplitPanel;
+}
+} // namespace Nurvo
+
+// The editor's one main window. It owns the open document's work space, the covering engine's
+// data provider and covering job and every tool (by value, in the order below: construction
+// follows it and destruction reverses it), builds the form and wires its panels, restores the
+// window's state from the application's settings store and writes it back when it goes.
+// Widgets, threads, progress relays and the format manager are Qt children of the window or of
+// its form and go with the QMainWindow base after the members.
+//
+// The data members are public: the window's companions (load and save threads, panels, the
+// action set) work on them by name. GUI thread only.
+class PluginUI : public QMainWindow, public Ui::PluginUIClass
+{
+    Q_OBJECT
+
+public:
+    explicit PluginUI(QWidget* parent = nullptr);
+    ~PluginUI() override;
+
+    // Shows the source image in the image window's second viewport and in the navigator and
+    // applies the selection display settings. Once per process, by the first zoomInit().
+    void initMainView();
+    // Detaches every image source and tool from the image window, its viewports and the
+    // navigator.
+    void downMainView();
+
+    Nurvo::Document::WorkSpace workSpace;
+    Nurvo::DataUtils dataProvider;
+    Nurvo::doProcess coveringJob;
+    Nurvo::Document::EvalProgressBar* coveringProgressBar;
+    Nurvo::GUI::SplitPanel* splitPanel;
+    QWidget* pickTarget;
+    Nurvo::DataView::AbstractTool* toolBeforePick;
+    int hintsPlace; // 0 right, 1 left, 2 nowhere
+    Nurvo::EyeDropperTool eyeDropper;
+    Nurvo::PrintFilterCommon* printCore;
+    QWidget* printPage;
+    FileLoadThread* loadThread;
+    FileSaveThread* saveThread;
+    progressObject* fileProgress;
+    Nurvo::Document::EvalProgressBar* fileProgressBar;
+    Nurvo::Document::shared_ptr<Nurvo::Document::MetaData> imageMetaData;
+    Nurvo::Document::FileFormat::FileFormatManager* formatManager;
+    QString fileName;
+    bool resultReady;
+    bool resultSaved;
+    bool recentMenuValid;
+    int recentMenuCount;
+    QMenu* recentMenu;
+    TPalvorineActionSet* actionSet;
+    bool runBusy;
+    bool loadBusy;
+    bool saveBusy;
+    bool printBusy;
+    bool closing;
+    QList<sToolPanelEntry> toolPanel;
+    Nurvo::BrushTool restoreBrush;
+    Nurvo::SmartTool quickSelection;
+    Nurvo::SmartTool selectEraser;
+    Nurvo::RectangleSelectionTool rectangleSelection;
+    Nurvo::EllipseSelectionTool ellipseSelection;
+    Nurvo::FreelinesSelectionTool freelinesSelection;
+    Nurvo::PolylinesSelectionTool polylinesSelection;
+    Nurvo::DataView::MoveTool handTool;
+    Nurvo::DataView::ZoomTool zoomTool;
+
+public slots:
+    void run();
+    void undo();
+    void redo();
+    void checkUndoRedo();
+    void OnWorkSpaceBusyChanged();
+    void OnWorkSpaceChanges(int changes);
+    void OnStopActionTriggered(bool checked);
+
+    void setLang(const QString& language);
+    void showOption();
+
+    void my_btnFileLoad_clicked();
+    void my_btnFileSave_clicked();
+    void loadFinishEvent();
+    void saveFinishEvent();
+
+    void my_btnStrokeLoad_clicked();
+    void my_btnStrokeSave_clicked();
+
+    void changeBeforeAfter(int tabIndex);
+    void zoomIn();
+    void zoomOut();
+    void zoomFitToView();
+    void zoomScaleToOne();
+    void zoomInit();
+    void DeSelect();
+    void AllSelect();
+    void InverseSelect();
+    void my_toolSetDefaults();
+    void toolClicked(bool checked);
+    void toolTrigger(QAction* action);
+    void hotBrushDec();
+    void hotBrushInc();
+    void selectMenuExec();
+    void RotateSelectTool();
+
+    void OnOpenRecentTriggered();
+    void my_btnPrint_clicked();
+    void my_PrintDlg_called();
+    void my_PrintDlg_closed();
+    void OnPublishClicked(const QString& service);
+
+    void pickerClicked(QWidget* target);
+    void pickerClicked();
+    void setEyeDropColor(QColor colour);
+    void valueParamChanged();
+    void selectMonoColor(QMouseEvent* event);
+    void setMonoColorMode(int mode, bool fromUser);
+    void setMonoColorMode(int mode);
+    void on_btnAllReset_clicked();
+
+    void textureImage_Dbl_clicked();
+    void frameSelected(const QModelIndex& index, int type);
+
+    // Kept for the host-plugin interface; they do nothing.
+    void hostLoadFinishEvent();
+    void saveChanges();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void setUpTopBar();
+    void setUpPanels();
+    void openTextureLibrary();
+    void writeWindowState();
+    void cancelAndWaitForWorkers();
+};
