@@ -132,6 +132,9 @@ private:
     mutable QString loadedFileName;
     mutable QString savedFileName;
     mutable QString lastError;
+
+    // The save request leaves why it ended without a record here.
+    friend class SaveFileDialog;
 };
 
 // Stamps "/STD" with the times of a load: the file's times unless the metadata carries the

@@ -49,8 +49,11 @@ NurvoFileDialog::NurvoFileDialog(QWidget* parent, const QString&, const QString&
     createMenuActions();
     saveExtendedLog = applicationFlag("SaveExtendedLog", false);
 
-    // No saved state yet: the parent's top-left corner, else the middle of the main screen.
-    if (parent) {
+    // Where the saved state put the dialog; without one, the parent's top-left corner, else
+    // the middle of the main screen.
+    if (restoreStoredState()) {
+        lastPosition = pos();
+    } else if (parent) {
         lastPosition = parent->mapToGlobal(QPoint(0, 0));
     } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
@@ -60,6 +63,15 @@ NurvoFileDialog::NurvoFileDialog(QWidget* parent, const QString&, const QString&
 
 NurvoFileDialog::~NurvoFileDialog()
 {
+    writeStoredState();
+    // Both workers stop while the form stands: their waits deliver queued calls and paints,
+    // which reach the dialog's slots and the provider; in the members' destructors they would
+    // find the form gone. No paint may enable the provider again once it has stopped.
+    disconnect(ui->thumbView, nullptr, &iconProvider, nullptr);
+    iconProvider.SetEnableJobContext(false);
+    iconProvider.StopJobContext();
+    model->gatherer().setJobCanceled(true);
+    model->gatherer().StopJobContext();
     // The views go with the form's widgets; the model they show must outlive them.
     delete ui;
     delete model;
@@ -67,9 +79,11 @@ NurvoFileDialog::~NurvoFileDialog()
 
 void NurvoFileDialog::createWidgets()
 {
-    // The model keeps its standard icons until the thumbnail provider arrives; the provider is
-    // what "DisableThumbnails" will switch off.
+    // Without the provider the model keeps its standard icons; the thumbnail wiring stays.
+    const bool disableThumbnails = applicationFlag("DisableThumbnails", false);
     model = new NurvoFileSystemModel(this);
+    if (!disableThumbnails)
+        model->setIconProvider(&iconProvider);
     model->setNameFilterDisables(true);
 
     auto* watcher = new MountWatcher(this);
@@ -78,6 +92,8 @@ void NurvoFileDialog::createWidgets()
 
     connect(model, SIGNAL(fileRenamed(QString, QString, QString)), this, SLOT(_q_fileRenamed(QString, QString, QString)));
     connect(model, SIGNAL(rootPathChanged(QString)), this, SLOT(_q_pathChanged(QString)));
+    // The accept button judges the shown folder, which the views take only after this signal.
+    connect(model, SIGNAL(rootPathChanged(QString)), this, SLOT(_q_updateOkButton()), Qt::QueuedConnection);
     connect(model, SIGNAL(rowsInserted(QModelIndex, int, int)), this, SLOT(_q_rowsInserted(QModelIndex)));
     model->setReadOnly(false);
 
@@ -183,7 +199,9 @@ void NurvoFileDialog::createWidgets()
     thumbDelete->setKey(QKeySequence(QStringLiteral("Delete")));
     connect(thumbDelete, SIGNAL(activated()), this, SLOT(_q_deleteCurrent()));
 
-    // The thumbnail provider's half of this wiring comes with the provider.
+    connect(this, SIGNAL(pathChanged(QString)), &iconProvider, SLOT(OnChangePath(QString)), Qt::QueuedConnection);
+    connect(ui->thumbView, SIGNAL(SendFileList(QStringList)), &iconProvider, SLOT(OnGetPaths(QStringList)));
+    connect(&iconProvider, SIGNAL(UpdateThumbnail(QString)), model, SLOT(OnUpdateThumbnail(QString)));
     connect(model, SIGNAL(UpdateThumbIndex(QModelIndex)), ui->thumbView, SLOT(update(QModelIndex)));
 
     connect(shared, SIGNAL(selectionChanged(QItemSelection, QItemSelection)), this, SLOT(_q_selectionChanged()));

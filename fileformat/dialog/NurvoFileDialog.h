@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fileformat/dialog/FileIconProvider.h"
+
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -82,6 +84,8 @@ public:
     HeaderWidget* header() const;
     int ThumbnailSize() const;
     QToolButton* buttonOptions() const;
+    // Thumbnails and icons of the model; the open and save runs switch its jobs.
+    FileIconProvider& fileIconProvider() { return iconProvider; }
 
     // The back and forward list (native separators) and the index of the folder on view.
     const QStringList& navigationHistory() const { return currentHistory; }
@@ -142,6 +146,15 @@ private:
     void createWidgets();
     void createMenuActions();
     void createToolButtons();
+    // The saved state in the store shared by all runs: applied on construction (true when
+    // all of it was), written on destruction.
+    bool restoreStoredState();
+    void writeStoredState() const;
+    // The names typed in the file-name field, made absolute, with the default suffix.
+    QStringList typedFiles() const;
+    QStringList addDefaultSuffixToFiles(const QStringList& names) const;
+    // The longest file name, in bytes, that the folder's file system takes; -1 when unknown.
+    static int maxNameLength(const QString& path);
 
     NurvoFileSystemModel* model = nullptr;
     QCompleter* completer = nullptr;
@@ -160,8 +173,15 @@ private:
     QMenu sortMenu;
     bool saveExtendedLog = false;
     Ui_NurvoFileDialogClass* ui = nullptr;
+    // Last, so that it goes before the other members: a thumbnail job still running calls
+    // SaveExtendedLog. The destructor stops its worker first anyway.
+    FileIconProvider iconProvider{this};
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(NurvoFileDialog::Options)
+
+// The descriptions of name filters, one entry per filter: empty where a filter has no
+// parenthesised list of wildcards.
+QStringList qt_strip_filters(const QStringList& filters);
 
 } // namespace Nurvo::Document::FileFormat

@@ -1,5 +1,6 @@
 #include "fileformat/options/FileSaveOptionsBMP.h"
 
+#include "fileformat/dialog/SaveOptionsBMP.h"
 #include "fileformat/options/SaveOptionsStore.h"
 
 namespace Nurvo::Document::FileFormat {
@@ -7,7 +8,7 @@ namespace Nurvo::Document::FileFormat {
 using namespace DataStorage;
 
 FileSaveOptionsBMP::FileSaveOptionsBMP(const FileFormatBase* format_, ColorSpace cs, ChannelType, BaseCapsFlags caps_,
-                                       LostFeaturesFlags lost_, bool)
+                                       LostFeaturesFlags lost_, bool withPanel)
     : FileSaveOptionsBase(format_, caps_, lost_)
 {
     LoadOptions();
@@ -18,6 +19,8 @@ FileSaveOptionsBMP::FileSaveOptionsBMP(const FileFormatBase* format_, ColorSpace
     if (cs != ColorSpaceGray)
         compress = false;
     palette = cs == ColorSpaceGray;
+    if (withPanel)
+        panel = new SaveOptionsBMP(this);
 }
 
 FileSaveOptionsBMP::~FileSaveOptionsBMP()

@@ -1,5 +1,6 @@
 #include "fileformat/options/FileSaveOptionsJpeg.h"
 
+#include "fileformat/dialog/SaveOptionsJpeg.h"
 #include "fileformat/options/SaveOptionsStore.h"
 
 #include <algorithm>
@@ -9,12 +10,14 @@ namespace Nurvo::Document::FileFormat {
 using namespace DataStorage;
 
 FileSaveOptionsJpeg::FileSaveOptionsJpeg(const FileFormatBase* format_, ColorSpace cs, ChannelType,
-                                         BaseCapsFlags caps_, LostFeaturesFlags lost_, bool)
+                                         BaseCapsFlags caps_, LostFeaturesFlags lost_, bool withPanel)
     : FileSaveOptionsBase(format_, caps_, lost_)
 {
     LoadOptions();
     quality = std::min(quality, 100u);
     jpegColorSpace = cs == ColorSpaceGray ? 1 : cs == ColorSpaceCMYK ? 4 : 2;
+    if (withPanel)
+        panel = new SaveOptionsJpeg(this);
 }
 
 FileSaveOptionsJpeg::~FileSaveOptionsJpeg()

@@ -1,5 +1,6 @@
 #include "fileformat/options/FileSaveOptionsNurvo.h"
 
+#include "fileformat/dialog/SaveOptionsNurvo.h"
 #include "fileformat/options/SaveOptionsStore.h"
 
 namespace Nurvo::Document::FileFormat {
@@ -7,12 +8,14 @@ namespace Nurvo::Document::FileFormat {
 using namespace DataStorage;
 
 FileSaveOptionsNurvo::FileSaveOptionsNurvo(const FileFormatBase* format_, ColorSpace cs, ChannelType t,
-                                           BaseCapsFlags caps_, LostFeaturesFlags lost_, bool)
+                                           BaseCapsFlags caps_, LostFeaturesFlags lost_, bool withPanel)
     : FileSaveOptionsBase(format_, caps_, lost_)
     , colorSpace(cs)
     , bitsPerSample(static_cast<unsigned short>(elementSize(t) * 8))
 {
     LoadOptions();
+    if (withPanel)
+        panel = new SaveOptionsNurvo(this);
 }
 
 FileSaveOptionsNurvo::~FileSaveOptionsNurvo()

@@ -1,5 +1,6 @@
 #include "fileformat/options/FileSaveOptionsPNG.h"
 
+#include "fileformat/dialog/SaveOptionsPNG.h"
 #include "fileformat/options/SaveOptionsStore.h"
 
 #include <algorithm>
@@ -9,13 +10,15 @@ namespace Nurvo::Document::FileFormat {
 using namespace DataStorage;
 
 FileSaveOptionsPNG::FileSaveOptionsPNG(const FileFormatBase* format_, ColorSpace cs, ChannelType t,
-                                       BaseCapsFlags caps_, LostFeaturesFlags lost_, bool)
+                                       BaseCapsFlags caps_, LostFeaturesFlags lost_, bool withPanel)
     : FileSaveOptionsBase(format_, caps_, lost_)
     , bitDepth(t == TypeU16 ? 16 : 8)
     , colorSpace(cs)
 {
     LoadOptions();
     colorType = ColorType();
+    if (withPanel)
+        panel = new SaveOptionsPNG(this);
 }
 
 FileSaveOptionsPNG::~FileSaveOptionsPNG()

@@ -1,5 +1,6 @@
 #include "fileformat/options/FileSaveOptionsPSD.h"
 
+#include "fileformat/dialog/SaveOptionsPSD.h"
 #include "fileformat/options/SaveOptionsStore.h"
 
 namespace Nurvo::Document::FileFormat {
@@ -7,13 +8,16 @@ namespace Nurvo::Document::FileFormat {
 using namespace DataStorage;
 
 FileSaveOptionsPSD::FileSaveOptionsPSD(const FileFormatBase* format_, ColorSpace cs, ChannelType t,
-                                       BaseCapsFlags caps_, LostFeaturesFlags lost_, unsigned short version_, bool)
+                                       BaseCapsFlags caps_, LostFeaturesFlags lost_, unsigned short version_,
+                                       bool withPanel)
     : FileSaveOptionsBase(format_, caps_, lost_)
     , colorSpace(cs)
     , bitsPerSample(static_cast<unsigned short>(elementSize(t) * 8))
     , version(version_)
 {
     LoadOptions();
+    if (withPanel)
+        panel = new SaveOptionsPSD(this);
 }
 
 FileSaveOptionsPSD::~FileSaveOptionsPSD()

@@ -1,6 +1,7 @@
 #include "fileformat/options/FileSaveOptionsTiff.h"
 
 #include "datastorage/pixel/ChannelSet.h"
+#include "fileformat/dialog/SaveOptionsTiff.h"
 #include "fileformat/options/SaveOptionsStore.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ constexpr unsigned int kStripBytes = 33554432;
 
 FileSaveOptionsTiff::FileSaveOptionsTiff(const FileFormatBase* format_, ColorSpace cs, ChannelType t,
                                          const Detail::SizeT<int>& size, BaseCapsFlags caps_, LostFeaturesFlags lost_,
-                                         bool)
+                                         bool withPanel)
     : FileSaveOptionsBase(format_, caps_, lost_)
     , colorSpace(cs)
 {
@@ -31,6 +32,8 @@ FileSaveOptionsTiff::FileSaveOptionsTiff(const FileFormatBase* format_, ColorSpa
     bitsPerSample = static_cast<unsigned short>(bytes * 8);
     LoadOptions();
     compressionMask = (t == TypeU8 && !Keeps(CapAlpha)) ? 0x1F : 0x0F;
+    if (withPanel)
+        panel = new SaveOptionsTiff(this);
 }
 
 FileSaveOptionsTiff::~FileSaveOptionsTiff()

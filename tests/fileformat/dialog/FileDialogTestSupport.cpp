@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QListView>
+#include <QTest>
 #include <QTranslator>
 
 // Resource initialisers must be called outside any namespace.
@@ -15,6 +16,13 @@ static void initCatalogueResources()
 }
 
 namespace Nurvo::Test {
+
+bool showAndActivate(QWidget& window)
+{
+    window.show();
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
 
 FolderTree::FolderTree() : root(QDir(dir.path()).canonicalPath()) {}
 

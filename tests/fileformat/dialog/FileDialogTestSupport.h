@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QTemporaryDir>
+
+class QWidget;
 
 namespace Nurvo::Document::FileFormat {
 class NurvoFileDialog;
@@ -25,6 +28,16 @@ struct FolderTree
 bool showFolder(Document::FileFormat::NurvoFileDialog& dialog, const QString& path, int rows);
 // Rows under the list view's root index.
 int viewRows(const Document::FileFormat::NurvoFileDialog& dialog);
+
+// The dialog's child widget of that object name and class, or null.
+template <class T = QWidget>
+T* child(const QObject& dialog, const char* name)
+{
+    return dialog.findChild<T*>(QLatin1String(name));
+}
+
+// Shows the window and waits until it is the active one.
+bool showAndActivate(QWidget& window);
 
 // Installs the library's English catalogue for the process (once).
 bool installEnglishCatalogue();

@@ -44,21 +44,10 @@ using Nurvo::Document::FileFormat::FileDialogViewHeight;
 using Nurvo::Document::FileFormat::NurvoFileDialog;
 using Nurvo::Document::FileFormat::NurvoFileSystemModel;
 using Nurvo::Test::FolderTree;
+using Nurvo::Test::child;
+using Nurvo::Test::showAndActivate;
 
 namespace {
-
-template <class T = QWidget>
-T* child(const QObject& dialog, const char* name)
-{
-    return dialog.findChild<T*>(QLatin1String(name));
-}
-
-bool showAndActivate(QWidget& window)
-{
-    window.show();
-    window.activateWindow();
-    return QTest::qWaitForWindowActive(&window);
-}
 
 } // namespace
 
