@@ -3,6 +3,7 @@
 // double-precision model of the mix, steps, a stroke off the layer, a cancelled path, and the
 // refusal of strokes without a single active raster layer.
 #include "app/tools/BrushTool.h"
+#include "app/tools/ToolWindowTest.h"
 
 #include "app/engine/CoverTestSupport.h"
 #include "app/engine/DataUtils.h"
@@ -103,36 +104,22 @@ double mixed(double layer, double alpha, double source, double t)
   return (source * 255.0 * t + layer * alpha * (1.0 - t)) / (255.0 * t + alpha * (1.0 - t));
 }
 
-class BrushToolGLTest : public ::testing::Test
+class BrushToolGLTest : public ToolWindowTest
 {
 public:
-  void SetUp() override
-  {
-    window = std::make_unique<DataView::ImageWindow>(nullptr);
-    window->resize(800, 600);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window.get(), 2000))
-      std::fprintf(stderr, "image window not active: repaints run throttled\n");
-    viewport = window->MasterViewport();
-    ASSERT_NE(viewport, nullptr);
-  }
-
   void TearDown() override
   {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* box = qobject_cast<QMessageBox*>(w))
         box->close();
+    ToolWindowTest::TearDown();
+  }
+  void RemoveTool() override
+  {
     if (tool) {
       window->SetTool(nullptr);
       tool.reset();
     }
-    if (ws)
-      ws->SetImageWindow(nullptr);
-    window.reset();
-    provider.reset();
-    ws.reset();
   }
 
   // Raster layers 1 and 2 over the whole image with patterned colours and alpha (transparent
@@ -172,28 +159,9 @@ public:
     return *tool;
   }
 
-  QPoint At(double x, double y) const
-  {
-    const PointT<double> v = window->Image2Viewport(PointT<double>(x, y));
-    return QPoint(int(std::lround(v.x)), int(std::lround(v.y)));
-  }
-  PointT<double> Seen(const QPoint& p) const { return viewport->Viewport2Image(PointT<double>(p.x(), p.y())); }
-
-  void Send(QEvent::Type type, const QPoint& p, Qt::MouseButton button, Qt::MouseButtons buttons)
-  {
-    if (type == QEvent::MouseMove)
-      QCursor::setPos(viewport->mapToGlobal(p));
-    QMouseEvent e(type, QPointF(p), QPointF(viewport->mapToGlobal(p)), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &e);
-  }
   void Drag(const std::vector<QPoint>& path)
   {
-    Send(QEvent::MouseMove, path.front(), Qt::NoButton, Qt::NoButton);
-    Send(QEvent::MouseButtonPress, path.front(), Qt::LeftButton, Qt::LeftButton);
-    for (size_t i = 1; i < path.size(); ++i)
-      for (int s = 1; s <= 4; ++s)
-        Send(QEvent::MouseMove, path[i - 1] + (path[i] - path[i - 1]) * s / 4, Qt::NoButton, Qt::LeftButton);
-    Send(QEvent::MouseButtonRelease, path.back(), Qt::LeftButton, Qt::NoButton);
+    SendDrag(path);
     Settle();
   }
   void Settle()
@@ -202,18 +170,8 @@ public:
       QTest::qWait(10);
     QTest::qWait(20);
   }
-  size_t Steps() const { return ws->History().ActiveGroup()->steps.size(); }
-  QString LastStep() const
-  {
-    const auto& steps = ws->History().ActiveGroup()->steps;
-    return steps.empty() ? QString() : steps.back().name;
-  }
   Pixels Layer(unsigned id) const { return pixelsOf(*ws->RasterLayerPlane(id)); }
 
-  std::unique_ptr<DataView::ImageWindow> window;
-  GPU::FastViewport* viewport = nullptr;
-  std::unique_ptr<WorkSpace> ws;
-  std::unique_ptr<DataUtils> provider;
   PixelPlane source;
   std::unique_ptr<ProbeBrush> tool;
 };

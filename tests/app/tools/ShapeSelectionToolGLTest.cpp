@@ -4,6 +4,7 @@
 // Escape, and dragging and moving the existing selection.
 #include "app/tools/ShapeSelectionTool.h"
 #include "app/tools/ShapeSelectionTools.h"
+#include "app/tools/ToolWindowTest.h"
 
 #include "app/engine/DataUtils.h"
 #include "document/WorkSpaceTestSupport.h"
@@ -67,31 +68,10 @@ std::string firstDifference(const Map& got, const Map& want)
   return {};
 }
 
-class ShapeSelectionToolGLTest : public ::testing::Test
+class ShapeSelectionToolGLTest : public ToolWindowTest
 {
 public:
-  void SetUp() override
-  {
-    window = std::make_unique<DataView::ImageWindow>(nullptr);
-    window->resize(800, 600);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window.get(), 2000))
-      std::fprintf(stderr, "image window not active: repaints run throttled\n");
-    viewport = window->MasterViewport();
-    ASSERT_NE(viewport, nullptr);
-  }
-
-  void TearDown() override
-  {
-    Uninstall();
-    if (ws)
-      ws->SetImageWindow(nullptr);
-    window.reset();
-    provider.reset();
-    ws.reset();
-  }
+  void RemoveTool() override { Uninstall(); }
 
   // Opens a document of `size`, with a selection of `value` over `selected` when not empty.
   void Open(const RectT<int>& selected = RectT<int>(), unsigned char value = 255,
@@ -142,11 +122,6 @@ public:
     QTest::qWait(60);
   }
 
-  QPoint At(double x, double y) const
-  {
-    const PointT<double> v = window->Image2Viewport(PointT<double>(x, y));
-    return QPoint(int(std::lround(v.x)), int(std::lround(v.y)));
-  }
 
   void Press(const QPoint& p, Qt::KeyboardModifiers m = Qt::NoModifier)
   {
@@ -218,12 +193,6 @@ public:
     QTest::qWait(10);
   }
 
-  size_t Steps() const { return ws->History().ActiveGroup()->steps.size(); }
-  QString LastStep() const
-  {
-    const auto& steps = ws->History().ActiveGroup()->steps;
-    return steps.empty() ? QString() : steps.back().name;
-  }
 
   Map Selected() const
   {
@@ -249,10 +218,6 @@ public:
     tool->MakePropertyUI()->findChild<QToolButton*>(QStringLiteral("bnCreate%1").arg(mode))->click();
   }
 
-  std::unique_ptr<DataView::ImageWindow> window;
-  GPU::FastViewport* viewport = nullptr;
-  std::unique_ptr<WorkSpace> ws;
-  std::unique_ptr<DataUtils> provider;
   std::unique_ptr<ShapeSelectionTool> tool;
   QMetaObject::Connection link;
 };

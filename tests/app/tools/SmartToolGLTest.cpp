@@ -4,6 +4,7 @@
 // model of the soft disc, pen marks against a model of the merge, steps and the twin controls.
 #include "app/tools/SmartTool.h"
 #include "app/tools/DenseRaster.h"
+#include "app/tools/ToolWindowTest.h"
 
 #include "app/engine/CoverTestSupport.h"
 #include "app/engine/DataUtils.h"
@@ -99,33 +100,15 @@ Rgb photoOf(Photo kind)
   return Rgb(kW, kH);
 }
 
-class SmartToolGLTest : public ::testing::Test
+class SmartToolGLTest : public ToolWindowTest
 {
 public:
-  void SetUp() override
-  {
-    window = std::make_unique<DataView::ImageWindow>(nullptr);
-    window->resize(800, 600);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window.get(), 2000))
-      std::fprintf(stderr, "image window not active: repaints run throttled\n");
-    viewport = window->MasterViewport();
-    ASSERT_NE(viewport, nullptr);
-  }
-
-  void TearDown() override
+  void RemoveTool() override
   {
     if (tool) {
       window->SetTool(nullptr);
       tool.reset();
     }
-    if (ws)
-      ws->SetImageWindow(nullptr);
-    window.reset();
-    provider.reset();
-    ws.reset();
   }
 
   // A document over `photo`'s Lab copy, with `selected` at 255 when not empty.
@@ -169,29 +152,9 @@ public:
     return *tool;
   }
 
-  QPoint At(double x, double y) const
-  {
-    const PointT<double> v = window->Image2Viewport(PointT<double>(x, y));
-    return QPoint(int(std::lround(v.x)), int(std::lround(v.y)));
-  }
-  // Where the tool sees a viewport point.
-  PointT<double> Seen(const QPoint& p) const { return viewport->Viewport2Image(PointT<double>(p.x(), p.y())); }
-
-  void Send(QEvent::Type type, const QPoint& p, Qt::MouseButton button, Qt::MouseButtons buttons)
-  {
-    if (type == QEvent::MouseMove)
-      QCursor::setPos(viewport->mapToGlobal(p));
-    QMouseEvent e(type, QPointF(p), QPointF(viewport->mapToGlobal(p)), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &e);
-  }
   void Drag(const std::vector<QPoint>& path)
   {
-    Send(QEvent::MouseMove, path.front(), Qt::NoButton, Qt::NoButton);
-    Send(QEvent::MouseButtonPress, path.front(), Qt::LeftButton, Qt::LeftButton);
-    for (size_t i = 1; i < path.size(); ++i)
-      for (int s = 1; s <= 4; ++s)
-        Send(QEvent::MouseMove, path[i - 1] + (path[i] - path[i - 1]) * s / 4, Qt::NoButton, Qt::LeftButton);
-    Send(QEvent::MouseButtonRelease, path.back(), Qt::LeftButton, Qt::NoButton);
+    SendDrag(path);
     Settle();
   }
   void Click(const QPoint& p) { Drag({p}); }
@@ -202,12 +165,6 @@ public:
     QTest::qWait(20);
   }
 
-  size_t Steps() const { return ws->History().ActiveGroup()->steps.size(); }
-  QString LastStep() const
-  {
-    const auto& steps = ws->History().ActiveGroup()->steps;
-    return steps.empty() ? QString() : steps.back().name;
-  }
 
   Map Selected() const
   {
@@ -227,10 +184,6 @@ public:
     return m;
   }
 
-  std::unique_ptr<DataView::ImageWindow> window;
-  GPU::FastViewport* viewport = nullptr;
-  std::unique_ptr<WorkSpace> ws;
-  std::unique_ptr<DataUtils> provider;
   std::unique_ptr<SmartTool> tool;
 };
 
