@@ -241,11 +241,12 @@ NurvoFileSystemModel::NurvoFileSystemNode* NurvoFileSystemModel::node(const QStr
             const QFileInfo info(elementPath);
             if (!info.exists())
                 return root.get();
-            NurvoFileSystemNode* added = addNode(folder, info);
-            if (filtersAcceptsNode(added) && !added->isVisible)
-                addVisibleFiles(folder, {added->FileName()});
-            current = added;
+            current = addNode(folder, info);
         }
+        // Also an entry a listing added but no sort has shown yet: a path asked for now needs
+        // an index, or a new root would fall back to "/".
+        if (filtersAcceptsNode(current) && !current->isVisible)
+            addVisibleFiles(folder, {current->FileName()});
         if (!elementPath.endsWith(QLatin1Char('/')))
             elementPath += QLatin1Char('/');
     }

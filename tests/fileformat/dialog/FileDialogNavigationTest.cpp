@@ -11,6 +11,7 @@
 #include "fileformat/dialog/NurvoFileSystemModel.h"
 #include "services/Locations.h"
 
+#include <QAbstractItemView>
 #include <QCompleter>
 #include <QDir>
 #include <QListView>
@@ -299,4 +300,77 @@ TEST(FileDialogNavigationTest, UnmountRemovesOnlyVolumesThatAreGone)
     volumes.unmount("A");
     volumes.watcher->checkMounts();
     EXPECT_EQ(places(dialog), (QList<QUrl>{url(insideB), url(docs), url(volumes.media)}));
+}
+
+namespace {
+
+// The folder each view of the dialog shows, as the path of its root index.
+QStringList viewRoots(const NurvoFileDialog& dialog)
+{
+    QStringList roots;
+    for (const char* name : {"listView", "treeView", "thumbView"}) {
+        const auto* view = dialog.findChild<QAbstractItemView*>(QLatin1String(name));
+        roots << (view->rootIndex().isValid() ? view->rootIndex().data(NurvoFileSystemModel::FilePathRole).toString()
+                                              : QStringLiteral("(the computer)"));
+    }
+    return roots;
+}
+
+} // namespace
+
+TEST(FileDialogNavigationTest, AQuickSecondFolderChangeLeavesEveryViewOnThatFolder)
+{
+    FolderTree tree;
+    const QString parent = tree.folder("Parent"), child = tree.folder("Parent/Child");
+    for (const char* name : {"Parent/One", "Parent/Two", "Parent/Child/Inner"})
+        tree.folder(QLatin1String(name));
+    const QString start = tree.folder("Start");
+
+    const struct
+    {
+        const char* mode;
+        QString first, second;
+        bool onListing; // the second change the moment the first folder's listing lands
+        int rows;       // entries of the second folder
+    } cases[] = {
+        {"listModeButton", parent, child, true, 1},
+        {"detailModeButton", parent, child, true, 1},
+        {"thumbModeButton", parent, child, true, 1},
+        {"listModeButton", parent, child, false, 1},
+        {"listModeButton", child, parent, true, 3},
+        {"detailModeButton", child, parent, true, 3},
+        {"thumbModeButton", child, parent, true, 3},
+        {"listModeButton", child, parent, false, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + (c.onListing ? " on the listing: " : " at once: ")
+                     + QFileInfo(c.first).fileName().toStdString() + " > " + QFileInfo(c.second).fileName().toStdString());
+        NurvoFileDialog dialog(nullptr);
+        ASSERT_TRUE(Nurvo::Test::showAndActivate(dialog));
+        button(dialog, c.mode)->click();
+        ASSERT_TRUE(Nurvo::Test::showFolder(dialog, start, 0));
+        bool changed = false;
+        if (c.onListing) {
+            QObject::connect(&dialog.fileSystemModel()->gatherer(),
+                             &Nurvo::Document::FileFormat::NurvoFileInfoGatherer::newListOfFiles, &dialog,
+                             [&](const QString& path) {
+                                 if (!changed && path == c.first) {
+                                     changed = true;
+                                     dialog.setDirectory(c.second);
+                                 }
+                             });
+            dialog.setDirectory(c.first);
+            ASSERT_TRUE(Nurvo::Test::waitFor([&] { return changed; }));
+        } else {
+            dialog.setDirectory(c.first);
+            dialog.setDirectory(c.second);
+        }
+        EXPECT_TRUE(Nurvo::Test::waitFor([&] { return Nurvo::Test::viewRows(dialog) == c.rows; }))
+            << Nurvo::Test::viewRows(dialog);
+        // Let the listings and sorts still pending land.
+        Nurvo::Test::waitFor([] { return false; }, 200);
+        EXPECT_EQ(dialog.directory().path(), c.second);
+        EXPECT_EQ(viewRoots(dialog), QStringList({c.second, c.second, c.second}));
+        EXPECT_EQ(Nurvo::Test::viewRows(dialog), c.rows);
+    }
 }

@@ -532,3 +532,36 @@ TEST(NurvoFileSystemModelTest, DestroyingTheModelDuringAListing)
 }
 
 } // namespace
+
+// An entry of the root folder's listing is a folder the model knows but has not sorted into
+// rows yet; made the root at once, it still gets a valid index: the views would otherwise
+// fall back to the entries of "/".
+TEST(NurvoFileSystemModelTest, AFolderListedButNotYetSortedBecomesAValidRoot)
+{
+    QTemporaryDir dir;
+    const QString top = dir.path(), start = top + QStringLiteral("/start"), next = top + QStringLiteral("/next");
+    QDir(top).mkdir(QStringLiteral("start"));
+    QDir(top).mkdir(QStringLiteral("next"));
+    Nurvo::Test::writeFiles(next, 2);
+    Model model;
+    ASSERT_TRUE(showFolder(model, start, 0));
+
+    // The root changes the moment the listing lands, before the delayed sort.
+    QModelIndex returned;
+    bool changed = false;
+    QObject::connect(&model.gatherer(), &FF::NurvoFileInfoGatherer::newListOfFiles, &model,
+                     [&](const QString& path, const QFileInfoList& files) {
+                         if (changed || path != top || files.size() != 2)
+                             return;
+                         changed = true;
+                         returned = model.setRootPath(next);
+                     });
+    model.setRootPath(top);
+    ASSERT_TRUE(waitFor([&] { return changed; }));
+    EXPECT_TRUE(returned.isValid());
+    EXPECT_EQ(returned.data(Model::FilePathRole).toString(), next);
+    EXPECT_EQ(returned, model.index(next));
+    const QPersistentModelIndex root(returned);
+    ASSERT_TRUE(waitFor([&] { return model.rowCount(root) == 2; }));
+    EXPECT_EQ(QModelIndex(root), model.index(next));
+}
