@@ -92,6 +92,9 @@ PluginUI::PluginUI(QWidget* parent)
       freelinesSelection(nullptr),
       polylinesSelection(nullptr)
 {
+    // Before the form: the top-bar buttons take the set's actions as their default actions.
+    actionSet = new TPalvorineActionSet(this);
+
     // A saved theme other than the one the entry point installed replaces it before the form
     // is built, so the widgets are polished once by the right style.
     const QString style = setting(QStringLiteral("Style"), QString()).toString();
@@ -117,6 +120,7 @@ PluginUI::PluginUI(QWidget* parent)
     line_12->setVisible(hintsPlace == 1);
 
     setUpTopBar();
+    registerHotkeys();
     setUpPanels();
     openTextureLibrary();
 
@@ -160,14 +164,23 @@ void PluginUI::setUpTopBar()
     for (const TopBarIcon& icon : kTopBarIcons)
         Style::setStyleIcon(this->*icon.button, icon.prefix, Style::nurvoShapeNone, QSize());
 
+    connect(btnLink, SIGNAL(clicked()), actionSet->productWebPageAction(), SLOT(trigger()));
+    actionSet->fileLoadAction()->connect(btnFileLoad, this, SLOT(my_btnFileLoad_clicked()));
+    actionSet->fileSaveAction()->connect(btnFileSave, this, SLOT(my_btnFileSave_clicked()));
+    actionSet->printAction()->connect(btnPrint, this, SLOT(my_btnPrint_clicked()));
+    actionSet->runAction()->connect(btnRun, this, SLOT(run()));
+    actionSet->showOptionsAction()->connect(btnOption, this, SLOT(showOption()));
+    actionSet->showAboutAction()->becomeDefaultFor(btnInfo);
+    actionSet->showHelpAction()->becomeDefaultFor(btnHelp);
     connect(btnStrokeLoad, SIGNAL(clicked()), this, SLOT(my_btnStrokeLoad_clicked()));
     connect(btnStrokeSave, SIGNAL(clicked()), this, SLOT(my_btnStrokeSave_clicked()));
 
     // Nothing is loaded yet: only opening an image has something to act on.
     btnShare->setEnabled(false);
-    btnFileSave->setEnabled(false);
-    btnPrint->setEnabled(false);
-    btnRun->setEnabled(false);
+    actionSet->fileLoadAction()->setEnabled(true);
+    actionSet->fileSaveAction()->setEnabled(false);
+    actionSet->printAction()->setEnabled(false);
+    actionSet->runAction()->setEnabled(false);
     btnOK->hide();
     btnStrokeLoad->setEnabled(false);
     btnStrokeSave->setEnabled(false);
@@ -185,6 +198,9 @@ void PluginUI::setUpPanels()
     coveringProgressBar->setCursor(Qt::ArrowCursor);
     // Direct: the flag is set at once, even while the GUI thread polls the running job.
     connect(coveringProgressBar, SIGNAL(Canceled()), &coveringJob, SLOT(setCancel()), Qt::DirectConnection);
+    // Queued: the cancel is handled after the menu or key event that chose it has returned.
+    connect(actionSet->stopAction(), SIGNAL(triggered(bool)), this, SLOT(OnStopActionTriggered(bool)),
+            Qt::QueuedConnection);
 
     formatManager = new Document::FileFormat::FileFormatManager(this);
     formatManager->SetSilentMode(true);
@@ -202,6 +218,8 @@ void PluginUI::setUpPanels()
     connect(&restoreBrush, SIGNAL(DefaultsClicked()), this, SLOT(my_toolSetDefaults()));
     connect(&quickSelection, SIGNAL(DefaultsClicked()), this, SLOT(my_toolSetDefaults()));
     connect(&selectEraser, SIGNAL(DefaultsClicked()), this, SLOT(my_toolSetDefaults()));
+
+    buildToolRegistry();
 
     eyeDropper.setData(&dataProvider);
     connect(&eyeDropper, SIGNAL(colorSelected(QColor)), this, SLOT(setEyeDropColor(QColor)));
@@ -272,10 +290,12 @@ PluginUI::~PluginUI()
     cancelAndWaitForWorkers();
     if (nurvoApp()) {
         writeWindowState();
+        saveToolParameters();
         splitPanel->saveSettings();
     }
     zipviewComponent->zlib_.close();
     downMainView();
+    releaseHotkeys();
 }
 
 void PluginUI::cancelAndWaitForWorkers()

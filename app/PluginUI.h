@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/PluginUI_pending.h"
+#include "app/ToolPanelEntry.h"
+#include "app/TPalvorineActionSet.h"
 #include "app/engine/DataUtils.h"
 #include "app/engine/doProcess.h"
 #include "app/tools/BrushTool.h"
@@ -63,6 +65,8 @@ public:
     // Detaches every image source and tool from the image window, its viewports and the
     // navigator.
     void downMainView();
+    // The recent-files menu the File menu shows; the same menu until its contents must change.
+    QMenu* recentFilesMenu();
 
     Nurvo::Document::WorkSpace workSpace;
     Nurvo::DataUtils dataProvider;
@@ -181,4 +185,9 @@ private:
     void openTextureLibrary();
     void writeWindowState();
     void cancelAndWaitForWorkers();
+    // The tool registry and the hotkeys (PluginUI_toolRegistry.cpp).
+    void registerHotkeys();
+    void releaseHotkeys();
+    void buildToolRegistry();
+    void saveToolParameters();
 };

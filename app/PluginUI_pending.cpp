@@ -2,6 +2,8 @@
 // nothing, or what the QMainWindow base does, until its own source file replaces it.
 #include "app/PluginUI.h"
 
+#include <QMenu>
+
 void PluginUI::run() {}
 void PluginUI::undo() {}
 void PluginUI::redo() {}
@@ -34,6 +36,13 @@ void PluginUI::hotBrushInc() {}
 void PluginUI::selectMenuExec() {}
 void PluginUI::RotateSelectTool() {}
 void PluginUI::OnOpenRecentTriggered() {}
+// An empty menu until the recent-files list is written, so the File menu already has its place.
+QMenu* PluginUI::recentFilesMenu()
+{
+    if (!recentMenu)
+        recentMenu = new QMenu(this);
+    return recentMenu;
+}
 void PluginUI::my_btnPrint_clicked() {}
 void PluginUI::my_PrintDlg_called() {}
 void PluginUI::my_PrintDlg_closed() {}
