@@ -65,9 +65,7 @@ struct Editor
 {
     Editor()
     {
-        auto store = AppInstance::store();
-        store->clear();
-        store->sync();
+        AppInstance::resetStore();
         // Without the texture library the window would stop at its error box.
         const QString library = TestEnvironment::resources() + QStringLiteral("/TextureLibrary.zip");
         if (!QFile::exists(library))

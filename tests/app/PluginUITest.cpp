@@ -45,16 +45,6 @@ const QString kLibrary = QStringLiteral(NURVO_SOURCE_DIR "/resources/TextureLibr
 
 QString installedLibrary() { return TestEnvironment::resources() + QStringLiteral("/TextureLibrary.zip"); }
 
-// The store the next application object opens: emptied, then given `values`.
-void prepareStore(const std::map<QString, QVariant>& values)
-{
-    auto store = AppInstance::store();
-    store->clear();
-    for (const auto& [key, value] : values)
-        store->setValue(key, value);
-    store->sync();
-}
-
 void installLibrary(bool present)
 {
     QFile::remove(installedLibrary());
@@ -194,7 +184,7 @@ class PluginUITest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        prepareStore({});
+        AppInstance::resetStore({});
         installLibrary(true);
     }
 };
@@ -352,7 +342,7 @@ TEST_F(PluginUITest, SettingsShapeTheWindowAtStart)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        prepareStore(c.store);
+        AppInstance::resetStore(c.store);
         EditorRun run;
         run.start();
         PluginUI& w = *run.window;
@@ -417,9 +407,9 @@ TEST_F(PluginUITest, SavedStyleIsAppliedOnceAfterTheDefault)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.saved ? c.saved : "none");
         if (c.saved)
-            prepareStore({{"Style", QString::fromLatin1(c.saved)}});
+            AppInstance::resetStore({{"Style", QString::fromLatin1(c.saved)}});
         else
-            prepareStore({});
+            AppInstance::resetStore({});
         EditorRun run;
         QStringList order;
         QObject::connect(run.app.get(), &NurvoApplication::styleChanged,
@@ -555,7 +545,7 @@ TEST_F(PluginUITest, MainViewShowsTheSourceWithTheSavedSelectionLookAndLetsGoOfI
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        prepareStore(c.store);
+        AppInstance::resetStore(c.store);
         EditorRun run;
         run.start();
         PluginUI& w = *run.window;

@@ -29,15 +29,6 @@ namespace {
 using Nurvo::Test::TestEnvironment;
 using Params = std::map<QString, QVariant>;
 
-void prepareStore(const std::map<QString, QVariant>& values)
-{
-    auto store = AppInstance::store();
-    store->clear();
-    for (const auto& [key, value] : values)
-        store->setValue(key, value);
-    store->sync();
-}
-
 // The window as the program starts it; it goes before the application object, which syncs
 // the store.
 struct Editor
@@ -85,7 +76,7 @@ bool takesConnection(QObject* sender, const char* signal, QObject* receiver, con
 
 TEST(ToolRegistryTest, RegistryListsTheNineToolsInOrderWithTheirControls)
 {
-    prepareStore({});
+    AppInstance::resetStore({});
     Editor editor;
     PluginUI& w = *editor.window;
 
@@ -177,7 +168,7 @@ TEST(ToolRegistryTest, ParametersComeFromTheStoreExceptTheMaximumAndAreWrittenBa
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        prepareStore(c.stored);
+        AppInstance::resetStore(c.stored);
         {
             Editor editor;
             PluginUI& w = *editor.window;
@@ -213,7 +204,7 @@ TEST(ToolRegistryTest, ParametersComeFromTheStoreExceptTheMaximumAndAreWrittenBa
 
 TEST(ToolRegistryTest, SelectionButtonShowsTheRectangleAndRoutesItsClicks)
 {
-    prepareStore({});
+    AppInstance::resetStore({});
     Editor editor;
     PluginUI& w = *editor.window;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -266,7 +257,7 @@ TEST(ToolRegistryTest, SelectionButtonShowsTheRectangleAndRoutesItsClicks)
 
 TEST(ToolRegistryTest, HotkeysReachTheirCommandsInTheFocusedWindow)
 {
-    prepareStore({});
+    AppInstance::resetStore({});
     Editor editor;
     PluginUI& w = *editor.window;
     w.activateWindow();
@@ -343,7 +334,7 @@ TEST(ToolRegistryTest, HotkeysReachTheirCommandsInTheFocusedWindow)
 
 TEST(ToolRegistryTest, ClosedWindowLeavesNoCommandsBehind)
 {
-    prepareStore({});
+    AppInstance::resetStore({});
     for (int start = 0; start < 2; ++start) {
         Editor editor;
         PluginUI& w = *editor.window;

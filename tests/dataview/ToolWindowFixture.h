@@ -2,6 +2,7 @@
 
 #include "dataview/AbstractTool.h"
 #include "dataview/ImageWindow.h"
+#include "dataview/ShownImageWindow.h"
 
 #include "datastorage/pixel/PixelFormat.h"
 #include "datastorage/pyramid/DataPyramid.h"
@@ -40,13 +41,7 @@ protected:
   void SetUp() override
   {
     window = std::make_unique<ImageWindow>(nullptr);
-    window->resize(800, 600);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window.get(), 2000))
-      std::fprintf(stderr, "image window not active: repaints run throttled\n");
-    viewport = window->MasterViewport();
+    viewport = Nurvo::Test::ShowImageWindow(*window);
     ASSERT_NE(viewport, nullptr);
     ASSERT_TRUE(viewport->IsValidGPU());
     pyramid = MakeImage(viewport->MonitorProfile());

@@ -5,7 +5,9 @@
 #include <QByteArray>
 #include <QSettings>
 #include <QStringList>
+#include <QVariant>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -36,6 +38,16 @@ public:
     {
         return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("NURVO"),
                                            QStringLiteral("Palvorine"));
+    }
+
+    // Empties the store the next application object opens, then gives it `values`.
+    static void resetStore(const std::map<QString, QVariant>& values = {})
+    {
+        auto settings = store();
+        settings->clear();
+        for (const auto& [key, value] : values)
+            settings->setValue(key, value);
+        settings->sync();
     }
 
 private:

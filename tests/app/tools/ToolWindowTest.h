@@ -5,6 +5,7 @@
 // mouse events there and reads the undo history; each test brings its own tool.
 #include "app/engine/DataUtils.h"
 #include "dataview/ImageWindow.h"
+#include "dataview/ShownImageWindow.h"
 #include "document/WorkSpace.h"
 #include "gpu/FastViewport.h"
 
@@ -28,13 +29,7 @@ public:
   void SetUp() override
   {
     window = std::make_unique<DataView::ImageWindow>(nullptr);
-    window->resize(800, 600);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window.get(), 2000))
-      std::fprintf(stderr, "image window not active: repaints run throttled\n");
-    viewport = window->MasterViewport();
+    viewport = ShowImageWindow(*window);
     ASSERT_NE(viewport, nullptr);
   }
 
