@@ -24,6 +24,7 @@
 #include <QString>
 
 class QMenu;
+class TexturePrew;
 
 namespace Nurvo {
 class PrintFilterCommon;
@@ -67,6 +68,29 @@ public:
     void downMainView();
     // The recent-files menu the File menu shows; the same menu until its contents must change.
     QMenu* recentFilesMenu();
+
+    // Loading and saving the document.
+    void loadImage(const QString& fileName);
+    void saveImage();
+    bool saveImageAndWait();
+    static Nurvo::Detail::PointT<double>
+    getImageDpi(const Nurvo::Document::shared_ptr<Nurvo::Document::MetaData>& metaData);
+    // The covering run, the busy state and closing.
+    void setEnableGui(bool enable, bool panels);
+    void checkAndWaitTransaction(bool cancel);
+    bool closeQuest();
+    bool checkReadyAndQuest();
+    // The recent-files list.
+    void addRecentFile(const QString& path);
+    // The window title from the program's name and the open document.
+    void makeWindowTitle();
+    // The covering parameters panel.
+    void toScreenFrom(const Nurvo::s_palvorineOpt& opt, bool checkDefs);
+    void fromScreenTo(Nurvo::s_palvorineOpt& opt) const;
+    void checkDefaults();
+    // The texture choice.
+    void loadLastFrame(const QString& libraryRoot, TexturePrew* preview, Nurvo::DataStorage::PixelPlane& texture);
+    void updateTexture(TexturePrew* preview, Nurvo::DataStorage::PixelPlane& plane);
 
     Nurvo::Document::WorkSpace workSpace;
     Nurvo::DataUtils dataProvider;
@@ -118,6 +142,7 @@ public slots:
     void OnStopActionTriggered(bool checked);
 
     void setLang(const QString& language);
+    void OnStyleChanged();
     void showOption();
 
     void my_btnFileLoad_clicked();

@@ -12,6 +12,25 @@ void PluginUI::OnWorkSpaceBusyChanged() {}
 void PluginUI::OnWorkSpaceChanges(int) {}
 void PluginUI::OnStopActionTriggered(bool) {}
 void PluginUI::setLang(const QString&) {}
+void PluginUI::OnStyleChanged() {}
+void PluginUI::loadImage(const QString&) {}
+void PluginUI::saveImage() {}
+bool PluginUI::saveImageAndWait() { return false; }
+Nurvo::Detail::PointT<double> PluginUI::getImageDpi(const Nurvo::Document::shared_ptr<Nurvo::Document::MetaData>&)
+{
+    return Nurvo::Detail::PointT<double>(72, 72);
+}
+void PluginUI::setEnableGui(bool, bool) {}
+void PluginUI::checkAndWaitTransaction(bool) {}
+bool PluginUI::closeQuest() { return true; }
+bool PluginUI::checkReadyAndQuest() { return true; }
+void PluginUI::addRecentFile(const QString&) {}
+void PluginUI::makeWindowTitle() {}
+void PluginUI::toScreenFrom(const Nurvo::s_palvorineOpt&, bool) {}
+void PluginUI::fromScreenTo(Nurvo::s_palvorineOpt&) const {}
+void PluginUI::checkDefaults() {}
+void PluginUI::loadLastFrame(const QString&, TexturePrew*, Nurvo::DataStorage::PixelPlane&) {}
+void PluginUI::updateTexture(TexturePrew*, Nurvo::DataStorage::PixelPlane&) {}
 void PluginUI::showOption() {}
 void PluginUI::my_btnFileLoad_clicked() {}
 void PluginUI::my_btnFileSave_clicked() {}
