@@ -28,7 +28,9 @@ PACKAGES=(
   exiv2
   libjpeg-turbo-progs
   xdotool
+  python3-xlib python3-numpy
   zip unzip
+  fonts-ipafont-gothic
 )
 
 install_deps() {

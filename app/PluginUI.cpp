@@ -25,8 +25,6 @@ using namespace Nurvo;
 
 namespace {
 
-NurvoApplication* nurvoApp() { return qobject_cast<NurvoApplication*>(QCoreApplication::instance()); }
-
 // Every setting has a default, so a missing application object or store reads as empty.
 QVariant setting(const QString& key, const QVariant& defaultValue)
 {
@@ -71,6 +69,9 @@ PluginUI::PluginUI(QWidget* parent)
       eyeDropper(nullptr),
       printCore(nullptr),
       printPage(nullptr),
+      printSavedSplitMode(0),
+      printSavedSplitTab(0),
+      printSavedTool(nullptr),
       loadThread(nullptr),
       saveThread(nullptr),
       fileProgress(nullptr),
@@ -90,7 +91,9 @@ PluginUI::PluginUI(QWidget* parent)
       rectangleSelection(nullptr),
       ellipseSelection(nullptr),
       freelinesSelection(nullptr),
-      polylinesSelection(nullptr)
+      polylinesSelection(nullptr),
+      splitViewReady(false),
+      shownBefore(false)
 {
     // Before the form: the top-bar buttons take the set's actions as their default actions.
     actionSet = new TPalvorineActionSet(this);
@@ -113,16 +116,14 @@ PluginUI::PluginUI(QWidget* parent)
     if (geometry.isValid())
         restoreGeometry(geometry.toByteArray());
 
-    const QString hints = setting(QStringLiteral("showHints"), QStringLiteral("right")).toString();
-    hintsPlace = hints == QLatin1String("right") ? 0 : hints == QLatin1String("left") ? 1 : 2;
-    PLtextInfo->setVisible(hintsPlace == 0);
-    PLtextInfo_2->setVisible(hintsPlace == 1);
-    line_12->setVisible(hintsPlace == 1);
+    placeHints(setting(QStringLiteral("showHints"), QStringLiteral("right")).toString());
 
     setUpTopBar();
     registerHotkeys();
     setUpPanels();
     openTextureLibrary();
+    showLastTexture();
+    followLanguageAndStyle();
 
     qApp->installEventFilter(this);
 }
@@ -201,6 +202,7 @@ void PluginUI::setUpPanels()
     // Queued: the cancel is handled after the menu or key event that chose it has returned.
     connect(actionSet->stopAction(), SIGNAL(triggered(bool)), this, SLOT(OnStopActionTriggered(bool)),
             Qt::QueuedConnection);
+    setUpFileThreads();
 
     formatManager = new Document::FileFormat::FileFormatManager(this);
     formatManager->SetSilentMode(true);
@@ -250,6 +252,7 @@ void PluginUI::setUpPanels()
     // The window answers the click itself (colour picking); a double click opens the dialog.
     textureMColorButton->setDialogMode(colorButton::DialogOnDoubleClick);
 
+    toScreenFrom(s_palvorineOpt(), false);
     btnAllReset->setEnabled(false);
 
     connect(viewGrid, SIGNAL(colorSelected(QColor)), viewColor, SLOT(setCurColor(QColor)));
@@ -257,6 +260,7 @@ void PluginUI::setUpPanels()
     connect(textureMColorBox, SIGNAL(toggled(bool)), textureMColorButton, SLOT(setEnabled(bool)));
     connect(textureAngleParam, SIGNAL(sliderChanged(int)), textureImage, SLOT(setAngle(int)));
     connect(textureScaleParam, SIGNAL(sliderChanged(int)), textureImage, SLOT(setScale(int)));
+    connectPanel();
     textureMColorButton->setEnabled(textureMColorBox->isChecked());
 
     stackedWidget->setCurrentIndex(0);
@@ -273,11 +277,8 @@ void PluginUI::openTextureLibrary()
     zipviewComponent->showTreeView(true);
     const bool opened = zipviewComponent->openArchive(path);
     if (!opened) {
-        QMessageBox::critical(this,
-                              QStringLiteral("%1 %2 v.%3")
-                                  .arg(AppVars::companyName(), AppVars::applicationName(),
-                                       AppVars::applicationVersion()),
-                              tr("Error opening texture library"), QMessageBox::Ok);
+        QMessageBox::critical(this, AppVars::titleWithVersion(), tr("Error opening texture library"),
+                              QMessageBox::Ok);
     }
     textureImage->setLibraryAvailable(opened);
     connect(zipviewComponent, SIGNAL(frameSelected(const QModelIndex&, int)), this,
@@ -288,6 +289,7 @@ PluginUI::~PluginUI()
 {
     qApp->removeEventFilter(this);
     cancelAndWaitForWorkers();
+    disconnectPrintPanel();
     if (nurvoApp()) {
         writeWindowState();
         saveToolParameters();
@@ -296,6 +298,9 @@ PluginUI::~PluginUI()
     zipviewComponent->zlib_.close();
     downMainView();
     releaseHotkeys();
+    // Queued calls (the first zoom, the tool buttons' double clicks) must not run once the
+    // members go: the work space's teardown still processes events.
+    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
 }
 
 void PluginUI::cancelAndWaitForWorkers()
@@ -305,6 +310,7 @@ void PluginUI::cancelAndWaitForWorkers()
         coveringJob.setCancel();
         coveringJob.wait();
     }
+    cancelAndWaitForFileThreads();
 }
 
 void PluginUI::writeWindowState()
@@ -326,13 +332,7 @@ void PluginUI::initMainView()
         slave->SetVisible(source, true, true);
     }
 
-    QColor mask(setting(QStringLiteral("FillColor"), QStringLiteral("#ff0000")).toString());
-    if (!mask.isValid())
-        mask = Qt::red;
-    mask.setAlphaF(qBound(0.0, setting(QStringLiteral("FillOpacity"), 0.6).toDouble(), 1.0));
-    const bool ants = setting(QStringLiteral("InitAnts"), true).toBool();
-    workSpace.SetDefAntsDrawMode(ants ? DataView::Ants : DataView::InvertedMask);
-    mainView->SetSchemeMaskColor(mask);
+    applySelectionDisplay();
 
     GPU::FastViewport* navigatorView = mainNavigator->Viewport();
     navigatorView->Connect(source, origin, DataView::MainPlane, 1.0f, GPU::InsertAbove, nullptr);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PluginUI_pending.h"
+#include "app/FileThreads.h"
 #include "app/ToolPanelEntry.h"
 #include "app/TPalvorineActionSet.h"
 #include "app/engine/DataUtils.h"
@@ -24,6 +24,7 @@
 #include <QString>
 
 class QMenu;
+class QMimeData;
 class TexturePrew;
 
 namespace Nurvo {
@@ -82,6 +83,9 @@ public:
     bool checkReadyAndQuest();
     // The recent-files list.
     void addRecentFile(const QString& path);
+    // Files dropped onto the window: exactly one local file of a loadable extension.
+    bool shouldAcceptDrop(const QMimeData* data) const;
+    void processURLS(const QMimeData* data);
     // The window title from the program's name and the open document.
     void makeWindowTitle();
     // The covering parameters panel.
@@ -103,6 +107,10 @@ public:
     Nurvo::EyeDropperTool eyeDropper;
     Nurvo::PrintFilterCommon* printCore;
     QWidget* printPage;
+    // The image window's split mode, shown tab and tool before the print layout view took it.
+    int printSavedSplitMode;
+    int printSavedSplitTab;
+    Nurvo::DataView::AbstractTool* printSavedTool;
     FileLoadThread* loadThread;
     FileSaveThread* saveThread;
     progressObject* fileProgress;
@@ -131,6 +139,9 @@ public:
     Nurvo::PolylinesSelectionTool polylinesSelection;
     Nurvo::DataView::MoveTool handTool;
     Nurvo::DataView::ZoomTool zoomTool;
+    // The split view is set up by the first zoomInit(); the first show queues that call.
+    bool splitViewReady;
+    bool shownBefore;
 
 public slots:
     void run();
@@ -208,11 +219,45 @@ private:
     void setUpTopBar();
     void setUpPanels();
     void openTextureLibrary();
+    // The covering parameters panel's connections to the window (PluginUI_panel.cpp).
+    void connectPanel();
+    // The texture choice (PluginUI_texture.cpp): the last texture at start, a texture taken
+    // from the library or a file, and a file the preview opened by its own double click.
+    void showLastTexture();
+    void takeNewTexture(const QImage& image);
+    void takeTextureFile();
     void writeWindowState();
     void cancelAndWaitForWorkers();
+    // Loading and saving (PluginUI_loadSave.cpp): the threads and their progress panel, the
+    // teardown's wait for them, and the locked state around a running load or save.
+    void setUpFileThreads();
+    void cancelAndWaitForFileThreads();
+    void startFileWork();
+    void endFileWork();
+    // The covering run and the busy state (PluginUI_run.cpp): the tool of the first active
+    // registry entry (null when none is), and the last lock states applied.
+    Nurvo::DataView::AbstractTool* activeTool() const;
+    bool controlsEnabled = true;
+    bool workSpaceLocked = false;
+    // Unbinds the print panel when the window goes while it is shown (PluginUI_recent.cpp).
+    void disconnectPrintPanel();
+    // Runs the covering when the result shown is not current; true when there is a result now.
+    bool makeResultCurrent();
+    // The hint panes' place from a "showHints" value: "right", "left" or hidden.
+    void placeHints(const QString& hints);
+    // The selection display from the stored "InitAnts", "FillColor" and "FillOpacity".
+    void applySelectionDisplay();
     // The tool registry and the hotkeys (PluginUI_toolRegistry.cpp).
     void registerHotkeys();
     void releaseHotkeys();
     void buildToolRegistry();
     void saveToolParameters();
+    // Tool switching and the brush-size keys (PluginUI_tools.cpp); `type` is a registry id.
+    void setToolMode(int type, bool on);
+    void updateBrushSize(int step);
+    // Ends an armed colour pick and gives the image window its earlier tool back.
+    void endColorPick();
+    // Follows the application's language from now on, then dresses the window in the current
+    // language and theme (PluginUI_lang.cpp).
+    void followLanguageAndStyle();
 };

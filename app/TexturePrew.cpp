@@ -62,8 +62,28 @@ void TexturePrew::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     if (libraryAvailable)
         emit mouseDblClickEvent();
-    else
-        myClicked(QString());
+    else if (myClicked(QString()))
+        emit textureFileOpened();
+}
+
+QImage TexturePrew::textureFromPlane(Nurvo::DataStorage::PixelPlane& plane)
+{
+    using namespace Nurvo;
+    // Grey, CMYK and other spaces become 8-bit RGB through the library's QImage road, which
+    // converts from each space's own default profile.
+    if (plane.channelSet(DataStorage::FilterAll).colorSpace() != DataStorage::ColorSpaceRGB) {
+        QImage rgb;
+        DataStorage::DataStorage2QImage(rgb, plane, true);
+        DataStorage::PixelPlane converted;
+        DataStorage::QImage2DataStorage(converted, rgb, false, false);
+        plane = converted;
+    }
+    if (hasActualAlpha(plane))
+        fillBackgroundByColor(plane, DataStorage::ColorExchange(QColor(Qt::white)));
+
+    QImage shown;
+    DataStorage::DataStorage2QImage(shown, plane, false);
+    return shown;
 }
 
 bool TexturePrew::myClicked(QString fileName)
@@ -83,29 +103,13 @@ bool TexturePrew::myClicked(QString fileName)
         if (!manager.LoadPlaneWithDialog(this, start, plane, meta, nullptr, nullptr))
             return false;
         if (plane.width() < minimumSide || plane.height() < minimumSide) {
-            QMessageBox::critical(this,
-                                  QStringLiteral("%1 %2 v.%3")
-                                      .arg(AppVars::companyName(), AppVars::applicationName(),
-                                           AppVars::applicationVersion()),
-                                  tr("Image size must be not less 50x50 px."), QMessageBox::Ok);
+            QMessageBox::critical(this, AppVars::titleWithVersion(), tr("Image size must be not less 50x50 px."),
+                                  QMessageBox::Ok);
             return false;
         }
     }
 
-    // Grey, CMYK and other spaces become 8-bit RGB through the library's QImage road, which
-    // converts from each space's own default profile.
-    if (plane.channelSet(DataStorage::FilterAll).colorSpace() != DataStorage::ColorSpaceRGB) {
-        QImage rgb;
-        DataStorage::DataStorage2QImage(rgb, plane, true);
-        DataStorage::PixelPlane converted;
-        DataStorage::QImage2DataStorage(converted, rgb, false, false);
-        plane = converted;
-    }
-    if (hasActualAlpha(plane))
-        fillBackgroundByColor(plane, DataStorage::ColorExchange(QColor(Qt::white)));
-
-    QImage shown;
-    DataStorage::DataStorage2QImage(shown, plane, false);
+    QImage shown = textureFromPlane(plane);
     lastTextureFile = manager.LoadedFileName();
     reference = QStringLiteral("osfile://%1").arg(lastTextureFile);
     shown.setText(QStringLiteral("Url"), reference);

@@ -29,11 +29,6 @@ ColorExchange asSrgbValue(const ColorExchange& color)
     return ColorExchange(color.GetQColor(SmartPtr<CMM::cProfile>()));
 }
 
-NurvoApplication* nurvoApp()
-{
-    return qobject_cast<NurvoApplication*>(QCoreApplication::instance());
-}
-
 } // namespace
 
 GradientContextUI::GradientContextUI(QWidget* parent)

@@ -40,6 +40,8 @@ public:
     void setExpanded(bool expand, bool animate);
     // Replaces the content; the old one is detached and, when `deleteOld`, deleted later.
     void setContent(QWidget* content, bool deleteOld);
+    // The content widget, or null.
+    QWidget* contentWidget() const { return content; }
 
 public slots:
     void doExpand(bool val, bool animate) { setExpanded(val, animate); }

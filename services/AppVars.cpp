@@ -33,4 +33,9 @@ QString AppVars::productUrl()
     return url;
 }
 
+QString AppVars::titleWithVersion()
+{
+    return QStringLiteral("%1 %2 v.%3").arg(companyName(), applicationName(), applicationVersion());
+}
+
 } // namespace Nurvo

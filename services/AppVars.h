@@ -19,6 +19,8 @@ public:
     static QString productUrl();
     // The maker's web domain given to Qt as the organisation domain (a build setting).
     static QString organisationDomain();
+    // "NURVO Palvorine v.6.0": the title of the window without a document and of its boxes.
+    static QString titleWithVersion();
 
     // The program's own skinned styles are in use: skin resources resolve through the
     // installed style.

@@ -207,3 +207,8 @@ bool NurvoApplication::notify(QObject* receiver, QEvent* e)
         return true;
     return QApplication::notify(receiver, e);
 }
+
+NurvoApplication* nurvoApp()
+{
+    return qobject_cast<NurvoApplication*>(QCoreApplication::instance());
+}

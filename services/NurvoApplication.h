@@ -82,3 +82,6 @@ protected:
     // requests for files that do not exist are dropped.
     bool event(QEvent* event) override;
 };
+
+// The running application object, or null (tools and tests that run without one).
+NurvoApplication* nurvoApp();

@@ -104,15 +104,15 @@
     <name>FileFormat</name>
     <message>
         <source>Read error!</source>
-        <translation type="unfinished"></translation>
+        <translation>Read error!</translation>
     </message>
     <message>
         <source>Write error!</source>
-        <translation type="unfinished"></translation>
+        <translation>Write error!</translation>
     </message>
     <message>
         <source>Seek error!</source>
-        <translation type="unfinished"></translation>
+        <translation>Seek error!</translation>
     </message>
     <message>
         <source>LookIn</source>
@@ -164,31 +164,31 @@
     </message>
     <message>
         <source>Show Options</source>
-        <translation type="unfinished"></translation>
+        <translation>Show Options</translation>
     </message>
     <message>
         <source>Hide Options</source>
-        <translation type="unfinished"></translation>
+        <translation>Hide Options</translation>
     </message>
     <message>
         <source>Image types</source>
-        <translation type="unfinished"></translation>
+        <translation>Image types</translation>
     </message>
     <message>
         <source>RAW Images</source>
-        <translation type="unfinished"></translation>
+        <translation>RAW Images</translation>
     </message>
     <message>
         <source>Canceled by user</source>
-        <translation type="unfinished"></translation>
+        <translation>Canceled by user</translation>
     </message>
     <message>
         <source>Bad File Format</source>
-        <translation type="unfinished"></translation>
+        <translation>Bad File Format</translation>
     </message>
     <message>
         <source>No file format can save an image of %1 x %2 pixels.</source>
-        <translation type="unfinished"></translation>
+        <translation>No file format can save an image of %1 x %2 pixels.</translation>
     </message>
     <message>
         <source>%1 already exists.
@@ -270,58 +270,58 @@ Please verify the file name.</translation>
     <name>MacMenuBar</name>
     <message>
         <source>File</source>
-        <translation type="unfinished"></translation>
+        <translation>File</translation>
     </message>
 </context>
 <context>
     <name>MacMenuStrings</name>
     <message>
         <source>&amp;Open...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Open...</translation>
     </message>
     <message>
         <source>&amp;Save...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Save...</translation>
     </message>
     <message>
         <source>&amp;Print...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Print...</translation>
     </message>
     <message>
         <source>&amp;Run</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Run</translation>
     </message>
     <message>
         <source>&amp;Help</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Help</translation>
     </message>
     <message>
         <source>&amp;help...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Help...</translation>
     </message>
     <message>
         <source>NURVO web-site</source>
-        <translation type="unfinished"></translation>
+        <translation>NURVO web-site</translation>
     </message>
     <message>
         <source>About NURVO</source>
-        <translation type="unfinished"></translation>
+        <translation>About NURVO</translation>
     </message>
     <message>
         <source>Preferences...</source>
-        <translation type="unfinished"></translation>
+        <translation>Preferences...</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>Quit</source>
-        <translation type="unfinished"></translation>
+        <translation>Quit</translation>
     </message>
     <message>
         <source>%1 home page...</source>
-        <translation type="unfinished"></translation>
+        <translation>Go To %1 Home Page</translation>
     </message>
 </context>
 <context>
@@ -351,14 +351,14 @@ Please verify the file name.</translation>
     <name>OptionsUIClass</name>
     <message>
         <source>Recent Files</source>
-        <translation type="unfinished"></translation>
+        <translation>Recent Files</translation>
     </message>
 </context>
 <context>
     <name>QApplication</name>
     <message>
         <source>Auto</source>
-        <translation type="unfinished"></translation>
+        <translation>Auto</translation>
     </message>
 </context>
 <context>
@@ -612,6 +612,44 @@ Please verify the file name.</translation>
     <message>
         <source>DarkStyle</source>
         <translation>Dark</translation>
+    </message>
+</context>
+<context>
+    <name>Nurvo::DataView::Navigator</name>
+    <message>
+        <source>Navigator</source>
+        <translation>Navigator</translation>
+    </message>
+    <message>
+        <source>Scaling</source>
+        <translation>Scaling</translation>
+    </message>
+    <message>
+        <source>Reduce Scale</source>
+        <translation>Reduce Scale</translation>
+    </message>
+    <message>
+        <source>Increase Scale</source>
+        <translation>Increase Scale</translation>
+    </message>
+    <message>
+        <source>Fit image</source>
+        <translation>Fit Image</translation>
+    </message>
+    <message>
+        <source>NAVIGATOR_HINT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Navigator&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; Here you can navigate and scale the image. The frame shows the part of the image that is now visible in the Image Window.  Drag the frame to make other parts of the image visible. Use the slider or the buttons &lt;b&gt;+&lt;/b&gt; and &lt;b&gt;-&lt;/b&gt;, to scale the image. The fall-down menu shows some frequently used coefficients.</translation>
+    </message>
+</context>
+<context>
+    <name>PrintFilterCore</name>
+    <message>
+        <source>Printing is not available yet.</source>
+        <translation>Printing is not available yet.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
     </message>
 </context>
 </TS>

@@ -158,4 +158,364 @@
         <translation>File</translation>
     </message>
 </context>
+<context>
+    <name>PluginUI</name>
+    <message>
+        <source>startTEXT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;NURVO Palvorine&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;NURVO Palvorine lets you change the surface of an object in a realistic manner. The program applies a texture keeping the volume of an object, following its folds and creases. The new pattern looks absolutely natural and makes you see things differently. &lt;br&gt;You can apply new textures to the selected area (the &lt;b&gt;Texture&lt;/b&gt; tab) or recolor it (&lt;b&gt;Color&lt;/b&gt; tab). </translation>
+    </message>
+    <message>
+        <source>textureAngleParamTEXT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Angle&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;This parameter sets the rotation angle of the texture. A negative value rotates the texture counterclockwise, a positive one - clockwise. </translation>
+    </message>
+    <message>
+        <source>textureScaleParamTEXT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Scale&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The parameter sets the scale of the pattern. By default the scale is 100%. If you reduce the value of the parameter, the pattern size on the texture gets smaller, if you increase the value of the parameter, the pattern takes more place on the texture.</translation>
+    </message>
+    <message>
+        <source>MasterColorBoxTEXT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Change Color&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The parameter allows changing the color of the chosen texture. &lt;br&gt;When the check-box is activated, you can click on the plate and choose a new color for the texture. </translation>
+    </message>
+    <message>
+        <source>MasterColorButtonTEXT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Change Color&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;To change the color of the chosen texture, activate the check-box near the color plate, then click on the plate and choose a color. </translation>
+    </message>
+    <message>
+        <source>textureImageTEXT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Select Texture&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Double-click with the left mouse button on the square with a texture to open the &lt;b&gt;Texture Library&lt;/b&gt;.  Choose a group from the groups tree and select the texture you like with a left button double-click.   &lt;br&gt;It is possible to create your own texture. </translation>
+    </message>
+    <message>
+        <source>lightShadeTEXT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Light Source&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Use the dagger on the ball to set the probable light source when the photo was taken. The position of the light source influences the texture wrapping. </translation>
+    </message>
+    <message>
+        <source>textureBrightTEXT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Brightness&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;This parameter lets you lighten or darken the selected area. The default value is 100. The higher the value, the brighter the image is. </translation>
+    </message>
+    <message>
+        <source>miscBalanceTEXT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Deepness&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The parameter influences the amount of light and shade on an image. At 0, shades, folds and gradients are ignored; as a result the object looks flat. The higher the parameter, the more pronounced highlights and shades are, the image looks deeper. However, if the value of the parameter is too high, some parts can become overexposed or underexposed. </translation>
+    </message>
+    <message>
+        <source>miscPowerCurveTEXT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Warping&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The parameter sets the level of the texture warping. At 0, the texture is not warped at all, the higher the parameter, the more deformed the texture is.  </translation>
+    </message>
+    <message>
+        <source>ViewImageTEXT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;NURVO Palvorine&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;NURVO Palvorine lets you change the surface of an object. &lt;br&gt;You can apply new textures to the selected area (the &lt;b&gt;Texture&lt;/b&gt; tab) or recolor this area (&lt;b&gt;Color&lt;/b&gt; tab). &lt;br&gt;Please select an object with any selection tool.   </translation>
+    </message>
+    <message>
+        <source>Navigator</source>
+        <translation>Navigator</translation>
+    </message>
+    <message>
+        <source>Tool params</source>
+        <translation>Tool Settings</translation>
+    </message>
+    <message>
+        <source>Error opening texture library</source>
+        <translation>Error opening texture library</translation>
+    </message>
+    <message>
+        <source>Selection</source>
+        <translation>Selection</translation>
+    </message>
+    <message>
+        <source>No selection for save.</source>
+        <translation>No selection for save.</translation>
+    </message>
+    <message>
+        <source>Invalid type of map data.</source>
+        <translation>Invalid type of map data.</translation>
+    </message>
+    <message>
+        <source>Write error of file:
+ %1</source>
+        <translation>Write error of file:
+ %1</translation>
+    </message>
+    <message>
+        <source>Read error of file:
+ %1</source>
+        <translation>Read error of file:
+ %1</translation>
+    </message>
+    <message>
+        <source>The file is not a gray image:
+ %1</source>
+        <translation>The file is not a gray image:
+ %1</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRedo</name>
+    <message>
+        <source>Rectangle Selection</source>
+        <translation>Rectangle Selection</translation>
+    </message>
+    <message>
+        <source>Ellipse Selection</source>
+        <translation>Ellipse Selection</translation>
+    </message>
+    <message>
+        <source>Freelines Selection</source>
+        <translation>Freelines Selection</translation>
+    </message>
+    <message>
+        <source>Polylines Selection</source>
+        <translation>Polylines Selection</translation>
+    </message>
+    <message>
+        <source>Hand Tool</source>
+        <translation>Hand Tool</translation>
+    </message>
+    <message>
+        <source>Zoom Tool</source>
+        <translation>Zoom Tool</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentTools</name>
+    <message>
+        <source>HINT_RectangleSelectionTool</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Rectangle Selection&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Drag over the image to select a rectangular area. Hold down the left mouse button on the selection button to choose another shape. The hotkey &lt;b&gt;V&lt;/b&gt; switches to the next selection shape.</translation>
+    </message>
+    <message>
+        <source>HINT_EllipseSelectionTool</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Ellipse Selection&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Drag over the image to select an elliptical area. Hold down the left mouse button on the selection button to choose another shape. The hotkey &lt;b&gt;V&lt;/b&gt; switches to the next selection shape.</translation>
+    </message>
+    <message>
+        <source>HINT_FreelinesSelectionTool</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Freelines Selection&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Draw the outline of the area freehand with the left mouse button held down. The hotkey &lt;b&gt;V&lt;/b&gt; switches to the next selection shape.</translation>
+    </message>
+    <message>
+        <source>HINT_PolylinesSelectionTool</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Polylines Selection&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Click point by point to outline the area with straight lines. The hotkey &lt;b&gt;V&lt;/b&gt; switches to the next selection shape.</translation>
+    </message>
+    <message>
+        <source>HINT_HandTool</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Hand Tool&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Drag the image to see the parts that are out of view. A double click on the button fits the image into the window. The hotkey is &lt;b&gt;H&lt;/b&gt;.</translation>
+    </message>
+    <message>
+        <source>HINT_ZoomTool</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Zoom Tool&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Click on the image to zoom in, or hold down &lt;b&gt;Alt&lt;/b&gt; and click to zoom out. Drag a frame to fit that part of the image into the window. A double click on the button shows the image at 100%. The hotkey is &lt;b&gt;Z&lt;/b&gt;.</translation>
+    </message>
+</context>
+<context>
+    <name>HotkeysUI</name>
+    <message>
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>Open Image</source>
+        <translation>Open Image</translation>
+    </message>
+    <message>
+        <source>Save Image</source>
+        <translation>Save Image</translation>
+    </message>
+    <message>
+        <source>Print Image</source>
+        <translation>Print Image</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Zoom In</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Zoom Out</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>Quick Selection</source>
+        <translation>Quick Selection</translation>
+    </message>
+    <message>
+        <source>Next Selection Tool</source>
+        <translation>Next Selection Tool</translation>
+    </message>
+    <message>
+        <source>Select Eraser</source>
+        <translation>Select Eraser</translation>
+    </message>
+    <message>
+        <source>Deselect</source>
+        <translation>Deselect</translation>
+    </message>
+    <message>
+        <source>All select</source>
+        <translation>All select</translation>
+    </message>
+    <message>
+        <source>Inverse select</source>
+        <translation>Inverse select</translation>
+    </message>
+    <message>
+        <source>Restore Brush</source>
+        <translation>Restore Brush</translation>
+    </message>
+    <message>
+        <source>Hand</source>
+        <translation>Hand</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+</context>
+<context>
+    <name>TPalvorineActionSet</name>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+</context>
+<context>
+    <name>FileLoadThread</name>
+    <message>
+        <source>Unable to create document</source>
+        <translation>Unable to create document</translation>
+    </message>
+    <message>
+        <source>Unable to make Lab data</source>
+        <translation>Unable to make Lab data</translation>
+    </message>
+    <message>
+        <source>Error file loading</source>
+        <translation>Error file loading</translation>
+    </message>
+</context>
+<context>
+    <name>ImageWindow</name>
+    <message>
+        <source>Original</source>
+        <translation>Original</translation>
+    </message>
+    <message>
+        <source>Processing</source>
+        <translation>Processing</translation>
+    </message>
+</context>
+<context>
+    <name>QApplication</name>
+    <message>
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Interrupt image processing?</source>
+        <translation>Interrupt image processing?</translation>
+    </message>
+</context>
+<context>
+    <name>Tessavane</name>
+    <message>
+        <source>Select mask is not presented...</source>
+        <translation>Select mask is not presented...</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsUIClass</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferences</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Interface Scale</source>
+        <translation>Interface Scale</translation>
+    </message>
+    <message>
+        <source>Interface Theme</source>
+        <translation>Interface Theme</translation>
+    </message>
+    <message>
+        <source>Initial Scale</source>
+        <translation>Initial Image Scale</translation>
+    </message>
+    <message>
+        <source>Fit to view</source>
+        <translation>Fit to View</translation>
+    </message>
+    <message>
+        <source>100%</source>
+        <translation>100%</translation>
+    </message>
+    <message>
+        <source>Selection Mode</source>
+        <translation>Selection Area</translation>
+    </message>
+    <message>
+        <source>&quot;Marching ants&quot;</source>
+        <translation>&quot;Marching ants&quot;</translation>
+    </message>
+    <message>
+        <source>Filled with color</source>
+        <translation>Filled with color</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Opacity</translation>
+    </message>
+    <message>
+        <source>Hints Panel</source>
+        <translation>Hints Panel</translation>
+    </message>
+    <message>
+        <source>Under Settings Panel</source>
+        <translation>Under Settings Panel</translation>
+    </message>
+    <message>
+        <source>Under Image Window</source>
+        <translation>Under Image Window</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Hide</translation>
+    </message>
+    <message>
+        <source>Recent Files</source>
+        <translation>Recent Files</translation>
+    </message>
+    <message>
+        <source>Use OS File Dialog</source>
+        <translation>Use OS File Dialog</translation>
+    </message>
+    <message>
+        <source>Lock the Control Panel</source>
+        <translation>Lock the Control Panel</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Default</translation>
+    </message>
+</context>
 </TS>

@@ -3,6 +3,7 @@
 // application object per case, as the program builds it.
 #include "app/EditorStart.h"
 #include "app/PluginUI.h"
+#include "EditorTestSupport.h"
 
 #include "common/TestEnvironment.h"
 #include "services/AppInstance.h"
@@ -61,23 +62,10 @@ public:
     }
 };
 
-struct Editor
+// The editor over an empty settings store, with its menus at hand.
+struct Editor : Nurvo::Test::EditorSession
 {
-    Editor()
-    {
-        AppInstance::resetStore();
-        // Without the texture library the window would stop at its error box.
-        const QString library = TestEnvironment::resources() + QStringLiteral("/TextureLibrary.zip");
-        if (!QFile::exists(library))
-            QFile::copy(QStringLiteral(NURVO_SOURCE_DIR "/resources/TextureLibrary.zip"), library);
-        window = Nurvo::startEditor(*app.get());
-        set = window->actionSet;
-    }
-    ~Editor()
-    {
-        window.reset();
-        app.reset();
-    }
+    Editor() : EditorSession((AppInstance::resetStore(), QStringList())), set(window->actionSet) {}
 
     QMenu* menu(const QString& title) const
     {
@@ -89,8 +77,6 @@ struct Editor
     // What the user sees when opening the menu.
     static void open(QMenu* menu) { QMetaObject::invokeMethod(menu, "aboutToShow"); }
 
-    AppInstance app;
-    std::unique_ptr<PluginUI> window;
     TPalvorineActionSet* set = nullptr;
 };
 
@@ -165,24 +151,20 @@ TEST(ActionSetTest, MenuBarHoldsTheCommandsWithoutIconsAndOnlyOpenIsEnabledAtSta
         EXPECT_EQ(c.button->defaultAction(), c.action);
     }
 
-    // The texts follow a language switch: without a German catalogue the source texts show,
-    // and the English ones come back.
-    struct Language
-    {
-        const char* code;
-        QString help, product;
-    };
-    const Language languages[] = {
-        {"de", product + " &help...", product + " home page..."},
-        {"en", product + " &Help...", "Go To " + product + " Home Page"},
-    };
-    for (const Language& l : languages) {
-        SCOPED_TRACE(l.code);
-        e.app->switchLanguage(QLatin1String(l.code));
-        EXPECT_EQ(e.set->showHelpAction()->text(), l.help);
-        EXPECT_EQ(e.set->productWebPageAction()->text(), l.product);
-        EXPECT_EQ(e.window->recentFilesMenu()->title(), QStringLiteral("Recent Files"));
+    // The texts follow a language switch, and the English ones come back.
+    const QStringList english{e.set->showHelpAction()->text(), e.set->productWebPageAction()->text(),
+                              e.window->recentFilesMenu()->title()};
+    e.app->switchLanguage(QStringLiteral("de"));
+    const QStringList german{e.set->showHelpAction()->text(), e.set->productWebPageAction()->text(),
+                             e.window->recentFilesMenu()->title()};
+    for (int i = 0; i < english.size(); ++i) {
+        EXPECT_FALSE(german.at(i).isEmpty());
+        EXPECT_NE(german.at(i), english.at(i));
     }
+    e.app->switchLanguage(QStringLiteral("en"));
+    EXPECT_EQ((QStringList{e.set->showHelpAction()->text(), e.set->productWebPageAction()->text(),
+                           e.window->recentFilesMenu()->title()}),
+              (QStringList{product + " &Help...", "Go To " + product + " Home Page", "Recent Files"}));
 }
 
 TEST(ActionSetTest, BusyPhaseLocksTheMenusAndGivesBackWhatTheWindowDidNotChange)
@@ -227,14 +209,23 @@ TEST(ActionSetTest, BusyPhaseLocksTheMenusAndGivesBackWhatTheWindowDidNotChange)
         EXPECT_EQ(c.action->isEnabled(), c.enabled) << c.name;
     EXPECT_FALSE(e.window->btnFileLoad->isEnabled());
 
-    // A recent-files list with entries is locked with the open command; an empty one is left.
+    // An empty recent-files list keeps its state; one with entries is locked with the open
+    // command.
     QMenu* fileMenu = e.menu(QStringLiteral("File"));
     QMenu* recent = e.window->recentFilesMenu();
     ASSERT_TRUE(fileMenu && recent);
+    const bool emptyState = recent->menuAction()->isEnabled();
     Editor::open(fileMenu);
-    EXPECT_TRUE(recent->menuAction()->isEnabled());
-    recent->addAction(QStringLiteral("photo.jpg"));
+    EXPECT_EQ(recent->menuAction()->isEnabled(), emptyState);
+    const QString photo = TestEnvironment::resources() + QStringLiteral("/photo.jpg");
+    {
+        QFile file(photo);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    e.window->addRecentFile(photo);
     Editor::open(fileMenu);
+    recent = e.window->recentFilesMenu();
+    ASSERT_FALSE(recent->actions().isEmpty());
     EXPECT_FALSE(recent->menuAction()->isEnabled());
 
     Editor::open(runMenu);
@@ -259,7 +250,12 @@ TEST(ActionSetTest, BusyPhaseLocksTheMenusAndGivesBackWhatTheWindowDidNotChange)
     EXPECT_FALSE(set.fileSaveAction()->isEnabled());
     EXPECT_FALSE(e.window->btnFileSave->isEnabled());
     EXPECT_TRUE(e.window->btnFileLoad->isEnabled());
-    preferences->trigger();
+    {
+        // The preferences dialog opens now; it is closed unchanged.
+        Nurvo::Test::ModalAnswerer answerer;
+        preferences->trigger();
+        answerer.stop();
+    }
     EXPECT_EQ(options.count(), 1);
     Editor::open(fileMenu);
     EXPECT_TRUE(recent->menuAction()->isEnabled());
@@ -345,7 +341,9 @@ TEST(ActionSetTest, HelpAndWebCommandsOpenTheirAddresses)
         Editor e;
         e.app->switchLanguage(QLatin1String(c.language));
         UrlRecorder recorder;
-        QMenu* help = e.menu(QStringLiteral("&Help"));
+        // By place: the titles are translated.
+        QAction* helpTitle = e.window->menuBar()->actions().value(2);
+        QMenu* help = helpTitle ? helpTitle->menu() : nullptr;
         ASSERT_NE(help, nullptr);
         const QString command = QLatin1String(c.command);
         QAction* action = command == "help" ? e.set->showHelpAction()

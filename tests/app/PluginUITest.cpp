@@ -3,6 +3,7 @@
 // prepares, then the window's state written back when it goes.
 #include "app/EditorStart.h"
 #include "app/PluginUI.h"
+#include "EditorTestSupport.h"
 
 #include "app/engine/CoverTestSupport.h"
 #include "common/TestEnvironment.h"
@@ -52,54 +53,6 @@ void installLibrary(bool present)
         ASSERT_TRUE(QFile::copy(kLibrary, installedLibrary()));
     }
 }
-
-// Every modal window that opens while it watches (message boxes and dialogs), closed at
-// once so that a case never hangs on one.
-class ModalWatcher : public QObject
-{
-public:
-    struct Seen
-    {
-        QString className;
-        QString title;
-        QString text;
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
-    };
-
-    ModalWatcher()
-    {
-        timer.setInterval(20);
-        QObject::connect(&timer, &QTimer::timeout, this, [this] { closeModal(); });
-        timer.start();
-    }
-
-    // Before the application object goes: a timer must not outlive its event dispatcher.
-    void stop() { timer.stop(); }
-
-    std::vector<Seen> seen;
-
-private:
-    void closeModal()
-    {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        Seen s;
-        s.className = QString::fromLatin1(modal->metaObject()->className());
-        s.title = modal->windowTitle();
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            s.text = box->text();
-            s.icon = box->icon();
-        }
-        seen.push_back(s);
-        if (auto* dialog = qobject_cast<QDialog*>(modal))
-            dialog->reject();
-        else
-            modal->close();
-    }
-
-    QTimer timer;
-};
 
 // Records the file-open requests that reach the window and whether it was shown by then.
 class OpenSpy : public QObject
@@ -169,7 +122,7 @@ struct EditorRun
     }
 
     AppInstance app;
-    ModalWatcher modals;
+    Nurvo::Test::ModalAnswerer modals;
     std::unique_ptr<PluginUI> window;
 };
 
@@ -434,7 +387,7 @@ TEST_F(PluginUITest, MissingTextureLibraryIsReportedAndTheWindowStillOpens)
         run.start();
         PluginUI& w = *run.window;
         EXPECT_TRUE(w.isVisible());
-        std::vector<ModalWatcher::Seen> boxes = run.modals.seen;
+        std::vector<Nurvo::Test::ModalAnswerer::Seen> boxes = run.modals.seen;
         if (present) {
             EXPECT_TRUE(boxes.empty());
         } else {

@@ -2,6 +2,7 @@
 // one NurvoApplication per case over a settings store the case prepares.
 #include "app/EditorStart.h"
 #include "app/PluginUI.h"
+#include "EditorFixture.h"
 
 #include "common/TestEnvironment.h"
 #include "services/AppInstance.h"
@@ -28,28 +29,6 @@ namespace {
 
 using Nurvo::Test::TestEnvironment;
 using Params = std::map<QString, QVariant>;
-
-// The window as the program starts it; it goes before the application object, which syncs
-// the store.
-struct Editor
-{
-    Editor()
-    {
-        const QString library = TestEnvironment::resources() + QStringLiteral("/TextureLibrary.zip");
-        if (!QFile::exists(library))
-            QFile::copy(QStringLiteral(NURVO_SOURCE_DIR "/resources/TextureLibrary.zip"), library);
-        window = Nurvo::startEditor(*app.get());
-    }
-    ~Editor() { finish(); }
-    void finish()
-    {
-        window.reset();
-        app.reset();
-    }
-
-    AppInstance app;
-    std::unique_ptr<PluginUI> window;
-};
 
 Params toolParams(const Nurvo::MyAbstractTool& tool)
 {
@@ -242,8 +221,11 @@ TEST(ToolRegistryTest, SelectionButtonShowsTheRectangleAndRoutesItsClicks)
 
     // A right click asks for the context menu.
     QSignalSpy contextRequests(button, SIGNAL(customContextMenuRequested(const QPoint&)));
+    // The window answers with the menu, which runs its own loop until it is closed.
+    poll.start(20);
     QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(4, 4), button->mapToGlobal(QPoint(4, 4)));
     QApplication::sendEvent(button, &rightClick);
+    poll.stop();
     EXPECT_EQ(contextRequests.count(), 1);
 
     EXPECT_TRUE(takesConnection(button, SIGNAL(clicked(bool)), &w, SLOT(toolClicked(bool))));

@@ -101,9 +101,10 @@ TEST(CommonTextTest, LanguageSwitchReplacesTheTexts)
         const char* loadStatus;
         const char* homeTip;
     };
-    // French has no catalogue here: the source texts and keys show.
+    // French comes from the product's own catalogue (checked below for translated, not
+    // source, texts); German from this test's small catalogue.
     const Case cases[] = {
-        {"fr", "Load image from file", "HINT_LoadImage", "Palvorine home page..."},
+        {"fr", nullptr, nullptr, nullptr},
         {"de", "Bild aus Datei laden", "<b>Bild öffnen</b>", "Palvorine-Homepage..."},
         {"en", "Open Image", nullptr, "Go To Palvorine Home Page"},
     };
@@ -112,6 +113,16 @@ TEST(CommonTextTest, LanguageSwitchReplacesTheTexts)
         app()->switchLanguage(QLatin1String(c.language));
         setCommonText(&load, btnLoadImage);
         setCommonText(&home, btnHomePage);
+        if (!c.loadTip) {
+            for (const QString& shown : {load.toolTip(), home.toolTip()}) {
+                EXPECT_FALSE(shown.isEmpty()) << c.language;
+                for (const char* untranslated : {"Load image from file", "Open Image", "Palvorine home page...",
+                                                 "Go To Palvorine Home Page"})
+                    EXPECT_NE(shown, QLatin1String(untranslated)) << c.language;
+            }
+            EXPECT_TRUE(load.statusTip().startsWith(QStringLiteral("<FONT COLOR=\"#18115A\">"))) << c.language;
+            continue;
+        }
         EXPECT_EQ(load.toolTip(), QString::fromUtf8(c.loadTip)) << c.language;
         if (c.loadStatus) {
             EXPECT_EQ(load.statusTip(), QString::fromUtf8(c.loadStatus)) << c.language;

@@ -1,0 +1,29 @@
+include_guard(GLOBAL)
+
+# Compiles every catalogue resources/Translations/<name>_<code>.ts that exists for an offered
+# language (a language whose file is still missing is simply not built) into the current binary
+# folder. Sets <out_ts> to the catalogues, <out_qm> to the compiled files and <out_qrc> to
+# their lines for a resource file, each aliased "<name>_<code>.qm".
+function(nurvo_add_catalogues name out_ts out_qm out_qrc)
+  # The interface languages the program offers, as the application object names its catalogues
+  # ("<name>_<code>.qm"; Japanese is "jp").
+  set(languages en de fr es ru it pt jp)
+  file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/Translations/${name}_*.ts)
+  set(catalogues "")
+  foreach(ts IN LISTS found)
+    get_filename_component(stem ${ts} NAME_WE)
+    string(REGEX REPLACE "^${name}_" "" code "${stem}")
+    if(code IN_LIST languages)
+      list(APPEND catalogues ${ts})
+    endif()
+  endforeach()
+  qt5_add_translation(qm_files ${catalogues})
+  set(lines "")
+  foreach(qm IN LISTS qm_files)
+    get_filename_component(file ${qm} NAME)
+    string(APPEND lines "    <file alias=\"${file}\">${qm}</file>\n")
+  endforeach()
+  set(${out_ts} ${catalogues} PARENT_SCOPE)
+  set(${out_qm} ${qm_files} PARENT_SCOPE)
+  set(${out_qrc} "${lines}" PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,521 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="it_IT" sourcelanguage="en">
+<context>
+    <name>PluginUIClass</name>
+    <message>
+        <source>Load selection</source>
+        <translation>Carica selezione</translation>
+    </message>
+    <message>
+        <source>BTN_STROKELOAD_HINT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Carica selezione&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Il pulsante carica le aree selezionate salvate in un file (&lt;b&gt;.palvo&lt;/b&gt;). </translation>
+    </message>
+    <message>
+        <source>Save selection</source>
+        <translation>Salva selezione</translation>
+    </message>
+    <message>
+        <source>BTN_STROKESAVE_HINT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Salva selezione&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Il pulsante salva le aree selezionate in un file in formato &lt;b&gt;.palvo&lt;/b&gt;.</translation>
+    </message>
+    <message>
+        <source>Quick Selection</source>
+        <translation>Selezione rapida</translation>
+    </message>
+    <message>
+        <source>BTN_COMPLEX_QUICKBRUSH_HINT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Selezione rapida&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Lo strumento seleziona un oggetto analizzando i colori dei pixel vicini. Dipingi con questo pennello sull'immagine: la selezione si espande, trova i bordi e riempie le aree.   </translation>
+    </message>
+    <message>
+        <source>TIP_SelectEraser</source>
+        <translation>Gomma</translation>
+    </message>
+    <message>
+        <source>HELP_SelectEraser</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Gomma&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Lo strumento permette di modificare o rimuovere una selezione. Il tasto di scelta rapida è &lt;b&gt;E&lt;/b&gt;.</translation>
+    </message>
+    <message>
+        <source>Restore Brush</source>
+        <translation>Pennello storia</translation>
+    </message>
+    <message>
+        <source>BTN_COMPLEX_RESTOREBRUSH_HINT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Pennello storia&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Questo strumento riporta l'area al suo stato originale.</translation>
+    </message>
+    <message>
+        <source>WorkTextureTEXT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Trama&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Usa la scheda &lt;b&gt;Trama&lt;/b&gt; per applicare una nuova trama all'oggetto. Per scegliere una trama, fai doppio clic con il tasto sinistro del mouse sul riquadro con il motivo. Si aprirà la &lt;b&gt;Libreria trame&lt;/b&gt;.</translation>
+    </message>
+    <message>
+        <source>Texture</source>
+        <translation>Trama</translation>
+    </message>
+    <message>
+        <source>WorkColorTEXT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Colore&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Usa la scheda &lt;b&gt;Colore&lt;/b&gt; se vuoi solo cambiare il colore dell'oggetto. Scegli un colore e premi il pulsante Esegui.</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Colore</translation>
+    </message>
+    <message>
+        <source>Angle</source>
+        <translation>Angolo</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Scala</translation>
+    </message>
+    <message>
+        <source>viewGridTEXT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Tavolozza colori&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Per scegliere un colore dalla tavolozza, fai clic con il tasto sinistro su un colore qualsiasi. Puoi anche prendere un colore dall'immagine originale: fai clic con il tasto sinistro su un punto dell'immagine originale tenendo premuto il tasto Ctrl (o Comando su Mac).&lt;br&gt;Il colore selezionato viene mostrato nel riquadro colore a destra. </translation>
+    </message>
+    <message>
+        <source>frendlyColorTEXT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Colori personalizzati&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Qui puoi salvare i tuoi colori preferiti. Per salvare un colore, trascinalo dal riquadro colore su una cella qualsiasi della tavolozza (anche se la cella è già occupata).&lt;br&gt;Per scegliere un colore dalla mini-tavolozza, fai clic su di esso con il tasto sinistro del mouse. Per rimuovere un colore, fai clic con il tasto destro.   </translation>
+    </message>
+    <message>
+        <source>MonoColorBoxTEXT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Colore selezionato&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Il riquadro mostra il colore selezionato. Premi il pulsante Esegui (nel menu in alto) per applicare il nuovo colore all'area selezionata.</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Luminosità</translation>
+    </message>
+    <message>
+        <source>Deepness</source>
+        <translation>Profondità</translation>
+    </message>
+    <message>
+        <source>Warping</source>
+        <translation>Deformazione</translation>
+    </message>
+    <message>
+        <source>ButtonAllResetTEXT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Ripristina impostazioni predefinite&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Il pulsante ripristina i valori predefiniti dei parametri.</translation>
+    </message>
+    <message>
+        <source>Reset to Default Settings</source>
+        <translation>Ripristina impostazioni predefinite</translation>
+    </message>
+</context>
+<context>
+    <name>MacMenu</name>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Apri...</translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation>&amp;Salva...</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>S&amp;tampa...</translation>
+    </message>
+    <message>
+        <source>&amp;Run</source>
+        <translation>&amp;Esegui</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Guida</translation>
+    </message>
+    <message>
+        <source>&amp;help...</source>
+        <translation>&amp;Guida...</translation>
+    </message>
+    <message>
+        <source>NURVO web-site</source>
+        <translation>Sito web NURVO</translation>
+    </message>
+    <message>
+        <source>About NURVO</source>
+        <translation>Informazioni su NURVO</translation>
+    </message>
+    <message>
+        <source>Preferences...</source>
+        <translation>Preferenze...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Esci</translation>
+    </message>
+    <message>
+        <source>%1 home page...</source>
+        <translation>Vai alla pagina iniziale di %1</translation>
+    </message>
+</context>
+<context>
+    <name>MacMenuBar</name>
+    <message>
+        <source>File</source>
+        <translation>Archivio</translation>
+    </message>
+</context>
+<context>
+    <name>PluginUI</name>
+    <message>
+        <source>startTEXT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;NURVO Palvorine&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;NURVO Palvorine permette di cambiare la superficie di un oggetto in modo realistico. Il programma applica una trama mantenendo il volume dell'oggetto e seguendone pieghe e grinze. Il nuovo motivo appare del tutto naturale e ti fa vedere le cose in modo diverso. &lt;br&gt;Puoi applicare nuove trame all'area selezionata (scheda &lt;b&gt;Trama&lt;/b&gt;) o cambiarne il colore (scheda &lt;b&gt;Colore&lt;/b&gt;). </translation>
+    </message>
+    <message>
+        <source>textureAngleParamTEXT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Angolo&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Questo parametro imposta l'angolo di rotazione della trama. Un valore negativo ruota la trama in senso antiorario, uno positivo in senso orario. </translation>
+    </message>
+    <message>
+        <source>textureScaleParamTEXT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Scala&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Il parametro imposta la scala del motivo. Per impostazione predefinita la scala è 100%. Riducendo il valore, il motivo sulla trama diventa più piccolo; aumentandolo, il motivo occupa più spazio sulla trama.</translation>
+    </message>
+    <message>
+        <source>MasterColorBoxTEXT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Cambia colore&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Il parametro permette di cambiare il colore della trama scelta. &lt;br&gt;Quando la casella è selezionata, puoi fare clic sul campione e scegliere un nuovo colore per la trama. </translation>
+    </message>
+    <message>
+        <source>MasterColorButtonTEXT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Cambia colore&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Per cambiare il colore della trama scelta, seleziona la casella accanto al campione di colore, poi fai clic sul campione e scegli un colore. </translation>
+    </message>
+    <message>
+        <source>textureImageTEXT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Scegli trama&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Fai doppio clic con il tasto sinistro del mouse sul riquadro con la trama per aprire la &lt;b&gt;Libreria trame&lt;/b&gt;. Scegli un gruppo dall'albero dei gruppi e seleziona la trama che preferisci con un doppio clic del tasto sinistro. &lt;br&gt;Puoi anche creare una trama personalizzata. </translation>
+    </message>
+    <message>
+        <source>lightShadeTEXT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Sorgente luminosa&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Usa l'indicatore sulla sfera per impostare la probabile posizione della sorgente luminosa al momento dello scatto. La posizione della sorgente luminosa influisce sul modo in cui la trama avvolge l'oggetto. </translation>
+    </message>
+    <message>
+        <source>textureBrightTEXT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Luminosità&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Questo parametro permette di schiarire o scurire l'area selezionata. Il valore predefinito è 100. Più alto è il valore, più luminosa è l'immagine. </translation>
+    </message>
+    <message>
+        <source>miscBalanceTEXT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Profondità&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Il parametro influisce sulla quantità di luci e ombre nell'immagine. A 0, ombre, pieghe e sfumature vengono ignorate e l'oggetto appare piatto. Più alto è il valore, più marcate sono le luci e le ombre e più profonda appare l'immagine. Tuttavia, se il valore è troppo alto, alcune parti possono risultare sovraesposte o sottoesposte. </translation>
+    </message>
+    <message>
+        <source>miscPowerCurveTEXT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Deformazione&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Il parametro imposta il livello di deformazione della trama. A 0 la trama non viene deformata affatto; più alto è il valore, più la trama risulta deformata.  </translation>
+    </message>
+    <message>
+        <source>ViewImageTEXT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;NURVO Palvorine&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;NURVO Palvorine permette di cambiare la superficie di un oggetto. &lt;br&gt;Puoi applicare nuove trame all'area selezionata (scheda &lt;b&gt;Trama&lt;/b&gt;) o cambiare il colore di quest'area (scheda &lt;b&gt;Colore&lt;/b&gt;). &lt;br&gt;Seleziona un oggetto con uno qualsiasi degli strumenti di selezione.   </translation>
+    </message>
+    <message>
+        <source>Navigator</source>
+        <translation>Navigatore</translation>
+    </message>
+    <message>
+        <source>Tool params</source>
+        <translation>Impostazioni strumento</translation>
+    </message>
+    <message>
+        <source>Error opening texture library</source>
+        <translation>Errore nell'apertura della libreria trame</translation>
+    </message>
+    <message>
+        <source>Selection</source>
+        <translation>Selezione</translation>
+    </message>
+    <message>
+        <source>No selection for save.</source>
+        <translation>Nessuna selezione da salvare.</translation>
+    </message>
+    <message>
+        <source>Invalid type of map data.</source>
+        <translation>Tipo di dati della mappa non valido.</translation>
+    </message>
+    <message>
+        <source>Write error of file:
+ %1</source>
+        <translation>Errore di scrittura del file:
+ %1</translation>
+    </message>
+    <message>
+        <source>Read error of file:
+ %1</source>
+        <translation>Errore di lettura del file:
+ %1</translation>
+    </message>
+    <message>
+        <source>The file is not a gray image:
+ %1</source>
+        <translation>Il file non è un'immagine in scala di grigi:
+ %1</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRedo</name>
+    <message>
+        <source>Rectangle Selection</source>
+        <translation>Selezione rettangolare</translation>
+    </message>
+    <message>
+        <source>Ellipse Selection</source>
+        <translation>Selezione ellittica</translation>
+    </message>
+    <message>
+        <source>Freelines Selection</source>
+        <translation>Selezione a mano libera</translation>
+    </message>
+    <message>
+        <source>Polylines Selection</source>
+        <translation>Selezione poligonale</translation>
+    </message>
+    <message>
+        <source>Hand Tool</source>
+        <translation>Strumento mano</translation>
+    </message>
+    <message>
+        <source>Zoom Tool</source>
+        <translation>Strumento zoom</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentTools</name>
+    <message>
+        <source>HINT_RectangleSelectionTool</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Selezione rettangolare&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Trascina sull'immagine per selezionare un'area rettangolare. Tieni premuto il tasto sinistro del mouse sul pulsante di selezione per scegliere un'altra forma. Il tasto di scelta rapida &lt;b&gt;V&lt;/b&gt; passa alla forma di selezione successiva.</translation>
+    </message>
+    <message>
+        <source>HINT_EllipseSelectionTool</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Selezione ellittica&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Trascina sull'immagine per selezionare un'area ellittica. Tieni premuto il tasto sinistro del mouse sul pulsante di selezione per scegliere un'altra forma. Il tasto di scelta rapida &lt;b&gt;V&lt;/b&gt; passa alla forma di selezione successiva.</translation>
+    </message>
+    <message>
+        <source>HINT_FreelinesSelectionTool</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Selezione a mano libera&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Disegna a mano libera il contorno dell'area tenendo premuto il tasto sinistro del mouse. Il tasto di scelta rapida &lt;b&gt;V&lt;/b&gt; passa alla forma di selezione successiva.</translation>
+    </message>
+    <message>
+        <source>HINT_PolylinesSelectionTool</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Selezione poligonale&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Fai clic punto per punto per delimitare l'area con linee rette. Il tasto di scelta rapida &lt;b&gt;V&lt;/b&gt; passa alla forma di selezione successiva.</translation>
+    </message>
+    <message>
+        <source>HINT_HandTool</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Strumento mano&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Trascina l'immagine per vedere le parti fuori dalla vista. Un doppio clic sul pulsante adatta l'immagine alla finestra. Il tasto di scelta rapida è &lt;b&gt;H&lt;/b&gt;.</translation>
+    </message>
+    <message>
+        <source>HINT_ZoomTool</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Strumento zoom&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Fai clic sull'immagine per ingrandire, oppure tieni premuto &lt;b&gt;Alt&lt;/b&gt; e fai clic per ridurre. Trascina una cornice per adattare quella parte dell'immagine alla finestra. Un doppio clic sul pulsante mostra l'immagine al 100%. Il tasto di scelta rapida è &lt;b&gt;Z&lt;/b&gt;.</translation>
+    </message>
+</context>
+<context>
+    <name>HotkeysUI</name>
+    <message>
+        <source>Help</source>
+        <translation>Guida</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Informazioni</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Esegui</translation>
+    </message>
+    <message>
+        <source>Open Image</source>
+        <translation>Apri immagine</translation>
+    </message>
+    <message>
+        <source>Save Image</source>
+        <translation>Salva immagine</translation>
+    </message>
+    <message>
+        <source>Print Image</source>
+        <translation>Stampa immagine</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Ingrandisci</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Riduci</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Ripeti</translation>
+    </message>
+    <message>
+        <source>Quick Selection</source>
+        <translation>Selezione rapida</translation>
+    </message>
+    <message>
+        <source>Next Selection Tool</source>
+        <translation>Strumento di selezione successivo</translation>
+    </message>
+    <message>
+        <source>Select Eraser</source>
+        <translation>Strumento gomma</translation>
+    </message>
+    <message>
+        <source>Deselect</source>
+        <translation>Deseleziona</translation>
+    </message>
+    <message>
+        <source>All select</source>
+        <translation>Seleziona tutto</translation>
+    </message>
+    <message>
+        <source>Inverse select</source>
+        <translation>Inverti selezione</translation>
+    </message>
+    <message>
+        <source>Restore Brush</source>
+        <translation>Pennello storia</translation>
+    </message>
+    <message>
+        <source>Hand</source>
+        <translation>Strumento mano</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Strumento zoom</translation>
+    </message>
+</context>
+<context>
+    <name>TPalvorineActionSet</name>
+    <message>
+        <source>Version</source>
+        <translation>Versione</translation>
+    </message>
+</context>
+<context>
+    <name>FileLoadThread</name>
+    <message>
+        <source>Unable to create document</source>
+        <translation>Impossibile creare il documento</translation>
+    </message>
+    <message>
+        <source>Unable to make Lab data</source>
+        <translation>Impossibile creare i dati Lab</translation>
+    </message>
+    <message>
+        <source>Error file loading</source>
+        <translation>Errore durante il caricamento del file</translation>
+    </message>
+</context>
+<context>
+    <name>ImageWindow</name>
+    <message>
+        <source>Original</source>
+        <translation>Originale</translation>
+    </message>
+    <message>
+        <source>Processing</source>
+        <translation>Elaborazione</translation>
+    </message>
+</context>
+<context>
+    <name>QApplication</name>
+    <message>
+        <source>Warning</source>
+        <translation>Attenzione</translation>
+    </message>
+    <message>
+        <source>Interrupt image processing?</source>
+        <translation>Interrompere l'elaborazione dell'immagine?</translation>
+    </message>
+</context>
+<context>
+    <name>Tessavane</name>
+    <message>
+        <source>Select mask is not presented...</source>
+        <translation>Maschera di selezione assente...</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsUIClass</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferenze</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Lingua</translation>
+    </message>
+    <message>
+        <source>Interface Scale</source>
+        <translation>Scala interfaccia</translation>
+    </message>
+    <message>
+        <source>Interface Theme</source>
+        <translation>Tema interfaccia</translation>
+    </message>
+    <message>
+        <source>Initial Scale</source>
+        <translation>Scala iniziale immagine</translation>
+    </message>
+    <message>
+        <source>Fit to view</source>
+        <translation>Adatta alla vista</translation>
+    </message>
+    <message>
+        <source>100%</source>
+        <translation>100%</translation>
+    </message>
+    <message>
+        <source>Selection Mode</source>
+        <translation>Area selezionata</translation>
+    </message>
+    <message>
+        <source>&quot;Marching ants&quot;</source>
+        <translation>&quot;Formiche in marcia&quot;</translation>
+    </message>
+    <message>
+        <source>Filled with color</source>
+        <translation>Riempita di colore</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Opacità</translation>
+    </message>
+    <message>
+        <source>Hints Panel</source>
+        <translation>Pannello suggerimenti</translation>
+    </message>
+    <message>
+        <source>Under Settings Panel</source>
+        <translation>Sotto il pannello impostazioni</translation>
+    </message>
+    <message>
+        <source>Under Image Window</source>
+        <translation>Sotto la finestra immagine</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Nascondi</translation>
+    </message>
+    <message>
+        <source>Recent Files</source>
+        <translation>File recenti</translation>
+    </message>
+    <message>
+        <source>Use OS File Dialog</source>
+        <translation>Usa la finestra file del sistema</translation>
+    </message>
+    <message>
+        <source>Lock the Control Panel</source>
+        <translation>Blocca il pannello di controllo</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predefinito</translation>
+    </message>
+</context>
+</TS>

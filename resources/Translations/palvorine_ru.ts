@@ -1,0 +1,521 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU" sourcelanguage="en">
+<context>
+    <name>PluginUIClass</name>
+    <message>
+        <source>Load selection</source>
+        <translation>Загрузить выделение</translation>
+    </message>
+    <message>
+        <source>BTN_STROKELOAD_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Загрузить выделение&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Кнопка загружает выделенные области, сохранённые в файл (&lt;b&gt;.palvo&lt;/b&gt;). </translation>
+    </message>
+    <message>
+        <source>Save selection</source>
+        <translation>Сохранить выделение</translation>
+    </message>
+    <message>
+        <source>BTN_STROKESAVE_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Сохранить выделение&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Кнопка сохраняет выделенные области в файл формата &lt;b&gt;.palvo&lt;/b&gt;.</translation>
+    </message>
+    <message>
+        <source>Quick Selection</source>
+        <translation>Быстрое выделение</translation>
+    </message>
+    <message>
+        <source>BTN_COMPLEX_QUICKBRUSH_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Быстрое выделение&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Инструмент выделяет объект, анализируя цвета соседних пикселей. Проведите этой кистью по изображению — выделение расширится, находя границы и заполняя области.   </translation>
+    </message>
+    <message>
+        <source>TIP_SelectEraser</source>
+        <translation>Ластик</translation>
+    </message>
+    <message>
+        <source>HELP_SelectEraser</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Ластик&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Инструмент позволяет изменить или удалить выделение. Горячая клавиша — &lt;b&gt;E&lt;/b&gt;.</translation>
+    </message>
+    <message>
+        <source>Restore Brush</source>
+        <translation>Архивная кисть</translation>
+    </message>
+    <message>
+        <source>BTN_COMPLEX_RESTOREBRUSH_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Архивная кисть&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Инструмент восстанавливает исходное состояние области.</translation>
+    </message>
+    <message>
+        <source>WorkTextureTEXT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Текстура&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Используйте вкладку &lt;b&gt;Текстура&lt;/b&gt;, если хотите наложить на объект новую текстуру. Чтобы выбрать текстуру, дважды щёлкните левой кнопкой мыши по полю с узором. Откроется &lt;b&gt;Библиотека текстур&lt;/b&gt;.</translation>
+    </message>
+    <message>
+        <source>Texture</source>
+        <translation>Текстура</translation>
+    </message>
+    <message>
+        <source>WorkColorTEXT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Цвет&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Используйте вкладку &lt;b&gt;Цвет&lt;/b&gt;, если нужно только изменить цвет объекта. Выберите цвет и нажмите кнопку «Запустить».</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Цвет</translation>
+    </message>
+    <message>
+        <source>Angle</source>
+        <translation>Угол</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Масштаб</translation>
+    </message>
+    <message>
+        <source>viewGridTEXT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Палитра цветов&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Чтобы выбрать цвет из палитры цветов, щёлкните левой кнопкой мыши по любому цвету палитры. Кроме того, можно взять цвет из исходного изображения: щёлкните левой кнопкой мыши по любой точке исходного изображения, удерживая клавишу Ctrl (или Command на Mac).&lt;br&gt;Выбранный цвет отобразится в цветовом прямоугольнике справа. </translation>
+    </message>
+    <message>
+        <source>frendlyColorTEXT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Пользовательские цвета&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Здесь можно сохранить любимые цвета. Чтобы сохранить цвет, перетащите его из цветового прямоугольника в любую ячейку палитры (даже если ячейка уже занята).&lt;br&gt;Чтобы выбрать цвет из мини-палитры, щёлкните по нему левой кнопкой мыши. Чтобы удалить цвет, щёлкните по нему правой кнопкой.   </translation>
+    </message>
+    <message>
+        <source>MonoColorBoxTEXT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Выбранный цвет&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;В цветовом поле показан выбранный цвет. Нажмите кнопку «Запустить» (в верхнем меню), чтобы применить новый цвет к выделенной области.</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Яркость</translation>
+    </message>
+    <message>
+        <source>Deepness</source>
+        <translation>Глубина</translation>
+    </message>
+    <message>
+        <source>Warping</source>
+        <translation>Деформация</translation>
+    </message>
+    <message>
+        <source>ButtonAllResetTEXT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Сбросить настройки&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Кнопка восстанавливает значения параметров по умолчанию.</translation>
+    </message>
+    <message>
+        <source>Reset to Default Settings</source>
+        <translation>Сбросить настройки</translation>
+    </message>
+</context>
+<context>
+    <name>MacMenu</name>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Открыть...</translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation>&amp;Сохранить...</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Печать...</translation>
+    </message>
+    <message>
+        <source>&amp;Run</source>
+        <translation>&amp;Запустить</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>Сп&amp;равка</translation>
+    </message>
+    <message>
+        <source>&amp;help...</source>
+        <translation>Сп&amp;равка...</translation>
+    </message>
+    <message>
+        <source>NURVO web-site</source>
+        <translation>Сайт NURVO</translation>
+    </message>
+    <message>
+        <source>About NURVO</source>
+        <translation>О NURVO</translation>
+    </message>
+    <message>
+        <source>Preferences...</source>
+        <translation>Настройки...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>%1 home page...</source>
+        <translation>Перейти на сайт %1</translation>
+    </message>
+</context>
+<context>
+    <name>MacMenuBar</name>
+    <message>
+        <source>File</source>
+        <translation>Файл</translation>
+    </message>
+</context>
+<context>
+    <name>PluginUI</name>
+    <message>
+        <source>startTEXT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;NURVO Palvorine&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;NURVO Palvorine позволяет реалистично изменить поверхность объекта. Программа накладывает текстуру, сохраняя объём объекта и повторяя его складки и изгибы. Новый узор выглядит совершенно естественно и позволяет увидеть вещи по-новому. &lt;br&gt;Можно наложить на выделенную область новые текстуры (вкладка &lt;b&gt;Текстура&lt;/b&gt;) или перекрасить её (вкладка &lt;b&gt;Цвет&lt;/b&gt;). </translation>
+    </message>
+    <message>
+        <source>textureAngleParamTEXT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Угол&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Параметр задаёт угол поворота текстуры. При отрицательном значении текстура поворачивается против часовой стрелки, при положительном — по часовой. </translation>
+    </message>
+    <message>
+        <source>textureScaleParamTEXT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Масштаб&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Параметр задаёт масштаб узора. По умолчанию масштаб равен 100 %. Если уменьшить значение параметра, узор на текстуре становится мельче; если увеличить — узор занимает на текстуре больше места.</translation>
+    </message>
+    <message>
+        <source>MasterColorBoxTEXT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Изменить цвет&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Параметр позволяет изменить цвет выбранной текстуры. &lt;br&gt;Когда флажок установлен, можно щёлкнуть по цветовой плашке и выбрать новый цвет текстуры. </translation>
+    </message>
+    <message>
+        <source>MasterColorButtonTEXT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Изменить цвет&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Чтобы изменить цвет выбранной текстуры, установите флажок рядом с цветовой плашкой, затем щёлкните по плашке и выберите цвет. </translation>
+    </message>
+    <message>
+        <source>textureImageTEXT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Выбор текстуры&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Дважды щёлкните левой кнопкой мыши по квадрату с текстурой, чтобы открыть &lt;b&gt;Библиотеку текстур&lt;/b&gt;. Выберите группу в дереве групп и дважды щёлкните левой кнопкой по понравившейся текстуре. &lt;br&gt;Можно также создать собственную текстуру. </translation>
+    </message>
+    <message>
+        <source>lightShadeTEXT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Источник света&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;С помощью маркера на шаре укажите, где, вероятно, находился источник света во время съёмки. Положение источника света влияет на то, как текстура облегает объект. </translation>
+    </message>
+    <message>
+        <source>textureBrightTEXT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Яркость&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Параметр позволяет осветлить или затемнить выделенную область. Значение по умолчанию — 100. Чем выше значение, тем ярче изображение. </translation>
+    </message>
+    <message>
+        <source>miscBalanceTEXT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Глубина&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Параметр влияет на соотношение света и тени на изображении. При значении 0 тени, складки и градиенты не учитываются, и объект выглядит плоским. Чем выше значение, тем выразительнее светлые участки и тени и тем глубже выглядит изображение. Однако при слишком высоком значении некоторые участки могут оказаться пересвеченными или недоэкспонированными. </translation>
+    </message>
+    <message>
+        <source>miscPowerCurveTEXT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Деформация&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Параметр задаёт степень деформации текстуры. При значении 0 текстура не деформируется совсем; чем выше значение, тем сильнее деформируется текстура.  </translation>
+    </message>
+    <message>
+        <source>ViewImageTEXT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;NURVO Palvorine&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;NURVO Palvorine позволяет изменить поверхность объекта. &lt;br&gt;Можно наложить на выделенную область новые текстуры (вкладка &lt;b&gt;Текстура&lt;/b&gt;) или перекрасить её (вкладка &lt;b&gt;Цвет&lt;/b&gt;). &lt;br&gt;Выделите объект любым инструментом выделения.   </translation>
+    </message>
+    <message>
+        <source>Navigator</source>
+        <translation>Навигатор</translation>
+    </message>
+    <message>
+        <source>Tool params</source>
+        <translation>Настройки инструмента</translation>
+    </message>
+    <message>
+        <source>Error opening texture library</source>
+        <translation>Не удалось открыть библиотеку текстур.</translation>
+    </message>
+    <message>
+        <source>Selection</source>
+        <translation>Выделение</translation>
+    </message>
+    <message>
+        <source>No selection for save.</source>
+        <translation>Нет выделения для сохранения.</translation>
+    </message>
+    <message>
+        <source>Invalid type of map data.</source>
+        <translation>Недопустимый тип данных маски выделения.</translation>
+    </message>
+    <message>
+        <source>Write error of file:
+ %1</source>
+        <translation>Ошибка записи файла:
+ %1</translation>
+    </message>
+    <message>
+        <source>Read error of file:
+ %1</source>
+        <translation>Ошибка чтения файла:
+ %1</translation>
+    </message>
+    <message>
+        <source>The file is not a gray image:
+ %1</source>
+        <translation>Файл не является изображением в оттенках серого:
+ %1</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRedo</name>
+    <message>
+        <source>Rectangle Selection</source>
+        <translation>Прямоугольное выделение</translation>
+    </message>
+    <message>
+        <source>Ellipse Selection</source>
+        <translation>Овальное выделение</translation>
+    </message>
+    <message>
+        <source>Freelines Selection</source>
+        <translation>Произвольное выделение</translation>
+    </message>
+    <message>
+        <source>Polylines Selection</source>
+        <translation>Многоугольное выделение</translation>
+    </message>
+    <message>
+        <source>Hand Tool</source>
+        <translation>Инструмент «Рука»</translation>
+    </message>
+    <message>
+        <source>Zoom Tool</source>
+        <translation>Инструмент «Масштаб»</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentTools</name>
+    <message>
+        <source>HINT_RectangleSelectionTool</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Прямоугольное выделение&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Проведите мышью по изображению, чтобы выделить прямоугольную область. Чтобы выбрать другую форму, удерживайте левую кнопку мыши на кнопке выделения. Горячая клавиша &lt;b&gt;V&lt;/b&gt; переключает на следующую форму выделения.</translation>
+    </message>
+    <message>
+        <source>HINT_EllipseSelectionTool</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Овальное выделение&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Проведите мышью по изображению, чтобы выделить овальную область. Чтобы выбрать другую форму, удерживайте левую кнопку мыши на кнопке выделения. Горячая клавиша &lt;b&gt;V&lt;/b&gt; переключает на следующую форму выделения.</translation>
+    </message>
+    <message>
+        <source>HINT_FreelinesSelectionTool</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Произвольное выделение&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Нарисуйте контур области от руки, удерживая левую кнопку мыши. Горячая клавиша &lt;b&gt;V&lt;/b&gt; переключает на следующую форму выделения.</translation>
+    </message>
+    <message>
+        <source>HINT_PolylinesSelectionTool</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Многоугольное выделение&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Щёлкайте по точкам, чтобы обвести область прямыми линиями. Горячая клавиша &lt;b&gt;V&lt;/b&gt; переключает на следующую форму выделения.</translation>
+    </message>
+    <message>
+        <source>HINT_HandTool</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Инструмент «Рука»&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Перетаскивайте изображение, чтобы увидеть части, оставшиеся за пределами окна. Двойной щелчок по кнопке вписывает изображение в окно. Горячая клавиша — &lt;b&gt;H&lt;/b&gt;.</translation>
+    </message>
+    <message>
+        <source>HINT_ZoomTool</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Инструмент «Масштаб»&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Щёлкните по изображению, чтобы увеличить его, или щёлкните, удерживая клавишу &lt;b&gt;Alt&lt;/b&gt;, чтобы уменьшить. Обведите рамкой часть изображения, чтобы вписать её в окно. Двойной щелчок по кнопке показывает изображение в масштабе 100 %. Горячая клавиша — &lt;b&gt;Z&lt;/b&gt;.</translation>
+    </message>
+</context>
+<context>
+    <name>HotkeysUI</name>
+    <message>
+        <source>Help</source>
+        <translation>Справка</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Запустить</translation>
+    </message>
+    <message>
+        <source>Open Image</source>
+        <translation>Открыть изображение</translation>
+    </message>
+    <message>
+        <source>Save Image</source>
+        <translation>Сохранить изображение</translation>
+    </message>
+    <message>
+        <source>Print Image</source>
+        <translation>Печать изображения</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Увеличить</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Уменьшить</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Отменить</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>Quick Selection</source>
+        <translation>Быстрое выделение</translation>
+    </message>
+    <message>
+        <source>Next Selection Tool</source>
+        <translation>Следующий инструмент выделения</translation>
+    </message>
+    <message>
+        <source>Select Eraser</source>
+        <translation>Выбрать ластик</translation>
+    </message>
+    <message>
+        <source>Deselect</source>
+        <translation>Снять выделение</translation>
+    </message>
+    <message>
+        <source>All select</source>
+        <translation>Выделить всё</translation>
+    </message>
+    <message>
+        <source>Inverse select</source>
+        <translation>Инвертировать выделение</translation>
+    </message>
+    <message>
+        <source>Restore Brush</source>
+        <translation>Архивная кисть</translation>
+    </message>
+    <message>
+        <source>Hand</source>
+        <translation>Инструмент «Рука»</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Инструмент «Масштаб»</translation>
+    </message>
+</context>
+<context>
+    <name>TPalvorineActionSet</name>
+    <message>
+        <source>Version</source>
+        <translation>Версия</translation>
+    </message>
+</context>
+<context>
+    <name>FileLoadThread</name>
+    <message>
+        <source>Unable to create document</source>
+        <translation>Не удалось создать документ</translation>
+    </message>
+    <message>
+        <source>Unable to make Lab data</source>
+        <translation>Не удалось получить данные Lab</translation>
+    </message>
+    <message>
+        <source>Error file loading</source>
+        <translation>Ошибка загрузки файла</translation>
+    </message>
+</context>
+<context>
+    <name>ImageWindow</name>
+    <message>
+        <source>Original</source>
+        <translation>Исходное изображение</translation>
+    </message>
+    <message>
+        <source>Processing</source>
+        <translation>Обработка</translation>
+    </message>
+</context>
+<context>
+    <name>QApplication</name>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
+    </message>
+    <message>
+        <source>Interrupt image processing?</source>
+        <translation>Прервать обработку изображения?</translation>
+    </message>
+</context>
+<context>
+    <name>Tessavane</name>
+    <message>
+        <source>Select mask is not presented...</source>
+        <translation>Выделение отсутствует...</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsUIClass</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Язык</translation>
+    </message>
+    <message>
+        <source>Interface Scale</source>
+        <translation>Масштаб интерфейса</translation>
+    </message>
+    <message>
+        <source>Interface Theme</source>
+        <translation>Тема интерфейса</translation>
+    </message>
+    <message>
+        <source>Initial Scale</source>
+        <translation>Начальный масштаб</translation>
+    </message>
+    <message>
+        <source>Fit to view</source>
+        <translation>Вписать в окно</translation>
+    </message>
+    <message>
+        <source>100%</source>
+        <translation>100 %</translation>
+    </message>
+    <message>
+        <source>Selection Mode</source>
+        <translation>Выделенная область</translation>
+    </message>
+    <message>
+        <source>"Marching ants"</source>
+        <translation>«Марширующие муравьи»</translation>
+    </message>
+    <message>
+        <source>Filled with color</source>
+        <translation>Заливка цветом</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Непрозрачность</translation>
+    </message>
+    <message>
+        <source>Hints Panel</source>
+        <translation>Панель подсказок</translation>
+    </message>
+    <message>
+        <source>Under Settings Panel</source>
+        <translation>Под панелью настроек</translation>
+    </message>
+    <message>
+        <source>Under Image Window</source>
+        <translation>Под окном изображения</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Скрыть</translation>
+    </message>
+    <message>
+        <source>Recent Files</source>
+        <translation>Недавние файлы</translation>
+    </message>
+    <message>
+        <source>Use OS File Dialog</source>
+        <translation>Системный диалог выбора файлов</translation>
+    </message>
+    <message>
+        <source>Lock the Control Panel</source>
+        <translation>Закрепить панель управления</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>По умолчанию</translation>
+    </message>
+</context>
+</TS>

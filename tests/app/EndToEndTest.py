@@ -1,0 +1,383 @@
+#!/usr/bin/python3
+"""The built editor driven from outside, as a user drives it, on the test X server.
+
+It opens a photo this script writes, selects a rectangle around the object with the mouse,
+covers it with the library's default texture through the Save command, saves PNG and JPEG
+results, walks undo and redo, closes the window through the window manager's protocol and
+reopens what it wrote. The files are then checked with tools that share no code with the
+editor: djpeg and cjpeg (libjpeg-turbo), pngcheck, exiftool and Pillow's PNG reader.
+
+    EndToEndTest.py <palvorine executable> <artefact folder>
+"""
+
+import math
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import numpy as np
+from PIL import Image
+from Xlib import X, display, protocol
+
+WIDTH, HEIGHT = 320, 240
+MARK = 16
+# Pure colours at the four corners, each on a 16 x 16 block of its own so that the JPEG keeps
+# them pure enough to be found on the screen.
+MARKS = {
+    (0, 0): (255, 0, 0),
+    (WIDTH - MARK, 0): (0, 255, 0),
+    (0, HEIGHT - MARK): (0, 0, 255),
+    (WIDTH - MARK, HEIGHT - MARK): (255, 0, 255),
+}
+# The rectangle dragged around the sphere, in image pixels: left, top, right, bottom.
+RECT = (96, 56, 224, 184)
+ARTIST = "Jane Tester"
+TAKEN = "2024:05:06 07:08:09"
+TITLE = "NURVO Palvorine v.6.0 - {} (RGB/8, 320x240)"
+TIME_LIMIT = 120.0
+
+started = time.monotonic()
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def run(*args, **kwargs):
+    return subprocess.run(list(args), check=True, capture_output=True, **kwargs)
+
+
+def elapsed():
+    return time.monotonic() - started
+
+
+# --- the photo -----------------------------------------------------------------------------
+
+def make_sample(path):
+    """A shaded sphere on a textured background, the corner marks, then EXIF by exiftool."""
+    y, x = np.mgrid[0:HEIGHT, 0:WIDTH].astype(np.float64)
+    rng = np.random.default_rng(7)
+    # Background: a smooth colour ramp with a woven pattern and some grain.
+    weave = 18.0 * np.sin(x / 3.0) * np.sin(y / 5.0)
+    grain = rng.normal(0.0, 6.0, (HEIGHT, WIDTH))
+    bg = np.stack([70 + 40 * x / WIDTH + weave + grain,
+                   90 + 30 * y / HEIGHT - weave + grain,
+                   60 + weave * 0.5 + grain], axis=-1)
+    # A Lambertian sphere lit from the upper left.
+    cx, cy, r = 160.0, 120.0, 56.0
+    dx, dy = (x - cx) / r, (y - cy) / r
+    d2 = dx * dx + dy * dy
+    nz = np.sqrt(np.clip(1.0 - d2, 0.0, 1.0))
+    light = np.array([-0.4, -0.5, 0.77])
+    light /= np.linalg.norm(light)
+    shade = np.clip(dx * light[0] + dy * light[1] + nz * light[2], 0.0, 1.0)
+    sphere = np.stack([40 + 200 * shade, 30 + 120 * shade, 20 + 60 * shade], axis=-1)
+    cover = np.clip(r - np.sqrt((x - cx) ** 2 + (y - cy) ** 2) + 0.5, 0.0, 1.0)[..., None]
+    img = cover * sphere + (1.0 - cover) * bg
+    img = np.clip(np.rint(img), 0, 255).astype(np.uint8)
+    for (mx, my), colour in MARKS.items():
+        img[my:my + MARK, mx:mx + MARK] = colour
+    Image.fromarray(img, "RGB").save(path, "JPEG", quality=95, subsampling=0)
+    run("exiftool", "-q", "-overwrite_original", "-Artist=" + ARTIST, "-DateTimeOriginal=" + TAKEN, path)
+
+
+# --- X: windows, screen, keys --------------------------------------------------------------
+
+def find_window(title_regex, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title_regex],
+                             capture_output=True, text=True)
+        ids = out.stdout.split()
+        if ids:
+            return int(ids[-1])
+        time.sleep(0.1)
+    return None
+
+
+def wait_title(process, name, timeout=40):
+    wid = find_window("^" + re.escape(TITLE.format(name)) + "$", timeout)
+    check(wid is not None, "no window titled %r (exit code %r)" % (TITLE.format(name), process.poll()))
+    return wid
+
+
+def screenshot(path):
+    run("import", "-window", "root", path)
+    return np.asarray(Image.open(path).convert("RGB")).astype(np.int16)
+
+
+def xdo(*args):
+    run("xdotool", *[str(a) for a in args])
+
+
+def focus(wid):
+    subprocess.run(["xdotool", "windowfocus", "--sync", str(wid)], capture_output=True, timeout=5)
+
+
+def find_marks(shot):
+    """The screen position of the photo's top-left pixel, from the four corner marks."""
+    found = {}
+    for (mx, my), colour in MARKS.items():
+        match = np.all(np.abs(shot - np.array(colour, dtype=np.int16)) <= 60, axis=-1)
+        # Top-left corners of fully matching 14 x 14 windows: the navigator's small copy of
+        # the photo has smaller marks and never matches.
+        s = np.pad(match.astype(np.int32).cumsum(0).cumsum(1), ((1, 0), (1, 0)))
+        k = 14
+        full = s[k:, k:] - s[:-k, k:] - s[k:, :-k] + s[:-k, :-k] == k * k
+        ys, xs = np.nonzero(full)
+        check(len(ys) > 0, "corner mark %r not on the screen" % (colour,))
+        y0, x0 = ys.min(), xs[ys == ys.min()].min()
+        # The mark's own top-left: walk back over matching pixels.
+        while y0 > 0 and match[y0 - 1, x0 + 7]:
+            y0 -= 1
+        while x0 > 0 and match[y0 + 7, x0 - 1]:
+            x0 -= 1
+        found[(mx, my)] = (int(x0) - mx, int(y0) - my)
+    origins = list(found.values())
+    ox, oy = origins[0]
+    for other in origins[1:]:
+        check(abs(other[0] - ox) <= 1 and abs(other[1] - oy) <= 1,
+              "marks not at 100 %%: photo origins %r" % (origins,))
+    return ox, oy
+
+
+def drag(x0, y0, x1, y1):
+    xdo("mousemove", "--sync", x0, y0)
+    time.sleep(0.2)
+    xdo("mousedown", 1)
+    steps = 12
+    for i in range(1, steps + 1):
+        xdo("mousemove", "--sync", x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
+        time.sleep(0.03)
+    time.sleep(0.2)
+    xdo("mouseup", 1)
+    time.sleep(0.3)
+
+
+def save_as(main, path, timeout=90):
+    """Ctrl+S, then the full path typed into the own save dialog; waits for the file."""
+    focus(main)
+    xdo("key", "--clearmodifiers", "ctrl+s")
+    dialog = find_window("^Save as$", timeout)
+    check(dialog is not None, "no save dialog after Ctrl+S for %s" % os.path.basename(path))
+    focus(dialog)
+    time.sleep(0.5)
+    # Into the name field, the second row from the dialog's bottom edge; the folder view may
+    # hold the keyboard focus.
+    geometry = dict(line.split("=", 1) for line in
+                    run("xdotool", "getwindowgeometry", "--shell", str(dialog), text=True).stdout.split())
+    xdo("mousemove", "--sync", int(geometry["X"]) + 300, int(geometry["Y"]) + int(geometry["HEIGHT"]) - 73)
+    xdo("click", 1)
+    time.sleep(0.2)
+    xdo("key", "--clearmodifiers", "ctrl+a")
+    xdo("type", "--delay", 5, path)
+    xdo("key", "Return")
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline and not os.path.exists(path):
+        time.sleep(0.1)
+    check(os.path.exists(path), "%s was not written" % path)
+    # Gone with the dialog and the save's finish; the next command needs the window again.
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline and find_window("^Save as$", 0.1) is not None:
+        time.sleep(0.1)
+    time.sleep(0.5)
+
+
+def close_window(wid):
+    d = display.Display()
+    window = d.create_resource_object("window", wid)
+    protocols = d.intern_atom("WM_PROTOCOLS")
+    delete = d.intern_atom("WM_DELETE_WINDOW")
+    event = protocol.event.ClientMessage(window=window, client_type=protocols,
+                                         data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+    window.send_event(event, event_mask=X.NoEventMask)
+    d.flush()
+    d.close()
+
+
+def wait_exit(process, timeout=30):
+    try:
+        return process.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        # Where it stands, for the report, when a debugger is at hand.
+        if shutil.which("gdb"):
+            trace = subprocess.run(["gdb", "-p", str(process.pid), "-batch", "-ex", "thread apply all bt 15"],
+                                   capture_output=True, text=True, timeout=60).stdout
+            print(trace[-6000:])
+        raise Failure("the editor did not quit after the close request (a question left open?)")
+
+
+# --- images --------------------------------------------------------------------------------
+
+def djpeg(path, work):
+    out = os.path.join(work, os.path.basename(path) + ".ppm")
+    with open(out, "wb") as f:
+        subprocess.run(["djpeg", "-ppm", path], check=True, stdout=f)
+    return np.asarray(Image.open(out).convert("RGB")).astype(np.int32)
+
+
+def png(path):
+    image = Image.open(path)
+    check(image.size == (WIDTH, HEIGHT), "%s is %r" % (path, image.size))
+    return np.asarray(image.convert("RGB")).astype(np.int32)
+
+
+def psnr(a, b):
+    mse = np.mean((a.astype(np.float64) - b.astype(np.float64)) ** 2)
+    return float("inf") if mse == 0 else 10 * math.log10(255.0 ** 2 / mse)
+
+
+def region_masks(grow, shrink):
+    left, top, right, bottom = RECT
+    outside = np.ones((HEIGHT, WIDTH), bool)
+    outside[max(0, top - grow):bottom + grow, max(0, left - grow):right + grow] = False
+    inside = np.zeros((HEIGHT, WIDTH), bool)
+    inside[top + shrink:bottom - shrink, left + shrink:right - shrink] = True
+    return outside, inside
+
+
+def compare(work):
+    sample = djpeg(os.path.join(work, "sample.jpg"), work)
+    result = png(os.path.join(work, "result.png"))
+    undone = png(os.path.join(work, "after-undo.png"))
+    redone = png(os.path.join(work, "after-redo.png"))
+    for name in ("result.png", "after-undo.png", "after-redo.png"):
+        out = subprocess.run(["pngcheck", os.path.join(work, name)], capture_output=True, text=True)
+        check(out.returncode == 0, "pngcheck refuses %s: %s" % (name, out.stdout + out.stderr))
+
+    tags = run("exiftool", "-s3", "-Artist", "-DateTimeOriginal", os.path.join(work, "result.jpg"),
+               text=True).stdout.splitlines()
+    check(tags == [ARTIST, TAKEN], "EXIF of result.jpg: %r" % (tags,))
+
+    outside, inside = region_masks(2, 2)
+    changed = np.argwhere(np.any(result != sample, axis=-1) & outside)
+    check(len(changed) == 0, "result.png differs from the photo outside the rectangle at %d pixels, "
+          "first (y, x) %r" % (len(changed), changed[:5].tolist()))
+    difference = float(np.mean(np.abs(result[inside] - sample[inside])))
+    check(difference > 10, "result.png is hardly covered inside the rectangle: mean difference %.2f"
+          % difference)
+    check(np.array_equal(undone, sample), "after-undo.png differs from the photo at %d pixels"
+          % int(np.count_nonzero(np.any(undone != sample, axis=-1))))
+    check(np.array_equal(redone, result), "after-redo.png differs from result.png")
+
+    # Our JPEG at quality 90 against libjpeg's own at the same quality, both of result.png.
+    ours = djpeg(os.path.join(work, "result.jpg"), work)
+    reference_ppm = os.path.join(work, "result-ref.ppm")
+    Image.fromarray(result.astype(np.uint8), "RGB").save(reference_ppm)
+    reference_jpg = os.path.join(work, "result-ref.jpg")
+    with open(reference_jpg, "wb") as f:
+        subprocess.run(["cjpeg", "-quality", "90", reference_ppm], check=True, stdout=f)
+    theirs = djpeg(reference_jpg, work)
+    ours_db, theirs_db = psnr(ours, result), psnr(theirs, result)
+    print("result.jpg PSNR %.2f dB, cjpeg -quality 90 %.2f dB" % (ours_db, theirs_db))
+    check(ours_db >= theirs_db - 0.5, "result.jpg reaches %.2f dB, cjpeg %.2f dB" % (ours_db, theirs_db))
+    print("covered: mean difference %.1f inside the rectangle" % difference)
+
+
+# --- the run -------------------------------------------------------------------------------
+
+def editor_environment(work):
+    env = dict(os.environ)
+    home = os.path.join(work, "home")
+    for key, sub in (("HOME", "home"), ("XDG_CONFIG_HOME", "home/.config"), ("XDG_DATA_HOME", "home/.local/share"),
+                     ("XDG_CACHE_HOME", "home/.cache"), ("XDG_RUNTIME_DIR", "runtime")):
+        env[key] = os.path.join(work, sub)
+        os.makedirs(env[key], exist_ok=True)
+    os.chmod(env["XDG_RUNTIME_DIR"], 0o700)
+    # The editor finds its resources in the build tree, as when a developer runs it.
+    env.pop("PALVORINE_RESOURCES", None)
+    env["QT_QPA_PLATFORMTHEME"] = ""
+    env["QT_QPA_PLATFORM"] = "xcb"
+    env["LIBGL_ALWAYS_SOFTWARE"] = "1"
+    return env, os.path.join(env["XDG_CONFIG_HOME"], "NURVO", "Palvorine.conf"), home
+
+
+def start(executable, argument, env, work):
+    return subprocess.Popen([executable, argument], cwd=work, env=env,
+                            stdout=open(os.path.join(work, "editor.log"), "ab"), stderr=subprocess.STDOUT)
+
+
+def main():
+    executable, artefacts = sys.argv[1], sys.argv[2]
+    os.makedirs(artefacts, exist_ok=True)
+    work = tempfile.mkdtemp(prefix="palvorine-e2e-")
+    env, settings, _ = editor_environment(work)
+    process = None
+    try:
+        sample = os.path.join(work, "sample.jpg")
+        make_sample(sample)
+
+        process = start(executable, "sample.jpg", env, work)
+        main_window = wait_title(process, "sample.jpg")
+        time.sleep(1.5)  # the first paint of the photo
+        ox, oy = find_marks(screenshot(os.path.join(work, "start.png")))
+        print("photo shown at (%d, %d), %.1f s" % (ox, oy, elapsed()))
+
+        focus(main_window)
+        xdo("key", "--clearmodifiers", "v")
+        time.sleep(0.3)
+        left, top, right, bottom = RECT
+        drag(ox + left, oy + top, ox + right, oy + bottom)
+        shutil.copy(os.path.join(work, "start.png"), os.path.join(artefacts, "EndToEnd-start.png"))
+
+        save_as(main_window, os.path.join(work, "result.png"))
+        focus(main_window)
+        xdo("key", "--clearmodifiers", "ctrl+z")
+        time.sleep(0.5)
+        save_as(main_window, os.path.join(work, "after-undo.png"))
+        focus(main_window)
+        xdo("key", "--clearmodifiers", "ctrl+y")
+        time.sleep(0.5)
+        save_as(main_window, os.path.join(work, "after-redo.png"))
+        screenshot(os.path.join(artefacts, "EndToEnd-covered.png"))
+        save_as(main_window, os.path.join(work, "result.jpg"))
+        print("saved four files, %.1f s" % elapsed())
+
+        close_window(main_window)
+        code = wait_exit(process)
+        process = None
+        check(code == 0, "the editor quit with %d" % code)
+        with open(settings, encoding="utf-8", errors="replace") as f:
+            check(re.search(r"^geometry=", f.read(), re.M) is not None, "no geometry in %s" % settings)
+
+        for name in ("result.png", "result.jpg"):
+            process = start(executable, name, env, work)
+            wid = wait_title(process, name)
+            time.sleep(0.5)
+            screenshot(os.path.join(artefacts, "EndToEnd-reopened-%s.png" % name.replace(".", "-")))
+            close_window(wid)
+            code = wait_exit(process)
+            process = None
+            check(code == 0, "the editor quit with %d after opening %s" % (code, name))
+
+        compare(work)
+        total = elapsed()
+        print("end to end in %.1f s" % total)
+        check(total < TIME_LIMIT, "the run took %.1f s" % total)
+    except Failure as failure:
+        subprocess.run(["import", "-window", "root", os.path.join(artefacts, "EndToEnd-failure.png")])
+        print("FAILED: %s" % failure)
+        log = os.path.join(work, "editor.log")
+        if os.path.exists(log):
+            with open(log, errors="replace") as f:
+                sys.stdout.write(f.read()[-4000:])
+        return 1
+    finally:
+        if process is not None and process.poll() is None:
+            process.kill()
+            process.wait()
+    shutil.rmtree(work, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
