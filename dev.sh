@@ -6,7 +6,10 @@
 #   ./dev.sh deps   only install the Debian packages the build and tests need
 # PRESET=asan|tsan selects a sanitizer build for build and test.
 set -euo pipefail
+# Files named to `run` are the caller's: the editor starts in the caller's folder.
+CALLER_DIR=$PWD
 cd "$(dirname "$0")"
+ROOT=$PWD
 
 PRESET=${PRESET:-default}
 case "$PRESET" in
@@ -81,7 +84,8 @@ case "${1:-}" in
     fi
     install_deps
     build
-    exec "$BUILD_DIR/app/palvorine" "${@:2}"
+    cd "$CALLER_DIR"
+    exec "$ROOT/$BUILD_DIR/app/palvorine" "${@:2}"
     ;;
   test)
     install_deps
