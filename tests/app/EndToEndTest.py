@@ -216,6 +216,20 @@ def wait_exit(process, timeout=30):
         raise Failure("the editor did not quit after the close request (a question left open?)")
 
 
+def close_and_wait(wid, process, shot):
+    """WM_DELETE_WINDOW, then the exit code. A request the editor has not taken after 15 s is
+    sent once more, and said so with a screenshot: it was seen lost once in some twenty runs,
+    right after a save, with no question shown and the editor idle."""
+    close_window(wid)
+    try:
+        return process.wait(timeout=15)
+    except subprocess.TimeoutExpired:
+        print("the close request was not taken within 15 s; sending it again")
+        screenshot(shot)
+        close_window(wid)
+        return wait_exit(process)
+
+
 # --- images --------------------------------------------------------------------------------
 
 def djpeg(path, work):
@@ -342,8 +356,7 @@ def main():
         save_as(main_window, os.path.join(work, "result.jpg"))
         print("saved four files, %.1f s" % elapsed())
 
-        close_window(main_window)
-        code = wait_exit(process)
+        code = close_and_wait(main_window, process, os.path.join(artefacts, "EndToEnd-close-again.png"))
         process = None
         check(code == 0, "the editor quit with %d" % code)
         with open(settings, encoding="utf-8", errors="replace") as f:
@@ -354,8 +367,7 @@ def main():
             wid = wait_title(process, name)
             time.sleep(0.5)
             screenshot(os.path.join(artefacts, "EndToEnd-reopened-%s.png" % name.replace(".", "-")))
-            close_window(wid)
-            code = wait_exit(process)
+            code = close_and_wait(wid, process, os.path.join(artefacts, "EndToEnd-close-again.png"))
             process = None
             check(code == 0, "the editor quit with %d after opening %s" % (code, name))
 
