@@ -1,6 +1,7 @@
 // Opening an image file as the window's document and writing the covered result to a file,
 // each on a worker thread of its own while the window keeps painting.
 #include "app/PluginUI.h"
+#include "datastorage/base/EventLoop.h"
 
 #include "dataview/ImageWindow.h"
 #include "document/DocumentData.h"
@@ -115,7 +116,7 @@ void PluginUI::loadImage(const QString& name)
 
     if (!topRollup->isExpanded() && topRollup->popupFrame() && topRollup->popupFrame()->isVisible()) {
         topRollup->hidePopup();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        processEventsWithoutInput();
     }
 
     if (workSpace.Document() && !checkReadyAndQuest()) {
@@ -277,13 +278,13 @@ bool PluginUI::saveImageAndWait()
     // Only a write that went through counts: the caller lets the result go on true.
     saveThread->result = false;
     saveImage();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    processEventsWithoutInput();
     while (saveThread->isRunning()) {
         QThread::msleep(kSavePollMs);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        processEventsWithoutInput();
     }
     // The finish slot is queued; it may still be pending when the thread is seen stopped.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    processEventsWithoutInput();
     return saveThread->result && !fileProgress->isCanceled();
 }
 

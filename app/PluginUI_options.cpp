@@ -1,5 +1,6 @@
 // The preferences command: runs the dialog and applies what the user accepted to the open window.
 #include "app/OptionsUI.h"
+#include "datastorage/base/EventLoop.h"
 #include "app/PluginUI.h"
 #include "services/NurvoApplication.h"
 #include "style/StyleManager.h"
@@ -47,7 +48,7 @@ void PluginUI::showOption()
         if (dialog.exec() != QDialog::Accepted)
             return;
     }
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    processEventsWithoutInput();
     const WindowOptions now = readWindowOptions();
 
     if (now.lockPanel != before.lockPanel)

@@ -1,6 +1,7 @@
 // The main window's commands that hand work on: the recent-files list and its menu, files
 // dropped onto the window, the print layout view and publishing the covered result.
 #include "app/PluginUI.h"
+#include "datastorage/base/EventLoop.h"
 
 #include "datastorage/pyramid/DataPyramid.h"
 #include "dataview/Assistant.h"
@@ -192,7 +193,7 @@ void PluginUI::my_PrintDlg_called()
 
     serviceTopPanel->setEnabled(false);
     toolsPanel->hide();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    processEventsWithoutInput();
 
     setEnableHotkeys(false, {QStringLiteral("Help"), QStringLiteral("About"), QStringLiteral("Zoom In"),
                              QStringLiteral("Zoom Out")});

@@ -1,6 +1,7 @@
 // The covering run as one undoable step, the window's busy state, the stop command, closing and
 // undo/redo of the main window.
 #include "app/PluginUI.h"
+#include "datastorage/base/EventLoop.h"
 
 #include "dataview/ImageWindow.h"
 #include "datastorage/plane/PlaneDataMovement.h"
@@ -27,7 +28,7 @@ constexpr int kSelectionChanges = 0x700;
 // Polling period of the GUI thread while the covering job works.
 constexpr unsigned long kPollMs = 50;
 
-void processWithoutInput() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+void processWithoutInput() { processEventsWithoutInput(); }
 
 } // namespace
 

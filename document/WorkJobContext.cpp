@@ -1,4 +1,5 @@
 #include "document/WorkJobContext.h"
+#include "datastorage/base/EventLoop.h"
 
 #include "document/WorkThread.h"
 #include "document/WorkThread_p.h"
@@ -128,11 +129,12 @@ void WorkJobContext::WaitEndProcessing(bool excludeUserInput)
 {
     if (!m_worker || QThread::currentThread() == m_worker)
         return;
-    const QEventLoop::ProcessEventsFlags flags =
-        excludeUserInput ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents;
     while (m_worker && JobInProcessing()) {
         QThread::msleep(10);
-        QCoreApplication::processEvents(flags);
+        if (excludeUserInput)
+            processEventsWithoutInput();
+        else
+            QCoreApplication::processEvents();
     }
 }
 
@@ -158,7 +160,7 @@ void WorkJobContext::StopJobContext()
     // thread object, in a way ThreadSanitizer sees (Qt's finishing is invisible to it).
     while (m_worker && (m_worker->m_alive.load(std::memory_order_acquire) || m_worker->isRunning())) {
         QThread::msleep(10);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        processEventsWithoutInput();
     }
 }
 

@@ -1,4 +1,5 @@
 #include "fileformat/dialog/WorkJobContext.h"
+#include "datastorage/base/EventLoop.h"
 
 #include "document/WorkThread_p.h"
 #include "fileformat/dialog/WorkThread.h"
@@ -33,7 +34,7 @@ void registerTypes()
 void pollEvents()
 {
     QThread::msleep(10);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    Nurvo::processEventsWithoutInput();
 }
 
 } // namespace

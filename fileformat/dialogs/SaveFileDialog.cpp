@@ -1,4 +1,5 @@
 #include "fileformat/dialogs/SaveFileDialog.h"
+#include "datastorage/base/EventLoop.h"
 
 #include "cmm/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
@@ -235,7 +236,7 @@ void SaveFileDialog::ShowOptionsPanel()
     panel->adjustSize();
     // Its own height, before the layout squeezes it into the room the dialog has now.
     const int ph = panel->height();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    Nurvo::processEventsWithoutInput();
 
     int height = h + ph + grid->verticalSpacing();
     if (QScreen* screen = panel->screen())

@@ -217,17 +217,18 @@ def wait_exit(process, timeout=30):
 
 
 def close_and_wait(wid, process, shot):
-    """WM_DELETE_WINDOW, then the exit code. A request the editor has not taken after 15 s is
-    sent once more, and said so with a screenshot: it was seen lost once in some twenty runs,
-    right after a save, with no question shown and the editor idle."""
+    """WM_DELETE_WINDOW, then the exit code. The editor must take the first request; one that
+    arrived while it waited for a worker without taking input used to stay queued until some
+    other event came. When it is not taken within 15 s, a screenshot is kept and a second
+    request lets the editor end before the test fails."""
     close_window(wid)
     try:
         return process.wait(timeout=15)
     except subprocess.TimeoutExpired:
-        print("the close request was not taken within 15 s; sending it again")
         screenshot(shot)
         close_window(wid)
-        return wait_exit(process)
+        code = wait_exit(process)
+        raise Failure("the close request was not taken within 15 s; a second one ended the editor with %d" % code)
 
 
 # --- images --------------------------------------------------------------------------------
