@@ -62,14 +62,29 @@ QString proposedStrokeFile(const QString& documentName)
 
 QString boxTitle() { return AppVars::companyName() + QLatin1Char(' ') + AppVars::applicationName(); }
 
+// The outline file chosen in the save or open dialog, remembered for the next time; empty when
+// the dialog was cancelled.
+QString chooseStrokeFile(QWidget* parent, bool save, const QString& caption, const QString& documentName)
+{
+    const QString start = proposedStrokeFile(documentName);
+    const QString filter = QCoreApplication::translate("PluginUI", "Selection") + QStringLiteral(" (*.palvo)");
+    const QString path = save ? QFileDialog::getSaveFileName(parent, caption, start, filter)
+                              : QFileDialog::getOpenFileName(parent, caption, start, filter);
+    if (!path.isEmpty())
+        storeStrokePath(path);
+    return path;
+}
+
+// One outline command at a time: a dialog's event loop could start the other one.
+bool outlineCommandBusy = false;
+
 } // namespace
 
 void PluginUI::my_btnStrokeSave_clicked()
 {
-    static bool busy = false;
-    if (busy)
+    if (outlineCommandBusy)
         return;
-    const QScopedValueRollback<bool> guard(busy, true);
+    const QScopedValueRollback<bool> guard(outlineCommandBusy, true);
     if (!workSpace.Document())
         return;
     checkAndWaitTransaction(false);
@@ -83,32 +98,25 @@ void PluginUI::my_btnStrokeSave_clicked()
         QMessageBox::information(this, boxTitle(), tr("Invalid type of map data."), QMessageBox::Ok);
         return;
     }
-    const QString path =
-        QFileDialog::getSaveFileName(this, btnStrokeSave->toolTip(), proposedStrokeFile(workSpace.DocumentName()),
-                                     tr("Selection") + QStringLiteral(" (*.palvo)"));
+    const QString path = chooseStrokeFile(this, true, btnStrokeSave->toolTip(), workSpace.DocumentName());
     if (path.isEmpty())
         return;
-    storeStrokePath(path);
     if (!OutlineFile::write(coverage, path))
         QMessageBox::critical(this, boxTitle(), tr("Write error of file:\n %1").arg(path), QMessageBox::Ok);
 }
 
 void PluginUI::my_btnStrokeLoad_clicked()
 {
-    static bool busy = false;
-    if (busy)
+    if (outlineCommandBusy)
         return;
-    const QScopedValueRollback<bool> guard(busy, true);
+    const QScopedValueRollback<bool> guard(outlineCommandBusy, true);
     if (!workSpace.Document())
         return;
     checkAndWaitTransaction(false);
 
-    const QString path =
-        QFileDialog::getOpenFileName(this, btnStrokeLoad->toolTip(), proposedStrokeFile(workSpace.DocumentName()),
-                                     tr("Selection") + QStringLiteral(" (*.palvo)"));
+    const QString path = chooseStrokeFile(this, false, btnStrokeLoad->toolTip(), workSpace.DocumentName());
     if (path.isEmpty())
         return;
-    storeStrokePath(path);
 
     DataChannel loaded;
     switch (OutlineFile::read(path, loaded)) {
