@@ -1,6 +1,6 @@
-#include "app/DisplayCheck.h"
-#include "app/EditorStart.h"
-#include "app/PluginUI.h"
+#include "app/window/DisplayCheck.h"
+#include "app/window/EditorStart.h"
+#include "app/window/PluginUI.h"
 #include "services/NurvoApplication.h"
 
 #include <QStringList>

@@ -3,7 +3,7 @@
 #include "dataview/Assistant.h"
 #include "dataview/ImageWindow.h"
 #include "dataview/Navigator.h"
-#include "gpu/FastViewport.h"
+#include "gpu/viewport/FastViewport.h"
 
 #include <algorithm>
 

@@ -6,9 +6,9 @@
 #include "dataview/ImageWindowLayout.h"
 #include "dataview/Ruler.h"
 #include "dataview/SnapEngine.h"
-#include "gpu/Decoration.h"
-#include "gpu/FastViewport.h"
-#include "style/StyleManager.h"
+#include "gpu/decorations/Decoration.h"
+#include "gpu/viewport/FastViewport.h"
+#include "style/themes/StyleManager.h"
 
 #include <cmath>
 

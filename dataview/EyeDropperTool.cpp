@@ -7,7 +7,7 @@
 #include "datastorage/pyramid/PyramidLevel.h"
 #include "datastorage/qimage/LoadResourceCursor.h"
 #include "dataview/ImageWindow.h"
-#include "gpu/FastViewport.h"
+#include "gpu/viewport/FastViewport.h"
 
 #include <QApplication>
 

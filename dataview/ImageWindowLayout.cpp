@@ -1,9 +1,9 @@
 #include "dataview/ImageWindowLayout.h"
 
 #include "dataview/Assistant.h"
-#include "gpu/FastViewport.h"
+#include "gpu/viewport/FastViewport.h"
 #include "gui/NurvoStyledPushBTab.h"
-#include "style/StyleIcons.h"
+#include "style/themes/StyleIcons.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "dataview/ImageWindow.h"
 #include "dataview/ImageWindowLayout.h"
 #include "dataview/Navigator.h"
-#include "gpu/FastViewport.h"
+#include "gpu/viewport/FastViewport.h"
 #include "services/ImageScale.h"
 #include "services/platform/MouseReleaseCatch.h"
 

@@ -3,7 +3,7 @@
 #include "dataview/ImageWindow.h"
 #include "dataview/ViewToolSteps_p.h"
 #include "datastorage/qimage/LoadResourceCursor.h"
-#include "gpu/FastViewport.h"
+#include "gpu/viewport/FastViewport.h"
 
 namespace Nurvo {
 namespace DataView {

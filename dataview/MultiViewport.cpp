@@ -1,8 +1,8 @@
 #include "dataview/MultiViewport.h"
 
 #include "dataview/ImageWindow.h"
-#include "gpu/FastViewport.h"
-#include "gpu/ViewTransform.h"
+#include "gpu/viewport/FastViewport.h"
+#include "gpu/viewport/ViewTransform.h"
 
 #include <algorithm>
 #include <cmath>

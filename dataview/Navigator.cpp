@@ -1,13 +1,13 @@
 #include "dataview/Navigator.h"
 
 #include "dataview/MultiViewport.h"
-#include "gpu/Decoration.h"
-#include "gpu/FastViewport.h"
-#include "gui/NurvoSlider.h"
+#include "gpu/decorations/Decoration.h"
+#include "gpu/viewport/FastViewport.h"
+#include "gui/params/NurvoSlider.h"
 #include "services/AppVars.h"
 #include "services/ImageScale.h"
-#include "style/StyleIcons.h"
-#include "style/StyleManager.h"
+#include "style/themes/StyleIcons.h"
+#include "style/themes/StyleManager.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -4,8 +4,8 @@
 #include "dataview/Assistant.h"
 #include "dataview/ImageWindow.h"
 #include "dataview/RulerUnits.h"
-#include "gpu/FastViewport.h"
-#include "style/StyleManager.h"
+#include "gpu/viewport/FastViewport.h"
+#include "style/themes/StyleManager.h"
 
 #include <QAction>
 #include <QApplication>

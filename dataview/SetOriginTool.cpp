@@ -3,8 +3,8 @@
 #include "dataview/Assistant.h"
 #include "dataview/GuideTool.h"
 #include "dataview/ImageWindow.h"
-#include "gpu/Decoration.h"
-#include "gpu/FastViewport.h"
+#include "gpu/decorations/Decoration.h"
+#include "gpu/viewport/FastViewport.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 #include "dataview/SplitPanel.h"
 
 #include "dataview/ImageWindow.h"
-#include "gpu/FastViewport.h"
+#include "gpu/viewport/FastViewport.h"
 #include "services/AppSettingsStore.h"
 #include "services/NurvoApplication.h"
-#include "style/StyleIcons.h"
+#include "style/themes/StyleIcons.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>

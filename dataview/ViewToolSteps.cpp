@@ -1,7 +1,7 @@
 #include "dataview/ViewToolSteps_p.h"
 
 #include "dataview/ImageWindow.h"
-#include "gpu/FastViewport.h"
+#include "gpu/viewport/FastViewport.h"
 #include "services/ImageScale.h"
 
 #include <QCursor>

@@ -3,8 +3,8 @@
 #include "dataview/ImageWindow.h"
 #include "dataview/ViewToolSteps_p.h"
 #include "datastorage/qimage/LoadResourceCursor.h"
-#include "gpu/Decoration.h"
-#include "gpu/FastViewport.h"
+#include "gpu/decorations/Decoration.h"
+#include "gpu/viewport/FastViewport.h"
 
 #include <cmath>
 #include <algorithm>

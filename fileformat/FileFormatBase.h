@@ -5,7 +5,7 @@
 #include "datastorage/base/SmartPtr.h"
 #include "datastorage/pixel/Channel.h"
 #include "datastorage/pixel/ChannelSet.h"
-#include "document/BaseScriptablePtr.h"
+#include "document/model/BaseScriptablePtr.h"
 #include "fileformat/FormatTypes.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #include "fileformat/FileSaveOptionsBase.h"
 
 #include "cmm/cProfile.h"
-#include "document/MetaData.h"
+#include "document/model/MetaData.h"
 
 #include <QWidget>
 

@@ -2,7 +2,7 @@
 
 #include "datastorage/base/RefCounted.h"
 #include "datastorage/plane/PixelPlane.h"
-#include "document/BaseScriptablePtr.h"
+#include "document/model/BaseScriptablePtr.h"
 #include "fileformat/FormatTypes.h"
 
 #include <QPointer>

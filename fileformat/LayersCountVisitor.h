@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/LayerVisitor.h"
+#include "document/model/LayerVisitor.h"
 
 namespace Nurvo::Document::FileFormat {
 

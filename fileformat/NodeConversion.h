@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/BaseScriptablePtr.h"
+#include "document/model/BaseScriptablePtr.h"
 #include "fileformat/ContainerNode.h"
 
 namespace Nurvo::Document {

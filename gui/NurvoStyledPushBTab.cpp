@@ -1,6 +1,6 @@
 #include "gui/NurvoStyledPushBTab.h"
 
-#include "style/Skin.h"
+#include "style/themes/Skin.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "publish/PublishDialog.h"
 
-#include "document/MetaData.h"
+#include "document/model/MetaData.h"
 
 namespace Nurvo::Publish {
 

@@ -8,10 +8,10 @@
 #include "datastorage/color/ColorExchange.h"
 #include "datastorage/operators/DataProcessing.h"
 #include "datastorage/pyramid/PyramidDataMovement.h"
-#include "document/DocumentData.h"
-#include "document/Selection.h"
-#include "document/WorkSpace.h"
-#include "document/WorkSpaceCommands.h"
+#include "document/model/DocumentData.h"
+#include "document/model/Selection.h"
+#include "document/workspace/WorkSpace.h"
+#include "document/workspace/WorkSpaceCommands.h"
 
 #include <cstdint>
 #include <cstring>

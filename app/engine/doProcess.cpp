@@ -8,8 +8,8 @@
 #include "cmm/cXForm.h"
 #include "datastorage/cmm/GetProcessingCMM.h"
 #include "datastorage/outline/OpacityBounds.h"
-#include "document/DocumentData.h"
-#include "document/WorkSpace.h"
+#include "document/model/DocumentData.h"
+#include "document/workspace/WorkSpace.h"
 
 #include <QCoreApplication>
 

@@ -4,15 +4,15 @@
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/qimage/LoadResourceCursor.h"
-#include "document/DocumentData.h"
-#include "document/Selection.h"
-#include "document/WorkSpace.h"
+#include "document/model/DocumentData.h"
+#include "document/model/Selection.h"
+#include "document/workspace/WorkSpace.h"
 #include "dataview/ImageWindow.h"
-#include "gpu/Decoration.h"
-#include "gpu/FastViewport.h"
+#include "gpu/decorations/Decoration.h"
+#include "gpu/viewport/FastViewport.h"
 #include "services/Hotkeys.h"
 #include "services/NurvoApplication.h"
-#include "style/StyleIcons.h"
+#include "style/themes/StyleIcons.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>

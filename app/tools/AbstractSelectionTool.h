@@ -2,7 +2,7 @@
 
 #include "app/tools/MyAbstractTool.h"
 #include "app/tools/TwinPropertyUI.h"
-#include "document/WorkJobContext.h"
+#include "document/workspace/WorkJobContext.h"
 
 #include <QCursor>
 #include <QPointer>

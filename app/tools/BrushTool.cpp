@@ -6,10 +6,10 @@
 #include "datastorage/operators/DataProcessing.h"
 #include "dataview/ImageWindow.h"
 #include "datastorage/pyramid/PyramidDataMovement.h"
-#include "document/DocumentData.h"
-#include "document/RasterLayer.h"
-#include "document/WorkSpace.h"
-#include "gui/NurvoParam.h"
+#include "document/model/DocumentData.h"
+#include "document/model/RasterLayer.h"
+#include "document/workspace/WorkSpace.h"
+#include "gui/params/NurvoParam.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "datastorage/pyramid/PyramidDataMovement.h"
 #include "datastorage/qimage/LoadResourceCursor.h"
 #include "dataview/ImageWindow.h"
-#include "gpu/FastViewport.h"
+#include "gpu/viewport/FastViewport.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,12 +7,12 @@
 #include "app/tools/cByColorPotting.h"
 #include "datastorage/channel/TileDescriptor.h"
 #include "datastorage/plane/PixelPlane.h"
-#include "document/DocumentData.h"
-#include "document/Selection.h"
-#include "document/WorkSpace.h"
-#include "gui/NurvoParam.h"
+#include "document/model/DocumentData.h"
+#include "document/model/Selection.h"
+#include "document/workspace/WorkSpace.h"
+#include "gui/params/NurvoParam.h"
 #include "services/Hotkeys.h"
-#include "style/StyleIcons.h"
+#include "style/themes/StyleIcons.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>

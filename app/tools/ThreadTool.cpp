@@ -2,11 +2,11 @@
 
 #include "app/tools/TwinPropertyUI.h"
 #include "dataview/ImageWindow.h"
-#include "gpu/Decoration.h"
-#include "gpu/FastViewport.h"
-#include "gui/ContextUiEvent.h"
-#include "gui/NurvoParam.h"
-#include "gui/PowerParam.h"
+#include "gpu/decorations/Decoration.h"
+#include "gpu/viewport/FastViewport.h"
+#include "gui/dialogs/ContextUiEvent.h"
+#include "gui/params/NurvoParam.h"
+#include "gui/params/PowerParam.h"
 #include "services/NurvoApplication.h"
 #include "services/SignalBlocker.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/tools/MyAbstractTool.h"
-#include "document/WorkJobContext.h"
+#include "document/workspace/WorkJobContext.h"
 
 #include <QMutex>
 #include <QPointer>

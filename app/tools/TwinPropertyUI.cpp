@@ -1,10 +1,10 @@
 #include "app/tools/TwinPropertyUI.h"
 
-#include "gui/ContextUiEvent.h"
-#include "gui/NurvoParam.h"
-#include "gui/NurvoParamDouble.h"
-#include "gui/NurvoSlider.h"
-#include "gui/PowerParam.h"
+#include "gui/dialogs/ContextUiEvent.h"
+#include "gui/params/NurvoParam.h"
+#include "gui/params/NurvoParamDouble.h"
+#include "gui/params/NurvoSlider.h"
+#include "gui/params/PowerParam.h"
 #include "services/SignalBlocker.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "app/zipviewer/cListDelegate.h"
 
-#include "style/StyleManager.h"
+#include "style/themes/StyleManager.h"
 
 #include <QImage>
 #include <QPainter>

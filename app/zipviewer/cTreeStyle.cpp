@@ -1,7 +1,7 @@
 #include "app/zipviewer/cTreeStyle.h"
 
 #include "services/AppVars.h"
-#include "style/StyleManager.h"
+#include "style/themes/StyleManager.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -12,7 +12,7 @@
 #include "datastorage/pyramid/PyramidDataMovement.h"
 #include "dataview/ImageWindow.h"
 #include "dataview/MoveTool.h"
-#include "gpu/FastViewport.h"
+#include "gpu/viewport/FastViewport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -6,7 +6,7 @@
 #include "datastorage/pyramid/DataPyramid.h"
 #include "datastorage/pyramid/PyramidDataMovement.h"
 #include "dataview/ImageWindow.h"
-#include "gpu/FastViewport.h"
+#include "gpu/viewport/FastViewport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -6,7 +6,7 @@
 #include "datastorage/plane/PhotoPlane.h"
 
 #include "cmm/cProfile.h"
-#include "document/MetaData.h"
+#include "document/model/MetaData.h"
 #include "fileformat/CameraSensor.h"
 #include "fileformat/bmp/FileFormatBMP.h"
 #include "fileformat/options/FileSaveOptionsBMP.h"

@@ -7,7 +7,7 @@
 #include "datastorage/plane/PhotoPlane.h"
 
 #include "cmm/cProfile.h"
-#include "document/MetaData.h"
+#include "document/model/MetaData.h"
 #include "fileformat/FileFormatManager.h"
 #include "fileformat/jpeg/JpegFileStruct.h"
 

@@ -6,7 +6,7 @@
 #include "datastorage/plane/PhotoPlane.h"
 
 #include "cmm/cProfile.h"
-#include "document/MetaData.h"
+#include "document/model/MetaData.h"
 #include "fileformat/options/FileSaveOptionsPNG.h"
 #include "fileformat/png/FileFormatPNG.h"
 

@@ -6,10 +6,10 @@
 #include "datastorage/operators/DataProcessing.h"
 #include "datastorage/operators/DataProcessingFactory.h"
 #include "datastorage/plane/PixelPlane.h"
-#include "document/AdjustLayer.h"
-#include "document/Adjustment.h"
-#include "document/LayerCombiner.h"
-#include "document/LayerCombinerFilter.h"
+#include "document/adjust/AdjustLayer.h"
+#include "document/adjust/Adjustment.h"
+#include "document/combiner/LayerCombiner.h"
+#include "document/combiner/LayerCombinerFilter.h"
 
 #include <cstring>
 

@@ -3,10 +3,10 @@
 #include "cmm/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/plane/PixelPlane.h"
-#include "document/DocumentData.h"
-#include "document/Layer.h"
-#include "document/LayerCombiner.h"
-#include "document/LayerCombinerFilter.h"
+#include "document/combiner/LayerCombiner.h"
+#include "document/combiner/LayerCombinerFilter.h"
+#include "document/model/DocumentData.h"
+#include "document/model/Layer.h"
 
 #include <algorithm>
 #include <utility>

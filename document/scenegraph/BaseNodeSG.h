@@ -8,9 +8,9 @@
 #include "datastorage/pixel/ChannelSet.h"
 #include "datastorage/pyramid/PyramidPP.h"
 #include "datastorage/pyramid/PyramidScaledPP.h"
-#include "document/LayerEffect.h"
-#include "document/Scriptable.h"
-#include "document/tBufferMgr.h"
+#include "document/adjust/LayerEffect.h"
+#include "document/model/Scriptable.h"
+#include "document/model/tBufferMgr.h"
 
 #include <memory>
 #include <vector>

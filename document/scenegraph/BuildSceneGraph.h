@@ -2,7 +2,7 @@
 
 #include "datastorage/base/Geometry.h"
 #include "datastorage/base/SmartPtr.h"
-#include "document/LayerVisitor.h"
+#include "document/model/LayerVisitor.h"
 
 #include <vector>
 

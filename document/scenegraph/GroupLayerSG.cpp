@@ -6,10 +6,10 @@
 #include "datastorage/operators/DataProcessing.h"
 #include "datastorage/operators/DataProcessingFactory.h"
 #include "datastorage/plane/PixelPlane.h"
-#include "document/Layer.h"
-#include "document/LayerCombiner.h"
-#include "document/LayerCombinerFilter.h"
-#include "document/LayerGroup.h"
+#include "document/combiner/LayerCombiner.h"
+#include "document/combiner/LayerCombinerFilter.h"
+#include "document/model/Layer.h"
+#include "document/model/LayerGroup.h"
 
 #include <algorithm>
 #include <cstdint>

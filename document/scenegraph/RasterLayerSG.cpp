@@ -3,9 +3,9 @@
 #include "cmm/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/plane/PixelPlane.h"
-#include "document/Layer.h"
-#include "document/LayerCombiner.h"
-#include "document/LayerCombinerFilter.h"
+#include "document/model/Layer.h"
+#include "document/combiner/LayerCombiner.h"
+#include "document/combiner/LayerCombinerFilter.h"
 #include "datastorage/operators/DataProcessing.h"
 #include "datastorage/operators/DataProcessingFactory.h"
 

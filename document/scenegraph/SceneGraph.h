@@ -8,11 +8,11 @@
 #include "datastorage/pixel/PixelFormat.h"
 #include "datastorage/pyramid/DataPyramid.h"
 #include "datastorage/pyramid/PyramidPP.h"
-#include "document/ActiveLayers.h"
-#include "document/BaseScriptablePtr.h"
-#include "document/DocumentEnums.h"
-#include "document/WorkJobContext.h"
-#include "document/tBufferMgr.h"
+#include "document/model/ActiveLayers.h"
+#include "document/model/BaseScriptablePtr.h"
+#include "document/model/DocumentEnums.h"
+#include "document/model/tBufferMgr.h"
+#include "document/workspace/WorkJobContext.h"
 
 #include <QObject>
 

@@ -3,7 +3,7 @@
 #include "fileformat/dialog/HeaderWidget.h"
 #include "fileformat/dialog/NurvoFileDialog.h"
 #include "fileformat/dialog/NurvoFileSystemModel.h"
-#include "style/StyleManager.h"
+#include "style/themes/StyleManager.h"
 
 #include <QDir>
 #include <QDrag>

@@ -1,6 +1,6 @@
 #include "fileformat/dialog/HeaderWidget.h"
 
-#include "style/StyleIcons.h"
+#include "style/themes/StyleIcons.h"
 #include "ui_HeaderWidget.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 #include "services/AppVars.h"
 #include "services/Locations.h"
 #include "services/NurvoApplication.h"
-#include "style/StyleIcons.h"
+#include "style/themes/StyleIcons.h"
 
 #include <QActionGroup>
 #include <QGuiApplication>

@@ -13,7 +13,7 @@
 #include "fileformat/dialog/FileUrlModel.h"
 #include "fileformat/dialog/HeaderWidget.h"
 #include "fileformat/dialog/MountedVolumes.h"
-#include "style/StyleManager.h"
+#include "style/themes/StyleManager.h"
 #include "ui_NurvoFileDialog.h"
 
 #include <QDataStream>

@@ -2,7 +2,7 @@
 
 #include "datastorage/pixel/Channel.h"
 #include "fileformat/FileSaveOptionsBase.h"
-#include "style/StyleIcons.h"
+#include "style/themes/StyleIcons.h"
 
 #include <QCheckBox>
 

@@ -1,7 +1,7 @@
 #include "fileformat/dialog/WorkJobContext.h"
 #include "datastorage/base/EventLoop.h"
 
-#include "document/WorkThread_p.h"
+#include "document/workspace/WorkThread_p.h"
 #include "fileformat/dialog/WorkThread.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "fileformat/dialog/WorkThread.h"
 
-#include "document/WorkThread_p.h"
+#include "document/workspace/WorkThread_p.h"
 #include "fileformat/dialog/WorkJobContext.h"
 
 namespace Nurvo::Document::FileFormat {

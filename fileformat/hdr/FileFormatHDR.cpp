@@ -3,7 +3,7 @@
 #include "cmm/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/qimage/QImageThumbnail.h"
-#include "document/MetaData.h"
+#include "document/model/MetaData.h"
 #include "fileformat/NodeConversion.h"
 #include "fileformat/hdr/HdrFileStruct.h"
 #include "fileformat/options/FileSaveOptionsHDR.h"

@@ -6,7 +6,7 @@
 // metadata segments the marker parsers collect while the header is read stay in the source
 // manager until the structure is destroyed (JpegMetaData.cpp).
 
-#include "document/BaseScriptablePtr.h"
+#include "document/model/BaseScriptablePtr.h"
 #include "fileformat/BaseReadWrite.h"
 #include "fileformat/ContainerNode.h"
 

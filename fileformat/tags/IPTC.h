@@ -4,7 +4,7 @@
 // keywords dataset 2:25 is 131097. Reading and writing the record blocks are members of
 // TagsFileStruct.
 
-#include "document/MetaDataSection.h"
+#include "document/model/MetaDataSection.h"
 
 #include <QByteArray>
 

@@ -3,7 +3,7 @@
 #include "cmm/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/qimage/QImageThumbnail.h"
-#include "document/MetaData.h"
+#include "document/model/MetaData.h"
 #include "fileformat/FileFormatError.h"
 #include "fileformat/FormatSamples_p.h"
 #include "fileformat/NodeConversion.h"

@@ -8,7 +8,7 @@
 // its own pixel limit, which one input should not spend the fuzzer's memory budget on.
 #include "cmm/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
-#include "document/MetaData.h"
+#include "document/model/MetaData.h"
 #include "fileformat/bmp/FileFormatBMP.h"
 
 #include <QBuffer>

@@ -7,7 +7,7 @@
 // Input: a Radiance picture. Pictures above kFuzzPixels are only summarised.
 #include "cmm/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
-#include "document/MetaData.h"
+#include "document/model/MetaData.h"
 #include "fileformat/FileSaveOptionsBase.h"
 #include "fileformat/hdr/FileFormatHDR.h"
 

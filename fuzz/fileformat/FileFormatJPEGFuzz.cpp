@@ -10,7 +10,7 @@
 // the fuzzer's memory budget on.
 #include "cmm/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
-#include "document/MetaData.h"
+#include "document/model/MetaData.h"
 #include "fileformat/jpeg/FileFormatJPEG.h"
 
 #include <QBuffer>

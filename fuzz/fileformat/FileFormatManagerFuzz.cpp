@@ -9,7 +9,7 @@
 // Images above kFuzzPixels are only summarised, as in the format targets.
 #include "cmm/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
-#include "document/MetaData.h"
+#include "document/model/MetaData.h"
 #include "fileformat/FileFormatManager.h"
 #include "fileformat/FileSaveOptionsBase.h"
 

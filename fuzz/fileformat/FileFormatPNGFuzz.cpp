@@ -9,7 +9,7 @@
 // mutations reach the chunk readers, the filters and the pixel transfer.
 #include "cmm/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
-#include "document/MetaData.h"
+#include "document/model/MetaData.h"
 #include "fileformat/png/FileFormatPNG.h"
 #include "fileformat/png/PngFileStruct.h"
 

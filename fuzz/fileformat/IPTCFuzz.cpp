@@ -2,7 +2,7 @@
 // with a result, never crash or take memory far beyond the input's size.
 //   fuzz/fileformat/make_tags_corpus.py <corpus folder>
 //   build-fuzz/fuzz/fileformat/IPTCFuzz -max_total_time=600 -rss_limit_mb=2048 <corpus folder>
-#include "document/MetaData.h"
+#include "document/model/MetaData.h"
 #include "fileformat/NodeConversion.h"
 #include "fileformat/tags/TagsFileStruct.h"
 

@@ -8,7 +8,7 @@
 #include "cmm/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/plane/PixelPlane.h"
-#include "document/MetaData.h"
+#include "document/model/MetaData.h"
 #include "fileformat/FormatTypes.h"
 #include "fileformat/tiff/FileFormatTiff.h"
 #include "fileformat/tiff/TiffFileStruct.h"

@@ -6,7 +6,7 @@
 #include "ToolWindowFixture.h"
 #include "style/Grabs.h"
 
-#include "gpu/Decoration.h"
+#include "gpu/decorations/Decoration.h"
 
 namespace Nurvo::DataView::Test {
 

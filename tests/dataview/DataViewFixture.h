@@ -3,7 +3,7 @@
 #include "datastorage/pixel/PixelFormat.h"
 #include "datastorage/pyramid/DataPyramid.h"
 #include "datastorage/pyramid/PyramidDataMovement.h"
-#include "gpu/FastViewport.h"
+#include "gpu/viewport/FastViewport.h"
 
 #include <QImage>
 

@@ -9,7 +9,7 @@
 
 #include "dataview/Assistant.h"
 #include "dataview/SetOriginTool.h"
-#include "gpu/Decoration.h"
+#include "gpu/decorations/Decoration.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 #include "DataViewFixture.h"
 
 #include "dataview/MultiViewport.h"
-#include "gpu/FastViewport.h"
+#include "gpu/viewport/FastViewport.h"
 
 #include <gtest/gtest.h>
 

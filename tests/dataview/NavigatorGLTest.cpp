@@ -8,8 +8,8 @@
 #include "dataview/ImageWindow.h"
 #include "dataview/MultiViewport.h"
 #include "dataview/Navigator.h"
-#include "gpu/Decoration.h"
-#include "gui/NurvoSlider.h"
+#include "gpu/decorations/Decoration.h"
+#include "gui/params/NurvoSlider.h"
 #include "services/ImageScale.h"
 
 #include <QApplication>

@@ -11,7 +11,7 @@
 #include "dataview/CornerWidget.h"
 #include "dataview/GuideTool.h"
 #include "dataview/RulerUnits.h"
-#include "style/StyleManager.h"
+#include "style/themes/StyleManager.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dataview/ImageWindow.h"
-#include "gpu/FastViewport.h"
+#include "gpu/viewport/FastViewport.h"
 
 #include <QTest>
 

@@ -7,8 +7,8 @@
 
 #include "dataview/SplitPanel.h"
 #include "services/NurvoApplication.h"
-#include "style/StyleIcons.h"
-#include "style/StyleManager.h"
+#include "style/themes/StyleIcons.h"
+#include "style/themes/StyleManager.h"
 
 #include <QColorDialog>
 #include <QHBoxLayout>

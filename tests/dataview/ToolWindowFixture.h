@@ -8,7 +8,7 @@
 #include "datastorage/pyramid/DataPyramid.h"
 #include "datastorage/pyramid/PyramidDataMovement.h"
 #include "datastorage/qimage/LoadResourceCursor.h"
-#include "gpu/FastViewport.h"
+#include "gpu/viewport/FastViewport.h"
 
 #include <QApplication>
 #include <QMouseEvent>

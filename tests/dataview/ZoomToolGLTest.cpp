@@ -5,7 +5,7 @@
 #include "style/Grabs.h"
 
 #include "dataview/ZoomTool.h"
-#include "gpu/Decoration.h"
+#include "gpu/decorations/Decoration.h"
 
 using namespace Nurvo;
 using namespace Nurvo::DataView;

@@ -8,11 +8,11 @@
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/channel/ChannelsDirty.h"
 #include "datastorage/plane/PixelPlane.h"
-#include "document/Adjustment.h"
-#include "document/DocumentData.h"
-#include "document/LayerCombiner.h"
-#include "document/LayerEffect.h"
-#include "document/tBufferMgr.h"
+#include "document/adjust/Adjustment.h"
+#include "document/model/DocumentData.h"
+#include "document/combiner/LayerCombiner.h"
+#include "document/adjust/LayerEffect.h"
+#include "document/model/tBufferMgr.h"
 
 #include "datastorage/channel/DenseChannelModel.h"
 

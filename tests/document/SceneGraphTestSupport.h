@@ -3,12 +3,12 @@
 // Fixtures of the scene-graph tests: layer trees built from a small description, documents
 // around them, a stand-in for the image viewport, plane comparison and waiting for the graph.
 
-#include "document/DocumentData.h"
-#include "document/LayerCombiner.h"
-#include "document/LayerCombinerFilter.h"
-#include "document/LayerGroup.h"
-#include "document/RasterLayer.h"
-#include "document/Selection.h"
+#include "document/combiner/LayerCombiner.h"
+#include "document/combiner/LayerCombinerFilter.h"
+#include "document/model/DocumentData.h"
+#include "document/model/LayerGroup.h"
+#include "document/model/RasterLayer.h"
+#include "document/model/Selection.h"
 #include "document/scenegraph/ImageViewportSG.h"
 #include "document/scenegraph/SceneGraph.h"
 

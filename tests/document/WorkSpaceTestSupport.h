@@ -4,10 +4,10 @@
 // edits through transactions, and a deep copy of a snapshot to compare states byte for byte.
 
 #include "datastorage/channel/TileDescriptor.h"
-#include "document/MetaData.h"
-#include "document/MetaDataSection.h"
-#include "document/SnapshotInfo.h"
-#include "document/WorkSpace.h"
+#include "document/model/MetaData.h"
+#include "document/model/MetaDataSection.h"
+#include "document/model/SnapshotInfo.h"
+#include "document/workspace/WorkSpace.h"
 
 #include "document/SceneGraphTestSupport.h"
 

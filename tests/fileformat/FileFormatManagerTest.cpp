@@ -7,14 +7,14 @@
 #include "services/AppInstance.h"
 
 #include "datastorage/pixel/ProgressData.h"
-#include "document/MetaData.h"
-#include "document/MetaDataSection.h"
-#include "document/SnapshotInfo.h"
+#include "document/model/MetaData.h"
+#include "document/model/MetaDataSection.h"
+#include "document/model/SnapshotInfo.h"
 #include "fileformat/FileFormatManager.h"
 #include "fileformat/ProgressHelper.h"
 #include "fileformat/RefusingFormat.h"
-#include "fileformat/dialogs/LoadFileDialog.h"
-#include "fileformat/dialogs/SaveFileDialog.h"
+#include "fileformat/requests/LoadFileDialog.h"
+#include "fileformat/requests/SaveFileDialog.h"
 #include "services/Locations.h"
 
 #include <QBuffer>

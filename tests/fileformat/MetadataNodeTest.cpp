@@ -1,6 +1,6 @@
 // The metadata node tree and its conversions to and from the document's metadata sections.
-#include "document/MetaData.h"
-#include "document/MetaDataSection.h"
+#include "document/model/MetaData.h"
+#include "document/model/MetaDataSection.h"
 #include "fileformat/ContainerNode.h"
 #include "fileformat/NodeConversion.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gpu/GPUWidget.h"
-#include "gpu/OGLContext.h"
+#include "gpu/gl/GPUWidget.h"
+#include "gpu/gl/OGLContext.h"
 
 #include <QOpenGLContext>
 #include <QTest>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gpu/FastViewport.h"
+#include "gpu/viewport/FastViewport.h"
 
 #include <QTest>
 

@@ -4,7 +4,7 @@
 // (StyleAppMain.cpp): its settings store, the screen seam of the scale code, and theme folders
 // written by the test (archives: ZipFixtures.h).
 #include "services/NurvoApplication.h"
-#include "style/StyleManager.h"
+#include "style/themes/StyleManager.h"
 #include "SkinFixture.h"
 
 #include <gtest/gtest.h>

@@ -14,13 +14,13 @@
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
-#include "document/DocumentData.h"
-#include "document/Layer.h"
-#include "document/Selection.h"
-#include "document/SnapshotInfo.h"
-#include "document/UndoRedoTree.h"
-#include "document/WorkSpace.h"
-#include "document/WorkSpaceCommands.h"
+#include "document/model/DocumentData.h"
+#include "document/model/Layer.h"
+#include "document/model/Selection.h"
+#include "document/model/SnapshotInfo.h"
+#include "document/workspace/UndoRedoTree.h"
+#include "document/workspace/WorkSpace.h"
+#include "document/workspace/WorkSpaceCommands.h"
 
 #include <QCoreApplication>
 #include <QImage>

@@ -3,7 +3,7 @@
 // panel's Strength control.
 #include "app/tools/BrushTool.h"
 
-#include "gui/NurvoParam.h"
+#include "gui/params/NurvoParam.h"
 
 #include <QSettings>
 #include <QSpinBox>

@@ -4,7 +4,7 @@
 
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/plane/PixelPlane.h"
-#include "document/WorkSpace.h"
+#include "document/workspace/WorkSpace.h"
 
 #include <QCoreApplication>
 #include <QMutex>

@@ -4,7 +4,7 @@
 #include "app/tools/ShapeSelectionTool.h"
 #include "app/tools/ShapeSelectionTools.h"
 
-#include "gui/NurvoParam.h"
+#include "gui/params/NurvoParam.h"
 #include "services/TSettings.h"
 
 #include <QCheckBox>

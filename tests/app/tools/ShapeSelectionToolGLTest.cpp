@@ -10,8 +10,8 @@
 #include "document/WorkSpaceTestSupport.h"
 
 #include "dataview/ImageWindow.h"
-#include "gpu/Decoration.h"
-#include "gpu/FastViewport.h"
+#include "gpu/decorations/Decoration.h"
+#include "gpu/viewport/FastViewport.h"
 
 #include <QApplication>
 #include <QKeyEvent>

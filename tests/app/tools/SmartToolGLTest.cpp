@@ -12,8 +12,8 @@
 #include "document/SceneGraphTestSupport.h"
 
 #include "dataview/ImageWindow.h"
-#include "gpu/FastViewport.h"
-#include "gui/NurvoParam.h"
+#include "gpu/viewport/FastViewport.h"
+#include "gui/params/NurvoParam.h"
 
 #include <QApplication>
 #include <QMouseEvent>

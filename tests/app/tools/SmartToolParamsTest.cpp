@@ -3,7 +3,7 @@
 // controls in step with the values, and the eraser's panel without mode row and Tolerance.
 #include "app/tools/SmartTool.h"
 
-#include "gui/NurvoParam.h"
+#include "gui/params/NurvoParam.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

@@ -3,9 +3,9 @@
 #include "dataview/ToolWindowFixture.h"
 #include "document/WorkSpaceTestSupport.h"
 
-#include "gpu/Decoration.h"
-#include "gui/NurvoParam.h"
-#include "gui/PowerParam.h"
+#include "gpu/decorations/Decoration.h"
+#include "gui/params/NurvoParam.h"
+#include "gui/params/PowerParam.h"
 
 #include <QCursor>
 #include <QScreen>

@@ -1,7 +1,7 @@
 #include "app/tools/RecordingStrokeTool.h"
 
-#include "gui/NurvoParam.h"
-#include "gui/PowerParam.h"
+#include "gui/params/NurvoParam.h"
+#include "gui/params/PowerParam.h"
 #include "services/TSettings.h"
 
 #include <QPushButton>

@@ -6,8 +6,8 @@
 #include "app/engine/DataUtils.h"
 #include "dataview/ImageWindow.h"
 #include "dataview/ShownImageWindow.h"
-#include "document/WorkSpace.h"
-#include "gpu/FastViewport.h"
+#include "document/workspace/WorkSpace.h"
+#include "gpu/viewport/FastViewport.h"
 
 #include <QApplication>
 #include <QCursor>

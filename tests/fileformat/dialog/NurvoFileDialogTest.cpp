@@ -12,7 +12,7 @@
 #include "fileformat/dialog/NurvoFileDialog.h"
 #include "fileformat/dialog/NurvoFileSystemModel.h"
 #include "services/Locations.h"
-#include "style/StyleManager.h"
+#include "style/themes/StyleManager.h"
 
 #include <QAction>
 #include <QDialogButtonBox>

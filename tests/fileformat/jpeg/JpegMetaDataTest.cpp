@@ -6,8 +6,8 @@
 
 #include "datastorage/cmm/cManagerCMM_Profile.h"
 #include "datastorage/pixel/ProgressData.h"
-#include "document/MetaData.h"
-#include "document/MetaDataSection.h"
+#include "document/model/MetaData.h"
+#include "document/model/MetaDataSection.h"
 #include "fileformat/FormatSamples_p.h"
 #include "fileformat/jpeg/FileFormatJPEG.h"
 #include "fileformat/jpeg/JpegFileStruct.h"

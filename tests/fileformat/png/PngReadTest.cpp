@@ -6,7 +6,7 @@
 #include "cmm/cGammaTable.h"
 #include "common/MessageCapture.h"
 #include "datastorage/cmm/cManagerCMM_Profile.h"
-#include "document/MetaDataSection.h"
+#include "document/model/MetaDataSection.h"
 #include "fileformat/FormatSamples_p.h"
 #include "fileformat/png/PngFileStruct.h"
 

@@ -6,7 +6,7 @@
 #include "fileformat/FormatTestSupport.h"
 #include "fileformat/TestDevices.h"
 
-#include "document/MetaData.h"
+#include "document/model/MetaData.h"
 #include "fileformat/png/FileFormatPNG.h"
 
 #include <QBuffer>

@@ -4,7 +4,7 @@
 #include "fileformat/png/PngTestSupport.h"
 
 #include "common/MessageCapture.h"
-#include "document/MetaDataSection.h"
+#include "document/model/MetaDataSection.h"
 #include "fileformat/FormatSamples_p.h"
 #include "fileformat/options/FileSaveOptionsPNG.h"
 #include "fileformat/png/PngFileStruct.h"

@@ -1,7 +1,7 @@
 #include "fileformat/tags/IPTC.h"
 
-#include "document/MetaData.h"
-#include "document/MetaDataSection.h"
+#include "document/model/MetaData.h"
+#include "document/model/MetaDataSection.h"
 #include "fileformat/NodeConversion.h"
 #include "fileformat/tags/TagsFileStruct.h"
 

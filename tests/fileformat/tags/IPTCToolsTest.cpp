@@ -1,8 +1,8 @@
 // IPTC blocks exchanged with exiftool and exiv2 through the APP13 segment of a JPEG file made
 // by cjpeg (Debian's libimage-exiftool-perl, exiv2 and libjpeg-turbo-progs).
 
-#include "document/MetaData.h"
-#include "document/MetaDataSection.h"
+#include "document/model/MetaData.h"
+#include "document/model/MetaDataSection.h"
 #include "fileformat/tags/TagsFileStruct.h"
 
 #include "TagsTestSupport.h"

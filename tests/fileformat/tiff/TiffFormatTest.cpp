@@ -8,8 +8,8 @@
 
 #include "cmm/cProfile.h"
 #include "datastorage/pixel/ProgressData.h"
-#include "document/MetaData.h"
-#include "document/MetaDataSection.h"
+#include "document/model/MetaData.h"
+#include "document/model/MetaDataSection.h"
 #include "fileformat/FileFormatManager.h"
 #include "fileformat/options/FileSaveOptionsTiff.h"
 #include "fileformat/tiff/FileFormatTiff.h"

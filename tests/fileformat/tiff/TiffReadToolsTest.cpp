@@ -5,7 +5,7 @@
 
 #include "fileformat/tiff/TiffFileStruct.h"
 
-#include "document/MetaData.h"
+#include "document/model/MetaData.h"
 #include "fileformat/FileFormatManager.h"
 #include "tests/fileformat/tiff/TiffReadTestSupport.h"
 

@@ -6,8 +6,8 @@
 
 #include "cmm/cProfile.h"
 #include "datastorage/pixel/ProgressData.h"
-#include "document/MetaData.h"
-#include "document/MetaDataSection.h"
+#include "document/model/MetaData.h"
+#include "document/model/MetaDataSection.h"
 #include "fileformat/FileFormatError.h"
 #include "fileformat/LoadArray.h"
 #include "fileformat/options/FileSaveOptionsTiff.h"

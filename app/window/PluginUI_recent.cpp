@@ -1,0 +1,276 @@
+// The main window's commands that hand work on: the recent-files list and its menu, files
+// dropped onto the window, the print layout view and publishing the covered result.
+#include "app/window/PluginUI.h"
+#include "datastorage/base/EventLoop.h"
+
+#include "datastorage/pyramid/DataPyramid.h"
+#include "dataview/Assistant.h"
+#include "dataview/ImageWindow.h"
+#include "dataview/Navigator.h"
+#include "fileformat/FileFormatManager.h"
+#include "print/PrintFilterCommon.h"
+#include "publish/PublishDialog.h"
+#include "services/Hotkeys.h"
+#include "services/NurvoApplication.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMimeData>
+#include <QScopedValueRollback>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QUrl>
+
+using namespace Nurvo;
+
+namespace {
+
+const char kRecentFiles[] = "recentFiles";
+const char kRecentCount[] = "recentCount";
+constexpr int kRecentKept = 30;
+constexpr int kRecentShown = 10;
+
+QStringList recentFiles()
+{
+    NurvoApplication* app = nurvoApp();
+    return app ? app->settings.value(QLatin1String(kRecentFiles)).toStringList() : QStringList();
+}
+
+} // namespace
+
+void PluginUI::addRecentFile(const QString& path)
+{
+    QStringList list = recentFiles();
+    for (int i = list.size() - 1; i >= 0; --i) {
+        if (list.at(i) == path || !QFileInfo(list.at(i)).isFile())
+            list.removeAt(i);
+    }
+    list.append(path);
+    if (list.size() > kRecentKept)
+        list.erase(list.begin(), list.end() - kRecentKept);
+    if (NurvoApplication* app = nurvoApp())
+        app->settings.setValue(QLatin1String(kRecentFiles), list);
+    recentMenuValid = false;
+}
+
+QMenu* PluginUI::recentFilesMenu()
+{
+    NurvoApplication* app = nurvoApp();
+    const int count = app ? app->settings.value(QLatin1String(kRecentCount), kRecentShown).toInt() : kRecentShown;
+    if (recentMenu && recentMenuValid && recentMenuCount == count)
+        return recentMenu;
+    recentMenuCount = count;
+    recentMenuValid = true;
+    if (recentMenu)
+        recentMenu->clear();
+    else
+        recentMenu = new QMenu(this);
+
+    const QStringList list = recentFiles();
+    for (int i = 0; i < count && i < list.size(); ++i) {
+        const QString& path = list.at(list.size() - 1 - i);
+        QAction* entry = recentMenu->addAction(path);
+        entry->setData(path);
+        connect(entry, SIGNAL(triggered()), this, SLOT(OnOpenRecentTriggered()));
+    }
+    recentMenu->setEnabled(!list.isEmpty());
+    return recentMenu;
+}
+
+void PluginUI::OnOpenRecentTriggered()
+{
+    if (auto* entry = qobject_cast<QAction*>(sender()))
+        loadImage(entry->data().toString());
+}
+
+void PluginUI::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The menu bar sits above the top panel here, so the position is mapped into the panel.
+    QWidget* child = serviceTopPanel->childAt(serviceTopPanel->mapFrom(this, event->pos()));
+    if (child == btnFileLoad && btnFileLoad->isEnabled()) {
+        recentFilesMenu()->exec(event->globalPos());
+        event->accept();
+        return;
+    }
+    QMainWindow::contextMenuEvent(event);
+}
+
+bool PluginUI::shouldAcceptDrop(const QMimeData* data) const
+{
+    if (!data || !formatManager)
+        return false;
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || urls.front().scheme() != QLatin1String("file"))
+        return false;
+    const QString suffix = QFileInfo(urls.front().toLocalFile()).suffix();
+    return formatManager->IsSupportedExtension(suffix, Document::FileFormat::FileFormatManager::ActionLoad);
+}
+
+void PluginUI::processURLS(const QMimeData* data)
+{
+    QStringList paths;
+    for (const QUrl& url : data->urls())
+        paths << url.toLocalFile();
+    if (!paths.isEmpty())
+        loadImage(paths.front());
+}
+
+void PluginUI::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void PluginUI::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasUrls() && shouldAcceptDrop(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void PluginUI::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    event->accept();
+}
+
+void PluginUI::dropEvent(QDropEvent* event)
+{
+    if (event->mimeData()->hasUrls() && shouldAcceptDrop(event->mimeData())) {
+        processURLS(event->mimeData());
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
+}
+
+bool PluginUI::makeResultCurrent()
+{
+    if (!resultReady) {
+        run();
+        checkAndWaitTransaction(false);
+    }
+    return resultReady && dataProvider.result();
+}
+
+void PluginUI::my_btnPrint_clicked()
+{
+    if (printBusy)
+        return;
+    printBusy = true;
+    if (!workSpace.Document()) {
+        printBusy = false;
+        return;
+    }
+    if (!makeResultCurrent()) {
+        printBusy = false;
+        return;
+    }
+    // printBusy stays set until the panel closes.
+    QTimer::singleShot(0, this, SLOT(my_PrintDlg_called()));
+}
+
+void PluginUI::my_PrintDlg_called()
+{
+    const DataStorage::PixelPlane* result = dataProvider.result();
+    if (!result) {
+        printBusy = false;
+        return;
+    }
+    setAcceptDrops(false);
+    const DataStorage::DataPyramid pyramid(*result);
+
+    printSavedSplitMode = mainView->SplitMode();
+    printSavedSplitTab = mainView->SplitTabbedIndex();
+    printSavedTool = mainView->Tool();
+    mainView->SetTool(nullptr);
+    mainView->SetSplitMode(DataView::SplitSingle, mainView->SplitDirection());
+
+    serviceTopPanel->setEnabled(false);
+    toolsPanel->hide();
+    processEventsWithoutInput();
+
+    setEnableHotkeys(false, {QStringLiteral("Help"), QStringLiteral("About"), QStringLiteral("Zoom In"),
+                             QStringLiteral("Zoom Out")});
+
+    workSpace.SetImageWindow(nullptr);
+    workSpace.SetNavigator(nullptr);
+    mainView->SetNavigator(mainNavigator);
+
+    if (!printCore) {
+        printCore = new PrintFilterCommon(this);
+        printPage = printCore->MakePropertyUI(true, true);
+        printPage->setFixedHeight(printPage->sizeHint().height());
+        connect(printCore, SIGNAL(CloseClicked()), this, SLOT(my_PrintDlg_closed()));
+    }
+
+    if (DataView::Assistant* assistant = mainView->GetAssistantRW()) {
+        assistant->SetRulersDPI(getImageDpi(imageMetaData));
+        assistant->SetRulersEnabled(true);
+    }
+    printCore->OnConnect(pyramid, mainView, mainNavigator);
+    printCore->ParamsToUI();
+
+    stackedParams->addWidget(printPage);
+    stackedParams->setCurrentWidget(printPage);
+    QTimer::singleShot(0, this, SLOT(zoomFitToView()));
+}
+
+void PluginUI::my_PrintDlg_closed()
+{
+    if (printCore)
+        printCore->OnDisconnect();
+    if (DataView::Assistant* assistant = mainView->GetAssistantRW())
+        assistant->SetRulersEnabled(false);
+
+    stackedParams->setCurrentWidget(pageParams);
+    if (printPage)
+        stackedParams->removeWidget(printPage);
+
+    setEnableHotkeys(true, {});
+
+    serviceTopPanel->setEnabled(true);
+    toolsPanel->show();
+
+    mainView->SetSplitMode(DataView::eSplitMode(printSavedSplitMode), mainView->SplitDirection());
+    mainView->SetSplitTabbedIndex(DataView::eSplitIndex(printSavedSplitTab), true);
+    mainView->SetNavigator(nullptr);
+    workSpace.SetNavigator(mainNavigator);
+    workSpace.SetImageWindow(mainView);
+
+    if (printSavedTool)
+        mainView->SetTool(printSavedTool);
+    printSavedTool = nullptr;
+
+    setAcceptDrops(true);
+    printBusy = false;
+}
+
+void PluginUI::disconnectPrintPanel()
+{
+    if (printCore && printPage && stackedParams->currentWidget() == printPage)
+        printCore->OnDisconnect();
+}
+
+void PluginUI::OnPublishClicked(const QString& service)
+{
+    static bool busy = false;
+    if (busy)
+        return;
+    const QScopedValueRollback<bool> guard(busy, true);
+    if (!workSpace.Document() || !makeResultCurrent())
+        return;
+    const DataStorage::PixelPlane* result = dataProvider.result();
+    // The dialog keeps the pyramid by address: it lives here until the dialog has returned.
+    const DataStorage::DataPyramid pyramid(*result);
+    if (Publish::PublishDialog* dialog = Publish::MakePublishDialog(service, this)) {
+        dialog->SetDataSource(imageMetaData, pyramid);
+        dialog->exec();
+        dialog->deleteLater();
+    }
+}

@@ -1,0 +1,662 @@
+// Opening and saving documents in the editor's main window, on the test X server: one
+// NurvoApplication per case. The files opened are written by Qt's own image writers, and what
+// the window writes is read back by Qt's decoders, so neither side checks itself.
+#include "EditorTestSupport.h"
+
+#include "dataview/ImageWindow.h"
+#include "document/model/MetaData.h"
+#include "document/model/MetaDataSection.h"
+#include "document/workspace/EvalProgressBar.h"
+#include "fileformat/FileFormatManager.h"
+#include "fileformat/requests/LoadFileDialog.h"
+#include "fileformat/requests/SaveFileDialog.h"
+#include "gpu/viewport/FastViewport.h"
+
+#include <QBuffer>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileOpenEvent>
+#include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Nurvo::Document::FileFormat::LoadFileDialog;
+using Nurvo::Document::FileFormat::SaveFileDialog;
+using Nurvo::Test::TestEnvironment;
+
+const QString kBoxTitle = QStringLiteral("NURVO Palvorine v.6.0");
+
+// The editor as the program starts it with an answerer of its modal windows; the dialog hooks
+// a case sets go with it.
+struct Editor
+{
+    Editor() { EXPECT_TRUE(QTest::qWaitForWindowExposed(session.window.get())); }
+    ~Editor()
+    {
+        modals.stop();
+        session.finish();
+        LoadFileDialog::setTestHook(nullptr);
+        SaveFileDialog::setTestHook(nullptr);
+    }
+    int runUntilQuit()
+    {
+        QTimer::singleShot(0, session.app.get(), SLOT(quit()));
+        return session.app->exec();
+    }
+    PluginUI& w() { return *session.window; }
+    QSettings& store() { return session.app->settings; }
+
+    Nurvo::Test::EditorSession session;
+    Nurvo::Test::ModalAnswerer modals;
+};
+
+bool waitFor(const std::function<bool()>& done, int ms = 20000)
+{
+    for (int waited = 0; !done() && waited < ms; waited += 10)
+        QTest::qWait(10);
+    return done();
+}
+
+void loadAndWait(PluginUI& w, const QString& path)
+{
+    w.loadImage(path);
+    EXPECT_TRUE(waitFor([&w] { return !w.loadBusy; }));
+}
+
+QString pathOf(const QString& name) { return TestEnvironment::root() + QLatin1Char('/') + name; }
+
+// A photo-like picture: gradients with a little noise, distinct in every channel.
+QImage picture(int width, int height, unsigned seed)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            const int n = int((seed >> 16) & 15);
+            image.setPixel(x, y, qRgb((x * 3 + n) & 255, (y * 5 + n) & 255, (x * y + n) & 255));
+        }
+    return image;
+}
+
+QString writePicture(const QString& name, int width, int height, unsigned seed)
+{
+    const QString path = pathOf(name);
+    EXPECT_TRUE(picture(width, height, seed).save(path)) << name.toStdString();
+    return path;
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// The image's 8-bit R, G, B as the test's plain model holds them.
+Nurvo::Test::Rgb rgbOf(const QImage& image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    Nurvo::Test::Rgb out(rgb.width(), rgb.height());
+    for (int y = 0; y < rgb.height(); ++y)
+        std::copy_n(rgb.constScanLine(y), rgb.width() * 3, out.at(0, y));
+    return out;
+}
+
+Nurvo::Test::Rgb sourceOf(const PluginUI& w) { return Nurvo::Test::rgbOf(w.dataProvider.sourceAsPlane()); }
+
+int maxDifference(const Nurvo::Test::Rgb& a, const Nurvo::Test::Rgb& b)
+{
+    if (a.width != b.width || a.height != b.height)
+        return 256;
+    int worst = 0;
+    for (std::size_t i = 0; i < a.bytes.size(); ++i)
+        worst = std::max(worst, std::abs(int(a.bytes[i]) - int(b.bytes[i])));
+    return worst;
+}
+
+QString storedLoadPath(Editor& editor) { return editor.store().value(QStringLiteral("currentLoadPath")).toString(); }
+
+// The tool the window gives the image window when no work is running.
+Nurvo::DataView::AbstractTool* registryTool(const PluginUI& w)
+{
+    for (const sToolPanelEntry& entry : w.toolPanel)
+        if (entry.active)
+            return entry.tool;
+    return nullptr;
+}
+
+// A named pipe: a load of it blocks in the open until the test writes, which holds a load
+// running for as long as the case needs.
+struct Pipe
+{
+    explicit Pipe(const QString& name) : path(pathOf(name))
+    {
+        QFile::remove(path);
+        EXPECT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+    ~Pipe() { QFile::remove(path); }
+    // Ends the reader's wait with bytes that no format reads.
+    void release() const
+    {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY);
+        if (fd >= 0) {
+            const char junk[] = "not an image at all";
+            [[maybe_unused]] const ssize_t n = ::write(fd, junk, sizeof junk);
+            ::close(fd);
+        }
+    }
+    QString path;
+};
+
+class LoadSaveTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { AppInstance::resetStore({}); }
+};
+
+TEST_F(LoadSaveTest, ALoadedFileBecomesTheOnlyDocumentWithItsPixelsAndCommands)
+{
+    struct Case
+    {
+        const char* name;
+        int tolerance; // JPEG decoders may round differently
+    };
+    const Case cases[] = {{"photo.png", 0}, {"photo.bmp", 0}, {"photo.jpg", 3}, {"second.png", 0}};
+    Editor editor;
+    PluginUI& w = editor.w();
+    int seed = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = writePicture(QLatin1String(c.name), 64 + seed, 48, unsigned(seed));
+        ++seed;
+        w.resultReady = true; // a previous result goes with its document
+        w.resultSaved = true;
+        loadAndWait(w, path);
+
+        ASSERT_TRUE(w.workSpace.Document());
+        EXPECT_EQ(w.fileName, QLatin1String(c.name));
+        // One step; the document model calls it "Open" and gives the document the file's name.
+        EXPECT_EQ(Nurvo::Test::stepNames(w).size(), 1);
+        EXPECT_EQ(w.workSpace.DocumentName(), QLatin1String(c.name));
+        EXPECT_LE(maxDifference(sourceOf(w), rgbOf(QImage(path))), c.tolerance);
+        ASSERT_NE(w.dataProvider.result(), nullptr);
+        EXPECT_LE(maxDifference(Nurvo::Test::rgbOf(*w.dataProvider.result()), rgbOf(QImage(path))), c.tolerance);
+        EXPECT_EQ(w.dataProvider.labPlane.size(), w.dataProvider.result()->size());
+        EXPECT_TRUE(w.imageMetaData);
+        EXPECT_FALSE(w.resultReady);
+        EXPECT_FALSE(w.resultSaved);
+        EXPECT_EQ(storedLoadPath(editor), path);
+        EXPECT_TRUE(w.windowTitle().contains(QLatin1String(c.name))) << w.windowTitle().toStdString();
+
+        for (QAction* on : {w.actionSet->fileSaveAction(), w.actionSet->printAction(), w.actionSet->runAction()})
+            EXPECT_TRUE(on->isEnabled()) << on->text().toStdString();
+        for (QWidget* on : {static_cast<QWidget*>(w.btnShare), static_cast<QWidget*>(w.btnStrokeLoad),
+                            static_cast<QWidget*>(w.btnStrokeSave)})
+            EXPECT_TRUE(on->isEnabled()) << on->objectName().toStdString();
+        EXPECT_FALSE(w.btnUndo->isEnabled());
+        EXPECT_FALSE(w.btnRedo->isEnabled());
+        EXPECT_TRUE(w.serviceTopPanel->isEnabled());
+        EXPECT_EQ(w.mainView->Tool(), registryTool(w));
+        EXPECT_EQ(w.mainView->SplitTabbedIndex(), Nurvo::DataView::SplitMaster);
+        EXPECT_FALSE(w.loadThread->isRunning());
+        EXPECT_TRUE(w.loadThread->snapshots.list.empty());
+    }
+    EXPECT_TRUE(editor.modals.seen.empty()) << editor.modals.seen.front().text.toStdString();
+}
+
+TEST_F(LoadSaveTest, AFailedOrRefusedLoadLeavesThePreviousDocumentAlone)
+{
+    const QString photo = writePicture(QStringLiteral("kept.png"), 40, 30, 7);
+    const QString other = writePicture(QStringLiteral("other.png"), 50, 20, 8);
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        picture(64, 64, 3).save(&buffer, "JPG");
+    }
+    const QString truncated = pathOf(QStringLiteral("truncated.jpg"));
+    writeBytes(truncated, jpeg.left(200));
+    const QString garbage = pathOf(QStringLiteral("garbage.png"));
+    writeBytes(garbage, QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(300, '\x42'));
+
+    enum Way { Named, CancelledDialog, GoneFallsBackToDialog, CancelledFromPanel, CancelledOnceRead };
+    struct Case
+    {
+        const char* name;
+        Way way;
+        QString file;
+        bool box;
+        QString boxText; // empty: any text
+    };
+    Nurvo::Document::FileFormat::FileFormatManager manager;
+    manager.SetSilentMode(true);
+    const auto errorOf = [&manager](const QString& file) {
+        Nurvo::DataStorage::PixelPlane plane;
+        Nurvo::Document::shared_ptr<Nurvo::Document::MetaData> meta(new Nurvo::Document::MetaData);
+        EXPECT_FALSE(manager.LoadPlane(file, plane, meta, nullptr, nullptr));
+        return manager.LastError();
+    };
+    const Case cases[] = {
+        {"truncated JPEG", Named, truncated, true, errorOf(truncated)},
+        {"PNG signature then garbage", Named, garbage, true, errorOf(garbage)},
+        {"cancelled open dialog", CancelledDialog, QString(), false, QString()},
+        {"vanished file, dialog cancelled", GoneFallsBackToDialog, pathOf(QStringLiteral("gone.png")), false, QString()},
+        {"cancelled from the progress panel", CancelledFromPanel, other, true, QString()},
+        // The thread has made the new document and its Lab copy; the cancel comes before the
+        // window takes them.
+        {"cancelled once read", CancelledOnceRead, other, true, QStringLiteral("Error file loading")},
+    };
+
+    Editor editor;
+    PluginUI& w = editor.w();
+    loadAndWait(w, photo);
+    ASSERT_TRUE(w.workSpace.Document());
+    int dialogs = 0;
+    QString dialogStart;
+    LoadFileDialog::setTestHook([&](const LoadFileDialog& d) {
+        ++dialogs;
+        dialogStart = d.folder();
+        return QStringList();
+    });
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto document = w.workSpace.Document();
+        const QStringList history = Nurvo::Test::stepNames(w);
+        const Nurvo::Test::Rgb pixels = sourceOf(w);
+        const std::vector<unsigned char> lab = Nurvo::Test::bytesOf(w.dataProvider.labPlane);
+        editor.store().setValue(QStringLiteral("currentLoadPath"), photo);
+        editor.modals.seen.clear();
+        dialogs = 0;
+
+        w.loadImage(c.file);
+        if (c.way == CancelledOnceRead) {
+            // No events meanwhile, so the finish slot waits in the queue.
+            ASSERT_TRUE(w.loadThread->wait(10000));
+            ASSERT_TRUE(w.loadThread->result);
+        }
+        if (c.way == CancelledFromPanel || c.way == CancelledOnceRead) {
+            // What the panel's cancel button and the stop command do.
+            w.fileProgressBar->buttonClick();
+        }
+        ASSERT_TRUE(waitFor([&w] { return !w.loadBusy; }));
+        QTest::qWait(50);
+
+        EXPECT_EQ(dialogs, c.way == CancelledDialog || c.way == GoneFallsBackToDialog ? 1 : 0);
+        if (dialogs) {
+            EXPECT_EQ(dialogStart, photo);
+        }
+        EXPECT_EQ(w.workSpace.Document(), document);
+        EXPECT_EQ(Nurvo::Test::stepNames(w), history);
+        EXPECT_EQ(maxDifference(sourceOf(w), pixels), 0);
+        // The quick selection reads the Lab copy: it must still be the kept photo's.
+        EXPECT_EQ(Nurvo::Test::bytesOf(w.dataProvider.labPlane), lab);
+        EXPECT_EQ(w.fileName, QStringLiteral("kept.png"));
+        ASSERT_EQ(editor.modals.seen.size(), c.box ? 1u : 0u);
+        if (c.box) {
+            EXPECT_EQ(editor.modals.seen[0].title, kBoxTitle);
+            EXPECT_FALSE(editor.modals.seen[0].text.isEmpty());
+            if (!c.boxText.isEmpty()) {
+                EXPECT_EQ(editor.modals.seen[0].text, c.boxText);
+            }
+        }
+        EXPECT_TRUE(w.serviceTopPanel->isEnabled());
+        EXPECT_EQ(w.mainView->Tool(), registryTool(w));
+        EXPECT_EQ(w.mainView->ProgressWidget(), nullptr);
+    }
+
+    // The window still opens the next file.
+    loadAndWait(w, other);
+    EXPECT_EQ(w.fileName, QStringLiteral("other.png"));
+}
+
+TEST_F(LoadSaveTest, TheOpenRequestAndADoubleClickOnTheEmptyImageAreaReachTheLoad)
+{
+    const QString photo = writePicture(QStringLiteral("requested.png"), 60, 40, 11);
+    Editor editor;
+    PluginUI& w = editor.w();
+    int dialogs = 0;
+    LoadFileDialog::setTestHook([&](const LoadFileDialog&) {
+        ++dialogs;
+        return QStringList();
+    });
+
+    // Nothing loaded: a double click on the image area asks for a file.
+    QWidget* area = w.mainView->MasterViewport();
+    ASSERT_NE(area, nullptr);
+    QTest::mouseDClick(area, Qt::LeftButton, Qt::NoModifier, area->rect().center());
+    ASSERT_TRUE(waitFor([&] { return dialogs == 1 && !w.loadBusy; }));
+    EXPECT_FALSE(w.workSpace.Document());
+
+    // The system's file-open request.
+    QCoreApplication::postEvent(&w, new QFileOpenEvent(photo));
+    ASSERT_TRUE(waitFor([&] { return w.fileName == QLatin1String("requested.png") && !w.loadBusy; }));
+    EXPECT_TRUE(w.workSpace.Document());
+
+    // With an image the double click belongs to the image.
+    QTest::qWait(100);
+    QTest::mouseDClick(area, Qt::LeftButton, Qt::NoModifier, area->rect().center());
+    QTest::qWait(200);
+    EXPECT_EQ(dialogs, 1);
+}
+
+TEST_F(LoadSaveTest, OpeningWhileALoadRunsDoesNothing)
+{
+    const QString photo = writePicture(QStringLiteral("waiting.png"), 30, 30, 4);
+    Pipe pipe(QStringLiteral("slow.png"));
+    Editor editor;
+    PluginUI& w = editor.w();
+    int dialogs = 0;
+    LoadFileDialog::setTestHook([&](const LoadFileDialog&) {
+        ++dialogs;
+        return QStringList{photo};
+    });
+
+    w.loadImage(pipe.path);
+    ASSERT_TRUE(w.loadThread->isRunning());
+    w.loadImage(photo);
+    w.my_btnFileLoad_clicked();
+    QCoreApplication::postEvent(&w, new QFileOpenEvent(photo));
+    QTest::qWait(100);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(w.loadThread->fileName, pipe.path);
+    EXPECT_TRUE(w.loadBusy);
+
+    pipe.release();
+    ASSERT_TRUE(waitFor([&w] { return !w.loadBusy; }));
+    EXPECT_FALSE(w.workSpace.Document());
+    ASSERT_EQ(editor.modals.seen.size(), 1u);
+    EXPECT_EQ(editor.modals.seen[0].title, kBoxTitle);
+    EXPECT_EQ(dialogs, 0);
+}
+
+TEST_F(LoadSaveTest, QuittingDuringALoadCancelsItAndWaitsBeforeTheStateIsWritten)
+{
+    Pipe pipe(QStringLiteral("endless.png"));
+    Editor editor;
+    PluginUI& w = editor.w();
+    w.loadImage(pipe.path);
+    ASSERT_TRUE(w.loadThread->isRunning());
+
+    // The load ends only when this thread lets it, some time after the cancel: a window that
+    // did not wait would write its state meanwhile.
+    std::atomic<bool> sawCancel{false}, stateWrittenDuringLoad{false};
+    NurvoApplication* app = editor.session.app.get();
+    progressObject* progress = w.fileProgress;
+    std::thread holder([&] {
+        for (int i = 0; i < 2000 && !progress->isCanceled(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        sawCancel = progress->isCanceled();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        stateWrittenDuringLoad = app->settings.contains(QStringLiteral("geometry"));
+        pipe.release();
+    });
+
+    EXPECT_EQ(editor.runUntilQuit(), 0);
+    editor.session.window.reset();
+    holder.join();
+    EXPECT_TRUE(sawCancel);
+    EXPECT_FALSE(stateWrittenDuringLoad);
+    EXPECT_TRUE(app->settings.contains(QStringLiteral("geometry")));
+}
+
+TEST_F(LoadSaveTest, TheSaveDialogProposesTheLastPathWithASuffixThatSaves)
+{
+    struct Case
+    {
+        const char* last;
+        const char* proposed;
+    };
+    const Case cases[] = {
+        {"/photos/x.cr2", "/photos/x.tif"}, {"/photos/x.CR2", "/photos/x.tif"},
+        {"/photos/x.jpg", "/photos/x.jpg"}, {"/photos/x.png", "/photos/x.png"},
+        {"/photos/x.bmp", "/photos/x.bmp"}, {"/photos/x.tif", "/photos/x.tif"},
+        {"/photos/x.y.nef", "/photos/x.y.tif"}, {"/photos/noSuffix", "/photos/noSuffix.tif"},
+    };
+    const QString photo = writePicture(QStringLiteral("proposal.png"), 20, 20, 5);
+    Editor editor;
+    PluginUI& w = editor.w();
+    loadAndWait(w, photo);
+    w.resultReady = true;
+    QString proposed;
+    SaveFileDialog::setTestHook([&](const SaveFileDialog& d) {
+        proposed = d.folder() + QLatin1Char('/') + d.fileName();
+        return SaveFileDialog::Answer();
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.last);
+        editor.store().setValue(QStringLiteral("currentLoadPath"), QLatin1String(c.last));
+        proposed.clear();
+        // A cancelled dialog saves nothing and says so.
+        EXPECT_FALSE(w.saveImageAndWait());
+        EXPECT_EQ(proposed, QLatin1String(c.proposed));
+        EXPECT_FALSE(w.saveBusy);
+        EXPECT_FALSE(w.resultSaved);
+        EXPECT_EQ(storedLoadPath(editor), QLatin1String(c.last));
+    }
+    EXPECT_TRUE(editor.modals.seen.empty());
+}
+
+TEST_F(LoadSaveTest, ASaveWritesTheResultAndOnlyAWrittenFileCountsAsSaved)
+{
+    const QString photo = writePicture(QStringLiteral("tosave.png"), 48, 36, 9);
+    const QString notAFolder = pathOf(QStringLiteral("plain-file"));
+    writeBytes(notAFolder, "a file where a folder is expected");
+
+    struct Case
+    {
+        const char* name;
+        QString target;
+        bool written;
+    };
+    const Case cases[] = {
+        {"PNG", pathOf(QStringLiteral("saved.png")), true},
+        {"BMP", pathOf(QStringLiteral("saved.bmp")), true},
+        {"folder is a regular file", notAFolder + QStringLiteral("/saved.png"), false},
+    };
+    Editor editor;
+    PluginUI& w = editor.w();
+    loadAndWait(w, photo);
+    const Nurvo::Test::Rgb document = Nurvo::Test::rgbOf(*w.dataProvider.result());
+    QString target;
+    // One format manager serves both threads: an open request during a save is not taken.
+    const QString other = writePicture(QStringLiteral("meanwhile.png"), 20, 20, 10);
+    bool loadDuringSave = false;
+    SaveFileDialog::setTestHook([&](const SaveFileDialog&) {
+        w.loadImage(other);
+        loadDuringSave = loadDuringSave || w.loadBusy || w.loadThread->isRunning();
+        return SaveFileDialog::Answer{target, nullptr};
+    });
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(c.target);
+        target = c.target;
+        w.resultReady = true;
+        w.resultSaved = false;
+        editor.modals.seen.clear();
+        editor.store().setValue(QStringLiteral("currentLoadPath"), photo);
+
+        EXPECT_EQ(w.saveImageAndWait(), c.written);
+        EXPECT_FALSE(loadDuringSave);
+        EXPECT_EQ(w.fileName, QStringLiteral("tosave.png"));
+        EXPECT_EQ(w.resultSaved, c.written);
+        EXPECT_FALSE(w.saveBusy);
+        EXPECT_TRUE(w.serviceTopPanel->isEnabled());
+        EXPECT_EQ(w.mainView->Tool(), registryTool(w));
+        EXPECT_FALSE(w.saveThread->saveOptions);
+        if (c.written) {
+            EXPECT_TRUE(editor.modals.seen.empty());
+            EXPECT_EQ(storedLoadPath(editor), c.target);
+            EXPECT_EQ(maxDifference(rgbOf(QImage(c.target)), document), 0);
+        } else {
+            ASSERT_EQ(editor.modals.seen.size(), 1u);
+            EXPECT_EQ(editor.modals.seen[0].title, kBoxTitle);
+            EXPECT_EQ(editor.modals.seen[0].text, w.formatManager->LastError());
+            EXPECT_FALSE(editor.modals.seen[0].text.isEmpty());
+            EXPECT_EQ(storedLoadPath(editor), photo);
+            EXPECT_FALSE(QFile::exists(c.target));
+        }
+    }
+}
+
+TEST_F(LoadSaveTest, SavingWithoutAResultCoversFirstAndSavesNothingWhenThatFails)
+{
+    const int width = 160, height = 120;
+    const QString photo = pathOf(QStringLiteral("sphere.png"));
+    {
+        const Nurvo::Test::Rgb sphere = Nurvo::Test::spherePhoto(width, height, 50.0);
+        QImage image(sphere.bytes.data(), width, height, width * 3, QImage::Format_RGB888);
+        ASSERT_TRUE(image.save(photo));
+    }
+    Editor editor;
+    PluginUI& w = editor.w();
+    loadAndWait(w, photo);
+    w.dataProvider.texturePlane =
+        Nurvo::Test::planeOf(Nurvo::Test::noiseImage(40, 40, 5), Nurvo::Test::srgbProfile());
+    w.dataProvider.recoloredTexture = w.dataProvider.texturePlane;
+    int dialogs = 0;
+    const QString target = pathOf(QStringLiteral("covered.png"));
+    SaveFileDialog::setTestHook([&](const SaveFileDialog&) {
+        ++dialogs;
+        return SaveFileDialog::Answer{target, nullptr};
+    });
+
+    // No selection: the covering refuses, and nothing is asked or written.
+    EXPECT_FALSE(w.saveImageAndWait());
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_FALSE(w.saveBusy);
+    ASSERT_EQ(editor.modals.seen.size(), 1u);
+    EXPECT_EQ(editor.modals.seen[0].text, QStringLiteral("Select mask is not presented..."));
+    EXPECT_EQ(Nurvo::Test::stepNames(w).size(), 1);
+
+    // A rectangle in the middle: the covering runs first, then the dialog.
+    const QRect inside(50, 30, 60, 60);
+    std::vector<unsigned char> mask(std::size_t(width) * height, 0);
+    for (int y = inside.y(); y < inside.y() + inside.height(); ++y)
+        std::fill_n(mask.begin() + y * width + inside.x(), inside.width(), 255);
+    Nurvo::Test::selectInWindow(w, mask);
+    editor.modals.seen.clear();
+    EXPECT_TRUE(w.saveImageAndWait());
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(w.resultReady);
+    EXPECT_TRUE(w.resultSaved);
+    EXPECT_EQ(Nurvo::Test::stepNames(w).back(), QStringLiteral("Process Filter"));
+    EXPECT_TRUE(editor.modals.seen.empty());
+
+    // Outside the rectangle (less a 2-pixel rim) the file holds the photo, inside (less the
+    // rim) the covering.
+    const Nurvo::Test::Rgb saved = rgbOf(QImage(target));
+    const Nurvo::Test::Rgb source = rgbOf(QImage(photo));
+    ASSERT_EQ(saved.width, width);
+    ASSERT_EQ(saved.height, height);
+    long insideSum = 0, insideCount = 0;
+    int outsideWorst = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool farOut = x < inside.x() - 2 || x >= inside.x() + inside.width() + 2 || y < inside.y() - 2 ||
+                                y >= inside.y() + inside.height() + 2;
+            const bool deepIn = x >= inside.x() + 2 && x < inside.x() + inside.width() - 2 && y >= inside.y() + 2 &&
+                                y < inside.y() + inside.height() - 2;
+            for (int k = 0; k < 3; ++k) {
+                const int d = std::abs(int(saved.at(x, y)[k]) - int(source.at(x, y)[k]));
+                if (farOut)
+                    outsideWorst = std::max(outsideWorst, d);
+                if (deepIn) {
+                    insideSum += d;
+                    ++insideCount;
+                }
+            }
+        }
+    EXPECT_EQ(outsideWorst, 0);
+    EXPECT_GT(double(insideSum) / double(insideCount), 10.0);
+}
+
+TEST_F(LoadSaveTest, AFullPathTypedIntoTheOwnSaveDialogIsWhereTheResultGoes)
+{
+    const QString photo = writePicture(QStringLiteral("typed.png"), 32, 24, 13);
+    QDir().mkpath(pathOf(QStringLiteral("elsewhere")));
+    const QString target = pathOf(QStringLiteral("elsewhere/typed-result.png"));
+    Editor editor;
+    PluginUI& w = editor.w();
+    loadAndWait(w, photo);
+    w.resultReady = true;
+    editor.modals.onModal = [&target](QWidget* modal) {
+        auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!edit)
+            return;
+        // Typed as a user types it: into the focused name field, over the proposed name.
+        QApplication::setActiveWindow(modal);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, target);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+    EXPECT_TRUE(w.saveImageAndWait());
+    EXPECT_TRUE(w.resultSaved);
+    ASSERT_TRUE(QFile::exists(target));
+    EXPECT_EQ(maxDifference(rgbOf(QImage(target)), rgbOf(QImage(photo))), 0);
+    EXPECT_EQ(storedLoadPath(editor), target);
+}
+
+TEST_F(LoadSaveTest, TheDocumentResolutionComesFromItsMetadataOrTheScreen)
+{
+    AppInstance app;
+    QWidget probe;
+    const Nurvo::Detail::PointT<double> screen(probe.physicalDpiX(), probe.physicalDpiY());
+    struct Case
+    {
+        const char* name;
+        QVariant unit, x, y; // invalid: absent
+        double expectedX, expectedY; // 0: the screen's
+    };
+    const Case cases[] = {
+        {"inches", 2, 72, 72, 72, 72},
+        {"inches, one side too low", 2, 71, 300, 0, 0},
+        {"inches, as reals", 2, 300.0, 240.0, 300, 240},
+        {"centimetres", 3, 28, 28, 71.12, 71.12},
+        {"centimetres, one side too low", 3, 27, 100, 0, 0},
+        {"no unit", 2, 0, 0, 0, 0},
+        {"unit missing", QVariant(), 300, 300, 0, 0},
+        {"unknown unit", 1, 300, 300, 0, 0},
+        {"no metadata", QVariant(), QVariant(), QVariant(), 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Nurvo::Document::shared_ptr<Nurvo::Document::MetaData> meta;
+        if (c.x.isValid()) {
+            meta = new Nurvo::Document::MetaData;
+            auto& std = meta->rwGetSection("/STD");
+            ASSERT_TRUE(std);
+            if (c.unit.isValid())
+                std->SetValue("ResolutionUnit", c.unit);
+            std->SetValue("XResolution", c.x);
+            std->SetValue("YResolution", c.y);
+        }
+        const Nurvo::Detail::PointT<double> dpi = PluginUI::getImageDpi(meta);
+        EXPECT_DOUBLE_EQ(dpi.x, c.expectedX ? c.expectedX : screen.x);
+        EXPECT_DOUBLE_EQ(dpi.y, c.expectedY ? c.expectedY : screen.y);
+    }
+}
+
+} // namespace

@@ -1,0 +1,556 @@
+// The main window's tools, zoom and view commands and its keys, with the real window focused on
+// the test X server: one NurvoApplication per case over a fresh settings store, documents put
+// into the window's work space by the case itself.
+#include "EditorFixture.h"
+
+#include "dataview/ImageWindow.h"
+#include "dataview/ImageWindowLayout.h"
+#include "dataview/Navigator.h"
+#include "document/workspace/UndoRedoTree.h"
+#include "gpu/viewport/FastViewport.h"
+#include "gui/NurvoStyledPushBTab.h"
+#include "gui/docking/RollupBox.h"
+#include "services/Hotkeys.h"
+#include "services/ImageScale.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileOpenEvent>
+#include <QMenu>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStatusTipEvent>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+// Puts a checkerboard photo of the given size into the window's work space, as a load does.
+void openDocument(PluginUI& w, int width, int height)
+{
+    const unsigned char light[3] = {220, 220, 220}, dark[3] = {40, 60, 80};
+    Nurvo::Test::openInWindow(w, Nurvo::Test::planeOf(Nurvo::Test::checker(width, height, 16, light, dark),
+                                                      Nurvo::Test::srgbProfile()));
+    QTest::qWait(50);
+}
+
+// The editor shown and focused, its first zoomInit() done.
+struct FocusedEditor : Editor
+{
+    FocusedEditor()
+    {
+        window->show();
+        window->activateWindow();
+        ready = QTest::qWaitForWindowActive(window.get());
+        QTest::qWait(50);
+    }
+    bool ready = false;
+};
+
+const sToolPanelEntry& entryOf(const PluginUI& w, int id)
+{
+    for (const sToolPanelEntry& entry : w.toolPanel)
+        if (entry.id == id)
+            return entry;
+    static const sToolPanelEntry none;
+    return none;
+}
+
+// The id of the current tool, 0 when none; fails the case when more than one entry is active.
+int currentTool(const PluginUI& w)
+{
+    int id = 0, count = 0;
+    for (const sToolPanelEntry& entry : w.toolPanel)
+        if (entry.active) {
+            id = entry.id;
+            ++count;
+        }
+    EXPECT_LE(count, 1);
+    return id;
+}
+
+enum { Quick = 1, Eraser = 2, Rectangle = 3, Ellipse = 4, Freelines = 5, Polylines = 6, Restore = 7, Hand = 9, Zoom = 10 };
+
+TEST(ToolsViewKeysTest, ButtonsMenuAndKeysMakeOneToolCurrent)
+{
+    AppInstance::resetStore({});
+    FocusedEditor editor;
+    ASSERT_TRUE(editor.ready);
+    PluginUI& w = *editor.window;
+    openDocument(w, 320, 240);
+
+    EXPECT_EQ(currentTool(w), 0);
+    EXPECT_EQ(w.mainView->Tool(), nullptr);
+    EXPECT_FALSE(w.boxToolParams->isVisible());
+
+    // Each step: what the user does, then the tool that is current and the buttons that are down.
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        int tool;
+        bool selectButtonDown;
+    };
+    QMenu* menu = w.btnSelectMenu->menu();
+    ASSERT_NE(menu, nullptr);
+    const Step steps[] = {
+        {"short click on the selection button", [&] { QTest::mouseClick(w.btnSelectMenu, Qt::LeftButton); },
+         Rectangle, true},
+        {"ellipse from the menu", [&] { entryOf(w, Ellipse).menuAction->trigger(); }, Ellipse, true},
+        {"eraser button", [&] { QTest::mouseClick(w.btnSelEraseTool, Qt::LeftButton); }, Eraser, false},
+        {"eraser button again", [&] { QTest::mouseClick(w.btnSelEraseTool, Qt::LeftButton); }, 0, false},
+        {"selection button with the ellipse as default", [&] { QTest::mouseClick(w.btnSelectMenu, Qt::LeftButton); },
+         Ellipse, true},
+        {"V", [&] { QTest::keyClick(&w, Qt::Key_V); }, Freelines, true},
+        {"V", [&] { QTest::keyClick(&w, Qt::Key_V); }, Polylines, true},
+        {"V", [&] { QTest::keyClick(&w, Qt::Key_V); }, Rectangle, true},
+        {"V", [&] { QTest::keyClick(&w, Qt::Key_V); }, Ellipse, true},
+        {"Q", [&] { QTest::keyClick(&w, Qt::Key_Q); }, Quick, false},
+        {"V with the quick selection gives the menu's default", [&] { QTest::keyClick(&w, Qt::Key_V); }, Ellipse,
+         true},
+        {"E", [&] { QTest::keyClick(&w, Qt::Key_E); }, Eraser, false},
+        {"R", [&] { QTest::keyClick(&w, Qt::Key_R); }, Restore, false},
+        {"H", [&] { QTest::keyClick(&w, Qt::Key_H); }, Hand, false},
+        {"Z", [&] { QTest::keyClick(&w, Qt::Key_Z); }, Zoom, false},
+        {"Z again", [&] { QTest::keyClick(&w, Qt::Key_Z); }, 0, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        QTest::qWait(20);
+        ASSERT_EQ(currentTool(w), step.tool);
+        EXPECT_EQ(w.btnSelectMenu->isChecked(), step.selectButtonDown);
+        for (const sToolPanelEntry& entry : w.toolPanel) {
+            if (entry.menuAction)
+                continue;
+            EXPECT_EQ(qobject_cast<QAbstractButton*>(entry.button)->isChecked(), entry.id == step.tool)
+                << entry.name;
+        }
+        const sToolPanelEntry& current = entryOf(w, step.tool);
+        EXPECT_EQ(w.mainView->Tool(), step.tool ? current.tool : nullptr);
+        // The shape tools and the brushes have a panel; the hand and the zoom tool do not.
+        const bool panel = step.tool && current.toolObject;
+        EXPECT_EQ(w.boxToolParams->isVisible(), panel);
+        EXPECT_EQ(w.line_9->isVisible(), panel);
+        if (panel) {
+            const QString tip = qobject_cast<QAbstractButton*>(current.button)->toolTip();
+            EXPECT_EQ(w.boxToolParams->text(), makeHotkeyText(tip, {})) << tip.toStdString();
+            EXPECT_FALSE(w.boxToolParams->text().contains(QLatin1Char('('))) << tip.toStdString();
+            EXPECT_TRUE(w.boxToolParams->isExpanded());
+            QWidget* toolPanel = current.toolObject->MakePropertyUI();
+            EXPECT_TRUE(w.boxToolParams->isAncestorOf(toolPanel));
+            EXPECT_TRUE(toolPanel->isVisible());
+            // A tool that changes the result shows the "Processing" tab.
+            EXPECT_EQ(w.mainView->SplitTabbedIndex(), Nurvo::DataView::SplitMaster);
+        }
+        if (step.tool)
+            EXPECT_FALSE(w.mainView->MouseAutoSwitchTabs());
+        else
+            EXPECT_TRUE(w.mainView->MouseAutoSwitchTabs());
+    }
+    // The menu's choice became the button's face.
+    EXPECT_EQ(menu->defaultAction(), entryOf(w, Ellipse).menuAction);
+    EXPECT_EQ(w.btnSelectMenu->icon().cacheKey(), entryOf(w, Ellipse).menuAction->icon().cacheKey());
+}
+
+TEST(ToolsViewKeysTest, WithoutADocumentTheButtonIsDownButTheImageWindowGetsNoTool)
+{
+    AppInstance::resetStore({});
+    FocusedEditor editor;
+    ASSERT_TRUE(editor.ready);
+    PluginUI& w = *editor.window;
+    QTest::keyClick(&w, Qt::Key_Q);
+    EXPECT_EQ(currentTool(w), Quick);
+    EXPECT_TRUE(w.btnSelQuickTool->isChecked());
+    EXPECT_EQ(w.mainView->Tool(), nullptr);
+    EXPECT_TRUE(w.boxToolParams->isVisible());
+}
+
+TEST(ToolsViewKeysTest, RightClickOpensTheShapeMenuBesideTheButton)
+{
+    AppInstance::resetStore({});
+    FocusedEditor editor;
+    ASSERT_TRUE(editor.ready);
+    PluginUI& w = *editor.window;
+    QMenu* menu = w.btnSelectMenu->menu();
+    const QPoint expected = w.btnSelectMenu->mapToGlobal(QPoint(w.btnSelectMenu->width() - 1, 0)) + QPoint(2, 0);
+
+    // The menu runs its own loop: it is read and chosen from while it is open.
+    QPoint shownAt;
+    bool shown = false;
+    QTimer::singleShot(300, [&] {
+        shown = menu->isVisible();
+        shownAt = menu->pos();
+        QAction* freelines = entryOf(w, Freelines).menuAction;
+        if (shown)
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(freelines).center());
+        else
+            menu->close();
+    });
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(4, 4), w.btnSelectMenu->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(w.btnSelectMenu, &rightClick);
+    QTest::qWait(50);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shownAt, expected);
+    // Choosing from it makes that shape current and the button's default.
+    EXPECT_EQ(currentTool(w), Freelines);
+    EXPECT_EQ(menu->defaultAction(), entryOf(w, Freelines).menuAction);
+    EXPECT_TRUE(w.btnSelectMenu->isChecked());
+}
+
+TEST(ToolsViewKeysTest, BracketKeysStepTheCurrentBrushInMultiplesOfFive)
+{
+    AppInstance::resetStore({});
+    FocusedEditor editor;
+    ASSERT_TRUE(editor.ready);
+    PluginUI& w = *editor.window;
+    openDocument(w, 200, 150);
+
+    struct Case
+    {
+        const char* what;
+        int tool;          // made current first
+        int penSize;       // of the quick selection, whose maximum is 200
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int expected;      // the quick selection's pen size afterwards
+        bool accepted;     // whether the window took the key
+    };
+    const Case cases[] = {
+        {"47 up", Quick, 47, Qt::Key_BracketRight, Qt::NoModifier, 50, true},
+        {"47 down", Quick, 47, Qt::Key_BracketLeft, Qt::NoModifier, 40, true},
+        {"198 up stops at the maximum", Quick, 198, Qt::Key_BracketRight, Qt::NoModifier, 200, true},
+        // The step gives 0; the brush holds its smallest size of 1.
+        {"3 down", Quick, 3, Qt::Key_BracketLeft, Qt::NoModifier, 1, true},
+        {"with Shift", Quick, 47, Qt::Key_BracketLeft, Qt::ShiftModifier, 47, false},
+        {"with Ctrl", Quick, 47, Qt::Key_BracketRight, Qt::ControlModifier, 47, false},
+        {"another key", Quick, 47, Qt::Key_K, Qt::NoModifier, 47, false},
+        {"hand tool current", Hand, 47, Qt::Key_BracketLeft, Qt::NoModifier, 47, false},
+        {"shape selection current", Rectangle, 47, Qt::Key_BracketRight, Qt::NoModifier, 47, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qobject_cast<QAbstractButton*>(entryOf(w, c.tool).button)->setChecked(false);
+        if (c.tool == Rectangle)
+            QTest::mouseClick(w.btnSelectMenu, Qt::LeftButton);
+        else
+            QTest::mouseClick(qobject_cast<QWidget*>(entryOf(w, c.tool).button), Qt::LeftButton);
+        ASSERT_EQ(currentTool(w), c.tool);
+        w.quickSelection.setPenSize(c.penSize);
+        ASSERT_EQ(w.quickSelection.PenSize(), c.penSize);
+        // The key as the focused window receives it, and whether it went on to the parent.
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+        QApplication::sendEvent(&w, &press);
+        EXPECT_EQ(w.quickSelection.PenSize(), c.expected);
+        EXPECT_EQ(press.isAccepted(), c.accepted);
+    }
+
+    // The same keys typed, and the eraser with its own maximum.
+    QTest::mouseClick(w.btnSelEraseTool, Qt::LeftButton);
+    w.selectEraser.setPenSize(997);
+    QTest::keyClick(&w, Qt::Key_BracketRight);
+    EXPECT_EQ(w.selectEraser.PenSize(), 1000);
+    QTest::keyClick(&w, Qt::Key_BracketLeft);
+    QTest::keyClick(&w, Qt::Key_BracketLeft);
+    EXPECT_EQ(w.selectEraser.PenSize(), 990);
+}
+
+TEST(ToolsViewKeysTest, DefaultsButtonRestoresTheCurrentToolsFactoryValues)
+{
+    AppInstance::resetStore({{"Tools/Restore Brush/penSize", 321}});
+    FocusedEditor editor;
+    ASSERT_TRUE(editor.ready);
+    PluginUI& w = *editor.window;
+    ASSERT_EQ(w.restoreBrush.PenSize(), 321);
+    w.quickSelection.setPenSize(33);
+    QTest::mouseClick(w.btnRestoreBrush, Qt::LeftButton);
+    emit w.restoreBrush.DefaultsClicked();
+    EXPECT_EQ(w.restoreBrush.PenSize(), 100);
+    // Only the current tool is reset.
+    EXPECT_EQ(w.quickSelection.PenSize(), 33);
+}
+
+TEST(ToolsViewKeysTest, SelectionKeysAddOneUndoStepEachOnceThereIsADocument)
+{
+    AppInstance::resetStore({});
+    FocusedEditor editor;
+    ASSERT_TRUE(editor.ready);
+    PluginUI& w = *editor.window;
+
+    // Without a document the keys do nothing.
+    for (int key : {Qt::Key_A, Qt::Key_D, Qt::Key_I})
+        QTest::keyClick(&w, Qt::Key(key), Qt::ControlModifier);
+    EXPECT_FALSE(w.workSpace.Document());
+    EXPECT_FALSE(w.dataProvider.canUndo());
+
+    // A document with a disc selected: each command then changes the selection.
+    const int width = 120, height = 90;
+    openDocument(w, width, height);
+    Nurvo::Test::selectInWindow(w, Nurvo::Test::discMask(width, height, 60, 45, 30, true));
+    ASSERT_NE(w.workSpace.History().ActiveGroup(), nullptr);
+    const struct
+    {
+        Qt::Key key;
+        const char* step;
+    } rows[] = {{Qt::Key_I, "Inverse select"}, {Qt::Key_D, "Deselect"}, {Qt::Key_A, "Select All"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.step);
+        const std::size_t before = w.workSpace.History().ActiveGroup()->steps.size();
+        QTest::keyClick(&w, row.key, Qt::ControlModifier);
+        const auto& steps = w.workSpace.History().ActiveGroup()->steps;
+        ASSERT_EQ(steps.size(), before + 1);
+        EXPECT_EQ(steps.back().name, QString::fromLatin1(row.step));
+    }
+    EXPECT_TRUE(w.dataProvider.canUndo());
+}
+
+TEST(ToolsViewKeysTest, ZoomKeysAndDoubleClicksStepFitAndReset)
+{
+    AppInstance::resetStore({});
+    FocusedEditor editor;
+    ASSERT_TRUE(editor.ready);
+    PluginUI& w = *editor.window;
+    openDocument(w, 3000, 2400);
+    w.zoomInit();
+    QTest::qWait(50);
+    ASSERT_TRUE(w.mainView->BaseImageExist());
+    ASSERT_TRUE(w.mainView->ImageLargerViewport());
+    w.mainView->Reset();
+
+    struct Row
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool in;
+    };
+    const Row rows[] = {
+        {Qt::Key_Plus, Qt::NoModifier, true},        {Qt::Key_Equal, Qt::NoModifier, true},
+        {Qt::Key_Plus, Qt::ControlModifier, true},   {Qt::Key_Equal, Qt::ControlModifier, true},
+        {Qt::Key_Minus, Qt::NoModifier, false},      {Qt::Key_Underscore, Qt::NoModifier, false},
+        {Qt::Key_Minus, Qt::ControlModifier, false}, {Qt::Key_Underscore, Qt::ControlModifier, false},
+    };
+    for (const Row& row : rows) {
+        const double before = w.mainView->ImageZoom();
+        const Nurvo::ImageScale scale(before);
+        const double expected = row.in ? scale.ZoomIn() : scale.ZoomOut();
+        QTest::keyClick(&w, row.key, row.modifiers);
+        QTest::qWait(10);
+        EXPECT_NEAR(w.mainView->ImageZoom(), expected, 1e-9)
+            << QKeySequence(int(row.modifiers) | row.key).toString().toStdString();
+        EXPECT_NE(w.mainView->ImageZoom(), before);
+    }
+
+    // A double click on the hand fits the large image, on the zoom tool it shows it at 100 %.
+    QTest::mouseDClick(w.btnHandTool, Qt::LeftButton);
+    QTest::qWait(50);
+    EXPECT_LT(w.mainView->ImageZoom(), 1.0);
+    QTest::mouseDClick(w.btnZoomTool, Qt::LeftButton);
+    QTest::qWait(50);
+    EXPECT_DOUBLE_EQ(w.mainView->ImageZoom(), 1.0);
+}
+
+TEST(ToolsViewKeysTest, FirstZoomFitsOnlyLargeImagesUnlessInitZoomIsSet)
+{
+    struct Case
+    {
+        bool initZoom;
+        int width, height;
+        bool fitted;
+    };
+    const Case cases[] = {
+        {false, 160, 120, false},
+        {false, 3000, 2400, true},
+        {true, 160, 120, false},
+        {true, 3000, 2400, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "InitZoom " << c.initZoom << ", " << c.width << "x" << c.height);
+        AppInstance::resetStore({{"InitZoom", c.initZoom}});
+        FocusedEditor editor;
+        ASSERT_TRUE(editor.ready);
+        PluginUI& w = *editor.window;
+        openDocument(w, c.width, c.height);
+        w.mainView->SetImageZoom(2.0, true);
+        w.zoomInit();
+        QTest::qWait(50);
+        if (c.fitted)
+            EXPECT_LT(w.mainView->ImageZoom(), 1.0);
+        else
+            EXPECT_DOUBLE_EQ(w.mainView->ImageZoom(), 1.0);
+    }
+}
+
+TEST(ToolsViewKeysTest, FirstShowSetsUpTheSplitViewAndTheNavigatorFollowsTheTab)
+{
+    AppInstance::resetStore({});
+    FocusedEditor editor;
+    ASSERT_TRUE(editor.ready);
+    PluginUI& w = *editor.window;
+    Nurvo::DataView::ImageWindow* view = w.mainView;
+    EXPECT_EQ(view->SplitMode(), Nurvo::DataView::SplitTabs);
+    EXPECT_EQ(view->SplitTabbedIndex(), Nurvo::DataView::SplitSlave);
+    // No source yet: the mouse does not switch tabs.
+    EXPECT_FALSE(view->MouseAutoSwitchTabs());
+    EXPECT_EQ(view->Layout()->Tab(Nurvo::DataView::SplitSlave)->text(), QStringLiteral("Original"));
+    EXPECT_EQ(view->Layout()->Tab(Nurvo::DataView::SplitMaster)->text(), QStringLiteral("Processing"));
+    const Nurvo::DataStorage::DataPyramid* source = &w.dataProvider.sourcePyramid;
+    Nurvo::GPU::FastViewport* navigator = w.mainNavigator->Viewport();
+    ASSERT_TRUE(navigator->IsConnected(source));
+    ASSERT_NE(view->SlaveViewport(), nullptr);
+    EXPECT_TRUE(view->SlaveViewport()->IsConnected(source));
+    EXPECT_TRUE(navigator->IsVisible(source));
+
+    // Later shows and zooms set nothing up again.
+    w.hide();
+    view->SetSplitTitles(Nurvo::DataView::SplitSlave, QStringLiteral("Before"));
+    w.show();
+    QTest::qWait(50);
+    w.zoomInit();
+    EXPECT_EQ(view->Layout()->Tab(Nurvo::DataView::SplitSlave)->text(), QStringLiteral("Before"));
+
+    struct Row
+    {
+        Nurvo::DataView::eSplitMode mode;
+        Nurvo::DataView::eSplitIndex tab;
+        bool sourceShown;
+    };
+    const Row rows[] = {
+        {Nurvo::DataView::SplitTabs, Nurvo::DataView::SplitMaster, false},
+        {Nurvo::DataView::SplitTabs, Nurvo::DataView::SplitSlave, true},
+        {Nurvo::DataView::SplitSideBySide, Nurvo::DataView::SplitSlave, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "mode " << row.mode << " tab " << row.tab);
+        view->SetSplitMode(row.mode, view->SplitDirection());
+        w.changeBeforeAfter(row.tab);
+        EXPECT_EQ(navigator->IsVisible(source), row.sourceShown);
+    }
+}
+
+TEST(ToolsViewKeysTest, WindowEventsReachLoadingAndTheHintPanes)
+{
+    AppInstance::resetStore({{"showHints", "left"}});
+    FocusedEditor editor;
+    ASSERT_TRUE(editor.ready);
+    PluginUI& w = *editor.window;
+    // A load answers a missing file with a box; the open dialog is a modal window too.
+    Nurvo::Test::ModalAnswerer modals;
+
+    // A file-open request with a name is the window's; one without goes on.
+    QFileOpenEvent named(QDir::temp().filePath(QStringLiteral("no-such-photo.tif")));
+    EXPECT_TRUE(QApplication::sendEvent(&w, &named));
+    QFileOpenEvent empty{QString()};
+    EXPECT_FALSE(QApplication::sendEvent(&w, &empty));
+
+    // A status tip from any control reaches both hint panes, its heading white.
+    const QString tip = QStringLiteral("<FONT COLOR=\"#18115A\"><b>Heading</b></FONT><br>Body text");
+    for (QTextEdit* pane : {w.PLtextInfo, w.PLtextInfo_2})
+        pane->setHtml(QStringLiteral("before"));
+    QStatusTipEvent fromButton(tip);
+    QApplication::sendEvent(w.btnHandTool, &fromButton);
+    for (QTextEdit* pane : {w.PLtextInfo, w.PLtextInfo_2}) {
+        SCOPED_TRACE(pane->objectName().toStdString());
+        const QTextCursor heading = pane->document()->find(QStringLiteral("Heading"));
+        ASSERT_FALSE(heading.isNull());
+        EXPECT_EQ(heading.charFormat().foreground().color(), QColor(Qt::white));
+        EXPECT_TRUE(heading.charFormat().fontWeight() > QFont::Normal);
+        EXPECT_FALSE(pane->document()->find(QStringLiteral("Body text")).isNull());
+    }
+    // An empty tip (the pointer leaving a control) keeps the hint.
+    QStatusTipEvent leaving{QString()};
+    QApplication::sendEvent(w.btnHandTool, &leaving);
+    EXPECT_FALSE(w.PLtextInfo->document()->find(QStringLiteral("Heading")).isNull());
+
+    // A double click on the empty image area is the window's (it opens the open dialog); once a
+    // document is there it is left to the image window.
+    for (const bool document : {false, true}) {
+        SCOPED_TRACE(document ? "with a document" : "empty");
+        if (document)
+            openDocument(w, 100, 80);
+        for (QWidget* area : {static_cast<QWidget*>(w.mainView), static_cast<QWidget*>(w.mainNavigator)}) {
+            const QPoint local(area->width() / 2, area->height() / 2);
+            QMouseEvent dbl(QEvent::MouseButtonDblClick, w.mapFromGlobal(area->mapToGlobal(local)),
+                            area->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            dbl.ignore();
+            QApplication::sendEvent(&w, &dbl);
+            EXPECT_EQ(dbl.isAccepted(), !document) << area->objectName().toStdString();
+        }
+        // Elsewhere in the window it is never the window's.
+        const QPoint onTopBar = w.serviceTopPanel->mapToGlobal(QPoint(2, 2));
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, w.mapFromGlobal(onTopBar), onTopBar, Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+        dbl.ignore();
+        QApplication::sendEvent(&w, &dbl);
+        EXPECT_FALSE(dbl.isAccepted());
+    }
+    QTest::qWait(100);
+    modals.stop();
+}
+
+TEST(ToolsViewKeysTest, TopBarKeysTriggerTheirActionsOnceEnabled)
+{
+    AppInstance::resetStore({});
+    FocusedEditor editor;
+    ASSERT_TRUE(editor.ready);
+    PluginUI& w = *editor.window;
+    const struct
+    {
+        QAction* action;
+        QKeySequence key;
+    } rows[] = {
+        {w.actionSet->showHelpAction(), QKeySequence(Qt::Key_F1)},
+        {w.actionSet->fileLoadAction(), QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {w.actionSet->fileSaveAction(), QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {w.actionSet->printAction(), QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {w.actionSet->runAction(), QKeySequence(Qt::CTRL | Qt::Key_R)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.key.toString().toStdString());
+        // The commands themselves open dialogs or need a document: only the key's arrival counts.
+        QObject::disconnect(row.action, nullptr, nullptr, nullptr);
+        row.action->setEnabled(true);
+        QSignalSpy triggered(row.action, SIGNAL(triggered(bool)));
+        QTest::keySequence(&w, row.key);
+        EXPECT_EQ(triggered.count(), 1);
+    }
+}
+
+TEST(ToolsViewKeysTest, GermanWindowWithTheToolMenuOpenIsKept)
+{
+    AppInstance::resetStore({});
+    FocusedEditor editor;
+    ASSERT_TRUE(editor.ready);
+    PluginUI& w = *editor.window;
+    editor.app->switchLanguage(QStringLiteral("de"));
+    QTest::qWait(100);
+
+    QMenu* menu = w.btnSelectMenu->menu();
+    bool saved = false;
+    QTimer::singleShot(400, [&] {
+        if (menu->isVisible()) {
+            const QRect area = w.frameGeometry().united(menu->geometry());
+            const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(),
+                                                                             area.height());
+            QDir().mkpath(QStringLiteral(NURVO_ARTEFACT_DIR));
+            saved = shot.save(QStringLiteral(NURVO_ARTEFACT_DIR "/ToolsMenu_de.png"));
+        }
+        menu->close();
+    });
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(4, 4), w.btnSelectMenu->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(w.btnSelectMenu, &rightClick);
+    QTest::qWait(50);
+    EXPECT_TRUE(saved);
+}
+
+} // namespace
