@@ -27,3 +27,21 @@ function(nurvo_add_catalogues name out_ts out_qm out_qrc)
   set(${out_qm} ${qm_files} PARENT_SCOPE)
   set(${out_qrc} "${lines}" PARENT_SCOPE)
 endfunction()
+
+# Writes <qrc_in> (a resource list naming compiled catalogues, configured with @ONLY in the
+# caller's variables) to <name>.qrc in the current binary folder and compiles it with rcc, once
+# the files it names exist (DEPENDS: the compiled catalogues it lists). Sets <out_cpp> to the
+# generated source, whose resources register themselves when it is linked. qt5_add_resources
+# cannot be used: it reads the list at configure time, before the catalogues are compiled.
+function(nurvo_add_catalogue_bundle name qrc_in out_cpp)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  set(qrc ${CMAKE_CURRENT_BINARY_DIR}/${name}.qrc)
+  set(cpp ${CMAKE_CURRENT_BINARY_DIR}/qrc_${name}.cpp)
+  configure_file(${qrc_in} ${qrc} @ONLY)
+  add_custom_command(
+    OUTPUT ${cpp}
+    COMMAND Qt5::rcc -name ${name} -o ${cpp} ${qrc}
+    DEPENDS ${ARG_DEPENDS} ${qrc}
+    VERBATIM)
+  set(${out_cpp} ${cpp} PARENT_SCOPE)
+endfunction()
