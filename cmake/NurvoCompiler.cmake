@@ -21,7 +21,10 @@ if(NOT PALVORINE_SANITIZE)
 endif()
 
 if(PALVORINE_SANITIZE)
-  add_compile_options(-fsanitize=${PALVORINE_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  # Line tables are all the sanitizers' reports need; full debug info inline in every test
+  # executable made a sanitizer tree of some 45 GB.
+  add_compile_options(-fsanitize=${PALVORINE_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all
+                      $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
   add_link_options(-fsanitize=${PALVORINE_SANITIZE})
 endif()
 
