@@ -7,12 +7,22 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace Nurvo::DataStorage {
 
 namespace {
 using PointList = fast_alloc::list<PointT<int>>;
+
+// A pixel handed to another tile, with its generation: the number of steps the wave took from
+// the seed to reach it.
+struct WavePoint
+{
+    PointT<int> p;
+    int generation;
+};
+using WaveList = fast_alloc::list<WavePoint>;
 
 // Up, left, right, down: for pixels and for tiles.
 const PointT<int> kDelta[4] = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}};
@@ -70,16 +80,17 @@ public:
     unsigned char markUnvisited = 0;
     unsigned char markAccepted = 1;
     unsigned char markRejected = 2;
-    std::vector<PointList> pending;
+    std::vector<WaveList> pending;
+    // The current tile's pending pixels in order of generation.
+    std::vector<WavePoint> entries;
+    // 0: no limit; else pixels of this generation are tested but not spread from.
     int stepLimit = 0;
-    int stepCount = -1;
 };
 
 void cSeedWavePrivate::processSeed(PointT<int> seed, int limit)
 {
     pending.resize(std::size_t(tileBounds.width()) * std::size_t(std::max(tileBounds.height(), 0)));
     stepLimit = std::max(limit, 0);
-    stepCount = limit > 0 ? 0 : -1;
     if (!bounds.contains(seed.x, seed.y))
         return;
 
@@ -96,7 +107,7 @@ void cSeedWavePrivate::processSeed(PointT<int> seed, int limit)
     } finish{this};
 
     const PointT<int> tile(seed.x / 64, seed.y / 64);
-    pending[std::size_t(tileIndex(tile.x, tile.y))].push_back(seed);
+    pending[std::size_t(tileIndex(tile.x, tile.y))].push_back(WavePoint{seed, 0});
     owner->changedRect = RectT<int>(seed.x, seed.y, seed.x + 1, seed.y + 1);
     owner->setSeed(seed);
     tileStep(tile.x, tile.y);
@@ -149,7 +160,12 @@ void cSeedWavePrivate::updateTile(int tx, int ty)
         startWaveInTile(tx, ty, answer);
         return;
     }
-    pending[std::size_t(i)].clear();
+    // A tile decided whole spends no generations: the wave leaves it one step after entering.
+    WaveList& handed = pending[std::size_t(i)];
+    int entered = handed.empty() ? 0 : std::numeric_limits<int>::max();
+    for (const WavePoint& w : handed)
+        entered = std::min(entered, w.generation);
+    handed.clear();
     if (mark != markUnvisited)
         return;
     if (!owner->checkMonotoneTile(i)) {
@@ -168,10 +184,10 @@ void cSeedWavePrivate::updateTile(int tx, int ty)
         if (owner->isSourceTileMonotone(mi) && markUniform(mi, &other) && other != markUnvisited)
             continue;
         const RectT<int> strip = r.translated(d) & tileRect(m.x, m.y);
-        PointList& list = pending[std::size_t(mi)];
+        WaveList& list = pending[std::size_t(mi)];
         for (int y = strip.y0; y < strip.y1; ++y)
             for (int x = strip.x0; x < strip.x1; ++x)
-                list.push_back(PointT<int>(x, y));
+                list.push_back(WavePoint{PointT<int>(x, y), entered + 1});
     }
 }
 
@@ -183,9 +199,7 @@ void cSeedWavePrivate::startWaveInTile(int tx, int ty, int decided)
         owner->prepareTile(i);
     auto mark = [this](const PointT<int>& p) -> unsigned char& { return tileData[((p.y & 63) << 6) | (p.x & 63)]; };
     auto accepts = [&](const PointT<int>& p) { return decided < 0 ? owner->checkPoint(p) : decided == 1; };
-    PointList& own = pending[std::size_t(i)];
-    PointList front;
-    // Tests an unvisited pixel of this tile; an accepted one joins the next generation.
+    // Tests an unvisited pixel of this tile; an accepted one joins the next round.
     auto test = [&](const PointT<int>& p, PointList& into) {
         unsigned char& m = mark(p);
         if (m != markUnvisited)
@@ -199,34 +213,46 @@ void cSeedWavePrivate::startWaveInTile(int tx, int ty, int decided)
         }
     };
 
-    for (const PointT<int>& p : own)
-        test(p, front);
-    own.swap(front);
-    front.clear();
+    // The rounds below work one generation at a time, each pending pixel joining in its own
+    // generation, so the limit goes by steps from the seed and where a limited wave stops does
+    // not depend on how many tiles it crossed on the way.
+    WaveList& handed = pending[std::size_t(i)];
+    entries.assign(handed.begin(), handed.end());
+    handed.clear();
+    std::sort(entries.begin(), entries.end(),
+              [](const WavePoint& a, const WavePoint& b) { return a.generation < b.generation; });
 
-    PointList generation;
-    while (!own.empty()) {
-        if (stepCount >= stepLimit)
-            break;
-        generation.swap(own);
-        for (const PointT<int>& q : generation) {
+    PointList round, next;
+    std::size_t e = 0;
+    int generation = 0;
+    while (e < entries.size() || !round.empty()) {
+        // Every entry of an earlier generation has joined already.
+        if (round.empty())
+            generation = entries[e].generation;
+        for (; e < entries.size() && entries[e].generation == generation; ++e)
+            test(entries[e].p, round);
+        if (stepLimit > 0 && generation >= stepLimit) {
+            round.clear();
+            continue;
+        }
+        for (const PointT<int>& q : round) {
             const bool interior = q.x > r.x0 && q.x < r.x1 - 1 && q.y > r.y0 && q.y < r.y1 - 1;
             for (const PointT<int>& d : kDelta) {
                 const PointT<int> p = q + d;
                 if (interior || r.contains(p.x, p.y)) {
-                    test(p, own);
+                    test(p, next);
                 } else if (bounds.contains(p.x, p.y)) {
                     const PointT<int> n(tx + d.x, ty + d.y);
                     if (!tileBounds.contains(n.x, n.y))
                         qFatal("cSeedWave::startWaveInTile() : tileNum = %d, other tile num %d, tileCount = %d\n", i,
                                tileIndex(n.x, n.y), int(pending.size()));
-                    pending[std::size_t(tileIndex(n.x, n.y))].push_back(p);
+                    pending[std::size_t(tileIndex(n.x, n.y))].push_back(WavePoint{p, generation + 1});
                 }
             }
         }
-        generation.clear();
-        if (stepLimit > 0)
-            ++stepCount;
+        round.swap(next);
+        next.clear();
+        ++generation;
     }
 }
 

@@ -29,8 +29,9 @@ public:
 
     // The three marks must differ; defaults 0, 1, 2. Used from the next processSeed on.
     void setMarks(unsigned char unvisited, unsigned char accepted, unsigned char rejected);
-    // Grows the region from seed; limit > 0 caps the pixel generations of this call. A seed
-    // outside the channel does nothing.
+    // Grows the region from seed. limit > 0 caps the generations: a pixel `limit` steps from the
+    // seed along the wave's path is still tested but not spread from; tiles decided whole spend
+    // no steps. A seed outside the channel does nothing.
     void processSeed(PointT<int> seed, int limit);
 
     // Bounding box of the seed and of every pixel the last processSeed accepted.

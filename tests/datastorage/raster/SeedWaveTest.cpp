@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -236,6 +237,91 @@ TEST(SeedWaveTest, LimitCapsGenerations)
     ThresholdWave unlimited(&all, &source, 100);
     unlimited.processSeed(PointT<int>(30, 30), -4);
     EXPECT_EQ(RectT<int>(0, 0, w, h), unlimited.changedRect);
+}
+
+// Steps from the seed to every pixel of the source that is `in`, along 4-connected pixels that
+// are in too (breadth first); -1 where the seed cannot reach.
+std::vector<int> denseDistances(const std::vector<unsigned char>& source, int w, int h, PointT<int> seed)
+{
+    std::vector<int> distance(std::size_t(w) * h, -1);
+    std::vector<PointT<int>> front{seed}, next;
+    distance[std::size_t(seed.y) * w + seed.x] = 0;
+    for (int step = 1; !front.empty(); ++step) {
+        next.clear();
+        for (const PointT<int>& p : front) {
+            const PointT<int> n[4] = {{p.x, p.y - 1}, {p.x - 1, p.y}, {p.x + 1, p.y}, {p.x, p.y + 1}};
+            for (const PointT<int>& q : n) {
+                if (q.x < 0 || q.y < 0 || q.x >= w || q.y >= h)
+                    continue;
+                const std::size_t i = std::size_t(q.y) * w + q.x;
+                if (distance[i] < 0 && source[i] >= 100) {
+                    distance[i] = step;
+                    next.push_back(q);
+                }
+            }
+        }
+        front.swap(next);
+    }
+    return distance;
+}
+
+// The cap is a number of steps from the seed, wherever the tile borders fall: counting the rounds
+// worked in each tile instead stopped long waves after a few hundred tiles, at a staircase of
+// tiles. Every tile here is worked pixel by pixel; in the corridors each pixel has one path.
+TEST(SeedWaveTest, LimitIsStepsFromTheSeedAcrossTiles)
+{
+    struct Case
+    {
+        const char* what;
+        int w, h;
+        std::function<unsigned char(int x, int y)> sample; // at least 100 is in
+        PointT<int> seed;
+        int limit;
+    };
+    std::mt19937 rng(17);
+    std::vector<unsigned char> noise(std::size_t(1280) * 1280);
+    for (unsigned char& v : noise)
+        v = static_cast<unsigned char>(150 + rng() % 100);
+    const Case cases[] = {
+        {"a row corridor over 40 tiles", 2600, 3, [](int, int y) { return y == 1 ? 200 : 0; }, {1300, 1}, 700},
+        {"a column corridor over 40 tiles", 3, 2600, [](int x, int) { return x == 1 ? 200 : 0; }, {1, 1300}, 900},
+        {"a serpentine, cut half way", 200, 200,
+         [](int x, int y) { return y % 2 == 0 || x == ((y / 2) % 2 == 0 ? 199 : 0) ? 200 : 0; }, {0, 0}, 10000},
+        {"an open field of 400 noisy tiles, well inside the cap", 1280, 1280,
+         [&noise](int x, int y) { return noise[std::size_t(y) * 1280 + x]; }, {640, 640}, 20000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<unsigned char> src(std::size_t(c.w) * c.h);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                src[std::size_t(y) * c.w + x] = c.sample(x, y);
+        const DataChannel source = makeChannel(c.w, c.h, src);
+        DataChannel marks(SizeT<int>(c.w, c.h), TypeU8);
+        ThresholdWave wave(&marks, &source, 100);
+        wave.processSeed(c.seed, c.limit);
+
+        const std::vector<int> distance = denseDistances(src, c.w, c.h, c.seed);
+        std::vector<unsigned char> expected(src.size(), 0);
+        RectT<int> box;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                const int d = distance[std::size_t(y) * c.w + x];
+                if (d >= 0 && d <= c.limit) {
+                    expected[std::size_t(y) * c.w + x] = 1;
+                    box |= RectT<int>(x, y, x + 1, y + 1);
+                }
+            }
+        const std::vector<unsigned char> got = readChannel<unsigned char>(marks);
+        long missing = 0, extra = 0;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            missing += expected[i] == 1 && got[i] != 1;
+            extra += expected[i] != 1 && got[i] != 0;
+        }
+        EXPECT_EQ(0, missing) << "pixels within the cap not reached";
+        EXPECT_EQ(0, extra) << "pixels beyond the cap reached, or marks left";
+        EXPECT_EQ(box, wave.changedRect);
+    }
 }
 
 // Waves on several threads at once, each with its own channels: the list nodes all come from
