@@ -107,6 +107,21 @@ inline std::vector<unsigned char> bytesOf(const PixelPlane& plane)
     return out;
 }
 
+// Opens `plane` in `ws` as the one layer of a new document, as a finished load builds it.
+// `active` replaces the new document's active layers when given.
+inline void openAsLoaded(Document::WorkSpace& ws, const PixelPlane& plane, const std::vector<unsigned>* active = nullptr)
+{
+    Document::snapshots_t list;
+    SharedPtr<PixelPlane> holder(new PixelPlane(plane));
+    Document::UserCommands::CreateDocument(list, Document::LayerTypeRaster, holder, QImage(), 72);
+    if (active) {
+        Document::ActiveLayers layers;
+        layers.ids = *active;
+        list.list.front().document.ExclusiveData()->SetActiveLayers(layers);
+    }
+    ws.SetDocuments(list, QStringLiteral("photo"), false);
+}
+
 // The open work space with its data provider and covering job, as the main window holds them.
 struct Editor
 {
@@ -120,15 +135,7 @@ struct Editor
     // `active` replaces the new document's active layers when given.
     void open(PixelPlane plane, const std::vector<unsigned>* active = nullptr)
     {
-        Document::snapshots_t list;
-        SharedPtr<PixelPlane> holder(new PixelPlane(plane));
-        Document::UserCommands::CreateDocument(list, Document::LayerTypeRaster, holder, QImage(), 72);
-        if (active) {
-            Document::ActiveLayers layers;
-            layers.ids = *active;
-            list.list.front().document.ExclusiveData()->SetActiveLayers(layers);
-        }
-        ws.SetDocuments(list, QStringLiteral("photo"), false);
+        openAsLoaded(ws, plane, active);
         data.sourcePyramid = plane;
         data.sourcePyramid.setProfile(plane.profile());
         job.sourceFormat = PixelFormat();
@@ -221,14 +228,15 @@ inline CoverOutcome coverLikeMainWindow(Editor& ed, const s_palvorineOpt& option
 }
 
 // A disc of radius r about (cx, cy): 255 inside, 0 outside, the rim antialiased by the
-// covered share of each pixel (estimated from the centre's distance) unless hard.
-inline std::vector<unsigned char> discMask(int w, int h, double cx, double cy, double r, bool hard)
+// covered share of each pixel (estimated from the centre's distance) unless hard; a wider
+// `edge` ramps the rim over that many pixels, 128 still at distance r.
+inline std::vector<unsigned char> discMask(int w, int h, double cx, double cy, double r, bool hard, double edge = 1.0)
 {
     std::vector<unsigned char> mask(std::size_t(w) * std::size_t(h), 0);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const double d = std::hypot(x - cx, y - cy);
-            double cover = hard ? (d <= r ? 1.0 : 0.0) : std::clamp(r - d + 0.5, 0.0, 1.0);
+            double cover = hard ? (d <= r ? 1.0 : 0.0) : std::clamp((r - d) / edge + 0.5, 0.0, 1.0);
             mask[std::size_t(y) * std::size_t(w) + std::size_t(x)] = static_cast<unsigned char>(std::lround(255.0 * cover));
         }
     }

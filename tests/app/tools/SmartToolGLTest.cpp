@@ -1,13 +1,15 @@
 // The quick selection brush and the selection eraser in a real image window on the test X
 // server, driven by synthetic mouse events over a work space's document whose Lab copy is made
 // from a test photo: growing over the sphere photo, the modes, direct painting against a dense
-// model of the soft disc, pen marks against a model of the merge, steps and the twin controls.
+// model of the soft disc, pen marks against a model of the merge, steps and the twin controls;
+// growing over a 12-megapixel photo at the zooms the brush is used at.
 #include "app/tools/SmartTool.h"
 #include "app/tools/DenseRaster.h"
 #include "app/tools/ToolWindowTest.h"
 
 #include "app/engine/CoverTestSupport.h"
 #include "app/engine/DataUtils.h"
+#include "app/engine/SourcePreparation.h"
 #include "document/WorkSpaceTestSupport.h"
 #include "document/SceneGraphTestSupport.h"
 
@@ -16,6 +18,7 @@
 #include "gui/params/NurvoParam.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMouseEvent>
 #include <QTest>
 #include <QSpinBox>
@@ -26,7 +29,9 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -37,6 +42,9 @@ using Document::WorkSpace;
 
 constexpr int kW = 300;
 constexpr int kH = 200;
+// Waits have no time limit of their own: a hang is a fault of the code, and the test's run
+// time limit reports it.
+constexpr int kUntilDone = std::numeric_limits<int>::max();
 
 using Map = ToolsTest::Dense;
 using ToolsTest::firstDifference;
@@ -134,6 +142,18 @@ public:
     QTest::qWait(60);
   }
 
+  // `photo` opened as a load opens it, with `lab` as its Lab copy, shown at `zoom` about `pivot`.
+  void OpenPhoto(const PixelPlane& photo, const PixelPlane& lab, const PointT<double>& pivot, double zoom)
+  {
+    ws = std::make_unique<WorkSpace>();
+    openAsLoaded(*ws, photo);
+    ws->SetImageWindow(window.get());
+    provider = std::make_unique<DataUtils>(ws.get());
+    provider->labPlane = lab;
+    window->SetImagePivotZoom(pivot, zoom, false);
+    WaitShown();
+  }
+
   SmartTool& Install(int id, int penSize, int lambda, SmartTool::eToolMode mode)
   {
     tool = std::make_unique<SmartTool>();
@@ -160,15 +180,34 @@ public:
   void Click(const QPoint& p) { Drag({p}); }
   void Settle()
   {
-    for (int i = 0; i < 500 && (tool->JobInProcessing() || ws->InTransaction()); ++i)
-      QTest::qWait(10);
+    waitUntil([&] { return !tool->JobInProcessing() && !ws->InTransaction(); }, kUntilDone);
+    WaitShown();
     QTest::qWait(20);
+  }
+  // Until the work space has composed what the view shows, the selection's outline included.
+  void WaitShown()
+  {
+    waitUntil([&] { return ws->SceneGraph().State() == 4 && ws->SceneGraph().PassCount() == -1; }, kUntilDone);
+  }
+  // The viewport once two frames in a row agree: textures may arrive over several frames.
+  QImage Frame()
+  {
+    QImage last = viewport->grabFramebuffer();
+    for (int i = 0; i < 20; ++i) {
+      const QImage next = viewport->grabFramebuffer();
+      if (next == last)
+        break;
+      last = next;
+    }
+    return last.convertToFormat(QImage::Format_ARGB32);
   }
 
 
+  // The active selection in document coordinates.
   Map Selected() const
   {
-    Map m(kW, kH);
+    const SizeT<int> size = ws->Document()->GetSize();
+    Map m(size.width, size.height);
     const shared_ptr<Selection>& sel = ws->Document()->GetSelection(ws->ActiveSelectionId(), true);
     if (!sel || !sel->Raster())
       return m;
@@ -178,7 +217,7 @@ public:
     for (int y = 0; y < raster.height(); ++y)
       for (int x = 0; x < raster.width(); ++x) {
         const int dx = x + sel->Offset().x, dy = y + sel->Offset().y;
-        if (dx >= 0 && dy >= 0 && dx < kW && dy < kH)
+        if (m.contains(dx, dy))
           m.at(dx, dy) = data[size_t(y) * raster.width() + x];
       }
     return m;
@@ -352,6 +391,77 @@ TEST_F(SmartToolGLTest, ModesAndPenShapesAgainstModels)
     }
     EXPECT_EQ(tool->Mode(), c.modeAfter);
     EXPECT_EQ(firstDifference(Selected(), c.expect(before, seen)), "");
+  }
+}
+
+// A stroke inside a soft-edged disc on a 4000 x 3000 photo with sensor noise selects the disc up to
+// its rim all the way round, at each zoom the brush is used at. The wave crosses hundreds of tiles
+// worked pixel by pixel: a growth limit counted per tile stops it at a staircase of tile borders
+// that follows no edge of the photo.
+TEST_F(SmartToolGLTest, AStrokeOnALargePhotoSelectsUpToTheRimAtEveryZoom)
+{
+  const int w = 4000, h = 3000;
+  const double cx = 2000.4, cy = 1499.7, r = 1250.0;
+  const std::vector<unsigned char> cover = discMask(w, h, cx, cy, r, false, 3.0);
+  const double disc[3] = {205, 120, 62}, ground[3] = {64, 92, 128};
+  Rgb rgb(w, h);
+  std::mt19937 rng(11);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const double c = cover[size_t(y) * w + x] / 255.0;
+      for (int k = 0; k < 3; ++k) {
+        const double v = c * disc[k] + (1.0 - c) * ground[k] + int(rng() % 9) - 4;
+        rgb.at(x, y)[k] = static_cast<unsigned char>(std::lround(std::clamp(v, 0.0, 255.0)));
+      }
+    }
+  const PixelPlane photo = planeOf(rgb, srgbProfile());
+  PixelPlane lab;
+  ASSERT_TRUE(makeSrcLab(photo, lab, nullptr));
+
+  struct Case
+  {
+    const char* name;
+    double zoom;
+  };
+  const Case cases[] = {{"25", 0.25}, {"50", 0.5}, {"100", 1.0}};
+  QDir().mkpath(QStringLiteral(NURVO_ARTEFACT_DIR));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("zoom ") + c.name + " %");
+    TearDown();
+    SetUp();
+    OpenPhoto(photo, lab, PointT<double>(cx, cy), c.zoom);
+    ASSERT_DOUBLE_EQ(window->ImageZoom(), c.zoom);
+    Install(1, 50, 25, SmartTool::Replace);
+    const size_t steps = Steps();
+    // Within the view at 100 %, far inside the rim.
+    Drag({At(cx - 250, cy - 80), At(cx + 40, cy + 120), At(cx + 250, cy - 60)});
+    EXPECT_EQ(Steps(), steps + 1);
+
+    const Map got = Selected();
+    long holes = 0, spills = 0;
+    double worst = 0, worstAngle = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const double d = std::hypot(x - cx, y - cy);
+        const bool selected = got.at(x, y) >= 128;
+        const bool hole = d <= r - 2 && !selected, spill = d >= r + 2 && selected;
+        holes += hole;
+        spills += spill;
+        if ((hole || spill) && std::abs(d - r) > worst) {
+          worst = std::abs(d - r);
+          worstAngle = std::atan2(y - cy, x - cx) * 180.0 / M_PI;
+        }
+      }
+    EXPECT_EQ(holes, 0) << "unselected pixels more than 2 pixels inside the rim; the worst " << worst
+                        << " pixels from it at " << worstAngle << " degrees";
+    EXPECT_EQ(spills, 0) << "selected pixels more than 2 pixels outside the rim; the worst " << worst
+                         << " pixels from it at " << worstAngle << " degrees";
+
+    // The picture kept shows the outline along the rim where it runs diagonally.
+    Send(QEvent::MouseMove, QPoint(2, 2), Qt::NoButton, Qt::NoButton);
+    window->SetImagePivot(PointT<double>(cx + r * M_SQRT1_2, cy - r * M_SQRT1_2), false);
+    WaitShown();
+    EXPECT_TRUE(Frame().save(QStringLiteral(NURVO_ARTEFACT_DIR "/SmartTool-large-photo-zoom-%1.png").arg(c.name)));
   }
 }
 
