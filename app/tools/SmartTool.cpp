@@ -449,6 +449,13 @@ void SmartTool::AddChanged(const RectT<int>& box)
     pendingRegion.Include(wide);
 }
 
+void SmartTool::AddMarked(const RectT<int>& marks)
+{
+  // A mark on a tile's last line softens the first line of the next tile.
+  if (!marks.isEmpty())
+    AddChanged(RectT<int>(marks.x0 - 1, marks.y0 - 1, marks.x1 + 1, marks.y1 + 1));
+}
+
 // --- painting (job thread) -------------------------------------------------------------------
 
 template <class Shape>
@@ -582,7 +589,7 @@ void SmartTool::PaintShape(int m, const Shape& shape, const RectT<int>& box, con
           }
         }
     }
-  AddChanged(changed);
+  AddMarked(changed);
 }
 
 void SmartTool::penCircle(int m, const PointT<float>& c, float r)
@@ -638,7 +645,7 @@ void SmartTool::Apply(int tag)
     return;
   RectT<int> holes;
   DeleteSmallHoles(strokeMap, holes, 255);
-  AddChanged(holes);
+  AddMarked(holes);
   ApplySelect_PP<unsigned char> merge(strokeMap, workMask, tag == Subtract);
   merge.iterateByTiles(pendingRegion.BoundsBox());
 }

@@ -84,7 +84,10 @@ private:
   bool HasSelection() const;
   void BeginStroke(int m);
   void UpdateSelection();
+  // Adds box, widened to whole tiles and clipped, to pendingRegion.
   void AddChanged(const RectT<int>& box);
+  // The same for pixels newly marked in strokeMap, with the ring the merge changes around them.
+  void AddMarked(const RectT<int>& marks);
   // Shared walk of the disc and of the path: dist2 gives the squared distance of a pixel
   // centre to the pen's shape; `box` is already clipped.
   template <class Shape>

@@ -366,6 +366,12 @@ TEST_F(SmartToolGLTest, ModesAndPenShapesAgainstModels)
          return mergeModel(marksOfDisc(seen[0], 4.5), before, false);
        },
        1, SmartTool::Add},
+      {"marks ending on a tile's last column soften the next tile's first", Photo::Checker, RectT<int>(), 1,
+       SmartTool::Add, 1, 10, {{123, 100}},
+       [&](const Map& before, const std::vector<PointT<double>>& seen) {
+         return mergeModel(marksOfDisc(seen[0], 5.0), before, false);
+       },
+       1, SmartTool::Add},
       {"off the image the box is clipped and the seed clamped", Photo::Uniform, RectT<int>(), 1, SmartTool::Add, 25, 50,
        {{-10, -10}}, [&](const Map&, const std::vector<PointT<double>>&) { return all(255); }, 1, SmartTool::Add},
   };
