@@ -200,7 +200,10 @@ def close_window(wid):
     event = protocol.event.ClientMessage(window=window, client_type=protocols,
                                          data=(32, [delete, X.CurrentTime, 0, 0, 0]))
     window.send_event(event, event_mask=X.NoEventMask)
-    d.flush()
+    # A round trip before hanging up: the X server drops the requests it has not yet read from
+    # a client that has gone, and a loaded server often has not read the last one. With a
+    # flush alone the close request was now and then never delivered.
+    d.sync()
     d.close()
 
 
