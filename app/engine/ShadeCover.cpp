@@ -32,6 +32,26 @@ float luma(const unsigned char* p)
     return 0.299f * p[2] + 0.587f * p[1] + 0.114f * p[0];
 }
 
+// The (B, G, R) bytes of luminance Y with the chroma (Cb, Cr) scaled by the largest t in 0..1
+// that keeps every channel inside 0..255. The channel offsets from Y have zero luma, so any t
+// keeps Y: a colour the shading drives out of the RGB cube gives up saturation, not the
+// shading. Clamping each channel instead pulls a saturated colour's luminance towards its own
+// (pure green cannot go below luma 62 that way) and flattens the light and shade.
+void shadedPixel(float Y, float Cb, float Cr, float bgr[3])
+{
+    Y = std::min(std::max(Y, 0.0f), 255.0f);
+    const float offset[3] = {1.772f * Cb, -0.34414f * Cb - 0.71414f * Cr, 1.402f * Cr};
+    float t = 1.0f;
+    for (const float o : offset) {
+        if (Y + o > 255.0f)
+            t = std::min(t, (255.0f - Y) / o);
+        else if (Y + o < 0.0f)
+            t = std::min(t, Y / -o);
+    }
+    for (int c = 0; c < 3; ++c)
+        bgr[c] = float(toByte(Y + t * offset[c]));
+}
+
 } // namespace
 
 bool shadeCover(int H, int W, int pixelBytes, const unsigned char* mask, const float* luminance,
@@ -46,13 +66,15 @@ bool shadeCover(int H, int W, int pixelBytes, const unsigned char* mask, const f
     const std::size_t pixels = std::size_t(std::max(0, H)) * std::size_t(std::max(0, W));
     const std::size_t bytes = std::size_t(pixelBytes);
 
-    float S = 0.0f;
-    float T = 0.0f;
+    // Double sums: in single precision a sum over a few million pixels rounds every addend to
+    // a coarse step, and the normalised level of a photo drifts by whole levels.
+    double S = 0.0;
+    double T = 0.0;
     for (std::size_t i = 0; i < pixels; ++i) {
         if (mask[i] != 0) {
             const double lit = std::pow(double(luminance[i]), double(deepness));
-            S += float(lit * double(luma(output + i * bytes)));
-            T += luminance[i];
+            S += lit * double(luma(output + i * bytes));
+            T += double(luminance[i]);
         }
     }
     if (!step(progress))
@@ -67,16 +89,14 @@ bool shadeCover(int H, int W, int pixelBytes, const unsigned char* mask, const f
         }
         float shaded[3] = {0.0f, 0.0f, 0.0f}; // B, G, R
         // With S = 0 the formula is 0/0 or x/0; its stated result is black.
-        if (S != 0.0f) {
+        if (S != 0.0) {
             const float R = out[2], G = out[1], B = out[0];
             const float Yc = luma(out);
             const float Cb = -0.16874f * R - 0.33126f * G + 0.5f * B;
             const float Cr = 0.5f * R - 0.41869f * G - 0.08131f * B;
             const float Y = float(double(Yc) * double(brightness) *
-                                  std::pow(double(luminance[i]), double(deepness)) * double(T) / double(S));
-            shaded[2] = float(toByte(Y + 1.402f * Cr));
-            shaded[1] = float(toByte(Y - 0.34414f * Cb - 0.71414f * Cr));
-            shaded[0] = float(toByte(Y + 1.772f * Cb));
+                                  std::pow(double(luminance[i]), double(deepness)) * T / S);
+            shadedPixel(Y, Cb, Cr, shaded);
         }
         const float k = float(mask[i]) / 255.0f;
         for (int c = 0; c < 3; ++c)

@@ -12,9 +12,11 @@ class ProgressData;
 // Each masked pixel keeps the cover's chroma (JFIF YCbCr) and takes the luminance
 //   Y' = Yc * brightness * L^deepness * T / S,  S = sum Yc * L^deepness, T = sum L
 // (sums over the masked pixels), so the masked mean of Y' is brightness times the mean of
-// L. When S is 0 (a black cover, or a black source under the whole mask with deepness > 0)
-// the shaded colour is black. The result is k * shaded + (1 - k) * base with k = m / 255;
-// unmasked pixels take the base unchanged.
+// L. Y' is limited to 0..255; where Y' with the cover's chroma leaves the RGB cube, the chroma
+// shrinks until it fits, so the shaded pixel keeps the luminance Y'. When S is 0 (a black
+// cover, or a black source under the whole mask with deepness > 0) the shaded colour is black.
+// The result is k * shaded + (1 - k) * base with k = m / 255; unmasked pixels take the base
+// unchanged.
 //
 // mask: 8-bit; luminance: float 0..255 of the source; base and output: `pixelBytes` per
 // pixel, B, G, R first; output holds the cover on entry and the result on return. Steps

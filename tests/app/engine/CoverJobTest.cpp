@@ -348,5 +348,110 @@ TEST_F(CoverSphereTest, ColourModeShadesThePlainColour)
     }
 }
 
+// A photo-like surface: a red cup's side lit from the left, luma about 100 to 146 across and a
+// little lower towards the bottom, with a fine grain. Large, as photos are: the shading sums
+// over millions of pixels, where single-precision sums drift by whole levels.
+Rgb cupPhoto(int w, int h)
+{
+    Rgb image(w, h);
+    const double cb = -28.0, cr = 70.0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const double across = std::sin(3.14159265358979 * (0.15 + 0.7 * x / (w - 1)));
+            const unsigned grain = (unsigned(x) * 73856093u) ^ (unsigned(y) * 19349663u);
+            const double Y = 102.0 + 42.0 * (across - 0.45) / 0.55 - 4.0 * y / (h - 1) + double(grain % 5) - 2.0;
+            const double rgb[3] = {Y + 1.402 * cr, Y - 0.34414 * cb - 0.71414 * cr, Y + 1.772 * cb};
+            for (int k = 0; k < 3; ++k)
+                image.at(x, y)[k] = static_cast<unsigned char>(std::lround(std::clamp(rgb[k], 0.0, 255.0)));
+        }
+    }
+    return image;
+}
+
+// Colour mode with a saturated green, whose shaded values leave the RGB cube: every fully
+// covered pixel's luma is the shading's Y' = Yc * brightness * L^d * T / S, computed here in
+// double precision and limited to 0..255 (the colour gives up chroma, never luminance), and the
+// result follows the source's light and shade. Per-channel clamping kept the chroma instead
+// and flattened the shading; single-precision sums shifted the cup's level.
+TEST(CoverColourTest, SaturatedColourKeepsTheShadingsLuminance)
+{
+    static const Rgb cup = cupPhoto(1800, 1800);
+    static const std::vector<unsigned char> cupMask = discMask(1800, 1800, 899.5, 899.5, 890.0, false);
+    struct Case
+    {
+        const char* scene;
+        const Rgb& photo;
+        const std::vector<unsigned char>& mask;
+        int position; // the Deepness control's position; the exponent is a tenth of it
+    };
+    const Case cases[] = {
+        {"sphere", scene().photo, scene().soft, 0},  {"sphere", scene().photo, scene().soft, 15},
+        {"sphere", scene().photo, scene().soft, 50}, {"sphere", scene().photo, scene().soft, 100},
+        {"cup", cup, cupMask, 0},                    {"cup", cup, cupMask, 15},
+        {"cup", cup, cupMask, 50},                   {"cup", cup, cupMask, 100},
+    };
+    const unsigned char green[3] = {30, 200, 40};
+    const double Yc = lumaOf(green), Cb = cbOf(green), Cr = crOf(green);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + ", deepness " + std::to_string(c.position));
+        const double d = c.position / 10.0;
+        const int w = c.photo.width;
+        double S = 0, T = 0;
+        for (std::size_t i = 0; i < c.mask.size(); ++i)
+            if (c.mask[i] != 0) {
+                const double L = workLuma(c.photo.at(int(i % w), int(i / w)));
+                S += Yc * std::pow(L, d);
+                T += L;
+            }
+
+        Editor ed;
+        ed.open(planeOf(c.photo, srgbProfile()));
+        ed.select(c.mask);
+        s_palvorineOpt options;
+        options.colorMode = true;
+        options.coverColor = QColor(green[0], green[1], green[2]);
+        options.deepness = float(d);
+        ASSERT_TRUE(coverLikeMainWindow(ed, options).committed) << ed.job.errorText.toStdString();
+        const Rgb result = rgbOf(ed.layer());
+
+        std::vector<double> source, output;
+        double worst = 0, worstHue = 0, worstChroma = 0;
+        double shares[2] = {1.0, 0.0}; // the smallest and largest part of the colour's chroma
+        std::size_t worstAt = 0;
+        for (std::size_t i = 0; i < c.mask.size(); ++i) {
+            if (c.mask[i] != 255)
+                continue;
+            const int x = int(i % w), y = int(i / w);
+            const double L = workLuma(c.photo.at(x, y));
+            const double expected = std::clamp(Yc * std::pow(L, d) * T / S, 0.0, 255.0);
+            const double Y = lumaOf(result.at(x, y));
+            if (std::abs(Y - expected) > worst) {
+                worst = std::abs(Y - expected);
+                worstAt = i;
+            }
+            source.push_back(L);
+            output.push_back(Y);
+
+            // The chroma is the colour's, or a part of it where a channel reached 0 or 255: the
+            // hue stays.
+            const unsigned char* p = result.at(x, y);
+            const double share = (cbOf(p) * Cb + crOf(p) * Cr) / (Cb * Cb + Cr * Cr);
+            worstHue = std::max(worstHue, std::hypot(cbOf(p) - share * Cb, crOf(p) - share * Cr));
+            shares[0] = std::min(shares[0], share);
+            shares[1] = std::max(shares[1], share);
+            if (unclipped(p))
+                worstChroma = std::max({worstChroma, std::abs(cbOf(p) - Cb), std::abs(crOf(p) - Cr)});
+        }
+        EXPECT_LE(worst, 1.0) << "at (" << worstAt % w << ", " << worstAt / w << ")";
+        EXPECT_LE(worstHue, 1.0);
+        EXPECT_LE(worstChroma, 1.0);
+        EXPECT_GE(shares[0], -0.01);
+        EXPECT_LE(shares[1], 1.01);
+        if (c.position == 15) {
+            EXPECT_GE(std::sqrt(fitLine(source, output).r2), 0.95) << "Pearson correlation of output and source luma";
+        }
+    }
+}
+
 } // namespace
 } // namespace Nurvo::Test
