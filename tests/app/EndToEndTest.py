@@ -150,6 +150,18 @@ def find_marks(shot):
     return ox, oy
 
 
+def wait_marks(path, timeout=60):
+    """find_marks on screenshots until the photo's first paint shows all four marks."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            return find_marks(screenshot(path))
+        except Failure:
+            if time.monotonic() > deadline:
+                raise
+            time.sleep(0.2)
+
+
 def drag(x0, y0, x1, y1):
     xdo("mousemove", "--sync", x0, y0)
     time.sleep(0.2)
@@ -336,8 +348,7 @@ def main():
 
         process = start(executable, "sample.jpg", env, work)
         main_window = wait_title(process, "sample.jpg")
-        time.sleep(1.5)  # the first paint of the photo
-        ox, oy = find_marks(screenshot(os.path.join(work, "start.png")))
+        ox, oy = wait_marks(os.path.join(work, "start.png"))
         print("photo shown at (%d, %d), %.1f s" % (ox, oy, elapsed()))
 
         focus(main_window)
