@@ -240,17 +240,8 @@ void cAdjustLayerSG::Compose(DataStorage::PyramidLevelPP& target, const Channels
                 for (const RectT<int>& r : area)
                     alpha->fillRect(r, full);
             }
-            if (!stop && combiner && combiner->Mode() == LayerCombiner::Dissolve) {
-                const auto dissolve = DataStorage::GetDataProcessing_alpha_dissolve(alpha->type(), alpha->type(), 0);
-                if (dissolve) {
-                    dissolve->setOpacity(combiner->Opacity());
-                    DataStorage::DataProcessingResult result;
-                    result.channel = alpha;
-                    result.region = area;
-                    DataStorage::DataProcessing(*dissolve, result, DataStorage::DataProcessingArgument{alpha, {0, 0}},
-                                                nullptr);
-                }
-            }
+            if (!stop)
+                DissolveCoverage(alpha, area);
             if (!stop)
                 if (const LayerCombinerFilter* f = CombinerFilter())
                     f->Apply(*alpha, area, plane, PointT<int>(0, 0), dst, PointT<int>(0, 0));

@@ -2,6 +2,8 @@
 
 #include "cmm/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
+#include "datastorage/operators/DataProcessing.h"
+#include "datastorage/operators/DataProcessingFactory.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/combiner/LayerCombiner.h"
 #include "document/combiner/LayerCombinerFilter.h"
@@ -852,6 +854,21 @@ void cBaseNodeSG::UniteBounds(RectT<int>& bounds, const RectT<int>& r)
     bounds = bounds.isEmpty() ? r
                               : RectT<int>(std::min(bounds.x0, r.x0), std::min(bounds.y0, r.y0),
                                            std::max(bounds.x1, r.x1), std::max(bounds.y1, r.y1));
+}
+
+void cBaseNodeSG::DissolveCoverage(DataStorage::DataChannel* alpha, const tRegion<int>& region) const
+{
+    if (!alpha || region.isEmpty() || !combiner || combiner->Mode() != LayerCombiner::Dissolve)
+        return;
+    const auto dissolve = DataStorage::GetDataProcessing_alpha_dissolve(alpha->type(), alpha->type(), 0);
+    if (!dissolve)
+        return;
+    dissolve->setOpacity(combiner->Opacity());
+    DataStorage::DataProcessingResult result;
+    result.channel = alpha;
+    result.region = region;
+    DataStorage::DataProcessing(*dissolve, result, DataStorage::DataProcessingArgument{alpha, PointT<int>(0, 0)},
+                                nullptr);
 }
 
 void cBaseNodeSG::BlendCache(DataStorage::PyramidLevelPP& target, const ChannelsDirty& dirty,

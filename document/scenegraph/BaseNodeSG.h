@@ -148,6 +148,10 @@ protected:
     void BlendCache(DataStorage::PyramidLevelPP& target, const DataStorage::ChannelsDirty& dirty,
                     const RectT<int>& content, RectT<int>& bounds, volatile int& stop, BufferMgr& buffers);
     static void UniteBounds(RectT<int>& bounds, const RectT<int>& r);
+    // In Dissolve mode, turns the coverage into all-or-nothing at the combiner's opacity over
+    // region (the Dissolve compose function copies wherever the coverage is non-zero and ignores
+    // the opacity); nothing in any other mode.
+    void DissolveCoverage(DataStorage::DataChannel* alpha, const tRegion<int>& region) const;
 };
 
 } // namespace Detail

@@ -279,6 +279,9 @@ void cGroupLayerSG::composeIsolated(DataStorage::PyramidLevelPP& target, const C
             }
             content &= maskAtL;
         }
+        // Every cache channel was recomposed over d, the coverage too, so all of it dissolves.
+        if (!stop)
+            DissolveCoverage(plane.channelReadWrite(Channel::Alpha), d[Channel::Alpha]);
         if (!stop && filter) {
             DataChannel* alpha = plane.channelReadWrite(Channel::Alpha);
             ChannelSet colour = d.channels;

@@ -155,16 +155,8 @@ void cBaseRasterLayerSG::Compose(DataStorage::PyramidLevelPP& target, const Chan
                 if (plane.hasChannel(c) && src.hasChannel(c))
                     DataStorage::copy(*plane.channelReadWrite(c), *src.channelReadOnly(c), d[c], PointT<int>(0, 0));
         }
-        if (!stop && combiner && combiner->Mode() == LayerCombiner::Dissolve && !alphaRegion.isEmpty()) {
-            DataStorage::DataChannel* alpha = plane.channelReadWrite(Channel::Alpha);
-            if (alpha) {
-                const auto dissolve = DataStorage::GetDataProcessing_alpha_dissolve(alpha->type(), alpha->type(), 0);
-                if (dissolve) {
-                    dissolve->setOpacity(combiner->Opacity());
-                    runOnAlpha(dissolve.get(), alpha, alphaRegion, alpha, nullptr);
-                }
-            }
-        }
+        if (!stop && plane.hasChannel(Channel::Alpha))
+            DissolveCoverage(plane.channelReadWrite(Channel::Alpha), alphaRegion);
         if (!stop && filter) {
             DataStorage::DataChannel* alpha = plane.channelReadWrite(Channel::Alpha);
             ChannelSet colour = d.channels;

@@ -153,6 +153,19 @@ PixelPlane isolatedOnto(const std::vector<shared_ptr<RasterLayer>>& layers, cons
     return under;
 }
 
+// The group's own result as the picture of one layer in the group's mode and opacity, composed
+// onto `under` by a layer node: what an isolated group in Dissolve must give.
+PixelPlane asOneLayerOnto(const std::vector<shared_ptr<RasterLayer>>& layers, const LayerCombiner& combiner,
+                          const PixelPlane& under)
+{
+    shared_ptr<RasterLayer> layer = rasterLayer(9, PointT<int>(0, 0), kDoc, 1.0f);
+    layer->SetPlane(SharedPtr<PixelPlane>(new PixelPlane(childrenOnto(layers, transparent()))));
+    layer->SetCombiner(combinerOf(combiner.Mode(), combiner.Opacity()));
+    SmartPtr<cBaseNodeSG> node = rasterNode(layer);
+    node->InitCache(kFormat, kDoc, {}, nullptr, {});
+    return composeOnto(*node, under);
+}
+
 std::string samePlanes(const PixelPlane& a, const PixelPlane& b, const RectT<int>& area = RectT<int>(kDoc))
 {
     for (Channel c : kRGBA) {
@@ -192,13 +205,17 @@ TEST(GroupLayerSGTest, ComposesLikeItsChildrenComposedDirectly)
         return isolatedOnto(l, c, under);
     };
     const auto nothing = [&](const std::vector<shared_ptr<RasterLayer>>&, const LayerCombiner&) { return under; };
+    const auto oneLayer = [&](const std::vector<shared_ptr<RasterLayer>>& l, const LayerCombiner& c) {
+        return asOneLayerOnto(l, c, under);
+    };
     const Case cases[] = {
         {"pass-through composes the children onto the target", LayerCombiner::PassThrough, 1.0f, false, children},
         {"pass-through ignores the group opacity", LayerCombiner::PassThrough, 0.3f, false, children},
         {"isolated Normal", LayerCombiner::Normal, 1.0f, false, isolated},
         {"isolated at half opacity", LayerCombiner::Normal, 0.5f, false, isolated},
         {"isolated at opacity zero blends nothing", LayerCombiner::Normal, 0.0f, false, nothing},
-        {"isolated Dissolve", LayerCombiner::Dissolve, 1.0f, false, isolated},
+        {"isolated Dissolve dissolves its soft edges as a layer does", LayerCombiner::Dissolve, 1.0f, false, oneLayer},
+        {"isolated Dissolve at half opacity dissolves as a layer does", LayerCombiner::Dissolve, 0.5f, false, oneLayer},
         {"a hidden group composes nothing", LayerCombiner::Normal, 1.0f, true, nothing},
     };
     for (const Case& c : cases) {
@@ -214,6 +231,47 @@ TEST(GroupLayerSGTest, ComposesLikeItsChildrenComposedDirectly)
         // A hidden group is not composed, so its cache keeps its marks for when it shows.
         EXPECT_EQ(node->cache.levels()[0].dirty().channels.isEmpty(), !c.hidden);
     }
+}
+
+// In Dissolve every pixel the group covers shows either what lies below or the group's own
+// colour, never a mix; the group's colour shows with the chance of its coverage times the opacity.
+TEST(GroupLayerSGTest, DissolveShowsTheGroupOrTheBackdropNeverAMix)
+{
+    const PixelPlane under = backdrop();
+    const auto layers = twoLayers();
+    shared_ptr<LayerGroup> group = groupOf(layers, LayerCombiner::Dissolve, 0.5f);
+    SmartPtr<cGroupLayerSG> node = groupNode(group);
+    node->InitCache(kFormat, kDoc, {}, nullptr, {});
+    const PixelPlane got = composeOnto(*node, under);
+    const PixelPlane own = childrenOnto(layers, transparent());
+
+    const DenseChannel ownAlpha = denseOf(*own.channelReadOnly(Channel::Alpha));
+    std::vector<DenseChannel> g, u, o;
+    for (Channel c : {Channel::Red, Channel::Green, Channel::Blue}) {
+        g.push_back(denseOf(*got.channelReadOnly(c)));
+        u.push_back(denseOf(*under.channelReadOnly(c)));
+        o.push_back(denseOf(*own.channelReadOnly(c)));
+    }
+    int shown = 0, below = 0, covered = 0;
+    double expectedShown = 0;
+    for (int y = 0; y < kDoc.height; ++y)
+        for (int x = 0; x < kDoc.width; ++x) {
+            if (*ownAlpha.at(x, y) == 0)
+                continue;
+            ++covered;
+            expectedShown += *ownAlpha.at(x, y) / 255.0 * 0.5;
+            bool isBelow = true, isOwn = true;
+            for (std::size_t i = 0; i < g.size(); ++i) {
+                isBelow = isBelow && *g[i].at(x, y) == *u[i].at(x, y);
+                isOwn = isOwn && *g[i].at(x, y) == *o[i].at(x, y);
+            }
+            ASSERT_TRUE(isBelow || isOwn) << "pixel (" << x << ", " << y << ") is a mix";
+            shown += isOwn && !isBelow;
+            below += isBelow && !isOwn;
+        }
+    ASSERT_GT(covered, 1000);
+    EXPECT_NEAR(shown, expectedShown, expectedShown * 0.1);
+    EXPECT_GT(below, covered / 2);
 }
 
 TEST(GroupLayerSGTest, AMaskLimitsTheGroupToItsOpaquePart)
