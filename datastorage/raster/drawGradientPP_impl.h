@@ -14,7 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
 #include <type_traits>
 #include <vector>
 
@@ -81,6 +81,22 @@ T storeSample(double v)
     }
 }
 
+// The dither's generator: a counter-based hash (splitmix64's finaliser) of the tile's seed and
+// the sample's place in the tile, so a sample's offset depends on nothing else: not on the order
+// in which tiles or pieces of tiles are drawn, nor on what other threads draw meanwhile.
+inline std::uint64_t ditherHash(std::uint64_t z)
+{
+    z += 0x9e3779b97f4a7c15ull;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+}
+
+inline std::uint64_t ditherTileSeed(const PointT<int>& tile)
+{
+    return ditherHash((std::uint64_t(std::uint32_t(tile.x)) << 32) | std::uint32_t(tile.y));
+}
+
 } // namespace GradientDetail
 
 template <class T, class M>
@@ -145,6 +161,8 @@ public:
     {
         const int answer = Base::switchTileAndCheck(tile);
         if (answer != 0)
+            m_ditherSeed = GradientDetail::ditherTileSeed(tile);
+        if (answer != 0)
             for (int i = 0; i < m_n; ++i)
                 m_tileData[std::size_t(i)] = static_cast<T*>(this->m_writers[std::size_t(i)].data());
         return answer;
@@ -184,7 +202,9 @@ public:
             double v = (1.0 - w2) * double(m_table[std::size_t(l) * m_n + i]) + w2 * double(m_table[std::size_t(r) * m_n + i]);
             if constexpr (GradientDetail::isInteger<T>) {
                 if (m_points.dither) {
-                    const float o = float(std::rand() % 11 - 5) / 5.0f * 0.4f;
+                    const std::uint64_t r =
+                        GradientDetail::ditherHash(m_ditherSeed + std::uint64_t(index) * std::uint64_t(m_n) + unsigned(i));
+                    const float o = float(int(r % 11u) - 5) / 5.0f * 0.4f;
                     v += double(o);
                 }
             }
@@ -257,6 +277,7 @@ private:
     float m_s;
     int m_n = 0;
     int m_alphaIndex = -1;
+    std::uint64_t m_ditherSeed = 0;
     std::vector<T> m_table;
     std::vector<T*> m_tileData;
     int m_colourLeft = 0, m_opacityLeft = 0, m_colourRight = 0, m_opacityRight = 0;

@@ -11,7 +11,10 @@
 
 #include <cmath>
 #include <limits>
+#include <iterator>
 #include <string>
+#include <thread>
+#include <vector>
 
 using namespace Nurvo::DataStorage;
 using namespace Nurvo::Test;
@@ -225,6 +228,67 @@ TEST(DrawGradientTest, DitherStaysWithinOneLevel)
     pts.dither = true;
     DrawGradient(&f2, g, pts, regionOf(RectT<int>(0, 0, 100, 1)), nullptr, 0, nullptr);
     EXPECT_EQ(readChannel<float>(*f1.channelReadOnly(Gray)), readChannel<float>(*f2.channelReadOnly(Gray)));
+}
+
+// The dither is a fixed function of the pixel and its tile: the same gradient gives the same
+// bytes on a second run, drawn in pieces in any order, and on several threads at once.
+TEST(DrawGradientTest, DitherIsTheSameOnEveryRunOrderAndThreadCount)
+{
+    const int w = 200, h = 150;
+    const ChannelSet rgba{Red, Green, Blue, Alpha};
+    GradientData g;
+    g.points.front().opacity = 30;
+    GradientOverlayPoints pts = linear(10, 5, 190, 140);
+    pts.dither = true;
+    const auto draw = [&](PixelPlane& p, const RectT<int>& r) {
+        DrawGradient(&p, g, pts, regionOf(r), nullptr, 0, nullptr);
+    };
+    const auto bytes = [&](const PixelPlane& p) {
+        std::vector<unsigned char> all;
+        for (Channel c : rgba) {
+            const std::vector<unsigned char> v = readChannel<unsigned char>(*p.channelReadOnly(c));
+            all.insert(all.end(), v.begin(), v.end());
+        }
+        return all;
+    };
+
+    PixelPlane first = planeOf<unsigned char>(rgba, w, h);
+    draw(first, RectT<int>(0, 0, w, h));
+    const std::vector<unsigned char> want = bytes(first);
+
+    PixelPlane again = planeOf<unsigned char>(rgba, w, h);
+    draw(again, RectT<int>(0, 0, w, h));
+    EXPECT_TRUE(bytes(again) == want) << "a second run";
+
+    // Strips that cut tiles apart, drawn from the bottom up.
+    PixelPlane pieces = planeOf<unsigned char>(rgba, w, h);
+    const int cuts[] = {h, 117, 40, 23, 0};
+    for (int i = 0; i + 1 < int(std::size(cuts)); ++i)
+        draw(pieces, RectT<int>(0, cuts[i + 1], w, cuts[i]));
+    EXPECT_TRUE(bytes(pieces) == want) << "pieces in another order";
+
+    std::vector<PixelPlane> planes(4, planeOf<unsigned char>(rgba, w, h));
+    for (PixelPlane& p : planes)
+        p.channelReadWrite(Red); // each thread writes tiles of its own
+    std::vector<std::thread> threads;
+    for (PixelPlane& p : planes)
+        threads.emplace_back([&draw, &p, w, h] { draw(p, RectT<int>(0, 0, w, h)); });
+    for (std::thread& t : threads)
+        t.join();
+    for (const PixelPlane& p : planes)
+        EXPECT_TRUE(bytes(p) == want) << "four threads at once";
+
+    // Still dithered: the undithered gradient differs in many pixels, by one level at most.
+    pts.dither = false;
+    PixelPlane plain = planeOf<unsigned char>(rgba, w, h);
+    draw(plain, RectT<int>(0, 0, w, h));
+    const std::vector<unsigned char> undithered = bytes(plain);
+    int differing = 0;
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        ASSERT_LE(std::abs(int(want[i]) - int(undithered[i])), 1);
+        differing += want[i] != undithered[i];
+    }
+    EXPECT_GT(differing, int(want.size()) / 20);
 }
 
 // A mask selects, never weights: zero samples (and -0.0) leave their pixels, any other value
