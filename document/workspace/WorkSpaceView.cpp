@@ -326,6 +326,15 @@ void WorkSpace::NormalizeVisibleChannels(bool keep)
             other.addChannel(c);
     }
     if (colour.isEmpty()) {
+        // Working on no colour channel, the view keeps the colour channels it showed while they
+        // belong to the space of the image shown; those of another image's space are dropped.
+        const DataPyramid& composite = m_sceneGraph->DisplayPyramid();
+        const ChannelSet base =
+            composite.levelCount() > 0 ? composite.level(0).channelSet(DataStorage::FilterAll) : ChannelSet();
+        if (base.colorSpace() == m_visibleChannels.incompleteColorSpace())
+            colour = m_visibleChannels.filter(DataStorage::FilterColor);
+    }
+    if (colour.isEmpty()) {
         for (Channel c : m_document->GetChannelSet()) {
             if (DataStorage::isColorChannel(c))
                 colour.addChannel(c);

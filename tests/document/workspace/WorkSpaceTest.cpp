@@ -477,5 +477,76 @@ TEST(WorkSpaceTest, UndoStatesShareWhatTheyDidNotChange)
     }
 }
 
+// With no colour channel worked on, the view keeps the colour channels it showed only while
+// they belong to the image's colour space; otherwise (after an image of another space was
+// opened) it shows all of the image's colour.
+TEST(WorkSpaceTest, VisibleChannelsKeepOnlyChannelsOfTheImagesColourSpace)
+{
+    using C = Channel;
+    const ChannelSet rgb{C::Red, C::Green, C::Blue};
+    const ChannelSet gray{C::Gray};
+    const ChannelSet cmyk{C::Cyan, C::Magenta, C::Yellow, C::Black};
+    const ChannelSet lab{C::L, C::A, C::B};
+    struct Case
+    {
+        const char* name;
+        ChannelSet before; // colour channels of the image shown first
+        ChannelSet shown;  // of those, the ones the view showed
+        ChannelSet image;  // colour channels of the image then shown
+        ChannelSet wanted; // the colour channels the view shows of it
+    };
+    const Case cases[] = {
+        {"RGB keeps one of its channels", rgb, {C::Red}, rgb, {C::Red}},
+        {"RGB keeps two of its channels", rgb, {C::Green, C::Blue}, rgb, {C::Green, C::Blue}},
+        {"RGB keeps all of its channels", rgb, rgb, rgb, rgb},
+        {"RGB drops a CMYK channel", cmyk, {C::Cyan}, rgb, rgb},
+        {"RGB drops all of CMYK", cmyk, cmyk, rgb, rgb},
+        {"RGB drops the gray channel", gray, gray, rgb, rgb},
+        {"gray keeps its channel", gray, gray, gray, gray},
+        {"gray drops a red channel", rgb, {C::Red}, gray, gray},
+        {"CMYK keeps two of its channels", cmyk, {C::Cyan, C::Black}, cmyk, {C::Cyan, C::Black}},
+        {"CMYK drops a Lab channel", lab, {C::L}, cmyk, cmyk},
+        {"Lab keeps its a channel", lab, {C::A}, lab, {C::A}},
+        {"Lab drops the RGB channels", rgb, rgb, lab, lab},
+    };
+    const SizeT<int> size(100, 80);
+    const auto imageOf = [&](ChannelSet channels) {
+        channels.addChannel(C::Alpha);
+        shared_ptr<DocumentData> doc = documentWith(
+            size, {rasterLayer(1, PointT<int>(0, 0), size, DataStorage::TypeU8, 1.0f, channels)}, DataStorage::TypeU8,
+            channels);
+        doc->SetActiveLayers(activeOf(1));
+        return doc;
+    };
+    const auto shows = [](WorkSpace& ws, const ChannelSet& colour) {
+        return waitUntil([&] {
+            const DataStorage::DataPyramid& p = ws.SceneGraph().DisplayPyramid();
+            return p.levelCount() > 0 && p.level(0).channelSet(DataStorage::FilterColor) == colour;
+        });
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkSpace ws;
+        openIn(ws, imageOf(c.before));
+        ASSERT_TRUE(shows(ws, c.before));
+        ws.SceneGraph().SetWorkingChannels(c.shown);
+        ws.NormalizeVisibleChannels(true);
+        ChannelSet shown = c.shown;
+        shown.addChannel(C::Alpha);
+        EXPECT_EQ(ws.VisibleChannels(), shown);
+
+        // Working on the layer's transparency: no colour channel.
+        const shared_ptr<DocumentData> next = imageOf(c.image);
+        openIn(ws, next);
+        ASSERT_TRUE(shows(ws, c.image));
+        ws.SceneGraph().SetActiveLayer(next->GetLayer(1).get(), 0);
+        ASSERT_TRUE(ws.SceneGraph().SetWorkingChannels(ChannelSet{C::Alpha}));
+        ws.NormalizeVisibleChannels(true);
+        ChannelSet wanted = c.wanted;
+        wanted.addChannel(C::Alpha);
+        EXPECT_EQ(ws.VisibleChannels(), wanted);
+    }
+}
+
 } // namespace
 } // namespace Nurvo::Test
