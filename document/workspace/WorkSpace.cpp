@@ -197,6 +197,7 @@ WorkSpace::~WorkSpace()
     // The views keep pointers to the guide tool, the tool object and the scene graph's
     // pyramids: they let go of them before anything here goes.
     SetTool(SmartPtr<WorkSpaceTool>());
+    SetFilter(SmartPtr<WorkSpaceFilter>());
     SetNavigator(nullptr);
     SetImageWindow(nullptr);
     // Workers first: they may still read snapshots this object releases below.

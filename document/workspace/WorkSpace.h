@@ -181,6 +181,11 @@ public:
     DataView::Navigator* GetNavigator() const;
     void SetTool(const SmartPtr<WorkSpaceTool>& tool);
     const SmartPtr<WorkSpaceTool>& Tool() const { return m_tool; }
+    // Installs or (null) removes the view filter. While one is installed it, not the tool, is on
+    // the image window and hears of the deliveries meant for filters; removing it puts the tool
+    // back.
+    void SetFilter(const SmartPtr<WorkSpaceFilter>& filter);
+    const SmartPtr<WorkSpaceFilter>& Filter() const { return m_filter; }
     static void SetToolToImageWindow(const WorkSpaceTool* tool, DataView::ImageWindow* window);
     static void SetFilterToImageWindow(const WorkSpaceFilter* filter, DataView::ImageWindow* window);
     void SetDefAntsDrawMode(int drawEffect);

@@ -285,27 +285,56 @@ void WorkSpace::SetFilterToImageWindow(const WorkSpaceFilter* filter, DataView::
         window->SetFilter(filter ? filter->Object() : nullptr);
 }
 
+namespace {
+
+// Installs `object` (a WorkSpaceTool or WorkSpaceFilter) in `slot` of `self`: the old object is
+// taken off its window and detached; a new one belonging to another work space is released there
+// first (`releaseFrom`) and taken off that work space's window. Putting it on this work space's
+// window is the caller's part.
+template <class T, class Release>
+void install(SmartPtr<T>& slot, const SmartPtr<T>& object, WorkSpace* self,
+             void (*put)(const T*, DataView::ImageWindow*), Release releaseFrom)
+{
+    if (slot && slot->Owner()) {
+        if (DataView::ImageWindow* window = slot->ImageWindow())
+            put(nullptr, window);
+        slot->SetOwner(nullptr);
+    }
+    slot = object;
+    if (!slot)
+        return;
+    if (WorkSpace* other = slot->Owner(); other && other != self) {
+        releaseFrom(*other);
+        if (slot->Owner() && slot->Owner() != self) {
+            if (DataView::ImageWindow* window = slot->ImageWindow())
+                put(nullptr, window);
+        }
+    }
+    slot->SetOwner(self);
+}
+
+} // namespace
+
 void WorkSpace::SetTool(const SmartPtr<WorkSpaceTool>& tool)
 {
     if (tool == m_tool)
         return;
-    if (m_tool && m_tool->Owner()) {
-        if (DataView::ImageWindow* window = m_tool->ImageWindow())
-            SetToolToImageWindow(nullptr, window);
-        m_tool->SetOwner(nullptr);
-    }
-    m_tool = tool;
-    if (!m_tool)
+    install(m_tool, tool, this, &SetToolToImageWindow, [](WorkSpace& other) { other.SetTool({}); });
+    if (m_tool && m_imageWindow)
+        SetToolToImageWindow(m_tool.get(), m_imageWindow);
+}
+
+void WorkSpace::SetFilter(const SmartPtr<WorkSpaceFilter>& filter)
+{
+    if (filter == m_filter)
         return;
-    if (WorkSpace* other = m_tool->Owner(); other && other != this) {
-        other->SetTool(SmartPtr<WorkSpaceTool>());
-        if (m_tool->Owner() && m_tool->Owner() != this) {
-            if (DataView::ImageWindow* window = m_tool->ImageWindow())
-                SetToolToImageWindow(nullptr, window);
-        }
-    }
-    m_tool->SetOwner(this);
-    if (m_imageWindow)
+    install(m_filter, filter, this, &SetFilterToImageWindow, [](WorkSpace& other) { other.SetFilter({}); });
+    // The window takes the filter or else the tool: putting a filter on it takes its tool off.
+    if (!m_imageWindow)
+        return;
+    if (m_filter)
+        SetFilterToImageWindow(m_filter.get(), m_imageWindow);
+    else if (m_tool)
         SetToolToImageWindow(m_tool.get(), m_imageWindow);
 }
 

@@ -23,9 +23,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace Nurvo::Test {
 namespace {
@@ -41,6 +43,48 @@ using GPU::FastViewport;
 struct IdleTool : DataView::AbstractTool
 {
     void UpdateCursor(DataView::eCursorUpdateMode) override {}
+};
+
+// A view filter object that records the keys the window routes to it.
+struct KeyFilter : DataView::AbstractFilter
+{
+    std::vector<int> presses, releases;
+
+    void OnConnectImageWindow(DataView::ImageWindow* window) override { m_imageWindow = window; }
+    void OnDisconnectImageWindow() override { m_imageWindow = nullptr; }
+    void OnConnectNavigator(DataView::Navigator* navigator) override { m_navigator = navigator; }
+    void OnDisconnectNavigator() override { m_navigator = nullptr; }
+    DataView::SplitIndexes ServedViewports() const override
+    {
+        return DataView::SplitIndexes(DataView::SplitMaster) | DataView::SplitSlave;
+    }
+    void UpdateCursor(DataView::eCursorUpdateMode) override {}
+    void OnSplitModeChanged(DataView::eSplitMode) override {}
+    void OnSplitTabbedIndexChanged(DataView::eSplitIndex) override {}
+    void OnDefferedUpdate() override {}
+    void OnImageZoom(double) override {}
+    void OnViewportMove(const PointT<double>&) override {}
+    void OnViewportSize(const SizeT<int>&) override {}
+    void OnNavigatorSize(const SizeT<int>&) override {}
+    void OnKeyPress(unsigned key, QFlags<Qt::KeyboardModifier>, bool, bool& handled, unsigned long) override
+    {
+        presses.push_back(int(key));
+        handled = true;
+    }
+    void OnKeyRelease(unsigned key, QFlags<Qt::KeyboardModifier>, bool, bool& handled, unsigned long) override
+    {
+        releases.push_back(int(key));
+        handled = true;
+    }
+};
+
+// The work space's side of a filter: the deliveries it hears of.
+struct RecordingFilter : Document::WorkSpaceFilter
+{
+    explicit RecordingFilter(std::unique_ptr<KeyFilter> object) : WorkSpaceFilter(std::move(object)) {}
+    KeyFilter& Keys() const { return *static_cast<KeyFilter*>(Object()); }
+    void WorkSpaceChanged(int changes) override { heard.push_back(changes); }
+    std::vector<int> heard;
 };
 
 std::unique_ptr<DataView::ImageWindow> shownWindow()
@@ -230,6 +274,65 @@ TEST_F(WorkSpaceViewGLTest, RebindingGivesTheOldWindowBackItsState)
     ws.reset();
     EXPECT_EQ(other->GetAssistant()->GetGuideTool(), nullptr) << "a destroyed work space leaves nothing behind";
     EXPECT_TRUE(other->MasterViewport()->Sources().empty());
+}
+
+// An installed filter takes the window's place of the tool: keys typed on the viewport reach it
+// and it hears of the work space's changes; once it is removed the tool is back and the filter
+// hears nothing more.
+TEST_F(WorkSpaceViewGLTest, AFilterTakesTheKeysAndChangesUntilItIsRemoved)
+{
+    openIn(*ws, twoLayers());
+    ws->SetImageWindow(window.get());
+    SmartPtr<WorkSpaceTool> tool(new WorkSpaceTool(std::make_unique<IdleTool>()));
+    ws->SetTool(tool);
+    SmartPtr<RecordingFilter> filter(new RecordingFilter(std::make_unique<KeyFilter>()));
+    Spy spy(*ws);
+
+    const auto removals = [&] { return std::count(spy.changes.begin(), spy.changes.end(), 0x40000); };
+
+    ws->SetFilter(filter);
+    EXPECT_EQ(ws->Filter(), filter);
+    EXPECT_EQ(window->Filter(), filter->Object());
+    EXPECT_EQ(window->Tool(), nullptr) << "the filter takes the tool's place";
+    EXPECT_EQ(filter->ImageWindow(), window.get());
+    EXPECT_EQ(filter->Owner(), ws.get());
+    viewport->setFocus();
+    QTest::keyClick(viewport, Qt::Key_A);
+    EXPECT_EQ(filter->Keys().presses, std::vector<int>{Qt::Key_A});
+    EXPECT_EQ(filter->Keys().releases, std::vector<int>{Qt::Key_A});
+    openIn(*ws, twoLayers());
+    ASSERT_FALSE(filter->heard.empty());
+    for (int changes : filter->heard)
+        EXPECT_EQ(changes & ~0x408010, 0) << "only the changes meant for filters";
+    EXPECT_NE(filter->heard.back() & 0x10, 0) << "the document was replaced";
+    ws->EmitRemove_NIG_Filter();
+    EXPECT_EQ(removals(), 1);
+    Nurvo::Test::keepGrab(Frame(), QStringLiteral("work-space-with-a-filter"));
+
+    ws->SetFilter(SmartPtr<RecordingFilter>());
+    EXPECT_EQ(ws->Filter(), nullptr);
+    EXPECT_EQ(window->Filter(), nullptr);
+    EXPECT_EQ(window->Tool(), tool->Object()) << "the tool is back on the window";
+    EXPECT_EQ(filter->ImageWindow(), nullptr);
+    EXPECT_EQ(filter->Owner(), nullptr);
+    const std::size_t heard = filter->heard.size();
+    QTest::keyClick(viewport, Qt::Key_B);
+    EXPECT_EQ(filter->Keys().presses, std::vector<int>{Qt::Key_A});
+    openIn(*ws, twoLayers());
+    EXPECT_EQ(filter->heard.size(), heard);
+    ws->EmitRemove_NIG_Filter();
+    EXPECT_EQ(removals(), 1);
+
+    // Another work space taking the filter takes it from the first one.
+    ws->SetFilter(filter);
+    {
+        WorkSpace other;
+        other.SetFilter(filter);
+        EXPECT_EQ(ws->Filter(), nullptr);
+        EXPECT_EQ(window->Filter(), nullptr);
+        EXPECT_EQ(filter->Owner(), &other);
+    }
+    EXPECT_EQ(filter->Owner(), nullptr) << "a destroyed work space lets go of its filter";
 }
 
 TEST_F(WorkSpaceViewGLTest, TheNavigatorShowsTheCompositeWhileBound)
