@@ -274,6 +274,22 @@ TEST(GroupLayerSGTest, DissolveShowsTheGroupOrTheBackdropNeverAMix)
     EXPECT_GT(below, covered / 2);
 }
 
+// The dissolved coverage follows the group's opacity: a new opacity dissolves the group again.
+TEST(GroupLayerSGTest, ANewOpacityDissolvesTheGroupAgain)
+{
+    const PixelPlane under = backdrop();
+    const auto layers = twoLayers();
+    SmartPtr<cGroupLayerSG> before = groupNode(groupOf(layers, LayerCombiner::Dissolve, 0.3f));
+    before->InitCache(kFormat, kDoc, {}, nullptr, {});
+    composeOnto(*before, under);
+
+    shared_ptr<LayerGroup> group = groupOf(layers, LayerCombiner::Dissolve, 0.8f);
+    SmartPtr<cGroupLayerSG> after = groupNode(group);
+    after->InitCache(kFormat, kDoc, {}, before.get(), {});
+    const PixelPlane incremental = composeOnto(*after, under);
+    EXPECT_EQ(samePlanes(incremental, asOneLayerOnto(layers, *group->Combiner(), under)), "");
+}
+
 TEST(GroupLayerSGTest, AMaskLimitsTheGroupToItsOpaquePart)
 {
     struct Case
