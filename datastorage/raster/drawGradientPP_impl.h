@@ -160,11 +160,11 @@ public:
     int switchTileAndCheck(const PointT<int>& tile)
     {
         const int answer = Base::switchTileAndCheck(tile);
-        if (answer != 0)
+        if (answer != 0) {
             m_ditherSeed = GradientDetail::ditherTileSeed(tile);
-        if (answer != 0)
             for (int i = 0; i < m_n; ++i)
                 m_tileData[std::size_t(i)] = static_cast<T*>(this->m_writers[std::size_t(i)].data());
+        }
         return answer;
     }
 
