@@ -236,11 +236,12 @@ TEST_F(NurvoApplicationTest, SwitchingLanguageRetranslatesAndEmitsOnce)
     // Receivers find the new translations in place.
     EXPECT_EQ(seenInSlot, QStringList{QStringLiteral("de:Produkt")});
 
-    app->switchLanguage(QStringLiteral("fr")); // no French files: untranslated, no complaint
+    app->switchLanguage(QStringLiteral("fr")); // no French test files: untranslated, no complaint
     EXPECT_EQ(spy.count(), 2);
     EXPECT_EQ(app->currentLanguage, QStringLiteral("fr"));
     EXPECT_EQ(translated("Shared"), QStringLiteral("Shared"));
-    EXPECT_EQ(Nurvo::MacMenuStrings::Quit(), QStringLiteral("Quit NURVO Palvorine"));
+    // The library's own French catalogue, built into every program, gives the menu's word.
+    EXPECT_EQ(Nurvo::MacMenuStrings::Quit(), QStringLiteral("Quitter NURVO Palvorine"));
 }
 
 TEST_F(NurvoApplicationTest, LanguageListShowsTheOfferedLanguages)
