@@ -47,7 +47,7 @@ int StampCell(double v)
   return v < 0 ? i - 1 : i;
 }
 
-const char* const kStrengthHintKey = "HistoryBrush_HINT_Strength";
+const char* const kStrengthHintKey = QT_TRANSLATE_NOOP("Brushes", "HistoryBrush_HINT_Strength");
 
 } // namespace
 

@@ -146,9 +146,9 @@ void PluginUI::buildToolRegistry()
           {QStringLiteral("penSize"), 100},
           {QStringLiteral("brushHard"), 50},
           {QStringLiteral("penOpacity"), 100}}},
-        {&handTool, nullptr, btnHandTool, false, 9, "Hand Tool", nullptr, "tools/hand",
+        {&handTool, nullptr, btnHandTool, false, 9, QT_TRANSLATE_NOOP("UndoRedo", "Hand Tool"), nullptr, "tools/hand",
          QT_TRANSLATE_NOOP("DocumentTools", "HINT_HandTool"), false, {}},
-        {&zoomTool, nullptr, btnZoomTool, false, 10, "Zoom Tool", nullptr, "tools/zoom",
+        {&zoomTool, nullptr, btnZoomTool, false, 10, QT_TRANSLATE_NOOP("UndoRedo", "Zoom Tool"), nullptr, "tools/zoom",
          QT_TRANSLATE_NOOP("DocumentTools", "HINT_ZoomTool"), false, {}},
     };
 

@@ -99,6 +99,10 @@
         <source>Reset to Default Settings</source>
         <translation>Auf Standard zurücksetzen</translation>
     </message>
+    <message>
+        <source>Select Eraser</source>
+        <translation>Radiergummi wählen</translation>
+    </message>
 </context>
 <context>
     <name>MacMenu</name>
@@ -430,6 +434,26 @@
         <source>Select mask is not presented...</source>
         <translation>Keine Auswahl vorhanden...</translation>
     </message>
+    <message>
+        <source>Select one layer to cover...</source>
+        <translation>Wählen Sie eine Ebene zum Überziehen aus...</translation>
+    </message>
+    <message>
+        <source>The layer does not match the source image...</source>
+        <translation>Die Ebene passt nicht zum Quellbild...</translation>
+    </message>
+    <message>
+        <source>Source image is not loaded...</source>
+        <translation>Kein Quellbild geladen...</translation>
+    </message>
+    <message>
+        <source>Texture image is not selected...</source>
+        <translation>Kein Texturbild ausgewählt...</translation>
+    </message>
+    <message>
+        <source>Not enough memory to cover the selection...</source>
+        <translation>Nicht genügend Arbeitsspeicher, um die Auswahl zu überziehen...</translation>
+    </message>
 </context>
 <context>
     <name>OptionsUIClass</name>
@@ -516,6 +540,242 @@
     <message>
         <source>Default</source>
         <translation>Standard</translation>
+    </message>
+</context>
+<context>
+    <name>Brushes</name>
+    <message>
+        <source>New selection</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Include to selection</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Exclude from selection</source>
+        <translation>Subtrahieren</translation>
+    </message>
+    <message>
+        <source>Intersect with selection</source>
+        <translation>Schnittmenge</translation>
+    </message>
+    <message>
+        <source>HINT_Selection_MODE_New</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Neu&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Beim Erstellen einer neuen Auswahl wird die vorherige Auswahl aufgehoben.</translation>
+    </message>
+    <message>
+        <source>HINT_Selection_MODE_Include</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Hinzufügen&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Der ausgewählte Bereich wird um neue Teile erweitert.</translation>
+    </message>
+    <message>
+        <source>HINT_Selection_MODE_Exclude</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Subtrahieren&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;In diesem Modus entfernen Sie einen Teil der Auswahl.</translation>
+    </message>
+    <message>
+        <source>HINT_Selection_MODE_Intersect</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Schnittmenge&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;In diesem Modus bleibt nur der Bereich erhalten, in dem sich die Auswahlen überschneiden.</translation>
+    </message>
+    <message>
+        <source>Feather</source>
+        <translation>Weiche Kante</translation>
+    </message>
+    <message>
+        <source>All_HINT_Feather</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Weiche Kante&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Mit diesem Parameter werden die Ränder der Auswahl weichgezeichnet.</translation>
+    </message>
+    <message>
+        <source>Antialias</source>
+        <translation>Glätten</translation>
+    </message>
+    <message>
+        <source>Antialias_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Glätten&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Mit diesem Kontrollkästchen werden die gezackten Ränder der Auswahl geglättet. Aktivieren Sie diese Option &lt;i&gt;vor&lt;/i&gt; dem Erstellen einer Auswahl!</translation>
+    </message>
+    <message>
+        <source>From center</source>
+        <translation>Vom Mittelpunkt aus</translation>
+    </message>
+    <message>
+        <source>From center_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Vom Mittelpunkt aus&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Mit diesem Kontrollkästchen erstellen Sie eine Auswahl (Rechteck oder Ellipse) mit dem Startpunkt unter dem Zeiger als Mittelpunkt. Andernfalls wird die Auswahl von einer Ecke aus aufgezogen.</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>Stil</translation>
+    </message>
+    <message>
+        <source>StyleBounds_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Stil&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Sie können eine Größe der Auswahl festlegen (bei &lt;strong&gt;Feste Größe&lt;/strong&gt; und &lt;strong&gt;Festes Seitenverhältnis&lt;/strong&gt;).</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Fixed ratio</source>
+        <translation>Festes Seitenverhältnis</translation>
+    </message>
+    <message>
+        <source>Fixed size</source>
+        <translation>Feste Größe</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Breite</translation>
+    </message>
+    <message>
+        <source>Width_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Breite&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Geben Sie die Breite der Auswahl ein.</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Höhe</translation>
+    </message>
+    <message>
+        <source>Height_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Höhe&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Geben Sie die Höhe der Auswahl ein.</translation>
+    </message>
+    <message>
+        <source>Strength, %</source>
+        <comment>Common</comment>
+        <translation>Stärke, %</translation>
+    </message>
+    <message>
+        <source>HistoryBrush_HINT_Strength</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Stärke&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Der Grad der Wiederherstellung des Originalzustands. Bei niedrigen Werten wird weniger wiederhergestellt und stärker mit dem Effekt gemischt; bei 100 % wird das Originalbild vollständiger wiederhergestellt.</translation>
+    </message>
+    <message>
+        <source>Select a single raster layer to restore.</source>
+        <translation>Wählen Sie eine einzelne Rasterebene zum Wiederherstellen aus.</translation>
+    </message>
+    <message>
+        <source>There is no original image to restore from.</source>
+        <translation>Es gibt kein Originalbild, aus dem wiederhergestellt werden kann.</translation>
+    </message>
+    <message>
+        <source>Empty layer data inadmissible</source>
+        <translation>Leere Ebenendaten sind unzulässig</translation>
+    </message>
+</context>
+<context>
+    <name>TexturePrew</name>
+    <message>
+        <source>Image size must be not less 50x50 px.</source>
+        <translation>Die Bildgröße muss mindestens 50x50 px betragen.</translation>
+    </message>
+</context>
+<context>
+    <name>Tools</name>
+    <message>
+        <source>Replace</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Subtract</source>
+        <translation>Subtrahieren</translation>
+    </message>
+    <message>
+        <source>Tolerance</source>
+        <translation>Toleranz</translation>
+    </message>
+    <message>
+        <source>Brush size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Brush hardness</source>
+        <translation>Härte</translation>
+    </message>
+    <message>
+        <source>Set Defaults</source>
+        <translation> Standard</translation>
+    </message>
+    <message>
+        <source>PEN_SIZE_PARAM_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Größe&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Legt den Durchmesser des Pinsels in Pixeln fest.</translation>
+    </message>
+    <message>
+        <source>BRUSH_HARD_PARAM_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Härte&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Legt fest, wie scharf der Rand des Pinsels ist. Bei niedrigen Werten ist der Rand weicher.</translation>
+    </message>
+    <message>
+        <source>SET_DEFAULTS_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Standard&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Klicken Sie auf die Schaltfläche, um die Standardeinstellungen wiederherzustellen.</translation>
+    </message>
+    <message>
+        <source>SMART_COMMAND_MENU_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Bearbeiten&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Wählen Sie einen Befehl: was mit der Auswahl geschehen soll.</translation>
+    </message>
+    <message>
+        <source>SMART_MODE_REPLACE_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Neu&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;In diesem Modus wird eine neue Auswahl erstellt. Bereits ausgewählte Bereiche des Bildes werden aufgehoben.</translation>
+    </message>
+    <message>
+        <source>SMART_MODE_ADD_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Hinzufügen&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Der ausgewählte Bereich wird um neue Teile erweitert.</translation>
+    </message>
+    <message>
+        <source>SMART_MODE_SUBTRACT_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Subtrahieren&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;In diesem Modus entfernen Sie einen Teil der Auswahl.</translation>
+    </message>
+    <message>
+        <source>SMART_TOLERANCE_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Toleranz&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Je höher der Wert dieses Parameters, desto mehr Farben werden in den ausgewählten Bereich aufgenommen. Bei 0 wählt der Pinsel nur die Bereiche aus, über die er geführt wird.</translation>
+    </message>
+</context>
+<context>
+    <name>ZipViewUiClass</name>
+    <message>
+        <source>Texture Library</source>
+        <translation>Texturbibliothek</translation>
+    </message>
+    <message>
+        <source>Library</source>
+        <translation>Bibliothek</translation>
+    </message>
+    <message>
+        <source>Return to parameter panel</source>
+        <translation>Zurück zu den Parametern</translation>
+    </message>
+    <message>
+        <source>Load user texture</source>
+        <translation>Eigene Textur laden</translation>
+    </message>
+</context>
+<context>
+    <name>ZipLibrary</name>
+    <message>
+        <source>Animals</source>
+        <translation>Tiere</translation>
+    </message>
+    <message>
+        <source>Fabric</source>
+        <translation>Stoff</translation>
+    </message>
+    <message>
+        <source>Metal</source>
+        <translation>Metall</translation>
+    </message>
+    <message>
+        <source>Paper</source>
+        <translation>Papier</translation>
+    </message>
+    <message>
+        <source>Pebbles</source>
+        <translation>Kiesel</translation>
+    </message>
+    <message>
+        <source>Stone</source>
+        <translation>Stein</translation>
+    </message>
+    <message>
+        <source>Wood</source>
+        <translation>Holz</translation>
     </message>
 </context>
 </TS>

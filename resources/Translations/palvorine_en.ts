@@ -99,6 +99,10 @@
         <source>Reset to Default Settings</source>
         <translation>Reset to Default Settings</translation>
     </message>
+    <message>
+        <source>Select Eraser</source>
+        <translation>Select Eraser</translation>
+    </message>
 </context>
 <context>
     <name>MacMenu</name>
@@ -430,6 +434,26 @@
         <source>Select mask is not presented...</source>
         <translation>Select mask is not presented...</translation>
     </message>
+    <message>
+        <source>Select one layer to cover...</source>
+        <translation>Select one layer to cover...</translation>
+    </message>
+    <message>
+        <source>The layer does not match the source image...</source>
+        <translation>The layer does not match the source image...</translation>
+    </message>
+    <message>
+        <source>Source image is not loaded...</source>
+        <translation>Source image is not loaded...</translation>
+    </message>
+    <message>
+        <source>Texture image is not selected...</source>
+        <translation>Texture image is not selected...</translation>
+    </message>
+    <message>
+        <source>Not enough memory to cover the selection...</source>
+        <translation>Not enough memory to cover the selection...</translation>
+    </message>
 </context>
 <context>
     <name>OptionsUIClass</name>
@@ -516,6 +540,242 @@
     <message>
         <source>Default</source>
         <translation>Default</translation>
+    </message>
+</context>
+<context>
+    <name>Brushes</name>
+    <message>
+        <source>New selection</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Include to selection</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Exclude from selection</source>
+        <translation>Subtract</translation>
+    </message>
+    <message>
+        <source>Intersect with selection</source>
+        <translation>Intersect</translation>
+    </message>
+    <message>
+        <source>HINT_Selection_MODE_New</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;New&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;When creating a new selection, the previous selection disappears.</translation>
+    </message>
+    <message>
+        <source>HINT_Selection_MODE_Include</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Add&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The selection area will be increased by adding new fragments.</translation>
+    </message>
+    <message>
+        <source>HINT_Selection_MODE_Exclude</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Subtract&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;This mode lets removing the part of the selection.</translation>
+    </message>
+    <message>
+        <source>HINT_Selection_MODE_Intersect</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Intersect&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;This mode lets keeping only the intersection area of the selections.</translation>
+    </message>
+    <message>
+        <source>Feather</source>
+        <translation>Feather</translation>
+    </message>
+    <message>
+        <source>All_HINT_Feather</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Feather&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The parameter lets blurring edges of the selection.</translation>
+    </message>
+    <message>
+        <source>Antialias</source>
+        <translation>Anti-Aliasing</translation>
+    </message>
+    <message>
+        <source>Antialias_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Anti-aliasing&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The check-box lets smoothing the jagged edges of the selection. Enable this option &lt;i&gt;before&lt;/i&gt; creating a selection!</translation>
+    </message>
+    <message>
+        <source>From center</source>
+        <translation>From Center</translation>
+    </message>
+    <message>
+        <source>From center_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;From Center&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The check-box lets creating a selection (a rectangle or an ellipse) using a start point, where the cursor is, as a center. Otherwise, selections are created from a corner.</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>Style</translation>
+    </message>
+    <message>
+        <source>StyleBounds_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Style&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;You can specify a size of the selection (for &lt;strong&gt;Fixed Size&lt;/strong&gt; and &lt;strong&gt;Fixed Ratio&lt;/strong&gt;).</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Fixed ratio</source>
+        <translation>Fixed Ratio</translation>
+    </message>
+    <message>
+        <source>Fixed size</source>
+        <translation>Fixed Size</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>Width_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Width&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Enter the width of the selection.</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>Height_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Height&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Enter the height of the selection.</translation>
+    </message>
+    <message>
+        <source>Strength, %</source>
+        <comment>Common</comment>
+        <translation>Strength, %</translation>
+    </message>
+    <message>
+        <source>HistoryBrush_HINT_Strength</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Strength&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The degree of restoration to the original state. At lower values there will be less restoration and more blending with the effect; at value 100% the original image will be restored more completely.</translation>
+    </message>
+    <message>
+        <source>Select a single raster layer to restore.</source>
+        <translation>Select a single raster layer to restore.</translation>
+    </message>
+    <message>
+        <source>There is no original image to restore from.</source>
+        <translation>There is no original image to restore from.</translation>
+    </message>
+    <message>
+        <source>Empty layer data inadmissible</source>
+        <translation>Empty layer data inadmissible</translation>
+    </message>
+</context>
+<context>
+    <name>TexturePrew</name>
+    <message>
+        <source>Image size must be not less 50x50 px.</source>
+        <translation>Image size must be not less 50x50 px.</translation>
+    </message>
+</context>
+<context>
+    <name>Tools</name>
+    <message>
+        <source>Replace</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Subtract</source>
+        <translation>Subtract</translation>
+    </message>
+    <message>
+        <source>Tolerance</source>
+        <translation>Tolerance</translation>
+    </message>
+    <message>
+        <source>Brush size</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Brush hardness</source>
+        <translation>Hardness</translation>
+    </message>
+    <message>
+        <source>Set Defaults</source>
+        <translation> Default</translation>
+    </message>
+    <message>
+        <source>PEN_SIZE_PARAM_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Size&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Sets the diameter of the brush in pixels.</translation>
+    </message>
+    <message>
+        <source>BRUSH_HARD_PARAM_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Hardness&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Sets how sharp the edge of the brush is. At lower values the edge is softer.</translation>
+    </message>
+    <message>
+        <source>SET_DEFAULTS_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Default&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Click on the button to restore the default settings.</translation>
+    </message>
+    <message>
+        <source>SMART_COMMAND_MENU_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Edit&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Choose a command - what to do with the selection.</translation>
+    </message>
+    <message>
+        <source>SMART_MODE_REPLACE_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;New&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;In this mode a new selection will be created. If there are selected areas on the image, they will be deselected.</translation>
+    </message>
+    <message>
+        <source>SMART_MODE_ADD_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Add&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The selection area will be increased by adding new fragments.</translation>
+    </message>
+    <message>
+        <source>SMART_MODE_SUBTRACT_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Subtract&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;This mode lets removing the part of the selection.</translation>
+    </message>
+    <message>
+        <source>SMART_TOLERANCE_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Tolerance&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;When the value of this parameter is increased, more colors are included in the selected area. If it is set to 0 the brush selects only the areas where it's applied.</translation>
+    </message>
+</context>
+<context>
+    <name>ZipViewUiClass</name>
+    <message>
+        <source>Texture Library</source>
+        <translation>Texture Library</translation>
+    </message>
+    <message>
+        <source>Library</source>
+        <translation>Library</translation>
+    </message>
+    <message>
+        <source>Return to parameter panel</source>
+        <translation>Return to parameter panel</translation>
+    </message>
+    <message>
+        <source>Load user texture</source>
+        <translation>Load user texture</translation>
+    </message>
+</context>
+<context>
+    <name>ZipLibrary</name>
+    <message>
+        <source>Animals</source>
+        <translation>Animals</translation>
+    </message>
+    <message>
+        <source>Fabric</source>
+        <translation>Fabric</translation>
+    </message>
+    <message>
+        <source>Metal</source>
+        <translation>Metal</translation>
+    </message>
+    <message>
+        <source>Paper</source>
+        <translation>Paper</translation>
+    </message>
+    <message>
+        <source>Pebbles</source>
+        <translation>Pebbles</translation>
+    </message>
+    <message>
+        <source>Stone</source>
+        <translation>Stone</translation>
+    </message>
+    <message>
+        <source>Wood</source>
+        <translation>Wood</translation>
     </message>
 </context>
 </TS>

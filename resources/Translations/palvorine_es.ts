@@ -99,6 +99,10 @@
         <source>Reset to Default Settings</source>
         <translation>Restablecer valores</translation>
     </message>
+    <message>
+        <source>Select Eraser</source>
+        <translation>Elegir borrador</translation>
+    </message>
 </context>
 <context>
     <name>MacMenu</name>
@@ -430,6 +434,26 @@
         <source>Select mask is not presented...</source>
         <translation>No hay ninguna selección...</translation>
     </message>
+    <message>
+        <source>Select one layer to cover...</source>
+        <translation>Seleccione una capa para cubrir...</translation>
+    </message>
+    <message>
+        <source>The layer does not match the source image...</source>
+        <translation>La capa no coincide con la imagen de origen...</translation>
+    </message>
+    <message>
+        <source>Source image is not loaded...</source>
+        <translation>No se ha cargado la imagen de origen...</translation>
+    </message>
+    <message>
+        <source>Texture image is not selected...</source>
+        <translation>No se ha seleccionado ninguna imagen de textura...</translation>
+    </message>
+    <message>
+        <source>Not enough memory to cover the selection...</source>
+        <translation>No hay memoria suficiente para cubrir la selección...</translation>
+    </message>
 </context>
 <context>
     <name>OptionsUIClass</name>
@@ -516,6 +540,242 @@
     <message>
         <source>Default</source>
         <translation>Predeterminado</translation>
+    </message>
+</context>
+<context>
+    <name>Brushes</name>
+    <message>
+        <source>New selection</source>
+        <translation>Nueva</translation>
+    </message>
+    <message>
+        <source>Include to selection</source>
+        <translation>Añadir</translation>
+    </message>
+    <message>
+        <source>Exclude from selection</source>
+        <translation>Restar</translation>
+    </message>
+    <message>
+        <source>Intersect with selection</source>
+        <translation>Intersecar</translation>
+    </message>
+    <message>
+        <source>HINT_Selection_MODE_New</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Nueva&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Al crear una nueva selección, la selección anterior desaparece.</translation>
+    </message>
+    <message>
+        <source>HINT_Selection_MODE_Include</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Añadir&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;El área seleccionada se ampliará añadiendo nuevos fragmentos.</translation>
+    </message>
+    <message>
+        <source>HINT_Selection_MODE_Exclude</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Restar&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Este modo permite eliminar una parte de la selección.</translation>
+    </message>
+    <message>
+        <source>HINT_Selection_MODE_Intersect</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Intersecar&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Este modo permite conservar solo el área de intersección de las selecciones.</translation>
+    </message>
+    <message>
+        <source>Feather</source>
+        <translation>Desvanecer</translation>
+    </message>
+    <message>
+        <source>All_HINT_Feather</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Desvanecer&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Este parámetro permite difuminar los bordes de la selección.</translation>
+    </message>
+    <message>
+        <source>Antialias</source>
+        <translation>Suavizado</translation>
+    </message>
+    <message>
+        <source>Antialias_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Suavizado&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Esta casilla permite suavizar los bordes dentados de la selección. ¡Active esta opción &lt;i&gt;antes&lt;/i&gt; de crear una selección!</translation>
+    </message>
+    <message>
+        <source>From center</source>
+        <translation>Desde el centro</translation>
+    </message>
+    <message>
+        <source>From center_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Desde el centro&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Esta casilla permite crear una selección (un rectángulo o una elipse) tomando como centro el punto inicial, donde está el cursor. De lo contrario, las selecciones se crean desde una esquina.</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>Estilo</translation>
+    </message>
+    <message>
+        <source>StyleBounds_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Estilo&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Puede especificar un tamaño para la selección (con &lt;strong&gt;Tamaño fijo&lt;/strong&gt; y &lt;strong&gt;Proporción fija&lt;/strong&gt;).</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Fixed ratio</source>
+        <translation>Proporción fija</translation>
+    </message>
+    <message>
+        <source>Fixed size</source>
+        <translation>Tamaño fijo</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Anchura</translation>
+    </message>
+    <message>
+        <source>Width_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Anchura&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Introduzca la anchura de la selección.</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Altura</translation>
+    </message>
+    <message>
+        <source>Height_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Altura&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Introduzca la altura de la selección.</translation>
+    </message>
+    <message>
+        <source>Strength, %</source>
+        <comment>Common</comment>
+        <translation>Intensidad, %</translation>
+    </message>
+    <message>
+        <source>HistoryBrush_HINT_Strength</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Intensidad&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;El grado de restauración del estado original. Con valores bajos habrá menos restauración y más mezcla con el efecto; con el valor 100 % la imagen original se restaurará de forma más completa.</translation>
+    </message>
+    <message>
+        <source>Select a single raster layer to restore.</source>
+        <translation>Seleccione una sola capa ráster para restaurar.</translation>
+    </message>
+    <message>
+        <source>There is no original image to restore from.</source>
+        <translation>No hay ninguna imagen original desde la que restaurar.</translation>
+    </message>
+    <message>
+        <source>Empty layer data inadmissible</source>
+        <translation>No se admiten datos de capa vacíos</translation>
+    </message>
+</context>
+<context>
+    <name>TexturePrew</name>
+    <message>
+        <source>Image size must be not less 50x50 px.</source>
+        <translation>El tamaño de la imagen debe ser de al menos 50x50 px.</translation>
+    </message>
+</context>
+<context>
+    <name>Tools</name>
+    <message>
+        <source>Replace</source>
+        <translation>Nueva</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Añadir</translation>
+    </message>
+    <message>
+        <source>Subtract</source>
+        <translation>Restar</translation>
+    </message>
+    <message>
+        <source>Tolerance</source>
+        <translation>Tolerancia</translation>
+    </message>
+    <message>
+        <source>Brush size</source>
+        <translation>Tamaño</translation>
+    </message>
+    <message>
+        <source>Brush hardness</source>
+        <translation>Dureza</translation>
+    </message>
+    <message>
+        <source>Set Defaults</source>
+        <translation> Predeterminado</translation>
+    </message>
+    <message>
+        <source>PEN_SIZE_PARAM_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Tamaño&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Establece el diámetro del pincel en píxeles.</translation>
+    </message>
+    <message>
+        <source>BRUSH_HARD_PARAM_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Dureza&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Establece la nitidez del borde del pincel. Con valores bajos, el borde es más suave.</translation>
+    </message>
+    <message>
+        <source>SET_DEFAULTS_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Predeterminado&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Haga clic en el botón para restaurar la configuración predeterminada.</translation>
+    </message>
+    <message>
+        <source>SMART_COMMAND_MENU_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Edición&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Elija un comando: qué hacer con la selección.</translation>
+    </message>
+    <message>
+        <source>SMART_MODE_REPLACE_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Nueva&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;En este modo se crea una nueva selección. Si hay áreas seleccionadas en la imagen, se anulará su selección.</translation>
+    </message>
+    <message>
+        <source>SMART_MODE_ADD_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Añadir&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;El área seleccionada se ampliará añadiendo nuevos fragmentos.</translation>
+    </message>
+    <message>
+        <source>SMART_MODE_SUBTRACT_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Restar&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Este modo permite eliminar una parte de la selección.</translation>
+    </message>
+    <message>
+        <source>SMART_TOLERANCE_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Tolerancia&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Al aumentar el valor de este parámetro, se incluyen más colores en el área seleccionada. Si se establece en 0, el pincel solo selecciona las áreas donde se aplica.</translation>
+    </message>
+</context>
+<context>
+    <name>ZipViewUiClass</name>
+    <message>
+        <source>Texture Library</source>
+        <translation>Biblioteca de texturas</translation>
+    </message>
+    <message>
+        <source>Library</source>
+        <translation>Biblioteca</translation>
+    </message>
+    <message>
+        <source>Return to parameter panel</source>
+        <translation>Volver al panel de parámetros</translation>
+    </message>
+    <message>
+        <source>Load user texture</source>
+        <translation>Cargar textura propia</translation>
+    </message>
+</context>
+<context>
+    <name>ZipLibrary</name>
+    <message>
+        <source>Animals</source>
+        <translation>Animales</translation>
+    </message>
+    <message>
+        <source>Fabric</source>
+        <translation>Tela</translation>
+    </message>
+    <message>
+        <source>Metal</source>
+        <translation>Metal</translation>
+    </message>
+    <message>
+        <source>Paper</source>
+        <translation>Papel</translation>
+    </message>
+    <message>
+        <source>Pebbles</source>
+        <translation>Guijarros</translation>
+    </message>
+    <message>
+        <source>Stone</source>
+        <translation>Piedra</translation>
+    </message>
+    <message>
+        <source>Wood</source>
+        <translation>Madera</translation>
     </message>
 </context>
 </TS>

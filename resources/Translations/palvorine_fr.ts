@@ -99,6 +99,10 @@
         <source>Reset to Default Settings</source>
         <translation>Réglages par défaut</translation>
     </message>
+    <message>
+        <source>Select Eraser</source>
+        <translation>Choisir la gomme</translation>
+    </message>
 </context>
 <context>
     <name>MacMenu</name>
@@ -430,6 +434,26 @@
         <source>Select mask is not presented...</source>
         <translation>Aucune sélection...</translation>
     </message>
+    <message>
+        <source>Select one layer to cover...</source>
+        <translation>Sélectionnez un calque à recouvrir...</translation>
+    </message>
+    <message>
+        <source>The layer does not match the source image...</source>
+        <translation>Le calque ne correspond pas à l'image source...</translation>
+    </message>
+    <message>
+        <source>Source image is not loaded...</source>
+        <translation>Aucune image source n'est chargée...</translation>
+    </message>
+    <message>
+        <source>Texture image is not selected...</source>
+        <translation>Aucune image de texture n'est sélectionnée...</translation>
+    </message>
+    <message>
+        <source>Not enough memory to cover the selection...</source>
+        <translation>Mémoire insuffisante pour recouvrir la sélection...</translation>
+    </message>
 </context>
 <context>
     <name>OptionsUIClass</name>
@@ -516,6 +540,242 @@
     <message>
         <source>Default</source>
         <translation>Par défaut</translation>
+    </message>
+</context>
+<context>
+    <name>Brushes</name>
+    <message>
+        <source>New selection</source>
+        <translation>Nouvelle</translation>
+    </message>
+    <message>
+        <source>Include to selection</source>
+        <translation>Ajouter</translation>
+    </message>
+    <message>
+        <source>Exclude from selection</source>
+        <translation>Soustraire</translation>
+    </message>
+    <message>
+        <source>Intersect with selection</source>
+        <translation>Intersection</translation>
+    </message>
+    <message>
+        <source>HINT_Selection_MODE_New</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Nouvelle&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Lors de la création d'une nouvelle sélection, la sélection précédente disparaît.</translation>
+    </message>
+    <message>
+        <source>HINT_Selection_MODE_Include</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Ajouter&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;La zone sélectionnée est agrandie par l'ajout de nouveaux fragments.</translation>
+    </message>
+    <message>
+        <source>HINT_Selection_MODE_Exclude</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Soustraire&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Ce mode permet de retirer une partie de la sélection.</translation>
+    </message>
+    <message>
+        <source>HINT_Selection_MODE_Intersect</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Intersection&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Ce mode permet de ne conserver que la zone d'intersection des sélections.</translation>
+    </message>
+    <message>
+        <source>Feather</source>
+        <translation>Contour progressif</translation>
+    </message>
+    <message>
+        <source>All_HINT_Feather</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Contour progressif&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Ce paramètre permet d'adoucir les bords de la sélection.</translation>
+    </message>
+    <message>
+        <source>Antialias</source>
+        <translation>Lissage</translation>
+    </message>
+    <message>
+        <source>Antialias_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Lissage&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Cette case permet de lisser les bords crénelés de la sélection. Activez cette option &lt;i&gt;avant&lt;/i&gt; de créer une sélection !</translation>
+    </message>
+    <message>
+        <source>From center</source>
+        <translation>À partir du centre</translation>
+    </message>
+    <message>
+        <source>From center_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;À partir du centre&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Cette case permet de créer une sélection (rectangle ou ellipse) dont le point de départ, sous le curseur, est le centre. Sinon, les sélections sont créées à partir d'un coin.</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>Style</translation>
+    </message>
+    <message>
+        <source>StyleBounds_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Style&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Vous pouvez indiquer une taille de sélection (pour &lt;strong&gt;Taille fixe&lt;/strong&gt; et &lt;strong&gt;Proportions fixes&lt;/strong&gt;).</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Fixed ratio</source>
+        <translation>Proportions fixes</translation>
+    </message>
+    <message>
+        <source>Fixed size</source>
+        <translation>Taille fixe</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Largeur</translation>
+    </message>
+    <message>
+        <source>Width_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Largeur&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Saisissez la largeur de la sélection.</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Hauteur</translation>
+    </message>
+    <message>
+        <source>Height_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Hauteur&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Saisissez la hauteur de la sélection.</translation>
+    </message>
+    <message>
+        <source>Strength, %</source>
+        <comment>Common</comment>
+        <translation>Intensité, %</translation>
+    </message>
+    <message>
+        <source>HistoryBrush_HINT_Strength</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Intensité&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Le degré de restauration de l'état d'origine. Avec des valeurs faibles, la restauration est moindre et le mélange avec l'effet plus important ; à 100 %, l'image d'origine est restaurée plus complètement.</translation>
+    </message>
+    <message>
+        <source>Select a single raster layer to restore.</source>
+        <translation>Sélectionnez un seul calque pixellisé à restaurer.</translation>
+    </message>
+    <message>
+        <source>There is no original image to restore from.</source>
+        <translation>Aucune image d'origine à partir de laquelle restaurer.</translation>
+    </message>
+    <message>
+        <source>Empty layer data inadmissible</source>
+        <translation>Les données de calque vides ne sont pas admises</translation>
+    </message>
+</context>
+<context>
+    <name>TexturePrew</name>
+    <message>
+        <source>Image size must be not less 50x50 px.</source>
+        <translation>La taille de l'image doit être d'au moins 50x50 px.</translation>
+    </message>
+</context>
+<context>
+    <name>Tools</name>
+    <message>
+        <source>Replace</source>
+        <translation>Nouvelle</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Ajouter</translation>
+    </message>
+    <message>
+        <source>Subtract</source>
+        <translation>Soustraire</translation>
+    </message>
+    <message>
+        <source>Tolerance</source>
+        <translation>Tolérance</translation>
+    </message>
+    <message>
+        <source>Brush size</source>
+        <translation>Taille</translation>
+    </message>
+    <message>
+        <source>Brush hardness</source>
+        <translation>Dureté</translation>
+    </message>
+    <message>
+        <source>Set Defaults</source>
+        <translation> Par défaut</translation>
+    </message>
+    <message>
+        <source>PEN_SIZE_PARAM_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Taille&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Définit le diamètre du pinceau en pixels.</translation>
+    </message>
+    <message>
+        <source>BRUSH_HARD_PARAM_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Dureté&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Définit la netteté du bord du pinceau. Plus la valeur est faible, plus le bord est doux.</translation>
+    </message>
+    <message>
+        <source>SET_DEFAULTS_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Par défaut&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Cliquez sur le bouton pour rétablir les paramètres par défaut.</translation>
+    </message>
+    <message>
+        <source>SMART_COMMAND_MENU_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Édition&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Choisissez une commande : que faire de la sélection.</translation>
+    </message>
+    <message>
+        <source>SMART_MODE_REPLACE_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Nouvelle&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Dans ce mode, une nouvelle sélection est créée. Les zones déjà sélectionnées de l'image sont désélectionnées.</translation>
+    </message>
+    <message>
+        <source>SMART_MODE_ADD_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Ajouter&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;La zone sélectionnée est agrandie par l'ajout de nouveaux fragments.</translation>
+    </message>
+    <message>
+        <source>SMART_MODE_SUBTRACT_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Soustraire&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Ce mode permet de retirer une partie de la sélection.</translation>
+    </message>
+    <message>
+        <source>SMART_TOLERANCE_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Tolérance&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Plus la valeur de ce paramètre est élevée, plus la zone sélectionnée comprend de couleurs. À 0, le pinceau ne sélectionne que les zones où il est appliqué.</translation>
+    </message>
+</context>
+<context>
+    <name>ZipViewUiClass</name>
+    <message>
+        <source>Texture Library</source>
+        <translation>Bibliothèque de textures</translation>
+    </message>
+    <message>
+        <source>Library</source>
+        <translation>Bibliothèque</translation>
+    </message>
+    <message>
+        <source>Return to parameter panel</source>
+        <translation>Revenir au panneau des paramètres</translation>
+    </message>
+    <message>
+        <source>Load user texture</source>
+        <translation>Charger une texture personnelle</translation>
+    </message>
+</context>
+<context>
+    <name>ZipLibrary</name>
+    <message>
+        <source>Animals</source>
+        <translation>Animaux</translation>
+    </message>
+    <message>
+        <source>Fabric</source>
+        <translation>Tissu</translation>
+    </message>
+    <message>
+        <source>Metal</source>
+        <translation>Métal</translation>
+    </message>
+    <message>
+        <source>Paper</source>
+        <translation>Papier</translation>
+    </message>
+    <message>
+        <source>Pebbles</source>
+        <translation>Galets</translation>
+    </message>
+    <message>
+        <source>Stone</source>
+        <translation>Pierre</translation>
+    </message>
+    <message>
+        <source>Wood</source>
+        <translation>Bois</translation>
     </message>
 </context>
 </TS>

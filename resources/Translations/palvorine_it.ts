@@ -99,6 +99,10 @@
         <source>Reset to Default Settings</source>
         <translation>Ripristina impostazioni predefinite</translation>
     </message>
+    <message>
+        <source>Select Eraser</source>
+        <translation>Strumento gomma</translation>
+    </message>
 </context>
 <context>
     <name>MacMenu</name>
@@ -430,6 +434,26 @@
         <source>Select mask is not presented...</source>
         <translation>Maschera di selezione assente...</translation>
     </message>
+    <message>
+        <source>Select one layer to cover...</source>
+        <translation>Selezionare un livello da rivestire...</translation>
+    </message>
+    <message>
+        <source>The layer does not match the source image...</source>
+        <translation>Il livello non corrisponde all'immagine sorgente...</translation>
+    </message>
+    <message>
+        <source>Source image is not loaded...</source>
+        <translation>Immagine sorgente non caricata...</translation>
+    </message>
+    <message>
+        <source>Texture image is not selected...</source>
+        <translation>Nessuna immagine di texture selezionata...</translation>
+    </message>
+    <message>
+        <source>Not enough memory to cover the selection...</source>
+        <translation>Memoria insufficiente per rivestire la selezione...</translation>
+    </message>
 </context>
 <context>
     <name>OptionsUIClass</name>
@@ -516,6 +540,242 @@
     <message>
         <source>Default</source>
         <translation>Predefinito</translation>
+    </message>
+</context>
+<context>
+    <name>Brushes</name>
+    <message>
+        <source>New selection</source>
+        <translation>Nuova</translation>
+    </message>
+    <message>
+        <source>Include to selection</source>
+        <translation>Aggiungi</translation>
+    </message>
+    <message>
+        <source>Exclude from selection</source>
+        <translation>Sottrai</translation>
+    </message>
+    <message>
+        <source>Intersect with selection</source>
+        <translation>Interseca</translation>
+    </message>
+    <message>
+        <source>HINT_Selection_MODE_New</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Nuova&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Quando si crea una nuova selezione, la selezione precedente scompare.</translation>
+    </message>
+    <message>
+        <source>HINT_Selection_MODE_Include</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Aggiungi&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;L'area selezionata viene ampliata aggiungendo nuovi frammenti.</translation>
+    </message>
+    <message>
+        <source>HINT_Selection_MODE_Exclude</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Sottrai&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Questa modalità consente di rimuovere una parte della selezione.</translation>
+    </message>
+    <message>
+        <source>HINT_Selection_MODE_Intersect</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Interseca&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Questa modalità consente di mantenere solo l'area di intersezione delle selezioni.</translation>
+    </message>
+    <message>
+        <source>Feather</source>
+        <translation>Sfumatura</translation>
+    </message>
+    <message>
+        <source>All_HINT_Feather</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Sfumatura&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Questo parametro consente di sfumare i bordi della selezione.</translation>
+    </message>
+    <message>
+        <source>Antialias</source>
+        <translation>Anti-alias</translation>
+    </message>
+    <message>
+        <source>Antialias_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Anti-alias&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Questa casella consente di smussare i bordi seghettati della selezione. Attivare l'opzione &lt;i&gt;prima&lt;/i&gt; di creare una selezione!</translation>
+    </message>
+    <message>
+        <source>From center</source>
+        <translation>Dal centro</translation>
+    </message>
+    <message>
+        <source>From center_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Dal centro&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Questa casella consente di creare una selezione (un rettangolo o un'ellisse) usando come centro il punto iniziale, dove si trova il cursore. Altrimenti le selezioni vengono create da un angolo.</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>Stile</translation>
+    </message>
+    <message>
+        <source>StyleBounds_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Stile&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;È possibile specificare una dimensione della selezione (con &lt;strong&gt;Dimensione fissa&lt;/strong&gt; e &lt;strong&gt;Proporzioni fisse&lt;/strong&gt;).</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normale</translation>
+    </message>
+    <message>
+        <source>Fixed ratio</source>
+        <translation>Proporzioni fisse</translation>
+    </message>
+    <message>
+        <source>Fixed size</source>
+        <translation>Dimensione fissa</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Larghezza</translation>
+    </message>
+    <message>
+        <source>Width_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Larghezza&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Immettere la larghezza della selezione.</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Altezza</translation>
+    </message>
+    <message>
+        <source>Height_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Altezza&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Immettere l'altezza della selezione.</translation>
+    </message>
+    <message>
+        <source>Strength, %</source>
+        <comment>Common</comment>
+        <translation>Intensità, %</translation>
+    </message>
+    <message>
+        <source>HistoryBrush_HINT_Strength</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Intensità&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Il grado di ripristino dello stato originale. Con valori bassi il ripristino è minore e la fusione con l'effetto maggiore; al 100% l'immagine originale viene ripristinata più completamente.</translation>
+    </message>
+    <message>
+        <source>Select a single raster layer to restore.</source>
+        <translation>Selezionare un solo livello raster da ripristinare.</translation>
+    </message>
+    <message>
+        <source>There is no original image to restore from.</source>
+        <translation>Non c'è un'immagine originale da cui ripristinare.</translation>
+    </message>
+    <message>
+        <source>Empty layer data inadmissible</source>
+        <translation>Dati del livello vuoti non ammessi</translation>
+    </message>
+</context>
+<context>
+    <name>TexturePrew</name>
+    <message>
+        <source>Image size must be not less 50x50 px.</source>
+        <translation>La dimensione dell'immagine deve essere di almeno 50x50 px.</translation>
+    </message>
+</context>
+<context>
+    <name>Tools</name>
+    <message>
+        <source>Replace</source>
+        <translation>Nuova</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Aggiungi</translation>
+    </message>
+    <message>
+        <source>Subtract</source>
+        <translation>Sottrai</translation>
+    </message>
+    <message>
+        <source>Tolerance</source>
+        <translation>Tolleranza</translation>
+    </message>
+    <message>
+        <source>Brush size</source>
+        <translation>Dimensione</translation>
+    </message>
+    <message>
+        <source>Brush hardness</source>
+        <translation>Durezza</translation>
+    </message>
+    <message>
+        <source>Set Defaults</source>
+        <translation> Predefinito</translation>
+    </message>
+    <message>
+        <source>PEN_SIZE_PARAM_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Dimensione&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Imposta il diametro del pennello in pixel.</translation>
+    </message>
+    <message>
+        <source>BRUSH_HARD_PARAM_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Durezza&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Imposta la nitidezza del bordo del pennello. Con valori bassi il bordo è più morbido.</translation>
+    </message>
+    <message>
+        <source>SET_DEFAULTS_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Predefinito&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Fare clic sul pulsante per ripristinare le impostazioni predefinite.</translation>
+    </message>
+    <message>
+        <source>SMART_COMMAND_MENU_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Modifica&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Scegliere un comando: cosa fare con la selezione.</translation>
+    </message>
+    <message>
+        <source>SMART_MODE_REPLACE_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Nuova&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;In questa modalità viene creata una nuova selezione. Le aree già selezionate dell'immagine vengono deselezionate.</translation>
+    </message>
+    <message>
+        <source>SMART_MODE_ADD_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Aggiungi&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;L'area selezionata viene ampliata aggiungendo nuovi frammenti.</translation>
+    </message>
+    <message>
+        <source>SMART_MODE_SUBTRACT_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Sottrai&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Questa modalità consente di rimuovere una parte della selezione.</translation>
+    </message>
+    <message>
+        <source>SMART_TOLERANCE_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Tolleranza&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Aumentando il valore di questo parametro, nell'area selezionata vengono inclusi più colori. Se è impostato su 0, il pennello seleziona solo le aree in cui viene applicato.</translation>
+    </message>
+</context>
+<context>
+    <name>ZipViewUiClass</name>
+    <message>
+        <source>Texture Library</source>
+        <translation>Libreria di texture</translation>
+    </message>
+    <message>
+        <source>Library</source>
+        <translation>Libreria</translation>
+    </message>
+    <message>
+        <source>Return to parameter panel</source>
+        <translation>Torna al pannello dei parametri</translation>
+    </message>
+    <message>
+        <source>Load user texture</source>
+        <translation>Carica texture personale</translation>
+    </message>
+</context>
+<context>
+    <name>ZipLibrary</name>
+    <message>
+        <source>Animals</source>
+        <translation>Animali</translation>
+    </message>
+    <message>
+        <source>Fabric</source>
+        <translation>Tessuto</translation>
+    </message>
+    <message>
+        <source>Metal</source>
+        <translation>Metallo</translation>
+    </message>
+    <message>
+        <source>Paper</source>
+        <translation>Carta</translation>
+    </message>
+    <message>
+        <source>Pebbles</source>
+        <translation>Ciottoli</translation>
+    </message>
+    <message>
+        <source>Stone</source>
+        <translation>Pietra</translation>
+    </message>
+    <message>
+        <source>Wood</source>
+        <translation>Legno</translation>
     </message>
 </context>
 </TS>

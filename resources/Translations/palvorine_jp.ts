@@ -99,6 +99,10 @@
         <source>Reset to Default Settings</source>
         <translation>初期設定に戻す</translation>
     </message>
+    <message>
+        <source>Select Eraser</source>
+        <translation>消しゴムツール</translation>
+    </message>
 </context>
 <context>
     <name>MacMenu</name>
@@ -430,6 +434,26 @@
         <source>Select mask is not presented...</source>
         <translation>選択マスクがありません...</translation>
     </message>
+    <message>
+        <source>Select one layer to cover...</source>
+        <translation>覆うレイヤーを 1 つ選択してください...</translation>
+    </message>
+    <message>
+        <source>The layer does not match the source image...</source>
+        <translation>レイヤーが元画像と一致しません...</translation>
+    </message>
+    <message>
+        <source>Source image is not loaded...</source>
+        <translation>元画像が読み込まれていません...</translation>
+    </message>
+    <message>
+        <source>Texture image is not selected...</source>
+        <translation>テクスチャ画像が選択されていません...</translation>
+    </message>
+    <message>
+        <source>Not enough memory to cover the selection...</source>
+        <translation>選択範囲を覆うためのメモリが不足しています...</translation>
+    </message>
 </context>
 <context>
     <name>OptionsUIClass</name>
@@ -516,6 +540,242 @@
     <message>
         <source>Default</source>
         <translation>初期設定</translation>
+    </message>
+</context>
+<context>
+    <name>Brushes</name>
+    <message>
+        <source>New selection</source>
+        <translation>新規</translation>
+    </message>
+    <message>
+        <source>Include to selection</source>
+        <translation>追加</translation>
+    </message>
+    <message>
+        <source>Exclude from selection</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Intersect with selection</source>
+        <translation>交差</translation>
+    </message>
+    <message>
+        <source>HINT_Selection_MODE_New</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;新規&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;新しい選択範囲を作成すると、以前の選択範囲は解除されます。</translation>
+    </message>
+    <message>
+        <source>HINT_Selection_MODE_Include</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;追加&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;新しい部分を追加して選択範囲を広げます。</translation>
+    </message>
+    <message>
+        <source>HINT_Selection_MODE_Exclude</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;削除&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;このモードでは選択範囲の一部を取り除きます。</translation>
+    </message>
+    <message>
+        <source>HINT_Selection_MODE_Intersect</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;交差&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;このモードでは選択範囲が重なる部分だけを残します。</translation>
+    </message>
+    <message>
+        <source>Feather</source>
+        <translation>ぼかし</translation>
+    </message>
+    <message>
+        <source>All_HINT_Feather</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;ぼかし&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;選択範囲の境界をぼかします。</translation>
+    </message>
+    <message>
+        <source>Antialias</source>
+        <translation>アンチエイリアス</translation>
+    </message>
+    <message>
+        <source>Antialias_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;アンチエイリアス&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;選択範囲のギザギザした境界を滑らかにします。このオプションは選択範囲を作成する&lt;i&gt;前に&lt;/i&gt;有効にしてください。</translation>
+    </message>
+    <message>
+        <source>From center</source>
+        <translation>中心から</translation>
+    </message>
+    <message>
+        <source>From center_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;中心から&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;カーソル位置の開始点を中心として選択範囲（長方形または楕円形）を作成します。オフの場合は角から作成されます。</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>スタイル</translation>
+    </message>
+    <message>
+        <source>StyleBounds_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;スタイル&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;選択範囲のサイズを指定できます（&lt;strong&gt;サイズを固定&lt;/strong&gt;および&lt;strong&gt;縦横比を固定&lt;/strong&gt;の場合）。</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>標準</translation>
+    </message>
+    <message>
+        <source>Fixed ratio</source>
+        <translation>縦横比を固定</translation>
+    </message>
+    <message>
+        <source>Fixed size</source>
+        <translation>サイズを固定</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>幅</translation>
+    </message>
+    <message>
+        <source>Width_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;幅&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;選択範囲の幅を入力します。</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>高さ</translation>
+    </message>
+    <message>
+        <source>Height_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;高さ&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;選択範囲の高さを入力します。</translation>
+    </message>
+    <message>
+        <source>Strength, %</source>
+        <comment>Common</comment>
+        <translation>強さ（%）</translation>
+    </message>
+    <message>
+        <source>HistoryBrush_HINT_Strength</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;強さ&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;元の状態に戻す度合いです。値を小さくすると復元は弱くなり、効果とより多く混ざります。100% では元の画像がより完全に復元されます。</translation>
+    </message>
+    <message>
+        <source>Select a single raster layer to restore.</source>
+        <translation>復元するラスターレイヤーを 1 つだけ選択してください。</translation>
+    </message>
+    <message>
+        <source>There is no original image to restore from.</source>
+        <translation>復元元となる元の画像がありません。</translation>
+    </message>
+    <message>
+        <source>Empty layer data inadmissible</source>
+        <translation>空のレイヤーデータは使用できません</translation>
+    </message>
+</context>
+<context>
+    <name>TexturePrew</name>
+    <message>
+        <source>Image size must be not less 50x50 px.</source>
+        <translation>画像のサイズは 50x50 px 以上にしてください。</translation>
+    </message>
+</context>
+<context>
+    <name>Tools</name>
+    <message>
+        <source>Replace</source>
+        <translation>新規</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>追加</translation>
+    </message>
+    <message>
+        <source>Subtract</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Tolerance</source>
+        <translation>許容値</translation>
+    </message>
+    <message>
+        <source>Brush size</source>
+        <translation>サイズ</translation>
+    </message>
+    <message>
+        <source>Brush hardness</source>
+        <translation>硬さ</translation>
+    </message>
+    <message>
+        <source>Set Defaults</source>
+        <translation> デフォルト</translation>
+    </message>
+    <message>
+        <source>PEN_SIZE_PARAM_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;サイズ&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;ブラシの直径をピクセル単位で設定します。</translation>
+    </message>
+    <message>
+        <source>BRUSH_HARD_PARAM_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;硬さ&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;ブラシの境界のシャープさを設定します。値が小さいほど境界は柔らかくなります。</translation>
+    </message>
+    <message>
+        <source>SET_DEFAULTS_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;デフォルト&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;ボタンをクリックすると、デフォルトの設定に戻ります。</translation>
+    </message>
+    <message>
+        <source>SMART_COMMAND_MENU_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;編集&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;選択範囲に対して実行するコマンドを選択します。</translation>
+    </message>
+    <message>
+        <source>SMART_MODE_REPLACE_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;新規&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;このモードでは新しい選択範囲が作成されます。画像に選択範囲がある場合は解除されます。</translation>
+    </message>
+    <message>
+        <source>SMART_MODE_ADD_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;追加&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;新しい部分を追加して選択範囲を広げます。</translation>
+    </message>
+    <message>
+        <source>SMART_MODE_SUBTRACT_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;削除&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;このモードでは選択範囲の一部を取り除きます。</translation>
+    </message>
+    <message>
+        <source>SMART_TOLERANCE_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;許容値&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;この値を大きくすると、より多くの色が選択範囲に含まれます。0 にすると、ブラシを適用した部分だけが選択されます。</translation>
+    </message>
+</context>
+<context>
+    <name>ZipViewUiClass</name>
+    <message>
+        <source>Texture Library</source>
+        <translation>テクスチャライブラリ</translation>
+    </message>
+    <message>
+        <source>Library</source>
+        <translation>ライブラリ</translation>
+    </message>
+    <message>
+        <source>Return to parameter panel</source>
+        <translation>パラメーターパネルに戻る</translation>
+    </message>
+    <message>
+        <source>Load user texture</source>
+        <translation>ユーザーテクスチャを読み込む</translation>
+    </message>
+</context>
+<context>
+    <name>ZipLibrary</name>
+    <message>
+        <source>Animals</source>
+        <translation>動物</translation>
+    </message>
+    <message>
+        <source>Fabric</source>
+        <translation>布</translation>
+    </message>
+    <message>
+        <source>Metal</source>
+        <translation>金属</translation>
+    </message>
+    <message>
+        <source>Paper</source>
+        <translation>紙</translation>
+    </message>
+    <message>
+        <source>Pebbles</source>
+        <translation>小石</translation>
+    </message>
+    <message>
+        <source>Stone</source>
+        <translation>石</translation>
+    </message>
+    <message>
+        <source>Wood</source>
+        <translation>木</translation>
     </message>
 </context>
 </TS>

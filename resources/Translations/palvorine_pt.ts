@@ -99,6 +99,10 @@
         <source>Reset to Default Settings</source>
         <translation>Restaurar configurações padrão</translation>
     </message>
+    <message>
+        <source>Select Eraser</source>
+        <translation>Ferramenta Borracha</translation>
+    </message>
 </context>
 <context>
     <name>MacMenu</name>
@@ -430,6 +434,26 @@
         <source>Select mask is not presented...</source>
         <translation>Máscara de seleção ausente...</translation>
     </message>
+    <message>
+        <source>Select one layer to cover...</source>
+        <translation>Selecione uma camada para cobrir...</translation>
+    </message>
+    <message>
+        <source>The layer does not match the source image...</source>
+        <translation>A camada não corresponde à imagem de origem...</translation>
+    </message>
+    <message>
+        <source>Source image is not loaded...</source>
+        <translation>A imagem de origem não foi carregada...</translation>
+    </message>
+    <message>
+        <source>Texture image is not selected...</source>
+        <translation>Nenhuma imagem de textura foi selecionada...</translation>
+    </message>
+    <message>
+        <source>Not enough memory to cover the selection...</source>
+        <translation>Memória insuficiente para cobrir a seleção...</translation>
+    </message>
 </context>
 <context>
     <name>OptionsUIClass</name>
@@ -516,6 +540,242 @@
     <message>
         <source>Default</source>
         <translation>Padrão</translation>
+    </message>
+</context>
+<context>
+    <name>Brushes</name>
+    <message>
+        <source>New selection</source>
+        <translation>Nova</translation>
+    </message>
+    <message>
+        <source>Include to selection</source>
+        <translation>Adicionar</translation>
+    </message>
+    <message>
+        <source>Exclude from selection</source>
+        <translation>Subtrair</translation>
+    </message>
+    <message>
+        <source>Intersect with selection</source>
+        <translation>Interseção</translation>
+    </message>
+    <message>
+        <source>HINT_Selection_MODE_New</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Nova&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Ao criar uma nova seleção, a seleção anterior desaparece.</translation>
+    </message>
+    <message>
+        <source>HINT_Selection_MODE_Include</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Adicionar&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;A área selecionada será ampliada com a adição de novos fragmentos.</translation>
+    </message>
+    <message>
+        <source>HINT_Selection_MODE_Exclude</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Subtrair&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Este modo permite remover parte da seleção.</translation>
+    </message>
+    <message>
+        <source>HINT_Selection_MODE_Intersect</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Interseção&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Este modo permite manter apenas a área de interseção das seleções.</translation>
+    </message>
+    <message>
+        <source>Feather</source>
+        <translation>Difusão</translation>
+    </message>
+    <message>
+        <source>All_HINT_Feather</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Difusão&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Este parâmetro permite desfocar as bordas da seleção.</translation>
+    </message>
+    <message>
+        <source>Antialias</source>
+        <translation>Antisserrilhado</translation>
+    </message>
+    <message>
+        <source>Antialias_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Antisserrilhado&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Esta caixa permite suavizar as bordas serrilhadas da seleção. Ative esta opção &lt;i&gt;antes&lt;/i&gt; de criar uma seleção!</translation>
+    </message>
+    <message>
+        <source>From center</source>
+        <translation>A partir do centro</translation>
+    </message>
+    <message>
+        <source>From center_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;A partir do centro&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Esta caixa permite criar uma seleção (um retângulo ou uma elipse) usando como centro o ponto inicial, onde está o cursor. Caso contrário, as seleções são criadas a partir de um canto.</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>Estilo</translation>
+    </message>
+    <message>
+        <source>StyleBounds_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Estilo&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Você pode especificar um tamanho para a seleção (em &lt;strong&gt;Tamanho fixo&lt;/strong&gt; e &lt;strong&gt;Proporção fixa&lt;/strong&gt;).</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Fixed ratio</source>
+        <translation>Proporção fixa</translation>
+    </message>
+    <message>
+        <source>Fixed size</source>
+        <translation>Tamanho fixo</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Largura</translation>
+    </message>
+    <message>
+        <source>Width_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Largura&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Digite a largura da seleção.</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Altura</translation>
+    </message>
+    <message>
+        <source>Height_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Altura&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Digite a altura da seleção.</translation>
+    </message>
+    <message>
+        <source>Strength, %</source>
+        <comment>Common</comment>
+        <translation>Intensidade, %</translation>
+    </message>
+    <message>
+        <source>HistoryBrush_HINT_Strength</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Intensidade&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;O grau de restauração do estado original. Com valores baixos haverá menos restauração e mais mistura com o efeito; com o valor 100% a imagem original será restaurada de forma mais completa.</translation>
+    </message>
+    <message>
+        <source>Select a single raster layer to restore.</source>
+        <translation>Selecione uma única camada raster para restaurar.</translation>
+    </message>
+    <message>
+        <source>There is no original image to restore from.</source>
+        <translation>Não há imagem original a partir da qual restaurar.</translation>
+    </message>
+    <message>
+        <source>Empty layer data inadmissible</source>
+        <translation>Dados de camada vazios não são permitidos</translation>
+    </message>
+</context>
+<context>
+    <name>TexturePrew</name>
+    <message>
+        <source>Image size must be not less 50x50 px.</source>
+        <translation>O tamanho da imagem deve ser de pelo menos 50x50 px.</translation>
+    </message>
+</context>
+<context>
+    <name>Tools</name>
+    <message>
+        <source>Replace</source>
+        <translation>Nova</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Adicionar</translation>
+    </message>
+    <message>
+        <source>Subtract</source>
+        <translation>Subtrair</translation>
+    </message>
+    <message>
+        <source>Tolerance</source>
+        <translation>Tolerância</translation>
+    </message>
+    <message>
+        <source>Brush size</source>
+        <translation>Tamanho</translation>
+    </message>
+    <message>
+        <source>Brush hardness</source>
+        <translation>Dureza</translation>
+    </message>
+    <message>
+        <source>Set Defaults</source>
+        <translation> Padrão</translation>
+    </message>
+    <message>
+        <source>PEN_SIZE_PARAM_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Tamanho&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Define o diâmetro do pincel em pixels.</translation>
+    </message>
+    <message>
+        <source>BRUSH_HARD_PARAM_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Dureza&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Define a nitidez da borda do pincel. Com valores baixos, a borda fica mais suave.</translation>
+    </message>
+    <message>
+        <source>SET_DEFAULTS_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Padrão&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Clique no botão para restaurar as configurações padrão.</translation>
+    </message>
+    <message>
+        <source>SMART_COMMAND_MENU_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Editar&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Escolha um comando: o que fazer com a seleção.</translation>
+    </message>
+    <message>
+        <source>SMART_MODE_REPLACE_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Nova&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Neste modo, uma nova seleção será criada. Se houver áreas selecionadas na imagem, elas serão desmarcadas.</translation>
+    </message>
+    <message>
+        <source>SMART_MODE_ADD_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Adicionar&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;A área selecionada será ampliada com a adição de novos fragmentos.</translation>
+    </message>
+    <message>
+        <source>SMART_MODE_SUBTRACT_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Subtrair&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Este modo permite remover parte da seleção.</translation>
+    </message>
+    <message>
+        <source>SMART_TOLERANCE_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Tolerância&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Quando o valor deste parâmetro é aumentado, mais cores são incluídas na área selecionada. Se for definido como 0, o pincel seleciona apenas as áreas onde é aplicado.</translation>
+    </message>
+</context>
+<context>
+    <name>ZipViewUiClass</name>
+    <message>
+        <source>Texture Library</source>
+        <translation>Biblioteca de texturas</translation>
+    </message>
+    <message>
+        <source>Library</source>
+        <translation>Biblioteca</translation>
+    </message>
+    <message>
+        <source>Return to parameter panel</source>
+        <translation>Voltar ao painel de parâmetros</translation>
+    </message>
+    <message>
+        <source>Load user texture</source>
+        <translation>Carregar textura própria</translation>
+    </message>
+</context>
+<context>
+    <name>ZipLibrary</name>
+    <message>
+        <source>Animals</source>
+        <translation>Animais</translation>
+    </message>
+    <message>
+        <source>Fabric</source>
+        <translation>Tecido</translation>
+    </message>
+    <message>
+        <source>Metal</source>
+        <translation>Metal</translation>
+    </message>
+    <message>
+        <source>Paper</source>
+        <translation>Papel</translation>
+    </message>
+    <message>
+        <source>Pebbles</source>
+        <translation>Seixos</translation>
+    </message>
+    <message>
+        <source>Stone</source>
+        <translation>Pedra</translation>
+    </message>
+    <message>
+        <source>Wood</source>
+        <translation>Madeira</translation>
     </message>
 </context>
 </TS>

@@ -99,6 +99,10 @@
         <source>Reset to Default Settings</source>
         <translation>Сбросить настройки</translation>
     </message>
+    <message>
+        <source>Select Eraser</source>
+        <translation>Выбрать ластик</translation>
+    </message>
 </context>
 <context>
     <name>MacMenu</name>
@@ -430,6 +434,26 @@
         <source>Select mask is not presented...</source>
         <translation>Выделение отсутствует...</translation>
     </message>
+    <message>
+        <source>Select one layer to cover...</source>
+        <translation>Выберите один слой для покрытия...</translation>
+    </message>
+    <message>
+        <source>The layer does not match the source image...</source>
+        <translation>Слой не соответствует исходному изображению...</translation>
+    </message>
+    <message>
+        <source>Source image is not loaded...</source>
+        <translation>Исходное изображение не загружено...</translation>
+    </message>
+    <message>
+        <source>Texture image is not selected...</source>
+        <translation>Изображение текстуры не выбрано...</translation>
+    </message>
+    <message>
+        <source>Not enough memory to cover the selection...</source>
+        <translation>Недостаточно памяти, чтобы покрыть выделение...</translation>
+    </message>
 </context>
 <context>
     <name>OptionsUIClass</name>
@@ -516,6 +540,242 @@
     <message>
         <source>Default</source>
         <translation>По умолчанию</translation>
+    </message>
+</context>
+<context>
+    <name>Brushes</name>
+    <message>
+        <source>New selection</source>
+        <translation>Новое</translation>
+    </message>
+    <message>
+        <source>Include to selection</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>Exclude from selection</source>
+        <translation>Вычесть</translation>
+    </message>
+    <message>
+        <source>Intersect with selection</source>
+        <translation>Пересечение</translation>
+    </message>
+    <message>
+        <source>HINT_Selection_MODE_New</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Новое&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;При создании нового выделения предыдущее выделение исчезает.</translation>
+    </message>
+    <message>
+        <source>HINT_Selection_MODE_Include</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Добавить&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Выделенная область будет увеличена за счет новых фрагментов.</translation>
+    </message>
+    <message>
+        <source>HINT_Selection_MODE_Exclude</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Вычесть&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Этот режим позволяет удалить часть выделения.</translation>
+    </message>
+    <message>
+        <source>HINT_Selection_MODE_Intersect</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Пересечение&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Этот режим позволяет оставить только область пересечения выделений.</translation>
+    </message>
+    <message>
+        <source>Feather</source>
+        <translation>Растушевка</translation>
+    </message>
+    <message>
+        <source>All_HINT_Feather</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Растушевка&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Параметр позволяет размыть края выделения.</translation>
+    </message>
+    <message>
+        <source>Antialias</source>
+        <translation>Сглаживание</translation>
+    </message>
+    <message>
+        <source>Antialias_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Сглаживание&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Флажок позволяет сгладить зубчатые края выделения. Включите этот параметр &lt;i&gt;до&lt;/i&gt; создания выделения!</translation>
+    </message>
+    <message>
+        <source>From center</source>
+        <translation>Из центра</translation>
+    </message>
+    <message>
+        <source>From center_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Из центра&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Флажок позволяет создавать выделение (прямоугольник или эллипс) с центром в начальной точке, где находится курсор. Иначе выделение создается от угла.</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>Стиль</translation>
+    </message>
+    <message>
+        <source>StyleBounds_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Стиль&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Можно задать размер выделения (для режимов &lt;strong&gt;Заданный размер&lt;/strong&gt; и &lt;strong&gt;Заданные пропорции&lt;/strong&gt;).</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Обычный</translation>
+    </message>
+    <message>
+        <source>Fixed ratio</source>
+        <translation>Заданные пропорции</translation>
+    </message>
+    <message>
+        <source>Fixed size</source>
+        <translation>Заданный размер</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Ширина</translation>
+    </message>
+    <message>
+        <source>Width_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Ширина&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Введите ширину выделения.</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Высота</translation>
+    </message>
+    <message>
+        <source>Height_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Высота&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Введите высоту выделения.</translation>
+    </message>
+    <message>
+        <source>Strength, %</source>
+        <comment>Common</comment>
+        <translation>Сила, %</translation>
+    </message>
+    <message>
+        <source>HistoryBrush_HINT_Strength</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Сила&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Степень восстановления исходного состояния. При низких значениях восстановление слабее и сильнее смешивание с эффектом; при значении 100% исходное изображение восстанавливается полнее.</translation>
+    </message>
+    <message>
+        <source>Select a single raster layer to restore.</source>
+        <translation>Выберите один растровый слой для восстановления.</translation>
+    </message>
+    <message>
+        <source>There is no original image to restore from.</source>
+        <translation>Нет исходного изображения для восстановления.</translation>
+    </message>
+    <message>
+        <source>Empty layer data inadmissible</source>
+        <translation>Пустые данные слоя недопустимы</translation>
+    </message>
+</context>
+<context>
+    <name>TexturePrew</name>
+    <message>
+        <source>Image size must be not less 50x50 px.</source>
+        <translation>Размер изображения должен быть не меньше 50x50 пикс.</translation>
+    </message>
+</context>
+<context>
+    <name>Tools</name>
+    <message>
+        <source>Replace</source>
+        <translation>Новое</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>Subtract</source>
+        <translation>Вычесть</translation>
+    </message>
+    <message>
+        <source>Tolerance</source>
+        <translation>Допуск</translation>
+    </message>
+    <message>
+        <source>Brush size</source>
+        <translation>Размер</translation>
+    </message>
+    <message>
+        <source>Brush hardness</source>
+        <translation>Жесткость</translation>
+    </message>
+    <message>
+        <source>Set Defaults</source>
+        <translation> По умолчанию</translation>
+    </message>
+    <message>
+        <source>PEN_SIZE_PARAM_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Размер&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Задает диаметр кисти в пикселях.</translation>
+    </message>
+    <message>
+        <source>BRUSH_HARD_PARAM_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Жесткость&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Задает резкость края кисти. При низких значениях край мягче.</translation>
+    </message>
+    <message>
+        <source>SET_DEFAULTS_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;По умолчанию&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Нажмите кнопку, чтобы восстановить настройки по умолчанию.</translation>
+    </message>
+    <message>
+        <source>SMART_COMMAND_MENU_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Правка&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Выберите команду — что сделать с выделением.</translation>
+    </message>
+    <message>
+        <source>SMART_MODE_REPLACE_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Новое&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;В этом режиме создается новое выделение. Если на изображении есть выделенные области, выделение с них снимается.</translation>
+    </message>
+    <message>
+        <source>SMART_MODE_ADD_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Добавить&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Выделенная область будет увеличена за счет новых фрагментов.</translation>
+    </message>
+    <message>
+        <source>SMART_MODE_SUBTRACT_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Вычесть&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Этот режим позволяет удалить часть выделения.</translation>
+    </message>
+    <message>
+        <source>SMART_TOLERANCE_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Допуск&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Чем больше значение параметра, тем больше цветов входит в выделенную область. При значении 0 кисть выделяет только те области, где она применяется.</translation>
+    </message>
+</context>
+<context>
+    <name>ZipViewUiClass</name>
+    <message>
+        <source>Texture Library</source>
+        <translation>Библиотека текстур</translation>
+    </message>
+    <message>
+        <source>Library</source>
+        <translation>Библиотека</translation>
+    </message>
+    <message>
+        <source>Return to parameter panel</source>
+        <translation>Вернуться к панели параметров</translation>
+    </message>
+    <message>
+        <source>Load user texture</source>
+        <translation>Загрузить свою текстуру</translation>
+    </message>
+</context>
+<context>
+    <name>ZipLibrary</name>
+    <message>
+        <source>Animals</source>
+        <translation>Животные</translation>
+    </message>
+    <message>
+        <source>Fabric</source>
+        <translation>Ткань</translation>
+    </message>
+    <message>
+        <source>Metal</source>
+        <translation>Металл</translation>
+    </message>
+    <message>
+        <source>Paper</source>
+        <translation>Бумага</translation>
+    </message>
+    <message>
+        <source>Pebbles</source>
+        <translation>Галька</translation>
+    </message>
+    <message>
+        <source>Stone</source>
+        <translation>Камень</translation>
+    </message>
+    <message>
+        <source>Wood</source>
+        <translation>Дерево</translation>
     </message>
 </context>
 </TS>
