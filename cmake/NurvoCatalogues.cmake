@@ -1,5 +1,18 @@
 include_guard(GLOBAL)
 
+# Sets <out> to the source folders whose texts catalogue <name> holds: the library's catalogue
+# (nurvolib) every folder below the editor, the editor's (palvorine) app/. The editor also reads
+# the library's catalogue, so its texts may sit in either.
+function(nurvo_catalogue_folders name out)
+  if(name STREQUAL "nurvolib")
+    set(${out} services style gui datastorage cmm document fileformat gpu dataview print publish PARENT_SCOPE)
+  elseif(name STREQUAL "palvorine")
+    set(${out} app PARENT_SCOPE)
+  else()
+    message(FATAL_ERROR "No catalogue named ${name}")
+  endif()
+endfunction()
+
 # Compiles every catalogue resources/Translations/<name>_<code>.ts that exists for an offered
 # language (a language whose file is still missing is simply not built) into the current binary
 # folder. Sets <out_ts> to the catalogues, <out_qm> to the compiled files and <out_qrc> to

@@ -1,22 +1,30 @@
 // The interface catalogues of the eight offered languages: each is complete against the English
 // one and built into the program, and the window in German and Japanese shows every label whole.
 // A failing language lists every entry to mend (also written next to the test results as
-// catalogue-<language>.txt).
+// catalogue-<language>.txt). Every text the forms and sources give a translator is in them
+// (catalogue-sources-<language>.txt lists those that are not).
 #include "EditorFixture.h"
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <QTranslator>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -28,8 +36,10 @@ struct Message
     QString type; // "unfinished", "vanished", "obsolete" or empty
 };
 
-// Context, then source text.
+// Context, then source text; a message with a disambiguation is keyed "<source>\x04<comment>".
 using Catalogue = std::map<QString, std::map<QString, Message>>;
+
+const QChar kCommentMark(0x04);
 
 const QString kCatalogues = QStringLiteral(NURVO_SOURCE_DIR "/resources/Translations");
 
@@ -47,7 +57,7 @@ bool readCatalogue(const QString& path, Catalogue& catalogue, QString& error)
         return false;
     }
     QXmlStreamReader xml(&file);
-    QString context, source;
+    QString context, source, comment;
     Message message;
     bool inMessage = false;
     while (!xml.atEnd()) {
@@ -59,9 +69,12 @@ bool readCatalogue(const QString& path, Catalogue& catalogue, QString& error)
             } else if (name == QLatin1String("message")) {
                 inMessage = true;
                 source.clear();
+                comment.clear();
                 message = Message();
             } else if (name == QLatin1String("source") && inMessage) {
                 source = xml.readElementText();
+            } else if (name == QLatin1String("comment") && inMessage) {
+                comment = xml.readElementText();
             } else if (name == QLatin1String("translation") && inMessage) {
                 message.type = xml.attributes().value(QLatin1String("type")).toString();
                 const bool plural = xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
@@ -77,7 +90,7 @@ bool readCatalogue(const QString& path, Catalogue& catalogue, QString& error)
             }
         } else if (xml.isEndElement() && xml.name() == QLatin1String("message")) {
             inMessage = false;
-            catalogue[context][source] = message;
+            catalogue[context][comment.isEmpty() ? source : source + kCommentMark + comment] = message;
         }
     }
     if (xml.hasError()) {
@@ -101,6 +114,7 @@ std::set<QString> placeholders(const QString& text)
 QString where(const QString& context, const QString& source)
 {
     QString shown = source;
+    shown.replace(kCommentMark, QStringLiteral(" | "));
     if (shown.size() > 70)
         shown = shown.left(67) + QStringLiteral("...");
     return QStringLiteral("[%1] \"%2\"").arg(context, shown);
@@ -185,6 +199,303 @@ TEST(CatalogueCheckTest, ReportsEveryFaultOfACatalogue)
     EXPECT_EQ(problems(folder, "catalogue", QStringLiteral("zz")).size(), 1);
 }
 
+// The sources' texts as lupdate reads them from .ui forms, tr(), QT_TR_NOOP, QT_TRANSLATE_NOOP
+// and QCoreApplication::translate. The project's own helpers, a function or lambda taking one
+// `const char*` that it hands to QCoreApplication::translate with a fixed context, are invisible
+// to lupdate (it would give their calls the class's context or none), so the sources are read
+// from a copy in which each call of a helper with a literal is spelled out as the translate call
+// it makes.
+
+struct Helper
+{
+    QString name;
+    QString context;
+    int from = 0; // the part of the file where the helper's name means it
+    int to = 0;
+};
+
+// The end of the block that holds `from`: the offset of its closing brace, skipping strings,
+// characters and comments; the file's end when it never closes.
+int blockEnd(const QString& text, int from)
+{
+    int depth = 0;
+    for (int i = from; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('/') && i + 1 < text.size() && text[i + 1] == QLatin1Char('/')) {
+            i = text.indexOf(QLatin1Char('\n'), i);
+            if (i < 0)
+                break;
+        } else if (c == QLatin1Char('/') && i + 1 < text.size() && text[i + 1] == QLatin1Char('*')) {
+            i = text.indexOf(QStringLiteral("*/"), i + 2);
+            if (i < 0)
+                break;
+            ++i;
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            for (++i; i < text.size() && text[i] != c; ++i) {
+                if (text[i] == QLatin1Char('\\'))
+                    ++i;
+            }
+        } else if (c == QLatin1Char('{')) {
+            ++depth;
+        } else if (c == QLatin1Char('}') && --depth < 0) {
+            return i;
+        }
+    }
+    return text.size();
+}
+
+// A helper's body, up to its first translate call of the parameter (a disambiguation may follow).
+const QString kHelperBody = QStringLiteral(
+    "\\s*\\{[^{}]*?Q(?:Core)?Application::translate\\(\\s*\"([^\"]+)\"\\s*,\\s*\\2\\s*[,)]");
+
+// The helpers a file defines. A lambda means its helper to the end of the block that defines it;
+// a function to the end of the file, and everywhere when a header declares it (`global`).
+std::vector<Helper> helpersOf(const QString& text, const QStringList& declaredInHeaders,
+                              std::vector<Helper>& global)
+{
+    static const QRegularExpression lambda(
+        QStringLiteral("\\b(\\w+)\\s*=\\s*\\[\\]\\s*\\(\\s*const\\s+char\\s*\\*\\s*(\\w+)\\s*\\)") + kHelperBody);
+    static const QRegularExpression function(
+        QStringLiteral("\\b(\\w+)\\s*\\(\\s*const\\s+char\\s*\\*\\s*(\\w+)\\s*\\)") + kHelperBody);
+    std::vector<Helper> found;
+    for (auto it = lambda.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        const int body = blockEnd(text, m.capturedEnd());
+        found.push_back({m.captured(1), m.captured(3), body, blockEnd(text, body + 1)});
+    }
+    for (auto it = function.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        Helper helper{m.captured(1), m.captured(3), blockEnd(text, m.capturedEnd()), text.size()};
+        if (declaredInHeaders.contains(helper.name))
+            global.push_back(helper);
+        else
+            found.push_back(helper);
+    }
+    return found;
+}
+
+// `text` with every call of a helper with a string literal, `name("...`, written as
+// `QCoreApplication::translate("<context>", "...`.
+QString spellOutHelpers(QString text, const std::vector<Helper>& helpers)
+{
+    struct Call
+    {
+        int at, length;
+        QString context;
+    };
+    std::vector<Call> calls;
+    for (const Helper& helper : helpers) {
+        const QRegularExpression call(QStringLiteral("(?<![\\w.:>])%1\\s*\\((?=\\s*\")").arg(helper.name));
+        for (auto it = call.globalMatch(text, helper.from); it.hasNext();) {
+            const auto m = it.next();
+            if (m.capturedStart() >= helper.to)
+                break;
+            calls.push_back({m.capturedStart(), m.capturedLength(), helper.context});
+        }
+    }
+    std::sort(calls.begin(), calls.end(), [](const Call& a, const Call& b) { return a.at > b.at; });
+    for (const Call& c : calls)
+        text.replace(c.at, c.length, QStringLiteral("QCoreApplication::translate(\"%1\", ").arg(c.context));
+    return text;
+}
+
+QString readText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Copies the forms and C++ sources of `folders` under `root` to `stage`, helpers spelled out.
+bool stageSources(const QString& root, const QStringList& folders, const QString& stage, QString& error)
+{
+    std::map<QString, QString> files; // path below the root, text
+    for (const QString& folder : folders) {
+        QDirIterator it(root + QLatin1Char('/') + folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp"), QStringLiteral("*.ui")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            files[QDir(root).relativeFilePath(path)] = readText(path);
+        }
+    }
+    if (files.empty()) {
+        error = QStringLiteral("no sources in %1 under %2").arg(folders.join(QLatin1Char(',')), root);
+        return false;
+    }
+    static const QRegularExpression declaration(QStringLiteral("\\b(\\w+)\\s*\\(\\s*const\\s+char\\s*\\*\\s*\\w*\\s*\\)\\s*;"));
+    QStringList declared;
+    for (const auto& [path, text] : files) {
+        if (!path.endsWith(QLatin1String(".h")))
+            continue;
+        for (auto it = declaration.globalMatch(text); it.hasNext();)
+            declared << it.next().captured(1);
+    }
+    std::map<QString, std::vector<Helper>> local;
+    std::vector<Helper> global;
+    for (const auto& [path, text] : files)
+        local[path] = helpersOf(text, declared, global);
+    for (auto& [path, text] : files) {
+        std::vector<Helper> helpers = local[path];
+        for (Helper helper : global) {
+            helper.from = 0;
+            helper.to = text.size();
+            helpers.push_back(helper);
+        }
+        const QString target = stage + QLatin1Char('/') + path;
+        QDir().mkpath(QFileInfo(target).path());
+        QFile out(target);
+        if (!out.open(QIODevice::WriteOnly) || out.write(spellOutHelpers(text, helpers).toUtf8()) < 0) {
+            error = QStringLiteral("cannot write %1").arg(target);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The messages lupdate finds in each group of folders under `root`, one catalogue a group. The
+// helpers of every group are known in all of them; includes resolve from the root.
+bool sourceMessages(const QString& root, const std::vector<QStringList>& groups, std::vector<Catalogue>& messages,
+                    QString& error)
+{
+    QTemporaryDir work;
+    if (!work.isValid()) {
+        error = QStringLiteral("no temporary folder");
+        return false;
+    }
+    const QString stage = work.filePath(QStringLiteral("src"));
+    QStringList all;
+    for (const QStringList& group : groups)
+        all << group;
+    if (!stageSources(root, all, stage, error))
+        return false;
+    messages.assign(groups.size(), Catalogue());
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const QString ts = work.filePath(QStringLiteral("found-%1.ts").arg(i));
+        QProcess lupdate;
+        lupdate.setWorkingDirectory(stage);
+        lupdate.setProcessChannelMode(QProcess::MergedChannels);
+        lupdate.start(QStringLiteral(NURVO_LUPDATE),
+                      QStringList{QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
+                                  QStringLiteral("-source-language"), QStringLiteral("en"), QStringLiteral("-I"), stage}
+                          << groups[i] << QStringLiteral("-ts") << ts);
+        if (!lupdate.waitForFinished(-1) || lupdate.exitStatus() != QProcess::NormalExit || lupdate.exitCode() != 0) {
+            error = QStringLiteral("lupdate failed: %1").arg(QString::fromLocal8Bit(lupdate.readAll()));
+            return false;
+        }
+        if (!readCatalogue(ts, messages[i], error))
+            return false;
+    }
+    return true;
+}
+
+// Every text of `code` that none of `catalogues` holds and Qt's own catalogue does not translate.
+QStringList notInCatalogues(const Catalogue& code, const std::vector<const Catalogue*>& catalogues,
+                            const QTranslator& qt)
+{
+    QStringList found;
+    for (const auto& [context, messages] : code) {
+        for (const auto& [key, message] : messages) {
+            const QString source = key.section(kCommentMark, 0, 0);
+            const QString comment = key.section(kCommentMark, 1);
+            // Like the translator, a catalogue entry without the disambiguation serves too.
+            bool listed = false, live = false;
+            QString stale;
+            for (const Catalogue* catalogue : catalogues) {
+                const auto theirs = catalogue->find(context);
+                if (theirs == catalogue->end())
+                    continue;
+                for (const QString& k : {key, source}) {
+                    const auto it = theirs->second.find(k);
+                    if (it == theirs->second.end())
+                        continue;
+                    listed = true;
+                    const QString& type = it->second.type;
+                    if (type == QLatin1String("vanished") || type == QLatin1String("obsolete"))
+                        stale = type;
+                    else
+                        live = true;
+                }
+            }
+            if (live)
+                continue;
+            if (listed) {
+                found << QStringLiteral("marked %1 but still in the sources %2").arg(stale, where(context, key));
+                continue;
+            }
+            const QByteArray c = context.toUtf8(), s = source.toUtf8(), d = comment.toUtf8();
+            if (qt.translate(c.constData(), s.constData(), comment.isEmpty() ? nullptr : d.constData()).isEmpty())
+                found << QStringLiteral("not in the catalogue %1").arg(where(context, key));
+        }
+    }
+    return found;
+}
+
+// The walk over a small tree: a class in a nested namespace, a lambda helper whose name means it
+// only in its block, a function helper a header declares and another folder calls, a form, and
+// marked literals.
+TEST(CatalogueCheckTest, SourceWalkGivesEachTextTheContextItIsTranslatedIn)
+{
+    const QString root = QStringLiteral(NURVO_SOURCE_DIR "/tests/app/translations/sources");
+    std::vector<Catalogue> found;
+    QString error;
+    ASSERT_TRUE(sourceMessages(root, {{QStringLiteral("lib")}, {QStringLiteral("app")}}, found, error))
+        << error.toStdString();
+    ASSERT_EQ(found.size(), 2u);
+    const auto listed = [](const Catalogue& catalogue) {
+        QStringList all;
+        for (const auto& [context, messages] : catalogue) {
+            for (const auto& [key, message] : messages)
+                all << where(context, key);
+        }
+        return all;
+    };
+    const QStringList library{
+        "[Demo::Inner::Panel] \"Class text again\"",
+        "[Demo::Inner::Panel] \"Panel title\"",
+        "[LibTexts] \"Function text\"",
+        "[Names] \"First\"",
+        "[Names] \"Second | plural\"",
+        "[PanelForm] \"Lambda text\"",
+        "[TwoStep] \"Two-step text\"",
+    };
+    const QStringList editor{
+        "[DemoFormClass] \"Form label\"",
+        "[DemoFormClass] \"Form window\"",
+        "[Editor] \"Plain call\"",
+        "[LibTexts] \"Editor text\"",
+        "[QFileDialog] \"New Folder\"",
+    };
+    EXPECT_EQ(listed(found[0]), library) << listed(found[0]).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(listed(found[1]), editor) << listed(found[1]).join(QLatin1Char('\n')).toStdString();
+
+    // Against the fixture catalogue: only the texts it lacks, Qt's own catalogue consulted.
+    Catalogue catalogue;
+    ASSERT_TRUE(readCatalogue(root + QStringLiteral("/catalogue_de.ts"), catalogue, error)) << error.toStdString();
+    QTranslator qt;
+    ASSERT_TRUE(qt.load(QStringLiteral(":/translate/Translations/qt_de.qm")));
+    QStringList missing = notInCatalogues(found[1], {&catalogue}, qt);
+    missing << notInCatalogues(found[0], {&catalogue}, qt);
+    const QStringList expected{
+        "not in the catalogue [DemoFormClass] \"Form window\"",
+        "marked vanished but still in the sources [Editor] \"Plain call\"",
+        "not in the catalogue [Demo::Inner::Panel] \"Class text again\"",
+        "not in the catalogue [Names] \"First\"",
+    };
+    EXPECT_EQ(missing, expected) << missing.join(QLatin1Char('\n')).toStdString();
+}
+
+// Writes a failing report next to the test results as `name`; a passing run removes the old one.
+void writeReport(const QString& name, const QStringList& report)
+{
+    const QString path = QStringLiteral(NURVO_ARTEFACT_DIR "/") + name;
+    QFile::remove(path);
+    if (report.isEmpty())
+        return;
+    QDir().mkpath(QStringLiteral(NURVO_ARTEFACT_DIR));
+    QFile out(path);
+    if (out.open(QIODevice::WriteOnly | QIODevice::Text))
+        QTextStream(&out) << report.join(QLatin1Char('\n')) << '\n';
+}
+
 class CatalogueTest : public ::testing::TestWithParam<const char*>
 {
 };
@@ -204,14 +515,48 @@ TEST_P(CatalogueTest, ProductAndLibraryCataloguesAreCompleteAndBuilt)
             report << QStringLiteral("  ") + line;
     }
 
-    const QString reportFile = QStringLiteral(NURVO_ARTEFACT_DIR "/catalogue-%1.txt").arg(language);
-    QFile::remove(reportFile);
-    if (!report.isEmpty()) {
-        QDir().mkpath(QStringLiteral(NURVO_ARTEFACT_DIR));
-        QFile out(reportFile);
-        if (out.open(QIODevice::WriteOnly | QIODevice::Text))
-            QTextStream(&out) << report.join(QLatin1Char('\n')) << '\n';
-    }
+    writeReport(QStringLiteral("catalogue-%1.txt").arg(language), report);
+    EXPECT_TRUE(report.isEmpty()) << report.join(QLatin1Char('\n')).toStdString();
+}
+
+// Every text the forms and the sources hand to a translator is in the language's catalogues: a
+// library text in the library's, an editor text in the editor's or the library's (the editor
+// installs both), unless Qt's own catalogue has it. Entries the sources no longer use may stay.
+TEST_P(CatalogueTest, EveryTextOfTheSourcesIsInTheCatalogues)
+{
+    AppInstance app;
+    const QString language = QString::fromLatin1(GetParam());
+    const QStringList library = QStringLiteral(NURVO_LIBRARY_TEXT_FOLDERS).split(QLatin1Char(','));
+    const QStringList editor = QStringLiteral(NURVO_EDITOR_TEXT_FOLDERS).split(QLatin1Char(','));
+    std::vector<Catalogue> code;
+    QString error;
+    ASSERT_TRUE(sourceMessages(QStringLiteral(NURVO_SOURCE_DIR), {library, editor}, code, error)) << error.toStdString();
+    // The sources are read at all: each side has texts in well over ten contexts.
+    ASSERT_GT(code[0].size(), 10u);
+    ASSERT_GT(code[1].size(), 10u);
+
+    Catalogue libraryCatalogue, editorCatalogue;
+    ASSERT_TRUE(readCatalogue(cataloguePath(kCatalogues, "nurvolib", language), libraryCatalogue, error))
+        << error.toStdString();
+    ASSERT_TRUE(readCatalogue(cataloguePath(kCatalogues, "palvorine", language), editorCatalogue, error))
+        << error.toStdString();
+    // English has no Qt catalogue of its own; Qt's texts are the ones its German one translates.
+    QTranslator qt;
+    const QString qtLanguage = language == QLatin1String("en") ? QStringLiteral("de") : language;
+    ASSERT_TRUE(qt.load(QStringLiteral(":/translate/Translations/qt_%1.qm").arg(qtLanguage)));
+
+    QStringList report;
+    const auto add = [&](const char* name, const QStringList& found) {
+        if (found.isEmpty())
+            return;
+        report << QStringLiteral("%1_%2.ts: %3 to add").arg(QLatin1String(name), language).arg(found.size());
+        for (const QString& line : found)
+            report << QStringLiteral("  ") + line;
+    };
+    add("nurvolib", notInCatalogues(code[0], {&libraryCatalogue}, qt));
+    add("palvorine", notInCatalogues(code[1], {&editorCatalogue, &libraryCatalogue}, qt));
+
+    writeReport(QStringLiteral("catalogue-sources-%1.txt").arg(language), report);
     EXPECT_TRUE(report.isEmpty()) << report.join(QLatin1Char('\n')).toStdString();
 }
 
