@@ -203,6 +203,11 @@ public slots:
     void hostLoadFinishEvent();
     void saveChanges();
 
+private slots:
+    // The tool keys Q, E, R, H and Z: the key's button's tool becomes current, as a click on
+    // the button makes it, and stays current when it already is.
+    void selectToolOfKey();
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

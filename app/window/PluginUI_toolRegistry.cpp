@@ -75,11 +75,11 @@ void PluginUI::registerHotkeys()
     hotKeyList.emplace_back(btnUndo, QT_TRANSLATE_NOOP("HotkeysUI", "Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
     hotKeyList.emplace_back(btnRedo, QT_TRANSLATE_NOOP("HotkeysUI", "Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y));
     hotKeyList.emplace_back(btnSelQuickTool, QT_TRANSLATE_NOOP("HotkeysUI", "Quick Selection"),
-                            QKeySequence(Qt::Key_Q));
+                            QKeySequence(Qt::Key_Q), this, SLOT(selectToolOfKey()));
     hotKeyList.emplace_back(btnSelectMenu, QT_TRANSLATE_NOOP("HotkeysUI", "Next Selection Tool"),
                             QKeySequence(Qt::Key_V), this, SLOT(RotateSelectTool()));
     hotKeyList.emplace_back(btnSelEraseTool, QT_TRANSLATE_NOOP("HotkeysUI", "Select Eraser"),
-                            QKeySequence(Qt::Key_E));
+                            QKeySequence(Qt::Key_E), this, SLOT(selectToolOfKey()));
     // No button shows these three; the selection tools' context menus find them by name.
     hotKeyList.emplace_back(nullptr, QT_TRANSLATE_NOOP("HotkeysUI", "Deselect"), QKeySequence(Qt::CTRL | Qt::Key_D),
                             this, SLOT(DeSelect()));
@@ -88,10 +88,25 @@ void PluginUI::registerHotkeys()
     hotKeyList.emplace_back(nullptr, QT_TRANSLATE_NOOP("HotkeysUI", "Inverse select"),
                             QKeySequence(Qt::CTRL | Qt::Key_I), this, SLOT(InverseSelect()));
     hotKeyList.emplace_back(btnRestoreBrush, QT_TRANSLATE_NOOP("HotkeysUI", "Restore Brush"),
-                            QKeySequence(Qt::Key_R));
-    hotKeyList.emplace_back(btnHandTool, QT_TRANSLATE_NOOP("HotkeysUI", "Hand"), QKeySequence(Qt::Key_H));
-    hotKeyList.emplace_back(btnZoomTool, QT_TRANSLATE_NOOP("HotkeysUI", "Zoom"), QKeySequence(Qt::Key_Z));
+                            QKeySequence(Qt::Key_R), this, SLOT(selectToolOfKey()));
+    hotKeyList.emplace_back(btnHandTool, QT_TRANSLATE_NOOP("HotkeysUI", "Hand"), QKeySequence(Qt::Key_H), this,
+                            SLOT(selectToolOfKey()));
+    hotKeyList.emplace_back(btnZoomTool, QT_TRANSLATE_NOOP("HotkeysUI", "Zoom"), QKeySequence(Qt::Key_Z), this,
+                            SLOT(selectToolOfKey()));
     initApplicationHotkeys(this);
+}
+
+void PluginUI::selectToolOfKey()
+{
+    for (const s_actionDef& def : hotKeyList) {
+        if (def.action != sender())
+            continue;
+        // A click on the checked button of the current tool leaves no tool; its key keeps it.
+        auto* button = qobject_cast<QAbstractButton*>(def.object);
+        if (button && !button->isChecked())
+            button->click();
+        return;
+    }
 }
 
 void PluginUI::releaseHotkeys()

@@ -6,6 +6,7 @@
 #include "dataview/ImageWindow.h"
 #include "dataview/ImageWindowLayout.h"
 #include "dataview/Navigator.h"
+#include "document/scenegraph/SceneGraph.h"
 #include "document/workspace/UndoRedoTree.h"
 #include "gpu/viewport/FastViewport.h"
 #include "gui/NurvoStyledPushBTab.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFileOpenEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStatusTipEvent>
@@ -82,6 +84,73 @@ int currentTool(const PluginUI& w)
 
 enum { Quick = 1, Eraser = 2, Rectangle = 3, Ellipse = 4, Freelines = 5, Polylines = 6, Restore = 7, Hand = 9, Zoom = 10 };
 
+bool waitFor(const std::function<bool()>& done, int ms = 30000)
+{
+    for (int waited = 0; !done() && waited < ms; waited += 10)
+        QTest::qWait(10);
+    return done();
+}
+
+// A key as the user types it: to whichever widget of the window has the keyboard.
+void typeKey(PluginUI& w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused && w.isAncestorOf(focused) ? focused : &w, key, modifiers);
+}
+
+// A left-button drag in the image window's shown viewport, from `from` to `to` in eight moves.
+void dragInView(PluginUI& w, QPoint from, QPoint to)
+{
+    QWidget* viewport = w.mainView->ActiveViewport();
+    const auto send = [viewport](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, QPointF(at), QPointF(viewport->mapToGlobal(at)), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &e);
+    };
+    send(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int s = 1; s <= 8; ++s) {
+        send(QEvent::MouseMove, from + (to - from) * s / 8, Qt::NoButton, Qt::LeftButton);
+        QTest::qWait(1);
+    }
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
+
+// The window as the user sees it once the work space has composed the view: the form grabbed,
+// with the image window's viewport frame, once two frames in a row agree, painted over it.
+QImage windowShot(PluginUI& w, QImage* viewFrame = nullptr)
+{
+    waitFor([&w] { return w.workSpace.SceneGraph().State() == 4 && w.workSpace.SceneGraph().PassCount() == -1; });
+    Nurvo::GPU::FastViewport* viewport = w.mainView->ActiveViewport();
+    QImage frame = viewport->grabFramebuffer();
+    for (int i = 0; i < 20; ++i) {
+        const QImage next = viewport->grabFramebuffer();
+        if (next == frame)
+            break;
+        frame = next;
+    }
+    QImage shot = w.grab().toImage();
+    QPainter painter(&shot);
+    painter.drawImage(QRect(viewport->mapTo(&w, QPoint(0, 0)), viewport->size()), frame);
+    painter.end();
+    if (viewFrame)
+        *viewFrame = frame.convertToFormat(QImage::Format_ARGB32);
+    return shot;
+}
+
+// Writes a checkerboard photo and loads it as the user opens a file, Lab copy and all.
+void loadCheckerPhoto(PluginUI& w, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, ((x / 40 + y / 40) & 1) ? qRgb(220, 200, 180) : qRgb(40, 60, 90));
+    const QString path = Nurvo::Test::TestEnvironment::root() + QStringLiteral("/checker.png");
+    ASSERT_TRUE(image.save(path));
+    w.loadImage(path);
+    ASSERT_TRUE(waitFor([&w] { return !w.loadBusy; }));
+    ASSERT_TRUE(w.workSpace.Document());
+}
+
 TEST(ToolsViewKeysTest, ButtonsMenuAndKeysMakeOneToolCurrent)
 {
     AppInstance::resetStore({});
@@ -123,7 +192,9 @@ TEST(ToolsViewKeysTest, ButtonsMenuAndKeysMakeOneToolCurrent)
         {"R", [&] { QTest::keyClick(&w, Qt::Key_R); }, Restore, false},
         {"H", [&] { QTest::keyClick(&w, Qt::Key_H); }, Hand, false},
         {"Z", [&] { QTest::keyClick(&w, Qt::Key_Z); }, Zoom, false},
-        {"Z again", [&] { QTest::keyClick(&w, Qt::Key_Z); }, 0, false},
+        // A click on the checked button leaves no tool; the tool's key keeps it.
+        {"Z again", [&] { QTest::keyClick(&w, Qt::Key_Z); }, Zoom, false},
+        {"zoom button", [&] { QTest::mouseClick(w.btnZoomTool, Qt::LeftButton); }, 0, false},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -162,6 +233,90 @@ TEST(ToolsViewKeysTest, ButtonsMenuAndKeysMakeOneToolCurrent)
     // The menu's choice became the button's face.
     EXPECT_EQ(menu->defaultAction(), entryOf(w, Ellipse).menuAction);
     EXPECT_EQ(w.btnSelectMenu->icon().cacheKey(), entryOf(w, Ellipse).menuAction->icon().cacheKey());
+}
+
+// Pressing a tool's key again keeps its tool: the second press of Q used to switch the quick
+// selection off, and the drag after it did nothing.
+TEST(ToolsViewKeysTest, EachToolKeyPressedTwiceLeavesItsToolActiveAndADragActs)
+{
+    AppInstance::resetStore({});
+    FocusedEditor editor;
+    ASSERT_TRUE(editor.ready);
+    PluginUI& w = *editor.window;
+    loadCheckerPhoto(w, 800, 600);
+    // The restore brush restores the source where the layer differs from it, as after a covering.
+    Nurvo::Test::Rgb red(800, 600);
+    for (std::size_t i = 0; i < red.bytes.size(); i += 3)
+        red.bytes[i] = 250;
+    w.dataProvider.sourcePyramid = Nurvo::Test::planeOf(red, Nurvo::Test::srgbProfile());
+    w.dataProvider.sourcePyramid.setProfile(Nurvo::Test::srgbProfile());
+    // At 200 % the photo is larger than the view, so the hand has room to pan.
+    w.mainView->SetImageZoom(2.0, true);
+    QTest::qWait(20);
+
+    enum Effect { NewStep, Pans, Zooms };
+    struct Row
+    {
+        const char* what;
+        Qt::Key key;
+        int tool;
+        bool selectAllFirst; // the eraser needs a selection to take from
+        Effect effect;
+    };
+    const Row rows[] = {
+        {"Q", Qt::Key_Q, Quick, false, NewStep},
+        // The rectangle's key steps through the shapes: the second V gives the ellipse.
+        {"V", Qt::Key_V, Ellipse, false, NewStep},
+        {"E", Qt::Key_E, Eraser, true, NewStep},
+        {"R", Qt::Key_R, Restore, false, NewStep},
+        {"H", Qt::Key_H, Hand, false, Pans},
+        {"Z", Qt::Key_Z, Zoom, false, Zooms},
+    };
+    QWidget* viewport = w.mainView->ActiveViewport();
+    ASSERT_NE(viewport, nullptr);
+    const QPoint centre = viewport->rect().center();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        typeKey(w, row.selectAllFirst ? Qt::Key_A : Qt::Key_D, Qt::ControlModifier);
+        ASSERT_TRUE(waitFor([&w] { return !w.workSpace.InTransaction(); }));
+
+        typeKey(w, row.key);
+        typeKey(w, row.key);
+        ASSERT_EQ(currentTool(w), row.tool);
+        EXPECT_TRUE(qobject_cast<QAbstractButton*>(entryOf(w, row.tool).button)->isChecked());
+        ASSERT_EQ(w.mainView->Tool(), entryOf(w, row.tool).tool);
+
+        const int steps = Nurvo::Test::stepNames(w).size();
+        const auto pivot = w.mainView->ImagePivot();
+        const double zoom = w.mainView->ImageZoom();
+        dragInView(w, centre - QPoint(60, 40), centre + QPoint(60, 40));
+        switch (row.effect) {
+        case NewStep:
+            EXPECT_TRUE(waitFor([&] {
+                return Nurvo::Test::stepNames(w).size() == steps + 1 && !w.workSpace.InTransaction();
+            })) << Nurvo::Test::stepNames(w).join(QLatin1String(", ")).toStdString();
+            break;
+        case Pans:
+            EXPECT_TRUE(waitFor([&] {
+                const auto now = w.mainView->ImagePivot();
+                return now.x != pivot.x || now.y != pivot.y;
+            }));
+            break;
+        case Zooms:
+            EXPECT_TRUE(waitFor([&] { return w.mainView->ImageZoom() > zoom; }));
+            break;
+        }
+        QImage frame;
+        const QImage shot = windowShot(w, &frame);
+        QDir().mkpath(QStringLiteral(NURVO_ARTEFACT_DIR));
+        EXPECT_TRUE(shot.save(QStringLiteral(NURVO_ARTEFACT_DIR "/ToolKeyTwice-%1.png").arg(QLatin1String(row.what))));
+        if (row.tool == Restore) {
+            // The stroke's middle shows the red source the brush brought back.
+            const QColor restored = frame.pixelColor(centre * frame.width() / viewport->width());
+            EXPECT_GT(restored.red(), 200) << restored.name().toStdString();
+            EXPECT_LT(restored.green(), 60) << restored.name().toStdString();
+        }
+    }
 }
 
 TEST(ToolsViewKeysTest, WithoutADocumentTheButtonIsDownButTheImageWindowGetsNoTool)
