@@ -17,6 +17,8 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QStyle>
@@ -235,6 +237,14 @@ void PluginUI::setUpPanels()
     coveringJob.initConstData();
     workSpace.SetImageWindow(mainView);
     workSpace.SetNavigator(mainNavigator);
+    // A click leaves the keyboard in the navigator's zoom box, whose line edit takes the tool
+    // keys as text: a picked zoom hands it back to the image window, after the navigator's own
+    // queued zoom.
+    if (auto* zoomBox = mainNavigator->findChild<QComboBox*>(QStringLiteral("ZoomEdit"))) {
+        connect(zoomBox, SIGNAL(activated(int)), this, SLOT(giveKeysToImageWindow()), Qt::QueuedConnection);
+        if (QLineEdit* typed = zoomBox->lineEdit())
+            connect(typed, SIGNAL(returnPressed()), this, SLOT(giveKeysToImageWindow()), Qt::QueuedConnection);
+    }
 
     splitPanel = new GUI::SplitPanel(toolsPanel);
     splitPanel->MakePanel(toolsPanel, mainView, QString());

@@ -207,6 +207,8 @@ private slots:
     // The tool keys Q, E, R, H and Z: the key's button's tool becomes current, as a click on
     // the button makes it, and stays current when it already is.
     void selectToolOfKey();
+    // Gives the keyboard to the image window's shown viewport.
+    void giveKeysToImageWindow();
 
 protected:
     bool event(QEvent* event) override;

@@ -297,6 +297,12 @@ void PluginUI::zoomFitToView()
 
 void PluginUI::zoomScaleToOne() { mainView->Reset(); }
 
+void PluginUI::giveKeysToImageWindow()
+{
+    QWidget* view = mainView->ActiveViewport();
+    (view ? view : static_cast<QWidget*>(mainView))->setFocus(Qt::OtherFocusReason);
+}
+
 void PluginUI::zoomInit()
 {
     if (!splitViewReady) {

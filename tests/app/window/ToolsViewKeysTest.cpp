@@ -16,10 +16,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileOpenEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QAbstractItemView>
 #include <QPainter>
 #include <QScreen>
 #include <QSignalSpy>
@@ -316,6 +319,75 @@ TEST(ToolsViewKeysTest, EachToolKeyPressedTwiceLeavesItsToolActiveAndADragActs)
             EXPECT_GT(restored.red(), 200) << restored.name().toStdString();
             EXPECT_LT(restored.green(), 60) << restored.name().toStdString();
         }
+    }
+}
+
+// The navigator's zoom box keeps the focus a click gave it, and its line edit takes letters as
+// text: once a zoom is picked there, the keyboard goes back to the image window, so the next tool
+// key is a tool key again.
+TEST(ToolsViewKeysTest, ToolKeysWorkAgainOnceAZoomIsPickedInTheNavigator)
+{
+    AppInstance::resetStore({});
+    FocusedEditor editor;
+    ASSERT_TRUE(editor.ready);
+    PluginUI& w = *editor.window;
+    loadCheckerPhoto(w, 800, 600);
+    auto* box = w.mainNavigator->findChild<QComboBox*>(QStringLiteral("ZoomEdit"));
+    ASSERT_NE(box, nullptr);
+    QLineEdit* edit = box->lineEdit();
+    ASSERT_NE(edit, nullptr);
+
+    struct Row
+    {
+        const char* what;
+        std::function<void()> pick;
+        double zoom;
+        Qt::Key key;
+        int tool;
+    };
+    const Row rows[] = {
+        {"chosen from the list",
+         [&] {
+             QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(box->width() - 6, box->height() / 2));
+             ASSERT_TRUE(waitFor([box] { return box->view()->isVisible(); }));
+             // The pointer goes over the item (the popup takes a release only once it has moved
+             // away from the opening click), then presses and lets go there.
+             const QModelIndex item = box->model()->index(box->findText(QStringLiteral("50%")), 0);
+             QWidget* list = box->view()->viewport();
+             const QPoint at = box->view()->visualRect(item).center();
+             QTest::mouseMove(list, at);
+             QMouseEvent over(QEvent::MouseMove, QPointF(at), QPointF(list->mapToGlobal(at)), Qt::NoButton,
+                              Qt::NoButton, Qt::NoModifier);
+             QApplication::sendEvent(list, &over);
+             QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, at);
+         },
+         0.5, Qt::Key_Q, Quick},
+        {"typed and confirmed",
+         [&] {
+             QTest::keyClick(edit, Qt::Key_End);
+             for (int i = 0; i < 8; ++i)
+                 QTest::keyClick(edit, Qt::Key_Backspace);
+             QTest::keyClicks(edit, QStringLiteral("150"));
+             QTest::keyClick(edit, Qt::Key_Return);
+         },
+         1.5, Qt::Key_H, Hand},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        // The box is its line edit's focus proxy.
+        ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == box; }));
+        row.pick();
+        ASSERT_TRUE(waitFor([&] { return std::abs(w.mainView->ImageZoom() - row.zoom) < 1e-9; }))
+            << w.mainView->ImageZoom();
+        EXPECT_TRUE(waitFor([&] { return QApplication::focusWidget() == w.mainView->ActiveViewport(); }))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+        typeKey(w, row.key);
+        EXPECT_EQ(currentTool(w), row.tool);
+        EXPECT_EQ(w.mainView->Tool(), entryOf(w, row.tool).tool);
+        QDir().mkpath(QStringLiteral(NURVO_ARTEFACT_DIR));
+        EXPECT_TRUE(windowShot(w).save(
+            QStringLiteral(NURVO_ARTEFACT_DIR "/ToolKeyAfterZoomBox-%1.png").arg(QString::fromLatin1(row.what).section(QLatin1Char(' '), 0, 0))));
     }
 }
 
