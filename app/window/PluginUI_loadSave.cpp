@@ -1,6 +1,7 @@
 // Opening an image file as the window's document and writing the covered result to a file,
 // each on a worker thread of its own while the window keeps painting.
 #include "app/window/PluginUI.h"
+#include "app/window/FileErrorBox.h"
 #include "datastorage/base/EventLoop.h"
 
 #include "dataview/ImageWindow.h"
@@ -12,12 +13,10 @@
 #include "fileformat/FileFormatManager.h"
 #include "fileformat/FileSaveOptionsBase.h"
 #include "gui/docking/RollupBar.h"
-#include "services/AppVars.h"
 #include "services/NurvoApplication.h"
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
@@ -202,7 +201,7 @@ void PluginUI::loadFinishEvent()
 
     endFileWork();
     if (!error.isEmpty())
-        QMessageBox::information(this, AppVars::titleWithVersion(), error, QMessageBox::Ok);
+        showFileErrorBox(this, error, loadThread->fileName);
 
     loadThread->snapshots.clear();
     loadBusy = false;
@@ -261,7 +260,8 @@ void PluginUI::saveFinishEvent()
         setCurrentLoadPath(formatManager->SavedFileName());
         resultSaved = true;
     } else if (!canceled) {
-        QMessageBox::information(this, AppVars::titleWithVersion(), formatManager->LastError(), QMessageBox::Ok);
+        showFileErrorBox(this, formatManager->LastError(),
+                         saveThread->saveOptions ? saveThread->saveOptions->fileName : QString());
     }
 
     saveThread->saveOptions.reset();

@@ -61,6 +61,7 @@ public:
         QString className;
         QString title;
         QString text; // a message box's text, else the first label's
+        QString informativeText; // a message box's
         QMessageBox::Icon icon = QMessageBox::NoIcon;
     };
 
@@ -101,6 +102,7 @@ private:
         s.title = modal->windowTitle();
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             s.text = box->text();
+            s.informativeText = box->informativeText();
             s.icon = box->icon();
         } else if (auto* label = modal->findChild<QLabel*>()) {
             s.text = label->text();

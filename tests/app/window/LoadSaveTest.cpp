@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
@@ -327,6 +328,77 @@ TEST_F(LoadSaveTest, AFailedOrRefusedLoadLeavesThePreviousDocumentAlone)
     // The window still opens the next file.
     loadAndWait(w, other);
     EXPECT_EQ(w.fileName, QStringLiteral("other.png"));
+}
+
+// A box about a file that failed says which file, and warns rather than informs.
+TEST_F(LoadSaveTest, AFailedLoadOrSaveNamesItsFileInAWarningBox)
+{
+    const QString notAnImage = pathOf(QStringLiteral("notes.png"));
+    writeBytes(notAnImage, "a few words, no picture");
+    // A bitmap header of 20000 x 20000 pixels, more than a plane may hold.
+    QByteArray bmp("BM", 2);
+    const auto le = [&bmp](quint32 v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            bmp.append(char((v >> (8 * i)) & 0xff));
+    };
+    le(54 + 64, 4), le(0, 4), le(54, 4);
+    le(40, 4), le(20000, 4), le(20000, 4), le(1, 2), le(24, 2), le(0, 4), le(0, 4), le(2835, 4), le(2835, 4),
+        le(0, 4), le(0, 4);
+    bmp.append(QByteArray(64, '\0'));
+    const QString huge = pathOf(QStringLiteral("huge.bmp"));
+    writeBytes(huge, bmp);
+    const QString notAFolder = pathOf(QStringLiteral("plain-file"));
+    writeBytes(notAFolder, "a file where a folder is expected");
+
+    struct Case
+    {
+        const char* name;
+        bool save;
+        QString file;
+        QString text; // empty: the format manager's last error
+    };
+    const Case cases[] = {
+        {"not an image", false, notAnImage, QStringLiteral("Bad File Format")},
+        {"too large to hold", false, huge, QStringLiteral("Image size is not supported!")},
+        {"saved into a plain file", true, notAFolder + QStringLiteral("/saved.png"), QString()},
+    };
+    Editor editor;
+    PluginUI& w = editor.w();
+    loadAndWait(w, writePicture(QStringLiteral("photo.png"), 40, 30, 5));
+    ASSERT_TRUE(w.workSpace.Document());
+    QString target;
+    SaveFileDialog::setTestHook([&target](const SaveFileDialog&) { return SaveFileDialog::Answer{target, nullptr}; });
+    // The box over the window, as the user sees it.
+    QImage shot;
+    editor.modals.onModal = [&shot, &w](QWidget* modal) {
+        shot = w.grab().toImage();
+        QPainter painter(&shot);
+        painter.drawPixmap(modal->geometry().topLeft() - w.geometry().topLeft(), modal->grab());
+    };
+    QDir().mkpath(QStringLiteral(NURVO_ARTEFACT_DIR));
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor.modals.seen.clear();
+        if (c.save) {
+            target = c.file;
+            w.resultReady = true;
+            EXPECT_FALSE(w.saveImageAndWait());
+        } else {
+            loadAndWait(w, c.file);
+        }
+        ASSERT_EQ(editor.modals.seen.size(), 1u);
+        const Nurvo::Test::ModalAnswerer::Seen& box = editor.modals.seen[0];
+        EXPECT_EQ(box.className, QStringLiteral("QMessageBox"));
+        EXPECT_EQ(box.title, kBoxTitle);
+        EXPECT_EQ(box.text, c.text.isEmpty() ? w.formatManager->LastError() : c.text);
+        EXPECT_FALSE(box.text.isEmpty());
+        EXPECT_EQ(box.informativeText.toStdString(), QDir::toNativeSeparators(c.file).toStdString());
+        EXPECT_EQ(box.icon, QMessageBox::Warning);
+        EXPECT_TRUE(shot.save(QStringLiteral(NURVO_ARTEFACT_DIR "/FileErrorBox-%1.png")
+                                  .arg(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')))));
+    }
+    EXPECT_EQ(w.fileName, QStringLiteral("photo.png"));
 }
 
 TEST_F(LoadSaveTest, TheOpenRequestAndADoubleClickOnTheEmptyImageAreaReachTheLoad)

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace Nurvo {
+
+// The main window's box about a file it could not open or write: the reason as the text (kept as
+// the format manager or the caller words it), the file's path as the informative text, the
+// warning icon, an Ok button and the program's title. Modal; returns when it is closed.
+void showFileErrorBox(QWidget* parent, const QString& reason, const QString& path);
+
+} // namespace Nurvo
