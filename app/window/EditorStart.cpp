@@ -1,8 +1,13 @@
 #include "app/window/EditorStart.h"
 
+#include "app/window/FileErrorBox.h"
 #include "app/window/PluginUI.h"
+#include "fileformat/dialog/NurvoFileDialog.h"
 #include "services/NurvoApplication.h"
+#include "services/platform/CommandLineFiles.h"
 #include "style/themes/StyleManager.h"
+
+#include <QFileInfo>
 
 namespace Nurvo {
 
@@ -13,6 +18,13 @@ std::unique_ptr<PluginUI> startEditor(NurvoApplication& app)
 
     auto window = std::make_unique<PluginUI>(nullptr);
     window->setVisible(true);
+
+    // The application object passes on only the named files that exist; a name that names no
+    // file is said so, in the open dialog's words, before the others load.
+    using Document::FileFormat::NurvoFileDialog;
+    for (const QString& path : Platform::CommandLineFiles::paths(app.arguments()))
+        if (!QFileInfo::exists(path))
+            showFileErrorBox(window.get(), NurvoFileDialog::fileNotFoundText(QFileInfo(path).fileName()), path);
 
     QObject::connect(&app, SIGNAL(lastWindowClosed()), &app, SLOT(quit()));
     app.postEventsOpenFileFromParams(window.get());

@@ -73,6 +73,8 @@ public:
     static QString getEnvironmentVariable(const QString& string);
     // The folder last given to setDirectory by any dialog of the process.
     static QString lastVisitedDirectory();
+    // What the dialog says of a typed name that names no file; `fileName` without its folder.
+    static QString fileNotFoundText(const QString& fileName);
 
     QByteArray saveState() const;
     bool restoreState(const QByteArray& state);

@@ -371,9 +371,7 @@ void NurvoFileDialog::accept()
         if (!info.exists())
             info.setFile(getEnvironmentVariable(file));
         if (!info.exists()) {
-            const QString message = QCoreApplication::translate(
-                "FileFormat", "%1\nFile not found.\nPlease verify the correct file name was given.").arg(info.fileName());
-            QMessageBox::warning(this, windowTitle(), message, QMessageBox::Ok);
+            QMessageBox::warning(this, windowTitle(), fileNotFoundText(info.fileName()), QMessageBox::Ok);
             return;
         }
         if (info.isDir()) {
@@ -383,6 +381,12 @@ void NurvoFileDialog::accept()
         }
     }
     finish(files);
+}
+
+QString NurvoFileDialog::fileNotFoundText(const QString& fileName)
+{
+    return QCoreApplication::translate("FileFormat", "%1\nFile not found.\nPlease verify the correct file name was given.")
+        .arg(fileName);
 }
 
 void NurvoFileDialog::_q_fileRenamed(const QString& path, const QString& oldName, const QString& newName)

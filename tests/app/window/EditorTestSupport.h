@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 
@@ -136,6 +137,19 @@ private:
     QTimer timer;
     QWidget* current = nullptr;
 };
+
+// A modal box or dialog over the window it belongs to, as the user sees it; the window alone when
+// the modal has none.
+inline QImage shotWithModal(QWidget* modal)
+{
+    QWidget* window = modal->parentWidget() ? modal->parentWidget()->window() : modal;
+    QImage shot = window->grab().toImage();
+    if (window != modal) {
+        QPainter painter(&shot);
+        painter.drawPixmap(modal->geometry().topLeft() - window->geometry().topLeft(), modal->grab());
+    }
+    return shot;
+}
 
 // Puts `photo` into the window's work space as a freshly loaded document would be, with the
 // source pyramid the covering reads.

@@ -20,7 +20,6 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
@@ -370,11 +369,7 @@ TEST_F(LoadSaveTest, AFailedLoadOrSaveNamesItsFileInAWarningBox)
     SaveFileDialog::setTestHook([&target](const SaveFileDialog&) { return SaveFileDialog::Answer{target, nullptr}; });
     // The box over the window, as the user sees it.
     QImage shot;
-    editor.modals.onModal = [&shot, &w](QWidget* modal) {
-        shot = w.grab().toImage();
-        QPainter painter(&shot);
-        painter.drawPixmap(modal->geometry().topLeft() - w.geometry().topLeft(), modal->grab());
-    };
+    editor.modals.onModal = [&shot](QWidget* modal) { shot = Nurvo::Test::shotWithModal(modal); };
     QDir().mkpath(QStringLiteral(NURVO_ARTEFACT_DIR));
 
     for (const Case& c : cases) {

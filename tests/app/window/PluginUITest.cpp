@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileOpenEvent>
+#include <QImage>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSignalSpy>
@@ -340,6 +341,41 @@ TEST_F(PluginUITest, FilesNamedAtStartReachTheShownWindowInOrder)
     EXPECT_TRUE(spy.requests[0].windowVisible);
     EXPECT_TRUE(spy.requests[1].windowVisible);
     EXPECT_TRUE(run.app->pendingOpenFiles.isEmpty());
+    run.finish();
+}
+
+// A name on the command line that names no file is said so by name, as the open dialog says it;
+// the window still opens and the files that exist still reach it.
+TEST_F(PluginUITest, AMissingFileNamedAtStartIsReportedByName)
+{
+    const QString missing = TestEnvironment::root() + QStringLiteral("/missing photo.png");
+    const QString present = TestEnvironment::root() + QStringLiteral("/present.png");
+    QImage picture(16, 12, QImage::Format_RGB32);
+    picture.fill(qRgb(200, 120, 40));
+    ASSERT_TRUE(picture.save(present));
+    QFile::remove(missing);
+
+    EditorRun run({missing, present});
+    QImage shot;
+    run.modals.onModal = [&shot](QWidget* modal) { shot = Nurvo::Test::shotWithModal(modal); };
+    OpenSpy spy;
+    run.window = Nurvo::startEditor(*run.app.get());
+    run.window->installEventFilter(&spy);
+    PluginUI& w = *run.window;
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.fileName == QStringLiteral("present.png") && !w.loadBusy; }, 20000));
+
+    ASSERT_EQ(run.modals.seen.size(), 1u);
+    const Nurvo::Test::ModalAnswerer::Seen& box = run.modals.seen[0];
+    EXPECT_EQ(box.title, QStringLiteral("NURVO Palvorine v.6.0"));
+    EXPECT_EQ(box.text.toStdString(), "missing photo.png\nFile not found.\nPlease verify the file name.");
+    EXPECT_EQ(box.informativeText.toStdString(), QDir::toNativeSeparators(missing).toStdString());
+    EXPECT_EQ(box.icon, QMessageBox::Warning);
+    ASSERT_EQ(spy.requests.size(), 1u);
+    EXPECT_EQ(spy.requests[0].file, present);
+    QDir().mkpath(QStringLiteral(NURVO_ARTEFACT_DIR));
+    EXPECT_TRUE(shot.save(QStringLiteral(NURVO_ARTEFACT_DIR "/PluginUI-missing-file-at-start.png")));
+
+    EXPECT_EQ(run.runUntilQuit(), 0);
     run.finish();
 }
 
