@@ -187,6 +187,10 @@ void PluginUI::selectMenuExec()
 
 void PluginUI::RotateSelectTool()
 {
+    // The menu's actions are live while the tool box is locked for a load, a save or a covering;
+    // the tool must wait as the buttons do.
+    if (!btnSelectMenu->isEnabled())
+        return;
     for (const sToolPanelEntry& entry : toolPanel) {
         if (!entry.active)
             continue;

@@ -456,6 +456,37 @@ TEST_F(LoadSaveTest, OpeningWhileALoadRunsDoesNothing)
     EXPECT_EQ(dialogs, 0);
 }
 
+// While a load runs the tool box is locked and the image window has no tool: no tool key may
+// change that, the selection-shape key included.
+TEST_F(LoadSaveTest, ToolKeysChangeNoToolWhileALoadRuns)
+{
+    const QString photo = writePicture(QStringLiteral("first.png"), 30, 30, 4);
+    Pipe pipe(QStringLiteral("slow.png"));
+    Editor editor;
+    PluginUI& w = editor.w();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    loadAndWait(w, photo);
+    QTest::keyClick(&w, Qt::Key_V);
+    const Nurvo::DataView::AbstractTool* rectangle = &w.rectangleSelection;
+    ASSERT_EQ(registryTool(w), rectangle);
+
+    w.loadImage(pipe.path);
+    ASSERT_TRUE(w.loadThread->isRunning());
+    for (const Qt::Key key : {Qt::Key_V, Qt::Key_Q, Qt::Key_E, Qt::Key_R, Qt::Key_H, Qt::Key_Z}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        QTest::keyClick(&w, key);
+        EXPECT_EQ(registryTool(w), rectangle);
+        EXPECT_EQ(w.mainView->Tool(), nullptr);
+    }
+    QDir().mkpath(QStringLiteral(NURVO_ARTEFACT_DIR));
+    EXPECT_TRUE(w.grab().save(QStringLiteral(NURVO_ARTEFACT_DIR "/LoadSave-tool-keys-during-load.png")));
+
+    pipe.release();
+    ASSERT_TRUE(waitFor([&w] { return !w.loadBusy; }));
+    EXPECT_EQ(w.mainView->Tool(), rectangle);
+}
+
 TEST_F(LoadSaveTest, QuittingDuringALoadCancelsItAndWaitsBeforeTheStateIsWritten)
 {
     Pipe pipe(QStringLiteral("endless.png"));
