@@ -98,8 +98,9 @@ void PluginUI::registerHotkeys()
 
 void PluginUI::selectToolOfKey()
 {
+    const QObject* key = sender();
     for (const s_actionDef& def : hotKeyList) {
-        if (def.action != sender())
+        if (def.action != key)
             continue;
         // A click on the checked button of the current tool leaves no tool; its key keeps it.
         auto* button = qobject_cast<QAbstractButton*>(def.object);

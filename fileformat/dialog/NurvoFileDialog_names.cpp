@@ -385,7 +385,8 @@ void NurvoFileDialog::accept()
 
 QString NurvoFileDialog::fileNotFoundText(const QString& fileName)
 {
-    return QCoreApplication::translate("FileFormat", "%1\nFile not found.\nPlease verify the correct file name was given.")
+    return QCoreApplication::translate("FileFormat",
+                                       "%1\nFile not found.\nPlease verify the correct file name was given.")
         .arg(fileName);
 }
 

@@ -14,6 +14,7 @@
 #include "services/Hotkeys.h"
 #include "services/ImageScale.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -22,7 +23,6 @@
 #include <QFileOpenEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QAbstractItemView>
 #include <QPainter>
 #include <QScreen>
 #include <QSignalSpy>
@@ -113,7 +113,7 @@ void dragInView(PluginUI& w, QPoint from, QPoint to)
     send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     for (int s = 1; s <= 8; ++s) {
         send(QEvent::MouseMove, from + (to - from) * s / 8, Qt::NoButton, Qt::LeftButton);
-        QTest::qWait(1);
+        QCoreApplication::processEvents();
     }
     send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
 }
@@ -255,7 +255,6 @@ TEST(ToolsViewKeysTest, EachToolKeyPressedTwiceLeavesItsToolActiveAndADragActs)
     w.dataProvider.sourcePyramid.setProfile(Nurvo::Test::srgbProfile());
     // At 200 % the photo is larger than the view, so the hand has room to pan.
     w.mainView->SetImageZoom(2.0, true);
-    QTest::qWait(20);
 
     enum Effect { NewStep, Pans, Zooms };
     struct Row
@@ -312,7 +311,8 @@ TEST(ToolsViewKeysTest, EachToolKeyPressedTwiceLeavesItsToolActiveAndADragActs)
         QImage frame;
         const QImage shot = windowShot(w, &frame);
         QDir().mkpath(QStringLiteral(NURVO_ARTEFACT_DIR));
-        EXPECT_TRUE(shot.save(QStringLiteral(NURVO_ARTEFACT_DIR "/ToolKeyTwice-%1.png").arg(QLatin1String(row.what))));
+        EXPECT_TRUE(
+            shot.save(QStringLiteral(NURVO_ARTEFACT_DIR "/ToolKeyTwice-%1.png").arg(QLatin1String(row.what))));
         if (row.tool == Restore) {
             // The stroke's middle shows the red source the brush brought back.
             const QColor restored = frame.pixelColor(centre * frame.width() / viewport->width());
@@ -355,7 +355,6 @@ TEST(ToolsViewKeysTest, ToolKeysWorkAgainOnceAZoomIsPickedInTheNavigator)
              const QModelIndex item = box->model()->index(box->findText(QStringLiteral("50%")), 0);
              QWidget* list = box->view()->viewport();
              const QPoint at = box->view()->visualRect(item).center();
-             QTest::mouseMove(list, at);
              QMouseEvent over(QEvent::MouseMove, QPointF(at), QPointF(list->mapToGlobal(at)), Qt::NoButton,
                               Qt::NoButton, Qt::NoModifier);
              QApplication::sendEvent(list, &over);
@@ -386,8 +385,8 @@ TEST(ToolsViewKeysTest, ToolKeysWorkAgainOnceAZoomIsPickedInTheNavigator)
         EXPECT_EQ(currentTool(w), row.tool);
         EXPECT_EQ(w.mainView->Tool(), entryOf(w, row.tool).tool);
         QDir().mkpath(QStringLiteral(NURVO_ARTEFACT_DIR));
-        EXPECT_TRUE(windowShot(w).save(
-            QStringLiteral(NURVO_ARTEFACT_DIR "/ToolKeyAfterZoomBox-%1.png").arg(QString::fromLatin1(row.what).section(QLatin1Char(' '), 0, 0))));
+        const QString first = QString::fromLatin1(row.what).section(QLatin1Char(' '), 0, 0);
+        EXPECT_TRUE(windowShot(w).save(QStringLiteral(NURVO_ARTEFACT_DIR "/ToolKeyAfterZoomBox-%1.png").arg(first)));
     }
 }
 
