@@ -131,9 +131,10 @@ void cVectorSelection::MarkPartialDirty(int, const DataStorage::DataPyramid*)
 
 void cVectorSelection::ClearPolyGroups()
 {
-    for (const sGroup& g : m_groups)
-        if (!g.screen.isEmpty())
-            m_erased.Include(g.screen);
+    // What the ants were drawn on, which is all the frames redrew for them.
+    for (const RectT<int>& r : m_antsArea)
+        m_erased.Include(r);
+    m_antsArea.clear();
     m_lastVisible = {};
     m_groups.clear();
     m_shapes.clear();
@@ -146,6 +147,7 @@ void cVectorSelection::ClearPolyGroups()
 
 void cVectorSelection::FillGroups(const std::vector<sPolyPoint>& outlines, int count)
 {
+    m_antsArea.clear();
     m_shapes.clear();
     m_groups.clear();
     const int size = int(outlines.size());
@@ -230,6 +232,78 @@ void cVectorSelection::Transform(const RectT<int>& visible, const RectT<int>&, c
         buildFewGroups(visible, T, d);
     else
         buildManyGroups(visible, T, d);
+    buildAntsArea();
+}
+
+void cVectorSelection::buildAntsArea()
+{
+    m_antsArea.clear();
+    RectT<int> box;
+    for (const sGroup& g : m_groups)
+        if (g.inUse())
+            box |= g.screen;
+    if (box.isEmpty())
+        return;
+    // Lines are drawn a 0.375 shift away from their points, one pixel wide; end points may
+    // lie on a group's far edge.
+    constexpr int pad = 2;
+    const auto cellDown = [](int v) { return v >= 0 ? v / AntsCell : -((-v + AntsCell - 1) / AntsCell); };
+    const int cx0 = cellDown(box.x0 - pad), cy0 = cellDown(box.y0 - pad);
+    const int cols = cellDown(box.x1 + pad) - cx0 + 1, rows = cellDown(box.y1 + pad) - cy0 + 1;
+    std::vector<unsigned char> marks(std::size_t(cols) * std::size_t(rows), 0);
+    const auto markBox = [&](float x0, float y0, float x1, float y1) {
+        const int c0 = std::max(0, cellDown(int(std::floor(x0)) - pad) - cx0);
+        const int c1 = std::min(cols - 1, cellDown(int(std::ceil(x1)) + pad) - cx0);
+        const int r0 = std::max(0, cellDown(int(std::floor(y0)) - pad) - cy0);
+        const int r1 = std::min(rows - 1, cellDown(int(std::ceil(y1)) + pad) - cy0);
+        for (int r = r0; r <= r1; ++r)
+            std::fill_n(marks.begin() + std::ptrdiff_t(std::size_t(r) * std::size_t(cols) + std::size_t(c0)),
+                        std::max(0, c1 - c0 + 1), 1);
+    };
+    // Points of a shape that is only partly visible may lie far off the groups' rectangles.
+    const auto misses = [&](const PointT<float>& a, const PointT<float>& b) {
+        return std::max(a.x, b.x) + pad < box.x0 || std::min(a.x, b.x) - pad > box.x1
+               || std::max(a.y, b.y) + pad < box.y0 || std::min(a.y, b.y) - pad > box.y1;
+    };
+    // A long slanted line (simplified outlines) marks the cells along it, not its whole box.
+    const auto markLine = [&](const PointT<float>& a, const PointT<float>& b) {
+        if (misses(a, b))
+            return;
+        const float len = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
+        const int pieces = std::max(1, int(std::ceil(len / AntsCell)));
+        PointT<float> p = a;
+        for (int i = 1; i <= pieces; ++i) {
+            const float t = float(i) / float(pieces);
+            const PointT<float> q(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+            markBox(std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y));
+            p = q;
+        }
+    };
+    for (const sGroup& g : m_groups) {
+        if (!g.inUse())
+            continue;
+        for (std::size_t i = 1; i < g.segments.size(); i += 2)
+            markLine(g.segments[i - 1], g.segments[i]);
+        for (std::size_t i = 1; i < g.strip.size(); ++i)
+            markLine(g.strip[i - 1], g.strip[i]);
+        if (g.strip.size() == 1)
+            markLine(g.strip[0], g.strip[0]);
+    }
+    // One rectangle per run of marked cells in a row; equal runs of touching rows merge.
+    for (int r = 0; r < rows; ++r) {
+        const unsigned char* row = marks.data() + std::size_t(r) * std::size_t(cols);
+        for (int c = 0; c < cols;) {
+            if (!row[c]) {
+                ++c;
+                continue;
+            }
+            const int start = c;
+            while (c < cols && row[c])
+                ++c;
+            m_antsArea.Include(RectT<int>((cx0 + start) * AntsCell, (cy0 + r) * AntsCell, (cx0 + c) * AntsCell,
+                                          (cy0 + r + 1) * AntsCell));
+        }
+    }
 }
 
 void cVectorSelection::mapShape(const sShape& shape, const tAffineTransform<double>& T, double d,
@@ -338,10 +412,8 @@ bool cVectorSelection::AddLastDirtyBackground(tRegion<int>& dirty, const RectT<i
 bool cVectorSelection::AddDirtyBackground(tRegion<int>& dirty, const RectT<int>& view, bool)
 {
     bool added = AddLastDirtyBackground(dirty, view);
-    for (const sGroup& g : m_groups) {
-        if (g.screen.isEmpty())
-            continue;
-        const RectT<int> r = g.screen & view;
+    for (const RectT<int>& area : m_antsArea) {
+        const RectT<int> r = area & view;
         if (r.isEmpty())
             continue;
         dirty.Include(r);

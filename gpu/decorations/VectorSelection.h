@@ -22,6 +22,8 @@ using Nurvo::Detail::tRegion;
 // The outlines of an 8-bit raster (a selection or a mask) for marching ants: traced once per
 // change of the raster, mapped to viewport pixels once per change of view, and split into at
 // most MaxGroups groups with a screen rectangle each so a frame redraws only what it must.
+// What a frame of moving ants redraws is the ants area: the screen cells the drawn lines pass
+// through, not the groups' whole rectangles, which for one large outline cover most of it.
 class cVectorSelection
 {
 public:
@@ -30,6 +32,8 @@ public:
     static constexpr int MaxGroups = 50;
     // Below this display scale the simplified outlines are drawn.
     static constexpr double SimplifyBelowScale = 0.5;
+    // Side of the screen cells of the ants area, in viewport pixels.
+    static constexpr int AntsCell = 16;
 
     struct sShape
     {
@@ -72,6 +76,8 @@ public:
     std::vector<sGroup>::const_iterator begin() const { return m_groups.begin(); }
     std::vector<sGroup>::const_iterator end() const { return m_groups.end(); }
     const std::vector<sGroup>& Groups() const { return m_groups; }
+    // Viewport pixels: every pixel the groups in use draw on lies inside.
+    const tRegion<int>& AntsArea() const { return m_antsArea; }
 
     // visible: the part of the raster that can be seen (source pixels); view: the viewport
     // rectangle; T: source pixels to viewport pixels.
@@ -79,7 +85,7 @@ public:
                    const tAffineTransform<double>& T);
 
     bool AddLastDirtyBackground(tRegion<int>& dirty, const Detail::RectT<int>& view);
-    // Every group is added in every frame, so the tick changes nothing.
+    // The ants area is added in every frame, so the tick changes nothing.
     bool AddDirtyBackground(tRegion<int>& dirty, const Detail::RectT<int>& view, bool animationTick);
     // Draws the groups in use that meet `region` as white ants.
     void PaintAnts(FastViewport* viewport, const tRegion<int>& region) const;
@@ -90,6 +96,7 @@ private:
     void mapShape(const sShape& shape, const tAffineTransform<double>& T, double d,
                   std::vector<Detail::PointT<float>>& out) const;
     const std::vector<sPolyPoint>& activeOutlines() const;
+    void buildAntsArea();
 
     bool m_dirty = true;
     Detail::RectT<int> m_lastVisible;
@@ -105,6 +112,7 @@ private:
     std::vector<sPolyPoint> m_outlines;
     std::vector<sPolyPoint> m_simplified;
     tRegion<int> m_erased;
+    tRegion<int> m_antsArea;
 };
 
 } // namespace Nurvo::GPU

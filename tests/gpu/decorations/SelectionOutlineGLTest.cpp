@@ -7,6 +7,7 @@
 #include "datastorage/pixel/PixelFormat.h"
 #include "datastorage/pyramid/DataPyramid.h"
 #include "datastorage/pyramid/PyramidDataMovement.h"
+#include "gpu/decorations/VectorSelection.h"
 #include "gpu/viewport/FastViewport.h"
 
 #include <QCoreApplication>
@@ -105,6 +106,14 @@ protected:
         for (int i = 0; i < 50 && shown.pixel(int(probe.x), int(probe.y)) != kImage; ++i)
             shown = Frame();
         return shown;
+    }
+    // The mask takes `values`.
+    void Reselect()
+    {
+        const DataStorage::PixelFormat maskFormat(DataStorage::ChannelSet{DataStorage::Selection},
+                                                  DataStorage::TypeU8);
+        DataStorage::setData(*mask, RectT<int>(0, 0, kW, kH), values.data(), kW, maskFormat);
+        mask->NotifyChanges();
     }
     bool Inside(int x, int y) const
     {
@@ -213,9 +222,7 @@ TEST_F(SelectionOutlineGLTest, AntsMarchOnePatternWidthInTenSeconds)
     // A band across the whole image: its top edge is one long horizontal run of ants.
     std::fill(values.begin(), values.end(), 0);
     std::fill(values.begin() + std::size_t(300) * kW, values.begin() + std::size_t(420) * kW, 255);
-    const DataStorage::PixelFormat maskFormat(DataStorage::ChannelSet{DataStorage::Selection}, DataStorage::TypeU8);
-    DataStorage::setData(*mask, RectT<int>(0, 0, kW, kH), values.data(), kW, maskFormat);
-    mask->NotifyChanges();
+    Reselect();
     std::int64_t now = 0;
     v->SetAnimationClock([&now] { return now; });
     v->SetImagePivotScale({kW / 2.0, kH / 2.0}, {1, 1}, false);
@@ -268,6 +275,65 @@ TEST_F(SelectionOutlineGLTest, AntsMarchOnePatternWidthInTenSeconds)
     }
 }
 
+TEST_F(SelectionOutlineGLTest, AnAntsStepRedrawsOnlyAlongTheOutline)
+{
+    // A large rectangle: one outline whose group's rectangle is most of the view.
+    const RectT<int> selected(200, 150, 800, 550);
+    std::fill(values.begin(), values.end(), 0);
+    for (int y = selected.y0; y < selected.y1; ++y)
+        std::fill_n(values.begin() + std::ptrdiff_t(y) * kW + selected.x0, selected.width(), 255);
+    Reselect();
+    std::int64_t now = 0;
+    v->SetAnimationClock([&now] { return now; });
+    v->SetImagePivotScale({kW / 2.0, kH / 2.0}, {1, 1}, false);
+    const P origin = v->Image2Viewport(P(0, 0), image.get());
+    ASSERT_EQ(origin, P(std::round(origin.x), std::round(origin.y)));
+    const RectT<int> onScreen(int(origin.x) + selected.x0, int(origin.y) + selected.y0, int(origin.x) + selected.x1,
+                              int(origin.y) + selected.y1);
+    ASSERT_TRUE(RectT<int>(0, 0, v->width(), v->height()).contains(onScreen));
+    Settled(P(origin.x + 100, origin.y + 100));
+    Settled(P(origin.x + 100, origin.y + 100));
+
+    // Over a scribbled frame, one step of the ants shows what it redraws.
+    Scribble();
+    for (int i = 0; i < 2; ++i) {
+        now += 16;
+        ASSERT_NE(v->Scheduler().TimerId(), 0) << "the ants stopped asking for frames";
+        QTimerEvent tick(v->Scheduler().TimerId());
+        QCoreApplication::sendEvent(v.get(), &tick);
+    }
+    ASSERT_TRUE(v->Scheduler().TickFlag());
+    v->grabFramebuffer();
+    const QImage step = Retained();
+    Nurvo::Test::keepGrab(step, QStringLiteral("selection-ants-step-redraw"));
+
+    // Chebyshev distance of a screen pixel from the outline's pixels (the selection's border
+    // pixels and the ring just outside).
+    const auto fromOutline = [&](int x, int y) {
+        const int out = std::max({onScreen.x0 - x, x - (onScreen.x1 - 1), onScreen.y0 - y, y - (onScreen.y1 - 1)});
+        if (out > 0)
+            return out - 1;
+        return std::min({x - onScreen.x0, onScreen.x1 - 1 - x, y - onScreen.y0, onScreen.y1 - 1 - y});
+    };
+    const QRgb scribble = qRgb(255, 0, 255);
+    // The ants area is made of whole cells around the lines.
+    const int reach = 2 * cVectorSelection::AntsCell;
+    int far = 0, kept = 0, near = 0;
+    for (int y = 0; y < step.height(); ++y)
+        for (int x = 0; x < step.width(); ++x) {
+            const int d = fromOutline(x, y);
+            const bool redrawn = step.pixel(x, y) != scribble;
+            if (d > reach && redrawn && far++ == 0)
+                ADD_FAILURE() << "screen (" << x << ", " << y << "), " << d << " pixels from the outline, redrawn";
+            if (d <= 1 && !redrawn && kept++ == 0)
+                ADD_FAILURE() << "screen (" << x << ", " << y << ") on the outline not redrawn";
+            near += d == 0 && redrawn;
+        }
+    EXPECT_EQ(far, 0) << "an ants step redraws only the cells along the outline";
+    EXPECT_EQ(kept, 0);
+    EXPECT_GT(near, 0);
+}
+
 TEST_F(SelectionOutlineGLTest, ClearedSelectionIsErased)
 {
     v->SetImagePivotScale({kW / 2.0, kH / 2.0}, {1, 1}, false);
@@ -276,9 +342,7 @@ TEST_F(SelectionOutlineGLTest, ClearedSelectionIsErased)
     // Ants at the selection's corner before clearing.
     ASSERT_NE(before.pixel(int(origin.x) + 380, int(origin.y) + 300), kImage);
     std::fill(values.begin(), values.end(), 0);
-    const DataStorage::PixelFormat maskFormat(DataStorage::ChannelSet{DataStorage::Selection}, DataStorage::TypeU8);
-    DataStorage::setData(*mask, RectT<int>(0, 0, kW, kH), values.data(), kW, maskFormat);
-    mask->NotifyChanges();
+    Reselect();
     // Over a scribbled frame, only what the next frame redraws shows the image again.
     Scribble();
     v->grabFramebuffer();
