@@ -358,8 +358,7 @@ void Assistant::FillTargets(SnapTargets& t, const GPU::FastViewport& master) con
   t.gridUnits = m_gridUnits;
   t.origin = m_origin;
   t.dpi = m_dpi;
-  // The viewport keeps no bounds of the selection outline yet: nothing to catch there.
-  t.selection = DRect();
+  t.selection = master.AntsBounds();
   t.layers = &m_snapLayers;
   t.points = &m_snapPoints;
 }

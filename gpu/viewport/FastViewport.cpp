@@ -185,6 +185,20 @@ RectT<double> FastViewport::ImageViewRect(const Pyramid* pyramid, bool clipToIma
     return m_view.ImageViewRect(OffsetOf(pyramid), size, clipToImage);
 }
 
+RectT<double> FastViewport::AntsBounds() const
+{
+    RectT<double> bounds;
+    for (const auto& item : m_sources.Items()) {
+        if (!item->IsVisible() || item->DrawEffect() != DataView::Ants)
+            continue;
+        const auto* outline = dynamic_cast<const SelectionDI*>(item.get());
+        const RectT<double> local = outline ? outline->LocalBounds() : RectT<double>();
+        if (!local.isEmpty())
+            bounds |= local.translated(item->BaseOffset());
+    }
+    return ViewTransform::ClipToImage(bounds, m_view.BaseImageSize());
+}
+
 PointT<double> FastViewport::OffsetOf(const Pyramid* pyramid) const
 {
     const DrawItemWO* item = pyramid ? m_sources.Find(pyramid) : nullptr;

@@ -173,6 +173,9 @@ public:
     }
     // The widget's area in the pixels of `pyramid` (of the base image when null).
     RectT<double> ImageViewRect(const Pyramid* pyramid, bool clipToImage) const;
+    // The bounds of every visible selection outline, in base-image pixels and cut to the base
+    // image; empty without one (or before the outlines were traced by a frame).
+    RectT<double> AntsBounds() const;
 
     // The profile of the screen the widget is on; converted sources are uploaded in it.
     const CMM::cProfile::ptr_t& MonitorProfile() const { return m_monitor; }

@@ -100,6 +100,41 @@ TEST_F(AssistantGLTest, SnappingThroughTheToolShowsTheMagentaMark)
   window->SetTool(nullptr);
 }
 
+// The selection's outline, as the master viewport shows it, catches a point near its edge.
+TEST_F(AssistantGLTest, SnappingCatchesTheSelectionOutline)
+{
+  const RectT<int> block(300, 200, 600, 450);
+  std::vector<unsigned char> values(size_t(kImageSize) * kImageSize, 0);
+  for (int y = block.y0; y < block.y1; ++y)
+    std::fill_n(values.begin() + std::ptrdiff_t(y) * kImageSize + block.x0, block.width(), 255);
+  const DataStorage::PixelFormat format(DataStorage::ChannelSet{DataStorage::Selection}, DataStorage::TypeU8);
+  DataStorage::DataPyramid selection(format, SizeT<int>(kImageSize, kImageSize), SmartPtr<CMM::cProfile>());
+  DataStorage::setData(selection, RectT<int>(0, 0, kImageSize, kImageSize), values.data(), kImageSize, format);
+  selection.NotifyChanges();
+  viewport->Connect(&selection, {}, DataView::Ants, 1.0f);
+  // The outline is traced by the frame that first shows it.
+  Frame();
+  ASSERT_EQ(viewport->AntsBounds(), RectT<double>(block.x0, block.y0, block.x1, block.y1));
+
+  window->SetTool(&tool);
+  ASSERT_TRUE(tool.CanSnap());
+  // 3 image pixels right of the outline's left edge, far from the image's edges and centre.
+  EXPECT_EQ(tool.SnapToGuides(PointT<double>(303, 300)), PointT<double>(-3, 0));
+  EXPECT_EQ(tool.SnapIndicator(), PointT<int>(1, 0));
+  const QImage f = Frame();
+  Nurvo::Test::keepGrab(f, QStringLiteral("AssistantSnapSelection"));
+  // The magenta mark runs along the caught edge.
+  const QPoint edge = ViewportPoint({300, 300});
+  bool marked = false;
+  for (int x = edge.x() - 2; x <= edge.x() + 1 && !marked; ++x)
+    marked = IsColour(f.pixel(x, edge.y() + 30), 255, 0, 255);
+  EXPECT_TRUE(marked);
+
+  tool.EndSnapping();
+  window->SetTool(nullptr);
+  viewport->Disconnect(&selection);
+}
+
 // The wheel moves a caught coordinate off its guide, one image pixel per notch up to 5; the shift
 // goes once the axis stops being caught.
 TEST_F(AssistantGLTest, WheelShiftMovesOffTheCaughtGuide)

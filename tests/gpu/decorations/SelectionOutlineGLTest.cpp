@@ -334,6 +334,80 @@ TEST_F(SelectionOutlineGLTest, AnAntsStepRedrawsOnlyAlongTheOutline)
     EXPECT_GT(near, 0);
 }
 
+// A 100 x 100 selection holding `block` (nothing when empty).
+std::unique_ptr<DataStorage::DataPyramid> BlockSelection(const RectT<int>& block)
+{
+    constexpr int n = 100;
+    std::vector<unsigned char> m(std::size_t(n) * n, 0);
+    for (int y = block.y0; y < block.y1; ++y)
+        for (int x = block.x0; x < block.x1; ++x)
+            m[std::size_t(y) * n + x] = 255;
+    const DataStorage::PixelFormat format(DataStorage::ChannelSet{DataStorage::Selection}, DataStorage::TypeU8);
+    auto p = std::make_unique<DataStorage::DataPyramid>(format, SizeT<int>(n, n), SmartPtr<CMM::cProfile>());
+    DataStorage::setData(*p, RectT<int>(0, 0, n, n), m.data(), n, format);
+    p->NotifyChanges();
+    return p;
+}
+
+TEST_F(SelectionOutlineGLTest, AntsBoundsUniteTheVisibleOutlinesInImagePixels)
+{
+    using R = RectT<double>;
+    struct Source
+    {
+        RectT<int> block;
+        P offset;
+        DataView::DrawEffect effect = DataView::Ants;
+        bool hiddenAfterTrace = false;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Source> sources;
+        bool baseHiddenAfterTrace;
+        R expected;
+    };
+    const RectT<int> a(10, 20, 30, 40), b(50, 60, 70, 90);
+    const Case cases[] = {
+        {"one outline", {{a, {0, 0}}}, false, R(10, 20, 30, 40)},
+        {"moved by its base offset", {{a, {100, 50}}}, false, R(110, 70, 130, 90)},
+        {"two outlines", {{a, {0, 0}}, {b, {200, 0}}}, false, R(10, 20, 270, 90)},
+        {"a hidden outline is left out", {{a, {0, 0}}, {b, {200, 0}, DataView::Ants, true}}, false,
+         R(10, 20, 30, 40)},
+        {"an empty selection is left out", {{a, {300, 300}}, {{}, {0, 0}}}, false, R(310, 320, 330, 340)},
+        {"other effects are left out", {{a, {0, 0}}, {b, {200, 0}, DataView::InvertedMask}}, false,
+         R(10, 20, 30, 40)},
+        {"cut to the base image", {{a, {-20, 670}}}, false, R(0, 690, 10, 700)},
+        {"no base image", {{a, {0, 0}}}, true, R()},
+    };
+    // The fixture's own selection stays out of the table.
+    v->Disconnect(mask.get());
+    // Every source in view, so that a frame traces each outline.
+    v->SetImagePivotScale({kW / 2.0, kH / 2.0}, {0.5, 0.5}, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::unique_ptr<DataStorage::DataPyramid>> selections;
+        for (const Source& s : c.sources) {
+            selections.push_back(BlockSelection(s.block));
+            v->Connect(selections.back().get(), s.offset, s.effect, 1.0f);
+        }
+        EXPECT_TRUE(v->AntsBounds().isEmpty()) << "nothing is traced before a frame";
+        Frame();
+        for (std::size_t i = 0; i < c.sources.size(); ++i)
+            if (c.sources[i].hiddenAfterTrace)
+                v->SetVisible(selections[i].get(), false, false);
+        if (c.baseHiddenAfterTrace)
+            v->SetVisible(image.get(), false, false);
+        const R got = v->AntsBounds();
+        if (c.expected.isEmpty())
+            EXPECT_TRUE(got.isEmpty()) << got.x0 << ", " << got.y0 << ", " << got.x1 << ", " << got.y1;
+        else
+            EXPECT_EQ(got, c.expected);
+        for (const auto& s : selections)
+            v->Disconnect(s.get());
+        v->SetVisible(image.get(), true, false);
+    }
+}
+
 TEST_F(SelectionOutlineGLTest, ClearedSelectionIsErased)
 {
     v->SetImagePivotScale({kW / 2.0, kH / 2.0}, {1, 1}, false);
