@@ -47,7 +47,8 @@ void SetLines(GPU::Decoration& d, int id, const QColor& colour, std::uint32_t st
 
 } // namespace
 
-Assistant::Assistant(ImageWindow* window) : QObject(window), m_window(window)
+Assistant::Assistant(ImageWindow* window)
+  : QObject(window), m_window(window), m_guideColor(GuidelinesScheme().colour), m_guideStyle(GuidelinesScheme().style)
 {
   for (int i = 0; i < 2; ++i) {
     m_gridDeco[i] = MakeDecoration(2, true, true);
@@ -157,6 +158,12 @@ void Assistant::SetSchemeRulers(const RulersScheme& scheme)
   m_rulerMouseMark = scheme.mouseMark;
   m_rulerUnits = scheme.units;
   MarkRulers();
+}
+
+void Assistant::GetSchemeGuidelines(GuidelinesScheme& scheme) const
+{
+  scheme.colour = m_guideColor;
+  scheme.style = m_guideStyle;
 }
 
 void Assistant::MarkRulers()

@@ -4,6 +4,7 @@
 #include "dataview/DataViewTypes.h"
 #include "dataview/Guideline.h"
 #include "dataview/SnapMode.h"
+#include "gpu/decorations/LineStyle.h"
 
 #include <QColor>
 #include <QObject>
@@ -25,6 +26,7 @@ class CornerWidget;
 class ImageWindow;
 class Ruler;
 struct RulersScheme;
+struct GuidelinesScheme;
 struct SnapSegment;
 struct SnapTargets;
 
@@ -53,6 +55,7 @@ public:
   void SetRulersGeometry(Nurvo::Detail::RectT<int>& area);
   void GetSchemeRulers(RulersScheme& scheme) const;
   void SetSchemeRulers(const RulersScheme& scheme);
+  void GetSchemeGuidelines(GuidelinesScheme& scheme) const;
   Ruler* HorizontalRuler() const { return m_horzRuler; }
   Ruler* VerticalRuler() const { return m_vertRuler; }
   CornerWidget* Corner() const { return m_corner; }
@@ -82,8 +85,6 @@ public:
   AbstractTool* GetGuideTool() const { return m_guideTool; }
   int GetGuideOrient() const { return m_guideOrient; }
   void SetGuideOrient(int orientation) { m_guideOrient = orientation; }
-  QColor GuideColor() const { return m_guideColor; }
-  std::uint32_t GuideLineStyle() const { return m_guideStyle; }
 
   // Grid and pixel grid. Nothing in the editor switches them on yet; the setters only store
   // (callers redraw with Update).
@@ -166,8 +167,9 @@ private:
   QColor m_pixelGridColor = Qt::white;
   double m_pixelGridOpacity = 0.25;
   std::uint32_t m_pixelGridStyle = 0x1FFFF;
-  QColor m_guideColor = QColor(0, 255, 255, 255);
-  std::uint32_t m_guideStyle = 0x1FFFF;
+  // From GuidelinesScheme's defaults.
+  QColor m_guideColor;
+  LineStyle m_guideStyle;
 
   // Index 0 master, 1 slave.
   std::unique_ptr<GPU::Decoration> m_gridDeco[2];

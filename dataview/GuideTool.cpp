@@ -2,6 +2,7 @@
 
 #include "dataview/Assistant.h"
 #include "dataview/ImageWindow.h"
+#include "dataview/Ruler.h"
 #include "gpu/decorations/Decoration.h"
 #include "gpu/viewport/FastViewport.h"
 
@@ -61,9 +62,11 @@ void GuideTool::OnConnectImageWindow(ImageWindow* window)
   if (m_lineViewport)
     m_lineViewport->Connect(m_line.get(), GPU::InsertAbove);
   if (const Assistant* a = assistant()) {
+    GuidelinesScheme scheme;
+    a->GetSchemeGuidelines(scheme);
     m_line->BeginUpdate();
-    m_line->UpdateLineColor(kLine, a->GuideColor());
-    m_line->UpdateLineStyle(kLine, a->GuideLineStyle());
+    m_line->UpdateLineColor(kLine, scheme.colour);
+    m_line->UpdateLineStyle(kLine, scheme.style);
     m_line->EndUpdate();
   }
 }

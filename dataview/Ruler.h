@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gpu/decorations/LineStyle.h"
+
 #include <QColor>
 #include <QEvent>
 #include <QPixmap>
@@ -26,6 +28,13 @@ struct RulersScheme
   QColor marks = Qt::black;  // ticks, labels and border
   QColor mouseMark = Qt::darkGray;
   int units = 0;             // eRulerUnit
+};
+
+// How guides are drawn, both the stored ones and the one being dragged.
+struct GuidelinesScheme
+{
+  QColor colour = QColor(0, 255, 255, 255);
+  LineStyle style = kSolidLine;
 };
 
 // One ruler along the top (Qt::Horizontal, measuring x) or the left edge (Qt::Vertical,

@@ -8,6 +8,7 @@
 #include "style/Grabs.h"
 
 #include "dataview/Assistant.h"
+#include "dataview/Ruler.h"
 #include "dataview/SetOriginTool.h"
 #include "gpu/decorations/Decoration.h"
 
@@ -93,6 +94,41 @@ TEST_F(GuideToolGLTest, AHorizontalGuideLandsWhereItIsDropped)
     EXPECT_EQ(tool.GetImageWindow(), nullptr) << "the tool leaves at the release";
     EXPECT_TRUE(assistant().GuidelinesEnabled());
   }
+}
+
+TEST(GuidelinesScheme, DefaultsToSolidCyan)
+{
+  const GuidelinesScheme scheme;
+  EXPECT_EQ(scheme.colour, QColor(0, 255, 255, 255));
+  EXPECT_EQ(scheme.style, 0x1FFFFu);
+}
+
+TEST_F(GuideToolGLTest, TheDraggedGuideIsDrawnAsTheGuidelinesSchemeSays)
+{
+  GuidelinesScheme scheme;
+  scheme.colour = Qt::red;
+  scheme.style = 0;
+  assistant().GetSchemeGuidelines(scheme);
+  EXPECT_EQ(scheme.colour, GuidelinesScheme().colour);
+  EXPECT_EQ(scheme.style, GuidelinesScheme().style);
+
+  assistant().SetGuidelines({});
+  StartFromRuler(Qt::Horizontal);
+  const QPoint m = ViewportPoint({300, 250});
+  Press(m + QPoint(0, 30));
+  // Control: no snapping, so the line lies one pixel above the pointer.
+  Move(m, Qt::LeftButton, Qt::ControlModifier);
+  const QImage f = Frame();
+  Nurvo::Test::keepGrab(f, QStringLiteral("GuideToolDragging"));
+  // The scheme's colour along the whole row: a solid line.
+  int other = 0;
+  for (int x = 0; x < f.width(); ++x)
+    if (f.pixel(x, m.y() - 1) != scheme.colour.rgb() && other++ == 0)
+      ADD_FAILURE() << "column " << x << " shows " << std::hex << f.pixel(x, m.y() - 1);
+  EXPECT_EQ(other, 0);
+  EXPECT_NE(f.pixel(100, m.y()), scheme.colour.rgb()) << "the row of the pointer keeps the image";
+  QTest::keyPress(viewport, Qt::Key_Escape);
+  Release(m);
 }
 
 TEST_F(GuideToolGLTest, DropsThatAddNothingRollBack)
