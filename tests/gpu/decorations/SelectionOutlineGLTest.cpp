@@ -107,6 +107,31 @@ protected:
             shown = Frame();
         return shown;
     }
+    // The viewport's clock becomes `now`, stepped by hand.
+    void InjectClock()
+    {
+        now = 0;
+        v->SetAnimationClock([this] { return now; });
+    }
+    // Steps the clock to `ms` by the timer's 16 ms period, handing the viewport each timer event.
+    void RunClockTo(std::int64_t ms)
+    {
+        while (now < ms) {
+            now += 16;
+            ASSERT_NE(v->Scheduler().TimerId(), 0) << "the ants stopped asking for frames";
+            QTimerEvent tick(v->Scheduler().TimerId());
+            QCoreApplication::sendEvent(v.get(), &tick);
+        }
+    }
+    // Zoom 1 around the image's centre; returns where the image's origin lies on screen, a
+    // whole pixel.
+    P AtZoomOne()
+    {
+        v->SetImagePivotScale({kW / 2.0, kH / 2.0}, {1, 1}, false);
+        const P origin = v->Image2Viewport(P(0, 0), image.get());
+        EXPECT_EQ(origin, P(std::round(origin.x), std::round(origin.y)));
+        return origin;
+    }
     // The mask takes `values`.
     void Reselect()
     {
@@ -122,6 +147,7 @@ protected:
 
     std::unique_ptr<DataStorage::DataPyramid> image, mask;
     std::vector<unsigned char> values;
+    std::int64_t now = 0;
 };
 
 struct Seg
@@ -223,11 +249,8 @@ TEST_F(SelectionOutlineGLTest, AntsMarchOnePatternWidthInTenSeconds)
     std::fill(values.begin(), values.end(), 0);
     std::fill(values.begin() + std::size_t(300) * kW, values.begin() + std::size_t(420) * kW, 255);
     Reselect();
-    std::int64_t now = 0;
-    v->SetAnimationClock([&now] { return now; });
-    v->SetImagePivotScale({kW / 2.0, kH / 2.0}, {1, 1}, false);
-    const P origin = v->Image2Viewport(P(0, 0), image.get());
-    ASSERT_EQ(origin, P(std::round(origin.x), std::round(origin.y)));
+    InjectClock();
+    const P origin = AtZoomOne();
     const int row = int(origin.y) + 300;
     Settled(P(origin.x + 350, origin.y + 270));
     const std::uint64_t start = v->Scheduler().AnimationTicks();
@@ -265,12 +288,7 @@ TEST_F(SelectionOutlineGLTest, AntsMarchOnePatternWidthInTenSeconds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ms << " ms");
-        while (now < c.ms) {
-            now += 16;
-            ASSERT_NE(v->Scheduler().TimerId(), 0) << "the ants stopped asking for frames";
-            QTimerEvent tick(v->Scheduler().TimerId());
-            QCoreApplication::sendEvent(v.get(), &tick);
-        }
+        ASSERT_NO_FATAL_FAILURE(RunClockTo(c.ms));
         EXPECT_EQ(check(start + c.ticks), 0);
     }
 }
@@ -283,11 +301,8 @@ TEST_F(SelectionOutlineGLTest, AnAntsStepRedrawsOnlyAlongTheOutline)
     for (int y = selected.y0; y < selected.y1; ++y)
         std::fill_n(values.begin() + std::ptrdiff_t(y) * kW + selected.x0, selected.width(), 255);
     Reselect();
-    std::int64_t now = 0;
-    v->SetAnimationClock([&now] { return now; });
-    v->SetImagePivotScale({kW / 2.0, kH / 2.0}, {1, 1}, false);
-    const P origin = v->Image2Viewport(P(0, 0), image.get());
-    ASSERT_EQ(origin, P(std::round(origin.x), std::round(origin.y)));
+    InjectClock();
+    const P origin = AtZoomOne();
     const RectT<int> onScreen(int(origin.x) + selected.x0, int(origin.y) + selected.y0, int(origin.x) + selected.x1,
                               int(origin.y) + selected.y1);
     ASSERT_TRUE(RectT<int>(0, 0, v->width(), v->height()).contains(onScreen));
@@ -296,12 +311,7 @@ TEST_F(SelectionOutlineGLTest, AnAntsStepRedrawsOnlyAlongTheOutline)
 
     // Over a scribbled frame, one step of the ants shows what it redraws.
     Scribble();
-    for (int i = 0; i < 2; ++i) {
-        now += 16;
-        ASSERT_NE(v->Scheduler().TimerId(), 0) << "the ants stopped asking for frames";
-        QTimerEvent tick(v->Scheduler().TimerId());
-        QCoreApplication::sendEvent(v.get(), &tick);
-    }
+    ASSERT_NO_FATAL_FAILURE(RunClockTo(RepaintScheduler::kTickMS));
     ASSERT_TRUE(v->Scheduler().TickFlag());
     v->grabFramebuffer();
     const QImage step = Retained();
