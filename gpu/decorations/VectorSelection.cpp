@@ -247,15 +247,18 @@ void cVectorSelection::buildAntsArea()
     // Lines are drawn a 0.375 shift away from their points, one pixel wide; end points may
     // lie on a group's far edge.
     constexpr int pad = 2;
-    const auto cellDown = [](int v) { return v >= 0 ? v / AntsCell : -((-v + AntsCell - 1) / AntsCell); };
-    const int cx0 = cellDown(box.x0 - pad), cy0 = cellDown(box.y0 - pad);
-    const int cols = cellDown(box.x1 + pad) - cx0 + 1, rows = cellDown(box.y1 + pad) - cy0 + 1;
+    // Cells lie on a grid from the viewport's origin, so that runs of cells line up from row to
+    // row and merge.
+    const auto cellDown = [](int v, int cell) { return v >= 0 ? v / cell : -((-v + cell - 1) / cell); };
+    int cell = AntsCell;
+    int cx0 = cellDown(box.x0 - pad, cell), cy0 = cellDown(box.y0 - pad, cell);
+    int cols = cellDown(box.x1 + pad, cell) - cx0 + 1, rows = cellDown(box.y1 + pad, cell) - cy0 + 1;
     std::vector<unsigned char> marks(std::size_t(cols) * std::size_t(rows), 0);
     const auto markBox = [&](float x0, float y0, float x1, float y1) {
-        const int c0 = std::max(0, cellDown(int(std::floor(x0)) - pad) - cx0);
-        const int c1 = std::min(cols - 1, cellDown(int(std::ceil(x1)) + pad) - cx0);
-        const int r0 = std::max(0, cellDown(int(std::floor(y0)) - pad) - cy0);
-        const int r1 = std::min(rows - 1, cellDown(int(std::ceil(y1)) + pad) - cy0);
+        const int c0 = std::max(0, cellDown(int(std::floor(x0)) - pad, cell) - cx0);
+        const int c1 = std::min(cols - 1, cellDown(int(std::ceil(x1)) + pad, cell) - cx0);
+        const int r0 = std::max(0, cellDown(int(std::floor(y0)) - pad, cell) - cy0);
+        const int r1 = std::min(rows - 1, cellDown(int(std::ceil(y1)) + pad, cell) - cy0);
         for (int r = r0; r <= r1; ++r)
             std::fill_n(marks.begin() + std::ptrdiff_t(std::size_t(r) * std::size_t(cols) + std::size_t(c0)),
                         std::max(0, c1 - c0 + 1), 1);
@@ -270,7 +273,7 @@ void cVectorSelection::buildAntsArea()
         if (misses(a, b))
             return;
         const float len = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
-        const int pieces = std::max(1, int(std::ceil(len / AntsCell)));
+        const int pieces = std::max(1, int(std::ceil(len / float(cell))));
         PointT<float> p = a;
         for (int i = 1; i <= pieces; ++i) {
             const float t = float(i) / float(pieces);
@@ -289,20 +292,52 @@ void cVectorSelection::buildAntsArea()
         if (g.strip.size() == 1)
             markLine(g.strip[0], g.strip[0]);
     }
-    // One rectangle per run of marked cells in a row; equal runs of touching rows merge.
-    for (int r = 0; r < rows; ++r) {
-        const unsigned char* row = marks.data() + std::size_t(r) * std::size_t(cols);
-        for (int c = 0; c < cols;) {
-            if (!row[c]) {
-                ++c;
-                continue;
+
+    // Regions are kept small: many outlines close together coarsen the cells until the area
+    // takes few rectangles, at worst one for the groups' whole box.
+    constexpr int maxRuns = 1024;
+    constexpr int maxRects = 64;
+    for (;;) {
+        int runs = 0;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c)
+                runs += marks[std::size_t(r) * std::size_t(cols) + std::size_t(c)]
+                        && (c == 0 || !marks[std::size_t(r) * std::size_t(cols) + std::size_t(c) - 1]);
+        if (runs <= maxRuns || (cols == 1 && rows == 1)) {
+            // One rectangle per run of marked cells in a row; equal runs of touching rows merge.
+            m_antsArea.clear();
+            for (int r = 0; r < rows; ++r) {
+                const unsigned char* row = marks.data() + std::size_t(r) * std::size_t(cols);
+                for (int c = 0; c < cols;) {
+                    if (!row[c]) {
+                        ++c;
+                        continue;
+                    }
+                    const int start = c;
+                    while (c < cols && row[c])
+                        ++c;
+                    m_antsArea.Include(RectT<int>((cx0 + start) * cell, (cy0 + r) * cell, (cx0 + c) * cell,
+                                                  (cy0 + r + 1) * cell));
+                }
             }
-            const int start = c;
-            while (c < cols && row[c])
-                ++c;
-            m_antsArea.Include(RectT<int>((cx0 + start) * AntsCell, (cy0 + r) * AntsCell, (cx0 + c) * AntsCell,
-                                          (cy0 + r + 1) * AntsCell));
+            if (int(m_antsArea.count()) <= maxRects || (cols == 1 && rows == 1))
+                return;
         }
+        // Cells twice as large: a coarse cell is marked when any of the fine ones it holds is.
+        const int nx0 = cellDown(cx0, 2), ny0 = cellDown(cy0, 2);
+        const int ncols = cellDown(cx0 + cols - 1, 2) - nx0 + 1, nrows = cellDown(cy0 + rows - 1, 2) - ny0 + 1;
+        std::vector<unsigned char> coarse(std::size_t(ncols) * std::size_t(nrows), 0);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c)
+                if (marks[std::size_t(r) * std::size_t(cols) + std::size_t(c)])
+                    coarse[std::size_t(cellDown(cy0 + r, 2) - ny0) * std::size_t(ncols)
+                           + std::size_t(cellDown(cx0 + c, 2) - nx0)] = 1;
+        marks.swap(coarse);
+        cell *= 2;
+        cx0 = nx0;
+        cy0 = ny0;
+        cols = ncols;
+        rows = nrows;
     }
 }
 

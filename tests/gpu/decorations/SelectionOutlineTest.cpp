@@ -393,4 +393,62 @@ TEST(SelectionOutline, OnlyVisibleShapesAreMapped)
     EXPECT_EQ(used, 1);
 }
 
+// What a frame of ants redraws: every pixel the lines are drawn on, in few rectangles, and not
+// the inside of a large outline.
+TEST(SelectionOutline, AntsAreaHugsTheLinesInFewRectangles)
+{
+    struct Case
+    {
+        const char* name;
+        int w, h;
+        std::function<bool(int, int)> selected;
+        double zoom;
+        Rect inside; // a part of the view the area must leave out; empty when none
+    };
+    const Case cases[] = {
+        {"one large rectangle", 800, 600, [](int x, int y) { return x >= 100 && x < 700 && y >= 100 && y < 500; }, 1,
+         Rect(150, 150, 650, 450)},
+        {"a disc, simplified", 1600, 1600,
+         [](int x, int y) { return std::hypot(x + 0.5 - 800, y + 0.5 - 800) < 700; }, 0.25, Rect(120, 120, 280, 280)},
+        // 425 blobs apart: the many-groups road, with hundreds of separate cells to redraw.
+        {"many small blobs", 1200, 800, [](int x, int y) { return x % 48 < 4 && y % 48 < 4; }, 1, Rect()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Raster m(c.w, c.h);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                m.at(x, y) = c.selected(x, y) ? 255 : 0;
+        const DataChannel ch = m.channel();
+        cVectorSelection set;
+        ASSERT_TRUE(set.Init(&ch));
+        const Rect view(0, 0, int(c.w * c.zoom), int(c.h * c.zoom));
+        set.Transform(Rect(0, 0, c.w, c.h), view, zoom(c.zoom));
+        const Nurvo::Detail::tRegion<int>& area = set.AntsArea();
+        EXPECT_LE(area.count(), 64u);
+        if (!c.inside.isEmpty()) {
+            EXPECT_FALSE(area.intersects(c.inside));
+        }
+        // Each line walked in steps of at most a pixel: the pixel it is drawn on (0.375 shift).
+        int missed = 0;
+        const auto walk = [&](const PointF& a, const PointF& b) {
+            const int steps = std::max(1, int(std::ceil(std::max(std::abs(b.x - a.x), std::abs(b.y - a.y)))));
+            for (int i = 0; i <= steps; ++i) {
+                const double t = double(i) / steps;
+                const int x = int(std::floor(a.x + (b.x - a.x) * t + 0.375));
+                const int y = int(std::floor(a.y + (b.y - a.y) * t + 0.375));
+                if (!area.intersects(Rect(x, y, x + 1, y + 1)) && missed++ == 0)
+                    ADD_FAILURE() << "line pixel (" << x << ", " << y << ") outside the ants area";
+            }
+        };
+        for (const auto& g : set) {
+            for (std::size_t i = 1; i < g.segments.size(); i += 2)
+                walk(g.segments[i - 1], g.segments[i]);
+            for (std::size_t i = 1; i < g.strip.size(); ++i)
+                walk(g.strip[i - 1], g.strip[i]);
+        }
+        EXPECT_EQ(missed, 0);
+    }
+}
+
 } // namespace
