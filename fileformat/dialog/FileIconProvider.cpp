@@ -163,8 +163,6 @@ bool FileIconProvider::PrepareJobData()
     if (queue.empty())
         return false;
     current = queue.front();
-    if (current->sizes.empty())
-        GetSizes(current);
     queue.pop_front();
     currentPath = deepCopy(current->info.absoluteFilePath());
     return true;
@@ -191,6 +189,15 @@ void FileIconProvider::EvalJob()
 {
     if (dialog)
         dialog->SaveExtendedLog(currentPath);
+
+    // Read here, outside the job mutex: the GUI thread takes that mutex for every icon and
+    // every enable, and must never wait for a file to be read.
+    if (current->sizes.empty()) {
+        GetSizes(current);
+        // Disabled meanwhile: the job stays in hand, and the next turn puts it first again.
+        if (!workerThread()->enabled)
+            return;
+    }
 
     // The smallest size that reaches the wanted one first, then the others from the smallest.
     const std::map<int, bool>& sizes = current->sizes;

@@ -18,6 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -294,6 +297,47 @@ TEST(FileIconProviderTest, JobTakenJustBeforeADisableRunsAfterTheNextEnable)
     ASSERT_TRUE(waitFor([&] { return p.format->loadCount() == 1; }));
     ASSERT_TRUE(p.idle());
     EXPECT_EQ(p.loadedNames(), QStringList{"h.thumbtest"});
+    EXPECT_EQ(keysOf(*properties), std::vector<int>{64});
+}
+
+TEST(FileIconProviderTest, WhileTheWorkerReadsAFileTheGuiStillAsksForIconsAndEnables)
+{
+    // Reading a file's sizes may take long (a slow disk, a large header). The GUI thread
+    // must not wait for it: here the read waits for a gate the GUI would open later, so a
+    // GUI call that waited would never return. The gate opens by itself only after a long
+    // deadline, so that the fault shows as a failure instead of a hang.
+    Provider p;
+    const QString first = ThumbnailTestFormat::write(p.tree.root, "i.thumbtest", {"sizes 64x48", "blocksizes"});
+    const QString second = ThumbnailTestFormat::write(p.tree.root, "j.thumbtest", {"sizes 64x48"});
+    p.request(first);
+    p.provider.OnGetPaths({});
+    ASSERT_TRUE(waitFor([&] { return p.format->waiting() == 1; }));
+
+    std::mutex mutex;
+    std::condition_variable returned;
+    bool done = false;
+    std::thread deadline([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        returned.wait_for(lock, std::chrono::seconds(60), [&] { return done; });
+        p.format->openGate();
+    });
+    const auto properties = p.request(second);
+    p.provider.OnGetPaths({first, second});
+    const bool readStillWaiting = p.format->waiting() == 1;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+    }
+    returned.notify_all();
+    deadline.join();
+    EXPECT_TRUE(readStillWaiting);
+
+    ASSERT_TRUE(waitFor([&] { return p.format->loadCount() == 2; }));
+    ASSERT_TRUE(p.idle());
+    QStringList names = p.loadedNames();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"i.thumbtest", "j.thumbtest"}));
+    ASSERT_TRUE(properties);
     EXPECT_EQ(keysOf(*properties), std::vector<int>{64});
 }
 
