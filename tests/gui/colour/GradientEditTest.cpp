@@ -14,16 +14,19 @@
 #include "services/TSettings.h"
 #include "style/themes/StyleManager.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using Nurvo::DataStorage::ColorExchange;
 using Nurvo::DataStorage::GradientData;
@@ -33,6 +36,9 @@ using Nurvo::GUI::GradientEdit;
 namespace {
 
 constexpr int R = 6; // marker radius at scale 1
+// Waits for the window system have no time limit of their own: a busy machine may take long,
+// a hang is a fault of the code, and the test's run time limit reports it.
+constexpr int kUntilDone = std::numeric_limits<int>::max();
 
 // The editor's bar spans `bar` columns from x = R + 1.
 GradientEdit* makeEditor(int bar, int height = 30)
@@ -231,7 +237,7 @@ protected:
     {
         editor.reset(makeEditor(400));
         editor->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get(), kUntilDone));
     }
     void press(int x, int y) { QTest::mousePress(editor.get(), Qt::LeftButton, {}, QPoint(x, y)); }
     void move(int x, int y)
@@ -393,12 +399,21 @@ protected:
         const QPoint at(int(R + p.position * hitWidth(*editor)), markerY(*editor));
         QTest::mouseClick(editor.get(), Qt::RightButton, {}, at);
         ASSERT_TRUE(editor->popupDialog());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(editor->popupDialog()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(editor->popupDialog(), kUntilDone));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor->popupDialog(), kUntilDone));
     }
+    // The window system takes the focus from the hidden popup a while later; had that
+    // deactivation come after the next show, it would close the popup shown again at once.
     void close()
     {
-        editor->popupDialog()->accept();
-        QCoreApplication::processEvents();
+        auto* popup = editor->popupDialog();
+        popup->accept();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return QApplication::activeWindow() != popup &&
+                       !(popup->windowHandle() && popup->windowHandle()->isExposed());
+            },
+            kUntilDone));
     }
 
     NurvoApplication* app = nullptr;
@@ -462,7 +477,7 @@ TEST_F(PointEditorTest, APaletteDragChangesTheSwatchAndTheReleaseTheGradient)
     EXPECT_EQ(first(0), QColor(0, 255, 255));
 
     Nurvo::GUI::ColorPalette* palette = ui->palette();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(palette));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(palette, kUntilDone));
     Nurvo::Test::grabImage(*editor->popupDialog(), QStringLiteral("GradientEdit_point_editor"));
     const int h = palette->image().height();
     ASSERT_GT(h, 2);
