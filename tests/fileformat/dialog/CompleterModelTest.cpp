@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QAbstractProxyModel>
 #include <QDir>
+#include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 namespace FF = Nurvo::Document::FileFormat;
@@ -16,9 +19,8 @@ using Nurvo::Test::waitFor;
 
 namespace {
 
-// What a completer set up as the dialog sets it offers for `typed`, as the texts that would
-// replace it. A fresh completer each time: the list model sends no change notifications, so a
-// completer caches what it read before.
+// What a fresh completer set up as the dialog sets it offers for `typed`, as the texts that
+// would replace it.
 QStringList offered(FF::CompleterModel& list, const QString& typed)
 {
     FF::NurvoCompleter completer(&list, nullptr);
@@ -80,6 +82,81 @@ TEST(CompleterModelTest, OffersTheShownFolderOnceItsListingArrives)
     model.setRootPath(dir.path() + QStringLiteral("/second"));
     ASSERT_TRUE(waitFor([&] { return list.rowCount() == 1; }));
     EXPECT_EQ(offered(list, QStringLiteral("b")), QStringList{"bottom"});
+}
+
+// Collects what QAbstractItemModelTester finds wrong while it lives.
+class ModelTesterFindings
+{
+public:
+    ModelTesterFindings() { current = this; previous = qInstallMessageHandler(&handler); }
+    ~ModelTesterFindings()
+    {
+        qInstallMessageHandler(previous);
+        current = nullptr;
+    }
+    ModelTesterFindings(const ModelTesterFindings&) = delete;
+    ModelTesterFindings& operator=(const ModelTesterFindings&) = delete;
+    QStringList found;
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (current && context.category && QByteArray(context.category) == "qt.modeltest")
+            current->found << text;
+        else if (previous)
+            previous(type, context, text);
+    }
+    static inline ModelTesterFindings* current = nullptr;
+    static inline QtMessageHandler previous = nullptr;
+};
+
+TEST(CompleterModelTest, ViewsAndCompletersLearnOfEveryChangeOfTheRows)
+{
+    QTemporaryDir dir;
+    for (const char* name : {"beach.jpg", "boat.png", "apple.txt", "bee.txt"})
+        Nurvo::Test::writeFile(dir.path() + QLatin1Char('/') + QLatin1String(name), 1);
+    QTemporaryDir elsewhere;
+    Model model;
+    model.setRootPath(elsewhere.path());
+    FF::CompleterModel list(nullptr, &model);
+
+    ModelTesterFindings findings;
+    QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::Warning);
+    QSignalSpy reset(&list, &QAbstractItemModel::modelReset);
+    QSignalSpy removed(&list, &QAbstractItemModel::rowsRemoved);
+    // Made before the listing arrives and kept: it caches what it read, and reads again only
+    // when told of a change.
+    FF::NurvoCompleter completer(&list, nullptr);
+    completer.setCompletionRole(Model::RelativePathRole);
+    completer.setCompletionPrefix(QStringLiteral("b"));
+    EXPECT_EQ(completer.completionCount(), 0);
+
+    model.setRootPath(dir.path());
+    EXPECT_EQ(reset.count(), 1);
+    ASSERT_TRUE(waitFor([&] { return list.rowCount() == 4; }));
+    EXPECT_EQ(completer.completionCount(), 3);
+
+    // A file removed on disk leaves the list with a removal of its row.
+    ASSERT_TRUE(QFile::remove(dir.path() + QStringLiteral("/bee.txt")));
+    ASSERT_TRUE(waitFor([&] { return list.rowCount() == 3; }));
+    EXPECT_GE(removed.count(), 1);
+    EXPECT_EQ(completer.completionCount(), 2);
+
+    // A new order of the folder's rows: the list is read again, in that order.
+    const int resets = reset.count();
+    model.sort(0, Qt::DescendingOrder);
+    EXPECT_EQ(reset.count(), resets + 1);
+    const QModelIndex shown = model.index(dir.path());
+    for (int row = 0; row < list.rowCount(); ++row)
+        EXPECT_EQ(list.index(row, 0).data(), model.index(row, 0, shown).data()) << row;
+
+    // Another folder is a new list.
+    model.setRootPath(elsewhere.path());
+    EXPECT_EQ(reset.count(), resets + 2);
+    ASSERT_TRUE(waitFor([&] { return list.rowCount() == 0; }));
+    EXPECT_EQ(completer.completionCount(), 0);
+
+    EXPECT_EQ(findings.found, QStringList());
 }
 
 TEST(CompleterModelTest, Helpers)
