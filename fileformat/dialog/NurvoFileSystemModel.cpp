@@ -893,8 +893,9 @@ QFile::Permissions NurvoFileSystemModel::permissions(const QModelIndex& index) c
     if (!item)
         return {};
     QFile::Permissions result = item->info->permissions();
+    // Cleared, not flipped: a file without write bits must not read as writable either.
     if (readOnly)
-        result ^= QFile::Permissions(QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther);
+        result &= ~QFile::Permissions(QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther);
     return result;
 }
 

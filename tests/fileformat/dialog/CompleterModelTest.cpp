@@ -84,32 +84,6 @@ TEST(CompleterModelTest, OffersTheShownFolderOnceItsListingArrives)
     EXPECT_EQ(offered(list, QStringLiteral("b")), QStringList{"bottom"});
 }
 
-// Collects what QAbstractItemModelTester finds wrong while it lives.
-class ModelTesterFindings
-{
-public:
-    ModelTesterFindings() { current = this; previous = qInstallMessageHandler(&handler); }
-    ~ModelTesterFindings()
-    {
-        qInstallMessageHandler(previous);
-        current = nullptr;
-    }
-    ModelTesterFindings(const ModelTesterFindings&) = delete;
-    ModelTesterFindings& operator=(const ModelTesterFindings&) = delete;
-    QStringList found;
-
-private:
-    static void handler(QtMsgType type, const QMessageLogContext& context, const QString& text)
-    {
-        if (current && context.category && QByteArray(context.category) == "qt.modeltest")
-            current->found << text;
-        else if (previous)
-            previous(type, context, text);
-    }
-    static inline ModelTesterFindings* current = nullptr;
-    static inline QtMessageHandler previous = nullptr;
-};
-
 TEST(CompleterModelTest, ViewsAndCompletersLearnOfEveryChangeOfTheRows)
 {
     QTemporaryDir dir;
@@ -120,7 +94,7 @@ TEST(CompleterModelTest, ViewsAndCompletersLearnOfEveryChangeOfTheRows)
     model.setRootPath(elsewhere.path());
     FF::CompleterModel list(nullptr, &model);
 
-    ModelTesterFindings findings;
+    Nurvo::Test::ModelTesterFindings findings;
     QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::Warning);
     QSignalSpy reset(&list, &QAbstractItemModel::modelReset);
     QSignalSpy removed(&list, &QAbstractItemModel::rowsRemoved);

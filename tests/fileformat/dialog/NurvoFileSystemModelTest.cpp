@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QDateTime>
 #include <QDir>
 #include <QLocale>
@@ -391,32 +392,63 @@ TEST(NurvoFileSystemModelTest, ARefreshAboveTheRootKeepsTheWayDown)
     EXPECT_FALSE(row.isValid());
 }
 
-TEST(NurvoFileSystemModelTest, ReadOnlyTogglesTheFourWriteBits)
+TEST(NurvoFileSystemModelTest, ReadOnlyShowsNoWriteBitsAndOffersNoEditsOrDrops)
 {
+    // A read-only model is what a dialog that must not change the disk shows: nothing in it
+    // may read as writable, whatever the file's mode, or the dialog would offer to rename,
+    // delete or drop.
     QTemporaryDir dir;
-    const QString path = dir.path() + QStringLiteral("/f.txt");
-    Nurvo::Test::writeFile(path, 1);
-    Model model;
-    ASSERT_TRUE(showFolder(model, dir.path(), 1));
+    const QString file = dir.path() + QStringLiteral("/f.txt");
+    const QString folder = dir.path() + QStringLiteral("/sub");
+    Nurvo::Test::writeFile(file, 1);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
     const QFile::Permissions writeBits = QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
     struct Case
     {
+        const char* path; // "f" for the file, "d" for the folder
         mode_t mode;
         bool readOnly;
+        Qt::ItemFlags offered; // of Editable and DropEnabled
     };
-    for (const Case& c : {Case{0644, true}, Case{0644, false}, Case{0444, true}, Case{0666, true}}) {
-        SCOPED_TRACE(c.mode);
+    const Qt::ItemFlags both = Qt::ItemIsEditable | Qt::ItemIsDropEnabled;
+    const Case cases[] = {
+        {"f", 0644, false, Qt::ItemIsEditable},
+        {"f", 0644, true, {}},
+        {"f", 0444, true, {}},
+        {"f", 0666, true, {}},
+        {"f", 0444, false, {}},
+        {"d", 0755, false, both},
+        {"d", 0755, true, {}},
+        {"d", 0555, true, {}},
+        {"d", 0777, true, {}},
+    };
+    for (const Case& c : cases) {
+        const QString path = c.path[0] == 'f' ? file : folder;
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(path).arg(c.mode, 0, 8).arg(c.readOnly).toStdString());
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.mode), 0);
         // The record is made when the node is: a fresh model sees the new mode.
         Model fresh;
-        ASSERT_TRUE(showFolder(fresh, dir.path(), 1));
         fresh.setReadOnly(c.readOnly);
+        Nurvo::Test::ModelTesterFindings findings;
+        QAbstractItemModelTester tester(&fresh, QAbstractItemModelTester::FailureReportingMode::Warning);
+        ASSERT_TRUE(showFolder(fresh, dir.path(), 2));
+        const QModelIndex index = fresh.index(path);
         const QFile::Permissions stored = fresh.gatherer().translatePermissions(QFileInfo(path));
-        const QFile::Permissions shown = fresh.permissions(fresh.index(path));
+        const QFile::Permissions shown = fresh.permissions(index);
         EXPECT_EQ(shown & ~writeBits, stored & ~writeBits);
-        EXPECT_EQ(shown & writeBits, c.readOnly ? (stored & writeBits) ^ writeBits : stored & writeBits);
-        EXPECT_EQ(fresh.index(path).data(Model::FilePermissionsRole).toInt(), int(shown));
+        EXPECT_EQ(shown & writeBits, c.readOnly ? QFile::Permissions() : stored & writeBits);
+        EXPECT_EQ(index.data(Model::FilePermissionsRole).toInt(), int(shown));
+        EXPECT_EQ(fresh.flags(index) & both, c.offered);
+        EXPECT_TRUE(fresh.flags(index) & Qt::ItemIsDragEnabled);
+        // What is not editable cannot be renamed through the model either.
+        if (!(c.offered & Qt::ItemIsEditable)) {
+            EXPECT_FALSE(fresh.setData(index, QStringLiteral("renamed"), Qt::EditRole));
+        }
+        EXPECT_EQ(findings.found, QStringList());
     }
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_TRUE(QFileInfo::exists(folder));
 }
 
 TEST(NurvoFileSystemModelTest, MimeDataListsTheFilesOfColumnZero)
