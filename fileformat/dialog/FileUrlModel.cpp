@@ -1,7 +1,9 @@
 #include "fileformat/dialog/FileUrlModel.h"
 
+#include "fileformat/dialog/DisplayPaths.h"
 #include "fileformat/dialog/NurvoFileSystemModel.h"
 
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QIcon>
 #include <QMimeData>
@@ -75,7 +77,7 @@ void FileUrlModel::addUrls(const QList<QUrl>& list, int row, bool move)
         row = std::max(row, 0);
         const QString path = url.toLocalFile();
         const QModelIndex dirIndex = fileSystemModel ? fileSystemModel->index(path) : QModelIndex();
-        // An unknown path gives the invalid index, which stands for the computer: kept.
+        // An unknown path gives the invalid index, which isDir takes for a folder: kept.
         if (fileSystemModel && !fileSystemModel->isDir(dirIndex))
             continue;
         insertRows(row, 1);
@@ -99,11 +101,14 @@ void FileUrlModel::setUrl(const QModelIndex& index, const QUrl& url, const QMode
     if (!fileSystemModel)
         return;
     const QString path = url.toLocalFile();
-    if (isRootPath(path) || !dirIndex.isValid()) {
+    if (isRootPath(path)) {
         setData(index, fileSystemModel->RootNodeData(Qt::DisplayRole), Qt::EditRole);
         setData(index, fileSystemModel->RootNodeData(Qt::DecorationRole), Qt::DecorationRole);
         return;
     }
+    // Not found: setData has given the row the place's own name.
+    if (!dirIndex.isValid())
+        return;
     const QString newName = showFullPath ? dirIndex.data(NurvoFileSystemModel::DisplayPathRole).toString()
                                          : dirIndex.data().toString();
     QIcon newIcon = qvariant_cast<QIcon>(dirIndex.data(Qt::DecorationRole));
@@ -124,7 +129,18 @@ bool FileUrlModel::setData(const QModelIndex& index, const QVariant& value, int 
     if (value.type() != QVariant::Url)
         return QStandardItemModel::setData(index, value, role);
     const QUrl url = value.toUrl();
-    const QModelIndex dirIndex = fileSystemModel ? fileSystemModel->index(url.toLocalFile()) : QModelIndex();
+    const QString path = url.toLocalFile();
+    const QModelIndex dirIndex = fileSystemModel ? fileSystemModel->index(path) : QModelIndex();
+    if (!dirIndex.isValid() && !isRootPath(path)) {
+        // The model's invalid index would read as the computer: every missing place would
+        // show as "/", and one computer would stand in the list many times.
+        const QString clean = QDir::cleanPath(path);
+        QStandardItemModel::setData(index, showFullPath ? GetDisplayPath(clean) : GetDisplayName(clean), Qt::EditRole);
+        QStandardItemModel::setData(index, showFullPath ? QVariant() : QVariant(clean), Qt::ToolTipRole);
+        QStandardItemModel::setData(index, QVariant(), Qt::DecorationRole);
+        QStandardItemModel::setData(index, url, UrlRole);
+        return true;
+    }
     if (!showFullPath) {
         QStandardItemModel::setData(index, dirIndex.data(NurvoFileSystemModel::FilePathRole).toString(),
                                     Qt::ToolTipRole);

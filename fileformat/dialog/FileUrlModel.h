@@ -16,8 +16,8 @@ class NurvoFileSystemModel;
 // One row per place of the file dialog (a local folder URL under `UrlRole`), showing the
 // folder's name, or its display path with `showFullPath`, and its icon as the file-system model
 // gives them, kept current while that model changes. The empty path and "/" stand for the
-// computer. Only "file" URLs naming folders are accepted; a folder the model cannot find is kept
-// and shows the computer's name and icon.
+// computer. Only "file" URLs naming folders are accepted; a folder the model cannot find (gone,
+// not mounted) is kept under its own name, without an icon and so disabled, until it appears.
 class FileUrlModel : public QStandardItemModel
 {
     Q_OBJECT

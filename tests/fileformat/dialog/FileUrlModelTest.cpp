@@ -118,24 +118,28 @@ TEST_F(FileUrlModelTest, DropsMovePlaces)
 TEST_F(FileUrlModelTest, RowsShowTheFolderOrTheComputer)
 {
     const QString rootName = fileSystem.RootNodeData(Qt::DisplayRole).toString();
+    enum Shown { Folder, Computer, Missing };
     struct Case
     {
         QUrl url;
         bool fullPath;
         QString text;
         QString toolTip;
-        bool computer;
+        Shown shown;
     };
     const QString pathA = places.path(QStringLiteral("A"));
     const QString displayA = fileSystem.index(pathA).data(FF::NurvoFileSystemModel::DisplayPathRole).toString();
     ASSERT_FALSE(displayA.isEmpty());
+    const QString gone = places.path(QStringLiteral("gone"));
     const Case cases[] = {
-        {places.url(QStringLiteral("A")), false, QStringLiteral("A"), fileSystem.index(pathA).data(FF::NurvoFileSystemModel::FilePathRole).toString(), false},
-        {places.url(QStringLiteral("A")), true, displayA, QString(), false},
-        {QUrl::fromLocalFile(QStringLiteral("/")), false, rootName, QString(), true},
-        {QUrl(QStringLiteral("file:")), false, rootName, QString(), true},
-        // A folder the model cannot find stays, shown as the computer.
-        {places.url(QStringLiteral("gone")), false, rootName, QString(), true},
+        {places.url(QStringLiteral("A")), false, QStringLiteral("A"), fileSystem.index(pathA).data(FF::NurvoFileSystemModel::FilePathRole).toString(), Folder},
+        {places.url(QStringLiteral("A")), true, displayA, QString(), Folder},
+        {QUrl::fromLocalFile(QStringLiteral("/")), false, rootName, QString(), Computer},
+        {QUrl(QStringLiteral("file:")), false, rootName, QString(), Computer},
+        // A folder the model cannot find stays, under its own name and disabled: taken for
+        // the computer, every missing place would show as one more "/".
+        {places.url(QStringLiteral("gone")), false, QStringLiteral("gone"), gone, Missing},
+        {places.url(QStringLiteral("gone")), true, gone, QString(), Missing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url.toString().toStdString() + (c.fullPath ? " full" : ""));
@@ -149,15 +153,37 @@ TEST_F(FileUrlModelTest, RowsShowTheFolderOrTheComputer)
         EXPECT_EQ(row.data(Qt::ToolTipRole).toString(), c.toolTip);
         EXPECT_EQ(row.data(FF::FileUrlModel::UrlRole).toUrl(), c.url);
         const QIcon icon = qvariant_cast<QIcon>(row.data(Qt::DecorationRole));
-        EXPECT_FALSE(icon.isNull());
-        if (c.computer) {
+        EXPECT_EQ(icon.isNull(), c.shown == Missing);
+        if (c.shown == Computer) {
             const QIcon rootIcon = qvariant_cast<QIcon>(fileSystem.RootNodeData(Qt::DecorationRole));
             EXPECT_EQ(icon.pixmap(24).toImage(), rootIcon.pixmap(24).toImage());
         }
-        EXPECT_TRUE(model.flags(row) & Qt::ItemIsEnabled);
+        EXPECT_EQ(bool(model.flags(row) & Qt::ItemIsEnabled), c.shown != Missing);
         EXPECT_FALSE(model.flags(row) & Qt::ItemIsEditable);
         EXPECT_FALSE(model.flags(row) & Qt::ItemIsDropEnabled);
     }
+}
+
+TEST_F(FileUrlModelTest, MissingPlacesDoNotMultiplyTheComputerAndComeBackWhenTheyAppear)
+{
+    // The dialog's default places (documents, pictures, desktop) need not exist: the computer
+    // showed once for each of them.
+    const QString rootName = fileSystem.RootNodeData(Qt::DisplayRole).toString();
+    urlModel.setUrls(places.urls({"docs", "pictures", "desktop", "A", "file:"}));
+    QStringList shown;
+    for (int row = 0; row < urlModel.rowCount(); ++row)
+        shown << urlModel.index(row, 0).data().toString();
+    EXPECT_EQ(shown, (QStringList{"docs", "pictures", "desktop", "A", rootName}));
+    EXPECT_EQ(places.names(urlModel), (QStringList{"docs", "pictures", "desktop", "A", "file:"}));
+
+    // The folder made later shows as a place of its own once the model has seen it.
+    ASSERT_TRUE(QDir(places.dir.path()).mkdir(QStringLiteral("pictures")));
+    fileSystem.sort(0, Qt::DescendingOrder);
+    const QModelIndex pictures = urlModel.index(1, 0);
+    EXPECT_EQ(pictures.data().toString(), QStringLiteral("pictures"));
+    EXPECT_FALSE(qvariant_cast<QIcon>(pictures.data(Qt::DecorationRole)).isNull());
+    EXPECT_TRUE(urlModel.flags(pictures) & Qt::ItemIsEnabled);
+    EXPECT_FALSE(urlModel.flags(urlModel.index(0, 0)) & Qt::ItemIsEnabled);
 }
 
 TEST_F(FileUrlModelTest, IconsAreAtLeast32PixelsWideAndANullIconDisablesTheRow)

@@ -6,7 +6,9 @@
 #include "fileformat/dialog/FileDialogComboBox.h"
 #include "fileformat/dialog/FileDialogListView.h"
 #include "fileformat/dialog/FileDialogThumbView.h"
+#include "fileformat/dialog/DisplayPaths.h"
 #include "fileformat/dialog/FileDialogTreeView.h"
+#include "fileformat/dialog/FileSideBar.h"
 #include "fileformat/dialog/FileUrlModel.h"
 #include "fileformat/dialog/HeaderWidget.h"
 #include "fileformat/dialog/NurvoFileDialog.h"
@@ -39,6 +41,7 @@ using Nurvo::Document::FileFormat::FileDialogComboBox;
 using Nurvo::Document::FileFormat::FileDialogListView;
 using Nurvo::Document::FileFormat::FileDialogThumbView;
 using Nurvo::Document::FileFormat::FileDialogTreeView;
+using Nurvo::Document::FileFormat::FileSideBar;
 using Nurvo::Document::FileFormat::FileUrlModel;
 using Nurvo::Document::FileFormat::FileDialogViewHeight;
 using Nurvo::Document::FileFormat::NurvoFileDialog;
@@ -475,6 +478,52 @@ TEST(NurvoFileDialogTest, DetailViewReportsEveryPaintedRow)
         rows << index.row();
     }
     EXPECT_EQ(rows, (QList<int>{0, 1, 2, 3, 4}));
+}
+
+TEST(NurvoFileDialogTest, MissingPlacesShowUnderTheirOwnNamesAndTakeNoClicks)
+{
+    // The default places need not exist (this test's home has none of them): each was shown
+    // as the computer, so the side bar listed "/" once for each, and a click on one left the
+    // shown folder for the computer.
+    initStyleResources();
+    const QStringList defaults{Nurvo::Locations::userDocumentsFolder(), Nurvo::Locations::userPicturesFolder(),
+                               Nurvo::Locations::userDesktopFolder()};
+    for (const QString& place : defaults)
+        ASSERT_FALSE(QFileInfo::exists(place)) << place.toStdString();
+    FolderTree tree;
+    const QString start = tree.folder("start");
+    NurvoFileDialog dialog(nullptr);
+    dialog.resize(900, 560);
+    ASSERT_TRUE(showAndActivate(dialog));
+    ASSERT_TRUE(Nurvo::Test::showFolder(dialog, start, 0));
+
+    auto* sidebar = child<FileSideBar>(dialog, "sidebar");
+    FileUrlModel* places = sidebar->urlModel();
+    QStringList shown, expected;
+    std::vector<int> missing;
+    for (int row = 0; row < places->rowCount(); ++row) {
+        const QModelIndex index = places->index(row, 0);
+        const QString path = index.data(FileUrlModel::UrlRole).toUrl().toLocalFile();
+        shown << index.data().toString();
+        expected << Nurvo::Document::FileFormat::GetDisplayName(path);
+        if (defaults.contains(path)) {
+            missing.push_back(row);
+            EXPECT_FALSE(places->flags(index) & Qt::ItemIsEnabled) << path.toStdString();
+        }
+    }
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(shown.count(QStringLiteral("/")), 0);
+    ASSERT_EQ(missing.size(), 3u);
+
+    QDir().mkpath(QStringLiteral(NURVO_ARTEFACT_DIR));
+    EXPECT_TRUE(sidebar->grab().save(QStringLiteral(NURVO_ARTEFACT_DIR "/FileDialogMissingPlaces.png")));
+    for (const int row : missing) {
+        SCOPED_TRACE(row);
+        const QRect rect = sidebar->visualRect(places->index(row, 0));
+        ASSERT_TRUE(sidebar->viewport()->rect().contains(rect.center()));
+        QTest::mouseClick(sidebar->viewport(), Qt::LeftButton, {}, rect.center());
+        EXPECT_EQ(dialog.directory().absolutePath(), start);
+    }
 }
 
 TEST(NurvoFileDialogTest, ThumbnailPageOverGeneratedImages)
