@@ -121,6 +121,9 @@ public:
     int options = 0;
     // The translated text of the last failure.
     mutable QString lastError;
+    // The translated text of what the last LoadPlane that succeeded found wrong with the file
+    // (a damaged file read in part); empty when nothing was wrong.
+    mutable QString lastWarning;
 
 protected:
     // Runs an entry point's body: a FileFormatError becomes lastError, any other exception

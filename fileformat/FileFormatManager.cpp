@@ -237,9 +237,11 @@ bool FileFormatManager::loadPlaneFrom(QIODevice* device, PixelPlane& plane, shar
 {
     return tryFormats(device, Fallthrough::OnBadFormat, true, [&](const FileFormatBase& format) {
         FileFormatBase::ProfilePtr profile;
+        format.lastWarning.clear();
         if (!format.LoadPlane(device, plane, profile, meta, thumbnail, progress))
             return false;
         plane.setProfile(profile);
+        lastWarning = format.lastWarning;
         return true;
     });
 }
@@ -247,6 +249,7 @@ bool FileFormatManager::loadPlaneFrom(QIODevice* device, PixelPlane& plane, shar
 bool FileFormatManager::LoadPlane(const QString& name, PixelPlane& plane, shared_ptr<MetaData>& meta,
                                   QImage* thumbnail, ProgressData* progress) const
 {
+    lastWarning.clear();
     QFile file(name);
     if (!openByName(file))
         return false;
@@ -266,6 +269,7 @@ bool FileFormatManager::LoadPlane(const QString& name, PixelPlane& plane, shared
 bool FileFormatManager::LoadPlane(QIODevice* device, const QString& ext, PixelPlane& plane,
                                   shared_ptr<MetaData>& meta, QImage* thumbnail, ProgressData* progress) const
 {
+    lastWarning.clear();
     const QDateTime now = QDateTime::currentDateTime();
     if (!GetCodec(ext, ActionLoad, 0, true)) {
         lastError = badFormatText();
@@ -280,6 +284,7 @@ bool FileFormatManager::LoadPlane(QIODevice* device, const QString& ext, PixelPl
     lastError.clear();
     loadedFileName.clear();
     SetTimeTags(meta, now, now);
+    showLoadWarning();
     return true;
 }
 
@@ -301,6 +306,7 @@ bool FileFormatManager::LoadPlaneWithDialog(QWidget* parent, const QString& fold
         }
         if (loaded) {
             setOriginalFilename(meta, name);
+            showLoadWarning();
             return true;
         }
         ShowLoadError();
@@ -463,6 +469,12 @@ void FileFormatManager::showError() const
 {
     if (!silentMode && QThread::currentThread() == thread())
         emit ShowWarning(FormatText("Error"), lastError);
+}
+
+void FileFormatManager::showLoadWarning() const
+{
+    if (!lastWarning.isEmpty() && !silentMode && QThread::currentThread() == thread())
+        emit ShowWarning(FormatText("Warning"), lastWarning);
 }
 
 void FileFormatManager::ShowLoadError() const

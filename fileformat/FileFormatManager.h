@@ -28,8 +28,9 @@ bool enabledHDR();
 // and every extension lookup moves the matching format to the front, where it stays for later
 // calls. A format tells a file of another format apart only by a failure text that contains
 // "Bad File Format"; the file is then rewound and the next format tries. Failures leave their
-// translated text in lastError; ShowWarning shows them unless the manager is silent or the
-// call comes from another thread.
+// translated text in lastError, and a load that succeeded on a damaged file leaves the format's
+// warning in lastWarning; ShowWarning shows either unless the manager is silent or the call
+// comes from another thread.
 //
 // The operations are const but reorder the lists: one manager must not run two at once.
 class FileFormatManager : public QObject
@@ -62,6 +63,8 @@ public:
     const std::vector<FileFormatBase*>& Formats() const { return formats; }
     const std::vector<CodecInfo>& Codecs() const { return codecs; }
     const QString& LastError() const { return lastError; }
+    // Of the last load that succeeded: what the format found wrong with the file, else empty.
+    const QString& LastWarning() const { return lastWarning; }
     const QString& LoadedFileName() const { return loadedFileName; }
     const QString& SavedFileName() const { return savedFileName; }
 
@@ -70,7 +73,7 @@ public:
     FileFormatBase* GetCodec(const QString& ext, eAction action, unsigned int size, bool strict) const;
     bool IsSupportedExtension(const QString& ext, eAction action) const;
 
-    // Silent: the caller reads lastError.
+    // Silent: the caller reads lastError, and lastWarning after a success.
     bool LoadPlane(const QString& name, DataStorage::PixelPlane& plane, shared_ptr<MetaData>& meta,
                    QImage* thumbnail, DataStorage::ProgressData* progress) const;
     // From an open device; `ext` must name a registered extension.
@@ -125,6 +128,8 @@ private:
     bool loadPlaneFrom(QIODevice* device, DataStorage::PixelPlane& plane, shared_ptr<MetaData>& meta,
                        QImage* thumbnail, DataStorage::ProgressData* progress) const;
     void showError() const;
+    // Shows lastWarning, when there is one, as showError shows errors.
+    void showLoadWarning() const;
 
     bool silentMode = false;
     mutable std::vector<FileFormatBase*> formats;
@@ -132,6 +137,7 @@ private:
     mutable QString loadedFileName;
     mutable QString savedFileName;
     mutable QString lastError;
+    mutable QString lastWarning;
 
     // The save request leaves why it ended without a record here.
     friend class SaveFileDialog;

@@ -111,6 +111,7 @@ bool FileFormatJpeg::CanLoadFile(QIODevice* device) const
 bool FileFormatJpeg::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& meta,
                                QImage* preview, ProgressData* progress) const
 {
+    lastWarning.clear();
     return Guarded("LoadPlane", true, [&] {
         if (!CanLoadFile(device))
             return false;
@@ -121,6 +122,8 @@ bool FileFormatJpeg::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
         jpeg.GetResolution();
         jpeg.ReadMetaData(root);
         jpeg.ReadScaledImage(plane, 1, true, jpeg.orientation, progress);
+        // The part that was read is worth having; the user learns that the rest is not there.
+        const bool damaged = jpeg.dataDamaged;
         profile = loadedProfile(jpeg, root);
         if (meta)
             addFileHints(jpeg, root, meta);
@@ -136,6 +139,8 @@ bool FileFormatJpeg::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
             ThumbnailToQImage(*preview, reduced, 256);
             CheckMonotone(plane);
         }
+        if (damaged)
+            lastWarning = FormatText("The file is damaged: the image could be read only in part.");
         return true;
     });
 }

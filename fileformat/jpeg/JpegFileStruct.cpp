@@ -207,6 +207,8 @@ void JpegFileStruct::createDecompressor()
     decompressor->client_data = this;
     decompressor->err = jpeg_std_error(&errorManager);
     errorManager.error_exit = MyErrorExit;
+    standardEmitMessage = errorManager.emit_message;
+    errorManager.emit_message = MyEmitMessage;
     if (setjmp(errorJump))
         throwError();
     jpeg_CreateDecompress(decompressor.get(), JPEG_LIB_VERSION, sizeof(jpeg_decompress_struct));
@@ -228,6 +230,27 @@ void JpegFileStruct::MyErrorExit(j_common_ptr cinfo)
     auto* self = static_cast<JpegFileStruct*>(cinfo->client_data);
     (*cinfo->err->format_message)(cinfo, self->errorText);
     std::longjmp(self->errorJump, 1);
+}
+
+void JpegFileStruct::MyEmitMessage(j_common_ptr cinfo, int level)
+{
+    auto* self = static_cast<JpegFileStruct*>(cinfo->client_data);
+    if (level < 0) {
+        switch (cinfo->err->msg_code) {
+        case JWRN_HIT_MARKER: // the data ended inside a scan (a cut file)
+        case JWRN_JPEG_EOF:
+        case JWRN_HUFF_BAD_CODE:
+        case JWRN_ARITH_BAD_CODE:
+        case JWRN_MUST_RESYNC: // a lost restart marker: rows are missing
+        case JWRN_BOGUS_PROGRESSION:
+            self->dataDamaged = true;
+            break;
+        default:
+            break;
+        }
+    }
+    if (self->standardEmitMessage)
+        self->standardEmitMessage(cinfo, level);
 }
 
 void JpegFileStruct::throwError() const

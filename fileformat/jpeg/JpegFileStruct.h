@@ -183,6 +183,10 @@ public:
     QString artist;
     QString copyright;
 
+    // libjpeg reported corrupt or missing image data (a cut or damaged file); the decode went
+    // on and completed the image with libjpeg's fill.
+    bool dataDamaged = false;
+
     std::unique_ptr<jpeg_decompress_struct> decompressor;
     std::unique_ptr<jpeg_compress_struct> compressor;
     jpeg_error_mgr errorManager;
@@ -193,10 +197,14 @@ private:
     void CalcOutputDimensions();
     [[noreturn]] void throwError() const;
     static void MyErrorExit(j_common_ptr cinfo);
+    // Notes the warnings that mean lost image data, then hands every message to libjpeg's
+    // standard handler.
+    static void MyEmitMessage(j_common_ptr cinfo, int level);
 
     std::unique_ptr<MyJpegSourceMgr> sourceManager;
     std::unique_ptr<FileJpegDestMgr> destinationManager;
     std::jmp_buf errorJump;
+    void (*standardEmitMessage)(j_common_ptr, int) = nullptr;
     char errorText[JMSG_LENGTH_MAX] = {};
 };
 

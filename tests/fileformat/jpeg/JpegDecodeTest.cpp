@@ -12,6 +12,7 @@
 #include "document/model/LayerGroup.h"
 #include "document/model/MetaData.h"
 #include "document/model/SnapshotInfo.h"
+#include "fileformat/FileFormatManager.h"
 #include "fileformat/jpeg/FileFormatJPEG.h"
 #include "fileformat/jpeg/JpegFileStruct.h"
 
@@ -378,6 +379,74 @@ TEST(JpegDecodeTest, BadInputGetsAClearError)
     shared_ptr<MetaData> meta(new MetaData);
     ASSERT_TRUE(format.LoadPlane(&buffer, plane, profile, meta, nullptr, nullptr)) << format.lastError.toStdString();
     EXPECT_EQ(plane.size(), (SizeT<int>{64, 64}));
+}
+
+TEST(JpegDecodeTest, ACutFileOpensWithWhatWasReadAndTheUserIsToldOnce)
+{
+    JpegFixtures f;
+    const QString whole = f.cjpeg(QStringLiteral("w.jpg"), f.pnm(QStringLiteral("w.ppm"), 64, 64, 3), {});
+    const QByteArray bytes = readAll(whole);
+    const auto sos = segmentsOf(bytes).back();
+    ASSERT_EQ(sos.first, 0xDA);
+    const int scan = bytes.indexOf(sos.second) + sos.second.size();
+    const QString cut = f.path(QStringLiteral("cut.jpg"));
+    writeAll(cut, bytes.left(scan + (bytes.size() - scan) / 3));
+    // Only the end-of-image marker missing: every row is there.
+    const QString noEnd = f.path(QStringLiteral("noend.jpg"));
+    writeAll(noEnd, bytes.left(bytes.size() - 2));
+    const Pnm reference = pnmOf(decodeScaled(whole, 1));
+    const QString damaged = QStringLiteral("The file is damaged: the image could be read only in part.");
+
+    struct Case
+    {
+        const char* what;
+        QString path;
+        bool damaged;
+    };
+    const Case cases[] = {{"whole", whole, false}, {"cut", cut, true}, {"without its end marker", noEnd, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The format itself.
+        const Loaded loaded = load(c.path, true);
+        ASSERT_TRUE(loaded.ok) << loaded.error.toStdString();
+        const Pnm ours = pnmOf(loaded.plane);
+        ASSERT_EQ(ours.width, 64);
+        ASSERT_EQ(ours.height, 64);
+        const std::size_t row = 64 * 3;
+        // The first rows come from the file as they are.
+        EXPECT_TRUE(std::equal(ours.pixels.begin(), ours.pixels.begin() + row, reference.pixels.begin()));
+        // libjpeg fills what is missing with mid grey.
+        const std::vector<unsigned char> lastRow(ours.pixels.end() - row, ours.pixels.end());
+        if (c.damaged)
+            EXPECT_TRUE(std::all_of(lastRow.begin(), lastRow.end(), [](unsigned char v) { return v == 128; }));
+        else
+            EXPECT_TRUE(ours.pixels == reference.pixels);
+
+        // Through a manager that may show messages: one warning, after the document loaded.
+        FileFormatManager manager;
+        QStringList shown;
+        QObject::connect(&manager, &FileFormatManager::ShowWarning,
+                         [&](const QString& title, const QString& text) { shown << title + QLatin1Char('|') + text; });
+        QFile file(c.path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        PixelPlane plane;
+        shared_ptr<MetaData> meta(new MetaData);
+        QImage preview;
+        ASSERT_TRUE(manager.LoadPlane(&file, QStringLiteral("jpg"), plane, meta, &preview, nullptr));
+        EXPECT_EQ(plane.size(), (SizeT<int>{64, 64}));
+        EXPECT_EQ(shown, c.damaged ? QStringList{QStringLiteral("Warning|") + damaged} : QStringList());
+        EXPECT_EQ(manager.LastWarning(), c.damaged ? damaged : QString());
+
+        // A silent manager (the main window's) leaves the text to its caller; the next load
+        // of an intact file clears it.
+        manager.SetSilentMode(true);
+        shown.clear();
+        ASSERT_TRUE(manager.LoadPlane(c.path, plane, meta, nullptr, nullptr));
+        EXPECT_TRUE(shown.isEmpty());
+        EXPECT_EQ(manager.LastWarning(), c.damaged ? damaged : QString());
+        ASSERT_TRUE(manager.LoadPlane(whole, plane, meta, nullptr, nullptr));
+        EXPECT_TRUE(manager.LastWarning().isEmpty());
+    }
 }
 
 } // namespace
