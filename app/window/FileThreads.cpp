@@ -37,6 +37,7 @@ bool holdsSomething(const Document::shared_ptr<Document::MetaData>& meta)
 void FileLoadThread::run()
 {
     errorText.clear();
+    warningText.clear();
     const DataStorage::ProgressDataIsolation isolation(progress);
     result = load();
 }
@@ -55,6 +56,7 @@ bool FileLoadThread::load()
         errorText = formatManager->LastError();
         return false;
     }
+    warningText = formatManager->LastWarning();
 
     Document::UserCommands::CreateDocument(snapshots, Document::LayerTypeRaster, plane, thumbnail, -1);
     Document::SnapshotInfo* current = currentSnapshot();

@@ -44,6 +44,9 @@ public:
 
     QString fileName;
     QString errorText;
+    // After a load that succeeded: what the format found wrong with the file (a damaged file
+    // read in part), else empty.
+    QString warningText;
     Nurvo::Document::FileFormat::FileFormatManager* formatManager = nullptr; // not owned
     Nurvo::DataUtils* dataProvider = nullptr; // not owned
     Nurvo::Document::snapshots_t snapshots;

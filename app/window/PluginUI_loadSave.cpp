@@ -153,8 +153,10 @@ void PluginUI::loadFinishEvent()
     mainView->SetProgressWidget(nullptr, 1000);
 
     QString error;
+    QString warning;
     const Document::SnapshotInfo* snapshot = loadThread->currentSnapshot();
     if (loadThread->result && !fileProgress->isCanceled() && snapshot && snapshot->document) {
+        warning = loadThread->warningText;
         loadThread->progress = nullptr;
         fileName = QFileInfo(loadThread->fileName).fileName();
 
@@ -202,6 +204,9 @@ void PluginUI::loadFinishEvent()
     endFileWork();
     if (!error.isEmpty())
         showFileErrorBox(this, error, loadThread->fileName);
+    // The document is open: the user learns that part of it could not be read.
+    if (!warning.isEmpty())
+        showFileErrorBox(this, warning, loadThread->fileName);
 
     loadThread->snapshots.clear();
     loadBusy = false;

@@ -396,6 +396,58 @@ TEST_F(LoadSaveTest, AFailedLoadOrSaveNamesItsFileInAWarningBox)
     EXPECT_EQ(w.fileName, QStringLiteral("photo.png"));
 }
 
+TEST_F(LoadSaveTest, ACutJpegOpensWithTheRowsThatWereReadAndOneWarningSaysItIsIncomplete)
+{
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        picture(64, 64, 5).save(&buffer, "JPG");
+    }
+    // Cut a third of the way into the scan data, behind the scan header.
+    const int sos = jpeg.indexOf(QByteArray("\xFF\xDA", 2));
+    ASSERT_GT(sos, 0);
+    const int scan = sos + 2 + ((uchar(jpeg[sos + 2]) << 8) | uchar(jpeg[sos + 3]));
+    const QString whole = pathOf(QStringLiteral("whole.jpg"));
+    const QString cut = pathOf(QStringLiteral("cut.jpg"));
+    writeBytes(whole, jpeg);
+    writeBytes(cut, jpeg.left(scan + (jpeg.size() - scan) / 3));
+
+    Editor editor;
+    PluginUI& w = editor.w();
+    QImage box;
+    editor.modals.onModal = [&box](QWidget* modal) { box = modal->grab().toImage(); };
+    loadAndWait(w, whole);
+    EXPECT_TRUE(editor.modals.seen.empty());
+    const Nurvo::Test::Rgb intact = sourceOf(w);
+
+    loadAndWait(w, cut);
+    ASSERT_TRUE(w.workSpace.Document());
+    EXPECT_EQ(w.fileName, QStringLiteral("cut.jpg"));
+    const Nurvo::Test::Rgb read = sourceOf(w);
+    ASSERT_EQ(read.width, 64);
+    ASSERT_EQ(read.height, 64);
+    // The first rows as in the whole file; the last one is the decoder's grey.
+    EXPECT_TRUE(std::equal(read.at(0, 0), read.at(0, 1), intact.at(0, 0)));
+    for (int x = 0; x < 64; ++x)
+        EXPECT_EQ(QColor(read.at(x, 63)[0], read.at(x, 63)[1], read.at(x, 63)[2]), QColor(128, 128, 128)) << x;
+
+    ASSERT_EQ(editor.modals.seen.size(), 1u);
+    EXPECT_EQ(editor.modals.seen[0].title, kBoxTitle);
+    EXPECT_EQ(editor.modals.seen[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(editor.modals.seen[0].text,
+              QStringLiteral("The file is damaged: the image could be read only in part."));
+    EXPECT_EQ(editor.modals.seen[0].informativeText, QDir::toNativeSeparators(cut));
+    ASSERT_FALSE(box.isNull());
+    QDir().mkpath(QStringLiteral(NURVO_ARTEFACT_DIR));
+    EXPECT_TRUE(box.save(QStringLiteral(NURVO_ARTEFACT_DIR "/LoadCutJpegWarning.png")));
+
+    // The next intact file opens without a word.
+    editor.modals.seen.clear();
+    loadAndWait(w, whole);
+    EXPECT_TRUE(editor.modals.seen.empty());
+}
+
 TEST_F(LoadSaveTest, TheOpenRequestAndADoubleClickOnTheEmptyImageAreaReachTheLoad)
 {
     const QString photo = writePicture(QStringLiteral("requested.png"), 60, 40, 11);
