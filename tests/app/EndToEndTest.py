@@ -21,7 +21,9 @@ import time
 
 import numpy as np
 from PIL import Image
-from Xlib import X, display, protocol
+
+from EditorDriver import (Failure, check, close_window, drag, editor_environment, find_window, focus, run,
+                          screenshot, start, wait_exit, wait_title, xdo)
 
 WIDTH, HEIGHT = 320, 240
 MARK = 16
@@ -37,23 +39,9 @@ MARKS = {
 RECT = (96, 56, 224, 184)
 ARTIST = "Jane Tester"
 TAKEN = "2024:05:06 07:08:09"
-TITLE = "NURVO Palvorine v.6.0 - {} (RGB/8, 320x240)"
 TIME_LIMIT = 120.0
 
 started = time.monotonic()
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def run(*args, **kwargs):
-    return subprocess.run(list(args), check=True, capture_output=True, **kwargs)
 
 
 def elapsed():
@@ -91,37 +79,6 @@ def make_sample(path):
 
 
 # --- X: windows, screen, keys --------------------------------------------------------------
-
-def find_window(title_regex, timeout):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title_regex],
-                             capture_output=True, text=True)
-        ids = out.stdout.split()
-        if ids:
-            return int(ids[-1])
-        time.sleep(0.1)
-    return None
-
-
-def wait_title(process, name, timeout=40):
-    wid = find_window("^" + re.escape(TITLE.format(name)) + "$", timeout)
-    check(wid is not None, "no window titled %r (exit code %r)" % (TITLE.format(name), process.poll()))
-    return wid
-
-
-def screenshot(path):
-    run("import", "-window", "root", path)
-    return np.asarray(Image.open(path).convert("RGB")).astype(np.int16)
-
-
-def xdo(*args):
-    run("xdotool", *[str(a) for a in args])
-
-
-def focus(wid):
-    subprocess.run(["xdotool", "windowfocus", "--sync", str(wid)], capture_output=True, timeout=5)
-
 
 def find_marks(shot):
     """The screen position of the photo's top-left pixel, from the four corner marks."""
@@ -162,19 +119,6 @@ def wait_marks(path, timeout=60):
             time.sleep(0.2)
 
 
-def drag(x0, y0, x1, y1):
-    xdo("mousemove", "--sync", x0, y0)
-    time.sleep(0.2)
-    xdo("mousedown", 1)
-    steps = 12
-    for i in range(1, steps + 1):
-        xdo("mousemove", "--sync", x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
-        time.sleep(0.03)
-    time.sleep(0.2)
-    xdo("mouseup", 1)
-    time.sleep(0.3)
-
-
 def save_as(main, path, timeout=90):
     """Ctrl+S, then the full path typed into the own save dialog; waits for the file."""
     focus(main)
@@ -202,33 +146,6 @@ def save_as(main, path, timeout=90):
     while time.monotonic() < deadline and find_window("^Save as$", 0.1) is not None:
         time.sleep(0.1)
     time.sleep(0.5)
-
-
-def close_window(wid):
-    d = display.Display()
-    window = d.create_resource_object("window", wid)
-    protocols = d.intern_atom("WM_PROTOCOLS")
-    delete = d.intern_atom("WM_DELETE_WINDOW")
-    event = protocol.event.ClientMessage(window=window, client_type=protocols,
-                                         data=(32, [delete, X.CurrentTime, 0, 0, 0]))
-    window.send_event(event, event_mask=X.NoEventMask)
-    # A round trip before hanging up: the X server drops the requests it has not yet read from
-    # a client that has gone, and a loaded server often has not read the last one. With a
-    # flush alone the close request was now and then never delivered.
-    d.sync()
-    d.close()
-
-
-def wait_exit(process, timeout=30):
-    try:
-        return process.wait(timeout=timeout)
-    except subprocess.TimeoutExpired:
-        # Where it stands, for the report, when a debugger is at hand.
-        if shutil.which("gdb"):
-            trace = subprocess.run(["gdb", "-p", str(process.pid), "-batch", "-ex", "thread apply all bt 15"],
-                                   capture_output=True, text=True, timeout=60).stdout
-            print(trace[-6000:])
-        raise Failure("the editor did not quit after the close request (a question left open?)")
 
 
 def close_and_wait(wid, process, shot):
@@ -315,27 +232,6 @@ def compare(work):
 
 # --- the run -------------------------------------------------------------------------------
 
-def editor_environment(work):
-    env = dict(os.environ)
-    home = os.path.join(work, "home")
-    for key, sub in (("HOME", "home"), ("XDG_CONFIG_HOME", "home/.config"), ("XDG_DATA_HOME", "home/.local/share"),
-                     ("XDG_CACHE_HOME", "home/.cache"), ("XDG_RUNTIME_DIR", "runtime")):
-        env[key] = os.path.join(work, sub)
-        os.makedirs(env[key], exist_ok=True)
-    os.chmod(env["XDG_RUNTIME_DIR"], 0o700)
-    # The editor finds its resources in the build tree, as when a developer runs it.
-    env.pop("PALVORINE_RESOURCES", None)
-    env["QT_QPA_PLATFORMTHEME"] = ""
-    env["QT_QPA_PLATFORM"] = "xcb"
-    env["LIBGL_ALWAYS_SOFTWARE"] = "1"
-    return env, os.path.join(env["XDG_CONFIG_HOME"], "NURVO", "Palvorine.conf"), home
-
-
-def start(executable, argument, env, work):
-    return subprocess.Popen([executable, argument], cwd=work, env=env,
-                            stdout=open(os.path.join(work, "editor.log"), "ab"), stderr=subprocess.STDOUT)
-
-
 def main():
     executable, artefacts = sys.argv[1], sys.argv[2]
     os.makedirs(artefacts, exist_ok=True)
@@ -347,7 +243,7 @@ def main():
         make_sample(sample)
 
         process = start(executable, "sample.jpg", env, work)
-        main_window = wait_title(process, "sample.jpg")
+        main_window = wait_title(process, "sample.jpg", WIDTH, HEIGHT)
         ox, oy = wait_marks(os.path.join(work, "start.png"))
         print("photo shown at (%d, %d), %.1f s" % (ox, oy, elapsed()))
 
@@ -379,7 +275,7 @@ def main():
 
         for name in ("result.png", "result.jpg"):
             process = start(executable, name, env, work)
-            wid = wait_title(process, name)
+            wid = wait_title(process, name, WIDTH, HEIGHT)
             time.sleep(0.5)
             screenshot(os.path.join(artefacts, "EndToEnd-reopened-%s.png" % name.replace(".", "-")))
             code = close_and_wait(wid, process, os.path.join(artefacts, "EndToEnd-close-again.png"))
