@@ -19,7 +19,7 @@ import numpy as np
 from PIL import Image
 
 from EditorDriver import (Failure, backtrace, check, close_window, drag, editor_environment, find_window, focus,
-                          screenshot, start, wait_exit, wait_title, xdo)
+                          report_failure, screenshot, start, wait_exit, wait_title, xdo)
 
 # 10.04 megapixels, the proportions of a camera's frame.
 WIDTH, HEIGHT = 3872, 2592
@@ -179,12 +179,7 @@ def main():
         check(not lost, "%d of %d close requests were lost: %s" % (len(lost), RUNS, "; ".join(lost)))
         print("%d close requests taken in %.1f s" % (RUNS, time.monotonic() - started))
     except Failure as failure:
-        screenshot(os.path.join(artefacts, "CloseRequest-failure.png"))
-        print("FAILED: %s" % failure)
-        log = os.path.join(work, "editor.log")
-        if os.path.exists(log):
-            with open(log, errors="replace") as f:
-                sys.stdout.write(f.read()[-4000:])
+        report_failure(failure, os.path.join(artefacts, "CloseRequest-failure.png"), work)
         return 1
     shutil.rmtree(work, ignore_errors=True)
     return 0

@@ -7,6 +7,7 @@ import os
 import re
 import shutil
 import subprocess
+import sys
 import time
 
 import numpy as np
@@ -67,6 +68,16 @@ def wait_exit(process, timeout=30):
         # Where it stands, for the report.
         print(backtrace(process)[-6000:])
         raise Failure("the editor did not quit after the close request (a question left open?)")
+
+
+def report_failure(failure, shot, work):
+    """The screen as it was and the end of the editor's log, with the failure."""
+    subprocess.run(["import", "-window", "root", shot])
+    print("FAILED: %s" % failure)
+    log = os.path.join(work, "editor.log")
+    if os.path.exists(log):
+        with open(log, errors="replace") as f:
+            sys.stdout.write(f.read()[-4000:])
 
 
 # --- X: windows, screen, keys --------------------------------------------------------------

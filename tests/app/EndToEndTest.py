@@ -22,8 +22,8 @@ import time
 import numpy as np
 from PIL import Image
 
-from EditorDriver import (Failure, check, close_window, drag, editor_environment, find_window, focus, run,
-                          screenshot, start, wait_exit, wait_title, xdo)
+from EditorDriver import (Failure, check, close_window, drag, editor_environment, find_window, focus,
+                          report_failure, run, screenshot, start, wait_exit, wait_title, xdo)
 
 WIDTH, HEIGHT = 320, 240
 MARK = 16
@@ -287,12 +287,7 @@ def main():
         print("end to end in %.1f s" % total)
         check(total < TIME_LIMIT, "the run took %.1f s" % total)
     except Failure as failure:
-        subprocess.run(["import", "-window", "root", os.path.join(artefacts, "EndToEnd-failure.png")])
-        print("FAILED: %s" % failure)
-        log = os.path.join(work, "editor.log")
-        if os.path.exists(log):
-            with open(log, errors="replace") as f:
-                sys.stdout.write(f.read()[-4000:])
+        report_failure(failure, os.path.join(artefacts, "EndToEnd-failure.png"), work)
         return 1
     finally:
         if process is not None and process.poll() is None:
