@@ -103,6 +103,14 @@
 <context>
     <name>FileFormat</name>
     <message>
+        <source>The file is damaged: the image could be read only in part.</source>
+        <translation>Die Datei ist beschädigt: Das Bild konnte nur teilweise gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
         <source>Read error!</source>
         <translation>Lesefehler!</translation>
     </message>

@@ -103,6 +103,14 @@
 <context>
     <name>FileFormat</name>
     <message>
+        <source>The file is damaged: the image could be read only in part.</source>
+        <translation>The file is damaged: the image could be read only in part.</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
         <source>Read error!</source>
         <translation>Read error!</translation>
     </message>

@@ -103,6 +103,14 @@
 <context>
     <name>FileFormat</name>
     <message>
+        <source>The file is damaged: the image could be read only in part.</source>
+        <translation>El archivo está dañado: la imagen solo se ha podido leer en parte.</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Advertencia</translation>
+    </message>
+    <message>
         <source>Read error!</source>
         <translation>¡Error de lectura!</translation>
     </message>

@@ -103,6 +103,14 @@
 <context>
     <name>FileFormat</name>
     <message>
+        <source>The file is damaged: the image could be read only in part.</source>
+        <translation>Le fichier est endommagé : l’image n’a pu être lue qu’en partie.</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Avertissement</translation>
+    </message>
+    <message>
         <source>Read error!</source>
         <translation>Erreur de lecture !</translation>
     </message>

@@ -103,6 +103,14 @@
 <context>
     <name>FileFormat</name>
     <message>
+        <source>The file is damaged: the image could be read only in part.</source>
+        <translation>Il file è danneggiato: l’immagine è stata letta solo in parte.</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Avviso</translation>
+    </message>
+    <message>
         <source>Read error!</source>
         <translation>Errore di lettura!</translation>
     </message>

@@ -103,6 +103,14 @@
 <context>
     <name>FileFormat</name>
     <message>
+        <source>The file is damaged: the image could be read only in part.</source>
+        <translation>Файл повреждён: изображение удалось прочитать лишь частично.</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
+    </message>
+    <message>
         <source>Read error!</source>
         <translation>Ошибка чтения!</translation>
     </message>
