@@ -7,6 +7,7 @@
 
 #include "ProfileTestSupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -132,7 +133,11 @@ TEST_F(InstalledProfilesTest, LoadAndAgreeWithExifTool)
         EXPECT_EQ(SigText(p.deviceClass), t.value("ProfileClass"));
         EXPECT_EQ(SigText(p.colorSpace), t.value("ColorSpaceData"));
         EXPECT_EQ(SigText(p.pcs), t.value("ProfileConnectionSpace"));
-        EXPECT_EQ(p.created.toString(QStringLiteral("yyyy:MM:dd HH:mm:ss")), t.value("ProfileDateTime"));
+        // A header date that is no date (Ghostscript's profiles have zeros, or year 0 and day 0)
+        // is held as none; exiftool prints its numbers as they stand.
+        const QString format = QStringLiteral("yyyy:MM:dd HH:mm:ss");
+        const QString date = t.value("ProfileDateTime");
+        EXPECT_EQ(p.created.toString(format), QDateTime::fromString(date, format).isValid() ? date : QString());
         EXPECT_EQ(SigText(p.platform), t.value("PrimaryPlatform"));
         EXPECT_EQ(QString::number(p.flags), t.value("CMMFlags"));
         EXPECT_EQ(SigText(p.manufacturer), t.value("DeviceManufacturer"));
