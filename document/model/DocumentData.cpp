@@ -127,8 +127,13 @@ unsigned int DocumentData::AddSelection(shared_ptr<Selection>& selection, unsign
 
 void DocumentData::SetActiveSelection(unsigned int id)
 {
+    // 0 is "no selection": a Deselect step records it, so undo and redo come back to it.
+    if (id == 0) {
+        m_activeSelection = 0;
+        return;
+    }
     for (const shared_ptr<Selection>& selection : m_selections)
-        if (selection && selection->Id() == id && id != 0) {
+        if (selection && selection->Id() == id) {
             m_activeSelection = id;
             return;
         }

@@ -77,7 +77,7 @@ public:
     // Numbers an unnumbered selection and inserts it by the reference; returns its id.
     unsigned int AddSelection(shared_ptr<Selection>& selection, unsigned int referenceId, eInsertMode mode);
     unsigned int MakeSelectionId() const;
-    // Only an id of the list is taken.
+    // An id of the list, or 0 for none; any other id changes nothing.
     void SetActiveSelection(unsigned int id);
 
     const shared_ptr<MetaDataSection>& MetaData_GetSection(const char* path) const;

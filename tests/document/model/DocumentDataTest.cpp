@@ -143,8 +143,11 @@ TEST(DocumentDataTest, SelectionLookupAndActivation)
     EXPECT_EQ(document.ActiveSelectionId(), 0u);
     document.SetActiveSelection(filledId);
     EXPECT_EQ(document.ActiveSelectionId(), filledId);
-    document.SetActiveSelection(0);
+    document.SetActiveSelection(99);
     EXPECT_EQ(document.ActiveSelectionId(), filledId);
+    // A snapshot records "no selection" too.
+    document.SetActiveSelection(0);
+    EXPECT_EQ(document.ActiveSelectionId(), 0u);
 }
 
 TEST(DocumentDataTest, LayerIdsCountEveryLayerAndGroup)

@@ -134,6 +134,57 @@ TEST(WorkSpaceSelectionTest, CommandsAreOneStepEach)
     }
 }
 
+// Walks of the history over select and deselect steps: each position shows the selection state
+// its step recorded, in the work space and in the snapshot; a Deselect step records none.
+TEST(WorkSpaceSelectionTest, UndoAndRedoOverDeselectRestoreTheRecordedSelection)
+{
+    enum Op { Select, Deselect, Undo, Redo };
+    struct Case
+    {
+        const char* what;
+        unsigned startActive; // the document's selection 1 active at the start, or none
+        std::vector<Op> ops;
+        unsigned active; // expected active selection after the walk (0: none)
+    };
+    const Case cases[] = {
+        {"deselect, undo brings the selection back", 1, {Deselect, Undo}, 1},
+        {"deselect, undo, redo removes it again", 1, {Deselect, Undo, Redo}, 0},
+        {"deselect, undo, redo, undo", 1, {Deselect, Undo, Redo, Undo}, 1},
+        {"select all, deselect, undo, redo", 0, {Select, Deselect, Undo, Redo}, 0},
+        {"select all, deselect, undo twice: nothing was selected at the start", 0, {Select, Deselect, Undo, Undo}, 0},
+        {"select all, deselect, undo twice, redo twice", 0, {Select, Deselect, Undo, Undo, Redo, Redo}, 0},
+        {"select all, deselect, undo twice, redo once", 0, {Select, Deselect, Undo, Undo, Redo}, 1},
+        {"deselect, select all, undo twice, redo", 1, {Deselect, Select, Undo, Undo, Redo}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkSpace ws;
+        openIn(ws, withSelections({{1, false, {20, 20}, {10, 10}}}, c.startActive));
+        for (Op op : c.ops) {
+            switch (op) {
+            case Select:
+                Commands::SelectAll(&ws);
+                break;
+            case Deselect:
+                Commands::Deselect(&ws);
+                break;
+            case Undo:
+                ASSERT_TRUE(ws.CanUndo());
+                ws.Undo();
+                break;
+            case Redo:
+                ASSERT_TRUE(ws.CanRedo());
+                ws.Redo();
+                break;
+            }
+        }
+        EXPECT_EQ(ws.ActiveSelectionId(), c.active);
+        EXPECT_EQ(ws.Document()->ActiveSelectionId(), c.active);
+        // The selection itself stays in the document whatever is active.
+        EXPECT_TRUE(ws.Document()->GetSelection(1, false));
+    }
+}
+
 TEST(WorkSpaceSelectionTest, CreateSelectionRasterChoosesTheSelection)
 {
     struct Case
