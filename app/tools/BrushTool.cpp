@@ -25,6 +25,7 @@ using DataStorage::ChannelSet;
 using DataStorage::DataChannel;
 using DataStorage::PixelPlane;
 using DataStorage::TileSide;
+using Detail::PointT;
 using Detail::RectT;
 using Detail::SizeT;
 
@@ -335,6 +336,8 @@ void BrushTool::BeginStroke(Document::WorkSpace* ws)
     return;
   }
   layerId = active.front();
+  const Document::Layer* target = ws->Document()->GetLayer(layerId).get();
+  layerOffset = target ? target->Offset() : PointT<int>(0, 0);
   const PixelPlane& plane = **layer;
   const RectT<int> whole(plane.size());
   const DataStorage::PixelFormat format = plane.pixelFormat(DataStorage::FilterAll);
@@ -428,20 +431,26 @@ void BrushTool::DrawOne(const NodeInfo& node)
   if (!strokeActive)
     return;
   maskBuilder.leftover = 0;
+  const PointT<double> p = OnLayer(node);
   const RectT<int> bounds(strokeMask.size());
-  const RectT<int> area = maskBuilder.footprint(node.x, node.y, bounds);
+  const RectT<int> area = maskBuilder.footprint(p.x, p.y, bounds);
   if (area.isEmpty())
     return;
   stampBuffer.resize(std::size_t(area.width()) * area.height());
   DataStorage::getData(strokeMask, area, stampBuffer.data(), unsigned(area.width() * sizeof(unsigned short)));
-  if (maskBuilder.stamp(stampBuffer.data(), area, node.x, node.y, bounds, pendingRegion))
+  if (maskBuilder.stamp(stampBuffer.data(), area, p.x, p.y, bounds, pendingRegion))
     DataStorage::setData(strokeMask, area, stampBuffer.data(), unsigned(area.width() * sizeof(unsigned short)));
 }
 
 void BrushTool::DrawPair(const NodeInfo& previous, const NodeInfo& node)
 {
   if (strokeActive)
-    StampPath(PointT<double>(previous.x, previous.y), PointT<double>(node.x, node.y));
+    StampPath(OnLayer(previous), OnLayer(node));
+}
+
+PointT<double> BrushTool::OnLayer(const NodeInfo& node) const
+{
+  return PointT<double>(node.x - layerOffset.x, node.y - layerOffset.y);
 }
 
 void BrushTool::StampPath(const PointT<double>& p0, const PointT<double>& p1)
@@ -533,9 +542,11 @@ void BrushTool::Apply(int)
     DataStorage::DataProcessingResult result;
     result.channel = out;
     result.region.Include(box);
-    DataStorage::DataProcessing(*op, result, {x1, PointT<int>(0, 0)}, {a1, PointT<int>(0, 0)},
-                                {x2, PointT<int>(0, 0)}, {a2, PointT<int>(0, 0)}, {&strokeMask, PointT<int>(0, 0)},
-                                nullptr);
+    // The source lies in image pixels: placed at minus the layer's offset, its pixel under
+    // layer pixel p is p + offset. Where the layer reaches beyond the source nothing is restored.
+    const PointT<int> sourceAt(-layerOffset.x, -layerOffset.y);
+    DataStorage::DataProcessing(*op, result, {x1, PointT<int>(0, 0)}, {a1, PointT<int>(0, 0)}, {x2, sourceAt},
+                                {a2, sourceAt}, {&strokeMask, PointT<int>(0, 0)}, nullptr);
   }
 }
 

@@ -111,12 +111,17 @@ private:
   void Update(Document::WorkSpace* ws);
   void Refuse(const QString& text);
   void StampPath(const PointT<double>& p0, const PointT<double>& p1);
+  // A stroke point in the layer's pixels.
+  PointT<double> OnLayer(const NodeInfo& node) const;
   NurvoParam* BuildStrength(QWidget* parent, QBoxLayout* layout) const;
 
   DataUtils* dataProvider = nullptr;
   std::atomic<int> penOpacity{100};
   float strength = 1.0f;
   unsigned layerId = 0;
+  // Where the layer's pixel (0, 0) lies in the image: the pen and the source are in image
+  // pixels, the planes and the mask in the layer's.
+  PointT<int> layerOffset;
   DataStorage::PixelPlane beforePlane;
   DataStorage::PixelPlane workPlane;
   DataStorage::DataChannel strokeMask;

@@ -90,9 +90,9 @@ Pixels pixelsOf(const PixelPlane& plane)
 {
   Pixels p;
   p.rgb = rgbOf(plane);
-  p.alpha.assign(std::size_t(kW) * kH, 255);
+  p.alpha.assign(std::size_t(plane.width()) * plane.height(), 255);
   if (const DataChannel* a = plane.channelReadOnly(DataStorage::Alpha))
-    DataStorage::getData(*a, RectT<int>(0, 0, kW, kH), p.alpha.data(), unsigned(kW));
+    DataStorage::getData(*a, RectT<int>(plane.size()), p.alpha.data(), unsigned(plane.width()));
   return p;
 }
 
@@ -122,14 +122,15 @@ public:
     }
   }
 
-  // Raster layers 1 and 2 over the whole image with patterned colours and alpha (transparent
-  // margins), group 3 holding layer 2; `active` are the active layers. The source is the sphere.
-  void Open(const std::vector<unsigned>& active)
+  // Raster layers 1 and 2 of the image's size with patterned colours and alpha (transparent
+  // margins), group 3 holding layer 2; `active` are the active layers. Layer 2 lies on the image;
+  // layer 1 at `offset1`. The source is the sphere.
+  void Open(const std::vector<unsigned>& active, PointT<int> offset1 = PointT<int>(0, 0))
   {
     const SizeT<int> size(kW, kH);
     ws = std::make_unique<WorkSpace>();
     shared_ptr<DocumentData> doc =
-        documentWith(size, {groupOf(3, {rasterLayer(2, PointT<int>(0, 0), size)}), rasterLayer(1, PointT<int>(0, 0), size)});
+        documentWith(size, {groupOf(3, {rasterLayer(2, PointT<int>(0, 0), size)}), rasterLayer(1, offset1, size)});
     doc->SetMetaData(shared_ptr<Document::MetaData>(new Document::MetaData));
     Document::ActiveLayers layers;
     layers.ids = active;
@@ -254,6 +255,60 @@ TEST_F(BrushToolGLTest, RestoresByStrengthAgainstTheModel)
     EXPECT_EQ(bad, 0) << "core samples off the model";
     EXPECT_EQ(outsideChanged, 0);
     EXPECT_EQ(alphaChanged, 0);
+    TearDown();
+    SetUp();
+  }
+}
+
+// A layer whose pixels begin above or left of the image (its raster then starts at a multiple
+// of 64 before the image's corner) is painted where the pen was, with the source pixels under
+// the pen: layer pixel (x, y) shows image pixel (x, y) + offset.
+TEST_F(BrushToolGLTest, RestoresALayerAtItsOffset)
+{
+  struct Case
+  {
+    const char* what;
+    PointT<int> offset;
+  };
+  const Case cases[] = {
+      {"a layer reaching over the top left corner", {-30, -20}},
+      {"a layer reaching over the left edge only", {-100, 0}},
+  };
+  const PointT<double> click(100, 75);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open({1}, c.offset);
+    Install(20, 100, 100);
+    const Pixels before = Layer(1);
+    const Pixels src = pixelsOf(source);
+    const PointT<double> seen = Seen(At(click.x, click.y));
+    Drag({At(click.x, click.y)});
+    const Pixels after = Layer(1);
+    // The document may have trimmed the layer to its content when it opened; a stroke keeps it.
+    const PointT<int> offset = ws->Document()->GetLayer(1)->Offset();
+    const int width = after.rgb.width, height = after.rgb.height;
+    ASSERT_EQ(before.rgb.width, width);
+    ASSERT_EQ(before.rgb.height, height);
+    EXPECT_NE(offset, PointT<int>(0, 0));
+    int core = 0, bad = 0, outsideChanged = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const int ix = x + offset.x, iy = y + offset.y;
+        const double d = std::hypot(ix + 0.5 - seen.x, iy + 0.5 - seen.y);
+        const std::size_t i = std::size_t(y) * width + x;
+        for (int k = 0; k < 3; ++k) {
+          const int got = after.rgb.at(x, y)[k];
+          if (d < 6) {
+            ++core;
+            bad += got != src.rgb.at(ix, iy)[k];
+          } else if (d > 14) {
+            outsideChanged += before.alpha[i] != 0 && got != before.rgb.at(x, y)[k];
+          }
+        }
+      }
+    EXPECT_GT(core, 250);
+    EXPECT_EQ(bad, 0) << "samples under the pen that are not the source's there";
+    EXPECT_EQ(outsideChanged, 0);
     TearDown();
     SetUp();
   }
