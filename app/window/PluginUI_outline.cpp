@@ -75,6 +75,24 @@ QString chooseStrokeFile(QWidget* parent, bool save, const QString& caption, con
     return path;
 }
 
+enum class Coverage { Ok, None, NotU8 };
+
+// The active selection over the document's rectangle, as the viewport shows it: a moved
+// selection's raster may start before the document or reach past it, at an offset.
+Coverage documentCoverage(const Document::WorkSpace& workSpace, DataChannel& coverage)
+{
+    const Document::DocumentData& doc = *workSpace.Document();
+    const Document::Selection* selection = doc.GetSelection(workSpace.ActiveSelectionId(), true).get();
+    const DataChannel* raster = selection ? selection->Raster().get() : nullptr;
+    if (!raster)
+        return Coverage::None;
+    if (raster->type() != DataStorage::TypeU8)
+        return Coverage::NotU8;
+    coverage = DataChannel(doc.GetSize(), DataStorage::TypeU8);
+    coverage.copy(*raster, RectT<int>(raster->size()), selection->Offset());
+    return Coverage::Ok;
+}
+
 // One outline command at a time: a dialog's event loop could start the other one.
 bool outlineCommandBusy = false;
 
@@ -90,11 +108,13 @@ void PluginUI::my_btnStrokeSave_clicked()
     checkAndWaitTransaction(false);
 
     DataChannel coverage;
-    if (!dataProvider.maskmap(coverage)) {
+    switch (documentCoverage(workSpace, coverage)) {
+    case Coverage::Ok:
+        break;
+    case Coverage::None:
         QMessageBox::information(this, boxTitle(), tr("No selection for save."), QMessageBox::Ok);
         return;
-    }
-    if (coverage.type() != DataStorage::TypeU8) {
+    case Coverage::NotU8:
         QMessageBox::information(this, boxTitle(), tr("Invalid type of map data."), QMessageBox::Ok);
         return;
     }

@@ -252,6 +252,63 @@ TEST_F(OutlineFilesTest, SavedSelectionLoadsBackAsOneUndoStepAndOtherSizesAreStr
     modals.stop();
 }
 
+// A selection moved partly off the document keeps its content in a raster that reaches past
+// the document, placed at an offset: the file holds what lies on the document where it is shown
+// now, and loading the file gives that back.
+TEST_F(OutlineFilesTest, AMovedSelectionIsSavedWhereItIsShown)
+{
+    EditorSession session;
+    PluginUI& w = *session.window;
+    ModalAnswerer modals;
+    const int width = 200, height = 150;
+    openDocument(w, width, height);
+    const std::vector<unsigned char> mask = patternMask(width, height, 21);
+    struct Case
+    {
+        const char* what;
+        PointT<int> move;
+    };
+    const Case cases[] = {
+        {"up and left: the raster starts before the document", {-10, -7}},
+        {"down and right: the raster reaches past its end", {13, 70}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        selectInWindow(w, mask);
+        w.workSpace.BeginTransaction(QStringLiteral("Move Selection"), QString(), 5);
+        w.workSpace.TranslateSelection(w.workSpace.ActiveSelectionId(), c.move);
+        w.workSpace.Commit();
+        const auto& moved = w.workSpace.Document()->GetSelection(w.workSpace.ActiveSelectionId(), true);
+        ASSERT_TRUE(moved);
+        EXPECT_NE(moved->Raster()->size(), SizeT<int>(width, height));
+        std::vector<unsigned char> shown(mask.size(), 0);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const int sx = x - c.move.x, sy = y - c.move.y;
+                if (sx >= 0 && sy >= 0 && sx < width && sy < height)
+                    shown[std::size_t(y) * width + x] = mask[std::size_t(sy) * width + sx];
+            }
+
+        const QString file = dir.filePath(QStringLiteral("moved.palvo"));
+        QFile::remove(file);
+        modals.seen.clear();
+        answerFileDialog(modals, file, nullptr, true);
+        w.my_btnStrokeSave_clicked();
+        ASSERT_EQ(modals.seen.size(), 1u) << "only the file dialog";
+        EXPECT_EQ(modals.seen[0].className, QStringLiteral("QFileDialog"));
+        DataChannel saved;
+        ASSERT_EQ(Nurvo::OutlineFile::read(file, saved), Nurvo::OutlineFile::ReadResult::Ok);
+        EXPECT_EQ(saved.size(), SizeT<int>(width, height));
+        EXPECT_TRUE(bytesOfChannel(saved) == shown);
+
+        selectInWindow(w, patternMask(width, height, 22));
+        answerFileDialog(modals, file, nullptr, false);
+        w.my_btnStrokeLoad_clicked();
+        EXPECT_TRUE(selectionBytes(w) == shown);
+    }
+    modals.stop();
+}
+
 TEST_F(OutlineFilesTest, ForeignAndDamagedFilesAreReportedAndChangeNothing)
 {
     EditorSession session;
