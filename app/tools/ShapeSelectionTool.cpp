@@ -29,6 +29,7 @@
 
 namespace Nurvo {
 
+using Detail::PointT;
 using Detail::SizeT;
 
 namespace {
@@ -55,6 +56,12 @@ enum : int { TagBegin = -1, TagCommit = -2, TagRollback = -3 };
 const char* const kStyleItems[3] = {QT_TRANSLATE_NOOP("Brushes", "Normal"),
                                     QT_TRANSLATE_NOOP("Brushes", "Fixed ratio"),
                                     QT_TRANSLATE_NOOP("Brushes", "Fixed size")};
+
+// A stored ratio or size in the panel's range: the fixed box is zoomed into viewport ints.
+PointT<int> FixedPair(int x, int y)
+{
+  return PointT<int>(std::clamp(x, 1, kMaxFixed), std::clamp(y, 1, kMaxFixed));
+}
 
 // The tool's texts: with the tool's disambiguation when translated so, else without.
 QString TrTool(const char* text)
@@ -1174,6 +1181,8 @@ void ShapeSelectionTool::setToolParameters(const std::map<QString, QVariant>& pa
       fixedSize.x = v.toInt();
     if (Valid(params, "FixedSizeY", v))
       fixedSize.y = v.toInt();
+    fixedRatio = FixedPair(fixedRatio.x, fixedRatio.y);
+    fixedSize = FixedPair(fixedSize.x, fixedSize.y);
   }
   if (!propertyUI)
     return;
@@ -1239,10 +1248,10 @@ void ShapeSelectionTool::RestoreParameters(ISettings& settings)
       const SignalBlocker block(styleBox);
       styleBox->setCurrentIndex(styleBox->findData(settings.value(QStringLiteral("BoundsStyle"), 0).toInt()));
     }
-    fixedRatio = PointT<int>(settings.value(QStringLiteral("FixedRatioX"), 1).toInt(),
-                             settings.value(QStringLiteral("FixedRatioY"), 1).toInt());
-    fixedSize = PointT<int>(settings.value(QStringLiteral("FixedSizeX"), 64).toInt(),
-                            settings.value(QStringLiteral("FixedSizeY"), 64).toInt());
+    fixedRatio = FixedPair(settings.value(QStringLiteral("FixedRatioX"), 1).toInt(),
+                           settings.value(QStringLiteral("FixedRatioY"), 1).toInt());
+    fixedSize = FixedPair(settings.value(QStringLiteral("FixedSizeX"), 64).toInt(),
+                          settings.value(QStringLiteral("FixedSizeY"), 64).toInt());
   }
   PropertyUpdated();
 }

@@ -251,6 +251,54 @@ TEST(ShapeSelectionParams, SettingsStoreRoundTrip)
   EXPECT_EQ(none, (Params{{"CreateMode", 0}, {"Feather", 0}, {"Antialias", false}}));
 }
 
+// Stored ratios and sizes come back inside the panel's range 1 to 10000, from a map and from
+// the settings store, for the style shown and for the other one: a fixed box of a billion
+// pixels would overflow the outline's zoomed geometry.
+TEST(ShapeSelectionParams, StoredSizesAndRatiosStayInThePanelsRange)
+{
+  struct Case
+  {
+    const char* what;
+    int style;
+    int ratioX, ratioY, sizeX, sizeY;
+    Detail::PointT<int> ratio, size;
+  };
+  const Case cases[] = {
+      {"in range", 2, 5, 7, 300, 120, {5, 7}, {300, 120}},
+      {"far above, fixed size shown", 2, 2000000000, 10001, 1000000000, 99999, {10000, 10000}, {10000, 10000}},
+      {"far above, fixed ratio shown", 1, 50000, 3, 70000, 2, {10000, 3}, {10000, 2}},
+      {"zero and negative, free style", 0, 0, -5, -2000000000, 0, {1, 1}, {1, 1}},
+  };
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Params stored{{"BoundsStyle", c.style}, {"FixedRatioX", c.ratioX}, {"FixedRatioY", c.ratioY},
+                        {"FixedSizeX", c.sizeX},  {"FixedSizeY", c.sizeY}};
+    RectangleSelectionTool fromMap;
+    fromMap.setToolParameters(stored);
+
+    QSettings store(dir.filePath(QStringLiteral("sizes.ini")), QSettings::IniFormat);
+    store.clear();
+    TSettings<QSettings> settings(&store);
+    for (const auto& [key, value] : stored)
+      settings.setValue(key, value);
+    RectangleSelectionTool fromStore;
+    fromStore.RestoreParameters(settings);
+
+    for (const RectangleSelectionTool* tool : {&fromMap, &fromStore}) {
+      SCOPED_TRACE(tool == &fromMap ? "map" : "settings store");
+      EXPECT_EQ(tool->BoundsStyle(), c.style);
+      EXPECT_EQ(tool->FixedRatioPair(), c.ratio);
+      EXPECT_EQ(tool->FixedSizePair(), c.size);
+      const Panel panel(*tool);
+      const Detail::PointT<int> shown = c.style == 2 ? c.size : c.style == 1 ? c.ratio : Detail::PointT<int>();
+      EXPECT_EQ(panel.width->intValue(), shown.x);
+      EXPECT_EQ(panel.height->intValue(), shown.y);
+    }
+  }
+}
+
 TEST(ShapeSelectionParams, ModifierKeysChooseATemporaryMode)
 {
   RectangleSelectionTool tool;
