@@ -125,8 +125,7 @@ AbstractSelectionTool::~AbstractSelectionTool()
 {
   for (const QMetaObject::Connection& c : connections)
     disconnect(c);
-  if (propertyUI && !propertyUI->parent())
-    propertyUI->deleteLater();
+  DeleteUnheldPanel(propertyUI);
 }
 
 void AbstractSelectionTool::CheckEnabled() {}

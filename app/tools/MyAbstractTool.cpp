@@ -2,6 +2,8 @@
 
 #include "dataview/ImageWindow.h"
 
+#include <QWidget>
+
 namespace Nurvo {
 
 namespace {
@@ -25,6 +27,17 @@ void MyAbstractTool::setToolParameters(const std::map<QString, QVariant>&) {}
 QWidget* MyAbstractTool::MakePropertyUI() const
 {
   return nullptr;
+}
+
+void MyAbstractTool::DeleteUnheldPanel(QWidget* panel)
+{
+  if (!panel)
+    return;
+  QObject::disconnect(panel, nullptr, this, nullptr);
+  for (QObject* control : panel->findChildren<QObject*>())
+    QObject::disconnect(control, nullptr, this, nullptr);
+  if (!panel->parent())
+    delete panel;
 }
 
 DataView::SplitIndexes MyAbstractTool::ServedViewports() const

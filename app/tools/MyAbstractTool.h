@@ -53,6 +53,13 @@ public:
   // Set by the owner before the tables are filled; the key of every table read.
   int toolId = 0;
 
+protected:
+  // For the destructors of tools that make their own panel: a panel that no box holds belongs to
+  // the tool and is deleted at once, since no event loop may run after the tool's owner has gone;
+  // a panel a box holds goes with the box. Either way its controls no longer reach the tool,
+  // which is part destroyed by then.
+  void DeleteUnheldPanel(QWidget* panel);
+
 private:
   static const char* Lookup(const std::map<int, const char*>& table, int id);
 

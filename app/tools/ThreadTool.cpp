@@ -68,8 +68,7 @@ ThreadTool::~ThreadTool()
     popupFilter->deleteLater();
   if (contextUI)
     contextUI->deleteLater();
-  if (propertyUI && !propertyUI->parent())
-    propertyUI->deleteLater();
+  DeleteUnheldPanel(propertyUI);
 }
 
 // --- pen outline ---------------------------------------------------------------------------

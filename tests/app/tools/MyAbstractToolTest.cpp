@@ -1,10 +1,18 @@
 // The tool base without a window: the per-id tables of names, icons and description keys the main
-// window labels its tools with, the viewports served, the base parameter map and the cursor
-// updates every tool inherits on enter and leave.
+// window labels its tools with, the viewports served, the base parameter map, the cursor
+// updates every tool inherits on enter and leave, and who owns a tool's property panel.
 #include "app/tools/MyAbstractTool.h"
+
+#include "app/tools/BrushTool.h"
+#include "app/tools/ShapeSelectionTool.h"
+#include "gui/docking/RollupBox.h"
+
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -142,6 +150,53 @@ TEST(MyAbstractToolTest, EnterAndLeaveUpdateTheCursor)
   tool.OnLeaveEvent({3, 4});
   tool.OnEnterEvent({0, 0});
   EXPECT_EQ(tool.cursorModes, (std::vector<int>{0, 2, 0}));
+}
+
+// A panel that no box holds belongs to its tool and goes with it at once: the tool's owner may
+// be the last thing to run before the application ends, with no event loop to delete it later.
+// A panel a box holds goes with the box.
+TEST(MyAbstractToolTest, APanelNoBoxHoldsGoesWithItsTool)
+{
+  enum History { Made, ShownThenGivenBack, HeldByTheBox };
+  struct Case
+  {
+    const char* what;
+    std::function<std::unique_ptr<MyAbstractTool>()> make;
+    // How the panel is made: the main window makes the shape tools' panels with their maps.
+    std::function<QWidget*(MyAbstractTool&)> panelOf;
+    History history;
+  };
+  const auto rectangle = [] { return std::unique_ptr<MyAbstractTool>(new RectangleSelectionTool); };
+  const auto ellipse = [] { return std::unique_ptr<MyAbstractTool>(new EllipseSelectionTool); };
+  const auto brush = [] { return std::unique_ptr<MyAbstractTool>(new BrushTool(nullptr)); };
+  const auto byMap = [](MyAbstractTool& tool) {
+    tool.setToolParameters({{QStringLiteral("CreateMode"), 1}, {QStringLiteral("Feather"), 0}});
+    return tool.MakePropertyUI();
+  };
+  const auto byRequest = [](MyAbstractTool& tool) { return tool.MakePropertyUI(); };
+  const Case cases[] = {
+      {"shape panel made by the parameter map, never shown", rectangle, byMap, Made},
+      {"shape panel shown in the box, then another tool's shown", ellipse, byMap, ShownThenGivenBack},
+      {"shape panel in the box when the tool goes", ellipse, byMap, HeldByTheBox},
+      {"brush panel made, never shown", brush, byRequest, Made},
+      {"brush panel shown in the box, then another tool's shown", brush, byRequest, ShownThenGivenBack},
+      {"brush panel in the box when the tool goes", brush, byRequest, HeldByTheBox},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto box = std::make_unique<GUI::RollupBox>(nullptr);
+    std::unique_ptr<MyAbstractTool> tool = c.make();
+    const QPointer<QWidget> panel = c.panelOf(*tool);
+    ASSERT_FALSE(panel.isNull());
+    if (c.history != Made)
+      box->setContent(panel, false);
+    if (c.history == ShownThenGivenBack)
+      box->setContent(new QWidget, false);
+    tool.reset();
+    EXPECT_EQ(panel.isNull(), c.history != HeldByTheBox);
+    box.reset();
+    EXPECT_TRUE(panel.isNull());
+  }
 }
 
 } // namespace
