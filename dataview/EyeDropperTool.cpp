@@ -67,6 +67,27 @@ void EyeDropperTool::SetDataSource(const DataStorage::PyramidLevel* level)
   m_plane = nullptr;
 }
 
+void EyeDropperTool::SetPointTypesOn(bool on)
+{
+  if (on == m_pointTypesOn)
+    return;
+  m_pointTypesOn = on;
+  if (on) {
+    TakePointType(QApplication::keyboardModifiers());
+    return;
+  }
+  m_pointType = 0;
+  UpdateCursor(CursorRefresh);
+}
+
+void EyeDropperTool::SetBasePointType(int type)
+{
+  m_basePointType = std::clamp(type, 0, 2);
+  // As with the keys, a pick under way keeps its type.
+  if (!m_pressed)
+    TakePointType(QApplication::keyboardModifiers());
+}
+
 void EyeDropperTool::OnConnectImageWindow(ImageWindow* window)
 {
   AbstractTool::OnConnectImageWindow(window);

@@ -29,6 +29,15 @@ public:
   void SetDataSource(const DataStorage::PixelPlane* plane);
   void SetDataSource(const DataStorage::PyramidLevel* level);
 
+  // Point types (0 pick, 1 add, 2 subtract): while on, Shift held means add and Alt subtract,
+  // neither the base type; presses report the type and the cursor shows it. Off by default.
+  void SetPointTypesOn(bool on);
+  bool PointTypesOn() const { return m_pointTypesOn; }
+  // The type with neither Shift nor Alt held; limited to 0..2.
+  void SetBasePointType(int type);
+  int BasePointType() const { return m_basePointType; }
+  int PointType() const { return m_pointType; }
+
   void OnConnectImageWindow(ImageWindow* window) override;
   void OnDisconnectImageWindow() override;
   SplitIndexes ServedViewports() const override;

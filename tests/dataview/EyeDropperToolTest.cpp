@@ -160,3 +160,26 @@ TEST(EyeDropperToolTest, NoSourceGivesTheDefaultColour)
   EXPECT_EQ(c.space, d.space);
   EXPECT_TRUE(c.IsEqual(d, false));
 }
+
+// The base point type stays one of the three types; with point types off the type is pick
+// whatever the base, and turning them on takes the base (no key is held here).
+TEST(EyeDropperToolTest, PointTypeSettersKeepTheThreeTypes)
+{
+  struct Case
+  {
+    int base;
+    int kept;
+  };
+  const Case cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 2}, {-1, 0}, {1000, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.base);
+    EyeDropperTool tool;
+    tool.SetBasePointType(c.base);
+    EXPECT_EQ(tool.BasePointType(), c.kept);
+    EXPECT_EQ(tool.PointType(), 0);
+    tool.SetPointTypesOn(true);
+    EXPECT_EQ(tool.PointType(), c.kept);
+    tool.SetPointTypesOn(false);
+    EXPECT_EQ(tool.PointType(), 0);
+  }
+}

@@ -5,10 +5,12 @@
 #include "ToolWindowFixture.h"
 #include "style/Grabs.h"
 
+#include "dataview/EyeDropperTool.h"
 #include "dataview/ImageWindowLayout.h"
 #include "services/platform/MouseReleaseCatch.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 using namespace Nurvo;
@@ -56,6 +58,7 @@ protected:
   }
 
   RecordingTool tool;
+  EyeDropperTool dropper;
 };
 
 TEST_F(ImageWindowInputGLTest, PointerButtonsWheelAndKeysArriveInOrder)
@@ -141,6 +144,77 @@ TEST_F(ImageWindowInputGLTest, TheTabShownUnderAHeldButtonReturnsOnAReleaseElsew
   // The application object swallowed the release and replayed it through the window.
   EXPECT_FALSE(Nurvo::Platform::MouseReleaseCatch::isArmed());
   window->SlaveViewport()->DisconnectAll();
+}
+
+// The eyedropper with point types on, driven by the real keyboard and pointer: Shift held shows
+// the add cursor, Alt the subtract cursor, neither the base type's; a press reports the type
+// held; the cursor read back from the viewport is the picture of that type.
+TEST_F(ImageWindowInputGLTest, EyedropperModifierKeysSwitchItsCursorAndPointType)
+{
+  dropper.SetDataSource(&pyramid->level(pyramid->baseLevel()));
+  window->SetTool(&dropper);
+  dropper.SetPointTypesOn(true);
+  PointerTo(QPoint(200, 150));
+  Settle(100);
+  QSignalSpy types(&dropper, &EyeDropperTool::pointTypeChanged);
+  std::vector<int> reported; // the types of pointSelected
+  QObject::connect(&dropper, &EyeDropperTool::pointSelected, [&](PointT<int>, int type) { reported.push_back(type); });
+  const char* const pictures[] = {"EyeDrop_32x32.png", "EyeDropAdd_32x32.png", "EyeDropSub_32x32.png"};
+  const auto shows = [&](int type) {
+    const QCursor shown = viewport->cursor();
+    const QCursor expected = DataStorage::LoadResourceCursor(pictures[type], 2, 15);
+    return shown.shape() == Qt::BitmapCursor && shown.hotSpot() == expected.hotSpot()
+           && shown.pixmap().toImage() == expected.pixmap().toImage();
+  };
+  struct Step
+  {
+    const char* what;
+    int base;            // the base point type set before the keys
+    QStringList keys;    // xdotool words, in order
+    int type;            // the type and cursor after them
+    bool click;          // then a click, which reports that type
+  };
+  const Step steps[] = {
+      {"nothing held: pick", 0, {}, 0, true},
+      {"Shift held: add", 0, {"keydown", "shift"}, 1, true},
+      {"Shift let go: pick again", 0, {"keyup", "shift"}, 0, false},
+      {"Alt held: subtract", 0, {"keydown", "alt"}, 2, true},
+      {"Alt let go", 0, {"keyup", "alt"}, 0, false},
+      {"base subtract, nothing held", 2, {}, 2, false},
+      {"base subtract, Shift held: add", 2, {"keydown", "shift"}, 1, true},
+      {"base subtract, Shift let go", 2, {"keyup", "shift"}, 2, true},
+  };
+  QPoint clickAt(200, 150);
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    if (dropper.BasePointType() != s.base)
+      dropper.SetBasePointType(s.base);
+    if (!s.keys.isEmpty())
+      Xdo(s.keys);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dropper.PointType() == s.type; }, 3000))
+        << "type " << dropper.PointType();
+    EXPECT_TRUE(shows(s.type));
+    if (s.click) {
+      // Each click somewhere else, so that two in a row are no double click.
+      clickAt += QPoint(20, 0);
+      PointerTo(clickAt);
+      const size_t before = reported.size();
+      Xdo({"click", "1"});
+      ASSERT_TRUE(QTest::qWaitFor([&] { return reported.size() > before; }, 3000));
+      EXPECT_EQ(reported.back(), s.type);
+      EXPECT_TRUE(shows(s.type)) << "the release keeps the type held";
+    }
+    Nurvo::Test::keepGrab(viewport->cursor().pixmap().toImage(),
+                          QStringLiteral("eyedropper-cursor-%1").arg(QString::fromLatin1(s.what).replace(QRegularExpression(QStringLiteral("[^A-Za-z]+")), QStringLiteral("-"))));
+  }
+  EXPECT_FALSE(types.isEmpty());
+  // Off again: the pick cursor whatever is held.
+  Xdo({"keydown", "shift"});
+  dropper.SetPointTypesOn(false);
+  EXPECT_EQ(dropper.PointType(), 0);
+  EXPECT_TRUE(shows(0));
+  Xdo({"keyup", "shift"});
+  window->SetTool(&tool);
 }
 
 } // namespace
