@@ -252,6 +252,13 @@ private:
     bool makeResultCurrent();
     // The hint panes' place from a "showHints" value: "right", "left" or hidden.
     void placeHints(const QString& hints);
+    // A status tip into both hint panes, its heading white (PluginUI_tools.cpp).
+    void showHint(const QString& tip);
+    // The image window's hint by the selection: the request to select an object while nothing
+    // is selected, else what to do with the selection; the panes follow it while they show it
+    // (PluginUI_lang.cpp).
+    void updateImageHint();
+    QString shownHint;
     // The selection display from the stored "InitAnts", "FillColor" and "FillOpacity".
     void applySelectionDisplay();
     // The tool registry and the hotkeys (PluginUI_toolRegistry.cpp).

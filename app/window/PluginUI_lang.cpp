@@ -101,6 +101,20 @@ QString depthWord(DataStorage::ChannelType type)
 
 } // namespace
 
+void PluginUI::updateImageHint()
+{
+    const Document::DocumentData* doc = workSpace.Document().get();
+    const bool selected = doc && doc->GetSelection(workSpace.ActiveSelectionId(), true);
+    // The start text says what the covering does with the selected area, and asks for nothing.
+    const QString tip = selected ? tr("startTEXT") : tr("ViewImageTEXT");
+    const QString before = mainView->statusTip();
+    if (tip == before)
+        return;
+    mainView->setStatusTip(tip);
+    if (shownHint == before)
+        showHint(tip);
+}
+
 void PluginUI::setLang(const QString& language)
 {
     // The texts come from the translators the application has installed; an empty code is no
@@ -127,6 +141,7 @@ void PluginUI::setLang(const QString& language)
     const QString start = paneHintText(tr("startTEXT"));
     PLtextInfo->setHtml(start);
     PLtextInfo_2->setHtml(start);
+    shownHint.clear(); // the start text is no widget's hint
 
     boxNavigator->setText(translate("Nurvo::DataView::Navigator", "Navigator"));
     boxNavigator->setStatusTip(translate("Nurvo::DataView::Navigator", "NAVIGATOR_HINT"));
@@ -137,6 +152,7 @@ void PluginUI::setLang(const QString& language)
         if (QWidget* widget = findChild<QWidget*>(QLatin1String(row.objectName)))
             widget->setStatusTip(tr(row.key));
     }
+    updateImageHint();
 
     for (Document::EvalProgressBar* bar : {coveringProgressBar, fileProgressBar}) {
         if (bar)

@@ -24,6 +24,7 @@ constexpr int kBusyLocksControls = 0x8;
 // Change bits: the undo history moved; a delivered change a shape-selection tool follows.
 constexpr int kHistoryMoved = 0x4000;
 constexpr int kDelivered = 0x100000;
+constexpr int kDocumentReplaced = 0x10;
 constexpr int kSelectionChanges = 0x700;
 // Polling period of the GUI thread while the covering job works.
 constexpr unsigned long kPollMs = 50;
@@ -247,4 +248,7 @@ void PluginUI::OnWorkSpaceChanges(int changes)
     }
     if (changes & kHistoryMoved)
         checkUndoRedo();
+    // Settled selections only: a stroke changes the pixels many times before its step.
+    if ((changes & (kSelectionChanges | kDocumentReplaced | kHistoryMoved)) && !workSpace.InTransaction())
+        updateImageHint();
 }

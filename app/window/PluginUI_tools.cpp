@@ -345,6 +345,14 @@ void PluginUI::changeBeforeAfter(int tabIndex)
 
 // --- window events -----------------------------------------------------------------------------
 
+void PluginUI::showHint(const QString& tip)
+{
+    shownHint = tip;
+    const QString html = paneHintText(tip);
+    PLtextInfo->setHtml(html);
+    PLtextInfo_2->setHtml(html);
+}
+
 bool PluginUI::event(QEvent* e)
 {
     switch (e->type()) {
@@ -358,11 +366,8 @@ bool PluginUI::event(QEvent* e)
     }
     case QEvent::StatusTip: {
         const QString tip = static_cast<QStatusTipEvent*>(e)->tip();
-        if (!tip.isEmpty()) {
-            const QString html = paneHintText(tip);
-            PLtextInfo->setHtml(html);
-            PLtextInfo_2->setHtml(html);
-        }
+        if (!tip.isEmpty())
+            showHint(tip);
         e->accept();
         return true;
     }
