@@ -4,6 +4,8 @@
 #include "dataview/ImageWindow.h"
 #include "dataview/ShownImageWindow.h"
 
+#include "common/SettledFrame.h"
+
 #include "datastorage/pixel/PixelFormat.h"
 #include "datastorage/pyramid/DataPyramid.h"
 #include "datastorage/pyramid/PyramidDataMovement.h"
@@ -100,17 +102,7 @@ protected:
   }
 
   // The frame as the viewport shows it once every tile has arrived.
-  QImage Frame()
-  {
-    QImage last;
-    for (int i = 0; i < 60; ++i) {
-      QImage f = viewport->grabFramebuffer().convertToFormat(QImage::Format_ARGB32);
-      if (f == last)
-        return f;
-      last = f;
-    }
-    return last;
-  }
+  QImage Frame() { return Nurvo::Test::settledFrame(viewport); }
 
   QPoint ViewportPoint(const PointT<double>& imagePoint) const
   {

@@ -4,6 +4,8 @@
 // hint follows whether something is selected.
 #include "EditorFixture.h"
 
+#include "common/SettledFrame.h"
+
 #include "dataview/ImageWindow.h"
 #include "gpu/viewport/FastViewport.h"
 
@@ -52,18 +54,7 @@ struct CanvasEditor : Editor
         shown = QTest::qWaitFor([this] { return !viewport->BaseImageSize().isEmpty(); }, 5000);
     }
 
-    // The frame as the viewport shows it once it has stopped changing.
-    QImage Frame() const
-    {
-        QImage last;
-        for (int i = 0; i < 60; ++i) {
-            QImage f = viewport->grabFramebuffer().convertToFormat(QImage::Format_ARGB32);
-            if (f == last)
-                return f;
-            last = f;
-        }
-        return last;
-    }
+    QImage Frame() const { return Nurvo::Test::settledFrame(viewport); }
 
     bool ready = false;
     bool shown = false;
