@@ -221,6 +221,9 @@ inline QByteArray LosslessJpeg::encode() const
     } else {
         const int rowsPerInterval = restartInterval / width;
         int restarts = 0;
+        // A point transform as large as the precision is damage the reader refuses: any start serves.
+        const int startShift = precision - pointTransform - 1;
+        const int start = startShift >= 0 ? 1 << startShift : 0;
         for (int r = 0; r < height; ++r) {
             const bool first = r == 0 || (rowsPerInterval > 0 && r % rowsPerInterval == 0);
             if (r > 0 && first) {
@@ -232,7 +235,7 @@ inline QByteArray LosslessJpeg::encode() const
                 for (int c = 0; c < nf; ++c) {
                     int predicted;
                     if (first) {
-                        predicted = x == 0 ? 1 << (precision - pointTransform - 1) : at(r, x - 1, c);
+                        predicted = x == 0 ? start : at(r, x - 1, c);
                     } else if (x == 0) {
                         predicted = at(r - 1, 0, c);
                     } else {

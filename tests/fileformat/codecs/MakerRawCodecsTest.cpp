@@ -463,7 +463,8 @@ QByteArray LeafJpeg::encode(const Samples& samples) const
     const int interval = restartInterval < 0 ? 1 : restartInterval;
     MsbWriter w;
     w.stuff = true;
-    int rowStart[6] = {};
+    // Damaged layouts may have more than the six samples per unit a reader accepts.
+    std::vector<int> rowStart(std::size_t(n), 0);
     int markers = 0;
     const std::size_t rowLength = std::size_t(n) * std::size_t(width);
     for (int r = 0; r < height; ++r) {
@@ -490,7 +491,7 @@ QByteArray LeafJpeg::encode(const Samples& samples) const
                 else if (x > 0)
                     p = current[index - std::size_t(n)];
                 else {
-                    p = rowStart[c];
+                    p = rowStart[std::size_t(c)];
                     fromRowStart = true;
                 }
                 if (x > 0 && r > 0) {
@@ -508,7 +509,7 @@ QByteArray LeafJpeg::encode(const Samples& samples) const
                 }
                 const int d = wrap16(current[index] - p);
                 if (fromRowStart)
-                    rowStart[c] += d;
+                    rowStart[std::size_t(c)] += d;
                 const auto& code = codes[std::size_t(tableOf(c))];
                 if (d == -32768)
                     w.put(code[16].bits, code[16].length);
