@@ -23,10 +23,12 @@ TiffCCITTCodec::TiffCCITTCodec(TiffFileStruct* file)
 {
     pixels = long(std::min<quint64>(width, quint64(rowBytes) * 8));
     const std::size_t rounded = (std::size_t(pixels) + 31) / 32 * 32;
-    // A valid row has at most pixels + 1 runs; completing a row adds at most two more.
+    // A valid row has at most pixels + 1 runs. A damaged one stops at maxRuns runs (zero-length
+    // runs need not add up to the width), and completing it adds up to two runs and the two zeros
+    // that end the reference row.
     maxRuns = rounded + 2;
-    curRuns.assign(maxRuns + 2, 0);
-    refRuns.assign(maxRuns + 2, 0);
+    curRuns.assign(maxRuns + 4, 0);
+    refRuns.assign(maxRuns + 4, 0);
     Reset();
 }
 

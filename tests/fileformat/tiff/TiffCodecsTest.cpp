@@ -660,7 +660,7 @@ namespace {
 
 // Fax codes (ITU-T T.4): white 3 "1000", white 2 "0111", white 0 "00110101", white 6 "1110",
 // white 8 "10011", white 16 "101010", black 5 "0011", black 2 "11", black 6 "0010",
-// black 8 "000101", black 0 "0000110111", common make-up 1984 "000000010010", end of line
+// black 8 "000101", black 0 "0000110111", black 1 "010", common make-up 1984 "000000010010", end of line
 // "000000000001"; mode codes: vertical 0 "1", horizontal "001".
 const char* const kEol = "000000000001";
 
@@ -696,6 +696,13 @@ TEST(TiffCCITTCodecTest, DecodesHandMadeStrips)
             s += "001 00110101 0000110111 ";
         return s;
     }();
+    // Each pair is one black pixel in two runs: the runs run out long before the width.
+    const std::string manyOnePixelPairs = [] {
+        std::string s;
+        for (int i = 0; i < 20; ++i)
+            s += "00110101 010 ";
+        return s;
+    }();
     struct Case
     {
         const char* name;
@@ -725,6 +732,8 @@ TEST(TiffCCITTCodecTest, DecodesHandMadeStrips)
          "00 00 00 00 00 00"},
         {"more runs than the row holds", 4, 0, 1, 32,
          faxRows({manyZeroPairs.c_str(), "000000000001 000000000001"}, 0), 1, 1, "00 00 00 00"},
+        {"more one-dimensional runs than the row holds", 2, 0, 1, 32, faxRows({manyOnePixelPairs.c_str()}, 8), 1, 1,
+         "ff ff 80 00"},
         {"data ending inside the second row", 2, 0, 1, 8, faxRows({"1000 0011", "0111"}, 0), 2, 1, "1f"},
     };
     for (const Case& c : cases) {
