@@ -314,7 +314,8 @@ void HdrFileStruct::SetCodec()
     const qint64 left = Size() - Position();
     unsigned char marker[2] = {0, 0};
     quint64 at = quint64(Position());
-    if (left == qint64(width) * height * 4) {
+    // Compared by division: four bytes for each of up to 2^62 pixels would overflow.
+    if (left >= 0 && left % 4 == 0 && quint64(left) / 4 == quint64(width) * quint64(height)) {
         layout_ = Layout::Flat;
         BaseReadWrite::SetCodec(nullptr);
     } else if (ReadBuffer(marker, 2, at) == 2 && marker[0] == 2 && marker[1] == 2) {
