@@ -13,14 +13,6 @@ using TestApplication = QGuiApplication;
 using TestApplication = QCoreApplication;
 #endif
 
-// Qt's offscreen platform plugin never frees its screen object; that is not our leak.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libqoffscreen.so\n"
-           // Without a session bus, the xcb platform's accessibility bridge keeps a libdbus buffer.
-           "leak:libdbus-1.so\n";
-}
-
 int main(int argc, char** argv)
 {
     Nurvo::Test::TestEnvironment::setUp();
