@@ -34,6 +34,15 @@ struct KeepGLDriversMapped
 const KeepGLDriversMapped keepGLDriversMapped;
 
 } // namespace
+
+// The runtime's own record of dynamic TLS blocks (kept by intercepting __tls_get_addr) goes
+// stale on this glibc: the leak check at exit then walks a made-up range and dies ("Tracer caught
+// signal 11") in a test that passed. Without the record the blocks are still found, as heap
+// blocks the threads' TLS vectors point to, so no leak goes unseen.
+extern "C" const char* __asan_default_options()
+{
+    return "intercept_tls_get_addr=0";
+}
 #endif
 
 extern "C" const char* __lsan_default_suppressions()
