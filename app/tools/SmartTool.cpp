@@ -118,6 +118,8 @@ SmartTool::SmartTool(QObject* parent) : ThreadTool(parent) {}
 SmartTool::~SmartTool()
 {
   StopJobContext();
+  // The command menu has no parent: the panel's and the popup's buttons share it.
+  delete commandMenu.data();
 }
 
 Document::WorkSpace* SmartTool::Space() const
