@@ -271,7 +271,7 @@ TEST_F(TwinPanelTest, ClosingKeysAcceptOrRestore)
       {Qt::Key_Enter, Qt::KeypadModifier, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(QTest::toString(QKeySequence(int(c.key) | int(c.modifiers)).toString()));
+    SCOPED_TRACE(QKeySequence(int(c.key) | int(c.modifiers)).toString().toStdString());
     const Values before = PanelValues();
     QPointer<QWidget> popup = Open();
     ASSERT_FALSE(popup.isNull());
