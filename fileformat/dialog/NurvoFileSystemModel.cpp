@@ -781,11 +781,20 @@ void NurvoFileSystemModel::_q_directoryChanged(const QString& directory, QFileIn
     }
     if (!removed.isEmpty()) {
         // Above the root folder, the entry that leads down to it stays whatever the listing
-        // says, so the root folder's node survives a refresh of its ancestors.
-        QString kept;
+        // says, so the root folder's node survives a refresh of its ancestors; a partial or
+        // interrupted list of "/" would otherwise drop the whole branch. The root node heads
+        // the chain without being in it. The chain's entries may be stale: found by pointer.
+        const NurvoFileSystemNode* towardsRoot = nullptr;
         const auto chainPosition = std::find(rootChain.begin(), rootChain.end(), folder);
         if (chainPosition != rootChain.end() && chainPosition != rootChain.begin())
-            kept = (*(chainPosition - 1))->FileName();
+            towardsRoot = *(chainPosition - 1);
+        else if (folder == root.get() && !rootChain.empty())
+            towardsRoot = rootChain.back();
+        QString kept;
+        for (const auto& child : folder->children) {
+            if (towardsRoot && child.second.get() == towardsRoot)
+                kept = child.first;
+        }
         for (const QString& childName : removed) {
             if (!kept.isNull() && foldedKey(childName, folder->caseSensitive()) == foldedKey(kept, folder->caseSensitive()))
                 continue;

@@ -385,6 +385,16 @@ TEST(NurvoFileSystemModelTest, ARefreshAboveTheRootKeepsTheWayDown)
     EXPECT_EQ(model.rowCount(model.index(leaf)), 3);
     EXPECT_TRUE(row.isValid());
 
+    // So does one of "/", which heads the way down without being a row: a partial or
+    // interrupted list of it that has not reached the way down must not drop the branch with
+    // the root folder in it.
+    ASSERT_TRUE(QMetaObject::invokeMethod(&model, "_q_directoryChanged", Q_ARG(QString, QStringLiteral("/")),
+                                          Q_ARG(QFileInfoList, QFileInfoList())));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(model.index(leaf).isValid());
+    EXPECT_EQ(model.rowCount(model.index(leaf)), 3);
+    EXPECT_TRUE(row.isValid());
+
     // The same refresh of the root folder itself empties it.
     ASSERT_TRUE(QMetaObject::invokeMethod(&model, "_q_directoryChanged", Q_ARG(QString, leaf),
                                           Q_ARG(QFileInfoList, QFileInfoList())));
