@@ -94,6 +94,8 @@ public:
 
   // Requests one deferred update: 30 ms, or 100 ms when `slow`.
   void EmitDefferedUpdate(bool slow);
+  // Whether a requested deferred update has not fired yet.
+  bool DeferredUpdatePending() const { return m_updateTimer != 0; }
   void EmitInternalAssistantChanged() { emit InternalAssistantChanged(); }
   bool DraggingScrolls() const { return m_draggingScrolls; }
 

@@ -104,6 +104,8 @@ protected:
   {
     window->SetImagePivotZoom(pivot, zoom, false);
     QTest::qWait(80);
+    // The update this asked for must not fall into what the case measures next.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window->DeferredUpdatePending(); }, 10000));
   }
 
   QImage Grab()
@@ -409,10 +411,13 @@ TEST_F(NavigatorGLTest, SliderDragUpdatesOnceOnReleaseAndButtonsStep)
   }
   EXPECT_GE(changes, 3);
   EXPECT_GT(last, 1);
-  QTest::qWait(120);
+  // No move has asked for an update, so none can come however long the drag lasts.
+  EXPECT_FALSE(window->DeferredUpdatePending());
   EXPECT_EQ(updates.count(), 0);
   Send(slider, QEvent::MouseButtonRelease, from + QPoint(24, 0), Qt::LeftButton, Qt::NoButton);
-  QTest::qWait(200);
+  EXPECT_TRUE(window->DeferredUpdatePending());
+  ASSERT_TRUE(updates.wait(10000));
+  EXPECT_FALSE(window->DeferredUpdatePending());
   EXPECT_EQ(updates.count(), 1);
 
   struct Case
