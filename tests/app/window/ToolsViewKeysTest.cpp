@@ -152,6 +152,9 @@ void loadCheckerPhoto(PluginUI& w, int width, int height)
     w.loadImage(path);
     ASSERT_TRUE(waitFor([&w] { return !w.loadBusy; }));
     ASSERT_TRUE(w.workSpace.Document());
+    // The view shows the photo only once the first composition is done: a zoom set before that
+    // is replaced when the photo appears, and a drag over the empty view reaches no tool.
+    ASSERT_TRUE(waitFor([&w] { return w.mainView->BaseImageExist(); }));
 }
 
 TEST(ToolsViewKeysTest, ButtonsMenuAndKeysMakeOneToolCurrent)
