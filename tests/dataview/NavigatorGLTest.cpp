@@ -358,12 +358,16 @@ TEST_F(NavigatorGLTest, TypedZoomsSetTheWindowOrChangeNothing)
     QTest::keyClick(edit->lineEdit(), Qt::Key_Backspace);
     QTest::keyClicks(edit->lineEdit(), QString::fromLatin1(c.typed));
     QTest::keyClick(edit->lineEdit(), Qt::Key_Return);
-    QTest::qWait(200);
+    QCoreApplication::processEvents();
+    // A zoom that changes asks for one deferred update; one that does not asks for none.
     if (std::isnan(c.zoom)) {
       EXPECT_DOUBLE_EQ(window->ImageZoom(), 1);
+      EXPECT_FALSE(window->DeferredUpdatePending());
       EXPECT_EQ(updates.count(), 0);
     } else {
       EXPECT_DOUBLE_EQ(window->ImageZoom(), c.zoom);
+      EXPECT_TRUE(updates.count() > 0 || updates.wait(10000));
+      EXPECT_FALSE(window->DeferredUpdatePending());
       EXPECT_EQ(updates.count(), 1);
     }
   }
