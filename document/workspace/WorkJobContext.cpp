@@ -7,14 +7,6 @@
 #include <QCoreApplication>
 #include <QMetaType>
 
-#if defined(__SANITIZE_THREAD__)
-#define NURVO_TSAN_FENCE 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define NURVO_TSAN_FENCE 1
-#endif
-#endif
-
 Q_DECLARE_METATYPE(const void*)
 
 namespace Nurvo::Document {
@@ -60,20 +52,7 @@ void WorkJobContext::InitJobContext(const QObject* receiver, const char* slot, b
         registerMetaTypes();
         m_worker = new WorkThread(this, enabled);
         m_worker->moveToThread(m_worker);
-#ifdef NURVO_TSAN_FENCE
-        if (receiver) {
-            m_worker->m_fence = new WorkSignalFence();
-            m_worker->m_fence->moveToThread(receiver->thread());
-            QObject::connect(m_worker, kSignal, m_worker->m_fence, SLOT(Enter(int, const void*)),
-                             Qt::BlockingQueuedConnection);
-        }
-#endif
-        QObject::connect(m_worker, kSignal, receiver, slot, Qt::BlockingQueuedConnection);
-#ifdef NURVO_TSAN_FENCE
-        if (m_worker->m_fence)
-            QObject::connect(m_worker, kSignal, m_worker->m_fence, SLOT(Leave(int, const void*)),
-                             Qt::BlockingQueuedConnection);
-#endif
+        m_worker->m_fence = WorkSignalFence::ConnectBlocking(m_worker, kSignal, receiver, slot);
     } else if (m_worker->m_enabled != enabled) {
         m_worker->Wake(enabled, enabled);
     }
@@ -142,8 +121,6 @@ void WorkJobContext::SendSignalToGUI(int tag, const void* userData)
 {
     if (!m_worker)
         return;
-    if (m_worker->m_fence)
-        m_worker->m_fence->Pass();
     emit m_worker->SignalToGUI(tag, userData);
     if (m_worker->m_fence)
         m_worker->m_fence->Pass();

@@ -9,14 +9,6 @@
 #include <QMetaType>
 #include <QPointer>
 
-#if defined(__SANITIZE_THREAD__)
-#define NURVO_TSAN_FENCE 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define NURVO_TSAN_FENCE 1
-#endif
-#endif
-
 Q_DECLARE_METATYPE(const void*)
 
 namespace Nurvo::Document::FileFormat {
@@ -54,18 +46,8 @@ void WorkJobContext::InitJobContext(const QObject* receiver, const char* slot, b
     if (!workThread) {
         workThread = new WorkThread(this, enable);
         workThread->moveToThread(workThread);
-#ifdef NURVO_TSAN_FENCE
-        workThread->fence = new WorkSignalFence();
-        workThread->fence->moveToThread(receiver->thread());
-        QObject::connect(workThread, SIGNAL(SignalToGUI(int, const void*)), workThread->fence,
-                         SLOT(Enter(int, const void*)), Qt::BlockingQueuedConnection);
-#endif
-        QObject::connect(workThread, SIGNAL(SignalToGUI(int, const void*)), receiver, slot,
-                         Qt::BlockingQueuedConnection);
-#ifdef NURVO_TSAN_FENCE
-        QObject::connect(workThread, SIGNAL(SignalToGUI(int, const void*)), workThread->fence,
-                         SLOT(Leave(int, const void*)), Qt::BlockingQueuedConnection);
-#endif
+        workThread->fence = WorkSignalFence::ConnectBlocking(workThread, SIGNAL(SignalToGUI(int, const void*)),
+                                                             receiver, slot);
     } else if (workThread->enabled != enable) {
         workThread->enabled = enable;
         workThread->wakeAll(inFill);
@@ -102,8 +84,6 @@ void WorkJobContext::SendSignalToGUI(int tag, const void* userData)
 {
     if (!workThread)
         return;
-    if (workThread->fence)
-        workThread->fence->Pass();
     emit workThread->SignalToGUI(tag, userData);
     if (workThread->fence)
         workThread->fence->Pass();

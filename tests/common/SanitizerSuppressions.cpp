@@ -85,9 +85,5 @@ extern "C" const char* __tsan_default_suppressions()
            "deadlock:libGLX_mesa.so.0\n"
            "deadlock:swrast_dri.so\n"
            "mutex:libqxcb-glx-integration.so\n"
-           "mutex:libGLX.so.0\n"
-           // The job worker's blocking signal hands its argument array over through Qt's
-           // semaphore, which the worker's signal fence does not cover (it passes before the
-           // array is written): the hand-over is Qt's, the race report a false one.
-           "race:Nurvo::Document::WorkThread::SignalToGUI\n";
+           "mutex:libGLX.so.0\n";
 }
