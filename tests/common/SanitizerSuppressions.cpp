@@ -71,13 +71,14 @@ extern "C" const char* __tsan_default_suppressions()
            "called_from_lib:libX11.so.6\n"
            "called_from_lib:libxcb.so.1\n"
            "called_from_lib:libXrender.so.1\n"
-           "called_from_lib:libXext.so.6\n"
            "called_from_lib:libXi.so.6\n"
            "called_from_lib:libXfixes.so.3\n"
            "called_from_lib:libdbus-1.so.3\n"
            "called_from_lib:libfontconfig.so.1\n"
-           // The libraries loaded for a GL context may be unloaded again, which called_from_lib
-           // does not allow: their reports are matched by module instead.
+           // The libraries loaded for a GL context (Mesa's, and the X extension library it
+           // brings) may be unloaded again, which called_from_lib does not allow: their
+           // reports are matched by module instead.
+           "race:libXext.so.6\n"
            "race:swrast_dri.so\n"
            "race:libGLX_mesa.so.0\n"
            "race:libGLX.so.0\n"
