@@ -5,11 +5,11 @@
 #include "datastorage/cmm/cManagerCMM_Profile.h"
 #include "datastorage/cmm/cManagerCMM_XForm.h"
 
+#include "common/RunOnQThread.h"
 #include "datastorage/cmm/CMMTestProfiles.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -25,13 +25,10 @@ TEST(CMMWorkerThreadTest, ScreenChangeReachesACacheBornOnAnEndedThread)
     const cProfile::ptr_t wide = Nurvo::Test::wideRGB();
     SmartPtr<CMM::cProcessing> processing;
     // The first colour conversion of the process runs on a worker thread, which then ends.
-    QThread* worker = QThread::create([&] {
+    Nurvo::Test::RunOnQThread([&] {
         const cProfile::ptr_t screen = ManagerCMM_Profile()->Get(QStringLiteral("*SCREEN0"));
         processing = GetProcessingCMM(rgb, wide, rgb, screen, -1, -1, QFlags<CMM::eXForm_Flags>(QFlag(-1)));
     });
-    worker->start();
-    ASSERT_TRUE(worker->wait(60000));
-    delete worker;
     ASSERT_TRUE(processing);
     const cXForm::ptr_t before(const_cast<cXForm*>(processing->XForm()));
 

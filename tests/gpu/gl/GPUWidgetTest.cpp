@@ -2,6 +2,7 @@
 #include "gpu/GPUTestWidget.h"
 
 #include "common/MessageCapture.h"
+#include "common/RunOnQThread.h"
 #include "gpu/gl/OGLExtensions.h"
 #include "gpu/gl/Texture2D.h"
 
@@ -10,7 +11,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -237,10 +237,7 @@ TEST(GPUWidgetTest, OtherThreadsAreRefused)
     ASSERT_TRUE(ShowAndWait(w));
     MessageCapture messages;
     bool result = true;
-    QThread* worker = QThread::create([&] { result = w.MakeCurrentGPU(); });
-    worker->start();
-    worker->wait();
-    delete worker;
+    Nurvo::Test::RunOnQThread([&] { result = w.MakeCurrentGPU(); });
     EXPECT_FALSE(result);
     EXPECT_EQ(messages.Messages(), QStringList{"Attempt call GPU function from other thread\n"});
     EXPECT_EQ(OGL::ContextStackDepth(), 0);
