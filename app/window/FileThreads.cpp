@@ -34,7 +34,7 @@ bool holdsSomething(const Document::shared_ptr<Document::MetaData>& meta)
 
 } // namespace
 
-void FileLoadThread::run()
+void FileLoadThread::work()
 {
     errorText.clear();
     warningText.clear();
@@ -88,11 +88,11 @@ Document::SnapshotInfo* FileLoadThread::currentSnapshot()
     return &snapshots.list[size_t(index)];
 }
 
-FileSaveThread::FileSaveThread(QObject* parent) : QThread(parent) {}
+FileSaveThread::FileSaveThread(QObject* parent) : FileThread(parent) {}
 
 FileSaveThread::~FileSaveThread() = default;
 
-void FileSaveThread::run()
+void FileSaveThread::work()
 {
     result = formatManager->Save(saveOptions, progress);
 }

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QThread>
 
+#include <atomic>
+
 namespace Nurvo {
 class DataUtils;
 namespace Document::FileFormat {
@@ -31,16 +33,59 @@ public slots:
     void setCanceled() { cancel(); }
 };
 
-// Reads one image file into a new one-layer document and the data provider's Lab copy of it.
-// The window fills the public fields while the thread is idle and reads them once finished()
-// has arrived; the run touches no widget and leaves the work space alone, so a failed or
-// cancelled load keeps the open document as it was.
-class FileLoadThread : public QThread
+// A worker of the window whose fields the window reads once the run has ended: after finished()
+// has arrived, or after wait(). Qt orders both through its own locks, which ThreadSanitizer does
+// not see; takeOver(), an acquire of the mark that run() sets last, makes that order visible.
+class FileThread : public QThread
 {
     Q_OBJECT
 
 public:
-    explicit FileLoadThread(QObject* parent = nullptr) : QThread(parent) {}
+    explicit FileThread(QObject* parent = nullptr) : QThread(parent) {}
+
+    // The fields are the thread's from here until the run has ended.
+    void begin(QThread::Priority priority)
+    {
+        m_ended.store(false, std::memory_order_relaxed);
+        start(priority);
+    }
+    // On the window's side, before it reads the fields of an ended run (or of none).
+    void takeOver() const
+    {
+        const bool ended = m_ended.load(std::memory_order_acquire);
+        Q_ASSERT(ended);
+        Q_UNUSED(ended);
+    }
+    // Waits for a running run to end, then takes the fields over.
+    void finish()
+    {
+        wait();
+        takeOver();
+    }
+
+protected:
+    virtual void work() = 0;
+
+private:
+    void run() final
+    {
+        work();
+        m_ended.store(true, std::memory_order_release);
+    }
+
+    std::atomic<bool> m_ended{true};
+};
+
+// Reads one image file into a new one-layer document and the data provider's Lab copy of it.
+// The window fills the public fields while the thread is idle and reads them once finished()
+// has arrived; the run touches no widget and leaves the work space alone, so a failed or
+// cancelled load keeps the open document as it was.
+class FileLoadThread : public FileThread
+{
+    Q_OBJECT
+
+public:
+    explicit FileLoadThread(QObject* parent = nullptr) : FileThread(parent) {}
 
     QString fileName;
     QString errorText;
@@ -61,7 +106,7 @@ public:
     Nurvo::Document::SnapshotInfo* currentSnapshot();
 
 protected:
-    void run() override;
+    void work() override;
 
 private:
     // The document and its Lab copy, or false with errorText set (left empty on cancel).
@@ -70,7 +115,7 @@ private:
 
 // Writes one save-options record (target name, format, plane and metadata) through the window's
 // format manager; the record is the thread's until the window releases it after finished().
-class FileSaveThread : public QThread
+class FileSaveThread : public FileThread
 {
     Q_OBJECT
 
@@ -84,5 +129,5 @@ public:
     bool result = false;
 
 protected:
-    void run() override;
+    void work() override;
 };

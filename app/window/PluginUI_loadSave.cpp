@@ -73,7 +73,7 @@ void PluginUI::setUpFileThreads()
 
 void PluginUI::cancelAndWaitForFileThreads()
 {
-    for (QThread* thread : {static_cast<QThread*>(loadThread), static_cast<QThread*>(saveThread)}) {
+    for (FileThread* thread : {static_cast<FileThread*>(loadThread), static_cast<FileThread*>(saveThread)}) {
         if (!thread)
             continue;
         // The window is going: a finish slot must not run on it, and the work space's own
@@ -83,6 +83,7 @@ void PluginUI::cancelAndWaitForFileThreads()
             fileProgress->setCanceled();
             thread->wait();
         }
+        thread->takeOver();
     }
     QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
 }
@@ -145,13 +146,14 @@ void PluginUI::loadImage(const QString& name)
     loadThread->progress = fileProgress;
     loadThread->result = false;
     loadThread->keptLab = dataProvider.labPlane;
-    loadThread->start(QThread::InheritPriority);
+    loadThread->begin(QThread::InheritPriority);
 }
 
 void PluginUI::loadFinishEvent()
 {
     mainView->SetProgressWidget(nullptr, 1000);
 
+    loadThread->takeOver();
     QString error;
     QString warning;
     const Document::SnapshotInfo* snapshot = loadThread->currentSnapshot();
@@ -253,13 +255,14 @@ void PluginUI::saveImage()
     saveThread->saveOptions = options;
     saveThread->progress = fileProgress;
     saveThread->result = false;
-    saveThread->start(QThread::InheritPriority);
+    saveThread->begin(QThread::InheritPriority);
 }
 
 void PluginUI::saveFinishEvent()
 {
     mainView->SetProgressWidget(nullptr, 1000);
 
+    saveThread->takeOver();
     const bool canceled = fileProgress->isCanceled();
     if (saveThread->result && !canceled) {
         setCurrentLoadPath(formatManager->SavedFileName());
@@ -290,6 +293,7 @@ bool PluginUI::saveImageAndWait()
     }
     // The finish slot is queued; it may still be pending when the thread is seen stopped.
     processEventsWithoutInput();
+    saveThread->takeOver();
     return saveThread->result && !fileProgress->isCanceled();
 }
 

@@ -186,10 +186,10 @@ bool PluginUI::closeQuest()
     }
     if (loadThread && loadThread->isRunning()) {
         fileProgress->setCanceled();
-        loadThread->wait();
+        loadThread->finish();
     }
     if (saveThread && saveThread->isRunning())
-        saveThread->wait();
+        saveThread->finish();
     return checkReadyAndQuest();
 }
 

@@ -86,5 +86,11 @@ extern "C" const char* __tsan_default_suppressions()
            "deadlock:libGLX_mesa.so.0\n"
            "deadlock:swrast_dri.so\n"
            "mutex:libqxcb-glx-integration.so\n"
-           "mutex:libGLX.so.0\n";
+           "mutex:libGLX.so.0\n"
+           // Qt's own hand-overs, both sides inside Qt: a finished thread's wait condition,
+           // woken as its run ends and freed with the thread object once wait() or finished()
+           // has passed; and the converter table that Qt's D-Bus thread fills at start-up and
+           // the main thread empties at exit, under Qt's metatype lock.
+           "race:QWaitCondition::~QWaitCondition\n"
+           "race:QMetaType::unregisterConverterFunction\n";
 }
