@@ -1,14 +1,17 @@
-# nurvo_add_test(<target> LABEL <folder> SOURCES ... [LIBS ...] [MAIN core|gui|widgets] [DISPLAY])
+# nurvo_add_test(<target> LABEL <folder> SOURCES ... [LIBS ...] [MAIN core|gui|widgets] [DISPLAY]
+#                [TSAN_TIMEOUT <seconds>])
 #
 # One GoogleTest executable; each test case becomes a CTest test labelled with its folder.
 # Every test process runs with its own temporary HOME, XDG folders and resource folder (see
 # tests/common/TestMain.cpp), offscreen unless DISPLAY asks for the X server that the test
 # command starts; DISPLAY tests also carry the label "display" so both kinds can run apart.
+# Each case may take 600 s; under ThreadSanitizer, which slows memory-bound work many times over,
+# a target of bounded but heavy work may ask for TSAN_TIMEOUT instead.
 include(GoogleTest)
 find_package(GTest REQUIRED)
 
 function(nurvo_add_test target)
-  cmake_parse_arguments(ARG "DISPLAY" "LABEL;MAIN" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY" "LABEL;MAIN;TSAN_TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_MAIN)
     set(ARG_MAIN core)
   endif()
@@ -26,6 +29,10 @@ function(nurvo_add_test target)
     set(platform "QT_QPA_PLATFORM=offscreen")
     set(lock "")
   endif()
+  set(timeout 600)
+  if(ARG_TSAN_TIMEOUT AND PALVORINE_SANITIZE MATCHES "thread")
+    set(timeout ${ARG_TSAN_TIMEOUT})
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60)
@@ -35,7 +42,7 @@ function(nurvo_add_test target)
   file(WRITE "${props_file}"
     "foreach(t IN LISTS ${target}_TESTS)\n"
     "  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${labels}\" "
-    "ENVIRONMENT \"${platform};QT_QPA_PLATFORMTHEME=\" TIMEOUT 600 ${lock})\n"
+    "ENVIRONMENT \"${platform};QT_QPA_PLATFORMTHEME=\" TIMEOUT ${timeout} ${lock})\n"
     "endforeach()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${props_file}")
 endfunction()
