@@ -165,7 +165,7 @@ bool doProcess::Execute()
     return coverSelection(request, data_.resultPlane, &progress);
 }
 
-void doProcess::run()
+void doProcess::work()
 {
     ProgressDataIsolation isolation(&progress);
     if (!(runFlags & RunCover))

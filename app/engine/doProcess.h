@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/engine/HandOverThread.h"
 #include "cmm/cProcessing.h"
 #include "datastorage/base/Geometry.h"
 #include "datastorage/base/SmartPtr.h"
@@ -54,7 +55,7 @@ public:
 // Threads: initParamData and Recolor on the GUI thread while the job is idle; run on the job
 // thread, while the GUI writes nothing but the cancel flag. resultPlane is replaced only by a
 // run that completes uncancelled.
-class doProcess : public QThread
+class doProcess : public HandOverThread
 {
     Q_OBJECT
 
@@ -96,7 +97,7 @@ public slots:
     void setCancel();
 
 protected:
-    void run() override;
+    void work() override;
 
 private:
     bool checkLayer();

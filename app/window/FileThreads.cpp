@@ -88,7 +88,7 @@ Document::SnapshotInfo* FileLoadThread::currentSnapshot()
     return &snapshots.list[size_t(index)];
 }
 
-FileSaveThread::FileSaveThread(QObject* parent) : FileThread(parent) {}
+FileSaveThread::FileSaveThread(QObject* parent) : HandOverThread(parent) {}
 
 FileSaveThread::~FileSaveThread() = default;
 

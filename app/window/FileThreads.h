@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/engine/HandOverThread.h"
 #include "datastorage/base/SmartPtr.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"
@@ -8,8 +9,6 @@
 #include <QObject>
 #include <QString>
 #include <QThread>
-
-#include <atomic>
 
 namespace Nurvo {
 class DataUtils;
@@ -33,59 +32,16 @@ public slots:
     void setCanceled() { cancel(); }
 };
 
-// A worker of the window whose fields the window reads once the run has ended: after finished()
-// has arrived, or after wait(). Qt orders both through its own locks, which ThreadSanitizer does
-// not see; takeOver(), an acquire of the mark that run() sets last, makes that order visible.
-class FileThread : public QThread
-{
-    Q_OBJECT
-
-public:
-    explicit FileThread(QObject* parent = nullptr) : QThread(parent) {}
-
-    // The fields are the thread's from here until the run has ended.
-    void begin(QThread::Priority priority)
-    {
-        m_ended.store(false, std::memory_order_relaxed);
-        start(priority);
-    }
-    // On the window's side, before it reads the fields of an ended run (or of none).
-    void takeOver() const
-    {
-        const bool ended = m_ended.load(std::memory_order_acquire);
-        Q_ASSERT(ended);
-        Q_UNUSED(ended);
-    }
-    // Waits for a running run to end, then takes the fields over.
-    void finish()
-    {
-        wait();
-        takeOver();
-    }
-
-protected:
-    virtual void work() = 0;
-
-private:
-    void run() final
-    {
-        work();
-        m_ended.store(true, std::memory_order_release);
-    }
-
-    std::atomic<bool> m_ended{true};
-};
-
 // Reads one image file into a new one-layer document and the data provider's Lab copy of it.
 // The window fills the public fields while the thread is idle and reads them once finished()
 // has arrived; the run touches no widget and leaves the work space alone, so a failed or
 // cancelled load keeps the open document as it was.
-class FileLoadThread : public FileThread
+class FileLoadThread : public HandOverThread
 {
     Q_OBJECT
 
 public:
-    explicit FileLoadThread(QObject* parent = nullptr) : FileThread(parent) {}
+    explicit FileLoadThread(QObject* parent = nullptr) : HandOverThread(parent) {}
 
     QString fileName;
     QString errorText;
@@ -115,7 +71,7 @@ private:
 
 // Writes one save-options record (target name, format, plane and metadata) through the window's
 // format manager; the record is the thread's until the window releases it after finished().
-class FileSaveThread : public FileThread
+class FileSaveThread : public HandOverThread
 {
     Q_OBJECT
 

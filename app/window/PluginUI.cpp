@@ -320,6 +320,7 @@ void PluginUI::cancelAndWaitForWorkers()
         coveringJob.setCancel();
         coveringJob.wait();
     }
+    coveringJob.takeOver();
     cancelAndWaitForFileThreads();
 }
 

@@ -73,7 +73,7 @@ void PluginUI::setUpFileThreads()
 
 void PluginUI::cancelAndWaitForFileThreads()
 {
-    for (FileThread* thread : {static_cast<FileThread*>(loadThread), static_cast<FileThread*>(saveThread)}) {
+    for (HandOverThread* thread : {static_cast<HandOverThread*>(loadThread), static_cast<HandOverThread*>(saveThread)}) {
         if (!thread)
             continue;
         // The window is going: a finish slot must not run on it, and the work space's own

@@ -73,7 +73,7 @@ void PluginUI::run()
     if (coveringJob.initParamData()) {
         mainView->SetProgressWidget(coveringProgressBar, 0);
         coveringJob.progress.reset(); // leaves a record in simple mode alone
-        coveringJob.start(QThread::InheritPriority);
+        coveringJob.begin(QThread::InheritPriority);
         processWithoutInput();
         // All events: the user may stop the job, close the window or use the menus meanwhile.
         while (coveringJob.isRunning()) {
@@ -81,7 +81,7 @@ void PluginUI::run()
             QThread::msleep(kPollMs);
         }
         // Returns at once; orders the job's writes before the reads below.
-        coveringJob.wait();
+        coveringJob.finish();
         processWithoutInput();
         succeeded = !coveringJob.progress.isCanceled() && coveringJob.errorText.isEmpty();
         mainView->SetProgressWidget(nullptr, 0);
@@ -148,6 +148,7 @@ void PluginUI::checkAndWaitTransaction(bool cancel)
         QThread::msleep(kPollMs);
         processWithoutInput();
     } while (coveringJob.isRunning());
+    coveringJob.takeOver();
     QApplication::restoreOverrideCursor();
 }
 

@@ -26,7 +26,6 @@
 #include <QImage>
 #include <QThread>
 
-#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -196,21 +195,14 @@ inline CoverOutcome coverLikeMainWindow(Editor& ed, const s_palvorineOpt& option
     outcome.started = job.initParamData();
     if (outcome.started) {
         job.progress.reset();
-        // The end of the run as ThreadSanitizer can see it: Qt's own thread end is not
-        // instrumented, so the job's writes would otherwise look unordered with what follows.
-        std::atomic<bool> ended{false};
-        const QMetaObject::Connection link = QObject::connect(
-            &job, &QThread::finished, &job, [&ended] { ended.store(true, std::memory_order_release); },
-            Qt::DirectConnection);
-        job.start();
-        while (!ended.load(std::memory_order_acquire) || !job.isFinished()) {
+        job.begin(QThread::InheritPriority);
+        while (job.isRunning()) {
             QCoreApplication::processEvents();
             if (poll)
                 poll();
             QThread::usleep(500);
         }
-        job.wait();
-        QObject::disconnect(link);
+        job.finish();
     }
     if (outcome.started && !job.progress.isCanceled() && job.errorText.isEmpty()) {
         const unsigned id = ed.activeLayer();

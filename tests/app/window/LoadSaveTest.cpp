@@ -292,6 +292,7 @@ TEST_F(LoadSaveTest, AFailedOrRefusedLoadLeavesThePreviousDocumentAlone)
         if (c.way == CancelledOnceRead) {
             // No events meanwhile, so the finish slot waits in the queue.
             ASSERT_TRUE(w.loadThread->wait(10000));
+            w.loadThread->takeOver();
             ASSERT_TRUE(w.loadThread->result);
         }
         if (c.way == CancelledFromPanel || c.way == CancelledOnceRead) {
