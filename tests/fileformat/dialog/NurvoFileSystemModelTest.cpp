@@ -439,9 +439,12 @@ TEST(NurvoFileSystemModelTest, ReadOnlyShowsNoWriteBitsAndOffersNoEditsOrDrops)
         // The record is made when the node is: a fresh model sees the new mode.
         Model fresh;
         fresh.setReadOnly(c.readOnly);
+        // The tester is attached once the folder is shown: it fetches every folder on the way
+        // down, and /tmp, which the other tests of a run keep changing, would be listed again
+        // and again ahead of the folder this case waits for.
+        ASSERT_TRUE(showFolder(fresh, dir.path(), 2));
         Nurvo::Test::ModelTesterFindings findings;
         QAbstractItemModelTester tester(&fresh, QAbstractItemModelTester::FailureReportingMode::Warning);
-        ASSERT_TRUE(showFolder(fresh, dir.path(), 2));
         const QModelIndex index = fresh.index(path);
         const QFile::Permissions stored = fresh.gatherer().translatePermissions(QFileInfo(path));
         const QFile::Permissions shown = fresh.permissions(index);
