@@ -3,6 +3,7 @@
 #include "fileformat/dialog/NurvoFileSystemModel.h"
 
 #include "DialogTestSupport.h"
+#include "common/MessageCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,7 @@ TEST(CompleterModelTest, ViewsAndCompletersLearnOfEveryChangeOfTheRows)
     model.setRootPath(elsewhere.path());
     FF::CompleterModel list(nullptr, &model);
 
-    Nurvo::Test::ModelTesterFindings findings;
+    Nurvo::Test::MessageCapture findings(&Nurvo::Test::IsModelTesterFinding);
     QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::Warning);
     QSignalSpy reset(&list, &QAbstractItemModel::modelReset);
     QSignalSpy removed(&list, &QAbstractItemModel::rowsRemoved);
@@ -130,7 +131,7 @@ TEST(CompleterModelTest, ViewsAndCompletersLearnOfEveryChangeOfTheRows)
     ASSERT_TRUE(waitFor([&] { return list.rowCount() == 0; }));
     EXPECT_EQ(completer.completionCount(), 0);
 
-    EXPECT_EQ(findings.found, QStringList());
+    EXPECT_EQ(findings.Messages(), QStringList());
 }
 
 TEST(CompleterModelTest, Helpers)

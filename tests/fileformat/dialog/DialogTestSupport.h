@@ -21,32 +21,4 @@ bool magick(const QStringList& arguments);
 // "width x height x bits per pixel" as ImageMagick's identify reports the file.
 QString identifyProperties(const QString& path);
 
-// Collects what QAbstractItemModelTester (in its Warning mode) finds wrong while it lives;
-// other messages go on to the handler before it.
-class ModelTesterFindings
-{
-public:
-    ModelTesterFindings() { current = this; previous = qInstallMessageHandler(&handler); }
-    ~ModelTesterFindings()
-    {
-        qInstallMessageHandler(previous);
-        current = nullptr;
-    }
-    ModelTesterFindings(const ModelTesterFindings&) = delete;
-    ModelTesterFindings& operator=(const ModelTesterFindings&) = delete;
-
-    QStringList found;
-
-private:
-    static void handler(QtMsgType type, const QMessageLogContext& context, const QString& text)
-    {
-        if (current && context.category && QByteArray(context.category) == "qt.modeltest")
-            current->found << text;
-        else if (previous)
-            previous(type, context, text);
-    }
-    static inline ModelTesterFindings* current = nullptr;
-    static inline QtMessageHandler previous = nullptr;
-};
-
 } // namespace Nurvo::Test

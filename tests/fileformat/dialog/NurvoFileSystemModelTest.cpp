@@ -443,7 +443,7 @@ TEST(NurvoFileSystemModelTest, ReadOnlyShowsNoWriteBitsAndOffersNoEditsOrDrops)
         // down, and /tmp, which the other tests of a run keep changing, would be listed again
         // and again ahead of the folder this case waits for.
         ASSERT_TRUE(showFolder(fresh, dir.path(), 2));
-        Nurvo::Test::ModelTesterFindings findings;
+        Nurvo::Test::MessageCapture findings(&Nurvo::Test::IsModelTesterFinding);
         QAbstractItemModelTester tester(&fresh, QAbstractItemModelTester::FailureReportingMode::Warning);
         const QModelIndex index = fresh.index(path);
         const QFile::Permissions stored = fresh.gatherer().translatePermissions(QFileInfo(path));
@@ -457,7 +457,7 @@ TEST(NurvoFileSystemModelTest, ReadOnlyShowsNoWriteBitsAndOffersNoEditsOrDrops)
         if (!(c.offered & Qt::ItemIsEditable)) {
             EXPECT_FALSE(fresh.setData(index, QStringLiteral("renamed"), Qt::EditRole));
         }
-        EXPECT_EQ(findings.found, QStringList());
+        EXPECT_EQ(findings.Messages(), QStringList());
     }
     ::chmod(QFile::encodeName(folder).constData(), 0755);
     EXPECT_TRUE(QFileInfo::exists(file));
