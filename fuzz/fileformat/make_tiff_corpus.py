@@ -25,6 +25,13 @@ def lzw_codes(codes):
     return bytes(int(bits[i:i + 8], 2) for i in range(0, len(bits), 8))
 
 
+def code_bits(text):
+    """Fax codes written as '0'/'1' text (spaces ignored), most significant bit first."""
+    bits = text.replace(' ', '')
+    bits += '0' * (-len(bits) % 8)
+    return bytes(int(bits[i:i + 8], 2) for i in range(0, len(bits), 8))
+
+
 def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
@@ -47,6 +54,11 @@ def main():
         'fax_mh': header(7, 0x00, 1, 8, 0, 2) + bytes([0x83, 0x73]),
         'fax_t4_2d': header(8, 0x00, 1, 8, 0x10, 2) + bytes([0x00, 0x1C, 0x18, 0x00, 0x08, 0x60]),
         'fax_t6': header(9, 0x00, 1, 16, 0, 3) + bytes([0xE0, 0x01, 0x00, 0x10]),
+        # Hostile fax rows: far more runs than a 32-pixel row holds, two-dimensional (horizontal
+        # mode pairs of zero-length runs) and one-dimensional (one-pixel pairs).
+        'fax_t6_runs_overflow': header(9, 0x00, 1, 32, 0, 1)
+        + code_bits('001 00110101 0000110111 ' * 40 + '000000000001 000000000001'),
+        'fax_mh_runs_overflow': header(7, 0x00, 1, 32, 0, 1) + code_bits('00110101 010 ' * 20),
         'ycbcr_lzw': header(0x81, 0x10, 3, 2, 0x00, 1) + lzw_codes([256, 128, 100, 200, 50, 60, 70, 257]),
     }
     # Baseline JPEG strips (Compression 7 and 6), made with PIL when Debian's python has it.
