@@ -19,7 +19,7 @@ import numpy as np
 from PIL import Image
 
 from EditorDriver import (Failure, backtrace, check, close_window, drag, editor_environment, find_window, focus,
-                          report_failure, screenshot, start, wait_exit, wait_title, xdo)
+                          report_failure, screenshot, start, wait_exit, wait_outline, wait_title, xdo)
 
 # 10.04 megapixels, the proportions of a camera's frame.
 WIDTH, HEIGHT = 3872, 2592
@@ -86,26 +86,6 @@ def wait_sphere(path, timeout=90):
         if box is not None:
             return box
         check(time.monotonic() < deadline, "the photo's sphere is not on the screen")
-        time.sleep(0.2)
-
-
-def outline_pixels(shot, box, pointer):
-    """Near-white pixels around the sphere: the photo has none, the marching ants do. The pen
-    outline at the pointer is left out."""
-    left, top, right, bottom = box
-    area = shot[max(0, top - 6):bottom + 6, max(0, left - 6):right + 6]
-    white = np.all(area > 200, axis=-1)
-    px, py = pointer[0] - max(0, left - 6), pointer[1] - max(0, top - 6)
-    white[max(0, py - 40):py + 40, max(0, px - 40):px + 40] = False
-    return int(np.count_nonzero(white))
-
-
-def wait_outline(path, box, pointer, timeout=60):
-    deadline = time.monotonic() + timeout
-    while True:
-        if outline_pixels(screenshot(path), box, pointer) >= 60:
-            return
-        check(time.monotonic() < deadline, "no selection outline after the stroke")
         time.sleep(0.2)
 
 

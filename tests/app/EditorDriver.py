@@ -142,3 +142,23 @@ def close_window(wid):
     # flush alone the close request was now and then never delivered.
     d.sync()
     d.close()
+
+
+def outline_pixels(shot, box, pointer):
+    """Near-white pixels in and around a screen box that the test's photo keeps free of them: the
+    marching ants of a selection there make them. The tool outline at the pointer is left out."""
+    left, top, right, bottom = box
+    area = shot[max(0, top - 6):bottom + 6, max(0, left - 6):right + 6]
+    white = np.all(area > 200, axis=-1)
+    px, py = pointer[0] - max(0, left - 6), pointer[1] - max(0, top - 6)
+    white[max(0, py - 40):py + 40, max(0, px - 40):px + 40] = False
+    return int(np.count_nonzero(white))
+
+
+def wait_outline(path, box, pointer, timeout=60):
+    deadline = time.monotonic() + timeout
+    while True:
+        if outline_pixels(screenshot(path), box, pointer) >= 60:
+            return
+        check(time.monotonic() < deadline, "no selection outline after the stroke")
+        time.sleep(0.2)

@@ -23,7 +23,7 @@ import numpy as np
 from PIL import Image
 
 from EditorDriver import (Failure, check, close_window, drag, editor_environment, find_window, focus,
-                          report_failure, run, screenshot, start, wait_exit, wait_title, xdo)
+                          report_failure, run, screenshot, start, wait_exit, wait_outline, wait_title, xdo)
 
 WIDTH, HEIGHT = 320, 240
 MARK = 16
@@ -249,9 +249,11 @@ def main():
 
         focus(main_window)
         xdo("key", "--clearmodifiers", "v")
-        time.sleep(0.3)
         left, top, right, bottom = RECT
         drag(ox + left, oy + top, ox + right, oy + bottom)
+        # The save covers the selection, so it waits for the rectangle's ants on the screen.
+        wait_outline(os.path.join(work, "selected.png"), (ox + left, oy + top, ox + right, oy + bottom),
+                     (ox + right, oy + bottom))
         shutil.copy(os.path.join(work, "start.png"), os.path.join(artefacts, "EndToEnd-start.png"))
 
         save_as(main_window, os.path.join(work, "result.png"))
