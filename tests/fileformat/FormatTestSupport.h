@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -61,6 +63,23 @@ inline std::vector<unsigned char> rgbaOf(const PixelPlane& plane)
     for (std::size_t i = 0; i < raw.size(); i += 2)
         out.insert(out.end(), {raw[i], raw[i], raw[i], raw[i + 1]});
     return out;
+}
+
+// Peak signal-to-noise ratio in dB of two sequences of 8-bit samples (any arithmetic element
+// type); 99 when they are equal. Sequences of different lengths fail the test.
+template <class A, class B>
+double psnr(const A& a, const B& b)
+{
+    EXPECT_EQ(a.size(), b.size());
+    const std::size_t n = std::min<std::size_t>(a.size(), b.size());
+    if (n == 0)
+        return 0;
+    double sum = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double d = double(a[i]) - double(b[i]);
+        sum += d * d;
+    }
+    return sum == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 * double(n) / sum);
 }
 
 inline QByteArray readAll(const QString& path)

@@ -7,6 +7,7 @@
 
 #include "tests/fileformat/FormatTestSupport.h"
 #include "tests/fileformat/TestDevices.h"
+#include "tests/fileformat/jpeg/JpegTestSupport.h"
 #include "tests/fileformat/tags/TiffBuilder.h"
 
 #include <QBuffer>
@@ -27,6 +28,7 @@ using Codecs::TiffJpegCodec;
 using Nurvo::Test::errorOf;
 using Nurvo::Test::FaultyDevice;
 using Nurvo::Test::hex;
+using Nurvo::Test::psnr;
 using Nurvo::Test::readAll;
 using Nurvo::Test::runTool;
 using Nurvo::Test::writeAll;
@@ -59,17 +61,6 @@ Image makePhoto(unsigned width, unsigned height, unsigned samples, bool textured
                 image.values.push_back(static_cast<unsigned char>(std::clamp(v, 0.0, 255.0)));
             }
     return image;
-}
-
-double psnr(const std::vector<double>& a, const std::vector<double>& b)
-{
-    if (a.size() != b.size() || a.empty())
-        return 0;
-    double sum = 0;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        sum += (a[i] - b[i]) * (a[i] - b[i]);
-    const double mse = sum / double(a.size());
-    return mse == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
 }
 
 std::vector<double> samplesOf(const Image& image)
@@ -449,29 +440,7 @@ std::vector<double> rgbOfRgba(const std::vector<unsigned char>& rgba)
 
 QByteArray netpbm(const Image& image)
 {
-    QByteArray out = QByteArray(image.samples == 1 ? "P5\n" : "P6\n") + QByteArray::number(image.width) + " "
-                     + QByteArray::number(image.height) + "\n255\n";
-    out.append(reinterpret_cast<const char*>(image.values.data()), int(image.values.size()));
-    return out;
-}
-
-// The samples of a binary PGM or PPM with 255 as maximum.
-std::vector<double> netpbmSamples(const QByteArray& data)
-{
-    int fields = 0;
-    int i = 0;
-    while (fields < 4 && i < data.size()) {
-        while (i < data.size() && QChar(data[i]).isSpace())
-            ++i;
-        while (i < data.size() && !QChar(data[i]).isSpace())
-            ++i;
-        ++fields;
-    }
-    ++i;
-    std::vector<double> out;
-    for (; i < data.size(); ++i)
-        out.push_back(static_cast<unsigned char>(data[i]));
-    return out;
+    return Nurvo::Test::Jpeg::pnmBytes({int(image.width), int(image.height), int(image.samples), image.values});
 }
 
 TEST(TiffJpegEncodeTest, LibtiffReadsOurStripsAsWellAsCjpegOutput)
@@ -522,7 +491,7 @@ TEST(TiffJpegEncodeTest, LibtiffReadsOurStripsAsWellAsCjpegOutput)
             args << "-sample" << "2x2";
         ASSERT_TRUE(runTool("cjpeg", args << "-outfile" << jpeg << source));
         ASSERT_TRUE(runTool("djpeg", {"-pnm", "-outfile", back, jpeg}));
-        const double reference = psnr(netpbmSamples(readAll(back)), samplesOf(image));
+        const double reference = psnr(Nurvo::Test::Jpeg::parsePnm(readAll(back)).pixels, image.values);
         EXPECT_GT(reference, 25.0);
         std::cout << c.samples << " samples, quality " << c.quality << ": cjpeg " << reference << " dB, ours "
                   << ourPsnr << " dB by our decoder, " << libtiffPsnr << " dB by tiff2rgba\n";

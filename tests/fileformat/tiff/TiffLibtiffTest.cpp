@@ -5,6 +5,7 @@
 #include "fileformat/tiff/TiffCodec.h"
 #include "fileformat/tiff/TiffFileStruct.h"
 
+#include "tests/fileformat/FormatTestSupport.h"
 #include "tests/fileformat/tags/TiffBuilder.h"
 
 #include <QBuffer>
@@ -389,17 +390,13 @@ double psnrAgainstTiff2rgba(const QString& path, const Decoded& ours, const QStr
         ADD_FAILURE() << "sizes differ";
         return 0;
     }
-    double sum = 0;
-    std::size_t count = 0;
+    std::vector<unsigned char> a, b;
     for (std::size_t p = 0; p < std::size_t(ours.width) * ours.height; ++p)
         for (unsigned c = 0; c < 3; ++c) {
-            const double d = double(ours.bytes[p * ours.samples + std::min(c, ours.samples - 1)])
-                             - double(reference.bytes[p * 4 + c]);
-            sum += d * d;
-            ++count;
+            a.push_back(ours.bytes[p * ours.samples + std::min(c, ours.samples - 1)]);
+            b.push_back(reference.bytes[p * 4 + c]);
         }
-    const double mse = sum / double(count);
-    return mse == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
+    return Nurvo::Test::psnr(a, b);
 }
 
 // Smooth gradients with a few edges: what JPEG is made for.

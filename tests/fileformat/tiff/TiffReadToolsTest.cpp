@@ -7,6 +7,7 @@
 
 #include "document/model/MetaData.h"
 #include "fileformat/FileFormatManager.h"
+#include "tests/fileformat/FormatTestSupport.h"
 #include "tests/fileformat/tiff/TiffReadTestSupport.h"
 
 #include <QFile>
@@ -154,14 +155,6 @@ std::unique_ptr<Decoded> decode(const QString& path, unsigned limit)
     auto d = std::make_unique<Decoded>();
     tiff.ReadImage(d->plane, d->preview, limit, nullptr);
     return d;
-}
-
-double psnr(const Bytes& a, const Bytes& b)
-{
-    double sum = 0;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        sum += (double(a[i]) - b[i]) * (double(a[i]) - b[i]);
-    return sum == 0 ? 99 : 10 * std::log10(255.0 * 255.0 * double(a.size()) / sum);
 }
 
 class TiffReadTools : public testing::Test

@@ -3,6 +3,7 @@
 // directory layout, metadata, thumbnail, sample conversions and cancelling.
 
 #include "fileformat/tiff/TiffFileModel.h"
+#include "tests/fileformat/FormatTestSupport.h"
 
 #include "cmm/cProfile.h"
 #include "datastorage/pixel/ProgressData.h"
@@ -192,15 +193,6 @@ PixelPlane gradient(ColorSpace space, int width, int height)
     PixelPlane plane(set, TypeU8, {width, height}, {});
     setData(plane, {0, 0, width, height}, bytes.data(), unsigned(width * n), PixelFormat(set, TypeU8));
     return plane;
-}
-
-double psnr(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
-{
-    EXPECT_EQ(a.size(), b.size());
-    double sum = 0;
-    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
-        sum += (double(a[i]) - b[i]) * (double(a[i]) - b[i]);
-    return sum == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 * double(a.size()) / sum);
 }
 
 std::vector<unsigned char> planeBytes(const PixelPlane& plane)
