@@ -310,6 +310,7 @@ void TiffJpegCodec::Reset()
     sampleMax = int((1u << bits) - 1);
     sampleOffset = float((double(1u << bits) + 1) * 0.5);
     InitBuffer();
+    InitPlanes();
     bitCount = 0;
     bitBuffer = 0;
     dcPred.assign(samplesPerPixel, 0);
@@ -443,38 +444,169 @@ void TiffJpegCodec::DecodeDCT(float* out, const short* coeffs, const std::vector
         }
 }
 
-void TiffJpegCodec::ReadMCU()
+void TiffJpegCodec::InitPlanes()
+{
+    const std::size_t components = blocks.size();
+    const std::size_t mcus = (std::size_t(width) + 8 * maxH - 1) / (8 * maxH);
+    upsampling_.assign(components, Upsampling::None);
+    needsRowBelow_ = false;
+    for (std::vector<Plane>* set : {&current_, &next_}) {
+        set->resize(components);
+        for (std::size_t c = 0; c < components; ++c) {
+            Plane& p = (*set)[c];
+            p.stride = mcus * 8 * compH[c];
+            p.rows = 8 * unsigned(compV[c]);
+            p.samples.assign(p.stride * p.rows, 0);
+        }
+    }
+    above_.resize(components);
+    for (std::size_t c = 0; c < components; ++c) {
+        above_[c].assign(current_[c].stride, 0);
+        const unsigned h = maxH % compH[c] == 0 ? maxH / compH[c] : 0;
+        const unsigned v = maxV % compV[c] == 0 ? maxV / compV[c] : 0;
+        // libjpeg interpolates only factors of 2 and, like it, only components wider than two
+        // samples; everything else repeats.
+        const bool fancy = (std::size_t(width) * compH[c] + maxH - 1) / maxH > 2;
+        Upsampling& u = upsampling_[c];
+        if (h == 1 && v == 1)
+            u = Upsampling::None;
+        else if (fancy && h == 2 && v == 1)
+            u = Upsampling::Horizontal;
+        else if (fancy && h == 1 && v == 2)
+            u = Upsampling::Vertical;
+        else if (fancy && h == 2 && v == 2)
+            u = Upsampling::Both;
+        else
+            u = Upsampling::Repeat;
+        needsRowBelow_ = needsRowBelow_ || u == Upsampling::Vertical || u == Upsampling::Both;
+    }
+    nextDecoded_ = nextFailed_ = false;
+    mcuRow_ = 0;
+}
+
+void TiffJpegCodec::ReadMCU(unsigned mcu, std::vector<Plane>& planes)
 {
     short coeffs[64];
+    float block[64];
+    const float o = sampleOffset;
+    const float max = float(sampleMax);
     for (std::size_t c = 0; c < blocks.size(); ++c) {
         const auto q = qTables.find(static_cast<unsigned char>(quantSel[c]));
         if (q == qTables.end())
             throw damaged();
+        Plane& plane = planes[c];
         const int count = compH[c] * compV[c];
         for (int b = 0; b < count; ++b) {
             std::fill(coeffs, coeffs + 64, short(0));
             ReadBlock(coeffs, int(c));
-            DecodeDCT(blocks[c].data() + 64 * b, coeffs, q->second);
+            DecodeDCT(block, coeffs, q->second);
+            const std::size_t x0 = (std::size_t(mcu) * compH[c] + unsigned(b) % compH[c]) * 8;
+            const std::size_t y0 = std::size_t(unsigned(b) / compH[c]) * 8;
+            for (std::size_t i = 0; i < 8; ++i) {
+                quint16* out = plane.samples.data() + (y0 + i) * plane.stride + x0;
+                for (std::size_t j = 0; j < 8; ++j) {
+                    // The offset holds half a level more than the centre, so truncating
+                    // rounds to nearest; compared as floats first, since damaged tables make
+                    // values no int holds.
+                    const float t = block[i * 8 + j] + o;
+                    out[j] = quint16(t <= 0.f ? 0 : t >= max ? sampleMax : int(t));
+                }
+            }
         }
     }
-    storeMCU();
 }
 
-void TiffJpegCodec::storeMCU()
+void TiffJpegCodec::decodeMcuRow(std::vector<Plane>& planes)
+{
+    const unsigned mcuWidth = 8 * maxH;
+    const unsigned mcus = (width + mcuWidth - 1) / mcuWidth;
+    for (unsigned m = 0; m < mcus; ++m) {
+        ReadMCU(m, planes);
+        if (restartInterval > 0 && ++mcuCount == restartInterval) {
+            std::fill(dcPred.begin(), dcPred.end(), short(0));
+            mcuCount = 0;
+            bitCount = bitCount > 7 ? 8 : 0;
+        }
+    }
+}
+
+// Row r of component c in the current MCU row, r from -1 (the row above) to the plane's rows
+// (the first row below). Past the frame's last real row, and above its first, the edge row
+// repeats, as libjpeg pads its component planes before upsampling.
+const quint16* TiffJpegCodec::contextRow(std::size_t c, int r) const
+{
+    const Plane& plane = current_[c];
+    int lastReal = int(plane.rows) - 1;
+    if (rows > 0) {
+        const std::size_t realRows = (std::size_t(rows) * compV[c] + maxV - 1) / maxV;
+        const std::size_t before = std::size_t(mcuRow_) * plane.rows;
+        lastReal = realRows > before ? int(std::min<std::size_t>(realRows - before, plane.rows)) - 1 : 0;
+    }
+    if (r < 0)
+        return above_[c].data();
+    if (r == int(plane.rows) && lastReal == r - 1 && nextDecoded_)
+        return next_[c].row(0);
+    return plane.row(unsigned(std::min(r, lastReal)));
+}
+
+// Output row y of component c at full resolution, over the whole buffer width. The triangle
+// filter weighs the nearer sample 3/4 and the farther 1/4 in each direction, with libjpeg's
+// integer rounding; the last real column repeats past the frame's right edge.
+void TiffJpegCodec::upsampleRow(std::size_t c, unsigned y, int* out) const
+{
+    const Plane& plane = current_[c];
+    const std::size_t cols = plane.stride / compH[c] * maxH;
+    const std::size_t realCols = (std::size_t(width) * compH[c] + maxH - 1) / maxH;
+    const std::size_t lastCol = std::max<std::size_t>(std::min(realCols, plane.stride), 1) - 1;
+    const auto near = [lastCol](std::size_t x) { return std::min(x / 2, lastCol); };
+    const auto far = [lastCol](std::size_t x) {
+        const std::size_t n = std::min(x / 2, lastCol);
+        return x % 2 ? std::min(n + 1, lastCol) : n == 0 ? 0 : n - 1;
+    };
+    switch (upsampling_[c]) {
+    case Upsampling::None: {
+        const quint16* src = plane.row(y);
+        for (std::size_t x = 0; x < cols; ++x)
+            out[x] = src[x];
+        break;
+    }
+    case Upsampling::Repeat: {
+        const quint16* src = plane.row(y * compV[c] / maxV);
+        for (std::size_t x = 0; x < cols; ++x)
+            out[x] = src[x * compH[c] / maxH];
+        break;
+    }
+    case Upsampling::Horizontal: {
+        const quint16* src = contextRow(c, int(y));
+        for (std::size_t x = 0; x < cols; ++x)
+            out[x] = (3 * src[near(x)] + src[far(x)] + (x % 2 ? 2 : 1)) >> 2;
+        break;
+    }
+    case Upsampling::Vertical: {
+        const quint16* n = contextRow(c, int(y / 2));
+        const quint16* f = contextRow(c, y % 2 ? int(y / 2) + 1 : int(y / 2) - 1);
+        for (std::size_t x = 0; x < cols; ++x)
+            out[x] = (3 * n[x] + f[x] + (y % 2 ? 2 : 1)) >> 2;
+        break;
+    }
+    case Upsampling::Both: {
+        const quint16* n = contextRow(c, int(y / 2));
+        const quint16* f = contextRow(c, y % 2 ? int(y / 2) + 1 : int(y / 2) - 1);
+        const auto colSum = [n, f](std::size_t i) { return 3 * n[i] + f[i]; };
+        for (std::size_t x = 0; x < cols; ++x)
+            out[x] = (3 * colSum(near(x)) + colSum(far(x)) + (x % 2 ? 7 : 8)) >> 4;
+        break;
+    }
+    }
+}
+
+void TiffJpegCodec::convertGroup()
 {
     const int components = int(blocks.size());
     const float o = sampleOffset;
     const float max = float(sampleMax);
-    const auto clamp = [max](float t) {
-        const float v = float(int(t));
-        return v <= 0.f ? 0 : v >= max ? int(max) : int(v);
-    };
-    const auto value = [this](int c, unsigned x, unsigned y) {
-        // Subsampled components are replicated over the pixels they cover.
-        const unsigned cx = x * compH[c] / maxH;
-        const unsigned cy = y * compV[c] / maxV;
-        return blocks[std::size_t(c)][64 * ((cy / 8) * compH[c] + cx / 8) + (cy % 8) * 8 + cx % 8];
-    };
+    const float half = float(sampleMax / 2 + 1);
+    const auto clamp = [max](float t) { return t <= 0.f ? 0 : t >= max ? int(max) : int(t); };
     bool convert = false;
     if (components == 3) {
         if (jfif)
@@ -486,29 +618,30 @@ void TiffJpegCodec::storeMCU()
     }
     const bool ycck = components == 4 && adobe && adobeTransform == 2 && !cmyk;
     const bool packed = bitsPerSample == 12 && components >= 3;
+    const std::size_t cols = current_[0].stride / compH[0] * maxH;
+    std::vector<int> lines(cols * std::size_t(components));
     int samples[4];
     for (unsigned y = 0; y < 8 * maxV; ++y) {
-        unsigned char* row = workRows[y];
-        for (unsigned x = 0; x < 8 * maxH; ++x) {
+        for (int c = 0; c < components; ++c)
+            upsampleRow(std::size_t(c), y, lines.data() + std::size_t(c) * cols);
+        unsigned char* row = rowPtrs[y];
+        for (std::size_t x = 0; x < cols; ++x) {
+            for (int c = 0; c < components; ++c)
+                samples[c] = lines[std::size_t(c) * cols + x];
             if (components >= 3 && (convert || ycck)) {
-                const float Y = value(0, x, y);
-                const float cb = value(1, x, y);
-                const float cr = value(2, x, y);
+                const float Y = float(samples[0]) - half;
+                const float cb = float(samples[1]) - half;
+                const float cr = float(samples[2]) - half;
                 samples[0] = clamp(Y + 1.402f * cr + o);
                 samples[1] = clamp(Y - 0.34414f * cb - 0.71414f * cr + o);
                 samples[2] = clamp(Y + 1.772f * cb + o);
-                if (ycck) {
+                if (ycck)
                     for (int c = 0; c < 3; ++c)
                         samples[c] = sampleMax - samples[c];
-                    samples[3] = clamp(value(3, x, y) + o);
-                }
-            } else {
-                for (int c = 0; c < components; ++c)
-                    samples[c] = clamp(value(c, x, y) + o);
             }
             if (packed) {
                 for (int c = 0; c < components; ++c) {
-                    const unsigned i = x * unsigned(components) + unsigned(c);
+                    const std::size_t i = x * unsigned(components) + unsigned(c);
                     unsigned char* p = row + (i / 2) * 3;
                     const unsigned s = unsigned(samples[c]) & 0xFFF;
                     if (i % 2 == 0) {
@@ -529,21 +662,32 @@ void TiffJpegCodec::storeMCU()
 
 void TiffJpegCodec::DecodeStrip()
 {
-    workRows = rowPtrs;
-    const unsigned mcuWidth = 8 * maxH;
-    const unsigned mcus = (width + mcuWidth - 1) / mcuWidth;
-    const std::size_t advance = std::max<std::size_t>(std::size_t(bitsPerSample) * samplesPerPixel * mcuWidth / 8,
-                                                      std::size_t(samplesPerPixel) * mcuWidth);
-    for (unsigned m = 0; m < mcus; ++m) {
-        ReadMCU();
-        if (restartInterval > 0 && ++mcuCount == restartInterval) {
-            std::fill(dcPred.begin(), dcPred.end(), short(0));
-            mcuCount = 0;
-            bitCount = bitCount > 7 ? 8 : 0;
-        }
-        for (unsigned char*& p : workRows)
-            p += advance;
+    if (nextDecoded_) {
+        std::swap(current_, next_);
+        nextDecoded_ = false;
+    } else if (nextFailed_) {
+        throw damaged();
+    } else {
+        decodeMcuRow(current_);
     }
+    if (mcuRow_ == 0)
+        for (std::size_t c = 0; c < current_.size(); ++c)
+            std::copy_n(current_[c].row(0), current_[c].stride, above_[c].data());
+    // The rows below the current MCU row take part in its interpolation; damaged data there
+    // still leaves the current rows, whose lowest row then repeats.
+    const bool last = rows > 0 && std::size_t(mcuRow_ + 1) * 8 * maxV >= rows;
+    if (needsRowBelow_ && !last) {
+        try {
+            decodeMcuRow(next_);
+            nextDecoded_ = true;
+        } catch (const FileFormatError&) {
+            nextFailed_ = true;
+        }
+    }
+    convertGroup();
+    for (std::size_t c = 0; c < current_.size(); ++c)
+        std::copy_n(current_[c].row(current_[c].rows - 1), current_[c].stride, above_[c].data());
+    ++mcuRow_;
 }
 
 int TiffJpegCodec::DecodeRow(unsigned char* out, int n)

@@ -4,7 +4,9 @@
 // own sequential-DCT Huffman decoder: tables come from the JPEGTables tag, from old-style table
 // offsets or from each strip; every strip is one JPEG stream whose MCU rows are decoded on
 // demand into a buffer of 8 x maxV rows and delivered as interleaved samples (YCbCr converted to
-// RGB where the markers or the photometric say so). Writing makes baseline 8-bit strips with
+// RGB where the markers or the photometric say so). Subsampled components are interpolated as
+// libjpeg's upsampler does, so the next MCU row is decoded before the last rows of the current
+// one are made. Writing makes baseline 8-bit strips with
 // fixed quality-scaled tables that are stored once as JPEGTables: grey, RGB as subsampled YCbCr
 // and CMYK as it stands, each strip an abbreviated stream without tables.
 
@@ -74,13 +76,29 @@ private:
     bool readTables(BaseReadWrite* stream, unsigned marker, int payload);
     void InitBuffer();
     void DecodeStrip();
-    void ReadMCU();
+    // One component's samples over one MCU row, as the inverse transform leaves them (rounded
+    // and clamped to the sample range): 8 x compV rows of all its blocks' columns.
+    struct Plane
+    {
+        std::vector<quint16> samples;
+        std::size_t stride = 0;
+        unsigned rows = 0;
+        const quint16* row(unsigned r) const { return samples.data() + r * stride; }
+    };
+    // How a component reaches the full resolution: as it is, by libjpeg's triangle filter in one
+    // or both directions (a factor of 2), or by repeating its samples (other factors).
+    enum class Upsampling { None, Repeat, Horizontal, Vertical, Both };
+    void InitPlanes();
+    void decodeMcuRow(std::vector<Plane>& planes);
+    void ReadMCU(unsigned mcu, std::vector<Plane>& planes);
+    const quint16* contextRow(std::size_t c, int r) const;
+    void upsampleRow(std::size_t c, unsigned y, int* out) const;
+    void convertGroup();
     void ReadBlock(short* coeffs, int component);
     static void DecodeDCT(float* out, const short* coeffs, const std::vector<short>& qtable);
     int GetHufValue(const HuffmanTree& tree);
     unsigned GetBits(unsigned n);
     unsigned nextByte();
-    void storeMCU();
     void WriteJpegHeader();
     void EncodeStrip();
     void PadGroup();
@@ -116,6 +134,14 @@ private:
     std::vector<unsigned char*> rowPtrs;
     std::vector<std::vector<float>> blocks;
     std::vector<unsigned char*> workRows;
+    std::vector<Plane> current_;                   // the MCU row being delivered
+    std::vector<Plane> next_;                      // the one below it, once decoded
+    std::vector<std::vector<quint16>> above_;      // the last row above the current MCU row
+    std::vector<Upsampling> upsampling_;
+    bool nextDecoded_ = false;
+    bool nextFailed_ = false;                      // the MCU row below could not be decoded
+    bool needsRowBelow_ = false;
+    unsigned mcuRow_ = 0;                          // index of current_ in the strip
     std::map<unsigned char, HuffmanTree> dcTrees;
     std::map<unsigned char, HuffmanTree> acTrees;
     std::map<unsigned char, std::vector<short>> qTables;

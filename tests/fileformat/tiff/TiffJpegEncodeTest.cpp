@@ -496,9 +496,9 @@ TEST(TiffJpegEncodeTest, LibtiffReadsOurStripsAsWellAsCjpegOutput)
         std::cout << c.samples << " samples, quality " << c.quality << ": cjpeg " << reference << " dB, ours "
                   << ourPsnr << " dB by our decoder, " << libtiffPsnr << " dB by tiff2rgba\n";
         // Quantising by truncation costs 3.3 to 4.1 dB on this smooth image (rounding would come
-        // within 0.8 dB of cjpeg); our decoder repeats chroma where libjpeg interpolates it.
+        // within 0.8 dB of cjpeg); our decoder interpolates chroma as libjpeg does.
         EXPECT_GE(libtiffPsnr, reference - 4.5) << "libtiff " << libtiffPsnr << " dB, cjpeg " << reference << " dB";
-        EXPECT_GE(ourPsnr, libtiffPsnr - 3.0) << "ours " << ourPsnr << " dB, libtiff " << libtiffPsnr << " dB";
+        EXPECT_GE(ourPsnr, libtiffPsnr - 0.2) << "ours " << ourPsnr << " dB, libtiff " << libtiffPsnr << " dB";
     }
 }
 

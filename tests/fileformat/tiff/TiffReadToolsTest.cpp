@@ -8,6 +8,7 @@
 #include "document/model/MetaData.h"
 #include "fileformat/FileFormatManager.h"
 #include "tests/fileformat/FormatTestSupport.h"
+#include "tests/fileformat/jpeg/JpegTestSupport.h"
 #include "tests/fileformat/tiff/TiffReadTestSupport.h"
 
 #include <QFile>
@@ -192,6 +193,17 @@ Image.fromarray(s).convert('L').save(d + 'smooth-gray.tif')
 # Whole tiles only: what an encoder pads edge tiles with reaches the edge pixels through each
 # decoder's own chroma upsampling.
 Image.fromarray(s[:32, :64].copy()).save(d + 'smooth64.tif')
+# A colour scene with hard edges of a size that is no multiple of the 16-pixel MCU.
+p = np.zeros((61, 83, 3), np.uint8)
+for y in range(61):
+    for x in range(83):
+        r = 128 + 100 * np.sin(x / 6.0) * np.cos(y / 9.0)
+        g = 128 + 90 * np.cos(x / 11.0 + y / 7.0)
+        b = (x * 3 + y * 2) % 256 if x < 60 else 255 - y * 4
+        if (x - 40) ** 2 + (y - 30) ** 2 < 15 ** 2:
+            r, g, b = 230, 40, 60
+        p[y, x] = np.clip((r, g, b), 0, 255)
+Image.fromarray(p).save(d + 'scene.tif')
 )";
         ASSERT_TRUE(run("/usr/bin/python3", {"-c", script, d}));
         const std::vector<QStringList> magick = {
@@ -336,6 +348,124 @@ TEST_F(TiffReadTools, JpegDecodesCloseToLibtiff)
             }
         ASSERT_EQ(ours.size(), theirs.size());
         EXPECT_GT(psnr(ours, theirs), 40.0);
+    }
+}
+
+// The largest difference between a decoded plane (colours and alpha) and interleaved RGB
+// samples, and where it is.
+struct Worst
+{
+    int diff = 0;
+    unsigned x = 0, y = 0;
+};
+
+Worst worstDifference(const Bytes& plane, const Bytes& rgb, unsigned width, unsigned height)
+{
+    Worst w;
+    const std::size_t pixels = std::size_t(width) * height;
+    EXPECT_EQ(plane.size(), pixels * 4);
+    EXPECT_EQ(rgb.size(), pixels * 3);
+    for (std::size_t p = 0; p < pixels && p * 4 < plane.size() && p * 3 < rgb.size(); ++p)
+        for (unsigned k = 0; k < 3; ++k) {
+            const int diff = std::abs(int(plane[p * 4 + k]) - int(rgb[p * 3 + k]));
+            if (diff > w.diff)
+                w = {diff, unsigned(p % width), unsigned(p / width)};
+        }
+    return w;
+}
+
+// A whole JPEG file as the one strip of a YCbCr TIFF. TIFF allows no vertical subsampling
+// beyond the horizontal; the frame's own factors are what the strip holds in any case.
+QByteArray jpegInTiff(const QByteArray& jpeg, unsigned width, unsigned height, unsigned h, unsigned v)
+{
+    TiffDir d;
+    d.tags = {{256, Long, {width}}, {257, Long, {height}}, {258, Short, {8, 8, 8}}, {259, Short, {7}},
+              {262, Short, {6}},    {277, Short, {3}},     {278, Long, {height}},   {284, Short, {1}}};
+    if (v <= h)
+        d.tags.push_back({530, Short, {h, v}});
+    d.chunks = {jpeg};
+    return TiffFileMaker().Make({d});
+}
+
+// Subsampled JPEG of sizes that are no multiple of the MCU decodes as libjpeg decodes the same
+// stream: chroma interpolated by its triangle filter (only repeated where a component is two
+// samples wide or less), the edge samples repeated past the frame's last real row and column,
+// and rounded as it rounds. With libjpeg's float inverse transform the samples are the same;
+// its default integer transform is off by a level in some samples, which the colour conversion
+// makes up to three (1.772 times a level in blue, plus the luma's).
+TEST_F(TiffReadTools, JpegSubsampledChromaAsLibjpeg)
+{
+    struct Case
+    {
+        const char* sampling;
+        unsigned h, v;
+        QString crop; // of the 83 x 61 scene
+    } cases[] = {
+        {"2x2", 2, 2, "83x61+0+0"}, {"2x1", 2, 1, "83x61+0+0"}, {"1x2", 1, 2, "83x61+0+0"},
+        {"2x2", 2, 2, "5x19+2+30"}, {"2x2", 2, 2, "4x9+5+3"}, {"2x1", 2, 1, "3x7+14+40"},
+    };
+    const FileFormatManager manager(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sampling) + " " + c.crop.toStdString());
+        const QString source = path("crop.ppm"), jpeg = path("crop.jpg"), tiff = path("crop.tif");
+        ASSERT_TRUE(run("/usr/bin/convert", {path("scene.tif"), "-crop", c.crop, "+repage", source}));
+        ASSERT_TRUE(run("cjpeg", {"-quality", "90", "-sample", c.sampling, "-outfile", jpeg, source}));
+        QFile in(jpeg);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        const QStringList size = c.crop.section('+', 0, 0).split('x');
+        const unsigned width = size[0].toUInt(), height = size[1].toUInt();
+        QFile out(tiff);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(jpegInTiff(in.readAll(), width, height, c.h, c.v));
+        out.close();
+        PixelPlane loaded;
+        Nurvo::Document::shared_ptr<Nurvo::Document::MetaData> meta;
+        ASSERT_TRUE(manager.LoadPlane(tiff, loaded, meta, nullptr, nullptr)) << manager.LastError().toStdString();
+        const Bytes ours = PlaneBytes(loaded);
+        struct Reference
+        {
+            QStringList args;
+            int tolerance;
+        } references[] = {{{"-dct", "float"}, 0}, {{}, 3}};
+        for (const Reference& r : references) {
+            SCOPED_TRACE(("djpeg " + r.args.join(' ')).toStdString());
+            QByteArray decoded;
+            ASSERT_TRUE(run("djpeg", QStringList(r.args) << "-ppm" << jpeg, &decoded));
+            const Worst w = worstDifference(ours, Jpeg::parsePnm(decoded).pixels, width, height);
+            EXPECT_LE(w.diff, r.tolerance) << "at " << w.x << ", " << w.y;
+        }
+    }
+}
+
+// The same for YCbCr 4:2:0 as libtiff writes and reads it, in strips and in tiles whose frames
+// reach past the image (libjpeg then interpolates the image's edge with the tile's padding, as
+// we do): within the three levels of libjpeg's integer inverse transform everywhere.
+TEST_F(TiffReadTools, JpegYCbCrCloseToLibtiffAtTheEdges)
+{
+    struct Case
+    {
+        const char* name;
+        QStringList args;
+    } cases[] = {
+        {"strips of 16, quality 90", {"-c", "jpeg:90", "-r", "16"}},
+        {"strips of 32, quality 50", {"-c", "jpeg:50", "-r", "32"}},
+        {"tiles of 32, quality 90", {"-c", "jpeg:90", "-t", "-w", "32", "-l", "32"}},
+        {"tiles of 48 x 16, quality 75", {"-c", "jpeg:75", "-t", "-w", "48", "-l", "16"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QString("scene-%1.tif").arg(n));
+        const QString plain = path(QString("scene-%1.plain.tif").arg(n++));
+        ASSERT_TRUE(run("tiffcp", QStringList(c.args) << path("scene.tif") << file));
+        ASSERT_TRUE(run("tiffcp", {"-c", "none", "-s", "-r", "100000", file, plain}));
+        const Raw r = parseRaw(plain);
+        ASSERT_EQ(r.photometric, 2u);
+        ASSERT_EQ(r.samples, 3u);
+        const std::unique_ptr<Decoded> d = decode(file, 20);
+        ASSERT_TRUE(d);
+        const Worst w = worstDifference(PlaneBytes(d->plane), Bytes(r.data.begin(), r.data.end()), r.width, r.height);
+        EXPECT_LE(w.diff, 3) << "at " << w.x << ", " << w.y;
     }
 }
 
