@@ -7,6 +7,7 @@
 #include "fileformat/tiff/TiffJpeg_p.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -417,9 +418,10 @@ void TiffJpegCodec::EncodeDCT(short* coeffs, const float* block, const std::vect
                 sum += t[v][y] * dct.m[y][u];
             f[u * 8 + v] = sum;
         }
-    // Truncation toward zero, not rounding.
+    // Rounded to nearest: truncation would pull every coefficient toward zero and cost several
+    // dB at any quality.
     for (int z = 0; z < 64; ++z)
-        coeffs[z] = short(f[kNatural[z]] / float(q[std::size_t(z)]));
+        coeffs[z] = short(std::lround(f[kNatural[z]] / float(q[std::size_t(z)])));
 }
 
 void TiffJpegCodec::WriteBlock(const short* coeffs, short& pred, const c_derived_tbl* dc, const c_derived_tbl* ac)

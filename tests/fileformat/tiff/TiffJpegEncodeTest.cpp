@@ -71,7 +71,9 @@ std::vector<double> samplesOf(const Image& image)
 // The file structure and codec that write strips of `image` into memory.
 struct JpegWriter
 {
-    JpegWriter(const Image& image, unsigned quality, unsigned rowsPerStrip, QIODevice* device = nullptr)
+    // Colour is subsampled by `factor` in both directions (grey never is).
+    JpegWriter(const Image& image, unsigned quality, unsigned rowsPerStrip, QIODevice* device = nullptr,
+               unsigned short factor = 2)
         : buffer(&content)
     {
         buffer.open(QIODevice::ReadWrite);
@@ -85,8 +87,7 @@ struct JpegWriter
         file->writeColorSpace = image.samples == 4   ? Nurvo::DataStorage::ColorSpaceCMYK
                                 : image.samples == 3 ? Nurvo::DataStorage::ColorSpaceRGB
                                                      : Nurvo::DataStorage::ColorSpaceGray;
-        const unsigned short factor = image.samples == 1 ? 1 : 2;
-        file->yCbCrSubsampling[0] = file->yCbCrSubsampling[1] = factor;
+        file->yCbCrSubsampling[0] = file->yCbCrSubsampling[1] = image.samples == 1 ? 1 : factor;
         codec = std::make_shared<TiffJpegCodec>(file.get(), quality);
     }
 
@@ -339,7 +340,7 @@ TEST(TiffJpegEncodeTest, Failures)
 
 // A little-endian TIFF of one directory holding our JPEG strips and tables.
 QByteArray wrapJpegStrips(const Image& image, unsigned rowsPerStrip, const QByteArray& tables,
-                          const std::vector<QByteArray>& strips)
+                          const std::vector<QByteArray>& strips, unsigned factor = 2)
 {
     TiffBuilder b(true, 0);
     quint32 at = 8;
@@ -384,7 +385,7 @@ QByteArray wrapJpegStrips(const Image& image, unsigned rowsPerStrip, const QByte
         entries.push_back({332, 3, 1, 1});
     entries.push_back({347, 7, quint32(tables.size()), tablesAt});
     if (image.samples != 1)
-        entries.push_back({530, 3, 2, 2u | (2u << 16)});
+        entries.push_back({530, 3, 2, factor | (factor << 16)});
     b.Directory(int(at), entries, 0);
     b.Put32(4, at);
     return b.Data();
@@ -495,10 +496,103 @@ TEST(TiffJpegEncodeTest, LibtiffReadsOurStripsAsWellAsCjpegOutput)
         EXPECT_GT(reference, 25.0);
         std::cout << c.samples << " samples, quality " << c.quality << ": cjpeg " << reference << " dB, ours "
                   << ourPsnr << " dB by our decoder, " << libtiffPsnr << " dB by tiff2rgba\n";
-        // Quantising by truncation costs 3.3 to 4.1 dB on this smooth image (rounding would come
-        // within 0.8 dB of cjpeg); our decoder interpolates chroma as libjpeg does.
-        EXPECT_GE(libtiffPsnr, reference - 4.5) << "libtiff " << libtiffPsnr << " dB, cjpeg " << reference << " dB";
+        // Strips of 16 rows are frames of their own, whose chroma is interpolated within each
+        // only: up to 0.9 dB below cjpeg's one frame. Our decoder interpolates as libjpeg does.
+        EXPECT_GE(libtiffPsnr, reference - 1.2) << "libtiff " << libtiffPsnr << " dB, cjpeg " << reference << " dB";
         EXPECT_GE(ourPsnr, libtiffPsnr - 0.2) << "ours " << ourPsnr << " dB, libtiff " << libtiffPsnr << " dB";
+    }
+}
+
+// A photo-like scene: smooth shading, a bright disc and a dark bar with hard edges, and a few
+// levels of deterministic noise, as a sensor leaves them.
+Image makeScene(unsigned width, unsigned height, unsigned samples)
+{
+    Image image{width, height, samples, {}};
+    quint32 seed = 12345;
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x)
+            for (unsigned s = 0; s < samples; ++s) {
+                double v = 110 + 70 * std::sin(x / 29.0 + 1.3 * s) * std::cos(y / 37.0 - 0.7 * s)
+                           + 0.15 * (double(x) - y);
+                const double dx = double(x) - 150, dy = double(y) - 100;
+                if (dx * dx + dy * dy < 50 * 50)
+                    v += 60 - 25.0 * s;
+                if (x > 40 && x < 90 && y > 160 && y < 230)
+                    v -= 70;
+                seed = seed * 1664525u + 1013904223u;
+                v += double(seed >> 30) - 1.5;
+                image.values.push_back(static_cast<unsigned char>(std::clamp(std::lround(v), 0L, 255L)));
+            }
+    return image;
+}
+
+// The bytes of a JPEG stream's entropy-coded data: from the end of its (first) scan header to
+// the end-of-image marker.
+qint64 scanBytes(const QByteArray& jpeg)
+{
+    int at = 2; // after SOI
+    while (at + 4 <= jpeg.size()) {
+        const unsigned marker = (unsigned(quint8(jpeg[at])) << 8) | quint8(jpeg[at + 1]);
+        const int length = (int(quint8(jpeg[at + 2])) << 8) | quint8(jpeg[at + 3]);
+        at += 2 + length;
+        if (marker == 0xFFDA)
+            return jpeg.endsWith("\xff\xd9") ? jpeg.size() - 2 - at : -1;
+    }
+    return -1;
+}
+
+// At equal quality settings our encoder matches libjpeg's, judged by libjpeg decoding both: the
+// quantisation tables, the transform, its rounding, the level shift, the chroma averaging and
+// the grey road all count. Sizes compare the entropy-coded data alone, since the headers differ
+// by design (JFIF marker and tables in cjpeg's file; tables in JPEGTables for ours) and say
+// nothing of the coding.
+TEST(TiffJpegEncodeTest, MatchesCjpegAtEqualQuality)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Mode
+    {
+        const char* name;
+        unsigned samples;
+        unsigned short factor;
+        QStringList cjpegArgs;
+    } modes[] = {
+        {"grey", 1, 1, {"-grayscale"}},
+        {"4:4:4", 3, 1, {"-sample", "1x1"}},
+        {"4:2:0", 3, 2, {"-sample", "2x2"}},
+    };
+    const QString source = dir.filePath("source.pnm");
+    const QString ours = dir.filePath("ours.tif");
+    const QString plain = dir.filePath("plain.tif");
+    const QString jpeg = dir.filePath("cjpeg.jpg");
+    const QString back = dir.filePath("back.pnm");
+    for (const Mode& m : modes) {
+        const Image image = makeScene(256, 256, m.samples);
+        writeAll(source, netpbm(image));
+        for (unsigned quality : {50u, 75u, 90u, 95u}) {
+            SCOPED_TRACE(std::string(m.name) + ", quality " + std::to_string(quality));
+            JpegWriter w(image, quality, image.height, nullptr, m.factor);
+            const std::vector<QByteArray> strips = w.Encode(image, image.height);
+            ASSERT_EQ(strips.size(), 1u);
+            writeAll(ours, wrapJpegStrips(image, image.height, w.codec->Tables(), strips, m.factor));
+            QFile::remove(plain);
+            ASSERT_TRUE(runTool("tiffcp", {"-c", "none", ours, plain}));
+            const double ourPsnr = psnr(plainSamples(plain), image.values);
+
+            QStringList args = QStringList{"-quality", QString::number(quality)} + m.cjpegArgs;
+            ASSERT_TRUE(runTool("cjpeg", args << "-outfile" << jpeg << source));
+            ASSERT_TRUE(runTool("djpeg", {"-pnm", "-outfile", back, jpeg}));
+            const double reference = psnr(Nurvo::Test::Jpeg::parsePnm(readAll(back)).pixels, image.values);
+
+            const qint64 ourBytes = scanBytes(strips[0]);
+            const qint64 referenceBytes = scanBytes(readAll(jpeg));
+            ASSERT_GT(ourBytes, 0);
+            ASSERT_GT(referenceBytes, 0);
+            std::cout << m.name << ", quality " << quality << ": ours " << ourPsnr << " dB in " << ourBytes
+                      << " bytes, cjpeg " << reference << " dB in " << referenceBytes << " bytes\n";
+            EXPECT_NEAR(ourPsnr, reference, 0.3);
+            EXPECT_NEAR(double(ourBytes) / double(referenceBytes), 1.0, 0.05);
+        }
     }
 }
 
