@@ -65,15 +65,19 @@ def main():
     try:
         import io
         from PIL import Image
-        for mode, samples, sub in (('RGB', 3, 2), ('L', 1, 0)):
-            picture = Image.new(mode, (24, 16))
+        # Colour strips are photometric 6 with the frame's factors (PIL's subsampling 2 is 2 x 2,
+        # 1 is 2 x 1); the odd sizes end inside an MCU, the narrow one has chroma two samples wide.
+        for name, mode, samples, sub, width, height, factors in (
+                ('RGB', 'RGB', 3, 2, 24, 16, 0x05), ('L', 'L', 1, 0, 24, 16, 0),
+                ('RGB_422_odd', 'RGB', 3, 1, 21, 13, 0x01), ('RGB_420_odd', 'RGB', 3, 2, 19, 37, 0x05),
+                ('RGB_420_narrow', 'RGB', 3, 2, 4, 9, 0x05)):
+            picture = Image.new(mode, (width, height))
             picture.putdata([tuple((x * 9 + y * 5 + c * 40) % 256 for c in range(samples)) if samples > 1
-                             else (x * 9 + y * 5) % 256 for y in range(16) for x in range(24)])
+                             else (x * 9 + y * 5) % 256 for y in range(height) for x in range(width)])
             out = io.BytesIO()
             picture.save(out, 'JPEG', quality=90, subsampling=sub)
-            # Photometric 6 with 2 x 2 factors for the colour strip.
-            seeds['jpeg_' + mode] = header(0x8B if samples == 3 else 0x0B, 0x10, samples, 24,
-                                           0x05 if samples == 3 else 0, 16) + out.getvalue()
+            seeds['jpeg_' + name] = header(0x8B if samples == 3 else 0x0B, 0x10, samples, width,
+                                           factors, height) + out.getvalue()
     except ImportError:
         pass
     for name, data in seeds.items():

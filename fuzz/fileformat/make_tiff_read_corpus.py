@@ -31,6 +31,7 @@ variants = {
     "tiles": ["-t", "-w", "16", "-l", "16", "-c", "zip:2"],
     "planar": ["-p", "separate", "-B"],
     "jpeg": ["-c", "jpeg", "-r", "16"],
+    "jpeg-tiles": ["-c", "jpeg", "-t", "-w", "16", "-l", "16"],
     "g4": ["-c", "g4"],
     "g3": ["-c", "g3:2d"],
 }
@@ -40,7 +41,7 @@ for name, image in sources.items():
     for vname, args in variants.items():
         if vname in ("g3", "g4") and name != "bilevel":
             continue
-        if vname == "jpeg" and name not in ("rgb", "gray", "cmyk"):
+        if vname.startswith("jpeg") and name not in ("rgb", "gray", "cmyk"):
             continue
         subprocess.run(["tiffcp"] + args + [src, os.path.join(out, name + "-" + vname + ".tif")],
                        stderr=subprocess.DEVNULL)
