@@ -65,6 +65,27 @@ FileFormatError BadTag()
     return FileFormatError(QCoreApplication::translate("FileFormat", "Bad TIFF tag!"));
 }
 
+// An entry whose value cannot lie where it says (a count or offset beyond the stream). The
+// stream is already behind the entry, so the directory readers skip it and read on; to every
+// other caller it is the plain "Bad TIFF tag!".
+class BadEntry : public FileFormatError
+{
+public:
+    BadEntry() : FileFormatError(BadTag()) {}
+};
+
+// Reads one entry of a directory; false for an entry that is skipped, with the stream behind
+// it. Any other failure ends the directory.
+bool ReadEntry(TagsFileStruct& tags, const PDataNode& node, int base)
+{
+    try {
+        tags.GetTiffTag(node, base);
+        return true;
+    } catch (const BadEntry&) {
+        return false;
+    }
+}
+
 void ChargeBytes(quint64 bytes)
 {
     if (walk.depth == 0)
@@ -277,7 +298,7 @@ void TagsFileStruct::GetTiffTag(PDataNode node, int base)
     const quint64 bytes = decodeCount * ItemSize(decodeType);
     if (start < 0 || start > size || bytes > quint64(size - start)
         || bytes > quint64(std::numeric_limits<int>::max()))
-        throw BadTag();
+        throw BadEntry();
     ChargeBytes(bytes);
     quint64 offset = quint64(start);
     if (isBytes) {
@@ -343,7 +364,8 @@ bool TagsFileStruct::ReadIFD(PContainerNode root, PContainerNode parent, unsigne
                 quint64 thumbLength = 0;
                 for (unsigned e = 0; e < entries; ++e) {
                     PDataNode node;
-                    GetTiffTag(node, int(base));
+                    if (!ReadEntry(*this, node, int(base)))
+                        continue;
                     SetDescription(node);
                     const unsigned id = node.GetAttribute("Id").toUInt();
                     const unsigned first = node.GetValue(0).toUInt();
@@ -431,7 +453,8 @@ bool TagsFileStruct::ReadEXIF(PContainerNode root, unsigned int offset, std::set
         int subCount = 0;
         for (unsigned e = 0; e < entries; ++e) {
             PDataNode node;
-            GetTiffTag(node, 0);
+            if (!ReadEntry(*this, node, 0))
+                continue;
             SetDescription(node);
             const unsigned id = node.GetAttribute("Id").toUInt();
             const unsigned first = node.GetValue(0).toUInt();
@@ -480,7 +503,8 @@ bool TagsFileStruct::ReadGPS(PContainerNode root, unsigned int offset, std::set<
                 // GPS entries are values only: none is followed as a pointer, whatever its type.
                 for (unsigned e = 0; e < entries; ++e) {
                     PDataNode node;
-                    GetTiffTag(node, 0);
+                    if (!ReadEntry(*this, node, 0))
+                        continue;
                     SetGPSDescription(node);
                     gps.AddNode(node);
                 }
@@ -537,7 +561,8 @@ bool TagsFileStruct::ReadNurvoIFD(PContainerNode directory, unsigned int offset,
                 // Entries are values only: a type-13 entry is kept, never followed.
                 for (unsigned e = 0; e < entries; ++e) {
                     PDataNode node;
-                    GetTiffTag(node, 0);
+                    if (!ReadEntry(*this, node, 0))
+                        continue;
                     SetNurvoDescription(node);
                     layer.AddNode(node);
                 }

@@ -3,6 +3,7 @@
 #include "TiffBuilder.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -190,5 +191,73 @@ TEST(TagsExiftoolTest, ExifAndGpsValuesMatchExiftool)
         const int compared = CompareWithExiftool(
             root, tool, {{"/EXIF", "ExifIFD"}, {"/EXIF/Interoperability", "InteropIFD"}, {"/GPS", "GPS"}});
         EXPECT_EQ(compared, 14);
+    }
+}
+
+// An entry whose value cannot lie where it says (a count no block can hold, one whose byte size
+// wraps in 32 bits, an offset that wraps with its count) costs that entry alone: the entries
+// around it, the EXIF and GPS directories behind IFD0 and their own entries are read as
+// exiftool reads them, and nothing of the bad entry is kept.
+TEST(TagsExiftoolTest, AnImpossibleEntryCostsOnlyItself)
+{
+    struct Case
+    {
+        const char* what;
+        unsigned type;
+        quint32 count;
+        quint32 field;
+        // exiftool gives up the rest of a directory when its read at such an offset fails, so
+        // there only our own reading is checked.
+        bool judged;
+    };
+    const Case cases[] = {
+        {"ASCII count of 0xFFFFFFFF", 2, 0xffffffff, 16, true},
+        {"RATIONAL count whose byte size wraps to 0", 5, 0x20000000, 16, true},
+        {"SHORT count whose byte size wraps to 2", 3, 0x80000001, 16, true},
+        {"offset that wraps with its count", 7, 8, 0xfffffffc, false},
+    };
+    for (bool le : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(le ? "II " : "MM ") + c.what);
+            TiffBuilder b(le, 8);
+            b.Directory(8,
+                        {{270, c.type, c.count, c.field},
+                         {271, 2, 5, 600},
+                         {272, 2, 6, 610},
+                         {306, 2, 20, 620},
+                         {34665, 4, 1, 200},
+                         {34853, 4, 1, 400}},
+                        0);
+            b.Directory(200, {{33434, 5, 1, 660}, {37510, c.type, c.count, c.field}, {37386, 5, 1, 668}}, 0);
+            b.Directory(400, {{0, 1, 4, 0x00000302}, {1, 2, 2, 'N'}, {27, c.type, c.count, c.field}, {6, 5, 1, 676}},
+                        0);
+            b.PutBytes(600, QByteArray("Acme\0", 5));
+            b.PutBytes(610, QByteArray("Box 1\0", 6));
+            b.PutBytes(620, QByteArray("2020:01:02 03:04:05\0", 20));
+            b.Put32(660, 1);
+            b.Put32(664, 125);
+            b.Put32(668, 35);
+            b.Put32(672, 1);
+            b.Put32(676, 241);
+            b.Put32(680, 2);
+
+            const QJsonObject tool = ExiftoolOfBytes(b.Data());
+            ASSERT_FALSE(tool.isEmpty());
+            PContainerNode root;
+            ASSERT_TRUE(ReadInto(b.Data(), root));
+            const PContainerNode ifd0 = root.FindContainer("/TMP/IFD0");
+            EXPECT_TRUE(ifd0.GetDataNode("Id", 270).IsEmpty());
+            EXPECT_TRUE(root.FindContainer("/EXIF").GetDataNode("Id", 37510).IsEmpty());
+            EXPECT_TRUE(root.FindContainer("/GPS").GetDataNode("Id", 27).IsEmpty());
+            EXPECT_EQ(ifd0.GetDataNode("DateTime").GetValue(0).toDateTime(),
+                      QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5)));
+            EXPECT_EQ(ifd0->dataNodes.size() + root.FindContainer("/EXIF")->dataNodes.size()
+                          + root.FindContainer("/GPS")->dataNodes.size(),
+                      8u);
+            if (c.judged) {
+                EXPECT_EQ(CompareWithExiftool(root, tool, {{"/TMP/IFD0", "IFD0"}, {"/EXIF", "ExifIFD"}, {"/GPS", "GPS"}}),
+                          8);
+            }
+        }
     }
 }
