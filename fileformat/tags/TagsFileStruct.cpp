@@ -9,7 +9,6 @@
 #include <QString>
 #include <QVariant>
 
-#include <cstring>
 #include <iterator>
 #include <limits>
 #include <vector>
@@ -217,13 +216,26 @@ void TagsFileStruct::SetDescription(PDataNode node)
         if (code == QByteArray("ASCII\0\0\0", 8)) {
             node.SetValue(QString::fromLocal8Bit(UpToZero(rest)));
         } else if (code == QByteArray("UNICODE\0", 8)) {
-            std::vector<ushort> units(size_t(rest.size() / 2));
-            if (!units.empty())
-                std::memcpy(units.data(), rest.constData(), units.size() * 2);
-            size_t length = 0;
-            while (length < units.size() && units[length] != 0)
-                ++length;
-            node.SetValue(QString::fromUtf16(units.data(), int(length)));
+            // The text's code units are in the block's byte order, not the machine's; a
+            // byte-order mark in front still overrides it.
+            const bool bigEndian = IsBigEndian();
+            std::vector<ushort> units;
+            units.reserve(size_t(rest.size() / 2));
+            for (int i = 0; i + 1 < rest.size(); i += 2) {
+                const ushort first = uchar(rest[i]), second = uchar(rest[i + 1]);
+                units.push_back(bigEndian ? ushort(first << 8 | second) : ushort(second << 8 | first));
+            }
+            size_t begin = 0;
+            if (!units.empty() && (units[0] == 0xFEFF || units[0] == 0xFFFE)) {
+                if (units[0] == 0xFFFE)
+                    for (ushort& unit : units)
+                        unit = ushort(unit << 8 | unit >> 8);
+                begin = 1;
+            }
+            size_t end = begin;
+            while (end < units.size() && units[end] != 0)
+                ++end;
+            node.SetValue(QString(reinterpret_cast<const QChar*>(units.data() + begin), int(end - begin)));
         }
         break;
     }

@@ -3,7 +3,7 @@
 with image directories, sub-directories, a thumbnail, an XMP packet, rational and text values,
 EXIF, Interoperability and GPS directories, an IPTC entry and a private layer directory; and
 IPTC record blocks with text, dates, times with zones, the UTF-8 designation and a value in the
-extended length form."""
+extended length form; entries whose values cannot lie where they say."""
 import os
 import struct
 import sys
@@ -100,6 +100,26 @@ def tagged(order):
     return bytes(t.out)
 
 
+def impossible(order):
+    """Entries whose values cannot be where they say, between good ones: a count of 0xFFFFFFFF,
+    counts whose byte size wraps in 32 bits and an offset that wraps with its count, in IFD0,
+    EXIF and GPS, and a UNICODE user comment in the block's byte order."""
+    t = Tiff(order)
+    e, directory, put = t.e, t.directory, t.put
+    enc = 'utf-16-le' if order == b'II' else 'utf-16-be'
+    comment = b'UNICODE\0' + 'Grüße'.encode(enc)
+    directory(8, [(270, 2, 0xffffffff, 16), (271, 2, 5, 600), (272, 5, 0x20000000, 16), (306, 2, 20, 620),
+                  (34665, 4, 1, 200), (34853, 4, 1, 400)], 0)
+    directory(200, [(33434, 5, 1, 660), (37510, 3, 0x80000001, 16), (37510, 7, len(comment), 700),
+                    (37386, 7, 8, 0xfffffffc)], 0)
+    directory(400, [(0, 1, 4, b'\2\3\0\0'), (27, 7, 0xffffffff, 0xfffffff0), (1, 2, 2, b'N\0\0\0')], 0)
+    put(600, b'Acme\0')
+    put(620, b'2020:01:02 03:04:05\0')
+    put(660, struct.pack(e + 'II', 1, 125))
+    put(700, comment)
+    return bytes(t.out)
+
+
 def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
@@ -108,6 +128,8 @@ def main():
             f.write(block(order))
         with open(os.path.join(folder, 'seed-tagged-%s.tif' % order.decode()), 'wb') as f:
             f.write(tagged(order))
+        with open(os.path.join(folder, 'seed-impossible-%s.tif' % order.decode()), 'wb') as f:
+            f.write(impossible(order))
     for name, data in iptc_blocks().items():
         with open(os.path.join(folder, 'seed-iptc-%s.bin' % name), 'wb') as f:
             f.write(data)

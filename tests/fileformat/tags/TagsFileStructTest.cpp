@@ -184,7 +184,8 @@ TEST(TagsFileStructTest, NamesAndConvertsEntries)
         {65000, 5u, "Unknown (65000)", 5u, 7, 13},
     };
     QBuffer device;
-    TagsFileStruct tags(&device, 0);
+    // The UNICODE comment above is little-endian, as such a block's own text is.
+    TagsFileStruct tags(&device, BaseReadWrite::OrderII);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PDataNode node;
@@ -207,6 +208,45 @@ TEST(TagsFileStructTest, NamesAndConvertsEntries)
     maker.SetAttribute("Id", 1);
     tags.SetMakerNoteDescription(maker);
     EXPECT_EQ(maker->name, QByteArray("Unknown (1)"));
+}
+
+// A UNICODE user comment is UTF-16 in the byte order of the block it is read from; a byte-order
+// mark in front of the text says otherwise and is not part of it.
+TEST(TagsFileStructTest, UnicodeCommentsFollowTheBlockByteOrder)
+{
+    const QString text = QString::fromUtf8("Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac");
+    auto utf16 = [&](bool bigEndian, bool mark) {
+        QByteArray bytes("UNICODE\0", 8);
+        QString units = mark ? QString(QChar(0xFEFF)) + text : text;
+        for (const QChar ch : units) {
+            const char high = char(ch.unicode() >> 8), low = char(ch.unicode() & 0xff);
+            bytes.append(bigEndian ? high : low).append(bigEndian ? low : high);
+        }
+        return bytes;
+    };
+    struct Case
+    {
+        const char* what;
+        bool littleEndianBlock;
+        QByteArray value;
+    };
+    const Case cases[] = {
+        {"big-endian block", false, utf16(true, false)},
+        {"little-endian block", true, utf16(false, false)},
+        {"big-endian mark in a little-endian block", true, utf16(true, true)},
+        {"little-endian mark in a big-endian block", false, utf16(false, true)},
+        {"ended by a zero unit", false, utf16(true, false) + QByteArray("\0\0\0z", 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TiffBuilder b(c.littleEndianBlock, 8);
+        b.Directory(8, {{34665, 4, 1, 100}}, 0);
+        b.Directory(100, {{37510, 7, quint32(c.value.size()), 200}}, 0);
+        b.PutBytes(200, c.value);
+        PContainerNode root;
+        ASSERT_TRUE(ReadAll(b.Data(), root));
+        EXPECT_EQ(root.FindContainer("/EXIF").GetDataNode("UserComment").GetValue(0), QVariant(text));
+    }
 }
 
 // Chains, sub-directories and the names their containers get.
