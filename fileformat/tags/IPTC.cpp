@@ -81,6 +81,7 @@ constexpr Dataset kDatasets[] = {
     {R2(85), "Creator's jobtitle"},
     {R2(90), "City"},
     {R2(92), "SubLocation"},
+    {R2(95), "Province-State"},
     {R2(100), "Country code"},
     {R2(101), "Country"},
     {R2(103), "OriginalTransmissionReference"},
@@ -104,7 +105,7 @@ constexpr Dataset kDatasets[] = {
     {R2(201), "ObjDataPreviewFileFormatVer"},
     {R2(202), "ObjDataPreviewData"},
 };
-static_assert(std::size(kDatasets) == 67, "one row per named dataset");
+static_assert(std::size(kDatasets) == 68, "one row per named dataset");
 
 bool IsDate(unsigned id)
 {

@@ -125,6 +125,12 @@ TEST(IPTCTest, BlocksReadIntoNamedNodes)
          {QByteArray::fromHex("1d02190001") + "z" + Dataset(2, 25, "k")},
          true,
          {{"Keywords", 131097, {QString("k")}}}},
+        {"the province between the city and the country",
+         {Dataset(2, 90, "Munich") + Dataset(2, 95, "Bavaria") + Dataset(2, 101, "Germany")},
+         true,
+         {{"City", 131162, {QString("Munich")}},
+          {"Province-State", 131167, {QString("Bavaria")}},
+          {"Country", 131173, {QString("Germany")}}}},
         {"a dataset outside the table", {Dataset(2, 221, "x")}, true, {{"Unknown (131293)", 131293, {QString("x")}}}},
         {"envelope datasets keep no value",
          {Dataset(1, 20, QByteArray::fromHex("0001")) + Dataset(1, 0, QByteArray::fromHex("0004"))},
@@ -184,6 +190,7 @@ TEST(IPTCTest, EntryNamesMapToIdentifiers)
     const std::vector<std::pair<QByteArray, int>> cases = {
         {"Keywords", 131097},      {"ModelVersion", 65536},       {"Creator's jobtitle", 131157},
         {"Country code", 131172},  {"ObjDataPreviewData", 131274}, {"TimeSent", 65616},
+        {"Province-State", 131167},
         {"CodeCharacterSet", -1},  {"keywords", -1},              {"Keywords ", -1},
         {"Unknown (131293)", -1},  {"", -1},
     };
@@ -255,12 +262,13 @@ TEST(IPTCTest, SectionsWriteAsBlocks)
 TEST(IPTCTest, ReadBlocksWriteBack)
 {
     const QByteArray longText(40000, 'q');
-    const QByteArray in = Dataset(2, 25, "one") + Dataset(2, 221, "unknown") + Dataset(1, 20, "ff")
-                          + Dataset(2, 55, "20211231") + Dataset(2, 60, "143000+0200") + Dataset(3, 1, "r3")
-                          + Dataset(1, 90, kUtf8) + Dataset(2, 25, kGruesse) + ExtendedDataset(2, 120, longText);
+    const QByteArray in = Dataset(2, 25, "one") + Dataset(2, 95, "Bavaria") + Dataset(2, 221, "unknown")
+                          + Dataset(1, 20, "ff") + Dataset(2, 55, "20211231") + Dataset(2, 60, "143000+0200")
+                          + Dataset(3, 1, "r3") + Dataset(1, 90, kUtf8) + Dataset(2, 25, kGruesse)
+                          + ExtendedDataset(2, 120, longText);
     const QByteArray out = Dataset(1, 90, kUtf8) + Dataset(2, 25, "one") + Dataset(2, 25, kGruesse)
-                           + Dataset(1, 20, "") + Dataset(2, 55, "20211231") + Dataset(2, 60, "143000+0200")
-                           + ExtendedDataset(2, 120, longText);
+                           + Dataset(2, 95, "Bavaria") + Dataset(1, 20, "") + Dataset(2, 55, "20211231")
+                           + Dataset(2, 60, "143000+0200") + ExtendedDataset(2, 120, longText);
     PContainerNode root;
     ASSERT_TRUE(TagsFileStruct::ParseIPTC(root, in));
     shared_ptr<MetaData> meta;

@@ -240,7 +240,7 @@ TEST(IPTCToolsTest, ExiftoolBlocksReadLikeExiftool)
     const std::vector<QStringList> cases = {
         {"-IPTC:Keywords=first", "-IPTC:Keywords=second", "-IPTC:Caption-Abstract=Short",
          "-IPTC:DateCreated=2021:12:31", "-IPTC:TimeCreated=14:30:00+02:00", "-IPTC:By-line=Someone",
-         "-IPTC:City=Oslo", "-IPTC:Headline=News"},
+         "-IPTC:City=Oslo", "-IPTC:Province-State=Viken", "-IPTC:Headline=News"},
         {"-IPTC:CodedCharacterSet=UTF8", QString::fromUtf8("-IPTC:Keywords=Gr\xc3\xbc\xc3\x9f" "e"),
          "-IPTC:Caption-Abstract<=" + dir.filePath("caption.txt"), "-IPTC:DigitalCreationDate=2000:02:29",
          "-IPTC:DigitalCreationTime=01:02:03-04:00", "-IPTC:Urgency=5", "-IPTC:CopyrightNotice=(c) us"},
