@@ -202,25 +202,37 @@ int JpegFileStruct::App13MarkerParserMethod(j_decompress_ptr cinfo)
         if (header[headerLength++] == 0)
             break;
     }
+    if (std::memcmp(header, "Photoshop", 9) != 0) {
+        skipBytes(cinfo, left);
+        return TRUE;
+    }
+    // The resources follow one another, each "8BIM", its id, a name padded to an even length
+    // and a size; the IPTC record may stand behind any number of others. The first that is
+    // IPTC is taken.
     unsigned char field[4];
-    if (std::memcmp(header, "Photoshop", 9) == 0 && take(4, field) && std::memcmp(field, "8BIM", 4) == 0
-        && take(2, field) && ((field[0] << 8) | field[1]) == 0x0404 && take(1, field)) {
+    while (take(4, field) && std::memcmp(field, "8BIM", 4) == 0 && take(2, field)) {
+        const bool iptc = ((field[0] << 8) | field[1]) == 0x0404;
+        if (!take(1, field))
+            break;
         const long nameBytes = long(field[0] | 1);
-        if (nameBytes <= left) {
-            skipBytes(cinfo, nameBytes);
-            left -= nameBytes;
-            if (take(4, field)) {
-                const quint64 size = (quint64(field[0]) << 24) | (quint64(field[1]) << 16)
-                                     | (quint64(field[2]) << 8) | quint64(field[3]);
-                if (size != 0) {
-                    const long n = long(std::min<quint64>((size + 1) & ~quint64(1), quint64(left)));
-                    QByteArray& iptc = manager(cinfo)->iptcData;
-                    iptc.clear();
-                    appendBytes(cinfo, iptc, n);
-                    left -= n;
-                }
-            }
+        if (nameBytes > left)
+            break;
+        skipBytes(cinfo, nameBytes);
+        left -= nameBytes;
+        if (!take(4, field))
+            break;
+        const quint64 size = (quint64(field[0]) << 24) | (quint64(field[1]) << 16) | (quint64(field[2]) << 8)
+                             | quint64(field[3]);
+        const long n = long(std::min<quint64>((size + 1) & ~quint64(1), quint64(left)));
+        if (iptc && size != 0) {
+            QByteArray& data = manager(cinfo)->iptcData;
+            data.clear();
+            appendBytes(cinfo, data, n);
+            left -= n;
+            break;
         }
+        skipBytes(cinfo, n);
+        left -= n;
     }
     skipBytes(cinfo, left);
     return TRUE;

@@ -2,7 +2,7 @@
 """Seeds a corpus folder for FileFormatJPEGFuzz: small files by cjpeg and ImageMagick of every
 kind the reader meets (grey, 4:2:0, 4:4:4, progressive, restart intervals, CMYK), with EXIF,
 GPS, IPTC, XMP, a thumbnail, an ICC profile and comments added by exiftool, and hand-made
-metadata segments. Generated at run time, never committed.
+metadata segments (the IPTC record behind other resources among them). Generated at run time, never committed.
 Usage: make_jpeg_corpus.py <corpus folder>
 """
 import os
@@ -62,3 +62,14 @@ handmade = (segment(0xED, b"Photoshop 3.0\0" + b"8BIM\x04\x04\0\0" + struct.pack
             + segment(0xE1, b"http://ns.adobe.com/xap/1.0/\0<x/>") + segment(0xFE, b"A\xe9"))
 with open(os.path.join(out, "segments.jpg"), "wb") as f:
     f.write(base[:2] + handmade + base[2:])
+
+# The IPTC record behind other Photoshop resources: a resolution resource and one with an odd
+# name and odd size; then a resource that claims more than its segment holds.
+iptc = b"\x1c\x02\x5a\x00\x03Ulm"
+resources = (b"8BIM\x03\xed\0\0" + struct.pack(">I", 16) + b"\1" * 16
+             + b"8BIM\x04\x25\x02ab\0" + struct.pack(">I", 3) + b"xyz\0"
+             + b"8BIM\x04\x04\0\0" + struct.pack(">I", len(iptc)) + iptc)
+claims = b"8BIM\x03\xed\0\0" + struct.pack(">I", 0x7FFFFFFF) + b"\1" * 16 + b"8BIM\x04\x04\0\0" + iptc
+with open(os.path.join(out, "iptc-behind.jpg"), "wb") as f:
+    f.write(base[:2] + segment(0xED, b"Photoshop 3.0\0" + resources) + segment(0xED, b"Photoshop 3.0\0" + claims)
+            + base[2:])

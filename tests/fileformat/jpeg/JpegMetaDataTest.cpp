@@ -392,6 +392,69 @@ TEST(JpegMetaDataTest, SegmentsThatLieAboutTheirLengthAreNotReadBeyond)
     }
 }
 
+// The IPTC record of a Photoshop segment is found behind any other resources, each with its
+// padded name and size; a resource that runs past its segment, or a block that is no resource,
+// ends the walk without reading beyond it. exiftool reads the same record from the same files.
+TEST(JpegMetaDataTest, IptcIsFoundBehindOtherResources)
+{
+    Dir dir;
+    const QByteArray plain = readAll(dir.cjpeg(QStringLiteral("p.jpg"), 16, 16, 3));
+    const QByteArray iptc("\x1C\x02\x5A\x00\x03Ulm", 8);
+    // One resource: "8BIM", id, name (length byte, text, padded to even), size, data (padded).
+    auto resource = [](quint16 id, const QByteArray& name, const QByteArray& data, quint32 claimedSize) {
+        QByteArray r("8BIM", 4);
+        r.append(char(id >> 8)).append(char(id & 0xff));
+        r.append(char(name.size())).append(name);
+        if (name.size() % 2 == 0)
+            r.append('\0');
+        r.append(char(claimedSize >> 24)).append(char(claimedSize >> 16)).append(char(claimedSize >> 8))
+            .append(char(claimedSize));
+        r.append(data);
+        if (data.size() % 2 != 0)
+            r.append('\0');
+        return r;
+    };
+    auto app13 = [](const QByteArray& resources) {
+        return segment(0xED, QByteArray("Photoshop 3.0\0", 14) + resources);
+    };
+    const QByteArray resolution = resource(0x03ED, QByteArray(), QByteArray(16, '\x01'), 16);
+    const QByteArray named = resource(0x0425, QByteArray("ab"), QByteArray("xyz"), 3);
+    const QByteArray record = resource(0x0404, QByteArray(), iptc, quint32(iptc.size()));
+    struct Case
+    {
+        const char* what;
+        QByteArray segments;
+        bool found;
+    };
+    const Case cases[] = {
+        {"the record first", app13(record), true},
+        {"behind a resolution resource", app13(resolution + record), true},
+        {"behind a named resource of odd size", app13(named + resolution + record), true},
+        {"behind a resource that claims more than its segment",
+         app13(resource(0x03ED, QByteArray(), QByteArray(16, '\x01'), 0x7FFFFFFF) + record), false},
+        {"behind a block that is no resource", app13(QByteArray("XXXX\x03\xED\0\0\0\0\0\0", 12) + record), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray data = withSegmentsAfterSoi(plain, c.segments + segment(0xFE, "after"));
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        JpegFileStruct jpeg(&buffer, true);
+        ASSERT_EQ(jpeg.ReadHeader(true, true), JPEG_HEADER_OK);
+        EXPECT_EQ(jpeg.Source()->iptcData, c.found ? iptc : QByteArray());
+        ASSERT_EQ(jpeg.Source()->comments.size(), 1u);
+        EXPECT_EQ(jpeg.Source()->comments[0], QStringLiteral("after"));
+        PContainerNode root;
+        jpeg.ReadMetaData(root);
+        EXPECT_EQ(root.FindContainer("IPTC").GetDataNode("City").GetValue(0),
+                  c.found ? QVariant(QStringLiteral("Ulm")) : QVariant());
+        if (c.found) {
+            const QJsonObject tool = exiftoolJson(dir.write(QStringLiteral("r.jpg"), data));
+            EXPECT_EQ(tool.value(QStringLiteral("IPTC:City")).toString(), QStringLiteral("Ulm"));
+        }
+    }
+}
+
 TEST(JpegMetaDataTest, WriteFailuresFailTheSave)
 {
     const PixelPlane plane = planeOf(ChannelSet::standardChannels(ColorSpaceRGB, false), 64, 64,
