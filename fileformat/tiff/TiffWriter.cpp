@@ -331,7 +331,9 @@ void TiffWriter::WriteData(const FileSaveOptionsTiff& options, ProgressData* pro
     ifd0.AddNode(PDataNode("PhotometricInterpretation", photometric));
     ifd0.AddNode(PDataNode("Orientation", 1u));
     ifd0.AddNode(PDataNode("SamplesPerPixel", samples));
-    if (division == 1)
+    // Also for one strip of the whole height: baseline TIFF lists the entry as required, and
+    // validators report a file without it.
+    if (!tiled)
         ifd0.AddNode(PDataNode("RowsPerStrip", rowsPerStrip));
     ifd0.AddNode(PDataNode("XResolution", xResolution));
     ifd0.AddNode(PDataNode("YResolution", yResolution));

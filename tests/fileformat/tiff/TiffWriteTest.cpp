@@ -370,9 +370,11 @@ TEST(TiffWriteTest, DirectoriesDescribeTheImage)
         EXPECT_EQ(ifd0.value(262), c.photometric);
         EXPECT_EQ(ifd0.value(274), 1u);
         EXPECT_EQ(ifd0.value(277), c.samples);
-        EXPECT_EQ(ifd0.has(278), c.layout.division == 1);
+        EXPECT_EQ(ifd0.has(278), c.layout.division != 2);
         if (c.layout.division == 1) {
             EXPECT_EQ(ifd0.value(278), unsigned(c.layout.rowsPerStrip));
+        } else if (c.layout.division == 0) {
+            EXPECT_EQ(ifd0.value(278), unsigned(c.height));
         }
         const bool tiled = c.layout.division == 2;
         EXPECT_EQ(ifd0.at(tiled ? 324 : 273).values.size(), c.chunks);
