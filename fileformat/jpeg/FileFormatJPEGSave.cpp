@@ -142,6 +142,7 @@ bool FileFormatJpeg::Save(const SaveOptionsPtr& record, ProgressData* progress) 
             ifd0.AddNode(PDataNode("YResolution", yRes));
             ifd0.AddNode(PDataNode("ResolutionUnit", unit));
             if (withExif) {
+                AddDescriptiveTags(ifd0, meta);
                 ifd0.AddNode(PDataNode("Software", QByteArray(NurvoSoftware)));
                 ifd0.AddNode(PDataNode("DateTime", QDateTime::currentDateTime()));
                 addBytes(ifd0, "Make", texts.make);
@@ -150,14 +151,23 @@ bool FileFormatJpeg::Save(const SaveOptionsPtr& record, ProgressData* progress) 
                 addBytes(ifd0, "Copyright", texts.copyright);
                 const PContainerNode exif = sectionContainer(meta, "/EXIF", "EXIF");
                 exif.AddNode(PDataNode("ExifVersion", QStringLiteral("0230")));
+                // Required beside the version; 1.0 is the only FlashPix format there is.
+                if (exif.GetDataNode("FlashpixVersion").IsEmpty())
+                    exif.AddNode(PDataNode("FlashpixVersion", QByteArrayLiteral("0100")));
                 exif.AddNode(PDataNode("PixelXDimension", W));
                 exif.AddNode(PDataNode("PixelYDimension", H));
                 exif.AddNode(PDataNode("ColorSpace", exifColorSpace(plane.profile(), code)));
+                // The components as stored: Y, Cb, Cr for colour, Y alone for grey.
+                if (code != 4)
+                    exif.AddNode(PDataNode("ComponentsConfiguration",
+                                           code == 2 ? QByteArray("\1\2\3\0", 4) : QByteArray("\1\0\0\0", 4)));
                 if (texts.creationDate.isValid())
                     exif.AddNode(PDataNode("DateTimeOriginal", texts.creationDate));
                 ifd0.AddNode(exif);
                 ifd0.AddNode(sectionContainer(meta, "GPS", "GPS"));
             }
+            // libjpeg's downsampling sites chroma centred, whatever the old file said.
+            ifd0.AddNode(PDataNode("YCbCrPositioning", 1));
             const PContainerNode ifd1("IFD1");
             ifd1.AddNode(PDataNode("Orientation", 1));
             ifd1.AddNode(PDataNode("XResolution", 72.0));

@@ -8,6 +8,7 @@ QByteArray KnownTagName(unsigned int tag)
     switch (tag) {
     case 1: return QByteArrayLiteral("InteroperabilityIndex");
     case 2: return QByteArrayLiteral("InteroperabilityVersion");
+    case 11: return QByteArrayLiteral("ProcessingSoftware");
     case 254: return QByteArrayLiteral("NewSubfileType");
     case 255: return QByteArrayLiteral("SubfileType");
     case 256: return QByteArrayLiteral("ImageWidth");

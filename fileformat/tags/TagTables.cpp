@@ -3,7 +3,8 @@
 namespace Nurvo::Document::FileFormat {
 
 // Rows in the order the writer scans them; the first row whose name matches wins.
-const TAG IFDtags[56] = {
+const TAG IFDtags[65] = {
+    {11, 4, 0, QByteArrayLiteral("ProcessingSoftware")},
     {254, 16, 1, QByteArrayLiteral("NewSubfileType")},
     {256, 16, 1, QByteArrayLiteral("ImageWidth")},
     {257, 16, 1, QByteArrayLiteral("ImageLength")},
@@ -53,25 +54,41 @@ const TAG IFDtags[56] = {
     {339, 8, 0, QByteArrayLiteral("SampleFormat")},
     {347, 128, 0, QByteArrayLiteral("JPEGTables")},
     {530, 8, 2, QByteArrayLiteral("YCbCrSubSampling")},
+    {531, 8, 1, QByteArrayLiteral("YCbCrPositioning")},
     {532, 32, 6, QByteArrayLiteral("ReferenceBlackWhite")},
     {700, 2, 0, QByteArrayLiteral("XMLPacket")},
+    {18246, 8, 1, QByteArrayLiteral("Rating")},
+    {18249, 8, 1, QByteArrayLiteral("RatingPercent")},
     {33723, 128, 0, QByteArrayLiteral("IPTCNAA")},
     {33432, 4, 0, QByteArrayLiteral("Copyright")},
     {34665, 16, 1, QByteArrayLiteral("Exif IFD Pointer")},
     {34675, 128, 0, QByteArrayLiteral("InterColorProfile")},
     {34853, 16, 1, QByteArrayLiteral("GPSIFD")},
+    {40091, 2, 0, QByteArrayLiteral("XPTitle")},
+    {40092, 2, 0, QByteArrayLiteral("XPComment")},
+    {40093, 2, 0, QByteArrayLiteral("XPAuthor")},
+    {40094, 2, 0, QByteArrayLiteral("XPKeywords")},
+    {40095, 2, 0, QByteArrayLiteral("XPSubject")},
 };
 
-const TAG EXIFtags[49] = {
+const TAG EXIFtags[69] = {
     {33434, 32, 1, QByteArrayLiteral("ExposureTime")},
     {33437, 32, 1, QByteArrayLiteral("FNumber")},
     {34850, 8, 1, QByteArrayLiteral("ExposureProgram")},
     {34852, 4, 0, QByteArrayLiteral("SpectralSensitivity")},
     {34855, 8, 0, QByteArrayLiteral("ISOSpeedRatings")},
     {34856, 128, 0, QByteArrayLiteral("OECF")},
+    {34864, 8, 1, QByteArrayLiteral("SensitivityType")},
+    {34865, 16, 1, QByteArrayLiteral("StandardOutputSensitivity")},
+    {34866, 16, 1, QByteArrayLiteral("RecommendedExposureIndex")},
+    {34867, 16, 1, QByteArrayLiteral("ISOSpeed")},
+    {34868, 16, 1, QByteArrayLiteral("ISOSpeedLatitudeyyy")},
+    {34869, 16, 1, QByteArrayLiteral("ISOSpeedLatitudezzz")},
     {36864, 128, 4, QByteArrayLiteral("ExifVersion")},
     {36867, 16384, 20, QByteArrayLiteral("DateTimeOriginal")},
     {36868, 16384, 20, QByteArrayLiteral("DateTimeDigitized")},
+    {37121, 128, 4, QByteArrayLiteral("ComponentsConfiguration")},
+    {37122, 32, 1, QByteArrayLiteral("CompressedBitsPerPixel")},
     {37377, 1024, 1, QByteArrayLiteral("ShutterSpeedValue")},
     {37378, 32, 1, QByteArrayLiteral("ApertureValue")},
     {37379, 1024, 1, QByteArrayLiteral("BrightnessValue")},
@@ -100,6 +117,11 @@ const TAG EXIFtags[49] = {
     {41488, 8, 1, QByteArrayLiteral("FocalPlaneResolutionUnit")},
     {41492, 8, 2, QByteArrayLiteral("SubjectLocation")},
     {41493, 32, 1, QByteArrayLiteral("ExposureIndex")},
+    {41495, 8, 1, QByteArrayLiteral("SensingMethod")},
+    {41728, 128, 1, QByteArrayLiteral("FileSource")},
+    {41729, 128, 1, QByteArrayLiteral("SceneType")},
+    {41730, 128, 0, QByteArrayLiteral("CFAPattern")},
+    {41985, 8, 1, QByteArrayLiteral("CustomRendered")},
     {41986, 8, 1, QByteArrayLiteral("ExposureMode")},
     {41987, 8, 1, QByteArrayLiteral("WhiteBalance")},
     {41988, 32, 1, QByteArrayLiteral("DigitalZoomRatio")},
@@ -112,6 +134,13 @@ const TAG EXIFtags[49] = {
     {41995, 128, 0, QByteArrayLiteral("DeviceSettingDescription")},
     {41996, 8, 1, QByteArrayLiteral("SubjectDistanceRange")},
     {42016, 4, 33, QByteArrayLiteral("ImageUniqueID")},
+    {42032, 4, 0, QByteArrayLiteral("CameraOwnerName")},
+    {42033, 4, 0, QByteArrayLiteral("BodySerialNumber")},
+    {42034, 32, 4, QByteArrayLiteral("LensSpecification")},
+    {42035, 4, 0, QByteArrayLiteral("LensMake")},
+    {42036, 4, 0, QByteArrayLiteral("LensModel")},
+    {42037, 4, 0, QByteArrayLiteral("LensSerialNumber")},
+    {42240, 32, 1, QByteArrayLiteral("Gamma")},
 };
 
 const TAG InteroperabilityIFDtags[5] = {

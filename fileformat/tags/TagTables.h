@@ -24,8 +24,8 @@ struct TAG
 
 constexpr qint32 kDateTimeMask = 16384;
 
-extern const TAG IFDtags[56];
-extern const TAG EXIFtags[49];
+extern const TAG IFDtags[65];
+extern const TAG EXIFtags[69];
 extern const TAG InteroperabilityIFDtags[5];
 extern const TAG GPStags[32];
 

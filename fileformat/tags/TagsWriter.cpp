@@ -1,6 +1,8 @@
 #include "fileformat/tags/TagsWriter.h"
 
+#include "document/model/MetaData.h"
 #include "fileformat/FileFormatError.h"
+#include "fileformat/NodeConversion.h"
 #include "fileformat/tags/TagTables.h"
 #include "fileformat/tags/TagsFileStruct.h"
 #include "fileformat/tags/TiffFieldTypes.h"
@@ -20,6 +22,30 @@
 namespace Nurvo::Document::FileFormat {
 
 const char* const NurvoSoftware = "http://www.nurvo.com";
+
+void AddDescriptiveTags(const PContainerNode& ifd0, const shared_ptr<MetaData>& meta)
+{
+    if (!meta)
+        return;
+    const PContainerNode read("IFD0");
+    MetaDataSectionToNodeContainer(read, meta->GetSection("/TMP/IFD0"));
+    static const char* const names[] = {
+        "ProcessingSoftware", "DocumentName", "ImageDescription", "PageName", "HostComputer", "YCbCrPositioning",
+        "Rating", "RatingPercent", "XPTitle", "XPComment", "XPAuthor", "XPKeywords", "XPSubject",
+    };
+    for (const char* name : names) {
+        PDataNode node = read.GetDataNode(name);
+        if (node.IsEmpty() || !node.GetValue(0).isValid())
+            continue;
+        if (node.GetValue(0).userType() == QMetaType::QString) {
+            const QByteArray text = node.GetValue(0).toString().toLocal8Bit();
+            if (text.isEmpty())
+                continue;
+            node.SetValue(text + QByteArray(1, '\0'));
+        }
+        ifd0.AddNode(node);
+    }
+}
 
 namespace {
 

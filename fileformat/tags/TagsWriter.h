@@ -1,15 +1,28 @@
 #pragma once
 
 // Helpers of the tag directory writer (the writing members of TagsFileStruct): the rational
-// approximation used for RATIONAL and SRATIONAL values, and the creating-software text the file
-// writers record.
+// approximation used for RATIONAL and SRATIONAL values, the creating-software text the file
+// writers record, and the image-directory entries they carry over from a document.
+
+#include "document/model/BaseScriptablePtr.h"
+#include "fileformat/ContainerNode.h"
 
 #include <QtGlobal>
+
+namespace Nurvo::Document {
+class MetaData;
+}
 
 namespace Nurvo::Document::FileFormat {
 
 // The text the file writers record as the creating software.
 extern const char* const NurvoSoftware;
+
+// Adds to `ifd0` the entries of the document's image directory ("/TMP/IFD0" as it was read)
+// that describe the picture, not its pixels: titles, descriptions, ratings, the processing
+// software and the chroma siting. Texts become local 8-bit ASCII values. The writers make every
+// layout entry themselves, so nothing of the old file's structure comes back.
+void AddDescriptiveTags(const PContainerNode& ifd0, const shared_ptr<MetaData>& meta);
 
 // A signed rational as an SRATIONAL element stores it: numerator first.
 struct Rational

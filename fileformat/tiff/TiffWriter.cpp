@@ -367,7 +367,10 @@ void TiffWriter::WriteData(const FileSaveOptionsTiff& options, ProgressData* pro
 
     if (withMetadata) {
         const shared_ptr<MetaDataSection>& std = meta->GetSection("/STD");
-        addText(ifd0, "ImageDescription", localText(meta->GetSection("/TMP/IFD0"), "ImageDescription"));
+        AddDescriptiveTags(ifd0, meta);
+        // Our JPEG strips site chroma as libjpeg does, centred, whatever the old file said.
+        if (photometric == 6)
+            ifd0.AddNode(PDataNode("YCbCrPositioning", 1u));
         addText(ifd0, "Make", localText(std, "Make"));
         addText(ifd0, "Model", localText(std, "Model"));
         addText(ifd0, "Artist", localText(std, "Author"));
@@ -383,6 +386,9 @@ void TiffWriter::WriteData(const FileSaveOptionsTiff& options, ProgressData* pro
 
         const PContainerNode exif = sectionContainer(meta, "/EXIF", "EXIF");
         exif.AddNode(PDataNode("ExifVersion", QByteArrayLiteral("0230")));
+        // Required beside the version; 1.0 is the only FlashPix format there is.
+        if (exif.GetDataNode("FlashpixVersion").IsEmpty())
+            exif.AddNode(PDataNode("FlashpixVersion", QByteArrayLiteral("0100")));
         exif.AddNode(PDataNode("PixelXDimension", width));
         exif.AddNode(PDataNode("PixelYDimension", height));
         exif.AddNode(PDataNode("ColorSpace", exifColorSpace(plane, space)));

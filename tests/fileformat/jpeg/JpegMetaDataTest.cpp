@@ -8,6 +8,7 @@
 #include "datastorage/pixel/ProgressData.h"
 #include "document/model/MetaData.h"
 #include "document/model/MetaDataSection.h"
+#include "fileformat/FileFormatManager.h"
 #include "fileformat/FormatSamples_p.h"
 #include "fileformat/jpeg/FileFormatJPEG.h"
 #include "fileformat/jpeg/JpegFileStruct.h"
@@ -180,6 +181,99 @@ TEST(JpegMetaDataTest, ExiftoolMetadataSurvivesLoadAndSave)
     for (const char* needle : {"Exif.Image.Make", "Acme", "Exif.GPSInfo.GPSLatitude", "Iptc.Application2.City",
                                "Ulm", "Xmp.dc.title", "A title"})
         EXPECT_TRUE(listing.contains(QLatin1String(needle))) << needle;
+}
+
+// exiftool's complaints of a missing required tag about a file, one a line.
+std::string missingRequiredTags(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("exiftool"), {QStringLiteral("-validate"), QStringLiteral("-warning"), QStringLiteral("-a"),
+                                         QStringLiteral("-s3"), path});
+    p.waitForFinished(60000);
+    QStringList missing;
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (line.contains(QLatin1String("Missing required")))
+            missing << line;
+    return missing.join(QLatin1Char('\n')).toStdString();
+}
+
+// A camera's EXIF and image-directory tags, loaded and saved again as JPEG and as TIFF through
+// the manager as a user's save does, read back by exiftool with the values they had; neither
+// file lacks a tag exiftool's validation requires.
+TEST(JpegMetaDataTest, CameraTagsSurviveSavingAsJpegAndTiff)
+{
+    Dir dir;
+    const QString original = dir.cjpeg(QStringLiteral("camera.jpg"), 64, 48, 3);
+    struct Tag
+    {
+        const char* assignment; // as exiftool is told to write it; "#" takes the number
+        const char* key;        // exiftool's group and name
+        // What a JPEG save says instead, where it states what its own encoder did.
+        const char* asJpeg = nullptr;
+    };
+    const Tag tags[] = {
+        {"-ExifIFD:SceneType#=1", "ExifIFD:SceneType"},
+        {"-ExifIFD:SensingMethod#=2", "ExifIFD:SensingMethod"},
+        {"-ExifIFD:FileSource#=3", "ExifIFD:FileSource"},
+        {"-ExifIFD:CustomRendered#=1", "ExifIFD:CustomRendered"},
+        {"-ExifIFD:CompressedBitsPerPixel=4", "ExifIFD:CompressedBitsPerPixel"},
+        {"-ExifIFD:LensInfo=18 55 3.5 5.6", "ExifIFD:LensInfo"},
+        {"-ExifIFD:LensMake=Acme Optics", "ExifIFD:LensMake"},
+        {"-ExifIFD:LensModel=Zoom 18-55mm", "ExifIFD:LensModel"},
+        {"-ExifIFD:ComponentsConfiguration#=1 2 3 0", "ExifIFD:ComponentsConfiguration"},
+        {"-IFD0:DocumentName=Holiday", "IFD0:DocumentName"},
+        {"-IFD0:ImageDescription=A beach at noon", "IFD0:ImageDescription"},
+        {"-IFD0:Rating=4", "IFD0:Rating"},
+        {"-IFD0:ProcessingSoftware=Firmware 1.02", "IFD0:ProcessingSoftware"},
+        {"-IFD0:YCbCrPositioning#=2", "IFD0:YCbCrPositioning", "Centered"},
+    };
+    QStringList arguments = {QStringLiteral("-overwrite_original"), QStringLiteral("-Make=Acme"),
+                             QStringLiteral("-Model=Box 1"), QStringLiteral("-ExifImageWidth=64"),
+                             QStringLiteral("-ExifImageHeight=48")};
+    for (const Tag& t : tags)
+        arguments << QString::fromLatin1(t.assignment);
+    ASSERT_TRUE(runTool(QStringLiteral("exiftool"), arguments << original));
+    const QJsonObject before = exiftoolJson(original);
+    for (const Tag& t : tags)
+        ASSERT_TRUE(before.contains(QLatin1String(t.key))) << t.key;
+    ASSERT_EQ(missingRequiredTags(original), "");
+
+    FileFormatManager manager(nullptr);
+    PixelPlane plane;
+    shared_ptr<MetaData> meta(new MetaData);
+    ASSERT_TRUE(manager.LoadPlane(original, plane, meta, nullptr, nullptr)) << manager.LastError().toStdString();
+    // A picture that never had EXIF, only an author, gets a complete EXIF directory too.
+    shared_ptr<MetaData> authorOnly(new MetaData);
+    authorOnly.ExclusiveData()->rwGetSection("/STD").ExclusiveData()->SetValue("Author", QStringLiteral("A. Painter"));
+    for (const char* ext : {"jpg", "tif"}) {
+        SCOPED_TRACE(ext);
+        auto saveAs = [&](const QString& name, const shared_ptr<MetaData>& metadata) {
+            const QString saved = dir.path(name + QLatin1Char('.') + QLatin1String(ext));
+            FileFormatBase::SaveOptionsPtr record =
+                manager.GetNativeSaveOptions(nullptr, QLatin1String(ext), plane, metadata);
+            EXPECT_TRUE(record);
+            if (!record)
+                return QString();
+            record->fileName = saved;
+            record->plane = plane;
+            record->metaData = metadata;
+            record->used = CapProfile | CapExif;
+            EXPECT_TRUE(manager.Save(record, nullptr)) << manager.LastError().toStdString();
+            return saved;
+        };
+        const QString saved = saveAs(QStringLiteral("saved"), meta);
+        const QJsonObject after = exiftoolJson(saved);
+        for (const Tag& t : tags) {
+            const QJsonValue expected = t.asJpeg && QLatin1String(ext) == QLatin1String("jpg")
+                                            ? QJsonValue(QLatin1String(t.asJpeg))
+                                            : before.value(QLatin1String(t.key));
+            EXPECT_EQ(jsonText(after.value(QLatin1String(t.key))), jsonText(expected)) << t.key;
+        }
+        EXPECT_EQ(missingRequiredTags(saved), "");
+        const QString plain = saveAs(QStringLiteral("author"), authorOnly);
+        EXPECT_EQ(exiftoolJson(plain).value(QStringLiteral("IFD0:Artist")).toString(), QStringLiteral("A. Painter"));
+        EXPECT_EQ(missingRequiredTags(plain), "");
+    }
 }
 
 TEST(JpegMetaDataTest, ProfilesAreSplitIntoChunksAndJoinedInSequenceOrder)
