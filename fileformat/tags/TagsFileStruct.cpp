@@ -573,8 +573,8 @@ bool TagsFileStruct::ReadNurvoIFD(PContainerNode directory, unsigned int offset,
                 // Entries are values only: a type-13 entry is kept, never followed.
                 for (unsigned e = 0; e < entries; ++e) {
                     PDataNode node;
-                    if (!ReadEntry(*this, node, 0))
-                        continue;
+                    // Our own layer directories are written whole: a bad entry there fails them.
+                    GetTiffTag(node, 0);
                     SetNurvoDescription(node);
                     layer.AddNode(node);
                 }
