@@ -1,4 +1,5 @@
-// Writing of FileFormatBMP: a 40-byte header, the grey palette and the rows, one at a time.
+// Writing of FileFormatBMP: a 40-byte header (108 bytes with alpha), the grey palette and the
+// rows, one at a time.
 #include "fileformat/bmp/FileFormatBMP.h"
 
 #include "cmm/cProfile.h"
@@ -82,6 +83,17 @@ bool FileFormatBMP::Save(const SaveOptionsPtr& record, ProgressData* progress) c
         bmp.planes = 1;
         bmp.bitCount = static_cast<unsigned short>(depth);
         bmp.compression = compress ? kCompressRLE8 : kCompressNone;
+        if (depth == 32 && !compress) {
+            // The fourth byte of a plain 32-bit pixel is reserved and readers drop it: the alpha
+            // is declared by bit fields with an alpha mask, which a version-4 header holds.
+            bmp.headerSize = kV4HeaderSize;
+            bmp.compression = kCompressBitFields;
+            bmp.redMask = 0x00FF0000;
+            bmp.greenMask = 0x0000FF00;
+            bmp.blueMask = 0x000000FF;
+            bmp.alphaMask = 0xFF000000;
+            bmp.csType = kColorSpaceSRGB;
+        }
         bmp.SetCodec(bmp.compression, unsigned(depth));
         bmp.imageSize = 0;
         pixelsPerMetre(record->metaData, bmp.xPelsPerMeter, bmp.yPelsPerMeter);
@@ -95,7 +107,7 @@ bool FileFormatBMP::Save(const SaveOptionsPtr& record, ProgressData* progress) c
             lastError = FormatText("Unsupported color space!");
             return false;
         }
-        bmp.dataOffset = kFileHeaderSize + kInfoHeaderSize + paletteBytes;
+        bmp.dataOffset = kFileHeaderSize + bmp.headerSize + paletteBytes;
         bmp.fileSize = bmp.dataOffset;
         bmp.WriteHeader();
         if (paletteBytes) {

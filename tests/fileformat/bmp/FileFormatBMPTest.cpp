@@ -615,6 +615,22 @@ TEST(FileFormatBMPTest, WrittenByteLayouts)
     EXPECT_EQ(hex(r.file.mid(1078)), hex(bytes({4, 7, 0, 0})));
     EXPECT_EQ(u32At(r.file, 2), 1082u);
 
+    // Kept alpha: a version-4 header whose bit fields declare it, the rows blue, green, red,
+    // alpha without fill bytes.
+    const PixelPlane rgba = planeOf(ChannelSet::standardChannels(ColorSpaceRGB, true), 3, 1,
+                                    {1, 2, 3, 40, 4, 5, 6, 0, 7, 8, 9, 255});
+    const Saved a = save(rgba, false, false, {}, nullptr, true);
+    ASSERT_TRUE(a.ok) << a.error.toStdString();
+    EXPECT_EQ(u32At(a.file, 10), 122u);
+    EXPECT_EQ(u32At(a.file, 14), 108u);
+    EXPECT_EQ(qFromLittleEndian<quint16>(a.file.constData() + 28), 32);
+    EXPECT_EQ(u32At(a.file, 30), 3u);
+    EXPECT_EQ(hex(a.file.mid(54, 16)), hex(bytes({0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0, 0xFF})));
+    EXPECT_EQ(a.file.mid(70, 4), QByteArray("BGRs"));
+    EXPECT_EQ(hex(a.file.mid(122)), hex(bytes({3, 2, 1, 40, 6, 5, 4, 0, 9, 8, 7, 255})));
+    EXPECT_EQ(u32At(a.file, 2), 134u);
+    EXPECT_EQ(a.file.size(), 134);
+
     struct Res
     {
         std::vector<std::pair<const char*, double>> values;
@@ -691,14 +707,10 @@ TEST(FileFormatBMPTest, EveryWrittenKindReadsBackHereAndInPIL)
         const std::vector<unsigned char> pil = pilDecode(path, pw, ph);
         EXPECT_EQ(pw, w);
         EXPECT_EQ(ph, h);
-        // PIL takes the fourth byte of uncompressed 32-bit files for padding.
-        std::vector<unsigned char> forPil = original;
-        if (c.alpha)
-            for (std::size_t i = 3; i < forPil.size(); i += 4)
-                forPil[i] = 255;
-        ASSERT_EQ(pil.size(), forPil.size());
+        // The alpha too: a 32-bit file declares it with bit fields, which PIL reads.
+        ASSERT_EQ(pil.size(), original.size());
         for (std::size_t i = 0; i < pil.size(); ++i)
-            ASSERT_EQ(int(pil[i]), int(forPil[i])) << "pixel " << i / 4 % w << "," << i / 4 / w << " sample " << i % 4;
+            ASSERT_EQ(int(pil[i]), int(original[i])) << "pixel " << i / 4 % w << "," << i / 4 / w << " sample " << i % 4;
     }
 }
 
