@@ -238,40 +238,60 @@ bool BmpFileStruct::LoadICCProfile(SmartPtr<CMM::cProfile>& profile)
     return false;
 }
 
+namespace {
+
+bool isBitFields(unsigned int compression)
+{
+    return compression == kCompressBitFields || compression == kCompressAlphaBitFields;
+}
+
+} // namespace
+
+BmpFileStruct::PixelMasks BmpFileStruct::pixelMasks(unsigned int compressionKind, unsigned int bits)
+{
+    const bool bitFields = isBitFields(compressionKind);
+    PixelMasks header{redMask, greenMask, blueMask, alphaMask};
+    if (headerSize < kV4HeaderSize) {
+        // The masks after the 40 standard bytes: three, and the alpha fourth for alpha bit
+        // fields and inside a 56-byte header.
+        quint64 at = kFileHeaderSize + kInfoHeaderSize;
+        header = {0, 0, 0, 0};
+        if (bitFields) {
+            header.red = ReadLong(at);
+            header.green = ReadLong(at);
+            header.blue = ReadLong(at);
+        } else {
+            at += 12;
+        }
+        if (headerSize >= kV3HeaderSize || compressionKind == kCompressAlphaBitFields)
+            header.alpha = ReadLong(at);
+    }
+    if (bitFields)
+        return header;
+    if (bits == 16)
+        return {0x7C00, 0x03E0, 0x001F, 0};
+    return {0x00FF0000, 0x0000FF00, 0x000000FF, header.alpha};
+}
+
 void BmpFileStruct::SetCodec(unsigned int compressionKind, unsigned int bits)
 {
     std::shared_ptr<Codecs::BaseCodec> codec;
-    switch (compressionKind) {
-    case kCompressRLE8:
+    if (compressionKind == kCompressRLE8) {
         codec = std::make_shared<Codecs::RLE8>(this);
-        break;
-    case kCompressRLE4:
+    } else if (compressionKind == kCompressRLE4) {
         codec = std::make_shared<Codecs::RLE4>(this);
-        break;
-    case kCompressBitFields: {
-        // The masks of the header version: a v4 or v5 header holds its own four; after a
-        // shorter header the three (four from 56 bytes on) that follow the 40 standard bytes.
-        quint32 r = redMask, g = greenMask, b = blueMask, a = alphaMask;
-        if (headerSize < kV4HeaderSize) {
-            quint64 at = kFileHeaderSize + kInfoHeaderSize;
-            r = ReadLong(at);
-            g = ReadLong(at);
-            b = ReadLong(at);
-            a = headerSize >= 56 ? ReadLong(at) : 0;
-        }
-        if (bits == 16)
-            codec = std::make_shared<Codecs::BitFields16>(this, static_cast<unsigned short>(r),
-                                                          static_cast<unsigned short>(g),
-                                                          static_cast<unsigned short>(b),
-                                                          static_cast<unsigned short>(a));
-        else
-            codec = std::make_shared<Codecs::BitFields32>(this, r, g, b, a);
-        break;
-    }
-    default:
-        if (bits == 16)
-            codec = std::make_shared<Codecs::BitFields16>(this, 0x7C00, 0x03E0, 0x001F, 0);
-        break;
+    } else if (bits == 16) {
+        const PixelMasks m = pixelMasks(compressionKind, bits);
+        codec = std::make_shared<Codecs::BitFields16>(this, static_cast<unsigned short>(m.red),
+                                                      static_cast<unsigned short>(m.green),
+                                                      static_cast<unsigned short>(m.blue),
+                                                      static_cast<unsigned short>(m.alpha));
+    } else if (isBitFields(compressionKind) || bits == 32) {
+        // Plain 32-bit pixels without an alpha mask keep the plain codec: their rows are read
+        // as stored and the fourth bytes left unused.
+        const PixelMasks m = pixelMasks(compressionKind, bits);
+        if (isBitFields(compressionKind) || m.alpha != 0)
+            codec = std::make_shared<Codecs::BitFields32>(this, m.red, m.green, m.blue, m.alpha);
     }
     BaseReadWrite::SetCodec(codec);
 }
@@ -329,7 +349,7 @@ void BmpFileStruct::preparePass(PixelPlane& main, PixelPlane* reduced, unsigned 
 void BmpFileStruct::dispatch(PixelPlane& main, PixelPlane* reduced, unsigned int factor, bool mainIsReduced,
                              ProgressData* progress)
 {
-    const bool withAlpha = bitCount == 16 || bitCount == 32;
+    const bool withAlpha = (bitCount == 16 || bitCount == 32) && pixelMasks(compression, bitCount).alpha != 0;
     switch (bitCount) {
     case 1:
         transfer<LoadArray1pixel>(main, reduced, factor, mainIsReduced, false, progress);

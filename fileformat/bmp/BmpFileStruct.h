@@ -98,6 +98,15 @@ public:
     std::vector<Private::RGBQUAD> palette;
 
 private:
+    struct PixelMasks
+    {
+        quint32 red, green, blue, alpha;
+    };
+    // The masks that cut 16- and 32-bit pixels: those of bit fields as the header version
+    // stores them, else the fixed layout of the bit count. An alpha mask other than 0 comes
+    // only from bit fields or a header of 56 bytes or more: the fourth byte of a plain 32-bit
+    // pixel is reserved, not alpha.
+    PixelMasks pixelMasks(unsigned int compressionKind, unsigned int bits);
     template <class T>
     void transfer(DataStorage::PixelPlane& main, DataStorage::PixelPlane* reduced, unsigned int factor,
                   bool mainIsReduced, bool withAlpha, DataStorage::ProgressData* progress);

@@ -43,3 +43,10 @@ core = struct.pack("<IHHHH", 12, 5, 3, 1, 8)
 with open(f"{out}/core8.bmp", "wb") as f:
     pal = b"".join(bytes((i, 255 - i, i // 2)) for i in range(256))
     f.write(ref.bmp(core, bytes(8 * 3), palette=pal))
+# Alpha masks after a 40-byte header: alpha bit fields, and a 56-byte header over plain pixels.
+masks = struct.pack("<IIII", 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000)
+pixels = bytes((i * 53 + 7) & 0xFF for i in range(4 * 5 * 3))
+with open(f"{out}/alpha_bitfields.bmp", "wb") as f:
+    f.write(ref.bmp(ref.info40(5, 3, 32, 6), pixels, extra=masks))
+with open(f"{out}/v3_plain32.bmp", "wb") as f:
+    f.write(ref.bmp(struct.pack("<I", 56) + ref.info40(5, 3, 32)[4:], pixels, extra=masks))

@@ -298,10 +298,14 @@ TEST(FileFormatBMPTest, ReaderRules)
         EXPECT_EQ(bytesOf(p.plane, ChannelSet{entries == 256 ? Gray : Green}), (std::vector<unsigned char>{255, 254, 245, 1}));
     }
 
-    // 32-bit: all fourth bytes 0 is opaque; one of 128 keeps the file's alpha.
+    // 32-bit with an alpha mask: all alpha bytes 0 is opaque; one of 128 keeps the file's alpha.
     for (int odd : {0, 128}) {
         SCOPED_TRACE(odd);
         BmpBuilder wide;
+        wide.headerSize = 108;
+        wide.compression = 3;
+        const quint32 masks[] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+        std::copy(std::begin(masks), std::end(masks), wide.masks);
         wide.bits = 32;
         wide.width = 2;
         wide.pixels = bytes({1, 2, 3, 0, 4, 5, 6, odd});
@@ -503,6 +507,63 @@ TEST(FileFormatBMPTest, BitFieldMasksFollowTheHeaderVersion)
         const Loaded l = load(b.build());
         ASSERT_TRUE(l.ok) << l.error.toStdString();
         EXPECT_EQ(rgbaOf(l.plane), c.rgba);
+    }
+}
+
+// The fourth byte of a 32-bit pixel is alpha only where the header declares an alpha mask;
+// without one it is reserved, and writers leave anything there.
+TEST(FileFormatBMPTest, ThirtyTwoBitPixelsHaveAlphaOnlyWithAnAlphaMask)
+{
+    const quint32 rgb[] = {0x00FF0000, 0x0000FF00, 0x000000FF};
+    auto masks = [&](quint32 alpha) { return std::vector<quint32>{rgb[0], rgb[1], rgb[2], alpha}; };
+    struct Case
+    {
+        const char* what;
+        quint32 headerSize;
+        quint32 compression;
+        std::vector<quint32> masks; // in the header from 108 bytes on, else after its 40 bytes
+        bool alpha;
+    };
+    const Case cases[] = {
+        {"40 bytes, plain", 40, 0, {}, false},
+        {"40 bytes, bit fields (three masks)", 40, 3, {rgb[0], rgb[1], rgb[2]}, false},
+        {"40 bytes, alpha bit fields", 40, 6, masks(0xFF000000), true},
+        {"40 bytes, alpha bit fields, alpha mask 0", 40, 6, masks(0), false},
+        {"56 bytes, bit fields", 56, 3, masks(0xFF000000), true},
+        {"56 bytes, bit fields, alpha mask 0", 56, 3, masks(0), false},
+        {"56 bytes, plain with an alpha mask", 56, 0, masks(0xFF000000), true},
+        {"56 bytes, plain, alpha mask 0", 56, 0, masks(0), false},
+        {"108 bytes, plain with an alpha mask", 108, 0, masks(0xFF000000), true},
+        {"108 bytes, plain, alpha mask 0", 108, 0, masks(0), false},
+        {"108 bytes, bit fields", 108, 3, masks(0xFF000000), true},
+        {"108 bytes, bit fields, alpha mask 0", 108, 3, masks(0), false},
+        {"124 bytes, plain with an alpha mask", 124, 0, masks(0xFF000000), true},
+        {"124 bytes, bit fields, alpha mask 0", 124, 3, masks(0), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BmpBuilder b;
+        b.headerSize = c.headerSize;
+        b.compression = c.compression;
+        b.bits = 32;
+        b.width = 2;
+        for (std::size_t i = 0; i < c.masks.size(); ++i) {
+            if (c.headerSize >= 108) {
+                b.masks[i] = c.masks[i];
+            } else {
+                char raw[4];
+                qToLittleEndian(c.masks[i], raw);
+                b.afterHeader.append(raw, 4);
+            }
+        }
+        b.pixels = bytes({1, 2, 3, 0x40, 4, 5, 6, 0});
+        for (bool thumbnail : {false, true}) {
+            QImage image;
+            const Loaded l = load(b.build(), thumbnail ? &image : nullptr);
+            ASSERT_TRUE(l.ok) << l.error.toStdString();
+            const unsigned char a0 = c.alpha ? 0x40 : 255, a1 = c.alpha ? 0 : 255;
+            EXPECT_EQ(rgbaOf(l.plane), (std::vector<unsigned char>{3, 2, 1, a0, 6, 5, 4, a1}));
+        }
     }
 }
 

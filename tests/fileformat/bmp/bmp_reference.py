@@ -93,6 +93,14 @@ def bitfields32(size_field):
     return bmp(info, b"".join(reversed(rows)))
 
 
+def rgb32_reserved():
+    # 32-bit pixels behind a 40-byte header, their fourth bytes not all 0: reserved, not alpha.
+    w, h = 7, 4
+    rows = [b"".join(bytes((pattern(x, y, 2), pattern(x, y, 1), pattern(x, y, 0), pattern(x, y, 3)))
+                     for x in range(w)) for y in range(h)]
+    return bmp(info40(w, h, 32), b"".join(reversed(rows)))
+
+
 def rle4():
     # 13 x 5, 16 colours: odd runs, word-sized absolute runs at even and odd places, an end of
     # line mid-row and end of bitmap after the last row. (Odd absolute runs, deltas and an end
@@ -131,6 +139,7 @@ FIXTURES = {
     "bf16_555_v4.bmp": bitfields16_555_v4,
     "bf32_v4.bmp": lambda: bitfields32(108),
     "bf32_v5.bmp": lambda: bitfields32(124),
+    "rgb32_reserved.bmp": rgb32_reserved,
     "rle4.bmp": rle4,
     "v5_srgb_graphics.bmp": lambda: v5_srgb(2),
 }
