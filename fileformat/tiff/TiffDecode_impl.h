@@ -67,12 +67,20 @@ public:
             }
         }
         if (l_.palette) {
-            // Indices beyond the colour map are black.
-            const std::size_t entries = std::size_t(1) << l_.bits;
-            for (std::size_t i = 0; i < entries && i < f_.colorMap.size(); ++i) {
-                paletteRgb_[i][0] = (unsigned char)(f_.colorMap[i].r >> 8);
-                paletteRgb_[i][1] = (unsigned char)(f_.colorMap[i].g >> 8);
-                paletteRgb_[i][2] = (unsigned char)(f_.colorMap[i].b >> 8);
+            // Indices beyond the colour map are black. Some writers store 8-bit values in the
+            // 16-bit map: when no entry reaches 256 the values are scaled by 257, as other
+            // readers do, whose high byte is the value itself; else the high bytes.
+            const auto end = f_.colorMap.begin()
+                             + std::ptrdiff_t(std::min(std::size_t(1) << l_.bits, f_.colorMap.size()));
+            const bool eightBit = std::all_of(f_.colorMap.begin(), end, [](const auto& e) {
+                return e.r < 256 && e.g < 256 && e.b < 256;
+            });
+            const unsigned int shift = eightBit ? 0 : 8;
+            for (auto e = f_.colorMap.begin(); e != end; ++e) {
+                unsigned char* rgb = paletteRgb_[e - f_.colorMap.begin()];
+                rgb[0] = (unsigned char)(e->r >> shift);
+                rgb[1] = (unsigned char)(e->g >> shift);
+                rgb[2] = (unsigned char)(e->b >> shift);
             }
         }
     }

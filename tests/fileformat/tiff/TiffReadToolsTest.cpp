@@ -315,6 +315,54 @@ TEST_F(TiffReadTools, EveryCompressionAndLayoutGivesLibtiffsSamples)
     }
 }
 
+// Colour maps of 8-bit values, as some writers store them, against tiff2rgba, which scales a
+// map by 257 when none of its entries reaches 256 and otherwise takes the high bytes.
+TEST_F(TiffReadTools, EightBitColourMapsGiveTiff2rgbasColours)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned bits;
+        bool wide; // one entry of 256 or more makes the whole map 16-bit
+    } cases[] = {
+        {"8-bit indices", 8, false},
+        {"4-bit indices", 4, false},
+        {"one wide entry", 8, true},
+    };
+    const unsigned w = 19, h = 7;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const unsigned n = 1u << c.bits;
+        TiffTag map{320, Short, std::vector<quint32>(3 * n)};
+        for (unsigned i = 0; i < n; ++i) {
+            map.values[i] = (i * 37 + 5) % 256;
+            map.values[n + i] = 255 - i * 255 / (n - 1);
+            map.values[2 * n + i] = (i * 11) % 256;
+        }
+        if (c.wide)
+            map.values[n - 1] = 0xFF00;
+        QByteArray strip;
+        const unsigned rowBytes = (w * c.bits + 7) / 8;
+        for (unsigned y = 0; y < h; ++y)
+            for (unsigned b = 0; b < rowBytes; ++b)
+                strip.append(char((y * 29 + b * 13) % 256));
+        TiffDir d;
+        d.tags = {{256, Long, {w}}, {257, Long, {h}}, {258, Short, {c.bits}}, {262, Short, {3}}, {277, Short, {1}}, map};
+        d.chunks = {strip};
+        const QString file = path(QString("cmap-%1%2.tif").arg(c.bits).arg(c.wide ? "-wide" : ""));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(TiffFileMaker().Make({d}));
+        out.close();
+
+        const std::unique_ptr<Decoded> decoded = decode(file, 0);
+        ASSERT_TRUE(decoded);
+        ASSERT_TRUE(run("tiff2rgba", {"-c", "none", file, file + ".rgba.tif"}));
+        const Raw r = parseRaw(file + ".rgba.tif");
+        EXPECT_EQ(PlaneBytes(decoded->plane), Bytes(r.data.begin(), r.data.end()));
+    }
+}
+
 // JPEG strips, as tiffcp writes them (YCbCr, 2 x 2) and as ImageMagick does (RGB), against
 // libtiff's own decoding through tiff2rgba.
 TEST_F(TiffReadTools, JpegDecodesCloseToLibtiff)
