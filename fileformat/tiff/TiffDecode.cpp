@@ -56,7 +56,9 @@ TiffDecodeLayout MakeTiffDecodeLayout(TiffFileStruct& file, DataStorage::ColorSp
     l.tiled = file.tiled;
     l.minIsWhite = file.photometric == 0 && !l.palette;
     l.lab = space == DataStorage::ColorSpaceLab && !l.palette;
-    l.differencing = file.predictor == 2;
+    // YCbCr reaches the walk converted to RGB by its codec, which undoes any differencing on
+    // the stored data units first.
+    l.differencing = file.predictor == 2 && file.photometric != 6;
 
     const unsigned int needed = l.palette ? (l.alpha ? 2u : 1u) : positions;
     if (l.samples == 0 || l.samples < needed || l.bits == 0 || l.bits > 8)

@@ -1,6 +1,7 @@
 #include "fileformat/tiff/TiffYCbCr_p.h"
 
 #include "fileformat/FileFormatError.h"
+#include "fileformat/tiff/TiffDecode_p.h"
 #include "fileformat/tiff/TiffFileStruct.h"
 
 #include <algorithm>
@@ -20,6 +21,7 @@ YCbCrUnits::YCbCrUnits(const TiffFileStruct& file, unsigned width, unsigned samp
                        unsigned rowBytes)
     : vertical(factor(file.yCbCrSubsampling[1]))
     , horizontal(factor(file.yCbCrSubsampling[0]))
+    , differencing(file.predictor == 2)
     , width_(width)
     , rowBytes_(rowBytes)
     , samples_(std::max(samples, 1u))
@@ -91,6 +93,13 @@ void YCbCrUnits::DecodeStrip(const std::function<void(unsigned char*, int)>& rea
         throw FileFormatError::ReadError();
     unitBytes.resize(total);
     readUnits(unitBytes.data(), int(total));
+    if (differencing) {
+        // Rows of a length that V does not divide exist in no valid file; the group is then
+        // summed as one row.
+        const unsigned int rows = total % std::size_t(vertical) == 0 ? unsigned(vertical) : 1u;
+        const unsigned int rowBytes = unsigned(total / rows);
+        UndoTiffDifferencing(unitBytes.data(), rows, rowBytes, rowBytes, samples_, 8);
+    }
     for (int j = 0; j < vertical; ++j)
         groupRows[std::size_t(j)] = groupBuffer.data() + std::size_t(j) * groupRowBytes_;
     std::vector<unsigned char*> rows(groupRows);

@@ -2,7 +2,9 @@
 
 // The YCbCr data-unit expansion shared by the uncompressed and the LZW YCbCr codecs: each unit
 // holds H x V luma samples and one Cb and one Cr sample; a row group of V rows is converted to
-// interleaved 8-bit RGB at once and delivered row by row.
+// interleaved 8-bit RGB at once and delivered row by row. Horizontal differencing (Predictor 2)
+// is undone on the stored units before the conversion: a row group's units count as V rows of
+// equal length, each summed per sample position.
 
 #include <functional>
 #include <vector>
@@ -37,6 +39,7 @@ private:
 
     int vertical;
     int horizontal;
+    bool differencing;
     int rowIndex = 0;
     int lastRow = -1;
     std::vector<unsigned char> unitH;

@@ -4,8 +4,8 @@
 // Input: byte 0 picks the compression (bit 7: the other photometric: YCbCr for plain and LZW
 // data, LogL rather than LogLuv), byte 1 the byte order (bit 0), FillOrder 2 (bit 1), tiles
 // (bit 2) and the bit depth (bits 4-6: 1, 8, 16, 12, 4, 2, 8, 16), byte 2 the samples per pixel (1 to 5), bytes 3-4 the width (little-endian, at most 2047),
-// byte 5 the YCbCr factors (bits 0-1 horizontal, bits 2-3 vertical: 1, 2 or 4) and the T4Options
-// two-dimensional bit (bit 4), byte 6 the rows
+// byte 5 the YCbCr factors (bits 0-1 horizontal, bits 2-3 vertical: 1, 2 or 4), the T4Options
+// two-dimensional bit (bit 4) and horizontal differencing (bit 5, Predictor 2), byte 6 the rows
 // per strip (1 to 64). The rest is the strip. Rows are exactly as long as asked, so
 // AddressSanitizer catches a decoder that writes past them.
 #include "fileformat/tiff/TiffCodec.h"
@@ -68,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         file.yCbCrSubsampling[0] = kFactors[data[5] & 3];
         file.yCbCrSubsampling[1] = kFactors[(data[5] >> 2) & 3];
         file.t4Options = (data[5] >> 4) & 1;
+        file.predictor = (data[5] & 0x20) ? 2 : 1;
         file.SetCodec();
         file.GetCodec()->Reset();
         const unsigned rowSamples = file.width * file.samplesPerPixel;

@@ -60,6 +60,8 @@ def main():
         + code_bits('001 00110101 0000110111 ' * 40 + '000000000001 000000000001'),
         'fax_mh_runs_overflow': header(7, 0x00, 1, 32, 0, 1) + code_bits('00110101 010 ' * 20),
         'ycbcr_lzw': header(0x81, 0x10, 3, 2, 0x00, 1) + lzw_codes([256, 128, 100, 200, 50, 60, 70, 257]),
+        # 2 x 2 units of width 4 with differencing: one row group of two 6-byte scan lines.
+        'ycbcr_lzw_pred': header(0x81, 0x10, 3, 4, 0x25, 2) + lzw_codes([256] + list(range(12)) + [257]),
     }
     # Baseline JPEG strips (Compression 7 and 6), made with PIL when Debian's python has it.
     try:

@@ -50,6 +50,7 @@ struct Raw
     unsigned width = 0, height = 0, bits = 1, samples = 1, photometric = 0;
     std::vector<unsigned> extra, colorMap;
     QByteArray data;
+    std::vector<QByteArray> strips; // as stored, before they are joined into `data`
 };
 
 Raw parseRaw(const QString& path)
@@ -90,8 +91,10 @@ Raw parseRaw(const QString& path)
         default: break;
         }
     }
-    for (std::size_t i = 0; i < offsets.size() && i < counts.size(); ++i)
-        r.data += b.mid(int(offsets[i]), int(counts[i]));
+    for (std::size_t i = 0; i < offsets.size() && i < counts.size(); ++i) {
+        r.strips.push_back(b.mid(int(offsets[i]), int(counts[i])));
+        r.data += r.strips.back();
+    }
     return r;
 }
 
@@ -360,6 +363,79 @@ TEST_F(TiffReadTools, EightBitColourMapsGiveTiff2rgbasColours)
         ASSERT_TRUE(run("tiff2rgba", {"-c", "none", file, file + ".rgba.tif"}));
         const Raw r = parseRaw(file + ".rgba.tif");
         EXPECT_EQ(PlaneBytes(decoded->plane), Bytes(r.data.begin(), r.data.end()));
+    }
+}
+
+// YCbCr strips in LZW with horizontal differencing: the sums run over the stored data units,
+// libtiff's scan lines of a row group (its units cut into V rows) summed per sample position.
+// tiffcp refuses to copy subsampled images, so it encodes the same bytes laid out as an RGB
+// image of those scan lines, and the strips it writes become the YCbCr file's. Our reading
+// must equal our reading of the plain units, and tiff2rgba's within the rounding of its own
+// colour conversion.
+TEST_F(TiffReadTools, YCbCrDifferencingIsUndoneBeforeTheConversion)
+{
+    struct Case
+    {
+        unsigned h, v, width, height, rowsPerStrip;
+    } cases[] = {{1, 1, 13, 9, 4}, {2, 1, 11, 7, 3}, {2, 2, 13, 9, 4}, {4, 2, 11, 9, 4}, {4, 4, 13, 9, 4}};
+    for (const Case& c : cases) {
+        const QString name = QString("ycbcr%1x%2").arg(c.h).arg(c.v);
+        SCOPED_TRACE(name.toStdString());
+        const unsigned units = (c.width + c.h - 1) / c.h, groups = (c.height + c.v - 1) / c.v;
+        const unsigned unitRow = units * (c.h * c.v + 2), groupsPerStrip = c.rowsPerStrip / c.v;
+        ASSERT_EQ(unitRow % (3 * c.v), 0u) << "scan lines of whole RGB pixels";
+        // Steep luma and chroma steps, so that differences wrap.
+        QByteArray data;
+        for (unsigned g = 0; g < groups; ++g)
+            for (unsigned u = 0; u < units; ++u) {
+                for (unsigned j = 0; j < c.v; ++j)
+                    for (unsigned k = 0; k < c.h; ++k)
+                        data.append(char(((u * c.h + k) * 61 + (g * c.v + j) * 37 + 20) % 256));
+                data.append(char((100 + u * 93 + g * 5) % 256));
+                data.append(char((150 + u * 171 + g * 3) % 256));
+            }
+        std::vector<QByteArray> plainStrips;
+        for (unsigned g = 0; g < groups; g += groupsPerStrip)
+            plainStrips.push_back(data.mid(int(g * unitRow), int(groupsPerStrip * unitRow)));
+        auto write = [&](const QString& file, std::vector<QByteArray> strips, std::vector<TiffTag> more) {
+            TiffDir d;
+            d.tags = {{256, Long, {c.width}}, {257, Long, {c.height}}, {258, Short, {8, 8, 8}}, {262, Short, {6}},
+                      {277, Short, {3}}, {278, Long, {c.rowsPerStrip}}, {530, Short, {c.h, c.v}}};
+            d.tags.insert(d.tags.end(), more.begin(), more.end());
+            d.chunks = std::move(strips);
+            QFile out(path(file));
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(TiffFileMaker().Make({d}));
+        };
+        write(name + ".tif", plainStrips, {});
+
+        TiffDir scanLines;
+        const unsigned scanLine = unitRow / c.v;
+        scanLines.tags = {{256, Long, {scanLine / 3}}, {257, Long, {groups * c.v}}, {258, Short, {8, 8, 8}},
+                          {262, Short, {2}}, {277, Short, {3}}};
+        scanLines.chunks = {data};
+        QFile lines(path(name + "-lines.tif"));
+        ASSERT_TRUE(lines.open(QIODevice::WriteOnly));
+        lines.write(TiffFileMaker().Make({scanLines}));
+        lines.close();
+        ASSERT_TRUE(run("tiffcp", {"-c", "lzw:2", "-r", QString::number(c.rowsPerStrip), path(name + "-lines.tif"),
+                                   path(name + "-lines-lzw.tif")}));
+        const std::vector<QByteArray> lzwStrips = parseRaw(path(name + "-lines-lzw.tif")).strips;
+        ASSERT_EQ(lzwStrips.size(), plainStrips.size());
+        write(name + "-lzw.tif", lzwStrips, {{259, Short, {5}}, {317, Short, {2}}});
+
+        const std::unique_ptr<Decoded> plain = decode(path(name + ".tif"), 0);
+        const std::unique_ptr<Decoded> predicted = decode(path(name + "-lzw.tif"), 0);
+        ASSERT_TRUE(plain && predicted);
+        const Bytes got = PlaneBytes(predicted->plane);
+        EXPECT_EQ(got, PlaneBytes(plain->plane));
+        ASSERT_TRUE(run("tiff2rgba", {"-c", "none", path(name + "-lzw.tif"), path(name + "-lzw.rgba.tif")}));
+        const Raw theirs = parseRaw(path(name + "-lzw.rgba.tif"));
+        ASSERT_EQ(std::size_t(theirs.data.size()), got.size());
+        int worst = 0;
+        for (std::size_t i = 0; i < got.size(); ++i)
+            worst = std::max(worst, std::abs(int(got[i]) - int(quint8(theirs.data[int(i)]))));
+        EXPECT_LE(worst, 2);
     }
 }
 
