@@ -48,3 +48,39 @@ for name, image in sources.items():
 # A file with a reduced image and a mask after the main one.
 subprocess.run(["tiffcp", os.path.join(out, "rgb.tif"), os.path.join(out, "bilevel.tif"),
                 os.path.join(out, "gray-zip.tif"), os.path.join(out, "pages.tif")], check=True)
+
+
+def tiff(width, height, tags, strip):
+    """A little-endian file of one directory and one strip; tags: (tag, type 3 or 4, values)."""
+    tags = sorted(tags + [(273, 4, [8]), (279, 4, [len(strip)])])
+    body = bytearray(b"II*\0" + (8 + len(strip) + len(strip) % 2).to_bytes(4, "little") + strip)
+    body += bytes(len(strip) % 2)
+    base = len(body) + 2 + 12 * len(tags) + 4
+    entries, extra = bytearray(len(tags).to_bytes(2, "little")), bytearray()
+    for tag, kind, values in tags:
+        field = b"".join(v.to_bytes(2 if kind == 3 else 4, "little") for v in values)
+        entries += tag.to_bytes(2, "little") + kind.to_bytes(2, "little") + len(values).to_bytes(4, "little")
+        if len(field) <= 4:
+            entries += field.ljust(4, b"\0")
+        else:
+            entries += (base + len(extra)).to_bytes(4, "little")
+            extra += field
+    return bytes(body + entries + bytes(4) + extra)
+
+
+def write(name, data):
+    with open(os.path.join(out, name), "wb") as f:
+        f.write(data)
+
+
+# A colour map of 8-bit values; YCbCr data units with differencing, plain (2 x 2) and in LZW
+# (1 x 1, the subsampling tiffcp copies).
+size = [(256, 4, [9]), (257, 4, [5])]
+cmap = [(i * 37) % 256 for i in range(256)] + [255 - i for i in range(256)] + [(i * 11) % 256 for i in range(256)]
+write("pal-8bit-map.tif", tiff(9, 5, size + [(258, 3, [8]), (262, 3, [3]), (320, 3, cmap)],
+                               bytes((i * 29) % 256 for i in range(45))))
+ycbcr = size + [(258, 3, [8, 8, 8]), (262, 3, [6]), (277, 3, [3]), (317, 3, [2])]
+write("ycbcr22-pred.tif", tiff(9, 5, ycbcr + [(530, 3, [2, 2])], bytes((i * 53) % 256 for i in range(5 * 3 * 6))))
+write("ycbcr11.tif", tiff(9, 5, ycbcr + [(530, 3, [1, 1])], bytes((i * 53) % 256 for i in range(9 * 5 * 3))))
+subprocess.run(["tiffcp", "-c", "lzw:2", os.path.join(out, "ycbcr11.tif"), os.path.join(out, "ycbcr11-lzw2.tif")],
+               check=True, stderr=subprocess.DEVNULL)
