@@ -118,6 +118,7 @@ bool FileFormatBase::LoadData(QIODevice* device, snapshots_t& snapshots, Progres
         QImage image;
         if (!LoadPlane(device, plane, profile, meta, &image, progress))
             return false;
+        FitProfile(profile, plane.channelSet(FilterAll).colorSpace());
 
         shared_ptr<DocumentData> document(new DocumentData);
         document->SetChannelSet(plane.channelSet(FilterAll));
@@ -164,29 +165,44 @@ bool FileFormatBase::LoadData(QIODevice* device, snapshots_t& snapshots, Progres
 
 void FileFormatBase::VerificationProfile(ProfilePtr& profile, ColorSpace space)
 {
-    if (!profile)
+    if (!profile || space < ColorSpaceGray || space > ColorSpaceLab)
         return;
-    const QString* description = profile->FindTag<QString>(CMM::Sig::desc);
-    if (!description || space < ColorSpaceGray || space > ColorSpaceLab)
-        return;
-    const CMM::icColorSpaceSignature signature = profile->colorSpace;
-    bool replace = false;
-    switch (space) {
-    case ColorSpaceGray:
-        replace = *description == QLatin1String("Gray D50 virtual profile") || signature != CMM::Sig::GRAY;
-        break;
-    case ColorSpaceRGB:
-        replace = description->left(4) == QLatin1String("sRGB") || signature != CMM::Sig::RGB;
-        break;
-    case ColorSpaceCMYK:
-        replace = *description == QLatin1String("CMYK virtual profile") || signature != CMM::Sig::CMYK;
-        break;
-    default:
-        replace = *description == QLatin1String("Lab D50 identity") || signature != CMM::Sig::Lab;
-        break;
+    // The built-ins' own descriptions mark a file's profile as a copy of one of them.
+    if (const QString* description = profile->FindTag<QString>(CMM::Sig::desc)) {
+        bool standIn = false;
+        switch (space) {
+        case ColorSpaceGray:
+            standIn = *description == QLatin1String("Gray D50 virtual profile");
+            break;
+        case ColorSpaceRGB:
+            standIn = description->left(4) == QLatin1String("sRGB");
+            break;
+        case ColorSpaceCMYK:
+            standIn = *description == QLatin1String("CMYK virtual profile");
+            break;
+        default:
+            standIn = *description == QLatin1String("Lab D50 identity");
+            break;
+        }
+        if (standIn) {
+            profile = StandardProfile(space);
+            return;
+        }
     }
-    if (replace)
+    FitProfile(profile, space);
+}
+
+void FileFormatBase::FitProfile(ProfilePtr& profile, ColorSpace space)
+{
+    if (!isCompatible(space, profile))
         profile = StandardProfile(space);
+}
+
+FileFormatBase::ProfilePtr FileFormatBase::ProfileToEmbed(const PixelPlane& plane, ColorSpace space, bool own)
+{
+    ProfilePtr profile = own ? plane.profile() : ProfilePtr();
+    FitProfile(profile, space);
+    return profile ? profile : StandardProfile(space);
 }
 
 void CheckMonotone(PixelPlane& plane)

@@ -111,6 +111,13 @@ public:
     // Replaces an embedded profile that stands for a built-in one, or does not fit the colour
     // space, by the registry's standard profile of the space.
     static void VerificationProfile(ProfilePtr& profile, DataStorage::ColorSpace space);
+    // A profile of another colour space than the samples' gives way to the registry's standard
+    // profile of `space` (none for a space without one): the colour engine cannot apply it, and
+    // a writer must not embed it. An empty profile stays empty.
+    static void FitProfile(ProfilePtr& profile, DataStorage::ColorSpace space);
+    // What a writer embeds for `plane` written as `space`: the plane's own profile when `own` and
+    // it fits the space, else the registry's standard profile of the space.
+    static ProfilePtr ProfileToEmbed(const DataStorage::PixelPlane& plane, DataStorage::ColorSpace space, bool own);
     // Composes the colour channels over white by the alpha, then drops the alpha channel.
     static void UniteWithWhite(DataStorage::PixelPlane& plane);
 

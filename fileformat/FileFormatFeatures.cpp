@@ -144,6 +144,10 @@ void FileFormatBase::FinalizeSaveOptions(SaveOptionsPtr& record, const PixelPlan
     if (!record)
         return;
     record->plane = plane;
+    // Whatever the writer renders or embeds goes by the profile of the plane's own space.
+    ProfilePtr profile = plane.profile();
+    FitProfile(profile, plane.channelSet(FilterAll).colorSpace());
+    record->plane.setProfile(profile);
     record->metaData = meta;
 }
 

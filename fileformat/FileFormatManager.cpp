@@ -240,6 +240,7 @@ bool FileFormatManager::loadPlaneFrom(QIODevice* device, PixelPlane& plane, shar
         format.lastWarning.clear();
         if (!format.LoadPlane(device, plane, profile, meta, thumbnail, progress))
             return false;
+        FileFormatBase::FitProfile(profile, plane.channelSet(FilterAll).colorSpace());
         plane.setProfile(profile);
         lastWarning = format.lastWarning;
         return true;

@@ -380,10 +380,17 @@ void PixelPlane::swap(PixelPlane& other)
 
 bool isCompatible(const PixelPlane& plane, const PixelPlane::ProfilePtr& profile)
 {
-    if ((plane.width() == 0 && plane.height() == 0) || !profile)
+    if (plane.width() == 0 && plane.height() == 0)
+        return true;
+    return isCompatible(plane.channelSet(FilterAll).colorSpace(), profile);
+}
+
+bool isCompatible(ColorSpace space, const PixelPlane::ProfilePtr& profile)
+{
+    if (!profile)
         return true;
     CMM::icColorSpaceSignature expected = 0;
-    switch (plane.channelSet(FilterAll).colorSpace()) {
+    switch (space) {
     case ColorSpaceGray:
         expected = CMM::Sig::GRAY;
         break;

@@ -131,5 +131,7 @@ inline void swap(PixelPlane& a, PixelPlane& b)
 // empty profile, else when the profile's data colour space is that of the plane's channels
 // (Indexed planes take RGB profiles; planes without a colour space take none).
 bool isCompatible(const PixelPlane& plane, const PixelPlane::ProfilePtr& profile);
+// Whether `profile` can describe samples of `space`, by the same rule; an empty profile always can.
+bool isCompatible(ColorSpace space, const PixelPlane::ProfilePtr& profile);
 
 } // namespace Nurvo::DataStorage

@@ -94,6 +94,8 @@ bool FileFormatBMP::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
             writeMetaData(bmp, meta);
         if (!bmp.LoadICCProfile(profile))
             profile = StandardProfile(bmp.colorSpace);
+        // The sRGB mark of a header that turns out grey, for one.
+        FitProfile(profile, bmp.colorSpace);
         if (thumbnail) {
             PixelPlane reduced;
             bmp.ReadImage(plane, reduced, TwoMaxThumbnailSize, progress);

@@ -182,8 +182,7 @@ bool FileFormatJpeg::Save(const SaveOptionsPtr& record, ProgressData* progress) 
             }
         }
 
-        const ProfilePtr profile = plane.profile() && record->Keeps(CapProfile) ? plane.profile()
-                                                                                 : StandardProfile(space);
+        const ProfilePtr profile = ProfileToEmbed(plane, space, record->Keeps(CapProfile));
         if (profile) {
             QByteArray bytes;
             QBuffer buffer(&bytes);

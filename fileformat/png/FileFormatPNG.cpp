@@ -122,6 +122,7 @@ bool FileFormatPNG::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
         png.ReadProfile(profile);
         if (!profile)
             profile = StandardProfile(png.colorSpace);
+        FitProfile(profile, png.colorSpace);
         if (thumbnail) {
             PixelPlane preview;
             png.ReadImage(plane, preview, TwoMaxThumbnailSize, progress);
@@ -254,7 +255,7 @@ bool FileFormatPNG::Save(const SaveOptionsPtr& record, ProgressData* progress) c
             pixelsPerMetre(record->metaData, x, y);
             png.WritepHYs(x, y);
         }
-        png.WriteProfile(ownProfile ? plane.profile() : StandardProfile(space));
+        png.WriteProfile(ProfileToEmbed(plane, space, ownProfile));
         if (png.bitDepth == 16)
             png.WriteImage<unsigned short, SaveArray16>(plane, alpha, level, progress);
         else

@@ -97,6 +97,7 @@ bool FileFormatTiff::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
             throw FileFormatError(FormatText("Damaged file!"));
         if (!tiff.LoadICCProfile(root, profile))
             profile = StandardProfile(tiff.DirectoryColorSpace());
+        FitProfile(profile, tiff.DirectoryColorSpace());
         if (thumbnail) {
             PixelPlane preview;
             tiff.ReadImage(plane, preview, TwoMaxThumbnailSize, progress);

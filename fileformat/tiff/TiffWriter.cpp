@@ -359,8 +359,7 @@ void TiffWriter::WriteData(const FileSaveOptionsTiff& options, ProgressData* pro
         ifd0.AddNode(PDataNode("DateTime", QDateTime::currentDateTime()));
     }
 
-    const PixelPlane::ProfilePtr profile = options.Keeps(CapProfile) && plane.profile() ? plane.profile()
-                                                                                        : StandardProfile(space);
+    const PixelPlane::ProfilePtr profile = FileFormatBase::ProfileToEmbed(plane, space, options.Keeps(CapProfile));
     const QByteArray icc = profileBytes(profile);
     if (!icc.isEmpty())
         ifd0.AddNode(PDataNode("InterColorProfile", icc));

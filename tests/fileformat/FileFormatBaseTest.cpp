@@ -131,6 +131,36 @@ TEST(FileFormatBaseTest, AFailingLoadPlaneAddsNothing)
     EXPECT_TRUE(snapshots.list.empty());
 }
 
+TEST(FileFormatBaseTest, LoadDataGivesTheDocumentAProfileOfThePlanesColourSpace)
+{
+    const SmartPtr<CMM::cProfile> adobeLike = fromFile("/usr/share/color/icc/colord/AdobeRGB1998.icc");
+    struct Case
+    {
+        const char* what;
+        ColorSpace plane;
+        SmartPtr<CMM::cProfile> loaded;
+        SmartPtr<CMM::cProfile> expected;
+    };
+    const Case cases[] = {
+        {"RGB profile of a grey plane", ColorSpaceGray, adobeLike, standard(ColorSpaceGray)},
+        {"RGB profile of an RGB plane stays", ColorSpaceRGB, adobeLike, adobeLike},
+        {"no profile stays none", ColorSpaceGray, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestFormat format;
+        format.loadPlane = [&](PixelPlane& plane, FileFormatBase::ProfilePtr& p) {
+            plane = PixelPlane(ChannelSet::standardChannels(c.plane, false), TypeU8, {3, 2}, {});
+            p = c.loaded;
+            return true;
+        };
+        snapshots_t snapshots;
+        ASSERT_TRUE(format.LoadData(nullptr, snapshots, nullptr));
+        ASSERT_EQ(snapshots.list.size(), 1u);
+        EXPECT_EQ(snapshots.list[0].document->GetProfile().get(), c.expected.get());
+    }
+}
+
 // Every entry point: the error text becomes lastError, anything else "Unknown exception", the
 // critical line names class and method, and nothing escapes.
 TEST(FileFormatBaseTest, EntryPointsKeepTheErrorAndLogTheCriticalLine)
@@ -267,6 +297,7 @@ TEST(FileFormatBaseTest, VerificationProfileReplacesBuiltInStandInsAndMisfits)
     const SmartPtr<CMM::cProfile> cmyk = reloaded(standard(ColorSpaceCMYK));
     SmartPtr<CMM::cProfile> noDescription(new CMM::cProfile);
     noDescription->colorSpace = CMM::Sig::CMYK;
+    SmartPtr<CMM::cProfile> rgbNoDescription(new CMM::cProfile);
     struct Case
     {
         const char* what;
@@ -279,7 +310,9 @@ TEST(FileFormatBaseTest, VerificationProfileReplacesBuiltInStandInsAndMisfits)
         {"CMYK profile on RGB", cmyk, ColorSpaceRGB, rgb},
         {"other RGB profile stays", adobeLike, ColorSpaceRGB, adobeLike},
         {"RGB profile on Gray", adobeLike, ColorSpaceGray, gray},
-        {"no description stays", noDescription, ColorSpaceRGB, noDescription},
+        {"no description, fitting space stays", rgbNoDescription, ColorSpaceRGB, rgbNoDescription},
+        {"no description, other space is replaced", noDescription, ColorSpaceRGB, rgb},
+        {"no description, CMYK on CMYK stays", noDescription, ColorSpaceCMYK, noDescription},
         {"indexed is left alone", cmyk, ColorSpaceIndexed, cmyk},
         {"CMYK stand-in on CMYK", cmyk, ColorSpaceCMYK,
          cmyk->FindTag<QString>(CMM::Sig::desc) && *cmyk->FindTag<QString>(CMM::Sig::desc) == "CMYK virtual profile"

@@ -3,9 +3,16 @@
 // temporary file, and the calls behind the file dialogs (answered by the dialogs' test hooks).
 #include "fileformat/FormatTestSupport.h"
 #include "fileformat/TestDevices.h"
+#include "fileformat/bmp/BmpTestSupport.h"
+#include "fileformat/png/PngTestSupport.h"
 
 #include "services/AppInstance.h"
 
+#include "cmm/cGammaTable.h"
+#include "cmm/sCIEXYZ.h"
+#include "common/MessageCapture.h"
+
+#include "datastorage/cmm/cManagerCMM_Profile.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "document/model/MetaData.h"
 #include "document/model/MetaDataSection.h"
@@ -788,6 +795,155 @@ TEST(FileFormatManagerTest, ASavedBitmapLoadsBackByName)
     shared_ptr<MetaData> meta(new MetaData);
     ASSERT_TRUE(manager.LoadPlane(record->fileName, loaded, meta, nullptr, nullptr));
     EXPECT_EQ(bytesOf(loaded, ChannelSet{Red, Green, Blue}), bytesOf(plane, ChannelSet{Red, Green, Blue}));
+}
+
+// An RGB profile that names nothing: the sRGB colorants and curves without a description, so
+// that no rule about the built-ins' descriptions applies to it.
+QByteArray rgbProfileWithoutDescription()
+{
+    const SmartPtr<CMM::cProfile> srgb = CMM::cProfile::Create_sRGB();
+    SmartPtr<CMM::cProfile> p(new CMM::cProfile);
+    p->deviceClass = srgb->deviceClass;
+    for (CMM::icTagSignature sig : {CMM::Sig::wtpt, CMM::Sig::rXYZ, CMM::Sig::gXYZ, CMM::Sig::bXYZ})
+        p->SetTag(sig, *srgb->FindTag<CMM::sCIEXYZ>(sig));
+    for (CMM::icTagSignature sig : {CMM::Sig::rTRC, CMM::Sig::gTRC, CMM::Sig::bTRC})
+        p->SetTag(sig, *srgb->FindTag<CMM::cGammaTable>(sig));
+    QBuffer buffer;
+    EXPECT_TRUE(p->Save(buffer));
+    return buffer.data();
+}
+
+// A 2 x 2 grey image as ImageMagick writes it in the format of `ext`, with the ICC profile
+// `profile` attached as it stands.
+QByteArray greyFileByImageMagick(const char* ext, const QByteArray& profile)
+{
+    QTemporaryDir dir;
+    const QString pgm = dir.filePath("in.pgm");
+    const QString icc = dir.filePath("rgb.icc");
+    const QString out = dir.filePath(QStringLiteral("out.") + QLatin1String(ext));
+    writeAll(pgm, QByteArray("P5\n2 2\n255\n") + bytes({10, 200, 60, 120}));
+    writeAll(icc, profile);
+    if (!runTool(QStringLiteral("convert"), {pgm, QStringLiteral("-type"), QStringLiteral("Grayscale"),
+                                             QStringLiteral("-profile"), icc, out}))
+        return {};
+    return readAll(out);
+}
+
+// The data colour space of the ICC profile embedded in a file, as exiftool reads it.
+QString embeddedProfileSpace(const QString& path)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("exiftool"), {QStringLiteral("-s3"), QStringLiteral("-ICC-header:ColorSpaceData"), path});
+    EXPECT_TRUE(tool.waitForFinished(60000));
+    return QString::fromLatin1(tool.readAllStandardOutput()).trimmed();
+}
+
+bool isEngineComplaint(const QString& message)
+{
+    return message.contains(QLatin1String("wrong colorspace"));
+}
+
+// The colour engine's complaints about a profile applied to samples of another space.
+void expectNoEngineComplaint(const MessageCapture& capture)
+{
+    EXPECT_TRUE(std::none_of(capture.Messages().begin(), capture.Messages().end(), isEngineComplaint))
+        << capture.Messages().join(QLatin1Char(' ')).toStdString();
+}
+
+// Saves the grey plane as PNG, TIFF and JPEG through the manager; each file must carry a grey
+// profile and be read without complaint by libpng (through ImageMagick), tiffinfo and djpeg.
+void expectGreySavesReadCleanly(const PixelPlane& plane, const shared_ptr<MetaData>& meta)
+{
+    QTemporaryDir dir;
+    TestManager manager;
+    struct Judge
+    {
+        const char* ext;
+        QString tool;
+    };
+    for (const Judge& j : {Judge{"png", "identify"}, Judge{"tif", "tiffinfo"}, Judge{"jpg", "djpeg"}}) {
+        SCOPED_TRACE(j.ext);
+        FileFormatBase::SaveOptionsPtr record = manager.GetNativeSaveOptions(nullptr, j.ext, plane, meta);
+        ASSERT_TRUE(record);
+        record->fileName = dir.filePath(QStringLiteral("grey.") + QLatin1String(j.ext));
+        {
+            MessageCapture capture;
+            ASSERT_TRUE(manager.Save(record, nullptr)) << manager.LastError().toStdString();
+            expectNoEngineComplaint(capture);
+        }
+        const QString path = record->fileName;
+        if (j.tool == QLatin1String("djpeg"))
+            runTool(j.tool, {QStringLiteral("-outfile"), dir.filePath("out.pgm"), path}, true);
+        else
+            runTool(j.tool, {path}, true);
+        EXPECT_EQ(embeddedProfileSpace(path), QStringLiteral("GRAY"));
+    }
+}
+
+TEST(FileFormatManagerTest, AGreyFileWithAnRgbProfileOpensWithTheGreyStandardProfile)
+{
+    CoreApp app;
+    const QByteArray rgb = rgbProfileWithoutDescription();
+    BmpBuilder bmp;
+    bmp.headerSize = 124;
+    bmp.bits = 8;
+    bmp.width = 2;
+    bmp.height = 2;
+    bmp.palette = greyPalette(256);
+    bmp.csType = 0x73524742; // the header's sRGB mark
+    bmp.pixels = bytes({60, 120, 0, 0, 10, 200, 0, 0});
+    PngBuilder png;
+    png.width = 2;
+    png.height = 2;
+    png.before = pngChunk("iCCP", QByteArray("rgb\0\0", 5) + zlibCompress(rgb));
+    png.lines = bytes({0, 10, 200, 0, 60, 120});
+    struct Case
+    {
+        const char* what;
+        const char* ext;
+        QByteArray file;
+    };
+    const Case cases[] = {
+        {"8-bit BMP of a grey palette, marked sRGB", "bmp", bmp.build()},
+        {"grey PNG with an RGB iCCP", "png", png.build()},
+        {"grey TIFF with an RGB profile", "tif", greyFileByImageMagick("tif", rgb)},
+        {"grey JPEG with an RGB profile", "jpg", greyFileByImageMagick("jpg", rgb)},
+    };
+    const SmartPtr<CMM::cProfile> grey = ManagerCMM_Profile()->Get(ManagerCMM_Profile()->ProfileName(ColorSpaceGray));
+    ASSERT_TRUE(grey);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.file.isEmpty());
+        QByteArray data = c.file;
+        QBuffer device(&data);
+        ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+        TestManager manager;
+        PixelPlane plane;
+        shared_ptr<MetaData> meta(new MetaData);
+        QImage thumbnail;
+        MessageCapture capture;
+        ASSERT_TRUE(manager.LoadPlane(&device, c.ext, plane, meta, &thumbnail, nullptr))
+            << manager.LastError().toStdString();
+        expectNoEngineComplaint(capture);
+        ASSERT_EQ(plane.channelSet(FilterColor).colorSpace(), ColorSpaceGray);
+        ASSERT_TRUE(plane.profile());
+        EXPECT_EQ(plane.profile().get(), grey.get());
+        EXPECT_FALSE(thumbnail.isNull());
+        expectGreySavesReadCleanly(plane, meta);
+    }
+}
+
+TEST(FileFormatManagerTest, AGreyPlaneCarryingAnRgbProfileIsSavedWithAGreyOne)
+{
+    CoreApp app;
+    const QByteArray rgb = rgbProfileWithoutDescription();
+    SmartPtr<CMM::cProfile> foreign(new CMM::cProfile);
+    ASSERT_TRUE(foreign->Load(reinterpret_cast<const unsigned char*>(rgb.constData()), rgb.size()));
+    for (const SmartPtr<CMM::cProfile>& profile : {foreign, CMM::cProfile::Create_sRGB()}) {
+        PixelPlane plane = planeOf(ChannelSet{Gray}, 2, 2, {10, 200, 60, 120});
+        plane.setProfile(profile);
+        expectGreySavesReadCleanly(plane, shared_ptr<MetaData>(new MetaData));
+    }
 }
 
 // Sets a dialog hook for the scope of a test.

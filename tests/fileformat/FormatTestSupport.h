@@ -96,8 +96,9 @@ inline void writeAll(const QString& path, const QByteArray& data)
     f.write(data);
 }
 
-// Runs a tool to its end; its failure fails the test.
-inline bool runTool(const QString& program, const QStringList& arguments)
+// Runs a tool to its end; its failure fails the test, and so does any complaint on its error
+// output when `silent` (for tools that warn and still exit 0, as libpng's users do).
+inline bool runTool(const QString& program, const QStringList& arguments, bool silent = false)
 {
     QProcess process;
     process.start(program, arguments);
@@ -106,9 +107,11 @@ inline bool runTool(const QString& program, const QStringList& arguments)
         return false;
     }
     process.waitForFinished(120000);
-    const bool ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    const QByteArray errors = process.readAllStandardError();
+    const bool ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0
+                    && (!silent || errors.trimmed().isEmpty());
     EXPECT_TRUE(ok) << program.toStdString() << " " << arguments.join(' ').toStdString() << ": "
-                    << process.readAllStandardError().toStdString();
+                    << errors.toStdString();
     return ok;
 }
 
