@@ -98,6 +98,10 @@ QString* LoadText(sTagIO& io)
     }
     if (s.status() != QDataStream::Ok)
         return new QString();
+    // Some writers count a terminating NUL into the string, as the other text types end there.
+    const int end = text.indexOf(QChar(0));
+    if (end >= 0)
+        text.truncate(end);
     return new QString(text);
 }
 

@@ -99,6 +99,29 @@ TEST(TagTypesTest, MultiLocalisedTextPicksEnglish)
     EXPECT_TRUE(log.Messages().isEmpty());
 }
 
+TEST(TagTypesTest, MultiLocalisedTextEndsAtItsFirstNul)
+{
+    // Version 4 profiles made by common tools count a terminating NUL into the string.
+    const QChar nul(0);
+    struct Case
+    {
+        QString stored;
+        QString expected;
+    } cases[] = {
+        {QStringLiteral("sRGB-elle-V4-g10.icc") + nul, "sRGB-elle-V4-g10.icc"},
+        {QStringLiteral("front") + nul + QStringLiteral("junk") + nul, "front"},
+        {QString(nul), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected.toStdString());
+        for (uint32_t sig : {Sig4("desc"), Sig4("cprt")}) {
+            const cProfile::ptr_t p = LoadTag(sig, MlucTag({{"enUS", c.stored}}), 0x04300000);
+            ASSERT_TRUE(p);
+            EXPECT_EQ(*p->FindTag<QString>(sig), c.expected);
+        }
+    }
+}
+
 TEST(TagTypesTest, MultiLocalisedTextIsBounded)
 {
     // Longer than 20480 bytes: cut to 10240 code units.
