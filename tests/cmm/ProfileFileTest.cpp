@@ -173,6 +173,56 @@ TEST(ProfileFileTest, NonAsciiTextSurvivesTheRoundTrip)
     EXPECT_EQ(*q->FindTag<QString>(Sig::desc), QString::fromLatin1("Gr\xfc\xdf"));
 }
 
+// exiftool, reading what our writer wrote, finds the description and the copyright of each
+// profile kind as the profile holds them.
+TEST(ProfileFileTest, WrittenDescriptionAndCopyrightAreReadByExifTool)
+{
+    const QString exiftool = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
+    if (exiftool.isEmpty())
+        GTEST_SKIP() << "exiftool not installed (libimage-exiftool-perl)";
+    auto withTexts = [](uint32_t version, const QString& text) {
+        cProfile::ptr_t p = MakeRGBProfile(version);
+        p->SetTag(Sig::desc, text);
+        p->SetTag(Sig::cprt, text + QStringLiteral(" (c)"));
+        return p;
+    };
+    const QString accented = QStringLiteral("Écran calibré – Ünïcødé");
+    struct Case
+    {
+        const char* what;
+        cProfile::ptr_t profile;
+    };
+    const Case cases[] = {
+        {"version 2 texts", MakeRGBProfile(0x02100000)},
+        {"version 4 texts", MakeRGBProfile(0x04400000)},
+        {"version 2, not ASCII", withTexts(0x02100000, accented)},
+        {"version 4, not ASCII", withTexts(0x04400000, accented)},
+        {"built-in sRGB", cProfile::Create_sRGB()},
+        {"built-in CMYK", cProfile::Create_CMYK()},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.profile);
+        const QString* desc = c.profile->FindTag<QString>(Sig::desc);
+        const QString* cprt = c.profile->FindTag<QString>(Sig::cprt);
+        ASSERT_TRUE(desc && cprt);
+        const QString path = dir.filePath(QStringLiteral("written.icc"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(SaveBytes(*c.profile));
+        file.close();
+        QProcess proc;
+        proc.start(exiftool, {QStringLiteral("-charset"), QStringLiteral("UTF8"), QStringLiteral("-s3"),
+                              QStringLiteral("-ICC_Profile:ProfileDescription"),
+                              QStringLiteral("-ICC_Profile:ProfileCopyright"), path});
+        ASSERT_TRUE(proc.waitForFinished(60000));
+        const QStringList lines = QString::fromUtf8(proc.readAllStandardOutput()).split(QLatin1Char('\n'));
+        EXPECT_EQ(lines.value(0), *desc);
+        EXPECT_EQ(lines.value(1), *cprt);
+    }
+}
+
 // The ID of a version 4 profile is the MD5 of its bytes with flags, rendering intent and ID
 // zeroed (ICC.1:2010 7.2.18), checked with md5sum.
 TEST(ProfileFileTest, Version4ProfileIdIsTheIccMd5)
