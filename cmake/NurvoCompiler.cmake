@@ -28,10 +28,27 @@ if(PALVORINE_SANITIZE)
   add_link_options(-fsanitize=${PALVORINE_SANITIZE})
 endif()
 
+# The project's libraries are shared by default: some 350 test executables then link a few
+# megabytes each instead of a copy of every library below them, which keeps the tree and the
+# links of a cold build small enough for a two-core machine.
+if(PALVORINE_SHARED_LIBS)
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  set(NURVO_LIBRARY_KIND SHARED)
+else()
+  set(NURVO_LIBRARY_KIND STATIC)
+endif()
+
 # nurvo_library(<name> SOURCES ... [LIBS ...] [PUBLIC_LIBS ...]): one library per folder.
 function(nurvo_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PUBLIC_LIBS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  add_library(${name} ${NURVO_LIBRARY_KIND} ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_LIBS})
+  # Executables link what the library's headers lead them to call below it, as they did when the
+  # libraries were static; only the link is passed on, not the compile settings.
+  if(PALVORINE_SHARED_LIBS)
+    foreach(lib IN LISTS ARG_LIBS)
+      target_link_libraries(${name} INTERFACE "$<LINK_ONLY:${lib}>")
+    endforeach()
+  endif()
 endfunction()

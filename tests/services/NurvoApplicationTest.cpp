@@ -6,6 +6,7 @@
 #include "services/platform/MouseReleaseCatch.h"
 
 #include "AppInstance.h"
+#include "common/TestCatalogues.h"
 #include "common/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -139,7 +140,11 @@ QString makeFile(const QString& name)
 class NurvoApplicationTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { setStoredLanguage(QVariant()); }
+    void SetUp() override
+    {
+        PutLibraryCataloguesBehindTests();
+        setStoredLanguage(QVariant());
+    }
     void TearDown() override { Nurvo::Platform::MouseReleaseCatch::disarm(); }
 };
 

@@ -1,6 +1,7 @@
 // Test main of the style manager's tests: one NurvoApplication for the whole process, built
 // inside the temporary HOME, XDG and resource folders of the test environment, so that the
 // settings store, the translators and the program's bundles are those of the running program.
+#include "common/TestCatalogues.h"
 #include "common/TestEnvironment.h"
 #include "services/AppInstance.h"
 
@@ -9,6 +10,7 @@
 int main(int argc, char** argv)
 {
     Nurvo::Test::TestEnvironment::setUp();
+    PutLibraryCataloguesBehindTests();
     ::testing::InitGoogleTest(&argc, argv);
     int result = 0;
     {

@@ -1,7 +1,7 @@
 // The SSE2 kernels run on every x86-64 processor: nothing in the kernel objects of the pixel
 // store may use an instruction beyond SSE2 (SSE3, SSSE3 such as the byte shuffle, SSE4, AVX and
-// later, or the bit-manipulation extensions). The library archive is disassembled and every
-// instruction of every *_sse2 object is checked.
+// later, or the bit-manipulation extensions). The library's *_sse2 objects are disassembled and
+// every instruction is checked.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,8 +12,8 @@
 #include <sstream>
 #include <string>
 
-#ifndef NURVO_DATASTORAGE_ARCHIVE
-#error "the test needs the path of the datastorage library"
+#ifndef NURVO_DATASTORAGE_KERNEL_OBJECTS
+#error "the test needs the paths of the datastorage library's kernel objects"
 #endif
 
 namespace {
@@ -57,11 +57,12 @@ struct KernelInstruction
     std::string operands;
 };
 
-// Disassembles the archive and hands every instruction of every *_sse2 object to `visit`.
+// Disassembles the kernel objects and hands every instruction of each to `visit`.
 // False when objdump cannot be run; `kernelObjects` counts the objects met.
 bool disassembleKernels(const std::function<void(const KernelInstruction&)>& visit, int& kernelObjects)
 {
-    const std::string command = std::string("objdump -d --no-show-raw-insn -C '") + NURVO_DATASTORAGE_ARCHIVE + "' 2>/dev/null";
+    // The paths come quoted, one after another.
+    const std::string command = std::string("objdump -d --no-show-raw-insn -C ") + NURVO_DATASTORAGE_KERNEL_OBJECTS + " 2>/dev/null";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     if (!pipe)
         return false;
