@@ -2,58 +2,42 @@
 
 // The covering engine's few parallel loops share one way of running workers.
 
+#include "datastorage/pixel/WorkerThreads.h"
+
 #include <algorithm>
 #include <cstddef>
-#include <exception>
-#include <mutex>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 namespace Nurvo::EngineDetail {
 
-// Two workers reach the covering's time goals on the machines we target; more would mostly add
-// buffer memory. One on a single core.
+// The covering's stages split their work over as many threads as the pixel store's loops use:
+// the cores the process may run on. Their bytes never depend on the count.
 inline int workerThreads()
 {
-    return std::thread::hardware_concurrency() >= 2 ? 2 : 1;
+    return DataStorage::workerThreads();
 }
 
-// Runs fn(0) .. fn(count - 1), fn(0) on the caller's thread and the others on threads of their
-// own; those the system refuses a thread for run on the caller's after fn(0). Returns when all
-// have finished. An exception from any of them (the first, when several throw) is rethrown on
-// the caller's thread then, as it would be from a loop without threads.
+using DataStorage::runParallel;
+
+// Cuts rows 0 .. rows - 1 into at most `threads` bands of whole rows and runs
+// work(firstRow, endRow) for each band on its own worker. For loops whose rows are worked
+// out alone, so that the bytes do not depend on the count.
 template <class Fn>
-void runParallel(int count, const Fn& fn)
+void forRows(int rows, int threads, const Fn& work)
 {
-    std::exception_ptr error;
-    std::mutex errorLock;
-    auto guarded = [&](int id) {
-        try {
-            fn(id);
-        } catch (...) {
-            const std::lock_guard<std::mutex> hold(errorLock);
-            if (!error)
-                error = std::current_exception();
-        }
-    };
-    std::vector<std::thread> pool;
-    pool.reserve(std::size_t(std::max(count - 1, 0)));
-    int started = 1;
-    for (; started < count; ++started) {
-        try {
-            pool.emplace_back(guarded, started);
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
-    guarded(0);
-    for (int id = started; id < count; ++id)
-        guarded(id);
-    for (std::thread& thread : pool)
-        thread.join();
-    if (error)
-        std::rethrow_exception(error);
+    if (rows <= 0)
+        return;
+    const int bands = std::max(1, std::min(threads, rows));
+    runParallel(bands, [&](int band) {
+        work(int((long long)rows * band / bands), int((long long)rows * (band + 1) / bands));
+    });
+}
+
+// The same over the pixel indices of a packed image `width` pixels wide: work(begin, end).
+template <class Fn>
+void forRowBands(int rows, int width, int threads, const Fn& work)
+{
+    const std::size_t w = std::size_t(std::max(0, width));
+    forRows(rows, threads, [&](int first, int end) { work(std::size_t(first) * w, std::size_t(end) * w); });
 }
 
 } // namespace Nurvo::EngineDetail

@@ -13,6 +13,7 @@ namespace Nurvo {
 namespace {
 
 constexpr int kBlockSize = 75;
+constexpr int kMaxFields = 8;
 
 // Beyond this squared distance exp(-0.0001 d^2) is below 1e-47, under half the smallest
 // single-precision denormal: every weight there is 0.
@@ -292,10 +293,12 @@ bool integrateSeeds(const StretchField& f, int threads, float* coordinates, Data
     std::fill(sums, sums + 2 * pixels, 0.0f);
     std::vector<float> weights(pixels, 0.0f);
 
-    // One field per thread, as large as a window can be.
+    // One field per thread, as large as a window can be (up to 2041 x 2041 pixels, 33 MB); at
+    // most kMaxFields of them, so that a machine of many cores does not take a field for each.
     const std::size_t fieldSize = std::size_t(std::min(width, 2 * table.reach + 1)) *
                                   std::size_t(std::min(height, 2 * table.reach + 1));
-    const int fieldCount = int(std::min<std::size_t>(std::size_t(threads), std::max<std::size_t>(seeds.size(), 1)));
+    const int fieldCount = int(std::min<std::size_t>(std::size_t(std::min(threads, kMaxFields)),
+                                                     std::max<std::size_t>(seeds.size(), 1)));
     std::vector<std::vector<float>> fieldU(std::size_t(fieldCount), std::vector<float>(fieldSize, 0.0f));
     std::vector<std::vector<float>> fieldV(std::size_t(fieldCount), std::vector<float>(fieldSize, 0.0f));
     const int bands = std::min(threads, height);

@@ -72,9 +72,10 @@ public:
     // The covering proper, on the job thread; false when cancelled or failed.
     bool Execute();
 
-    // Threads laying patches and integrating the relief (at least 1); the bytes do not depend
-    // on it.
+    // Threads sharing the covering's stages (at least 1); by default the pixel store's count,
+    // the cores the process may use. The bytes do not depend on it.
     void setWorkerThreads(int threads) { threads_ = threads < 1 ? 1 : threads; }
+    int workerThreads() const { return threads_; }
 
     s_palvorineOpt options;
     Detail::RectT<int> maskBounds;

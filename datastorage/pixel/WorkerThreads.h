@@ -1,8 +1,7 @@
 #pragma once
 
 // How the pixel store runs its parallel loops: how many threads they may use and one way of
-// starting them. The covering engine's runner (app/engine/EngineThreads_p.h) has the same
-// contract; it keeps its own thread count.
+// starting them. The covering engine's stages use the same (app/engine/EngineThreads_p.h).
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,7 @@
 #include "app/engine/doProcess.h"
 
 #include "app/engine/CoverTestSupport.h"
+#include "datastorage/pixel/WorkerThreads.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <new>
 #include <random>
 #include <stdexcept>
+#include <string>
 
 namespace Nurvo::Test {
 namespace {
@@ -144,6 +146,42 @@ TEST(CoverJobFailureTest, RunsAndThreadCountsGiveTheSameBytes)
     }
     EXPECT_EQ(results[0], results[1]) << "two runs";
     EXPECT_EQ(results[0], results[2]) << "one thread and two";
+}
+
+// Every stage that splits its work (patches, smoothing, seeds, sampling, shading) must give the
+// bytes of one thread, also with more threads than the smoothing and shading have rows to share
+// per band and than the seed integration keeps fields; and a job made without a count takes
+// the pixel store's, the cores the process may use.
+TEST(CoverJobFailureTest, EveryThreadCountGivesTheBytesOfOne)
+{
+    const int w = 330, h = 250;
+    Editor ed;
+    ed.open(planeOf(spherePhoto(w, h, 110.0), srgbProfile()));
+    // Off centre and soft, so that bands meet masked and unmasked rows and partial mask values.
+    ed.select(discMask(w, h, 171.5, 118.0, 104.0, false, 3.0));
+    ed.data.texturePlane = planeOf(noiseImage(48, 40, 11), srgbProfile());
+    ed.data.recoloredTexture = ed.data.texturePlane;
+    s_palvorineOpt options;
+    options.angle = -35;
+    options.deepness = 1.5f;
+    options.warping = 1.4f;
+
+    ed.job.setWorkerThreads(1);
+    ASSERT_TRUE(coverLikeMainWindow(ed, options).committed);
+    const std::vector<unsigned char> reference = bytesOf(ed.layer());
+    ed.data.undo();
+    for (int threads : {2, 3, 8, 13}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        ed.job.setWorkerThreads(threads);
+        ASSERT_TRUE(coverLikeMainWindow(ed, options).committed);
+        EXPECT_TRUE(bytesOf(ed.layer()) == reference);
+        ed.data.undo();
+    }
+
+    DataStorage::setWorkerThreads(6);
+    EXPECT_EQ(doProcess(ed.data).workerThreads(), 6);
+    DataStorage::setWorkerThreads(0);
+    EXPECT_EQ(doProcess(ed.data).workerThreads(), DataStorage::workerThreads());
 }
 
 // Cancels from the GUI thread at random moments; also the ThreadSanitizer run's workload.
