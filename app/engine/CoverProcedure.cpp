@@ -2,6 +2,7 @@
 
 #include "app/engine/CoverPreparation.h"
 #include "app/engine/CoverSteps_p.h"
+#include "app/engine/EngineThreads_p.h"
 #include "app/engine/ShadeCover.h"
 #include "app/engine/SurfaceRelief.h"
 #include "app/engine/doProcess.h"
@@ -26,6 +27,7 @@ using Detail::SizeT;
 
 namespace {
 
+using EngineDetail::forRowBands;
 using EngineDetail::pollAndStep;
 
 // Reads `rect` of a plane into 3-byte B, G, R pixels, through the conversion when there is one.
@@ -61,41 +63,43 @@ int wrap(int value, int size)
 // pixels take the source pixel.
 void sampleCover(const std::vector<float>& uv, const unsigned char* mask, const unsigned char* source, int W, int H,
                  const std::vector<unsigned char>& cover, const SizeT<int>& coverSize, int angle,
-                 unsigned char* output)
+                 unsigned char* output, int threads)
 {
     const int f = coverSize.width, e = coverSize.height;
     const float a = float(angle) * 3.14159265358979323846f / 180.0f;
     const Rotation rotation{float(W) / 2.0f, float(H) / 2.0f, std::cos(a), std::sin(a)};
     const int offsetX = (f - W) / 2, offsetY = (e - H) / 2;
     auto texel = [&](int x, int y) { return cover.data() + (std::size_t(y) * std::size_t(f) + std::size_t(x)) * 4; };
-    for (std::size_t i = 0, n = std::size_t(W) * std::size_t(H); i < n; ++i) {
-        unsigned char* out = output + i * 3;
-        if (mask[i] == 0) {
-            std::memcpy(out, source + i * 3, 3);
-            continue;
+    forRowBands(H, W, threads, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            unsigned char* out = output + i * 3;
+            if (mask[i] == 0) {
+                std::memcpy(out, source + i * 3, 3);
+                continue;
+            }
+            float u = uv[i * 2], v = uv[i * 2 + 1];
+            if (!std::isfinite(u) || !std::isfinite(v))
+                u = v = 0.0f;
+            if (angle != 0)
+                rotation.apply(u, v);
+            u += float(offsetX);
+            v += float(offsetY);
+            const float fu = std::floor(u), fv = std::floor(v);
+            const float fx = u - fu, fy = v - fv;
+            // Coordinates far outside the cover wrap around it; keep the integer conversion defined.
+            const int x0 = wrap(int(std::fmod(fu, float(f))), f), y0 = wrap(int(std::fmod(fv, float(e))), e);
+            const int x1 = (x0 + 1) % f, y1 = (y0 + 1) % e;
+            const unsigned char* c00 = texel(x0, y0);
+            const unsigned char* c10 = texel(x1, y0);
+            const unsigned char* c01 = texel(x0, y1);
+            const unsigned char* c11 = texel(x1, y1);
+            for (int k = 0; k < 3; ++k) {
+                const float value = (1 - fx) * (1 - fy) * c00[k] + fx * (1 - fy) * c10[k] + (1 - fx) * fy * c01[k] +
+                                    fx * fy * c11[k];
+                out[k] = static_cast<unsigned char>(value);
+            }
         }
-        float u = uv[i * 2], v = uv[i * 2 + 1];
-        if (!std::isfinite(u) || !std::isfinite(v))
-            u = v = 0.0f;
-        if (angle != 0)
-            rotation.apply(u, v);
-        u += float(offsetX);
-        v += float(offsetY);
-        const float fu = std::floor(u), fv = std::floor(v);
-        const float fx = u - fu, fy = v - fv;
-        // Coordinates far outside the cover wrap around it; keep the integer conversion defined.
-        const int x0 = wrap(int(std::fmod(fu, float(f))), f), y0 = wrap(int(std::fmod(fv, float(e))), e);
-        const int x1 = (x0 + 1) % f, y1 = (y0 + 1) % e;
-        const unsigned char* c00 = texel(x0, y0);
-        const unsigned char* c10 = texel(x1, y0);
-        const unsigned char* c01 = texel(x0, y1);
-        const unsigned char* c11 = texel(x1, y1);
-        for (int k = 0; k < 3; ++k) {
-            const float value = (1 - fx) * (1 - fy) * c00[k] + fx * (1 - fy) * c10[k] + (1 - fx) * fy * c01[k] +
-                                fx * fy * c11[k];
-            out[k] = static_cast<unsigned char>(value);
-        }
-    }
+    });
 }
 
 // result = layer, with the output written only where the mask is above 0. The output goes
@@ -161,10 +165,12 @@ bool coverSelection(const CoverRequest& rq, PixelPlane& result, ProgressData* pr
         return false;
 
     std::vector<float> luminance(N);
-    for (std::size_t i = 0; i < N; ++i) {
-        const unsigned char* p = pixels.data() + i * 3;
-        luminance[i] = 0.114f * float(p[0]) + 0.587f * float(p[1]) + 0.299f * float(p[2]);
-    }
+    forRowBands(H, W, rq.threads, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const unsigned char* p = pixels.data() + i * 3;
+            luminance[i] = 0.114f * float(p[0]) + 0.587f * float(p[1]) + 0.299f * float(p[2]);
+        }
+    });
     if (!pollAndStep(progress))
         return false;
 
@@ -193,7 +199,7 @@ bool coverSelection(const CoverRequest& rq, PixelPlane& result, ProgressData* pr
         if (!relief.run(progress))
             return false;
         sampleCover(relief.coordinates(), mask.data(), pixels.data(), W, H, cover, coverSize, options.angle,
-                    output.data());
+                    output.data(), rq.threads);
         if (!pollAndStep(progress))
             return false;
     }
@@ -201,7 +207,7 @@ bool coverSelection(const CoverRequest& rq, PixelPlane& result, ProgressData* pr
     // The layer's own pixels are the base the shaded cover is blended onto.
     readWork(*rq.layer, box, pixels.data(), *rq.workFormat, rq.toWork);
     if (!shadeCover(H, W, 3, mask.data(), luminance.data(), pixels.data(), options.brightness, options.deepness,
-                    output.data(), progress))
+                    output.data(), progress, rq.threads))
         return false;
 
     PixelPlane covered;

@@ -1,6 +1,7 @@
 #include "app/engine/ShadeCover.h"
 
 #include "app/engine/CoverBytes_p.h"
+#include "app/engine/EngineThreads_p.h"
 #include "datastorage/pixel/ProgressData.h"
 
 #include <QtGlobal>
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 namespace Nurvo {
 
@@ -56,7 +58,7 @@ void shadedPixel(float Y, float Cb, float Cr, float bgr[3])
 
 bool shadeCover(int H, int W, int pixelBytes, const unsigned char* mask, const float* luminance,
                 const unsigned char* base, float brightness, float deepness, unsigned char* output,
-                DataStorage::ProgressData* progress)
+                DataStorage::ProgressData* progress, int threads)
 {
     if (pixelBytes < 3) {
         // A caller's bug; logged, and nothing is written.
@@ -66,42 +68,51 @@ bool shadeCover(int H, int W, int pixelBytes, const unsigned char* mask, const f
     const std::size_t pixels = std::size_t(std::max(0, H)) * std::size_t(std::max(0, W));
     const std::size_t bytes = std::size_t(pixelBytes);
 
+    // Threads share out the powers and the pixels in row bands; the sums below still add in
+    // pixel order, so the bytes do not depend on the count.
+    auto forBands = [&](const auto& work) { EngineDetail::forRowBands(H, W, threads, work); };
+    std::vector<double> lit(pixels);
+    forBands([&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            lit[i] = mask[i] != 0 ? std::pow(double(luminance[i]), double(deepness)) : 0.0;
+    });
+
     // Double sums: in single precision a sum over a few million pixels rounds every addend to
     // a coarse step, and the normalised level of a photo drifts by whole levels.
     double S = 0.0;
     double T = 0.0;
     for (std::size_t i = 0; i < pixels; ++i) {
         if (mask[i] != 0) {
-            const double lit = std::pow(double(luminance[i]), double(deepness));
-            S += lit * double(luma(output + i * bytes));
+            S += lit[i] * double(luma(output + i * bytes));
             T += double(luminance[i]);
         }
     }
     if (!step(progress))
         return false;
 
-    for (std::size_t i = 0; i < pixels; ++i) {
-        unsigned char* out = output + i * bytes;
-        const unsigned char* under = base + i * bytes;
-        if (mask[i] == 0) {
-            std::memcpy(out, under, bytes);
-            continue;
+    forBands([&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            unsigned char* out = output + i * bytes;
+            const unsigned char* under = base + i * bytes;
+            if (mask[i] == 0) {
+                std::memcpy(out, under, bytes);
+                continue;
+            }
+            float shaded[3] = {0.0f, 0.0f, 0.0f}; // B, G, R
+            // With S = 0 the formula is 0/0 or x/0; its stated result is black.
+            if (S != 0.0) {
+                const float R = out[2], G = out[1], B = out[0];
+                const float Yc = luma(out);
+                const float Cb = -0.16874f * R - 0.33126f * G + 0.5f * B;
+                const float Cr = 0.5f * R - 0.41869f * G - 0.08131f * B;
+                const float Y = float(double(Yc) * double(brightness) * lit[i] * T / S);
+                shadedPixel(Y, Cb, Cr, shaded);
+            }
+            const float k = float(mask[i]) / 255.0f;
+            for (int c = 0; c < 3; ++c)
+                out[c] = toByte(k * shaded[c] + (1.0f - k) * float(under[c]));
         }
-        float shaded[3] = {0.0f, 0.0f, 0.0f}; // B, G, R
-        // With S = 0 the formula is 0/0 or x/0; its stated result is black.
-        if (S != 0.0) {
-            const float R = out[2], G = out[1], B = out[0];
-            const float Yc = luma(out);
-            const float Cb = -0.16874f * R - 0.33126f * G + 0.5f * B;
-            const float Cr = 0.5f * R - 0.41869f * G - 0.08131f * B;
-            const float Y = float(double(Yc) * double(brightness) *
-                                  std::pow(double(luminance[i]), double(deepness)) * T / S);
-            shadedPixel(Y, Cb, Cr, shaded);
-        }
-        const float k = float(mask[i]) / 255.0f;
-        for (int c = 0; c < 3; ++c)
-            out[c] = toByte(k * shaded[c] + (1.0f - k) * float(under[c]));
-    }
+    });
     return step(progress);
 }
 

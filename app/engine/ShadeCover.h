@@ -20,9 +20,10 @@ class ProgressData;
 //
 // mask: 8-bit; luminance: float 0..255 of the source; base and output: `pixelBytes` per
 // pixel, B, G, R first; output holds the cover on entry and the result on return. Steps
-// `progress` twice, after a cancel poll each; false when cancelled.
+// `progress` twice, after a cancel poll each; false when cancelled. `threads` (at least 1)
+// share the pixels; the bytes do not depend on it.
 bool shadeCover(int H, int W, int pixelBytes, const unsigned char* mask, const float* luminance,
                 const unsigned char* base, float brightness, float deepness, unsigned char* output,
-                DataStorage::ProgressData* progress);
+                DataStorage::ProgressData* progress, int threads = 1);
 
 } // namespace Nurvo

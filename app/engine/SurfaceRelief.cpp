@@ -1,5 +1,6 @@
 #include "app/engine/SurfaceRelief.h"
 
+#include "app/engine/EngineThreads_p.h"
 #include "app/engine/SeedIntegration.h"
 #include "datastorage/pixel/ProgressData.h"
 
@@ -10,6 +11,8 @@
 namespace Nurvo {
 
 namespace {
+
+using EngineDetail::forRows;
 
 constexpr int kTaps = 13;
 constexpr int kRadius = kTaps / 2;
@@ -178,43 +181,51 @@ bool SurfaceRelief::smoothNormals(DataStorage::ProgressData* progress)
     const std::size_t pixels = std::size_t(w) * std::size_t(h);
     std::vector<float> plane(pixels);
     std::vector<float> scratch(pixels);
-    std::vector<float> sum(static_cast<std::size_t>(w));
+    // Row bands: every pixel is worked out alone, so the bands give the bytes of one pass.
 
     // Tap by tap over whole rows, so that every pixel still adds its taps from -6 to 6 in
     // order while the inner loops run along memory.
     for (int component = 0; component < 3; ++component) {
-        for (std::size_t i = 0; i < pixels; ++i)
-            plane[i] = normals_[3 * i + std::size_t(component)];
-
-        for (int y = 0; y < h; ++y) {
-            const float* row = plane.data() + std::size_t(y) * std::size_t(w);
-            const unsigned char* mask = relief_.data() + std::size_t(y) * std::size_t(w);
-            std::fill(sum.begin(), sum.end(), 0.0f);
-            for (int i = -kRadius; i <= kRadius; ++i) {
-                const float weight = g[i + kRadius];
-                for (int x = 0; x < w; ++x) {
-                    const int xi = std::max(0, std::min(x + i, w - 1));
-                    sum[std::size_t(x)] += weight * (mask[xi] != 0 ? row[xi] : row[x]);
+        forRows(h, threads_, [&](int begin, int end) {
+            std::vector<float> sum(static_cast<std::size_t>(w));
+            for (std::size_t i = std::size_t(begin) * std::size_t(w), n = std::size_t(end) * std::size_t(w); i < n;
+                 ++i)
+                plane[i] = normals_[3 * i + std::size_t(component)];
+            for (int y = begin; y < end; ++y) {
+                const float* row = plane.data() + std::size_t(y) * std::size_t(w);
+                const unsigned char* mask = relief_.data() + std::size_t(y) * std::size_t(w);
+                std::fill(sum.begin(), sum.end(), 0.0f);
+                for (int i = -kRadius; i <= kRadius; ++i) {
+                    const float weight = g[i + kRadius];
+                    for (int x = 0; x < w; ++x) {
+                        const int xi = std::max(0, std::min(x + i, w - 1));
+                        sum[std::size_t(x)] += weight * (mask[xi] != 0 ? row[xi] : row[x]);
+                    }
                 }
+                std::copy(sum.begin(), sum.end(),
+                          scratch.begin() + std::ptrdiff_t(std::size_t(y) * std::size_t(w)));
             }
-            std::copy(sum.begin(), sum.end(), scratch.begin() + std::ptrdiff_t(std::size_t(y) * std::size_t(w)));
-        }
+        });
 
-        for (int y = 0; y < h; ++y) {
-            const float* centre = scratch.data() + std::size_t(y) * std::size_t(w);
-            std::fill(sum.begin(), sum.end(), 0.0f);
-            for (int i = -kRadius; i <= kRadius; ++i) {
-                const int yi = std::max(0, std::min(y + i, h - 1));
-                const float weight = g[i + kRadius];
-                const float* row = scratch.data() + std::size_t(yi) * std::size_t(w);
-                const unsigned char* mask = relief_.data() + std::size_t(yi) * std::size_t(w);
+        // The vertical pass reads the rows of the neighbouring bands: it starts once all are across.
+        forRows(h, threads_, [&](int begin, int end) {
+            std::vector<float> sum(static_cast<std::size_t>(w));
+            for (int y = begin; y < end; ++y) {
+                const float* centre = scratch.data() + std::size_t(y) * std::size_t(w);
+                std::fill(sum.begin(), sum.end(), 0.0f);
+                for (int i = -kRadius; i <= kRadius; ++i) {
+                    const int yi = std::max(0, std::min(y + i, h - 1));
+                    const float weight = g[i + kRadius];
+                    const float* row = scratch.data() + std::size_t(yi) * std::size_t(w);
+                    const unsigned char* mask = relief_.data() + std::size_t(yi) * std::size_t(w);
+                    for (int x = 0; x < w; ++x)
+                        sum[std::size_t(x)] += weight * (mask[x] != 0 ? row[x] : centre[x]);
+                }
                 for (int x = 0; x < w; ++x)
-                    sum[std::size_t(x)] += weight * (mask[x] != 0 ? row[x] : centre[x]);
+                    normals_[3 * (std::size_t(y) * std::size_t(w) + std::size_t(x)) + std::size_t(component)] =
+                        sum[std::size_t(x)];
             }
-            for (int x = 0; x < w; ++x)
-                normals_[3 * (std::size_t(y) * std::size_t(w) + std::size_t(x)) + std::size_t(component)] =
-                    sum[std::size_t(x)];
-        }
+        });
         if (progress != nullptr && progress->isCanceled())
             return false;
     }

@@ -63,12 +63,13 @@ Scene randomScene(unsigned seed, float lo, float hi)
     return s;
 }
 
-std::vector<unsigned char> shade(const Scene& s, float brightness, float deepness, bool* result = nullptr)
+std::vector<unsigned char> shade(const Scene& s, float brightness, float deepness, bool* result = nullptr,
+                                 int threads = 1)
 {
     std::vector<unsigned char> out = s.cover;
     ProgressData progress;
     const bool ok = Nurvo::shadeCover(kH, kW, 3, s.mask.data(), s.luminance.data(), s.base.data(), brightness,
-                                      deepness, out.data(), &progress);
+                                      deepness, out.data(), &progress, threads);
     EXPECT_EQ(progress.done(), 2);
     if (result)
         *result = ok;
@@ -252,6 +253,20 @@ TEST(ShadeCoverTest, NothingToNormaliseGivesBlack)
                     EXPECT_EQ(out[3 * i + k], layer) << i;
             }
         }
+    }
+}
+
+// Threads share the rows; the sums stay in pixel order, so every count gives the same bytes,
+// also with more threads than rows.
+TEST(ShadeCoverTest, ThreadCountsGiveTheSameBytes)
+{
+    Scene s = randomScene(77, 20.0f, 230.0f);
+    for (std::size_t i = 0; i < kPixels; i += 7)
+        s.mask[i] = static_cast<unsigned char>(i % 255); // soft values too
+    const std::vector<unsigned char> one = shade(s, 1.1f, 1.7f);
+    for (int threads : {2, 5, 8, kH + 3}) {
+        SCOPED_TRACE(threads);
+        EXPECT_TRUE(shade(s, 1.1f, 1.7f, nullptr, threads) == one);
     }
 }
 
