@@ -12,6 +12,7 @@ namespace Nurvo {
 
 namespace {
 
+using EngineDetail::forRowBands;
 using EngineDetail::forRows;
 
 constexpr int kTaps = 13;
@@ -110,67 +111,70 @@ void SurfaceRelief::computeGradient()
     }
     const unsigned char* relief = relief_.data();
     auto at = [w](int x, int y) { return std::size_t(y) * std::size_t(w) + std::size_t(x); };
-    for (int y = 0; y < h; ++y) {
-        const int up = std::max(y - 1, 0);
-        const int down = std::min(y + 1, h - 1);
-        for (int x = 0; x < w; ++x) {
-            const int left = std::max(x - 1, 0);
-            const int right = std::min(x + 1, w - 1);
-            // As in the smoothing, a sample off the relief stands in with the centre's own
-            // value, so that the background never bends the object's edge.
-            const float own = luminance_[at(x, y)];
-            auto Y = [&](int sx, int sy) {
-                const std::size_t i = at(sx, sy);
-                return relief[i] != 0 ? luminance_[i] : own;
-            };
-            // Sobel, y growing downward
-            const float gx = 2.0f * Y(right, y) + Y(right, down) + Y(right, up) - 2.0f * Y(left, y) - Y(left, down) -
-                             Y(left, up);
-            const float gy = 2.0f * Y(x, down) + Y(right, down) + Y(left, down) - 2.0f * Y(x, up) - Y(right, up) -
-                             Y(left, up);
-            float* n = normals_.data() + 3 * (std::size_t(y) * std::size_t(w) + std::size_t(x));
-            n[0] = gx;
-            n[1] = gy;
-            n[2] = 0.0f;
+    forRows(h, threads_, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const int up = std::max(y - 1, 0);
+            const int down = std::min(y + 1, h - 1);
+            for (int x = 0; x < w; ++x) {
+                const int left = std::max(x - 1, 0);
+                const int right = std::min(x + 1, w - 1);
+                // As in the smoothing, a sample off the relief stands in with the centre's own
+                // value, so that the background never bends the object's edge.
+                const float own = luminance_[at(x, y)];
+                auto Y = [&](int sx, int sy) {
+                    const std::size_t i = at(sx, sy);
+                    return relief[i] != 0 ? luminance_[i] : own;
+                };
+                // Sobel, y growing downward
+                const float gx = 2.0f * Y(right, y) + Y(right, down) + Y(right, up) - 2.0f * Y(left, y) -
+                                 Y(left, down) - Y(left, up);
+                const float gy = 2.0f * Y(x, down) + Y(right, down) + Y(left, down) - 2.0f * Y(x, up) -
+                                 Y(right, up) - Y(left, up);
+                float* n = normals_.data() + 3 * (std::size_t(y) * std::size_t(w) + std::size_t(x));
+                n[0] = gx;
+                n[1] = gy;
+                n[2] = 0.0f;
+            }
         }
-    }
+    });
 }
 
 void SurfaceRelief::tiltTowardLight()
 {
     const float lx = light_[0], ly = light_[1], lz = light_[2];
     const bool spread = greatest_ > least_;
-    for (std::size_t i = 0, count = std::size_t(width_) * std::size_t(height_); i < count; ++i) {
-        float t = spread ? (luminance_[i] - least_) / (greatest_ - least_) : 1.0f;
-        t = std::max(-1.0f, std::min(t, 1.0f));
-        float a = std::pow(t, warping_);
-        // Only unmasked pixels darker than the selection get here (a negative base with a
-        // fractional power); their normals feed nothing, so any finite value serves.
-        if (std::isnan(a))
-            a = 0.0f;
+    forRowBands(height_, width_, threads_, [&](std::size_t first, std::size_t end) {
+        for (std::size_t i = first; i < end; ++i) {
+            float t = spread ? (luminance_[i] - least_) / (greatest_ - least_) : 1.0f;
+            t = std::max(-1.0f, std::min(t, 1.0f));
+            float a = std::pow(t, warping_);
+            // Only unmasked pixels darker than the selection get here (a negative base with a
+            // fractional power); their normals feed nothing, so any finite value serves.
+            if (std::isnan(a))
+                a = 0.0f;
 
-        float* n = normals_.data() + 3 * i;
-        const float gx = n[0], gy = n[1];
-        const float along = gx * lx + gy * ly;
-        float px = gx - along * lx;
-        float py = gy - along * ly;
-        float pz = 0.0f - along * lz;
-        const float length = std::sqrt(px * px + py * py + pz * pz);
-        if (length != 0.0f) {
-            px /= length;
-            py /= length;
-            pz /= length;
-        } else {
-            px = 0.0f;
-            py = 0.0f;
-            pz = 1.0f;
-        }
-        const float across = std::sqrt(1.0f - a * a);
-        n[0] = across * px + a * lx;
-        n[1] = across * py + a * ly;
-        n[2] = across * pz + a * lz;
+            float* n = normals_.data() + 3 * i;
+            const float gx = n[0], gy = n[1];
+            const float along = gx * lx + gy * ly;
+            float px = gx - along * lx;
+            float py = gy - along * ly;
+            float pz = 0.0f - along * lz;
+            const float length = std::sqrt(px * px + py * py + pz * pz);
+            if (length != 0.0f) {
+                px /= length;
+                py /= length;
+                pz /= length;
+            } else {
+                px = 0.0f;
+                py = 0.0f;
+                pz = 1.0f;
+            }
+            const float across = std::sqrt(1.0f - a * a);
+            n[0] = across * px + a * lx;
+            n[1] = across * py + a * ly;
+            n[2] = across * pz + a * lz;
+        }    });
     }
-}
 
 bool SurfaceRelief::smoothNormals(DataStorage::ProgressData* progress)
 {

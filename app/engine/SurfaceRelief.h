@@ -25,7 +25,7 @@ public:
     // A unit vector; the covering's default is (0, 0, 1).
     void setLight(float x, float y, float z);
     void setWarping(float warping) { warping_ = warping; }
-    // Threads of the smoothing and the seed integration; the result does not depend on it.
+    // Threads of the normal stages and the seed integration; the result does not depend on it.
     void setThreads(int threads) { threads_ = threads; }
 
     // All stages with their cancel polls and progress steps: one after each of the four
