@@ -1,8 +1,9 @@
 // One covering as the main window runs it, from initParamData to the committed step: a
 // 4000 x 3000 8-bit photo holding an elliptical object of about 2 megapixels (semi-axes
-// 920 x 692, shaded like a lit sphere), a 512 x 512 texture, default options, 2 worker threads.
-// The goal is 10 s at most. The reference is one read of the photo: getData of the whole plane
-// into interleaved 8-bit B, G, R.
+// 920 x 692, shaded like a lit sphere), a 512 x 512 texture, default options, on 2 and on 8
+// worker threads. The goals are 4 s on 2 threads and 1.5 s on 8; each run reports its seconds
+// per covering, and the 8-thread run its speed-up over the 2-thread one. The reference is one
+// read of the photo: getData of the whole plane into interleaved 8-bit B, G, R.
 #include "common/BenchRatio.h"
 
 #include "datastorage/plane/PlaneDataMovement.h"
@@ -14,7 +15,9 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -73,25 +76,44 @@ const Scene& scene()
     return s;
 }
 
+// Seconds per covering of each thread count run so far.
+std::map<int, double>& secondsByThreads()
+{
+    static std::map<int, double> seconds;
+    return seconds;
+}
+
 void BM_Cover(benchmark::State& state)
 {
     ensureApplication();
+    const int threads = int(state.range(0));
     Editor ed;
-    ed.job.setWorkerThreads(2);
+    ed.job.setWorkerThreads(threads);
     ed.open(planeOf(scene().photo, srgbProfile()));
     ed.select(scene().mask);
     ed.data.texturePlane = planeOf(noiseImage(512, 512, 29), srgbProfile());
     ed.data.recoloredTexture = ed.data.texturePlane;
+    double seconds = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         if (!coverLikeMainWindow(ed, s_palvorineOpt()).committed) {
             state.SkipWithError(ed.job.errorText.toStdString().c_str());
             break;
         }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         ed.data.undo();
         state.ResumeTiming();
     }
-    state.counters["goal_s"] = 10.0;
+    if (state.iterations() == 0)
+        return;
+    seconds /= double(state.iterations());
+    secondsByThreads()[threads] = seconds;
+    state.counters["seconds"] = seconds;
+    state.counters["goal_s"] = threads >= 8 ? 1.5 : 4.0;
+    const auto two = secondsByThreads().find(2);
+    if (threads != 2 && two != secondsByThreads().end())
+        state.counters["speedup_vs_2"] = two->second / seconds;
     state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(kA * kB * 3.14159265));
 }
 
@@ -114,8 +136,10 @@ const bool kRegistered = [] {
     Nurvo::Bench::setReference(kGroup, reference);
     benchmark::RegisterBenchmark(reference.c_str(), BM_ReadPhoto)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((kGroup + "cover_2mp_ellipse").c_str(), BM_Cover)
+        ->Arg(2)
+        ->Arg(8)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(2)
+        ->Iterations(3)
         ->UseRealTime();
     return true;
 }();
