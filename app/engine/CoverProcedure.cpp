@@ -188,15 +188,31 @@ bool coverSelection(const CoverRequest& rq, PixelPlane& result, ProgressData* pr
         std::vector<unsigned char> textureBytes(std::size_t(tw) * std::size_t(th) * 4);
         getData(*rq.texture, RectT<int>(0, 0, tw, th), textureBytes.data(), unsigned(tw) * 4u, *rq.textureFormat);
         std::vector<unsigned char> cover;
-        if (!prepareCover(plan, textureBytes, cover, progress, rq.threads))
-            return false;
-        textureBytes = std::vector<unsigned char>();
-
         SurfaceRelief relief(W, H, luminance.data(), mask.data());
         relief.setLight(options.lightX, options.lightY, options.lightZ);
         relief.setWarping(options.warping);
         relief.setThreads(rq.threads);
-        if (!relief.run(progress))
+        // The cover and the relief need nothing of each other: with threads to spare they are
+        // made at the same time, the relief filling the cores that the synthesis's short
+        // wavefronts leave idle. Each polls the cancel flag; the bytes are those of one thread.
+        bool coverMade = false;
+        bool reliefMade = false;
+        auto makeCover = [&] {
+            coverMade = prepareCover(plan, textureBytes, cover, progress, rq.threads);
+            textureBytes = std::vector<unsigned char>();
+        };
+        if (rq.threads > 1) {
+            EngineDetail::runParallel(2, [&](int id) {
+                if (id == 0)
+                    makeCover();
+                else
+                    reliefMade = relief.run(progress);
+            });
+        } else {
+            makeCover();
+            reliefMade = coverMade && relief.run(progress);
+        }
+        if (!coverMade || !reliefMade)
             return false;
         sampleCover(relief.coordinates(), mask.data(), pixels.data(), W, H, cover, coverSize, options.angle,
                     output.data(), rq.threads);
