@@ -29,6 +29,8 @@ struct CoverRequest
     const DataStorage::PixelFormat* textureFormat = nullptr; // 8-bit B, G, R, A
     const CMM::cProcessing* toWork = nullptr;   // null: plain reads in the work format
     const CMM::cProcessing* fromWork = nullptr;
+    // Threads of each stage; above 1 the cover and the relief are also made side by side.
+    // The bytes do not depend on it.
     int threads = 1;
 };
 
