@@ -22,7 +22,7 @@ int megatileWorker();
 
 // The parallel walk's share of the caller's progress: workers credit fractions of the whole
 // rectangle, which reach the caller's record as steps of a fixed estimate (under a mutex, as
-// two workers report at once).
+// several workers report at once).
 class MegatileCredit
 {
 public:

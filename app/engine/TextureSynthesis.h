@@ -40,8 +40,8 @@ public:
     // The texture must outlive the object; pw <= tw and ph <= th.
     TextureSynthesis(const unsigned char* texture, int tw, int th, int pw, int ph, int ox, int oy, int levels);
 
-    // Threads that lay patches (at least 1); by default 2 on a machine with two cores or
-    // more. One thread lays them row by row; the output does not depend on the count.
+    // Threads that lay patches (at least 1); by default the cores the process may use. One
+    // thread lays them row by row; the output does not depend on the count.
     void setThreads(int threads) { threads_ = threads < 1 ? 1 : threads; }
 
     // Fills the ow x oh output. Polls the cancel flag and steps `progress` (may be null) after
