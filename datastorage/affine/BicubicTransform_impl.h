@@ -9,6 +9,8 @@
 #include "datastorage/affine/AffineFrame_impl.h"
 #include "datastorage/affine/AffineKernels_p.h"
 #include "datastorage/affine/AffineTransform.h"
+#include "datastorage/affine/BicubicRow_p.h"
+#include "datastorage/base/InstructionTraits.h"
 
 namespace Nurvo::DataStorage::AffineDetail {
 
@@ -21,7 +23,8 @@ public:
     static constexpr bool uniformStepsOnce = true;
 
     BicubicMethod(const tAffineTransform<double>& m, const RectT<int>& whole)
-        : m_(m), whole_(whole), f_(scaleFactors(m)), w_(float(whole.x1)), h_(float(whole.y1))
+        : m_(m), whole_(whole), f_(scaleFactors(m)), w_(float(whole.x1)), h_(float(whole.y1)),
+          sse2_(Simd::InstructionTraits::Current() >= Simd::InstructionSetSse2)
     {
     }
 
@@ -169,6 +172,8 @@ private:
     // counts get their own loops (same arithmetic, unrolled).
     void stepped(const RectT<int>& P, int n, T* const* colour)
     {
+        if (sse2_ && n <= 4)
+            return steppedSse2(P, n, colour);
         withChannelCount(n, [&](auto count) { steppedN<decltype(count)::value>(P, n, colour); });
     }
 
@@ -227,11 +232,51 @@ private:
         }
     }
 
+    // The stepped path with up to four channels in the lanes of one register; the same sums as
+    // steppedN, stored by the same rule.
+    void steppedSse2(const RectT<int>& P, int n, T* const* colour)
+    {
+        withChannelCount(n, [&](auto count) { steppedSse2N<decltype(count)::value>(P, n, colour); });
+    }
+
+    template <int N>
+    void steppedSse2N(const RectT<int>& P, int count, T* const* colour)
+    {
+        const int n = N ? N : count;
+        const int gw = grid_.width();
+        const int gh = grid_.height();
+        const std::size_t cells = std::size_t(gw) * std::size_t(gh);
+        lanes_.resize(cells * 4);
+        const T* g = grid_.colour();
+        float* lanes = lanes_.data();
+        for (std::size_t i = 0; i < cells; ++i, g += n, lanes += 4)
+            for (int s = 0; s < 4; ++s)
+                lanes[s] = s < n ? float(g[s]) : 0.0f;
+        const int width = P.width();
+        sums_.resize(std::size_t(width) * 4);
+        const RectT<int>& F = grid_.rect();
+        const SteppedPositions step(m_, P);
+        SteppedRow row{step.baseX, step.baseY, step.colX, step.colY, double(F.x0), double(F.y0),
+                       double(f_.kx), double(f_.ky)};
+        for (int y = P.y0; y < P.y1; ++y, row.x += step.rowX, row.y += step.rowY) {
+            bicubicSteppedRowSse2(lanes_.data(), gw, gh, row, width, sums_.data());
+            const std::size_t at = inTile(P.x0, y);
+            const float* sums = sums_.data();
+            for (int s = 0; s < n; ++s) {
+                T* out = colour[s] + at;
+                for (int x = 0; x < width; ++x)
+                    out[x] = Traits::storeClamped(sums[std::size_t(x) * 4 + std::size_t(s)], true);
+            }
+        }
+    }
+
     tAffineTransform<double> m_;
     RectT<int> whole_;
     ScaleFactors f_;
     float w_, h_;
+    bool sse2_;
     PartGrid<T> grid_;
+    std::vector<float> lanes_, sums_;
 };
 
 } // namespace Nurvo::DataStorage::AffineDetail

@@ -3,9 +3,13 @@
 
 #include "datastorage/affine/AffineTransform.h"
 
+#include "common/ForceScalar.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 using namespace AffineTest;
 
@@ -268,6 +272,87 @@ TEST(BicubicTransformTest, FloatPlanesStayWithinZeroAndOne)
                 }
             }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The planes' fast road against the scalar one, byte for byte: every opaque part of 3 x 3 pixels
+// or more goes through the vector kernel, the edge parts through the per-pixel path.
+struct RoadCase
+{
+    const char* name;
+    Matrix m;
+    RectT<int> rect;
+};
+
+template <class T>
+std::vector<std::vector<T>> colourOf(int w, int h, int channels)
+{
+    std::vector<std::vector<T>> out;
+    for (int k = 0; k < channels; ++k)
+        out.push_back(k % 2 ? noise<T>(w, h, unsigned(k) + 40) : smooth<T>(w, h));
+    if constexpr (std::is_same_v<T, float>) {
+        // Values beyond [0, 1] and hard edges: overshoot on both sides of the clamp.
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if ((x / 7 + y / 3) % 5 == 0)
+                    out[0][std::size_t(y) * std::size_t(w) + std::size_t(x)] = (x & 1) ? 1.75f : -0.5f;
+    } else {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if ((x / 7 + y / 3) % 5 == 0)
+                    out[0][std::size_t(y) * std::size_t(w) + std::size_t(x)] = (x & 1) ? sampleFullScale<T>() : T(0);
+    }
+    return out;
+}
+
+template <class T>
+void expectSameRoads(const std::vector<Channel>& ids, const std::vector<T>& alpha)
+{
+    const int w = 300, h = 230;
+    const PixelPlane source = planeOf<T>(w, h, ids, colourOf<T>(w, h, int(ids.size())), alpha);
+    const RoadCase cases[] = {
+        {"17 degrees", rotation(17, 150, 115), {0, 0, w, h}},
+        {"-45 degrees, odd rectangle", rotation(-45, 140, 120), {3, 5, 298, 201}},
+        {"quarter turn", rotation(90, 150, 115), {0, 0, w, h}},
+        {"enlarged and turned", rotation(8, 100, 90, 0.45), {1, 0, 255, 193}},
+        {"shrunk by 2.3, boxes", rotation(-12, 150, 115, 2.3), {0, 0, 130, 100}},
+        {"shrunk 3 x 1.2", scaling(3.0, 1.2, 4.5, -2.25), {0, 0, 100, 190}},
+        {"half-pixel shift", translation(0.5, 0.5), {0, 0, w, h}},
+        {"identity", Matrix(), {0, 0, w, h}},
+        {"widths 3, 63, 64 and 65", rotation(5, 150, 115), {61, 64, 190, 131}},
+        {"parts of 3 x 3 pixels", rotation(30, 150, 115), {61, 61, 131, 131}},
+    };
+    ChannelSet set;
+    for (const Channel id : ids)
+        set.addChannel(id);
+    for (const RoadCase& c : cases) {
+        PixelPlane fast(set, channelTypeOf<T>(), SizeT<int>(w, h), nullptr);
+        PixelPlane scalar(set, channelTypeOf<T>(), SizeT<int>(w, h), nullptr);
+        ASSERT_TRUE((bicubicTransform<T, PixelPlane, PixelPlane>(source, fast, c.rect, c.m, nullptr, nullptr)));
+        {
+            const Nurvo::Test::ForceScalar scalarRoad(true);
+            ASSERT_TRUE((bicubicTransform<T, PixelPlane, PixelPlane>(source, scalar, c.rect, c.m, nullptr, nullptr)));
+        }
+        for (const Channel id : ids) {
+            const std::vector<T> a = samplesOf<T>(fast, id), b = samplesOf<T>(scalar, id);
+            ASSERT_EQ(0, std::memcmp(a.data(), b.data(), a.size() * sizeof(T))) << c.name << ", channel " << int(id);
+        }
+    }
+}
+
+TEST(BicubicTransformTest, FastAndScalarRoadsOfPlanesGiveTheSameBytes)
+{
+    const std::vector<unsigned char> opaque8(300 * 230, 255);
+    expectSameRoads<unsigned char>({Red, Green, Blue}, {});
+    expectSameRoads<unsigned char>({Gray}, {});
+    expectSameRoads<unsigned char>({Cyan, Magenta, Yellow, Black}, opaque8);
+    expectSameRoads<unsigned short>({Red, Green, Blue}, {});
+    expectSameRoads<unsigned short>({Cyan, Magenta}, {});
+    expectSameRoads<float>({L, A, B}, {});
+    expectSameRoads<float>({Gray}, {});
 }
 
 } // namespace

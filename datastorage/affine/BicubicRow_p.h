@@ -1,0 +1,22 @@
+#pragma once
+
+// The SSE2 inner loop of the bicubic plane's stepped path (opaque parts whose taps all lie
+// inside the grid), beside the scalar loop in BicubicTransform_impl.h.
+namespace Nurvo::DataStorage::AffineDetail {
+
+// One row of stepped positions through a part's grid.
+struct SteppedRow
+{
+    // The first pixel's source position (minus the grid's half pixel) and the step per pixel.
+    double x, y, colX, colY;
+    // The grid's source origin (F.x0, F.y0) and box factors.
+    double originX, originY, kx, ky;
+};
+
+// Sums of `count` pixels of a row over a grid of four floats per grid pixel (the part's
+// colour samples, unused lanes 0), rows gw pixels apart, into four floats per pixel at out.
+// Every lane performs the scalar loop's operations in its order, so both give the same bits.
+// The grid holds at least 4 x 4 pixels.
+void bicubicSteppedRowSse2(const float* grid, int gw, int gh, const SteppedRow& row, int count, float* out);
+
+} // namespace Nurvo::DataStorage::AffineDetail
