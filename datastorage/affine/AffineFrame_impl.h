@@ -9,8 +9,10 @@
 #include "datastorage/affine/AffineSample_p.h"
 #include "datastorage/affine/BoxReducer_impl.h"
 #include "datastorage/channel/DataChannel.h"
+#include "datastorage/channel/OrderedTileWalk.h"
 #include "datastorage/channel/TileDescriptor.h"
 #include "datastorage/pixel/ProgressData.h"
+#include "datastorage/pixel/WorkerThreads.h"
 #include "datastorage/plane/PixelPlane.h"
 
 #include <QtGlobal>
@@ -252,6 +254,142 @@ struct PlanePart
     bool weighted = false;
 };
 
+// The tile parts of a plane transform as the items of an ordered walk: the calling thread
+// decides each part (outside, transparent, uniform), fills what needs no pixels and opens the
+// write cursors of the rest; any thread computes the pixels of an opened part with the method of
+// its slot; the calling thread then finishes the part's tiles and counts its progress.
+template <class T, class Method>
+class PlaneParts final : public OrderedTileWalk::Items
+{
+public:
+    using Traits = SampleTraits<T>;
+
+    PlaneParts(const PixelPlane& source, const PlaneJob<T>& job, const RectT<int>& R, DataChannel* const* colour,
+               DataChannel* alpha, int targetColumns, const Method& method, PartProgress& counter, int threads)
+        : job_(job), R_(R), whole_(source.size()), alpha_(alpha), targetColumns_(targetColumns),
+          across_(tilesAcross(R)), counter_(counter),
+          slots_(std::size_t(OrderedTileWalk::slots(threads)), Slot(method))
+    {
+        std::copy(colour, colour + job.n, colour_);
+        for (Slot& slot : slots_) {
+            for (int k = 0; k < job.n; ++k)
+                slot.cursors.emplace_back(colour_[k], -1, DataChannel::QuickProbe);
+            slot.alphaCursor = DataChannel::TileReadWrite(alpha_, -1, DataChannel::QuickProbe);
+        }
+    }
+
+    bool canceled() const { return canceled_; }
+
+    bool open(long item, int slotIndex) override
+    {
+        // As on one thread, the flag stops the walk once a part has been computed; parts still
+        // open then are finished.
+        if (canceled_ || (opened_ && counter_.canceled())) {
+            canceled_ = true;
+            return false;
+        }
+        const int tx = R_.x0 / TileSide + int(item % across_);
+        const int ty = R_.y0 / TileSide + int(item / across_);
+        const RectT<int> square = tileSquare(tx, ty);
+        const RectT<int> P = square & R_;
+        const int index = ty * targetColumns_ + tx;
+        Slot& slot = slots_[std::size_t(slotIndex)];
+        const RectT<int> partBounds = slot.method.bounds(P);
+        if ((partBounds & whole_).isEmpty()) {
+            counter_.advance(area(P));
+            return false;
+        }
+        const RectT<int> E = slot.method.widen(partBounds);
+        bool opaque = false;
+        if (whole_.contains(E)) {
+            T a = Traits::full;
+            bool uniformAlpha = true;
+            if (job_.alphaInUse)
+                uniformAlpha = job_.sourceAlpha->isMonotone(E, &a);
+            if (uniformAlpha && a == T(0)) {
+                counter_.advance(area(P));
+                return false;
+            }
+            if (uniformAlpha) {
+                opaque = a == Traits::full;
+                if (alpha_)
+                    fillPart(*alpha_, index, P, square, &a);
+            }
+        }
+        if (opaque) {
+            T values[kMaxColour];
+            bool uniform = true;
+            for (int k = 0; k < job_.n && uniform; ++k)
+                uniform = job_.sourceColour[k]->isMonotone(E, &values[k]);
+            if (uniform) {
+                for (int k = 0; k < job_.n; ++k)
+                    fillPart(*colour_[k], index, P, square, &values[k]);
+                counter_.advance(area(P));
+                return false;
+            }
+        }
+        opened_ = true;
+        slot.P = P;
+        slot.E = E;
+        slot.part = PlanePart<T>();
+        slot.part.opaque = opaque;
+        slot.part.weighted = job_.alphaInUse && !opaque;
+        for (int k = 0; k < job_.n; ++k) {
+            slot.cursors[std::size_t(k)].switchTo(index);
+            slot.part.colour[k] = static_cast<T*>(slot.cursors[std::size_t(k)].data());
+        }
+        if (alpha_ && !opaque) {
+            slot.alphaCursor.switchTo(index);
+            slot.part.alpha = static_cast<T*>(slot.alphaCursor.data());
+        }
+        return true;
+    }
+
+    void compute(int slotIndex) override
+    {
+        Slot& slot = slots_[std::size_t(slotIndex)];
+        slot.method.computePart(slot.P, slot.E, job_, slot.part);
+    }
+
+    void close(int slotIndex) override
+    {
+        Slot& slot = slots_[std::size_t(slotIndex)];
+        for (DataChannel::TileReadWrite& cursor : slot.cursors)
+            cursor.done();
+        slot.alphaCursor.done();
+        if (counter_.canceled())
+            canceled_ = true;
+        else
+            counter_.advance(area(slot.P));
+    }
+
+private:
+    struct Slot
+    {
+        explicit Slot(const Method& m) : method(m) {}
+        Method method;
+        RectT<int> P, E;
+        PlanePart<T> part;
+        std::vector<DataChannel::TileReadWrite> cursors;
+        DataChannel::TileReadWrite alphaCursor;
+    };
+
+    const PlaneJob<T>& job_;
+    const RectT<int> R_;
+    const RectT<int> whole_;
+    DataChannel* colour_[kMaxColour] = {};
+    DataChannel* alpha_;
+    const int targetColumns_;
+    const int across_;
+    PartProgress& counter_;
+    std::vector<Slot> slots_;
+    bool opened_ = false;
+    bool canceled_ = false;
+};
+
+// Target tiles per thread below which more threads cost more to start than they save.
+constexpr long kPlaneTilesPerThread = 4;
+
 // Plane frame. Method supplies bounds(R), widen(S) and computePart(P, E, job, part).
 template <class T, class Method>
 bool planeFrame(const PixelPlane& source, PixelPlane& target, const RectT<int>& targetRect,
@@ -321,71 +459,15 @@ bool planeFrame(const PixelPlane& source, PixelPlane& target, const RectT<int>& 
             targetColour[k]->fillRect(R, &job.fill[k]);
         }
     }
-    std::vector<DataChannel::TileReadWrite> cursors;
-    cursors.reserve(std::size_t(job.n));
-    for (int k = 0; k < job.n; ++k)
-        cursors.emplace_back(targetColour[k], -1, DataChannel::QuickProbe);
-    DataChannel::TileReadWrite alphaCursor(targetAlpha, -1, DataChannel::QuickProbe);
-
     const RectT<int> whole(source.size());
     if ((method.bounds(R) & whole).isEmpty())
         return true;
-    for (int ty = R.y0 / TileSide; ty <= (R.y1 - 1) / TileSide; ++ty)
-        for (int tx = R.x0 / TileSide; tx <= (R.x1 - 1) / TileSide; ++tx) {
-            const RectT<int> square = tileSquare(tx, ty);
-            const RectT<int> P = square & R;
-            const int index = ty * target.tilesAcross() + tx;
-            const RectT<int> partBounds = method.bounds(P);
-            if ((partBounds & whole).isEmpty()) {
-                counter.advance(area(P));
-                continue;
-            }
-            const RectT<int> E = method.widen(partBounds);
-            bool opaque = false;
-            if (whole.contains(E)) {
-                T a = Traits::full;
-                bool uniformAlpha = true;
-                if (job.alphaInUse)
-                    uniformAlpha = job.sourceAlpha->isMonotone(E, &a);
-                if (uniformAlpha && a == T(0)) {
-                    counter.advance(area(P));
-                    continue;
-                }
-                if (uniformAlpha) {
-                    opaque = a == Traits::full;
-                    if (targetAlpha)
-                        fillPart(*targetAlpha, index, P, square, &a);
-                }
-            }
-            if (opaque) {
-                T values[kMaxColour];
-                bool uniform = true;
-                for (int k = 0; k < job.n && uniform; ++k)
-                    uniform = job.sourceColour[k]->isMonotone(E, &values[k]);
-                if (uniform) {
-                    for (int k = 0; k < job.n; ++k)
-                        fillPart(*targetColour[k], index, P, square, &values[k]);
-                    counter.advance(area(P));
-                    continue;
-                }
-            }
-            PlanePart<T> part;
-            part.opaque = opaque;
-            part.weighted = job.alphaInUse && !opaque;
-            for (int k = 0; k < job.n; ++k) {
-                cursors[std::size_t(k)].switchTo(index);
-                part.colour[k] = static_cast<T*>(cursors[std::size_t(k)].data());
-            }
-            if (targetAlpha && !opaque) {
-                alphaCursor.switchTo(index);
-                part.alpha = static_cast<T*>(alphaCursor.data());
-            }
-            method.computePart(P, E, job, part);
-            if (counter.canceled())
-                return false;
-            counter.advance(area(P));
-        }
-    return true;
+    const long tiles = tilesOf(R);
+    const int threads = int(std::clamp<long>(tiles / kPlaneTilesPerThread, 1, workerThreads()));
+    PlaneParts<T, Method> parts(source, job, R, targetColour, targetAlpha, target.tilesAcross(), method, counter,
+                                threads);
+    OrderedTileWalk::run(parts, tiles, threads, nullptr);
+    return !parts.canceled();
 }
 
 // The checks every channel template makes before the frame: both channels of T's type and a

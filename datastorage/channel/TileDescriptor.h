@@ -13,6 +13,17 @@ constexpr int TileShift = 6;
 constexpr int TileMask = 63;
 constexpr int TileElements = TileSide * TileSide;
 
+// Tile columns, and tiles in all, that a non-empty rectangle touches.
+inline int tilesAcross(const ::Nurvo::Detail::RectT<int>& r)
+{
+    return (r.x1 - 1) / TileSide - r.x0 / TileSide + 1;
+}
+
+inline long tilesOf(const ::Nurvo::Detail::RectT<int>& r)
+{
+    return static_cast<long>(tilesAcross(r)) * ((r.y1 - 1) / TileSide - r.y0 / TileSide + 1);
+}
+
 // One 64 x 64-element tile of a data channel, without virtual functions. Element (x, y) lies at
 // index y * 64 + x of the buffer. Holders (SmartPtr slots of channels and of the uniform-tile
 // cache) count in refCount; cursors pin with read or write pins, which keep the tile alive after

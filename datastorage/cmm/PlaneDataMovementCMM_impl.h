@@ -136,16 +136,6 @@ struct CopyArea
     RectT<int> d;
 };
 
-inline int tilesAcross(const RectT<int>& r)
-{
-    return (r.x1 - 1) / TileSide - r.x0 / TileSide + 1;
-}
-
-inline long tilesOf(const RectT<int>& r)
-{
-    return static_cast<long>(tilesAcross(r)) * ((r.y1 - 1) / TileSide - r.y0 / TileSide + 1);
-}
-
 inline long destinationTiles(const std::vector<CopyArea>& areas)
 {
     long tiles = 0;

@@ -4,6 +4,7 @@
 
 #include "datastorage/affine/AffineTransform.h"
 #include "datastorage/affine/BoxReducer.h"
+#include "datastorage/pixel/WorkerThreads.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -502,6 +504,110 @@ TEST(AffineTransformTest, DispatcherPicksMethodAndFill)
         EXPECT_EQ(out[0], 1000) << method;
         EXPECT_EQ(out[std::size_t(30) * w + 40], 65535) << method;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The worker thread count for the next transforms, put back at the end of a test.
+class Threads
+{
+public:
+    explicit Threads(int threads) { setWorkerThreads(threads); }
+    ~Threads() { setWorkerThreads(0); }
+    Threads(const Threads&) = delete;
+    Threads& operator=(const Threads&) = delete;
+};
+
+template <class T>
+std::vector<std::vector<T>> planeSamples(const PixelPlane& plane)
+{
+    std::vector<std::vector<T>> out;
+    for (const Channel id : {Red, Green, Blue, Alpha})
+        if (plane.hasChannel(id))
+            out.push_back(samplesOf<T>(plane, id));
+    return out;
+}
+
+// Tile parts computed on several threads give the bytes of one thread, and the progress counts
+// every target pixel once.
+template <class T>
+void expectThreadsAgree(bool sourceAlpha, bool targetAlpha)
+{
+    const int w = 700, h = 520;
+    // Transparent and opaque areas, so that parts of every kind (skipped, uniform, opaque,
+    // alpha-weighted) meet on the walk.
+    std::vector<T> alpha;
+    if (sourceAlpha) {
+        alpha = noise<T>(w, h, 12);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (x < 200)
+                    alpha[std::size_t(y) * w + x] = x < 100 ? T(0) : sampleFullScale<T>();
+    }
+    std::vector<T> flat(std::size_t(w) * h, T(sampleFullScale<T>() / 2));
+    const PixelPlane source = planeOf<T>(w, h, {Red, Green, Blue},
+                                         {smooth<T>(w, h), noise<T>(w, h, 13), flat}, alpha);
+    ChannelSet set{Red, Green, Blue};
+    if (targetAlpha)
+        set.addChannel(Alpha);
+    const struct
+    {
+        const char* name;
+        Matrix m;
+        RectT<int> rect;
+    } cases[] = {
+        {"17 degrees", rotation(17, 350, 260), {0, 0, w, h}},
+        {"shrunk 2.5 and turned, off the tile borders", rotation(-31, 300, 200, 2.5), {13, 7, 611, 450}},
+        {"enlarged, partly outside", rotation(3, 500, 100, 0.6), {0, 40, 690, 520}},
+    };
+    for (const auto& c : cases)
+        for (int method = 0; method < 3; ++method) {
+            SCOPED_TRACE(testing::Message() << kMethodNames[method] << ", " << c.name);
+            std::vector<std::vector<T>> results[2];
+            for (int run = 0; run < 2; ++run) {
+                const Threads threads(run == 0 ? 1 : 6);
+                PixelPlane target(set, channelTypeOf<T>(), SizeT<int>(w, h), nullptr);
+                ProgressData progress;
+                ASSERT_TRUE(runPlaneMethod<T>(method, source, target, c.rect, c.m, &progress));
+                EXPECT_EQ(progress.done(), progress.estimate());
+                results[run] = planeSamples<T>(target);
+            }
+            ASSERT_EQ(results[0].size(), results[1].size());
+            for (std::size_t k = 0; k < results[0].size(); ++k)
+                ASSERT_EQ(0, std::memcmp(results[0][k].data(), results[1][k].data(), results[0][k].size() * sizeof(T)))
+                    << "channel " << k;
+        }
+}
+
+TEST(AffineTransformTest, PlanePartsOnManyThreadsGiveTheBytesOfOne)
+{
+    expectThreadsAgree<unsigned char>(false, false);
+    expectThreadsAgree<unsigned char>(true, true);
+    expectThreadsAgree<unsigned short>(true, false);
+    expectThreadsAgree<float>(false, true);
+}
+
+TEST(AffineTransformTest, CancelOnManyThreadsStopsAfterTheFirstComputedPart)
+{
+    const Threads threads(6);
+    const int w = 700, h = 520;
+    const PixelPlane source = planeOf<unsigned char>(w, h, {Gray}, {noise<unsigned char>(w, h, 3)}, {});
+    PixelPlane whole(ChannelSet{Gray, Alpha}, TypeU8, SizeT<int>(w, h), nullptr);
+    const Matrix m = rotation(5, 350, 260);
+    ASSERT_TRUE(runPlaneMethod<unsigned char>(2, source, whole, {0, 0, w, h}, m, nullptr));
+    PixelPlane target(ChannelSet{Gray, Alpha}, TypeU8, SizeT<int>(w, h), nullptr);
+    ProgressData progress;
+    progress.cancel();
+    EXPECT_FALSE(runPlaneMethod<unsigned char>(2, source, target, {0, 0, w, h}, m, &progress));
+    const std::vector<unsigned char> expected = samplesOf<unsigned char>(whole, Alpha);
+    const std::vector<unsigned char> a = samplesOf<unsigned char>(target, Alpha);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::size_t at = std::size_t(y) * w + x;
+            ASSERT_EQ(a[at], x < 64 && y < 64 ? expected[at] : 0) << x << "," << y;
+        }
 }
 
 } // namespace
