@@ -1,9 +1,11 @@
 // Rotating a 24-megapixel 8-bit RGB plane (6000 x 4000) by 17 degrees about its centre with
 // bilinear and bicubic sampling, in target megapixels per second, against one read of the source
-// (getData of the whole plane into interleaved RGB memory). The same for three 8-bit channels,
-// one transform call each.
+// (getData of the whole plane into interleaved RGB memory). Planes run on one thread and on all
+// the pixel store's worker threads (workerThreads(); taskset limits them). The same for three
+// 8-bit channels, one transform call each.
 #include "common/BenchRatio.h"
 #include "datastorage/affine/AffineTransform.h"
+#include "datastorage/pixel/WorkerThreads.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
 
@@ -77,16 +79,20 @@ void BM_ReadSource(benchmark::State& state)
     setPixels(state);
 }
 
-void BM_Plane(benchmark::State& state, int method)
+// threads 0: all worker threads.
+void BM_Plane(benchmark::State& state, int method, int threads)
 {
     const PixelPlane& source = photoPlane();
     const Nurvo::tAffineTransform<double> m = turn();
+    setWorkerThreads(threads);
     for (auto _ : state) {
         PixelPlane target(kRGB, TypeU8, kSize, nullptr);
         affineTransform(source, target, kWhole, m, method, nullptr);
         benchmark::DoNotOptimize(&target);
     }
+    setWorkerThreads(0);
     setPixels(state);
+    state.counters["threads"] = double(threads > 0 ? threads : workerThreads());
 }
 
 void BM_Channels(benchmark::State& state, int method)
@@ -107,11 +113,13 @@ const bool kRegistered = [] {
     const std::string reference = kGroup + "read_source";
     Nurvo::Bench::setReference(kGroup, reference);
     auto reg = [](const std::string& name, auto fn) {
-        benchmark::RegisterBenchmark((kGroup + name).c_str(), fn)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((kGroup + name).c_str(), fn)->Unit(benchmark::kMillisecond)->UseRealTime();
     };
     reg("read_source", BM_ReadSource);
-    reg("plane_rgb_bilinear_17deg", [](benchmark::State& s) { BM_Plane(s, 1); });
-    reg("plane_rgb_bicubic_17deg", [](benchmark::State& s) { BM_Plane(s, 2); });
+    reg("plane_rgb_bilinear_17deg_1thread", [](benchmark::State& s) { BM_Plane(s, 1, 1); });
+    reg("plane_rgb_bilinear_17deg_allthreads", [](benchmark::State& s) { BM_Plane(s, 1, 0); });
+    reg("plane_rgb_bicubic_17deg_1thread", [](benchmark::State& s) { BM_Plane(s, 2, 1); });
+    reg("plane_rgb_bicubic_17deg_allthreads", [](benchmark::State& s) { BM_Plane(s, 2, 0); });
     reg("channels_x3_bilinear_17deg", [](benchmark::State& s) { BM_Channels(s, 1); });
     reg("channels_x3_bicubic_17deg", [](benchmark::State& s) { BM_Channels(s, 2); });
     return true;
