@@ -11,12 +11,16 @@ struct SteppedRow
     double x, y, colX, colY;
     // The grid's source origin (F.x0, F.y0) and box factors.
     double originX, originY, kx, ky;
+    // The sample type's full value; integer: results are rounded as the integer types store them.
+    float full;
+    bool integer;
 };
 
-// Sums of `count` pixels of a row over a grid of four floats per grid pixel (the part's
-// colour samples, unused lanes 0), rows gw pixels apart, into four floats per pixel at out.
-// Every lane performs the scalar loop's operations in its order, so both give the same bits.
-// The grid holds at least 4 x 4 pixels.
-void bicubicSteppedRowSse2(const float* grid, int gw, int gh, const SteppedRow& row, int count, float* out);
+// Results of `count` pixels of a row over a grid of four floats per grid pixel (the part's
+// colour samples, unused lanes 0), rows gw pixels apart, four per pixel at out: each sum
+// clamped into [0, full] (NaN gives 0), then for integer types rounded half up to an int32,
+// else kept as a float, as SampleTraits stores them. Every lane performs the scalar loop's
+// operations in its order, so both give the same bits. The grid holds at least 4 x 4 pixels.
+void bicubicSteppedRowSse2(const float* grid, int gw, int gh, const SteppedRow& row, int count, void* out);
 
 } // namespace Nurvo::DataStorage::AffineDetail

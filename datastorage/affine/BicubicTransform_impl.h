@@ -12,6 +12,9 @@
 #include "datastorage/affine/BicubicRow_p.h"
 #include "datastorage/base/InstructionTraits.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace Nurvo::DataStorage::AffineDetail {
 
 template <class T>
@@ -233,7 +236,7 @@ private:
     }
 
     // The stepped path with up to four channels in the lanes of one register; the same sums as
-    // steppedN, stored by the same rule.
+    // steppedN, rounded and clamped by the same rule.
     void steppedSse2(const RectT<int>& P, int n, T* const* colour)
     {
         withChannelCount(n, [&](auto count) { steppedSse2N<decltype(count)::value>(P, n, colour); });
@@ -249,24 +252,37 @@ private:
         lanes_.resize(cells * 4);
         const T* g = grid_.colour();
         float* lanes = lanes_.data();
-        for (std::size_t i = 0; i < cells; ++i, g += n, lanes += 4)
-            for (int s = 0; s < 4; ++s)
-                lanes[s] = s < n ? float(g[s]) : 0.0f;
+        for (std::size_t i = 0; i < cells; ++i, g += n, lanes += 4) {
+            const float pixel[4] = {float(g[0]), n > 1 ? float(g[1]) : 0.0f, n > 2 ? float(g[2]) : 0.0f,
+                                    n > 3 ? float(g[3]) : 0.0f};
+            std::memcpy(lanes, pixel, sizeof pixel);
+        }
         const int width = P.width();
-        sums_.resize(std::size_t(width) * 4);
+        results_.resize(std::size_t(width) * 4);
         const RectT<int>& F = grid_.rect();
         const SteppedPositions step(m_, P);
         SteppedRow row{step.baseX, step.baseY, step.colX, step.colY, double(F.x0), double(F.y0),
-                       double(f_.kx), double(f_.ky)};
+                       double(f_.kx), double(f_.ky), float(Traits::full), !Traits::isFloat};
         for (int y = P.y0; y < P.y1; ++y, row.x += step.rowX, row.y += step.rowY) {
-            bicubicSteppedRowSse2(lanes_.data(), gw, gh, row, width, sums_.data());
+            bicubicSteppedRowSse2(lanes_.data(), gw, gh, row, width, results_.data());
             const std::size_t at = inTile(P.x0, y);
-            const float* sums = sums_.data();
             for (int s = 0; s < n; ++s) {
                 T* out = colour[s] + at;
                 for (int x = 0; x < width; ++x)
-                    out[x] = Traits::storeClamped(sums[std::size_t(x) * 4 + std::size_t(s)], true);
+                    out[x] = stored(results_[std::size_t(x) * 4 + std::size_t(s)]);
             }
+        }
+    }
+
+    // A result of the kernel: an int32 holding the integer sample, or a float's bits.
+    static T stored(std::uint32_t bits)
+    {
+        if constexpr (Traits::isFloat) {
+            float v;
+            std::memcpy(&v, &bits, sizeof v);
+            return v;
+        } else {
+            return T(bits);
         }
     }
 
@@ -276,7 +292,8 @@ private:
     float w_, h_;
     bool sse2_;
     PartGrid<T> grid_;
-    std::vector<float> lanes_, sums_;
+    std::vector<float> lanes_;
+    std::vector<std::uint32_t> results_;
 };
 
 } // namespace Nurvo::DataStorage::AffineDetail

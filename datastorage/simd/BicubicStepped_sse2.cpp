@@ -7,8 +7,9 @@
 
 // The stepped bicubic row with the colour channels of a pixel in the lanes of one register: the
 // 16 taps add in the scalar order (rows, then columns), each a product of the sample and
-// wx[j] * wy[i], and the kernel weights of a fraction are Keys' two polynomials in the scalar
-// forms, so every lane rounds exactly as the scalar loop does.
+// wx[j] * wy[i], the kernel weights of a fraction are Keys' two polynomials in the scalar forms
+// and the results are stored by the scalar rule, so every lane rounds exactly as the scalar loop
+// does.
 namespace Nurvo::DataStorage::AffineDetail {
 
 namespace {
@@ -44,7 +45,8 @@ struct Taps
 
 // Divide: the box factors are not both 1 (a division by 1 changes nothing, so it is left out).
 template <bool Divide>
-[[gnu::always_inline]] inline Taps locate(__m128d p, __m128d origin, __m128d k, const float* grid, int gw, int gh, std::ptrdiff_t rowStride)
+[[gnu::always_inline]] inline Taps locate(__m128d p, __m128d origin, __m128d k, const float* grid, int gw, int gh,
+                                          std::ptrdiff_t rowStride)
 {
     // Lanes gx, gy: float((p - origin) / k).
     const __m128d d = _mm_sub_pd(p, origin);
@@ -87,14 +89,28 @@ template <int Pixels>
     addTapRow<3, Pixels>(taps, 3 * rowStride, acc);
 }
 
-template <bool Divide>
-void steppedRow(const float* grid, int gw, int gh, const SteppedRow& row, int count, float* out)
+// The stored form of four sums: clamped into [0, full], NaN to 0; for integer types + 0.5 and
+// truncated.
+template <bool Integer>
+[[gnu::always_inline]] inline void store(__m128 sum, __m128 full, void* out)
+{
+    const __m128 clamped = _mm_and_ps(_mm_cmpge_ps(sum, _mm_setzero_ps()), _mm_min_ps(sum, full));
+    if (Integer)
+        _mm_storeu_si128(static_cast<__m128i*>(out), _mm_cvttps_epi32(_mm_add_ps(clamped, _mm_set1_ps(0.5f))));
+    else
+        _mm_storeu_ps(static_cast<float*>(out), clamped);
+}
+
+template <bool Divide, bool Integer>
+void steppedRow(const float* grid, int gw, int gh, const SteppedRow& row, int count, void* results)
 {
     const std::ptrdiff_t rowStride = std::ptrdiff_t(gw) * 4;
     const __m128d step = _mm_set_pd(row.colY, row.colX);
     const __m128d origin = _mm_set_pd(row.originY, row.originX);
     const __m128d k = _mm_set_pd(row.ky, row.kx);
+    const __m128 full = _mm_set1_ps(row.full);
     __m128d p = _mm_set_pd(row.y, row.x);
+    float* out = static_cast<float*>(results);
     int i = 0;
     for (; i + 2 <= count; i += 2, out += 8) {
         Taps taps[2];
@@ -104,25 +120,26 @@ void steppedRow(const float* grid, int gw, int gh, const SteppedRow& row, int co
         p = _mm_add_pd(p, step);
         __m128 acc[2] = {_mm_setzero_ps(), _mm_setzero_ps()};
         accumulate<2>(taps, rowStride, acc);
-        _mm_storeu_ps(out, acc[0]);
-        _mm_storeu_ps(out + 4, acc[1]);
+        store<Integer>(acc[0], full, out);
+        store<Integer>(acc[1], full, out + 4);
     }
     if (i < count) {
         const Taps taps = locate<Divide>(p, origin, k, grid, gw, gh, rowStride);
         __m128 acc = _mm_setzero_ps();
         accumulate<1>(&taps, rowStride, &acc);
-        _mm_storeu_ps(out, acc);
+        store<Integer>(acc, full, out);
     }
 }
 
 } // namespace
 
-void bicubicSteppedRowSse2(const float* grid, int gw, int gh, const SteppedRow& row, int count, float* out)
+void bicubicSteppedRowSse2(const float* grid, int gw, int gh, const SteppedRow& row, int count, void* out)
 {
-    if (row.kx == 1.0 && row.ky == 1.0)
-        steppedRow<false>(grid, gw, gh, row, count, out);
+    const bool divide = row.kx != 1.0 || row.ky != 1.0;
+    if (row.integer)
+        (divide ? steppedRow<true, true> : steppedRow<false, true>)(grid, gw, gh, row, count, out);
     else
-        steppedRow<true>(grid, gw, gh, row, count, out);
+        (divide ? steppedRow<true, false> : steppedRow<false, false>)(grid, gw, gh, row, count, out);
 }
 
 } // namespace Nurvo::DataStorage::AffineDetail
