@@ -266,10 +266,12 @@ private:
         for (int y = P.y0; y < P.y1; ++y, row.x += step.rowX, row.y += step.rowY) {
             bicubicSteppedRowSse2(lanes_.data(), gw, gh, row, width, results_.data());
             const std::size_t at = inTile(P.x0, y);
+            // Held in a local: 8-bit stores may alias the vector's own pointer.
+            const std::uint32_t* results = results_.data();
             for (int s = 0; s < n; ++s) {
                 T* out = colour[s] + at;
                 for (int x = 0; x < width; ++x)
-                    out[x] = stored(results_[std::size_t(x) * 4 + std::size_t(s)]);
+                    out[x] = stored(results[std::size_t(x) * 4 + std::size_t(s)]);
             }
         }
     }
