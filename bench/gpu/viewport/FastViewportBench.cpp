@@ -1,5 +1,5 @@
 // Frames of the fast viewport showing a 12-megapixel RGBA 8-bit image in a 1600 x 1000 window:
-// the first complete display, pans at zoom 0.25, 1 and 4 (tiles uploaded as they come into
+// the first complete display, pans at zoom 0.25, 0.5, 1, 2 and 4 (tiles uploaded as they come into
 // view) and the partial repaint of one 256 x 256 region. Each frame is timed from the start of
 // OnPaintGPU to glFinish; the reference, in the same run, is one plain glTexSubImage2D upload of
 // 1600 x 1000 pixels plus one textured quad. The whole cycle from the update request to Qt's
@@ -234,7 +234,9 @@ const bool kRegistered = [] {
         ->Iterations(3);
     benchmark::RegisterBenchmark((kGroup + "Pan").c_str(), BM_Pan)
         ->Arg(25)
+        ->Arg(50)
         ->Arg(100)
+        ->Arg(200)
         ->Arg(400)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime();
