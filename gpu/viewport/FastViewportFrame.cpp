@@ -163,8 +163,11 @@ void FastViewport::OnPaintGPU()
         return;
     }
 
+    // A dirty area that covers the whole view (as every pan makes it) masks nothing: the depth
+    // clear and the mask's own pass would only cost fill rate.
+    const bool masked = !(full && clear) && (dirty & view).area() != view.width() * view.height();
     sPartialDrawMask sourceMask, decorationMask;
-    if (!(full && clear)) {
+    if (masked) {
         sourceMask.Init(dirty);
         for (sDrawItem& e : m_sourceDraw)
             if (e.clipper == nullptr) {

@@ -1,6 +1,6 @@
 // The viewport on the test X server's Mesa, checked by reading its frame back: the main plane at
 // each zoom and sample type, every draw effect against a double-precision model of its combiner
-// set-up, clippers, partial repaints of the retained frame, the capability test and the
+// set-up, clippers, partial repaints of the retained frame, pans, the capability test and the
 // monitor profile.
 #include "common/MessageCapture.h"
 #include "gpu/GPUTestWidget.h"
@@ -613,6 +613,59 @@ TEST_F(FastViewportGLTest, PartialRepaintRedrawsOnlyWhatChanged)
             }
         }
         v->Disconnect(pyramid.get());
+    }
+}
+
+// A pan moves every tile, so its frame redraws the whole view: the scribble on the retained
+// frame goes, and every pixel is the one a viewport showing that view from scratch draws.
+TEST_F(FastViewportGLTest, PanFramesMatchAFreshDisplayOfTheView)
+{
+    struct Case
+    {
+        const char* name;
+        double zoom;
+        PointT<int> step;  // screen pixels per pan
+    };
+    const Case cases[] = {
+        {"zoom 0.5, across", 0.5, {64, 0}},
+        {"zoom 1, across", 1, {64, 0}},
+        {"zoom 1, diagonally by odd amounts", 1, {-37, 45}},
+        {"zoom 2, down", 2, {0, 64}},
+    };
+    const QImage source = MakeImage(2000, 1400, true);
+    auto pyramid = PyramidFrom(source, v->MonitorProfile());
+    const DisconnectAllAtExit guard{v.get()};
+    const RectT<int> view(0, 0, v->width(), v->height());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        v->DisconnectAll();
+        v->Connect(pyramid.get(), {}, DataView::MainPlane, 1.0f);
+        PointT<double> pivot(1000, 700);
+        v->SetImagePivotScale(pivot, {c.zoom, c.zoom}, false);
+        Settle();
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const RectT<int> scribble(300, 200, 340, 240);
+            Scribble(scribble);
+            // Back and forth, so that the view never reaches the image's edge.
+            const int sign = i % 2 == 0 ? 1 : -1;
+            pivot = PointT<double>(pivot.x + sign * c.step.x / c.zoom, pivot.y + sign * c.step.y / c.zoom);
+            const PointT<double> from = v->View().Offset();
+            v->SetImagePivot(pivot, false);
+            Settle();
+            const PointT<double> to = v->View().Offset();
+            ASSERT_EQ(PointT<double>(to.x - from.x, to.y - from.y), PointT<double>(sign * c.step.x, sign * c.step.y));
+            const QImage panned = Retained();
+            ASSERT_NE(panned.pixel(scribble.x0 + 5, scribble.y0 + 5), qRgb(255, 0, 255));
+
+            v->DisconnectAll();
+            v->Connect(pyramid.get(), {}, DataView::MainPlane, 1.0f);
+            v->SetImagePivotScale(pivot, {c.zoom, c.zoom}, false);
+            Settle();
+            const QImage fresh = Retained();
+            ASSERT_EQ(v->Image2Viewport(RectT<int>(0, 0, 2000, 1400)) & view, view);
+            EXPECT_EQ(Mismatches(panned, view, [&](int x, int y) { return fresh.pixel(x, y); }, 0), 0);
+        }
     }
 }
 
