@@ -3,8 +3,10 @@
 // view) and the partial repaint of one 256 x 256 region. Each frame is timed from the start of
 // OnPaintGPU to glFinish; the reference, in the same run, is one plain glTexSubImage2D upload of
 // 1600 x 1000 pixels plus one textured quad. The whole cycle from the update request to Qt's
-// frameSwapped (composition and the X server's copy) is reported beside as "cycle_ms". Run
-// under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1, as the display tests are.
+// frameSwapped (composition and the X server's copy) is reported beside as "cycle_ms"; the CPU
+// column of the pans counts every thread of the process, the renderer's included, which a busy
+// machine disturbs less than the wall time. Run under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1, as
+// the display tests are.
 #include "common/BenchRatio.h"
 #include "gpu/BenchViewport.h"
 
@@ -239,6 +241,7 @@ const bool kRegistered = [] {
         ->Arg(200)
         ->Arg(400)
         ->Unit(benchmark::kMillisecond)
+        ->MeasureProcessCPUTime()
         ->UseManualTime();
     benchmark::RegisterBenchmark((kGroup + "PartialRepaint").c_str(), BM_PartialRepaint)
         ->Unit(benchmark::kMillisecond)
