@@ -52,4 +52,17 @@ struct tExtras
     }
 };
 
+// The planes of a planar kernel's call, typed: colour k in at s[k], out at d[k].
+template <class T>
+struct tPlanes
+{
+    tPlanes(const uint8_t* const* in, void* const* out)
+        : s{in[0], in[1], in[2]}, d{static_cast<T*>(out[0]), static_cast<T*>(out[1]), static_cast<T*>(out[2])}
+    {
+    }
+
+    const uint8_t* s[3];
+    T* d[3];
+};
+
 } // namespace Nurvo::CMM::RoadDetail

@@ -32,6 +32,11 @@ bool TetrahedralLink(const cXForm& xform, int outputs, bool& preCurves)
 
 cFastRoad::~cFastRoad() = default;
 
+cFastRoad::PlanarKernel cFastRoad::PlanarKernelFor(ePack, bool) const
+{
+    return nullptr;
+}
+
 std::unique_ptr<const cFastRoad> cFastRoad::Build(const cXForm& xform)
 {
     const cColorFormat in(xform.InputFormat());

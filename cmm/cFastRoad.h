@@ -40,6 +40,9 @@ public:
     // one whole pixel before the next.
     using Kernel = void (*)(const cFastRoad& road, const sRoadLayout& layout, const uint8_t* source,
                             void* destination, int count);
+    // Converts count pixels held one colour per plane: in[k] is input colour k, out[k] output
+    // colour k, both in working order, sample i of every plane being pixel i. No extras.
+    using PlanarKernel = void (*)(const cFastRoad& road, const uint8_t* const* in, void* const* out, int count);
 
     virtual ~cFastRoad();
 
@@ -49,6 +52,9 @@ public:
     // The row kernel for a pack rule, the SSE2 copy when sse2 is set and the road has one; null
     // when the road was not prepared for that rule.
     virtual Kernel KernelFor(ePack pack, bool sse2) const = 0;
+    // The planar kernel for three colours in and out, on the same terms; null where the road has
+    // none (a caller then interleaves the planes for KernelFor's kernel).
+    virtual PlanarKernel PlanarKernelFor(ePack pack, bool sse2) const;
 };
 
 } // namespace Nurvo::CMM

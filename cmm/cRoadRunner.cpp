@@ -46,8 +46,11 @@ cRoadRunner::cRoadRunner(const cXForm* xform, bool storeLab)
     m_layout = LayoutOf(cColorFormat(xform->InputFormat()), cColorFormat(xform->OutputFormat()), storeLab);
     const bool sse2 = DataStorage::Simd::InstructionTraits::Current() >= DataStorage::Simd::InstructionSetSse2;
     m_kernel = road->KernelFor(m_layout.pack, sse2);
-    if (m_kernel)
-        m_road = road;
+    if (!m_kernel)
+        return;
+    m_road = road;
+    if (m_layout.inStep == 3 && m_layout.outStep == 3 && m_layout.outChannels == 3 && m_layout.extras == 0)
+        m_planar = road->PlanarKernelFor(m_layout.pack, sse2);
 }
 
 } // namespace Nurvo::CMM

@@ -23,9 +23,24 @@ public:
             m_kernel(*m_road, m_layout, static_cast<const uint8_t*>(source), destination, count);
     }
 
+    // True when Run's pixels (three colours, no extras) may also come as planes.
+    bool HasPlanar() const { return m_planar != nullptr; }
+    // Run over planes, given one per sample of the pixel in memory order (inPlanes[i] holds the
+    // samples Run reads at offset i of each pixel, outPlanes[i] those it writes there); the same
+    // results. Only when HasPlanar().
+    void RunPlanar(const uint8_t* const* inPlanes, void* const* outPlanes, int count) const
+    {
+        if (count <= 0)
+            return;
+        const uint8_t* const in[3] = {inPlanes[m_layout.in[0]], inPlanes[m_layout.in[1]], inPlanes[m_layout.in[2]]};
+        void* const out[3] = {outPlanes[m_layout.out[0]], outPlanes[m_layout.out[1]], outPlanes[m_layout.out[2]]};
+        m_planar(*m_road, in, out, count);
+    }
+
 private:
     const cFastRoad* m_road = nullptr;
     cFastRoad::Kernel m_kernel = nullptr;
+    cFastRoad::PlanarKernel m_planar = nullptr;
     sRoadLayout m_layout;
 };
 

@@ -57,6 +57,28 @@ cFastRoad::Kernel cShaperRoad8::KernelFor(ePack pack, bool sse2) const
     return nullptr;
 }
 
+cFastRoad::PlanarKernel cShaperRoad8::PlanarKernelFor(ePack pack, bool sse2) const
+{
+    if (pack == ePack::U8 && !m_out8.empty())
+        return sse2 ? &PlanarSse2<uint8_t> : &PlanarScalar<uint8_t>;
+    if (pack == ePack::U16 && !m_out16.empty())
+        return sse2 ? &PlanarSse2<uint16_t> : &PlanarScalar<uint16_t>;
+    return nullptr;
+}
+
+template <class T>
+inline void cShaperRoad8::Convert(const tView<T>& view, unsigned r, unsigned g, unsigned b, T* out)
+{
+    const sProducts& a = view.products[0][r];
+    const sProducts& p = view.products[1][g];
+    const sProducts& c = view.products[2][b];
+    for (int i = 0; i < 3; ++i) {
+        const uint32_t hi = a.hi[i] + p.hi[i] + c.hi[i];
+        const uint32_t lo = a.lo[i] + p.lo[i] + c.lo[i] + 0x8000u;
+        out[i] = view.out[i * kResults + ClampRow(int32_t(hi + (lo >> 16)))];
+    }
+}
+
 template <class T>
 void cShaperRoad8::RunScalar(const cFastRoad& road, const sRoadLayout& layout, const uint8_t* s, void* destination,
                              int count)
@@ -66,19 +88,25 @@ void cShaperRoad8::RunScalar(const cFastRoad& road, const sRoadLayout& layout, c
     T* d = static_cast<T*>(destination);
     RoadDetail::tExtras<T> extras;
     for (int p = 0; p < count; ++p, s += l.inStep, d += l.outStep) {
-        const sProducts& a = view.products[0][s[l.in[0]]];
-        const sProducts& b = view.products[1][s[l.in[1]]];
-        const sProducts& c = view.products[2][s[l.in[2]]];
         T out[3];
-        for (int i = 0; i < 3; ++i) {
-            const uint32_t hi = a.hi[i] + b.hi[i] + c.hi[i];
-            const uint32_t lo = a.lo[i] + b.lo[i] + c.lo[i] + 0x8000u;
-            out[i] = view.out[i * kResults + ClampRow(int32_t(hi + (lo >> 16)))];
-        }
+        Convert(view, s[l.in[0]], s[l.in[1]], s[l.in[2]], out);
         extras.Read(l, s);
         for (int i = 0; i < 3; ++i)
             d[l.out[i]] = out[i];
         extras.Write(l, d);
+    }
+}
+
+template <class T>
+void cShaperRoad8::PlanarScalar(const cFastRoad& road, const uint8_t* const* in, void* const* out, int count)
+{
+    const tView<T> view = static_cast<const cShaperRoad8&>(road).View<T>();
+    const RoadDetail::tPlanes<T> planes(in, out);
+    for (int p = 0; p < count; ++p) {
+        T o[3];
+        Convert(view, planes.s[0][p], planes.s[1][p], planes.s[2][p], o);
+        for (int i = 0; i < 3; ++i)
+            planes.d[i][p] = o[i];
     }
 }
 

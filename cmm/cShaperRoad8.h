@@ -22,6 +22,7 @@ public:
     cShaperRoad8(const cMatrixShaper& shaper, bool out16);
 
     Kernel KernelFor(ePack pack, bool sse2) const override;
+    PlanarKernel PlanarKernelFor(ePack pack, bool sse2) const override;
 
 private:
     // Lane i is output row i; lane 3 stays 0.
@@ -43,12 +44,20 @@ private:
     template <class T>
     tView<T> View() const;
 
+    // One pixel of codes (r, g, b): the three output samples.
+    template <class T>
+    static void Convert(const tView<T>& view, unsigned r, unsigned g, unsigned b, T* out);
+
     template <class T>
     static void RunScalar(const cFastRoad& road, const sRoadLayout& layout, const uint8_t* source,
                           void* destination, int count);
     template <class T>
     static void RunSse2(const cFastRoad& road, const sRoadLayout& layout, const uint8_t* source,
                         void* destination, int count);
+    template <class T>
+    static void PlanarScalar(const cFastRoad& road, const uint8_t* const* in, void* const* out, int count);
+    template <class T>
+    static void PlanarSse2(const cFastRoad& road, const uint8_t* const* in, void* const* out, int count);
 
     sProducts m_products[3][256];
     std::vector<uint8_t> m_out8;   // channel i at i * 65536

@@ -92,9 +92,37 @@ struct sRunners
     cRoadRunner runner[4];
 };
 
+// The runner's planar form over count RGB pixels of source (interleaved), split into planes and
+// the result interleaved again. Two calls, the second over the last three pixels, so that both
+// the four-pixel steps and the single pixels at the end of a run are taken.
+template <class T>
+void RunAsPlanes(const cRoadRunner& runner, const uint8_t* source, int count, T* result)
+{
+    const size_t n = size_t(count);
+    std::vector<uint8_t> in(3 * n);
+    std::vector<T> out(3 * n, T(0xA5A5));
+    for (size_t p = 0; p < n; ++p)
+        for (size_t i = 0; i < 3; ++i)
+            in[i * n + p] = source[p * 3 + i];
+    for (const int from : {0, count - 3}) {
+        const int until = from == 0 ? count - 3 : count;
+        const uint8_t* inPlanes[3];
+        void* outPlanes[3];
+        for (size_t i = 0; i < 3; ++i) {
+            inPlanes[i] = in.data() + i * n + size_t(from);
+            outPlanes[i] = out.data() + i * n + size_t(from);
+        }
+        runner.RunPlanar(inPlanes, outPlanes, until - from);
+    }
+    for (size_t p = 0; p < n; ++p)
+        for (size_t i = 0; i < 3; ++i)
+            result[p * 3 + i] = out[i * n + p];
+}
+
 // Every 8-bit input (2^24 RGB codes, or 256 grey ones) through the roads of xform8 (8-bit
 // output) and xform16 (the same transform with 16-bit output) against the reference words of
-// xform8's routine; the first mismatch, or an empty string.
+// xform8's routine, on the planar kernels too where the roads have them; the first mismatch, or
+// an empty string.
 std::string CompareEveryInput(const cXForm& xform8, const sRunners& runners8, const sRunners& runners16)
 {
     const int inChannels = cColorFormat(xform8.InputFormat()).Channels();
@@ -143,18 +171,30 @@ std::string CompareEveryInput(const cXForm& xform8, const sRunners& runners8, co
                     + std::to_string(source[pixel * size_t(inChannels) + size_t(inChannels - 1)])
                     + "): " + std::to_string(got) + " instead of " + std::to_string(want);
             };
-            for (int r = 0; r < 4; ++r) {
+            for (int r = 0; r < 8; ++r) {
+                const bool planar = r >= 4;
+                const cRoadRunner& runner8 = runners8.runner[r % 4];
+                const cRoadRunner& runner16 = runners16.runner[r % 4];
+                if (planar && !runner8.HasPlanar())
+                    continue;
+                const std::string name = std::string(planar ? "planar " : "") + sRunners::kNames[r % 4];
+                const int expect = (r % 4) / 2;
                 std::fill(got8.begin(), got8.end(), uint8_t(0xA5));
-                runners8.runner[r].Run(source.data(), got8.data(), blockPixels);
-                const auto miss8 = std::mismatch(got8.begin(), got8.end(), expected8[r / 2].begin());
+                if (planar)
+                    RunAsPlanes(runner8, source.data(), blockPixels, got8.data());
+                else
+                    runner8.Run(source.data(), got8.data(), blockPixels);
+                const auto miss8 = std::mismatch(got8.begin(), got8.end(), expected8[expect].begin());
                 if (miss8.first != got8.end())
-                    return report(sRunners::kNames[r], 8, size_t(miss8.first - got8.begin()), *miss8.first,
-                                  *miss8.second);
+                    return report(name.c_str(), 8, size_t(miss8.first - got8.begin()), *miss8.first, *miss8.second);
                 std::fill(got16.begin(), got16.end(), uint16_t(0xA5A5));
-                runners16.runner[r].Run(source.data(), got16.data(), blockPixels);
-                const auto miss16 = std::mismatch(got16.begin(), got16.end(), expected16[r / 2].begin());
+                if (planar)
+                    RunAsPlanes(runner16, source.data(), blockPixels, got16.data());
+                else
+                    runner16.Run(source.data(), got16.data(), blockPixels);
+                const auto miss16 = std::mismatch(got16.begin(), got16.end(), expected16[expect].begin());
                 if (miss16.first != got16.end())
-                    return report(sRunners::kNames[r], 16, size_t(miss16.first - got16.begin()), *miss16.first,
+                    return report(name.c_str(), 16, size_t(miss16.first - got16.begin()), *miss16.first,
                                   *miss16.second);
             }
         }
@@ -213,6 +253,12 @@ void CheckPair(const sPair& pair, RoadOf roadOf)
                 ASSERT_TRUE(r);
             for (const cRoadRunner& r : runners16.runner)
                 ASSERT_TRUE(r);
+            // Three colours in and out without extras: the matrix-shaper road also converts planes.
+            const bool planes = expected == eRoad::Shaper;
+            for (int r = 0; r < 4; ++r) {
+                EXPECT_EQ(runners.runner[r].HasPlanar(), planes) << sRunners::kNames[r];
+                EXPECT_EQ(runners16.runner[r].HasPlanar(), planes) << sRunners::kNames[r];
+            }
             // The switch picks the scalar copy; SSE2 where the road has one.
             const bool lab = cColorFormat(pair.outputFormat).ColorSpace() == CMMColorSpaceLab;
             const cFastRoad* road = xform.FastRoad();
