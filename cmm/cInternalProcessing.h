@@ -19,6 +19,7 @@ public:
     ~cInternalProcessing() override;
 
     void Do(const void* source, void* destination, int count) const override;
+    const cRoadRunner* Road() const override { return m_road ? &m_road : nullptr; }
 
 private:
     cRoadRunner m_road;

@@ -19,6 +19,11 @@ cProcessing::~cProcessing()
     m_shared.reset();
 }
 
+const cRoadRunner* cProcessing::Road() const
+{
+    return nullptr;
+}
+
 const cXForm* cProcessing::XForm() const
 {
     return m_borrowed ? m_borrowed : m_shared.get();

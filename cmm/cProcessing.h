@@ -5,6 +5,7 @@
 
 namespace Nurvo::CMM {
 
+class cRoadRunner;
 class cXForm;
 
 // A pixel processor: runs a transform over a buffer of interleaved pixels (unpack into the
@@ -26,6 +27,9 @@ public:
 
     // Converts count pixels; nothing for count <= 0.
     virtual void Do(const void* source, void* destination, int count) const = 0;
+
+    // The transform's fast road as Do runs it, null when Do takes the routine instead.
+    virtual const cRoadRunner* Road() const;
 
     // The borrowed transform if set, else the shared one.
     const cXForm* XForm() const;

@@ -5,15 +5,66 @@
 #include "datastorage/pixel/FillBySample.h"
 
 #include "cmm/cProcessing.h"
+#include "cmm/cRoadRunner.h"
 
 #include <cstddef>
 
 namespace Nurvo::DataStorage {
 
+namespace {
+
+// Three positions of one sample type, each with a channel.
+bool threePlanes(const PixelFormat& format)
+{
+    if (format.count != 3 || format.pixelSize != 3 * elementSize(format.commonType))
+        return false;
+    for (int p = 0; p < 3; ++p)
+        if (format.channelAt(p) == ChannelNone)
+            return false;
+    return true;
+}
+
+} // namespace
+
+// The road reads the source tiles and writes the destination tiles in place of the interleaved
+// buffers, which is only sound when no destination tile is also a source tile.
+const CMM::cRoadRunner* CMMTileCopy::planarRoad(const CMMCopySides& sides) const
+{
+    const CMM::cRoadRunner* road = sides.processing->Road();
+    if (!road || !road->HasPlanar() || !threePlanes(sides.in) || sides.in.commonType != TypeU8
+        || !threePlanes(sides.out))
+        return nullptr;
+    for (int i = 0; i < pieceCount; ++i)
+        for (const DataChannel::TileReadOnly& reader : pieces[i].readers)
+            for (int k = 0; k < 3; ++k)
+                if (reader.tile() && reader.bytes() == writers[k].bytes())
+                    return nullptr;
+    return road;
+}
+
+void CMMTileCopy::computePlanar(const CMM::cRoadRunner& road, const Piece& piece, int outSize)
+{
+    const int width = piece.rect.width();
+    const int to = tileElement(piece.rect.x0, piece.rect.y0);
+    // Whole tile rows on both sides: one run.
+    const bool whole = width == TileSide;
+    const int runs = whole ? 1 : piece.rect.height();
+    const int count = whole ? width * piece.rect.height() : width;
+    for (int y = 0; y < runs; ++y) {
+        const int from = piece.from + y * TileSide;
+        const std::size_t at = std::size_t(to + y * TileSide) * std::size_t(outSize);
+        const uint8_t* const in[3] = {piece.readers[0].bytes() + from, piece.readers[1].bytes() + from,
+                                      piece.readers[2].bytes() + from};
+        void* const out[3] = {writers[0].bytes() + at, writers[1].bytes() + at, writers[2].bytes() + at};
+        road.RunPlanar(in, out, count);
+    }
+}
+
 void CMMTileCopy::compute(const CMMCopySides& sides)
 {
     const PixelFormat& in = sides.in;
     const PixelFormat& out = sides.out;
+    const CMM::cRoadRunner* road = planarRoad(sides);
     // Held for the whole tile: nothing below asks for the buffers again.
     const CMMBufferScope inputScope(CMMBufferScope::Input, static_cast<unsigned long>(in.pixelSize) * TileElements,
                                     false);
@@ -35,6 +86,10 @@ void CMMTileCopy::compute(const CMMCopySides& sides)
                 fillBySample2D(writers[k++].bytes() + std::size_t(to) * std::size_t(size),
                                piece.pixel + out.offsetAt(o), size, width, height, TileSide * size);
             }
+            continue;
+        }
+        if (road) {
+            computePlanar(*road, piece, elementSize(out.commonType));
             continue;
         }
         int from = piece.from;

@@ -5,6 +5,7 @@
 
 namespace Nurvo::CMM {
 class cProcessing;
+class cRoadRunner;
 }
 
 // The per-tile work of a colour-managed copy, the same for every plane-like source and
@@ -54,6 +55,11 @@ public:
     Piece pieces[4];
     int pieceCount = 0;
     DataChannel::TileReadWrite writers[PixelFormat::MaxPositions];
+
+private:
+    // The processing's road when it can convert the tiles' planes directly, else null.
+    const CMM::cRoadRunner* planarRoad(const CMMCopySides& sides) const;
+    void computePlanar(const CMM::cRoadRunner& road, const Piece& piece, int outSize);
 };
 
 } // namespace Nurvo::DataStorage

@@ -23,6 +23,7 @@ public:
     ~cDefCMMProcessing() override;
 
     void Do(const void* source, void* destination, int count) const override;
+    const CMM::cRoadRunner* Road() const override { return m_road ? &m_road : nullptr; }
 
 private:
     CMM::cRoadRunner m_road;

@@ -140,6 +140,7 @@ public:
         else
             this->_Do(source, destination, count, m_shared.get());
     }
+    const CMM::cRoadRunner* Road() const override { return m_road ? &m_road : nullptr; }
 
 private:
     CMM::cRoadRunner m_road;
