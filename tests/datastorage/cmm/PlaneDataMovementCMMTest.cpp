@@ -94,6 +94,21 @@ Bytes expectedCopy(const Bytes& src, int sw, int sh, Bytes dst, int dw, int dh, 
     return dst;
 }
 
+// A processing that converts through another by its interleaved rows only: copies through it
+// take the buffers and not the road's planes.
+class RowsOnly : public CMM::cProcessing
+{
+public:
+    explicit RowsOnly(const CMM::cProcessing& inner) : cProcessing(inner.XForm()), inner_(inner) {}
+    void Do(const void* source, void* destination, int count) const override
+    {
+        inner_.Do(source, destination, count);
+    }
+
+private:
+    const CMM::cProcessing& inner_;
+};
+
 const void* tileOf(const PixelPlane& plane, Channel id, int tx, int ty)
 {
     const DataChannel* c = plane.channelReadOnly(id);
@@ -276,6 +291,55 @@ TEST(PlaneDataMovementCMMTest, InterleavedMemoryThroughAProcessing)
                 ASSERT_EQ(after[p + size_t(c)], inside ? back[k++] : before[p + size_t(c)]) << x << "," << y;
             ASSERT_EQ(after[p + 3], before[p + 3]);
         }
+}
+
+// Tiles converted plane to plane by the road give the bytes of the interleaved rows: into 8-bit
+// and 16-bit planes, and within one plane moved by less than a tile, where a row must be read
+// before it is overwritten.
+TEST(PlaneDataMovementCMMTest, PlanesThroughTheRoadEqualTheInterleavedRows)
+{
+    std::mt19937 rng(16);
+    const cProfile::ptr_t wide = Nurvo::Test::wideRGB();
+    const PixelFormat rgb(ChannelSet{Red, Green, Blue}, TypeU8);
+    const PixelFormat rgb16(ChannelSet{Red, Green, Blue}, TypeU16);
+    struct Case
+    {
+        const char* what;
+        const PixelFormat& out;
+        bool inPlace;
+        RectT<int> rect;
+        PointT<int> point;
+    };
+    const Case cases[] = {
+        {"8-bit, unaligned", rgb, false, {3, 2, 190, 140}, {9, 5}},
+        {"16-bit, whole tiles", rgb16, false, {0, 0, 200, 150}, {0, 0}},
+        {"in place, one pixel right", rgb, true, {0, 0, 199, 150}, {1, 0}},
+        {"in place, up and left", rgb, true, {5, 3, 200, 150}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SmartPtr<CMM::cProcessing> road = GetProcessingCMM(rgb, srgb(), c.out, wide, -1, -1, Defaults);
+        ASSERT_TRUE(road && road->Road());
+        const RowsOnly rows(*road);
+        // In place: planes of their own tiles, which the copy then reads and writes alike.
+        const unsigned seed = unsigned(rng());
+        std::mt19937 one(seed);
+        std::mt19937 two(seed);
+        std::mt19937 three(seed);
+        const PixelPlane src = randomPlane(200, 150, srgb(), one);
+        PixelPlane viaRoad = c.inPlace ? randomPlane(200, 150, srgb(), two)
+                                       : PixelPlane(ChannelSet{Red, Green, Blue, Alpha}, c.out.commonType,
+                                                    SizeT<int>(200, 150), wide);
+        PixelPlane viaRows = c.inPlace ? randomPlane(200, 150, srgb(), three) : PixelPlane(viaRoad);
+        copy(viaRoad, c.inPlace ? viaRoad : src, road.get(), c.rect, c.point);
+        copy(viaRows, c.inPlace ? viaRows : src, &rows, c.rect, c.point);
+        const PixelFormat all(ChannelSet{Red, Green, Blue, Alpha}, c.out.commonType);
+        std::vector<std::uint8_t> a(size_t(200 * 150 * all.pixelSize));
+        std::vector<std::uint8_t> b(a.size());
+        getData(viaRoad, RectT<int>(0, 0, 200, 150), a.data(), unsigned(200 * all.pixelSize), all);
+        getData(viaRows, RectT<int>(0, 0, 200, 150), b.data(), unsigned(200 * all.pixelSize), all);
+        EXPECT_EQ(a, b);
+    }
 }
 
 TEST(PlaneDataMovementCMMTest, ProcessingsThatDoNotFitThePlaneMoveNothing)
