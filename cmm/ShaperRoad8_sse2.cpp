@@ -44,8 +44,28 @@ void cShaperRoad8::RunSse2(const cFastRoad& road, const sRoadLayout& layout, con
     const tView<T> view = static_cast<const cShaperRoad8&>(road).View<T>();
     const sRoadLayout l = layout;
     T* d = static_cast<T*>(destination);
+    int p = 0;
+    const bool plain = l.inStep == 3 && l.outStep == 3 && l.extras == 0 && l.in[0] == 0 && l.in[1] == 1
+        && l.in[2] == 2 && l.out[0] == 0 && l.out[1] == 1 && l.out[2] == 2;
+    if (plain) {
+        // Four RGB pixels a step with fixed offsets; all are read before any is written, as a
+        // buffer may be converted in place.
+        const sProducts* const pr = view.products[0];
+        const sProducts* const pg = view.products[1];
+        const sProducts* const pb = view.products[2];
+        for (; p + 4 <= count; p += 4, s += 12, d += 12) {
+            const uint64_t w0 = RowResults(&pr[s[0]], &pg[s[1]], &pb[s[2]]);
+            const uint64_t w1 = RowResults(&pr[s[3]], &pg[s[4]], &pb[s[5]]);
+            const uint64_t w2 = RowResults(&pr[s[6]], &pg[s[7]], &pb[s[8]]);
+            const uint64_t w3 = RowResults(&pr[s[9]], &pg[s[10]], &pb[s[11]]);
+            const T* const t = view.out;
+            const T o[12] = {Row(t, w0, 0), Row(t, w0, 1), Row(t, w0, 2), Row(t, w1, 0), Row(t, w1, 1), Row(t, w1, 2),
+                             Row(t, w2, 0), Row(t, w2, 1), Row(t, w2, 2), Row(t, w3, 0), Row(t, w3, 1), Row(t, w3, 2)};
+            std::memcpy(d, o, sizeof(o));
+        }
+    }
     RoadDetail::tExtras<T> extras;
-    for (int p = 0; p < count; ++p, s += l.inStep, d += l.outStep) {
+    for (; p < count; ++p, s += l.inStep, d += l.outStep) {
         const uint64_t words =
             RowResults(&view.products[0][s[l.in[0]]], &view.products[1][s[l.in[1]]], &view.products[2][s[l.in[2]]]);
         const T o0 = Row(view.out, words, 0);

@@ -381,7 +381,8 @@ std::vector<uint8_t> RandomBytes(size_t n, unsigned seed)
 } // namespace
 
 // Sample orders, extras and 16-bit outputs on each road, through the engine's processor, against
-// the pixel-by-pixel loop; runs of 1, 63, 64 and 200 pixels.
+// the pixel-by-pixel loop; runs of 1, 63, 64 and 200 pixels, and in place where the pixels keep
+// their size.
 TEST(FastRoadLayoutTest, OrdersExtrasAndWideOutputs)
 {
     const cProfile::ptr_t srgb = cProfile::Create_sRGB();
@@ -397,6 +398,8 @@ TEST(FastRoadLayoutTest, OrdersExtrasAndWideOutputs)
         unsigned outputFormat;
         eRoad road;
     } cases[] = {
+        {"RGB to RGB", srgb, kRGB8, adobe, kRGB8, eRoad::Shaper},
+        {"RGB to RGB 16-bit", srgb, kRGB8, adobe, kRGB16, eRoad::Shaper},
         {"RGBA to RGBA", srgb, kRGBA8, adobe, kRGBA8, eRoad::Shaper},
         {"BGRA to RGB", srgb, 0x60C99, adobe, kRGB8, eRoad::Shaper},
         {"RGB to BGRA, opaque", srgb, kRGB8, adobe, 0x60C99, eRoad::Shaper},
@@ -418,7 +421,14 @@ TEST(FastRoadLayoutTest, OrdersExtrasAndWideOutputs)
         for (const int count : {1, 63, 64, 200}) {
             SCOPED_TRACE(count);
             const std::vector<uint8_t> source = RandomBytes(size_t(count) * size_t(inSamples), unsigned(count));
-            EXPECT_EQ(Processed(xform, source, count, outBytes * size_t(count)), ReferenceLoop(xform, source, count));
+            const std::vector<uint8_t> expected = ReferenceLoop(xform, source, count);
+            EXPECT_EQ(Processed(xform, source, count, outBytes * size_t(count)), expected);
+            if (outBytes == size_t(inSamples)) {
+                // Converted in place: every pixel is read before it is overwritten.
+                std::vector<uint8_t> buffer = source;
+                cInternalProcessing(&xform).Do(buffer.data(), buffer.data(), count);
+                EXPECT_EQ(buffer, expected);
+            }
         }
     }
 }
