@@ -1,8 +1,11 @@
 // JPEG decoding of the 24-megapixel frame against djpeg in the same run: a file made by cjpeg
 // from the photo-like frame, opened by name through the format manager (no preview) against
 // `djpeg` decoding it with its output discarded; and the 1/8 decode against `djpeg -scale 1/8`.
-// The djpeg times include starting the process (a few milliseconds).
+// The djpeg times include starting the process (a few milliseconds). The format manager's loads
+// are also set against libjpeg decoding the file to memory in this process, with and without the
+// preview the editor asks for.
 #include "common/BenchData.h"
+#include "common/LibjpegDecode.h"
 #include "common/BenchRatio.h"
 #include "datastorage/plane/PhotoPlane.h"
 
@@ -12,6 +15,7 @@
 #include "fileformat/jpeg/JpegFileStruct.h"
 
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -71,7 +75,19 @@ void BM_DjpegEighth(benchmark::State& state)
     runDjpeg(state, {QStringLiteral("-scale"), QStringLiteral("1/8")});
 }
 
-void BM_ManagerLoad(benchmark::State& state)
+void BM_LibjpegInProcess(benchmark::State& state)
+{
+    const QByteArray path = QFile::encodeName(jpegFile());
+    for (auto _ : state) {
+        const std::vector<unsigned char> pixels = Nurvo::Bench::libjpegDecode(path.constData());
+        if (pixels.empty())
+            state.SkipWithError("libjpeg could not open the file");
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    Nurvo::Bench::setBytes(state, Photo::kPixels * 3);
+}
+
+void runManagerLoad(benchmark::State& state, bool withPreview)
 {
     const QString& file = jpegFile();
     FileFormatManager manager;
@@ -80,11 +96,22 @@ void BM_ManagerLoad(benchmark::State& state)
     for (auto _ : state) {
         DataStorage::PixelPlane plane;
         Document::shared_ptr<Document::MetaData> meta(new Document::MetaData);
-        if (!manager.LoadPlane(file, plane, meta, nullptr, nullptr))
+        QImage preview;
+        if (!manager.LoadPlane(file, plane, meta, withPreview ? &preview : nullptr, nullptr))
             state.SkipWithError(manager.LastError().toStdString().c_str());
         benchmark::DoNotOptimize(plane.channelReadOnly(DataStorage::Red));
     }
     Nurvo::Bench::setBytes(state, Photo::kPixels * 3);
+}
+
+void BM_ManagerLoad(benchmark::State& state)
+{
+    runManagerLoad(state, false);
+}
+
+void BM_ManagerLoadWithPreview(benchmark::State& state)
+{
+    runManagerLoad(state, true);
 }
 
 void BM_ScaledEighth(benchmark::State& state)
@@ -104,7 +131,11 @@ void BM_ScaledEighth(benchmark::State& state)
 const bool kRegistered = [] {
     Nurvo::Bench::setReference(kFullGroup, kFullGroup + "djpeg");
     Nurvo::Bench::registerIn(kFullGroup, "djpeg", BM_Djpeg);
+    Nurvo::Bench::registerIn(kFullGroup, "libjpeg_in_process", BM_LibjpegInProcess);
     Nurvo::Bench::registerIn(kFullGroup, "manager_load_by_name", BM_ManagerLoad);
+    Nurvo::Bench::registerIn(kFullGroup, "manager_load_with_preview", BM_ManagerLoadWithPreview);
+    // A second group over the manager's loads alone, against the in-process decode.
+    Nurvo::Bench::setReference(kFullGroup + "manager", kFullGroup + "libjpeg_in_process");
     Nurvo::Bench::setReference(kEighthGroup, kEighthGroup + "djpeg");
     Nurvo::Bench::registerIn(kEighthGroup, "djpeg", BM_DjpegEighth);
     Nurvo::Bench::registerIn(kEighthGroup, "read_scaled", BM_ScaledEighth);

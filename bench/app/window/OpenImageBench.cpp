@@ -1,26 +1,25 @@
-// Opening a 24-megapixel JPEG in the editor: from the system's file-open request to the image
-// shown in the window (the load thread, the document and its Lab copy, the work space's
-// display and the first paint of the image window), against the format manager's load of the
-// same file alone. The ratio is what the window adds to the decode.
+// Opening a 24-megapixel JPEG in the editor, through the system's file-open request:
+// - to the document ready (the load thread's read with its preview, the document and its Lab
+//   copy, the finish slot), against libjpeg decoding the same file to memory in this process;
+// - to the image shown in the window (the above, the work space's display and the first paint
+//   of the image window), against the format manager's load of the same file alone: the ratio
+//   is what the window adds to the decode;
+// - the first open in a fresh process against a later open in it (bench_open_image_first_open
+//   measures both after the editor's start; each iteration starts it once).
 // Needs a display, for example:
 //   xvfb-run -a -s "-screen 0 1600x1200x24 +extension GLX" env QT_QPA_PLATFORM=xcb
 //   LIBGL_ALWAYS_SOFTWARE=1 build/bench/app/window/bench_open_image
-#include "app/window/EditorStart.h"
-#include "app/window/PluginUI.h"
+#include "OpenImageSession.h"
 
 #include "common/BenchRatio.h"
+#include "common/LibjpegDecode.h"
 #include "dataview/ImageWindow.h"
 #include "document/model/MetaData.h"
 #include "fileformat/FileFormatManager.h"
 #include "gpu/viewport/FastViewport.h"
-#include "services/NurvoApplication.h"
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileOpenEvent>
 #include <QImage>
-#include <QTemporaryDir>
+#include <QProcess>
 
 #include <benchmark/benchmark.h>
 
@@ -30,28 +29,16 @@ namespace {
 
 constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
-// A request that has not shown its image by then counts as failed.
-constexpr qint64 kGiveUpMs = 120000;
 
-const int kReference = (Nurvo::Bench::setReference("BM_Open_", "BM_Open_FormatManagerLoad"), 0);
+const int kReference = (Nurvo::Bench::setReference("BM_Open_", "BM_Open_FormatManagerLoad"),
+                        Nurvo::Bench::setReference("BM_Open_FileOpenRequestTo", "BM_Libjpeg_DecodeInProcess"),
+                        Nurvo::Bench::setReference("BM_FirstOpen_", "BM_FirstOpen_LaterOpenInProcess"), 0);
 
-// The editor as the program starts it, over temporary settings and resources, with the photo.
-struct Session
+// The started editor and the photo.
+struct Session : Nurvo::Bench::OpenImageSession
 {
-    Session()
+    Session() : OpenImageSession("bench_open_image")
     {
-        for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
-            qputenv(variable, QFile::encodeName(dir.path()));
-        qputenv("PALVORINE_RESOURCES", QFile::encodeName(dir.path()));
-        qputenv("QT_QPA_PLATFORMTHEME", "");
-        QFile::copy(QStringLiteral(NURVO_SOURCE_DIR "/resources/TextureLibrary.zip"),
-                    dir.filePath(QStringLiteral("TextureLibrary.zip")));
-
-        static int argc = 1;
-        static char name[] = "bench_open_image";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<NurvoApplication>(argc, argv);
-
         // Smooth gradients with fine detail, as a photo has, at JPEG quality 90.
         QImage photo(kWidth, kHeight, QImage::Format_RGB32);
         for (int y = 0; y < kHeight; ++y) {
@@ -61,27 +48,9 @@ struct Session
         }
         file = dir.filePath(QStringLiteral("photo24mp.jpg"));
         photo.save(file, "JPG", 90);
-
-        window = Nurvo::startEditor(*app);
-        settle(500);
-    }
-    ~Session()
-    {
-        window.reset();
-        app.reset();
+        startEditor();
     }
 
-    static void settle(int ms)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-
-    QTemporaryDir dir;
-    std::unique_ptr<NurvoApplication> app;
-    std::unique_ptr<PluginUI> window;
     QString file;
 };
 
@@ -89,6 +58,20 @@ Session& session()
 {
     static Session s;
     return s;
+}
+
+void BM_Libjpeg_DecodeInProcess(benchmark::State& state)
+{
+    const QByteArray path = QFile::encodeName(session().file);
+    for (auto _ : state) {
+        const std::vector<unsigned char> pixels = Nurvo::Bench::libjpegDecode(path.constData());
+        if (pixels.empty()) {
+            state.SkipWithError("libjpeg could not open the photo");
+            return;
+        }
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 
 void BM_Open_FormatManagerLoad(benchmark::State& state)
@@ -109,23 +92,28 @@ void BM_Open_FormatManagerLoad(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 
+void BM_Open_FileOpenRequestToDocumentReady(benchmark::State& state)
+{
+    Session& s = session();
+    for (auto _ : state) {
+        if (!s.openToDocumentReady(s.file)) {
+            state.SkipWithError("the file-open request did not make the document");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+
 void BM_Open_FileOpenRequestToShownImage(benchmark::State& state)
 {
     Session& s = session();
     PluginUI& w = *s.window;
     for (auto _ : state) {
-        QCoreApplication::postEvent(&w, new QFileOpenEvent(s.file));
-        QElapsedTimer clock;
-        clock.start();
-        // The request starts the load at once; it is done when the finish slot has run.
-        while (!w.loadBusy && clock.elapsed() < kGiveUpMs)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        while (w.loadBusy && clock.elapsed() < kGiveUpMs)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        const bool ready = s.openToDocumentReady(s.file);
         // The queued zoomInit, then the first paint of the image.
         QCoreApplication::processEvents();
         w.mainView->MasterViewport()->repaint();
-        if (w.loadBusy || !w.workSpace.Document() || !w.mainView->BaseImageExist()) {
+        if (!ready || !w.mainView->BaseImageExist()) {
             state.SkipWithError("the file-open request did not show the photo");
             return;
         }
@@ -133,7 +121,42 @@ void BM_Open_FileOpenRequestToShownImage(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 
+// Runs the first-open program once per iteration and reports the open it asks for: 0 the first
+// in the process, 1 the later one.
+void runFirstOpenProgram(benchmark::State& state, int which)
+{
+    const QString& file = session().file;
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QStringLiteral(NURVO_FIRST_OPEN_PROGRAM), {file});
+        const QList<QByteArray> times = child.waitForFinished(int(Nurvo::Bench::kGiveUpMs))
+                                            ? child.readAllStandardOutput().trimmed().split(' ')
+                                            : QList<QByteArray>();
+        bool ok = child.exitCode() == 0 && times.size() == 2;
+        const double ms = ok ? times[which].toDouble(&ok) : 0;
+        if (!ok) {
+            state.SkipWithError("the first-open program failed");
+            return;
+        }
+        state.SetIterationTime(ms / 1000);
+    }
+}
+
+void BM_FirstOpen_FirstOpenInProcess(benchmark::State& state)
+{
+    runFirstOpenProgram(state, 0);
+}
+
+void BM_FirstOpen_LaterOpenInProcess(benchmark::State& state)
+{
+    runFirstOpenProgram(state, 1);
+}
+
+BENCHMARK(BM_Libjpeg_DecodeInProcess)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_Open_FormatManagerLoad)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Open_FileOpenRequestToDocumentReady)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_Open_FileOpenRequestToShownImage)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_FirstOpen_FirstOpenInProcess)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_FirstOpen_LaterOpenInProcess)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 } // namespace
