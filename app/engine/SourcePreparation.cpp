@@ -1,12 +1,12 @@
 #include "app/engine/SourcePreparation.h"
 
-#include "app/engine/EngineThreads_p.h"
 #include "app/engine/FillZeroAlphaByColor.h"
 #include "app/engine/Transcate_PP.h"
 
 #include "cmm/cProfile.h"
 #include "datastorage/cmm/PlaneDataMovementCMM.h"
 #include "datastorage/pixel/ProgressData.h"
+#include "datastorage/pixel/WorkerThreads.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
 
@@ -20,6 +20,15 @@ namespace Nurvo {
 using namespace DataStorage;
 
 namespace {
+
+// The load waits for the smoothing, so it takes the pixel store's threads (the machine's cores),
+// not the covering's two; each worker holds about 46 MB of megatile buffers for three channels,
+// which bounds how many are worth their memory. The result is the same bytes for any count.
+int smoothingThreads()
+{
+    constexpr int MostWorkers = 8;
+    return std::clamp(DataStorage::workerThreads(), 1, MostWorkers);
+}
 
 bool cancelled(const ProgressData* progress)
 {
@@ -80,7 +89,7 @@ bool makeSrcLab(const PixelPlane& source, PixelPlane& labPlane, ProgressData* pr
         {
             PixelPlane smoothed(working);
             Transcate_PP<unsigned char, 75> filter(&working, &smoothed, working.channelSet(FilterColor),
-                                                   EngineDetail::workerThreads());
+                                                   smoothingThreads());
             if (!filter.process(whole, progress) || cancelled(progress))
                 return false;
             working = smoothed;

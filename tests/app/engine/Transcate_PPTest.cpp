@@ -161,6 +161,18 @@ TEST(Transcate_PPTest, TwoThreadsGiveTheBytesOfOne)
     EXPECT_EQ(smooth(image, 2).bytes, smooth(image, 1).bytes);
 }
 
+// The load smooths on as many workers as the machine has cores (up to 8): any count, fewer or
+// more than the pieces, gives the bytes of one worker.
+TEST(Transcate_PPTest, AnyThreadCountGivesTheBytesOfOne)
+{
+    const Image image = Fx::structuredImage(3100, 2200, 3, 78); // 3 x 2 pieces
+    const Image one = smooth(image, 1);
+    for (int threads : {3, 5, 8}) {
+        SCOPED_TRACE(threads);
+        EXPECT_EQ(smooth(image, threads).bytes, one.bytes);
+    }
+}
+
 TEST(Transcate_PPTest, ProgressRunsToTheEndAndCancelStops)
 {
     const Image image = Fx::structuredImage(1700, 300, 3, 5);
