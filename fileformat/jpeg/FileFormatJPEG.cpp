@@ -1,6 +1,7 @@
 #include "fileformat/jpeg/FileFormatJPEG.h"
 
 #include "cmm/cProfile.h"
+#include "datastorage/pixel/WorkerThreads.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/qimage/QImageThumbnail.h"
 #include "document/model/MetaData.h"
@@ -10,10 +11,12 @@
 #include "fileformat/jpeg/JpegFileStruct.h"
 #include "fileformat/options/FileSaveOptionsJpeg.h"
 
+#include <QBuffer>
 #include <QIODevice>
 #include <QImage>
 
 #include <algorithm>
+#include <exception>
 
 namespace Nurvo::Document::FileFormat {
 
@@ -70,6 +73,63 @@ unsigned int reductionFor(unsigned int width, unsigned int height, unsigned int 
     return 1;
 }
 
+// Files up to this size are read into memory once more, for the reduced decode beside the full
+// one; a larger file decodes its reduced image after the full one, from the device.
+constexpr qint64 MostBytesInMemory = qint64(256) << 20;
+
+// The full image into `plane` and the DCT-reduced preview into `reduced`. The reduced decode
+// reads its own copy of the file on a second thread while the full one reads the device on the
+// caller's, so the preview costs no extra waiting; the bytes are those of the two decodes one
+// after the other, and so is the error: the full decode's first, else the reduced one's.
+void readImageWithReduced(QIODevice* device, JpegFileStruct& jpeg, PixelPlane& plane, PixelPlane& reduced,
+                          ProgressData* progress)
+{
+    const unsigned int n = reductionFor(jpeg.Width(), jpeg.Height(), TwoMaxThumbnailSize);
+    const qint64 size = device->size();
+    QByteArray bytes;
+    if (size > 0 && size <= MostBytesInMemory) {
+        const qint64 position = device->pos();
+        if (device->seek(0)) {
+            bytes = device->read(size);
+            if (!device->seek(position))
+                throw FileFormatError::ReadError();
+        }
+        // A device that gives less than it says reads as it would without the copy.
+        if (bytes.size() != size)
+            bytes.clear();
+    }
+    if (bytes.isEmpty()) {
+        jpeg.ReadScaledImage(plane, 1, true, jpeg.orientation, progress);
+        // Damage is the full image's to report.
+        const bool damaged = jpeg.dataDamaged;
+        jpeg.ReadHeader(true, false);
+        jpeg.ReadScaledImage(reduced, n, false, jpeg.orientation, nullptr);
+        jpeg.dataDamaged = damaged;
+        return;
+    }
+    // A size the full decode refuses is refused before the reduced one allocates anything.
+    CheckPlaneSize(jpeg.Width(), jpeg.Height());
+    std::exception_ptr errors[2];
+    DataStorage::runParallel(2, [&](int road) {
+        try {
+            if (road == 0) {
+                jpeg.ReadScaledImage(plane, 1, true, jpeg.orientation, progress);
+                return;
+            }
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
+            JpegFileStruct copy(&buffer, true);
+            copy.ReadHeader(true, false);
+            copy.ReadScaledImage(reduced, n, false, jpeg.orientation, nullptr);
+        } catch (...) {
+            errors[road] = std::current_exception();
+        }
+    });
+    for (const std::exception_ptr& error : errors)
+        if (error)
+            std::rethrow_exception(error);
+}
+
 void addFileHints(JpegFileStruct& jpeg, const PContainerNode& root, shared_ptr<MetaData>& meta)
 {
     PContainerNode tmp = root.GetSubContainer("TMP");
@@ -121,21 +181,20 @@ bool FileFormatJpeg::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
         const PContainerNode root;
         jpeg.GetResolution();
         jpeg.ReadMetaData(root);
-        jpeg.ReadScaledImage(plane, 1, true, jpeg.orientation, progress);
+        PixelPlane reduced;
+        const bool exifPreview = preview && jpeg.LoadThumbnail(root, reduced, 256, nullptr);
+        if (preview && !exifPreview)
+            readImageWithReduced(device, jpeg, plane, reduced, progress);
+        else
+            jpeg.ReadScaledImage(plane, 1, true, jpeg.orientation, progress);
         // The part that was read is worth having; the user learns that the rest is not there.
         const bool damaged = jpeg.dataDamaged;
         profile = loadedProfile(jpeg, root);
         if (meta)
             addFileHints(jpeg, root, meta);
         if (preview) {
-            PixelPlane reduced;
-            if (!jpeg.LoadThumbnail(root, reduced, 256, nullptr)) {
-                jpeg.ReadHeader(true, false);
-                const unsigned int n = reductionFor(unsigned(plane.width()), unsigned(plane.height()),
-                                                    TwoMaxThumbnailSize);
-                jpeg.ReadScaledImage(reduced, n, false, jpeg.orientation, nullptr);
+            if (!exifPreview)
                 reduced.setProfile(profile);
-            }
             ThumbnailToQImage(*preview, reduced, 256);
             CheckMonotone(plane);
         }

@@ -381,6 +381,76 @@ TEST(JpegDecodeTest, BadInputGetsAClearError)
     EXPECT_EQ(plane.size(), (SizeT<int>{64, 64}));
 }
 
+// A device over a file's bytes that does not tell its size: the reader cannot copy the file
+// for the preview and decodes it after the image, from the device, one road after the other.
+class SizeUnknownDevice : public FaultyDevice
+{
+public:
+    using FaultyDevice::FaultyDevice;
+    qint64 size() const override { return 0; }
+};
+
+// The preview decoded beside the image, from a copy of the file, is the one decoded after it
+// from the device: the same image, preview, profile, warning and error.
+TEST(JpegDecodeTest, APreviewDecodedBesideTheImageIsTheOneDecodedAfterIt)
+{
+    JpegFixtures f;
+    const QString rgb = f.pnm(QStringLiteral("rgb.ppm"), 1100, 700, 3);
+    const QString turned = f.cjpeg(QStringLiteral("turned.jpg"), rgb, {});
+    f.exiftool(turned, {QStringLiteral("-n"), QStringLiteral("-Orientation=6")});
+    const QString whole = f.cjpeg(QStringLiteral("w.jpg"), rgb, {QStringLiteral("-restart"), QStringLiteral("1")});
+    const QString cut = f.path(QStringLiteral("cut.jpg"));
+    writeAll(cut, readAll(whole).left(readAll(whole).size() * 2 / 3));
+    const QString broken = f.path(QStringLiteral("broken.jpg"));
+    QByteArray damaged = readAll(whole);
+    damaged[damaged.size() / 2] = char(0xFF);
+    damaged[damaged.size() / 2 + 1] = char(0xC8); // a marker no scan may hold
+    writeAll(broken, damaged);
+
+    struct Case
+    {
+        const char* what;
+        QString file;
+    };
+    const Case cases[] = {
+        {"4:2:0", f.cjpeg(QStringLiteral("420.jpg"), rgb, {})},
+        {"progressive", f.cjpeg(QStringLiteral("prog.jpg"), rgb, {QStringLiteral("-progressive")})},
+        {"grey", f.cjpeg(QStringLiteral("grey.jpg"), f.pnm(QStringLiteral("g.pgm"), 600, 1300, 1), {})},
+        {"turned by its orientation", turned},
+        {"cut inside the scan", cut},
+        {"a marker inside the scan", broken},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Loaded beside = load(c.file, true);
+        Loaded after;
+        FileFormatJpeg format;
+        SizeUnknownDevice device(readAll(c.file));
+        after.ok = format.LoadPlane(&device, after.plane, after.profile, after.meta, &after.preview, nullptr);
+        after.error = format.lastError;
+        // The warning of the road beside, which load() does not keep.
+        FileFormatJpeg besideFormat;
+        QFile file(c.file);
+        Loaded again;
+        besideFormat.LoadPlane(&file, again.plane, again.profile, again.meta, &again.preview, nullptr);
+
+        ASSERT_EQ(beside.ok, after.ok);
+        EXPECT_EQ(beside.error, after.error);
+        EXPECT_EQ(besideFormat.lastWarning, format.lastWarning);
+        if (!after.ok)
+            continue;
+        expectSame(pnmOf(beside.plane), pnmOf(after.plane), "image");
+        EXPECT_FALSE(after.preview.isNull());
+        EXPECT_EQ(beside.preview, after.preview);
+        ASSERT_TRUE(beside.profile && after.profile);
+        QBuffer besideProfile, afterProfile;
+        besideProfile.open(QIODevice::WriteOnly);
+        afterProfile.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(beside.profile->Save(besideProfile) && after.profile->Save(afterProfile));
+        EXPECT_EQ(besideProfile.data(), afterProfile.data());
+    }
+}
+
 TEST(JpegDecodeTest, ACutFileOpensWithWhatWasReadAndTheUserIsToldOnce)
 {
     JpegFixtures f;
