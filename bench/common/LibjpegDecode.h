@@ -4,16 +4,17 @@
 // interleaved buffer in memory, with the library's default settings (the road djpeg takes,
 // without its output file).
 #include <cstdio>
-#include <vector>
+#include <memory>
 
 #include <jpeglib.h>
 
 namespace Nurvo::Bench {
 
-// The decoded samples, empty when the file cannot be opened.
-inline std::vector<unsigned char> libjpegDecode(const char* path)
+// The decoded samples, null when the file cannot be opened. The buffer is not cleared first, as
+// a decoder's output buffer need not be.
+inline std::unique_ptr<unsigned char[]> libjpegDecode(const char* path)
 {
-    std::vector<unsigned char> pixels;
+    std::unique_ptr<unsigned char[]> pixels;
     std::FILE* file = std::fopen(path, "rb");
     if (!file)
         return pixels;
@@ -25,9 +26,9 @@ inline std::vector<unsigned char> libjpegDecode(const char* path)
     jpeg_read_header(&cinfo, TRUE);
     jpeg_start_decompress(&cinfo);
     const std::size_t rowBytes = std::size_t(cinfo.output_width) * std::size_t(cinfo.output_components);
-    pixels.resize(rowBytes * cinfo.output_height);
+    pixels.reset(new unsigned char[rowBytes * cinfo.output_height]);
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = pixels.data() + rowBytes * cinfo.output_scanline;
+        JSAMPROW row = pixels.get() + rowBytes * cinfo.output_scanline;
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_decompress(&cinfo);

@@ -79,10 +79,10 @@ void BM_LibjpegInProcess(benchmark::State& state)
 {
     const QByteArray path = QFile::encodeName(jpegFile());
     for (auto _ : state) {
-        const std::vector<unsigned char> pixels = Nurvo::Bench::libjpegDecode(path.constData());
-        if (pixels.empty())
+        const std::unique_ptr<unsigned char[]> pixels = Nurvo::Bench::libjpegDecode(path.constData());
+        if (!pixels)
             state.SkipWithError("libjpeg could not open the file");
-        benchmark::DoNotOptimize(pixels.data());
+        benchmark::DoNotOptimize(pixels.get());
     }
     Nurvo::Bench::setBytes(state, Photo::kPixels * 3);
 }

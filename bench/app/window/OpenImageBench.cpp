@@ -64,12 +64,12 @@ void BM_Libjpeg_DecodeInProcess(benchmark::State& state)
 {
     const QByteArray path = QFile::encodeName(session().file);
     for (auto _ : state) {
-        const std::vector<unsigned char> pixels = Nurvo::Bench::libjpegDecode(path.constData());
-        if (pixels.empty()) {
+        const std::unique_ptr<unsigned char[]> pixels = Nurvo::Bench::libjpegDecode(path.constData());
+        if (!pixels) {
             state.SkipWithError("libjpeg could not open the photo");
             return;
         }
-        benchmark::DoNotOptimize(pixels.data());
+        benchmark::DoNotOptimize(pixels.get());
     }
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
