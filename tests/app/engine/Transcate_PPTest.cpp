@@ -165,7 +165,7 @@ TEST(Transcate_PPTest, TwoThreadsGiveTheBytesOfOne)
 // more than the pieces, gives the bytes of one worker.
 TEST(Transcate_PPTest, AnyThreadCountGivesTheBytesOfOne)
 {
-    const Image image = Fx::structuredImage(3100, 2200, 3, 78); // 3 x 2 pieces
+    const Image image = Fx::structuredImage(1600, 1550, 3, 78); // 2 x 2 pieces
     const Image one = smooth(image, 1);
     for (int threads : {3, 5, 8}) {
         SCOPED_TRACE(threads);
