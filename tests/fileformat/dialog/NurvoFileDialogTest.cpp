@@ -8,6 +8,7 @@
 #include "fileformat/dialog/FileDialogThumbView.h"
 #include "fileformat/dialog/DisplayPaths.h"
 #include "fileformat/dialog/FileDialogTreeView.h"
+#include "fileformat/dialog/FileIconProvider.h"
 #include "fileformat/dialog/FileSideBar.h"
 #include "fileformat/dialog/FileUrlModel.h"
 #include "fileformat/dialog/HeaderWidget.h"
@@ -544,6 +545,7 @@ TEST(NurvoFileDialogTest, ThumbnailPageOverGeneratedImages)
         ASSERT_TRUE(image.save(QStringLiteral("%1/image%2.png").arg(folder).arg(n++)));
     }
     NurvoFileDialog dialog(nullptr);
+    QSignalSpy stored(&dialog.fileIconProvider(), SIGNAL(UpdateThumbnail(QString)));
     dialog.resize(900, 560);
     ASSERT_TRUE(showAndActivate(dialog));
     ASSERT_TRUE(Nurvo::Test::showFolder(dialog, folder, n));
@@ -551,10 +553,28 @@ TEST(NurvoFileDialogTest, ThumbnailPageOverGeneratedImages)
     EXPECT_EQ(dialog.currentView(), thumbs);
     EXPECT_TRUE(thumbs->isVisible());
     EXPECT_TRUE(child(dialog, "m_Header")->isVisible());
-    QTest::qWait(200);
+    // The thumbnails arrive from the provider's worker; the page is judged once all have.
+    QStringList made;
+    ASSERT_TRUE(Nurvo::Test::waitFor([&] {
+        for (const QVariantList& update : stored)
+            if (!made.contains(update.value(0).toString()))
+                made << update.value(0).toString();
+        stored.clear();
+        return made.size() >= n;
+    })) << made.size();
 
     const QImage shot = dialog.grab().toImage();
     QDir().mkpath(QStringLiteral(NURVO_ARTEFACT_DIR));
     EXPECT_TRUE(shot.save(QStringLiteral(NURVO_ARTEFACT_DIR "/FileDialogThumbnails.png")));
-    EXPECT_EQ(shot.size(), dialog.size() * shot.devicePixelRatio());
+    ASSERT_EQ(shot.size(), dialog.size() * shot.devicePixelRatio());
+    // Each image's cell shows that image's colour at its centre.
+    const NurvoFileSystemModel* model = dialog.fileSystemModel();
+    for (int i = 0; i < n; ++i) {
+        const QString path = QStringLiteral("%1/image%2.png").arg(folder).arg(i);
+        SCOPED_TRACE(path.toStdString());
+        const QRect cell = thumbs->visualRect(model->index(path));
+        ASSERT_FALSE(cell.isEmpty());
+        const QPoint centre = thumbs->viewport()->mapTo(&dialog, cell.center()) * shot.devicePixelRatio();
+        EXPECT_EQ(QColor(shot.pixel(centre)), colours[i]);
+    }
 }
