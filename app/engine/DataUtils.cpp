@@ -43,17 +43,13 @@ const PixelPlane* DataUtils::result() const
 
 bool DataUtils::maskmap(DataChannel& out) const
 {
-    if (!workSpace)
+    if (!workSpace || !workSpace->Document())
         return false;
-    const Document::shared_ptr<Document::DocumentData>& doc = workSpace->Document();
-    if (!doc)
-        return false;
-    const Document::shared_ptr<Document::Selection>& sel = doc->GetSelection(workSpace->ActiveSelectionId(), true);
-    if (sel && sel->Raster())
-        out = *sel->Raster();
-    else
-        out = DataChannel();
-    return out.size() == doc->GetSize();
+    // The raster as stored would put a moved selection where it was before the move.
+    if (documentCoverage(*workSpace, out))
+        return true;
+    out = DataChannel();
+    return false;
 }
 
 bool DataUtils::canUndo() const
@@ -150,6 +146,21 @@ void flattenChannels(PixelPlane& plane, const PixelFormat& format, const unsigne
 }
 
 } // namespace
+
+const DataChannel* documentCoverage(const Document::WorkSpace& workSpace, DataChannel& coverage)
+{
+    const Document::shared_ptr<Document::DocumentData>& doc = workSpace.Document();
+    if (!doc)
+        return nullptr;
+    const Document::Selection* selection = doc->GetSelection(workSpace.ActiveSelectionId(), true).get();
+    const DataChannel* raster = selection ? selection->Raster().get() : nullptr;
+    if (!raster)
+        return nullptr;
+    const DataChannel bytes = raster->type() == TypeU8 ? *raster : DataChannel(*raster, TypeU8);
+    coverage = DataChannel(doc->GetSize(), TypeU8);
+    coverage.copy(bytes, RectT<int>(bytes.size()), selection->Offset());
+    return raster;
+}
 
 void fillBackgroundByColor(PixelPlane& plane, const ColorExchange& colour)
 {

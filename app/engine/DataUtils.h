@@ -37,9 +37,9 @@ public:
     // The raster plane of the work space's single active layer; null when not exactly one
     // layer is active or that layer has no plane of its own. Without a work space, resultPlane.
     const DataStorage::PixelPlane* result() const;
-    // The active selection's raster, shared into `out` (an empty channel when there is no
-    // non-empty selection); true when it has exactly the document's size. Without a work
-    // space: false, `out` untouched.
+    // The active selection over the document's rectangle (documentCoverage) into `out`, an
+    // empty channel when there is no selection; true when there is one. Without a work space or
+    // document: false, `out` untouched.
     bool maskmap(DataStorage::DataChannel& out) const;
     bool canUndo() const;
     bool canRedo() const;
@@ -62,6 +62,13 @@ public:
 signals:
     void UndoRedoChanged();
 };
+
+// The work space's active selection over its document's rectangle, as the viewport shows it:
+// a moved selection's raster may start before the document or reach past it, at its offset,
+// and is placed there. Rasters of another sample type are read as 8-bit. Returns the
+// selection's own raster (null when there is none, and `coverage` is then untouched).
+const DataStorage::DataChannel* documentCoverage(const Document::WorkSpace& workSpace,
+                                                 DataStorage::DataChannel& coverage);
 
 // Flattens the colour channels onto `colour` by the alpha channel, then makes alpha fully
 // opaque. The plane must have alpha (test hasActualAlpha first). 8-bit, 16-bit and float

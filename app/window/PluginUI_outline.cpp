@@ -77,20 +77,13 @@ QString chooseStrokeFile(QWidget* parent, bool save, const QString& caption, con
 
 enum class Coverage { Ok, None, NotU8 };
 
-// The active selection over the document's rectangle, as the viewport shows it: a moved
-// selection's raster may start before the document or reach past it, at an offset.
-Coverage documentCoverage(const Document::WorkSpace& workSpace, DataChannel& coverage)
+// The active selection over the document's rectangle; outline files hold 8-bit coverage only.
+Coverage outlineCoverage(const Document::WorkSpace& workSpace, DataChannel& coverage)
 {
-    const Document::DocumentData& doc = *workSpace.Document();
-    const Document::Selection* selection = doc.GetSelection(workSpace.ActiveSelectionId(), true).get();
-    const DataChannel* raster = selection ? selection->Raster().get() : nullptr;
+    const DataChannel* raster = documentCoverage(workSpace, coverage);
     if (!raster)
         return Coverage::None;
-    if (raster->type() != DataStorage::TypeU8)
-        return Coverage::NotU8;
-    coverage = DataChannel(doc.GetSize(), DataStorage::TypeU8);
-    coverage.copy(*raster, RectT<int>(raster->size()), selection->Offset());
-    return Coverage::Ok;
+    return raster->type() == DataStorage::TypeU8 ? Coverage::Ok : Coverage::NotU8;
 }
 
 // One outline command at a time: a dialog's event loop could start the other one.
@@ -108,7 +101,7 @@ void PluginUI::my_btnStrokeSave_clicked()
     checkAndWaitTransaction(false);
 
     DataChannel coverage;
-    switch (documentCoverage(workSpace, coverage)) {
+    switch (outlineCoverage(workSpace, coverage)) {
     case Coverage::Ok:
         break;
     case Coverage::None:

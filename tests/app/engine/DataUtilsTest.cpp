@@ -194,11 +194,11 @@ TEST(DataUtilsTest, SelectActionsAddAStepOnlyWhenTheyChangeSomething)
     EXPECT_FALSE(empty.data.canUndo());
 }
 
-TEST(DataUtilsTest, MaskmapNeedsTheDocumentsSize)
+TEST(DataUtilsTest, MaskmapPlacesTheSelectionAtItsOffsetOnTheDocument)
 {
     Editor ed;
     ed.open(planeOf(Rgb(200, 150), srgbProfile()));
-    DataChannel out;
+    DataChannel out(SizeT<int>(3, 3), TypeU8);
     EXPECT_FALSE(ed.data.maskmap(out)) << "no selection";
     EXPECT_EQ(out.width(), 0);
 
@@ -206,19 +206,38 @@ TEST(DataUtilsTest, MaskmapNeedsTheDocumentsSize)
     mask[150u * 200u / 2 + 100] = 255;
     ed.select(mask);
     EXPECT_TRUE(ed.data.maskmap(out));
-    EXPECT_EQ(out.size(), SizeT<int>(200, 150));
+    ASSERT_EQ(out.size(), SizeT<int>(200, 150));
+    std::vector<unsigned char> bytes(200u * 150u);
+    getData(out, RectT<int>(out.size()), bytes.data(), 200u);
+    EXPECT_EQ(bytes, mask);
 
-    // A selection raster smaller than the document is copied but refused.
-    ed.ws.BeginTransaction(QStringLiteral("Small"), QString(), 5);
-    Document::Selection* sel = ed.ws.rwGetSelection(ed.ws.rwDocument(), ed.ws.ActiveSelectionId(), 0).get();
-    SharedPtr<DataChannel> small(new DataChannel(SizeT<int>(64, 64), TypeU8));
-    const unsigned char full = 255;
-    small->fillRect(RectT<int>(0, 0, 64, 64), &full);
-    sel->SetRaster(small);
-    ed.ws.InvalidateSelection(sel->Id(), true);
-    ed.ws.Commit();
-    EXPECT_FALSE(ed.data.maskmap(out));
-    EXPECT_EQ(out.size(), SizeT<int>(64, 64));
+    // A moved selection's raster need not have the document's size and may start before it
+    // or reach past it: it was read as stored, so the covering refused it or covered where the
+    // selection had been before the move.
+    const struct Case
+    {
+        int x, y;
+    } offsets[] = {{0, 0}, {37, 20}, {-32, 100}, {170, -40}, {300, 0}};
+    for (const Case& c : offsets) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        ed.ws.BeginTransaction(QStringLiteral("Moved"), QString(), 5);
+        Document::Selection* sel = ed.ws.rwGetSelection(ed.ws.rwDocument(), ed.ws.ActiveSelectionId(), 0).get();
+        SharedPtr<DataChannel> small(new DataChannel(SizeT<int>(64, 64), TypeU8));
+        const unsigned char full = 255;
+        small->fillRect(RectT<int>(0, 0, 64, 64), &full);
+        sel->SetRaster(small);
+        sel->SetOffset(PointT<int>(c.x, c.y));
+        ed.ws.InvalidateSelection(sel->Id(), true);
+        ed.ws.Commit();
+        ASSERT_TRUE(ed.data.maskmap(out));
+        ASSERT_EQ(out.size(), SizeT<int>(200, 150));
+        getData(out, RectT<int>(out.size()), bytes.data(), 200u);
+        for (int y = 0; y < 150; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const bool inside = x >= c.x && x < c.x + 64 && y >= c.y && y < c.y + 64;
+                ASSERT_EQ(bytes[std::size_t(y) * 200u + std::size_t(x)], inside ? 255 : 0) << x << ", " << y;
+            }
+    }
 
     DataUtils detached(nullptr);
     DataChannel untouched(SizeT<int>(3, 3), TypeU8);
