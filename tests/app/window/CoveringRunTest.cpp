@@ -557,9 +557,7 @@ TEST_F(CoveringRunTest, SavingWithoutAResultCoversFirstAndSavesNothingWhenThatFa
         const QStringList stepsBefore = stepNames(w);
         SaveAnswer save(target);
         w.my_btnFileSave_clicked();
-        for (int i = 0; i < 200 && w.saveBusy; ++i)
-            QTest::qWait(10);
-        EXPECT_FALSE(w.saveBusy);
+        EXPECT_TRUE(waitFor([&] { return !w.saveBusy; }));
         EXPECT_EQ(save.asked, c.saved ? 1 : 0) << "the save dialog comes only after a covering";
         EXPECT_EQ(QFile::exists(target), c.saved);
         EXPECT_EQ(w.resultReady, c.saved);

@@ -9,6 +9,7 @@
 
 #include "app/engine/CoverTestSupport.h"
 #include "common/TestEnvironment.h"
+#include "common/WaitFor.h"
 #include "services/AppInstance.h"
 
 #include <QAbstractButton>

@@ -2,6 +2,7 @@
 // NurvoApplication per case. The files opened are written by Qt's own image writers, and what
 // the window writes is read back by Qt's decoders, so neither side checks itself.
 #include "EditorTestSupport.h"
+#include "common/WaitFor.h"
 
 #include "dataview/ImageWindow.h"
 #include "document/model/MetaData.h"
@@ -37,6 +38,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using Nurvo::Test::waitFor;
+
 namespace {
 
 using Nurvo::Document::FileFormat::LoadFileDialog;
@@ -68,13 +71,6 @@ struct Editor
     Nurvo::Test::EditorSession session;
     Nurvo::Test::ModalAnswerer modals;
 };
-
-bool waitFor(const std::function<bool()>& done, int ms = 20000)
-{
-    for (int waited = 0; !done() && waited < ms; waited += 10)
-        QTest::qWait(10);
-    return done();
-}
 
 void loadAndWait(PluginUI& w, const QString& path)
 {
@@ -687,6 +683,8 @@ TEST_F(LoadSaveTest, SavingWithoutAResultCoversFirstAndSavesNothingWhenThatFails
     w.dataProvider.recoloredTexture = w.dataProvider.texturePlane;
     int dialogs = 0;
     const QString target = pathOf(QStringLiteral("covered.png"));
+    // A run repeated in one process finds the file of the round before.
+    QFile::remove(target);
     SaveFileDialog::setTestHook([&](const SaveFileDialog&) {
         ++dialogs;
         return SaveFileDialog::Answer{target, nullptr};

@@ -106,9 +106,13 @@ QString writePhoto(const QTemporaryDir& dir, const QString& name)
 
 bool waitForDocument(PluginUI& w, const QString& name)
 {
-    for (int i = 0; i < 200 && w.workSpace.DocumentName() != name; ++i)
-        QTest::qWait(50);
-    return w.workSpace.DocumentName() == name;
+    return waitFor([&] { return w.workSpace.DocumentName() == name; });
+}
+
+// The print panel is up: the click only asks for it, and it comes on the next turn of events.
+bool printPanelShown(const PluginUI& w)
+{
+    return w.printBusy && w.printPage && w.stackedParams->currentWidget() == w.printPage;
 }
 
 struct DragAnswer
@@ -211,7 +215,12 @@ TEST_F(RecentPrintPublishTest, RightClickOnOpenShowsTheMenuOnlyWhileOpenIsEnable
         probe.start(50);
         const QPoint at = w.btnFileLoad->mapTo(&w, w.btnFileLoad->rect().center());
         QTest::mouseClick(w.windowHandle(), Qt::RightButton, Qt::NoModifier, at);
-        QTest::qWait(300);
+        // A menu that should show is waited for; one that should not is given the same short
+        // time to appear.
+        if (enabled)
+            EXPECT_TRUE(waitFor([&] { return shownPopup != nullptr; }));
+        else
+            QTest::qWait(300);
         probe.stop();
         EXPECT_EQ(shownPopup, enabled ? static_cast<QWidget*>(w.recentFilesMenu()) : nullptr);
     }
@@ -322,8 +331,7 @@ TEST_F(RecentPrintPublishTest, PrintViewLocksTheWindowUntilItsPanelCloses)
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         w.my_btnPrint_clicked();
-        QTest::qWait(200);
-        ASSERT_TRUE(w.printBusy);
+        ASSERT_TRUE(waitFor([&] { return printPanelShown(w); }));
         ASSERT_NE(w.printCore, nullptr);
         if (round == 0) {
             core = w.printCore;
@@ -419,7 +427,7 @@ TEST_F(RecentPrintPublishTest, PrintAndPublishRunTheCoveringFirstAndStopWhenItFa
     // Print without a current result runs the covering again, then shows the panel.
     w.resultReady = false;
     w.my_btnPrint_clicked();
-    QTest::qWait(200);
+    EXPECT_TRUE(waitFor([&] { return printPanelShown(w); }));
     EXPECT_TRUE(w.resultReady);
     EXPECT_TRUE(w.printBusy);
     ASSERT_NE(w.printCore, nullptr);

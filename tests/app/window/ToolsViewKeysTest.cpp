@@ -2,6 +2,7 @@
 // the test X server: one NurvoApplication per case over a fresh settings store, documents put
 // into the window's work space by the case itself.
 #include "EditorFixture.h"
+#include "common/WaitFor.h"
 
 #include "dataview/ImageWindow.h"
 #include "dataview/ImageWindowLayout.h"
@@ -38,6 +39,8 @@
 
 #include <cmath>
 #include <functional>
+
+using Nurvo::Test::waitFor;
 
 namespace {
 
@@ -86,13 +89,6 @@ int currentTool(const PluginUI& w)
 }
 
 enum { Quick = 1, Eraser = 2, Rectangle = 3, Ellipse = 4, Freelines = 5, Polylines = 6, Restore = 7, Hand = 9, Zoom = 10 };
-
-bool waitFor(const std::function<bool()>& done, int ms = 30000)
-{
-    for (int waited = 0; !done() && waited < ms; waited += 10)
-        QTest::qWait(10);
-    return done();
-}
 
 // A key as the user types it: to whichever widget of the window has the keyboard.
 void typeKey(PluginUI& w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)

@@ -1,5 +1,6 @@
 #include "document/workspace/WorkJobContext.h"
 #include "document/workspace/WorkThread.h"
+#include "common/WaitFor.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -38,20 +39,6 @@ public:
 };
 
 namespace {
-
-// Polls like the GUI does, keeping events flowing; false when `done` did not come in time.
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents();
-        std::this_thread::yield();
-    }
-    return true;
-}
 
 // A job that takes every filled value over and records what the worker saw.
 class TestJob : public Document::WorkJobContext

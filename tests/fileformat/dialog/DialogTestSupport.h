@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/WaitFor.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -8,9 +10,6 @@
 #include <functional>
 
 namespace Nurvo::Test {
-
-// Processes events until `done` or a generous limit; false on the limit.
-bool waitFor(const std::function<bool()>& done, int limitMs = 20000);
 
 // Writes `count` small files named prefix0000.txt, prefix0001.txt, ... into `folder`.
 void writeFiles(const QString& folder, int count, const QString& prefix = QStringLiteral("f"));

@@ -4,6 +4,7 @@
 #include "style/skinned/PainterIsolation.h"
 #include "style/themes/StyleIcons.h"
 #include "style/StyleTestSupport.h"
+#include "common/WaitFor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -48,17 +49,9 @@ qint64 AnimationClockSeam::now = 0;
 using namespace Nurvo::Style;
 using Seam = Nurvo::Style::AnimationClockSeam;
 
-namespace {
+using Nurvo::Test::waitFor;
 
-// Runs the event loop until `done` holds or five seconds pass.
-bool waitFor(const std::function<bool()>& done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+namespace {
 
 // Counts the paint events of a widget.
 class PaintCounter : public QObject
