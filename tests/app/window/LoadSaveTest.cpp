@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileOpenEvent>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -366,7 +367,14 @@ TEST_F(LoadSaveTest, AFailedLoadOrSaveNamesItsFileInAWarningBox)
     SaveFileDialog::setTestHook([&target](const SaveFileDialog&) { return SaveFileDialog::Answer{target, nullptr}; });
     // The box over the window, as the user sees it.
     QImage shot;
-    editor.modals.onModal = [&shot](QWidget* modal) { shot = Nurvo::Test::shotWithModal(modal); };
+    // Whether the path has the width to stand on one line (these paths are shorter than the
+    // widest a box's text may be).
+    bool pathOnOneLine = false;
+    editor.modals.onModal = [&shot, &pathOnOneLine](QWidget* modal) {
+        shot = Nurvo::Test::shotWithModal(modal);
+        const auto* label = modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+        pathOnOneLine = label && label->width() >= QFontMetrics(label->font()).horizontalAdvance(label->text());
+    };
     QDir().mkpath(QStringLiteral(NURVO_ARTEFACT_DIR));
 
     for (const Case& c : cases) {
@@ -387,6 +395,7 @@ TEST_F(LoadSaveTest, AFailedLoadOrSaveNamesItsFileInAWarningBox)
         EXPECT_FALSE(box.text.isEmpty());
         EXPECT_EQ(box.informativeText.toStdString(), QDir::toNativeSeparators(c.file).toStdString());
         EXPECT_EQ(box.icon, QMessageBox::Warning);
+        EXPECT_TRUE(pathOnOneLine) << "a path that fits is not broken over lines";
         EXPECT_TRUE(shot.save(QStringLiteral(NURVO_ARTEFACT_DIR "/FileErrorBox-%1.png")
                                   .arg(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')))));
     }
