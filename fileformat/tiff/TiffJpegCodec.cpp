@@ -257,6 +257,11 @@ bool TiffJpegCodec::ReadJpegHeader()
                 maxV = std::max(maxV, v);
                 quantSel[c] = stream_->GetChar();
             }
+            // A lone component's scan is coded one block a unit whatever its factors say.
+            if (components == 1) {
+                compH[0] = compV[0] = 1;
+                maxH = maxV = 1;
+            }
             rgbIds = components >= 3 && ids[0] == 'R' && ids[1] == 'G' && ids[2] == 'B';
             cmyk = components >= 4 && ids[0] == 'C' && ids[1] == 'M' && ids[2] == 'Y' && ids[3] == 'K';
             stream_->Skip(payload - 6 - 3 * int(components));

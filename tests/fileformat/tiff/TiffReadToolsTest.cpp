@@ -561,6 +561,54 @@ TEST_F(TiffReadTools, JpegSubsampledChromaAsLibjpeg)
     }
 }
 
+// A grey JPEG whose one component declares sampling factors above 1 x 1: a scan of one
+// component is coded one block a unit whatever its factors say, as libjpeg reads it; it was
+// read as units of several blocks, which scrambled the image.
+TEST_F(TiffReadTools, JpegOneComponentIsOneBlockAUnitWhateverItsSampling)
+{
+    const struct Case
+    {
+        const char* sampling;
+        QString crop; // of the 83 x 61 scene
+    } cases[] = {{"1x1", "83x61+0+0"}, {"2x2", "83x61+0+0"}, {"2x1", "21x13+9+4"}, {"1x2", "5x19+2+30"}};
+    const FileFormatManager manager(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sampling) + " " + c.crop.toStdString());
+        const QString source = path("grey.pgm"), jpeg = path("grey.jpg"), tiff = path("grey.tif");
+        ASSERT_TRUE(run("/usr/bin/convert", {path("scene.tif"), "-crop", c.crop, "+repage", "-colorspace", "Gray",
+                                             source}));
+        ASSERT_TRUE(run("cjpeg", {"-quality", "90", "-grayscale", "-sample", c.sampling, "-outfile", jpeg, source}));
+        QFile in(jpeg);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        const QStringList size = c.crop.section('+', 0, 0).split('x');
+        const unsigned width = size[0].toUInt(), height = size[1].toUInt();
+        TiffDir d;
+        d.tags = {{256, Long, {width}}, {257, Long, {height}}, {258, Short, {8}},      {259, Short, {7}},
+                  {262, Short, {1}},    {277, Short, {1}},     {278, Long, {height}}, {284, Short, {1}}};
+        d.chunks = {in.readAll()};
+        QFile out(tiff);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(TiffFileMaker().Make({d}));
+        out.close();
+        PixelPlane loaded;
+        Nurvo::Document::shared_ptr<Nurvo::Document::MetaData> meta;
+        ASSERT_TRUE(manager.LoadPlane(tiff, loaded, meta, nullptr, nullptr)) << manager.LastError().toStdString();
+        const Bytes ours = PlaneBytes(loaded);
+        QByteArray decoded;
+        ASSERT_TRUE(run("djpeg", QStringList{"-dct", "float", "-pnm", jpeg}, &decoded));
+        const Jpeg::Pnm reference = Jpeg::parsePnm(decoded);
+        ASSERT_EQ(reference.channels, 1);
+        const std::size_t pixels = std::size_t(width) * height;
+        ASSERT_EQ(reference.pixels.size(), pixels);
+        ASSERT_EQ(ours.size() % pixels, 0u);
+        const std::size_t step = ours.size() / pixels; // grey, then alpha where the plane has one
+        int worst = 0;
+        for (std::size_t p = 0; p < pixels; ++p)
+            worst = std::max(worst, std::abs(int(ours[p * step]) - int(reference.pixels[p])));
+        EXPECT_EQ(worst, 0);
+    }
+}
+
 // The same for YCbCr 4:2:0 as libtiff writes and reads it, in strips and in tiles whose frames
 // reach past the image (libjpeg then interpolates the image's edge with the tile's padding, as
 // we do): within the three levels of libjpeg's integer inverse transform everywhere.
