@@ -11,7 +11,8 @@ namespace Nurvo::Document::FileFormat {
 
 namespace {
 
-enum JobKind { KindDirectory = 0, KindFile = 1 };
+// A listing the user asked for goes first; one the watcher asks for waits behind them.
+enum JobKind { KindDirectory = 0, KindFile = 1, KindChangedDirectory = 2 };
 enum ResultCode { ResultInterrupted = 0, ResultList = 1, ResultImageInfo = 2 };
 
 using ImageAnswer = std::pair<QString, PImageInfoStruct>;
@@ -88,7 +89,7 @@ void NurvoFileInfoGatherer::list(const QString& directoryPath)
 
 void NurvoFileInfoGatherer::OnDirectoryChanged(const QString& path)
 {
-    FillJobData(path.utf16(), KindDirectory);
+    FillJobData(path.utf16(), KindChangedDirectory);
 }
 
 void NurvoFileInfoGatherer::removePath(const QString& path)
@@ -141,6 +142,15 @@ QStringList NurvoFileInfoGatherer::queuedFiles()
     return copy;
 }
 
+QStringList NurvoFileInfoGatherer::queuedDirectories()
+{
+    std::lock_guard<std::mutex> lock(jobMutex());
+    QStringList copy;
+    for (const QString& directory : directoryQueue)
+        copy.append(deepCopy(directory));
+    return copy;
+}
+
 QStringList NurvoFileInfoGatherer::watchedDirectories()
 {
     std::lock_guard<std::mutex> lock(jobMutex());
@@ -155,7 +165,16 @@ void NurvoFileInfoGatherer::DoFillJobData(const void* data, int kind)
         pendingRecords[key] = record;
         fileQueue.append(key);
     } else if (kind == KindDirectory) {
-        directoryQueue.prepend(QString::fromUtf16(static_cast<const char16_t*>(data)));
+        // One listing of a folder at a time in the queue: a folder that changes constantly
+        // (a download folder, the parent of one being written) would otherwise queue itself
+        // without end ahead of the folder on view.
+        const QString path = QString::fromUtf16(static_cast<const char16_t*>(data));
+        directoryQueue.removeAll(path);
+        directoryQueue.prepend(path);
+    } else if (kind == KindChangedDirectory) {
+        const QString path = QString::fromUtf16(static_cast<const char16_t*>(data));
+        if (!directoryQueue.contains(path))
+            directoryQueue.append(path);
     }
 }
 
@@ -238,7 +257,8 @@ void NurvoFileInfoGatherer::SignalFromWorkThread(int code, const void* userData)
         break;
     case ResultInterrupted:
         // The worker waits in the blocking call and cannot be inside PrepareJobData.
-        directoryQueue.append(deepCopy(currentDirectory));
+        if (!directoryQueue.contains(currentDirectory))
+            directoryQueue.append(deepCopy(currentDirectory));
         break;
     default:
         break;

@@ -41,9 +41,10 @@ public:
     // Setting the cancel flag first makes a running listing stop at its next entry.
     void SetEnableJobContext(bool enable) override;
 
-    // The files waiting for their image properties, front first, and the folders watched;
-    // for tests.
+    // The files waiting for their image properties and the folders waiting to be listed,
+    // front first, and the folders watched; for tests.
     QStringList queuedFiles();
+    QStringList queuedDirectories();
     QStringList watchedDirectories();
 
 signals:

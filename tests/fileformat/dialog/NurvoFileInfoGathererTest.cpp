@@ -128,6 +128,50 @@ TEST(NurvoFileInfoGathererTest, ARequestForAnotherFolderInterruptsTheListing)
     }
 }
 
+// A watched folder that changes all the time (here: again at each of its own lists) used to
+// queue a listing of itself ahead of every other at each change, so the folder the user asked
+// for never came. The watcher's listings now wait behind the requested ones, and a folder is
+// queued once.
+TEST(NurvoFileInfoGathererTest, AFolderThatKeepsChangingHoldsBackNoOther)
+{
+    QTemporaryDir parent;
+    Nurvo::Test::writeFiles(parent.path(), 300);
+    const QString child = parent.path() + QStringLiteral("/child");
+    ASSERT_TRUE(QDir().mkpath(child));
+    Nurvo::Test::writeFiles(child, 3);
+    {
+        FF::NurvoFileInfoGatherer gatherer;
+        Listings listings(gatherer);
+        bool storm = true, asked = false;
+        listings.onList = [&](const QString& directory, int) {
+            if (directory != parent.path() || !storm)
+                return;
+            if (!asked) {
+                asked = true;
+                gatherer.list(child);
+            }
+            gatherer.OnDirectoryChanged(parent.path());
+        };
+        gatherer.OnDirectoryChanged(parent.path());
+        EXPECT_TRUE(waitFor([&] { return listings.sizesOf(child) == std::vector<int>{3}; }));
+        storm = false;
+        gatherer.WaitEndProcessing();
+    }
+    // The queue itself, held still: requests first (the latest in front), then the watcher's,
+    // each folder once.
+    FF::NurvoFileInfoGatherer gatherer;
+    gatherer.SetEnableJobContext(false);
+    const QString other = parent.path() + QStringLiteral("/other");
+    gatherer.list(child);
+    for (int i = 0; i < 5; ++i)
+        gatherer.OnDirectoryChanged(parent.path());
+    gatherer.OnDirectoryChanged(child);
+    EXPECT_EQ(gatherer.queuedDirectories(), (QStringList{child, parent.path()}));
+    gatherer.list(other);
+    gatherer.list(parent.path());
+    EXPECT_EQ(gatherer.queuedDirectories(), (QStringList{parent.path(), other, child}));
+}
+
 TEST(NurvoFileInfoGathererTest, TheWatchBringsNewFilesWithoutARequest)
 {
     QTemporaryDir dir;
