@@ -12,13 +12,6 @@
 // the interpolation by one factor) to the SSE2 kernels or to the row loops of the same rules.
 namespace Nurvo::DataStorage::Operators {
 
-// The master factor of these operators: the opacity given, limited to 0..1 once, NaN as 0, so
-// that every form of a rule (and every tile) sees the same factor.
-inline float unitOpacity(float opacity)
-{
-    return opacity > 0.0f ? (opacity < 1.0f ? opacity : 1.0f) : 0.0f;
-}
-
 // The widest of sample types in the order 8-bit < 16-bit < float.
 template <class A, class B, class C>
 using WidestOf = Simd::WidestOf3<A, B, C>;

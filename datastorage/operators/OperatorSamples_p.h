@@ -60,6 +60,13 @@ inline T valueAt(const void* p)
     return *static_cast<const T*>(p);
 }
 
+// The opacity as the blend operators use it: limited to 0..1 once, NaN and -0 as +0, so that
+// every form of a rule (and every tile) sees the same factor.
+inline float unitOpacity(float opacity)
+{
+    return opacity > 0.0f ? (opacity < 1.0f ? opacity : 1.0f) : 0.0f;
+}
+
 // argumentType of an operator over (result, operand 1, ...): 0 for any other index, negative
 // ones included.
 inline ChannelType typeAt(int index, std::initializer_list<ChannelType> types)
