@@ -55,14 +55,19 @@ inline bool useKernel(const ::Nurvo::Detail::SizeT<int>& size)
 }
 
 // Runs a tile piece on the road useKernel chooses: Family<SSE2, void, T...>::Eval(size, args...)
-// or scalar(size, args...). The caller includes the family's kernel header.
+// or scalar(size, args...). The caller includes the family's kernel header. A member kept scalar
+// never names its kernel, so a family may declare members whose kernels do not exist yet.
 template <template <eInstructionSet, class...> class Family, class... T, class Scalar, class... Args>
 inline void runPiece(const ::Nurvo::Detail::SizeT<int>& size, Scalar scalar, Args... args)
 {
-    if (useKernel<Family, T...>(size))
-        Family<InstructionSetSse2, void, T...>::Eval(size, args...);
-    else
+    if constexpr (KeepsScalar<Family, T...>::value) {
         scalar(size, args...);
+    } else {
+        if (useKernel<Family, T...>(size))
+            Family<InstructionSetSse2, void, T...>::Eval(size, args...);
+        else
+            scalar(size, args...);
+    }
 }
 
 } // namespace Nurvo::DataStorage::Simd
