@@ -1,0 +1,29 @@
+#include "datastorage/blend/CombinerFactory.h"
+
+#include "datastorage/blend/CombinerFactory_p.h"
+
+namespace Nurvo::DataStorage {
+
+using Operators::tGetLayerModeOperator;
+
+SmartPtr<BaseDataProcessing> GetDataProcessing_darken(int r, int x1, int a1, int x2, int a2)
+{
+    return tGetLayerModeOperator<Operators::DarkenOf>(r, x1, a1, x2, a2);
+}
+
+SmartPtr<BaseDataProcessing> GetDataProcessing_multiply(int r, int x1, int a1, int x2, int a2)
+{
+    return tGetLayerModeOperator<Operators::MultiplyOf>(r, x1, a1, x2, a2);
+}
+
+SmartPtr<BaseDataProcessing> GetDataProcessing_lighten(int r, int x1, int a1, int x2, int a2)
+{
+    return tGetLayerModeOperator<Operators::LightenOf>(r, x1, a1, x2, a2);
+}
+
+SmartPtr<BaseDataProcessing> GetDataProcessing_screen(int r, int x1, int a1, int x2, int a2)
+{
+    return tGetLayerModeOperator<Operators::ScreenOf>(r, x1, a1, x2, a2);
+}
+
+} // namespace Nurvo::DataStorage

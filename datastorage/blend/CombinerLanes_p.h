@@ -1,0 +1,26 @@
+#pragma once
+
+// What the mode numerators are written in, so that one text serves the scalar element function
+// (L = float) and the SSE2 combiners (L a lane type with the same operators and a select over
+// its compare masks): +, -, *, <, > and Lanes::select, never a branch.
+namespace Nurvo::DataStorage::Combiners {
+
+namespace Lanes {
+
+inline float select(bool mask, float a, float b)
+{
+    return mask ? a : b;
+}
+
+} // namespace Lanes
+
+// The two source-over terms of a composite numerator, (1 - ab) * sC + (1 - as) * bC, then +0:
+// the top colour where the bottom does not cover and the bottom where the top does not.
+template <class L>
+inline L sourceOverTerms(L bC, L sC, L ab, L as)
+{
+    const L one(1.0f);
+    return (((one - ab) * sC) + ((one - as) * bC)) + L(0.0f);
+}
+
+} // namespace Nurvo::DataStorage::Combiners

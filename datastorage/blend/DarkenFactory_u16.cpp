@@ -1,0 +1,6 @@
+// The Darken operators with 16-bit results.
+#include "datastorage/blend/CombinerFactory_p.h"
+#include "datastorage/blend/DataProcessing_darken_impl.h"
+#include "datastorage/operators/FourTypeOperator_impl.h"
+
+NURVO_COMBINER_FACTORY_MEMBERS(DarkenOf, TypeU16)

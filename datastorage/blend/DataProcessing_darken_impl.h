@@ -1,0 +1,26 @@
+#pragma once
+
+#include "datastorage/blend/DataProcessing_combiner_fn_impl.h"
+
+namespace Nurvo::DataStorage {
+
+// Darken: B(Cb, Cs) = min(Cb, Cs), as the smaller of the cross products ab * sC and as * bC
+// (equal, or unordered, gives as * bC), so that no colour is multiplied by both alphas at once.
+struct internalFuncDarken
+{
+    template <class L>
+    static L numerator(L bC, L sC, L ab, L as)
+    {
+        const L p = ab * sC;
+        const L q = as * bC;
+        return Combiners::sourceOverTerms(bC, sC, ab, as) + Combiners::Lanes::select(p < q, p, q);
+    }
+};
+
+template <ChannelType R, ChannelType X1, ChannelType A1, ChannelType X2, ChannelType A2>
+class DataProcessing_darken
+    : public DataProcessing_combiner_fn<internalFuncDarken, Simd::DarkenFn, R, X1, A1, X2, A2>
+{
+};
+
+} // namespace Nurvo::DataStorage

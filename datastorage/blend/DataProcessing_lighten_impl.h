@@ -1,0 +1,26 @@
+#pragma once
+
+#include "datastorage/blend/DataProcessing_combiner_fn_impl.h"
+
+namespace Nurvo::DataStorage {
+
+// Lighten: B(Cb, Cs) = max(Cb, Cs), as the larger of the cross products ab * sC and as * bC
+// (equal, or unordered, gives as * bC).
+struct internalFuncLighten
+{
+    template <class L>
+    static L numerator(L bC, L sC, L ab, L as)
+    {
+        const L p = ab * sC;
+        const L q = as * bC;
+        return Combiners::sourceOverTerms(bC, sC, ab, as) + Combiners::Lanes::select(p > q, p, q);
+    }
+};
+
+template <ChannelType R, ChannelType X1, ChannelType A1, ChannelType X2, ChannelType A2>
+class DataProcessing_lighten
+    : public DataProcessing_combiner_fn<internalFuncLighten, Simd::LightenFn, R, X1, A1, X2, A2>
+{
+};
+
+} // namespace Nurvo::DataStorage

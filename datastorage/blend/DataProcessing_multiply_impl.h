@@ -1,0 +1,27 @@
+#pragma once
+
+#include "datastorage/blend/DataProcessing_combiner_fn_impl.h"
+
+namespace Nurvo::DataStorage {
+
+// Multiply: B(Cb, Cs) = Cb * Cs, as the product of the premultiplied colours bC * sC (not
+// (ab * as) * (Cb * Cs), which rounds differently).
+struct internalFuncMultiply
+{
+    template <class L>
+    static L numerator(L bC, L sC, L ab, L as)
+    {
+        const L zero(0.0f);
+        const L b = bC + zero;
+        const L s = sC + zero;
+        return Combiners::sourceOverTerms(b, s, ab, as) + ((b * s) + zero);
+    }
+};
+
+template <ChannelType R, ChannelType X1, ChannelType A1, ChannelType X2, ChannelType A2>
+class DataProcessing_multiply
+    : public DataProcessing_combiner_fn<internalFuncMultiply, Simd::MultiplyFn, R, X1, A1, X2, A2>
+{
+};
+
+} // namespace Nurvo::DataStorage

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "datastorage/blend/DataProcessing_combiner_fn_impl.h"
+
+namespace Nurvo::DataStorage {
+
+// Screen: B(Cb, Cs) = Cb + Cs - Cb * Cs; with it the source-over numerator reduces to
+// bC + sC - bC * sC, formed in that short form.
+struct internalFuncScreen
+{
+    template <class L>
+    static L numerator(L bC, L sC, L /*ab*/, L /*as*/)
+    {
+        const L zero(0.0f);
+        const L b = bC + zero;
+        const L s = sC + zero;
+        return (b + s) - ((s * b) + zero);
+    }
+};
+
+template <ChannelType R, ChannelType X1, ChannelType A1, ChannelType X2, ChannelType A2>
+class DataProcessing_screen
+    : public DataProcessing_combiner_fn<internalFuncScreen, Simd::ScreenFn, R, X1, A1, X2, A2>
+{
+};
+
+} // namespace Nurvo::DataStorage

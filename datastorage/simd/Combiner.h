@@ -1,0 +1,44 @@
+#pragma once
+
+#include "datastorage/simd/KernelRoad.h"
+#include "datastorage/simd/KernelRules.h"
+
+#include <type_traits>
+
+// The SSE2 combiners of the separable layer modes: Combiner<I, Fn, void, R, X1, A1, X2, A2>::Eval
+// composites a tile piece as the mode operators' scalar element function does, with the mode's
+// functor Fn (DarkenFn<I>, ...) in place of its scalar numerator. One member per mode and type
+// tuple (A1 is X1's type), rows 64 elements apart, any width that is a multiple of 16.
+namespace Nurvo::DataStorage::Simd {
+
+template <eInstructionSet I>
+struct DarkenFn;
+template <eInstructionSet I>
+struct MultiplyFn;
+template <eInstructionSet I>
+struct LightenFn;
+template <eInstructionSet I>
+struct ScreenFn;
+
+template <eInstructionSet I, class Fn, class V, class R, class X1, class A1, class X2, class A2>
+struct Combiner;
+
+// Combiner in the shape of KernelRoad's families (instruction set, void, then the types), so the
+// operators reach it through runPiece: combine<I, void, Fn, R, ...>.
+template <eInstructionSet I, class V, class Fn, class R, class X1, class A1, class X2, class A2>
+struct combine
+{
+    static void Eval(const KernelSize& size, float opacity, bool inverted, R* d, const X1* x1, const A1* a1,
+                     const X2* x2, const A2* a2)
+    {
+        Combiner<I, Fn, V, R, X1, A1, X2, A2>::Eval(size, opacity, inverted, d, x1, a1, x2, a2);
+    }
+};
+
+// No mode has its SSE2 combiner yet: every member keeps to the scalar road.
+template <class Fn, class R, class X1, class A1, class X2, class A2>
+struct KeepsScalar<combine, Fn, R, X1, A1, X2, A2> : std::true_type
+{
+};
+
+} // namespace Nurvo::DataStorage::Simd
