@@ -1,6 +1,7 @@
 #include "document/combiner/BlendModeTable.h"
 
 #include "datastorage/operators/BaseDataProcessing.h"
+#include "datastorage/blend/CombinerFactory.h"
 #include "datastorage/operators/BlendFactory.h"
 
 #include <atomic>
@@ -28,11 +29,11 @@ const sRow kRows[] = {
     {{Mode::PassThrough, nullptr,             Mode::PassThrough, Invert::Never},       nullptr, false},
     {{Mode::Normal,      &ComposeNormal,      Mode::Normal,      Invert::Never},       &DataStorage::GetDataProcessing_blend, true},
     {{Mode::Dissolve,    &ComposeDissolve,    Mode::Dissolve,    Invert::Never},       nullptr, false},
-    {{Mode::Darken,      &ComposeDarken,      Mode::Lighten,     Invert::Never},       nullptr, true},
-    {{Mode::Multiply,    &ComposeMultiply,    Mode::Screen,      Invert::Never},       nullptr, true},
+    {{Mode::Darken,      &ComposeDarken,      Mode::Lighten,     Invert::Never},       &DataStorage::GetDataProcessing_darken, true},
+    {{Mode::Multiply,    &ComposeMultiply,    Mode::Screen,      Invert::Never},       &DataStorage::GetDataProcessing_multiply, true},
     {{Mode::ColorBurn,   &ComposeColorBurn,   Mode::ColorDodge,  Invert::Never},       nullptr, true},
-    {{Mode::Lighten,     &ComposeLighten,     Mode::Darken,      Invert::Never},       nullptr, true},
-    {{Mode::Screen,      &ComposeScreen,      Mode::Multiply,    Invert::Never},       nullptr, true},
+    {{Mode::Lighten,     &ComposeLighten,     Mode::Darken,      Invert::Never},       &DataStorage::GetDataProcessing_lighten, true},
+    {{Mode::Screen,      &ComposeScreen,      Mode::Multiply,    Invert::Never},       &DataStorage::GetDataProcessing_screen, true},
     {{Mode::ColorDodge,  &ComposeColorDodge,  Mode::ColorBurn,   Invert::Never},       nullptr, true},
     {{Mode::LinearDodge, &ComposeLinearDodge, Mode::LinearDodge, Invert::Always},      nullptr, true},
     {{Mode::Overlay,     &ComposeOverlay,     Mode::Overlay,     Invert::Never},       nullptr, true},

@@ -5,6 +5,7 @@
 #include "document/combiner/ComposeFunctions.h"
 #include "document/combiner/LayerCombiner.h"
 
+#include "datastorage/blend/SeparableModesReference.h"
 #include "document/combiner/CompositingTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +171,60 @@ TEST(ComposeFunctionsTest, NormalIsSourceOverAndEqualsItsEngineRunsForEveryTypeA
 
 // Which channels a call may change, and opacity 0, which changes none (Dissolve leaves the
 // opacity to its caller).
+// A displaced layer with partial alpha, at an opacity below 1, in each separable mode over RGBA
+// and over CMYK, where the darkening and lightening modes trade places (the colours measure ink).
+TEST(ComposeFunctionsTest, SeparableModesFollowTheW3CReferenceAndSwapOverCmyk)
+{
+    using namespace ModesReference;
+    struct ModeCase
+    {
+        LayerCombiner::eMode mode;
+        BlendFunction rgb, cmyk;
+    };
+    const ModeCase modes[] = {
+        {LayerCombiner::Darken, darken, lighten},
+        {LayerCombiner::Multiply, multiply, screen},
+        {LayerCombiner::Lighten, lighten, darken},
+        {LayerCombiner::Screen, screen, multiply},
+    };
+    const ChannelSet kCMYKA{Cyan, Magenta, Yellow, Black, Alpha};
+    const PointT<int> offset(37, -5);
+    const float opacity = 0.6f;
+    tRegion<int> region;
+    region.Include(RectT<int>(0, 0, kDstW, kDstH));
+    for (const ModeCase& m : modes)
+        for (const ChannelSet* space : {&kRGBA, &kCMYKA}) {
+            const bool cmyk = space == &kCMYKA;
+            SCOPED_TRACE(std::to_string(int(m.mode)) + (cmyk ? " over CMYK" : " over RGB"));
+            std::mt19937 rng(unsigned(m.mode) * 2u + unsigned(cmyk));
+            const LayerPlane dst = randomPlane(*space, TypeU8, kDstW, kDstH, rng);
+            const LayerPlane src = randomPlane(*space, TypeU8, kSrcW, kSrcH, rng);
+            PixelPlane got = dst.plane;
+            apply(m.mode, opacity, got, region, src.plane, offset, *space, src.plane.channelReadOnly(Alpha), true);
+            const std::vector<double> alpha = readSamples(*got.channelReadOnly(Alpha));
+            for (Channel id : space->filter(FilterColor)) {
+                const std::vector<double> colour = readSamples(*got.channelReadOnly(id));
+                for (int y = 0; y < kDstH; ++y)
+                    for (int x = 0; x < kDstW; ++x) {
+                        const std::size_t i = std::size_t(y) * kDstW + std::size_t(x);
+                        const int sx = x - offset.x, sy = y - offset.y;
+                        if (sx < 0 || sy < 0 || sx >= kSrcW || sy >= kSrcH) {
+                            ASSERT_EQ(colour[i], dst.raw.at(id)[i]) << x << "," << y;
+                            ASSERT_EQ(alpha[i], dst.raw.at(Alpha)[i]) << x << "," << y;
+                            continue;
+                        }
+                        const double ab = dst.unitAt(Alpha, x, y);
+                        const double as = src.unitAt(Alpha, sx, sy) * double(opacity);
+                        const Composite want = separable(cmyk ? m.cmyk : m.rgb, dst.unitAt(id, x, y), ab,
+                                                         src.unitAt(id, sx, sy), as, false);
+                        ASSERT_NEAR(colour[i], std::nearbyint(want.colour * 255.0), 1.0)
+                            << "channel " << int(id) << " at " << x << "," << y;
+                        ASSERT_NEAR(alpha[i], std::nearbyint(want.alpha * 255.0), 1.0) << x << "," << y;
+                    }
+            }
+        }
+}
+
 TEST(ComposeFunctionsTest, OnlyTheChosenColourChannelsAndAlphaChange)
 {
     const ChannelSet dstIds{Red, Green, Blue, Alpha, Mask, UserType0};
