@@ -36,6 +36,9 @@
 #include <thread>
 
 #include <fcntl.h>
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -143,6 +146,22 @@ Nurvo::DataView::AbstractTool* registryTool(const PluginUI& w)
 
 // A named pipe: a load of it blocks in the open until the test writes, which holds a load
 // running for as long as the case needs.
+// An order between threads that only data outside memory carries (a pipe's bytes), made
+// visible to ThreadSanitizer; nothing elsewhere.
+void orderRelease([[maybe_unused]] void* token)
+{
+#if defined(__SANITIZE_THREAD__)
+    __tsan_release(token);
+#endif
+}
+
+void orderAcquire([[maybe_unused]] void* token)
+{
+#if defined(__SANITIZE_THREAD__)
+    __tsan_acquire(token);
+#endif
+}
+
 struct Pipe
 {
     explicit Pipe(const QString& name) : path(pathOf(name))
@@ -558,12 +577,17 @@ TEST_F(LoadSaveTest, QuittingDuringALoadCancelsItAndWaitsBeforeTheStateIsWritten
     std::atomic<bool> sawCancel{false}, stateWrittenDuringLoad{false};
     NurvoApplication* app = editor.session.app.get();
     progressObject* progress = w.fileProgress;
+    // The window deletes the progress object once the load has ended, which is after the
+    // holder's last look at it; that order passes through the pipe's bytes and Qt's own
+    // waits, which ThreadSanitizer cannot see, so it is told.
+    QObject::connect(progress, &QObject::destroyed, [&pipe] { orderAcquire(&pipe); });
     std::thread holder([&] {
         for (int i = 0; i < 2000 && !progress->isCanceled(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         sawCancel = progress->isCanceled();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         stateWrittenDuringLoad = app->settings.contains(QStringLiteral("geometry"));
+        orderRelease(&pipe);
         pipe.release();
     });
 
