@@ -484,7 +484,7 @@ void Navigator::UpdatePopupWidth()
 void Navigator::Retranslate()
 {
   setStatusTip(TranslatedOr(
-      "NAVIGATOR_HINT",
+      QT_TRANSLATE_NOOP("Nurvo::DataView::Navigator", "NAVIGATOR_HINT"),
       "<b><font color=\"#18115A\">Navigator</font></b><br><br>Here you can navigate and scale the image. The "
       "frame shows the part of the image that is now visible in the Image Window.  Drag the frame to make other "
       "parts of the image visible. Use the slider or the buttons <b>+</b> and <b>-</b>, to scale the image. The "
