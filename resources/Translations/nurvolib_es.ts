@@ -2,6 +2,164 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES" sourcelanguage="en">
 <context>
+    <name>ArtisticLayerUI</name>
+    <message>
+        <source>Artistic Layer Property</source>
+        <translation>Propiedad de la capa artística</translation>
+    </message>
+</context>
+<context>
+    <name>ArtisticLayerUIClass</name>
+    <message>
+        <source>Background</source>
+        <translation>Fondo</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Opacidad</translation>
+    </message>
+    <message>
+        <source>Transition</source>
+        <translation>Transición</translation>
+    </message>
+</context>
+<context>
+    <name>ColorDialog</name>
+    <message>
+        <source>Select Color</source>
+        <translation>Seleccionar color</translation>
+    </message>
+</context>
+<context>
+    <name>CombinerUI</name>
+    <message>
+        <source>Blend Property</source>
+        <translation>Propiedad de fusión</translation>
+    </message>
+</context>
+<context>
+    <name>CombinerUIClass</name>
+    <message>
+        <source>255 / 255</source>
+        <translation>255 / 255</translation>
+    </message>
+    <message>
+        <source>Blend If</source>
+        <translation>Fusionar si</translation>
+    </message>
+    <message>
+        <source>Blend Mode</source>
+        <translation>Modo de fusión</translation>
+    </message>
+    <message>
+        <source>C</source>
+        <translation>C</translation>
+    </message>
+    <message>
+        <source>M</source>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>I</source>
+        <translation>I</translation>
+    </message>
+    <message>
+        <source>K</source>
+        <translation>K</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>Canales</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Opacidad</translation>
+    </message>
+    <message>
+        <source>This Layer</source>
+        <translation>Esta capa</translation>
+    </message>
+    <message>
+        <source>Underlying Layer</source>
+        <translation>Capa subyacente</translation>
+    </message>
+</context>
+<context>
+    <name>Combiners</name>
+    <message>
+        <source>Pass Through</source>
+        <translation>Pasar a través</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Dissolve</source>
+        <translation>Disolver</translation>
+    </message>
+    <message>
+        <source>Darken</source>
+        <translation>Oscurecer</translation>
+    </message>
+    <message>
+        <source>Multiply</source>
+        <translation>Multiplicar</translation>
+    </message>
+    <message>
+        <source>Color Burn</source>
+        <translation>Subexponer color</translation>
+    </message>
+    <message>
+        <source>Lighten</source>
+        <translation>Aclarar</translation>
+    </message>
+    <message>
+        <source>Screen</source>
+        <translation>Trama</translation>
+    </message>
+    <message>
+        <source>Color Dodge</source>
+        <translation>Sobreexponer color</translation>
+    </message>
+    <message>
+        <source>Linear Dodge</source>
+        <translation>Sobreexposición lineal</translation>
+    </message>
+    <message>
+        <source>Overlay</source>
+        <translation>Superponer</translation>
+    </message>
+    <message>
+        <source>Soft Light</source>
+        <translation>Luz suave</translation>
+    </message>
+    <message>
+        <source>Hard Light</source>
+        <translation>Luz fuerte</translation>
+    </message>
+    <message>
+        <source>Difference</source>
+        <translation>Diferencia</translation>
+    </message>
+    <message>
+        <source>Exclusion</source>
+        <translation>Exclusión</translation>
+    </message>
+    <message>
+        <source>Subtract</source>
+        <translation>Restar</translation>
+    </message>
+    <message>
+        <source>Divide</source>
+        <translation>Dividir</translation>
+    </message>
+</context>
+<context>
     <name>CommonText</name>
     <message>
         <source>Load image from file</source>
@@ -53,51 +211,87 @@
     </message>
     <message>
         <source>HINT_LoadImage</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Abrir imagen&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;El botón abre una imagen para procesarla. Al hacer clic con el botón derecho en este botón se muestra la lista de archivos recientes.&lt;br&gt;También puede arrastrar la imagen al área de trabajo del programa.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Abrir imagen&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;El botón abre una imagen para procesarla. Al hacer clic con el botón derecho en este botón se muestra la lista de archivos recientes.&lt;br&gt;También puede arrastrar la imagen al área de trabajo del programa.</translation>
     </message>
     <message>
         <source>HINT_SaveImage</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt; Guardar imagen como &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; El botón abre el cuadro de diálogo &lt;b&gt;Guardar como&lt;/b&gt; para guardar la imagen procesada.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt; Guardar imagen como &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; El botón abre el cuadro de diálogo &lt;b&gt;Guardar como&lt;/b&gt; para guardar la imagen procesada.</translation>
     </message>
     <message>
         <source>HINT_Print</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt; Imprimir &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;El botón abre el cuadro de diálogo &lt;b&gt;Imprimir&lt;/b&gt;.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt; Imprimir &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;El botón abre el cuadro de diálogo &lt;b&gt;Imprimir&lt;/b&gt;.</translation>
     </message>
     <message>
         <source>HINT_Help</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Ayuda&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Los archivos de ayuda se copian en su equipo durante la instalación del programa.&lt;br&gt; Pulse este botón para abrir la ayuda del programa. La tecla de acceso rápido es &lt;b&gt;F1&lt;/b&gt;.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Ayuda&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Los archivos de ayuda se copian en su equipo durante la instalación del programa.&lt;br&gt; Pulse este botón para abrir la ayuda del programa. La tecla de acceso rápido es &lt;b&gt;F1&lt;/b&gt;.</translation>
     </message>
     <message>
         <source>HINT_Info</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Acerca del programa&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;El botón abre la ventana con información sobre el programa: su nombre, el número de versión y el copyright.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Acerca del programa&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;El botón abre la ventana con información sobre el programa: su nombre, el número de versión y el copyright.</translation>
     </message>
     <message>
         <source>HINT_Apply</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Aplicar&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;El botón aplica el resultado a la imagen y cierra el complemento.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Aplicar&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;El botón aplica el resultado a la imagen y cierra el complemento.</translation>
     </message>
     <message>
         <source>BTN_OPTION_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Preferencias &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; El botón abre el cuadro de diálogo &lt;b&gt;Preferencias&lt;/b&gt; para cambiar las opciones del programa. </translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Preferencias &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; El botón abre el cuadro de diálogo &lt;b&gt;Preferencias&lt;/b&gt; para cambiar las opciones del programa. </translation>
     </message>
     <message>
         <source>HINT_Run</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Ejecutar &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; El botón inicia el procesamiento de la imagen con los ajustes actuales. &lt;br&gt; Si cambia otros parámetros, pulse de nuevo el botón para volver a procesar la imagen con los nuevos ajustes.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Ejecutar &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; El botón inicia el procesamiento de la imagen con los ajustes actuales. &lt;br&gt; Si cambia otros parámetros, pulse de nuevo el botón para volver a procesar la imagen con los nuevos ajustes.</translation>
     </message>
     <message>
         <source>BTN_UNDO_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Deshacer&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Use el botón para deshacer la última operación. Puede deshacer varias operaciones seguidas.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Deshacer&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Use el botón para deshacer la última operación. Puede deshacer varias operaciones seguidas.</translation>
     </message>
     <message>
         <source>BTN_REDO_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Rehacer&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Use el botón para rehacer la última operación deshecha. Puede rehacer varias operaciones seguidas. </translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Rehacer&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Use el botón para rehacer la última operación deshecha. Puede rehacer varias operaciones seguidas. </translation>
     </message>
     <message>
         <source>BTN_BATCH_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Procesamiento por lotes&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;El botón abre el cuadro de diálogo &lt;b&gt;Procesamiento por lotes&lt;/b&gt; para procesar automáticamente una serie de imágenes.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Procesamiento por lotes&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;El botón abre el cuadro de diálogo &lt;b&gt;Procesamiento por lotes&lt;/b&gt; para procesar automáticamente una serie de imágenes.</translation>
     </message>
     <message>
         <source>BTN_SHARE_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Compartir&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;El botón permite publicar imágenes del programa en las redes sociales.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Compartir&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;El botón permite publicar imágenes del programa en las redes sociales.</translation>
+    </message>
+</context>
+<context>
+    <name>Document</name>
+    <message>
+        <source>Background</source>
+        <translation>Fondo</translation>
+    </message>
+    <message>
+        <source>Layer %1</source>
+        <translation>Capa %1</translation>
+    </message>
+    <message>
+        <source>Selection %1</source>
+        <translation>Selección %1</translation>
+    </message>
+    <message>
+        <source>Snapshot %1</source>
+        <translation>Instantánea %1</translation>
+    </message>
+    <message>
+        <source>copy</source>
+        <translation>copia</translation>
+    </message>
+</context>
+<context>
+    <name>EvalProgressBar</name>
+    <message>
+        <source>Cancel</source>
+        <comment>progress bar button</comment>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <comment>progress bar button</comment>
+        <translation>Detener</translation>
     </message>
 </context>
 <context>
@@ -360,12 +554,12 @@ Compruebe el nombre del archivo.</translation>
         <translation>¡Tamaño de paleta no válido!</translation>
     </message>
     <message>
-        <source>Missing 'IDAT' chunk!</source>
-        <translation>¡Falta el bloque 'IDAT'!</translation>
+        <source>Missing &apos;IDAT&apos; chunk!</source>
+        <translation>¡Falta el bloque &apos;IDAT&apos;!</translation>
     </message>
     <message>
-        <source>Missing 'IEND' chunk!</source>
-        <translation>¡Falta el bloque 'IEND'!</translation>
+        <source>Missing &apos;IEND&apos; chunk!</source>
+        <translation>¡Falta el bloque &apos;IEND&apos;!</translation>
     </message>
     <message>
         <source>Unknown compression method!</source>
@@ -394,6 +588,51 @@ Compruebe el nombre del archivo.</translation>
     <message>
         <source>Unsupported compression: %1</source>
         <translation>Compresión no compatible: %1</translation>
+    </message>
+</context>
+<context>
+    <name>GradientEditor</name>
+    <message>
+        <source>Color</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Opacidad</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Posición</translation>
+    </message>
+</context>
+<context>
+    <name>HeaderWidgetClass</name>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>HeaderWidget</source>
+        <translation>HeaderWidget</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+</context>
+<context>
+    <name>ImageWindow</name>
+    <message>
+        <source>Before</source>
+        <translation>Antes</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>Después</translation>
     </message>
 </context>
 <context>
@@ -455,54 +694,46 @@ Compruebe el nombre del archivo.</translation>
     </message>
 </context>
 <context>
-    <name>MacMenuStrings</name>
+    <name>Nurvo::DataView::Navigator</name>
     <message>
-        <source>&amp;Open...</source>
-        <translation>&amp;Abrir...</translation>
+        <source>Navigator</source>
+        <translation>Navegador</translation>
     </message>
     <message>
-        <source>&amp;Save...</source>
-        <translation>&amp;Guardar...</translation>
+        <source>Scaling</source>
+        <translation>Escala</translation>
     </message>
     <message>
-        <source>&amp;Print...</source>
-        <translation>&amp;Imprimir...</translation>
+        <source>Reduce Scale</source>
+        <translation>Reducir escala</translation>
     </message>
     <message>
-        <source>&amp;Run</source>
-        <translation>&amp;Ejecutar</translation>
+        <source>Increase Scale</source>
+        <translation>Aumentar escala</translation>
     </message>
     <message>
-        <source>&amp;Help</source>
-        <translation>Ay&amp;uda</translation>
+        <source>Fit image</source>
+        <translation>Ajustar imagen</translation>
     </message>
     <message>
-        <source>&amp;help...</source>
-        <translation>Ay&amp;uda...</translation>
+        <source>NAVIGATOR_HINT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Navegador&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; Aquí puede desplazarse por la imagen y cambiar su escala. El marco muestra la parte de la imagen que está visible en la ventana de imagen. Arrastre el marco para ver otras partes de la imagen. Use el control deslizante o los botones &lt;b&gt;+&lt;/b&gt; y &lt;b&gt;-&lt;/b&gt; para cambiar la escala de la imagen. El menú desplegable ofrece algunos factores de escala de uso frecuente.</translation>
     </message>
+</context>
+<context>
+    <name>Nurvo::GPU::FastViewport</name>
     <message>
-        <source>NURVO web-site</source>
-        <translation>Sitio web de NURVO</translation>
+        <source>Please send the log file &quot;NURVO.log&quot; to support@nurvo.com
+</source>
+        <translation>Envíe el archivo de registro &quot;NURVO.log&quot; a support@nurvo.com
+</translation>
     </message>
+</context>
+<context>
+    <name>Nurvo::Publish</name>
     <message>
-        <source>About NURVO</source>
-        <translation>Acerca de NURVO</translation>
-    </message>
-    <message>
-        <source>Preferences...</source>
-        <translation>Preferencias...</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancelar</translation>
-    </message>
-    <message>
-        <source>Quit</source>
-        <translation>Salir</translation>
-    </message>
-    <message>
-        <source>%1 home page...</source>
-        <translation>Ir a la página de inicio de %1</translation>
+        <source>Share on %1</source>
+        <translation>Compartir en %1</translation>
     </message>
 </context>
 <context>
@@ -553,6 +784,30 @@ Compruebe el nombre del archivo.</translation>
     </message>
 </context>
 <context>
+    <name>NurvoFileSystemModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Tamaño</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <comment>Match OS X Finder</comment>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Date Modified</source>
+        <translation>Fecha de modificación</translation>
+    </message>
+    <message>
+        <source>Image Properties</source>
+        <translation>Propiedades de la imagen</translation>
+    </message>
+</context>
+<context>
     <name>OptionsUIClass</name>
     <message>
         <source>Recent Files</source>
@@ -560,10 +815,109 @@ Compruebe el nombre del archivo.</translation>
     </message>
 </context>
 <context>
+    <name>PrintFilterCore</name>
+    <message>
+        <source>Printing is not available yet.</source>
+        <translation>La impresión aún no está disponible.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+</context>
+<context>
     <name>QApplication</name>
     <message>
         <source>Auto</source>
         <translation>Automático</translation>
+    </message>
+</context>
+<context>
+    <name>QFileDialog</name>
+    <message>
+        <source>New Folder</source>
+        <translation>Nueva carpeta</translation>
+    </message>
+</context>
+<context>
+    <name>QFileSystemModel</name>
+    <message>
+        <source>%1 TB</source>
+        <translation>%1 TB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 bytes</translation>
+    </message>
+</context>
+<context>
+    <name>QuitDialog</name>
+    <message>
+        <source>Attention</source>
+        <translation>Atención</translation>
+    </message>
+    <message>
+        <source>Do you want to save the changes to %1?</source>
+        <translation>¿Desea guardar los cambios en %1?</translation>
+    </message>
+    <message>
+        <source>Do you want to save the changes?</source>
+        <translation>¿Desea guardar los cambios?</translation>
+    </message>
+    <message>
+        <source>&amp;Don&apos;t save</source>
+        <translation>&amp;No guardar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Guardar</translation>
+    </message>
+</context>
+<context>
+    <name>Rulers</name>
+    <message>
+        <source>Pixels</source>
+        <translation>Píxeles</translation>
+    </message>
+    <message>
+        <source>Inches</source>
+        <translation>Pulgadas</translation>
+    </message>
+    <message>
+        <source>Centimeters</source>
+        <translation>Centímetros</translation>
+    </message>
+    <message>
+        <source>Millimeters</source>
+        <translation>Milímetros</translation>
+    </message>
+    <message>
+        <source>Points</source>
+        <translation>Puntos</translation>
+    </message>
+    <message>
+        <source>Picas</source>
+        <translation>Picas</translation>
+    </message>
+    <message>
+        <source>Percent</source>
+        <translation>Porcentaje</translation>
     </message>
 </context>
 <context>
@@ -805,419 +1159,6 @@ Compruebe el nombre del archivo.</translation>
     </message>
 </context>
 <context>
-    <name>StyleName</name>
-    <message>
-        <source>NurvoStyle</source>
-        <translation>Claro</translation>
-    </message>
-    <message>
-        <source>MidStyle</source>
-        <translation>Gris</translation>
-    </message>
-    <message>
-        <source>DarkStyle</source>
-        <translation>Oscuro</translation>
-    </message>
-</context>
-<context>
-    <name>Nurvo::DataView::Navigator</name>
-    <message>
-        <source>Navigator</source>
-        <translation>Navegador</translation>
-    </message>
-    <message>
-        <source>Scaling</source>
-        <translation>Escala</translation>
-    </message>
-    <message>
-        <source>Reduce Scale</source>
-        <translation>Reducir escala</translation>
-    </message>
-    <message>
-        <source>Increase Scale</source>
-        <translation>Aumentar escala</translation>
-    </message>
-    <message>
-        <source>Fit image</source>
-        <translation>Ajustar imagen</translation>
-    </message>
-    <message>
-        <source>NAVIGATOR_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Navegador&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; Aquí puede desplazarse por la imagen y cambiar su escala. El marco muestra la parte de la imagen que está visible en la ventana de imagen. Arrastre el marco para ver otras partes de la imagen. Use el control deslizante o los botones &lt;b&gt;+&lt;/b&gt; y &lt;b&gt;-&lt;/b&gt; para cambiar la escala de la imagen. El menú desplegable ofrece algunos factores de escala de uso frecuente.</translation>
-    </message>
-</context>
-<context>
-    <name>PrintFilterCore</name>
-    <message>
-        <source>Printing is not available yet.</source>
-        <translation>La impresión aún no está disponible.</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Cerrar</translation>
-    </message>
-</context>
-<context>
-    <name>ArtisticLayerUI</name>
-    <message>
-        <source>Artistic Layer Property</source>
-        <translation>Propiedad de la capa artística</translation>
-    </message>
-</context>
-<context>
-    <name>ArtisticLayerUIClass</name>
-    <message>
-        <source>Background</source>
-        <translation>Fondo</translation>
-    </message>
-    <message>
-        <source>Opacity</source>
-        <translation>Opacidad</translation>
-    </message>
-    <message>
-        <source>Transition</source>
-        <translation>Transición</translation>
-    </message>
-</context>
-<context>
-    <name>ColorDialog</name>
-    <message>
-        <source>Select Color</source>
-        <translation>Seleccionar color</translation>
-    </message>
-</context>
-<context>
-    <name>CombinerUI</name>
-    <message>
-        <source>Blend Property</source>
-        <translation>Propiedad de fusión</translation>
-    </message>
-</context>
-<context>
-    <name>CombinerUIClass</name>
-    <message>
-        <source>255 / 255</source>
-        <translation>255 / 255</translation>
-    </message>
-    <message>
-        <source>Blend If</source>
-        <translation>Fusionar si</translation>
-    </message>
-    <message>
-        <source>Blend Mode</source>
-        <translation>Modo de fusión</translation>
-    </message>
-    <message>
-        <source>C</source>
-        <translation>C</translation>
-    </message>
-    <message>
-        <source>M</source>
-        <translation>M</translation>
-    </message>
-    <message>
-        <source>I</source>
-        <translation>I</translation>
-    </message>
-    <message>
-        <source>K</source>
-        <translation>K</translation>
-    </message>
-    <message>
-        <source>Channels</source>
-        <translation>Canales</translation>
-    </message>
-    <message>
-        <source>General</source>
-        <translation>General</translation>
-    </message>
-    <message>
-        <source>Opacity</source>
-        <translation>Opacidad</translation>
-    </message>
-    <message>
-        <source>This Layer</source>
-        <translation>Esta capa</translation>
-    </message>
-    <message>
-        <source>Underlying Layer</source>
-        <translation>Capa subyacente</translation>
-    </message>
-</context>
-<context>
-    <name>Combiners</name>
-    <message>
-        <source>Pass Through</source>
-        <translation>Pasar a través</translation>
-    </message>
-    <message>
-        <source>Normal</source>
-        <translation>Normal</translation>
-    </message>
-    <message>
-        <source>Dissolve</source>
-        <translation>Disolver</translation>
-    </message>
-    <message>
-        <source>Darken</source>
-        <translation>Oscurecer</translation>
-    </message>
-    <message>
-        <source>Multiply</source>
-        <translation>Multiplicar</translation>
-    </message>
-    <message>
-        <source>Color Burn</source>
-        <translation>Subexponer color</translation>
-    </message>
-    <message>
-        <source>Lighten</source>
-        <translation>Aclarar</translation>
-    </message>
-    <message>
-        <source>Screen</source>
-        <translation>Trama</translation>
-    </message>
-    <message>
-        <source>Color Dodge</source>
-        <translation>Sobreexponer color</translation>
-    </message>
-    <message>
-        <source>Linear Dodge</source>
-        <translation>Sobreexposición lineal</translation>
-    </message>
-    <message>
-        <source>Overlay</source>
-        <translation>Superponer</translation>
-    </message>
-    <message>
-        <source>Soft Light</source>
-        <translation>Luz suave</translation>
-    </message>
-    <message>
-        <source>Hard Light</source>
-        <translation>Luz fuerte</translation>
-    </message>
-    <message>
-        <source>Difference</source>
-        <translation>Diferencia</translation>
-    </message>
-    <message>
-        <source>Exclusion</source>
-        <translation>Exclusión</translation>
-    </message>
-    <message>
-        <source>Subtract</source>
-        <translation>Restar</translation>
-    </message>
-    <message>
-        <source>Divide</source>
-        <translation>Dividir</translation>
-    </message>
-</context>
-<context>
-    <name>Document</name>
-    <message>
-        <source>Background</source>
-        <translation>Fondo</translation>
-    </message>
-    <message>
-        <source>Layer %1</source>
-        <translation>Capa %1</translation>
-    </message>
-    <message>
-        <source>Selection %1</source>
-        <translation>Selección %1</translation>
-    </message>
-    <message>
-        <source>Snapshot %1</source>
-        <translation>Instantánea %1</translation>
-    </message>
-    <message>
-        <source>copy</source>
-        <translation>copia</translation>
-    </message>
-</context>
-<context>
-    <name>EvalProgressBar</name>
-    <message>
-        <source>Cancel</source>
-        <comment>progress bar button</comment>
-        <translation>Cancelar</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <comment>progress bar button</comment>
-        <translation>Detener</translation>
-    </message>
-</context>
-<context>
-    <name>GradientEditor</name>
-    <message>
-        <source>Color</source>
-        <translation>Color</translation>
-    </message>
-    <message>
-        <source>Opacity</source>
-        <translation>Opacidad</translation>
-    </message>
-    <message>
-        <source>Position</source>
-        <translation>Posición</translation>
-    </message>
-</context>
-<context>
-    <name>HeaderWidgetClass</name>
-    <message>
-        <source>+</source>
-        <translation>+</translation>
-    </message>
-    <message>
-        <source>-</source>
-        <translation>-</translation>
-    </message>
-    <message>
-        <source>HeaderWidget</source>
-        <translation>HeaderWidget</translation>
-    </message>
-    <message>
-        <source>TextLabel</source>
-        <translation>TextLabel</translation>
-    </message>
-</context>
-<context>
-    <name>ImageWindow</name>
-    <message>
-        <source>Before</source>
-        <translation>Antes</translation>
-    </message>
-    <message>
-        <source>After</source>
-        <translation>Después</translation>
-    </message>
-</context>
-<context>
-    <name>Nurvo::GPU::FastViewport</name>
-    <message>
-        <source>Please send the log file "NURVO.log" to support@nurvo.com
-</source>
-        <translation>Envíe el archivo de registro "NURVO.log" a support@nurvo.com
-</translation>
-    </message>
-</context>
-<context>
-    <name>Nurvo::Publish</name>
-    <message>
-        <source>Share on %1</source>
-        <translation>Compartir en %1</translation>
-    </message>
-</context>
-<context>
-    <name>NurvoFileSystemModel</name>
-    <message>
-        <source>Name</source>
-        <translation>Nombre</translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <translation>Tamaño</translation>
-    </message>
-    <message>
-        <source>Kind</source>
-        <comment>Match OS X Finder</comment>
-        <translation>Tipo</translation>
-    </message>
-    <message>
-        <source>Date Modified</source>
-        <translation>Fecha de modificación</translation>
-    </message>
-    <message>
-        <source>Image Properties</source>
-        <translation>Propiedades de la imagen</translation>
-    </message>
-</context>
-<context>
-    <name>QFileSystemModel</name>
-    <message>
-        <source>%1 TB</source>
-        <translation>%1 TB</translation>
-    </message>
-    <message>
-        <source>%1 GB</source>
-        <translation>%1 GB</translation>
-    </message>
-    <message>
-        <source>%1 MB</source>
-        <translation>%1 MB</translation>
-    </message>
-    <message>
-        <source>%1 KB</source>
-        <translation>%1 KB</translation>
-    </message>
-    <message>
-        <source>%1 bytes</source>
-        <translation>%1 bytes</translation>
-    </message>
-</context>
-<context>
-    <name>QuitDialog</name>
-    <message>
-        <source>Attention</source>
-        <translation>Atención</translation>
-    </message>
-    <message>
-        <source>Do you want to save the changes to %1?</source>
-        <translation>¿Desea guardar los cambios en %1?</translation>
-    </message>
-    <message>
-        <source>Do you want to save the changes?</source>
-        <translation>¿Desea guardar los cambios?</translation>
-    </message>
-    <message>
-        <source>&amp;Don't save</source>
-        <translation>&amp;No guardar</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancelar</translation>
-    </message>
-    <message>
-        <source>&amp;Save</source>
-        <translation>&amp;Guardar</translation>
-    </message>
-</context>
-<context>
-    <name>Rulers</name>
-    <message>
-        <source>Pixels</source>
-        <translation>Píxeles</translation>
-    </message>
-    <message>
-        <source>Inches</source>
-        <translation>Pulgadas</translation>
-    </message>
-    <message>
-        <source>Centimeters</source>
-        <translation>Centímetros</translation>
-    </message>
-    <message>
-        <source>Millimeters</source>
-        <translation>Milímetros</translation>
-    </message>
-    <message>
-        <source>Points</source>
-        <translation>Puntos</translation>
-    </message>
-    <message>
-        <source>Picas</source>
-        <translation>Picas</translation>
-    </message>
-    <message>
-        <source>Percent</source>
-        <translation>Porcentaje</translation>
-    </message>
-</context>
-<context>
     <name>ShapesLayerUIClass</name>
     <message>
         <source>Shape Fill</source>
@@ -1233,7 +1174,7 @@ Compruebe el nombre del archivo.</translation>
     </message>
     <message>
         <source>HINT_ComponentCurrentColor</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Color&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Haga clic en el cuadro de color para abrir el cuadro de diálogo Seleccionar color.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Color&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Haga clic en el cuadro de color para abrir el cuadro de diálogo Seleccionar color.</translation>
     </message>
     <message>
         <source>Dither</source>
@@ -1289,6 +1230,21 @@ Compruebe el nombre del archivo.</translation>
     <message>
         <source>To set a color of view background</source>
         <translation>Establecer el color de fondo de la vista</translation>
+    </message>
+</context>
+<context>
+    <name>StyleName</name>
+    <message>
+        <source>NurvoStyle</source>
+        <translation>Claro</translation>
+    </message>
+    <message>
+        <source>MidStyle</source>
+        <translation>Gris</translation>
+    </message>
+    <message>
+        <source>DarkStyle</source>
+        <translation>Oscuro</translation>
     </message>
 </context>
 <context>

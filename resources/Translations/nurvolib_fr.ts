@@ -2,6 +2,164 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR" sourcelanguage="en">
 <context>
+    <name>ArtisticLayerUI</name>
+    <message>
+        <source>Artistic Layer Property</source>
+        <translation>Propriété du calque artistique</translation>
+    </message>
+</context>
+<context>
+    <name>ArtisticLayerUIClass</name>
+    <message>
+        <source>Background</source>
+        <translation>Arrière-plan</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Opacité</translation>
+    </message>
+    <message>
+        <source>Transition</source>
+        <translation>Transition</translation>
+    </message>
+</context>
+<context>
+    <name>ColorDialog</name>
+    <message>
+        <source>Select Color</source>
+        <translation>Sélectionner une couleur</translation>
+    </message>
+</context>
+<context>
+    <name>CombinerUI</name>
+    <message>
+        <source>Blend Property</source>
+        <translation>Propriété de fusion</translation>
+    </message>
+</context>
+<context>
+    <name>CombinerUIClass</name>
+    <message>
+        <source>255 / 255</source>
+        <translation>255 / 255</translation>
+    </message>
+    <message>
+        <source>Blend If</source>
+        <translation>Fusion si</translation>
+    </message>
+    <message>
+        <source>Blend Mode</source>
+        <translation>Mode de fusion</translation>
+    </message>
+    <message>
+        <source>C</source>
+        <translation>C</translation>
+    </message>
+    <message>
+        <source>M</source>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>I</source>
+        <translation>I</translation>
+    </message>
+    <message>
+        <source>K</source>
+        <translation>K</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>Couches</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Général</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Opacité</translation>
+    </message>
+    <message>
+        <source>This Layer</source>
+        <translation>Ce calque</translation>
+    </message>
+    <message>
+        <source>Underlying Layer</source>
+        <translation>Calque sous-jacent</translation>
+    </message>
+</context>
+<context>
+    <name>Combiners</name>
+    <message>
+        <source>Pass Through</source>
+        <translation>Transfert</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Dissolve</source>
+        <translation>Fondu</translation>
+    </message>
+    <message>
+        <source>Darken</source>
+        <translation>Obscurcir</translation>
+    </message>
+    <message>
+        <source>Multiply</source>
+        <translation>Produit</translation>
+    </message>
+    <message>
+        <source>Color Burn</source>
+        <translation>Densité couleur +</translation>
+    </message>
+    <message>
+        <source>Lighten</source>
+        <translation>Éclaircir</translation>
+    </message>
+    <message>
+        <source>Screen</source>
+        <translation>Superposition</translation>
+    </message>
+    <message>
+        <source>Color Dodge</source>
+        <translation>Densité couleur -</translation>
+    </message>
+    <message>
+        <source>Linear Dodge</source>
+        <translation>Densité linéaire -</translation>
+    </message>
+    <message>
+        <source>Overlay</source>
+        <translation>Incrustation</translation>
+    </message>
+    <message>
+        <source>Soft Light</source>
+        <translation>Lumière tamisée</translation>
+    </message>
+    <message>
+        <source>Hard Light</source>
+        <translation>Lumière crue</translation>
+    </message>
+    <message>
+        <source>Difference</source>
+        <translation>Différence</translation>
+    </message>
+    <message>
+        <source>Exclusion</source>
+        <translation>Exclusion</translation>
+    </message>
+    <message>
+        <source>Subtract</source>
+        <translation>Soustraction</translation>
+    </message>
+    <message>
+        <source>Divide</source>
+        <translation>Diviser</translation>
+    </message>
+</context>
+<context>
     <name>CommonText</name>
     <message>
         <source>Load image from file</source>
@@ -9,7 +167,7 @@
     </message>
     <message>
         <source>Save result image into file</source>
-        <translation>Enregistrer l'image sous</translation>
+        <translation>Enregistrer l&apos;image sous</translation>
     </message>
     <message>
         <source>Print result image on printer</source>
@@ -53,51 +211,87 @@
     </message>
     <message>
         <source>HINT_LoadImage</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Ouvrir une image&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Ce bouton ouvre une image à traiter. Un clic droit sur ce bouton affiche la liste des fichiers récents.&lt;br&gt;Vous pouvez aussi faire glisser l'image dans l'espace de travail du programme.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Ouvrir une image&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Ce bouton ouvre une image à traiter. Un clic droit sur ce bouton affiche la liste des fichiers récents.&lt;br&gt;Vous pouvez aussi faire glisser l&apos;image dans l&apos;espace de travail du programme.</translation>
     </message>
     <message>
         <source>HINT_SaveImage</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt; Enregistrer l'image sous &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; Ce bouton ouvre la boîte de dialogue &lt;b&gt;Enregistrer sous&lt;/b&gt; pour enregistrer l'image traitée.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt; Enregistrer l&apos;image sous &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; Ce bouton ouvre la boîte de dialogue &lt;b&gt;Enregistrer sous&lt;/b&gt; pour enregistrer l&apos;image traitée.</translation>
     </message>
     <message>
         <source>HINT_Print</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt; Imprimer &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Ce bouton ouvre la boîte de dialogue &lt;b&gt;Imprimer&lt;/b&gt;.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt; Imprimer &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Ce bouton ouvre la boîte de dialogue &lt;b&gt;Imprimer&lt;/b&gt;.</translation>
     </message>
     <message>
         <source>HINT_Help</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Aide&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Les fichiers d'aide sont copiés sur votre ordinateur lors de l'installation du programme.&lt;br&gt; Cliquez sur ce bouton pour ouvrir l'aide du programme. Le raccourci clavier est &lt;b&gt;F1&lt;/b&gt;.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Aide&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Les fichiers d&apos;aide sont copiés sur votre ordinateur lors de l&apos;installation du programme.&lt;br&gt; Cliquez sur ce bouton pour ouvrir l&apos;aide du programme. Le raccourci clavier est &lt;b&gt;F1&lt;/b&gt;.</translation>
     </message>
     <message>
         <source>HINT_Info</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;À propos du programme&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Ce bouton ouvre la fenêtre d'informations sur le programme : son nom, son numéro de version et le copyright.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;À propos du programme&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Ce bouton ouvre la fenêtre d&apos;informations sur le programme : son nom, son numéro de version et le copyright.</translation>
     </message>
     <message>
         <source>HINT_Apply</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Appliquer&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Ce bouton applique le résultat à l'image et ferme le plug-in.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Appliquer&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Ce bouton applique le résultat à l&apos;image et ferme le plug-in.</translation>
     </message>
     <message>
         <source>BTN_OPTION_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Préférences &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; Ce bouton ouvre la boîte de dialogue &lt;b&gt;Préférences&lt;/b&gt; pour modifier les options du programme. </translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Préférences &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; Ce bouton ouvre la boîte de dialogue &lt;b&gt;Préférences&lt;/b&gt; pour modifier les options du programme. </translation>
     </message>
     <message>
         <source>HINT_Run</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Exécuter &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; Ce bouton lance le traitement de l'image avec les réglages actuels. &lt;br&gt; Si vous modifiez d'autres paramètres, cliquez de nouveau sur ce bouton pour traiter l'image avec les nouveaux réglages.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Exécuter &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; Ce bouton lance le traitement de l&apos;image avec les réglages actuels. &lt;br&gt; Si vous modifiez d&apos;autres paramètres, cliquez de nouveau sur ce bouton pour traiter l&apos;image avec les nouveaux réglages.</translation>
     </message>
     <message>
         <source>BTN_UNDO_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Annuler&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Ce bouton annule la dernière opération. Vous pouvez annuler plusieurs opérations successives.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Annuler&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Ce bouton annule la dernière opération. Vous pouvez annuler plusieurs opérations successives.</translation>
     </message>
     <message>
         <source>BTN_REDO_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Rétablir&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Ce bouton rétablit la dernière opération annulée. Vous pouvez rétablir plusieurs opérations successives. </translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Rétablir&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Ce bouton rétablit la dernière opération annulée. Vous pouvez rétablir plusieurs opérations successives. </translation>
     </message>
     <message>
         <source>BTN_BATCH_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Traitement par lots&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Ce bouton ouvre la boîte de dialogue &lt;b&gt;Traitement par lots&lt;/b&gt; pour traiter automatiquement une série d'images.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Traitement par lots&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Ce bouton ouvre la boîte de dialogue &lt;b&gt;Traitement par lots&lt;/b&gt; pour traiter automatiquement une série d&apos;images.</translation>
     </message>
     <message>
         <source>BTN_SHARE_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Partager&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Ce bouton permet de publier des images du programme sur les réseaux sociaux.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Partager&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Ce bouton permet de publier des images du programme sur les réseaux sociaux.</translation>
+    </message>
+</context>
+<context>
+    <name>Document</name>
+    <message>
+        <source>Background</source>
+        <translation>Arrière-plan</translation>
+    </message>
+    <message>
+        <source>Layer %1</source>
+        <translation>Calque %1</translation>
+    </message>
+    <message>
+        <source>Selection %1</source>
+        <translation>Sélection %1</translation>
+    </message>
+    <message>
+        <source>Snapshot %1</source>
+        <translation>Instantané %1</translation>
+    </message>
+    <message>
+        <source>copy</source>
+        <translation>copie</translation>
+    </message>
+</context>
+<context>
+    <name>EvalProgressBar</name>
+    <message>
+        <source>Cancel</source>
+        <comment>progress bar button</comment>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <comment>progress bar button</comment>
+        <translation>Arrêter</translation>
     </message>
 </context>
 <context>
@@ -116,7 +310,7 @@
     </message>
     <message>
         <source>Write error!</source>
-        <translation>Erreur d'écriture !</translation>
+        <translation>Erreur d&apos;écriture !</translation>
     </message>
     <message>
         <source>Seek error!</source>
@@ -180,7 +374,7 @@
     </message>
     <message>
         <source>Image types</source>
-        <translation>Types d'images</translation>
+        <translation>Types d&apos;images</translation>
     </message>
     <message>
         <source>RAW Images</source>
@@ -188,7 +382,7 @@
     </message>
     <message>
         <source>Canceled by user</source>
-        <translation>Annulé par l'utilisateur</translation>
+        <translation>Annulé par l&apos;utilisateur</translation>
     </message>
     <message>
         <source>Bad File Format</source>
@@ -305,7 +499,7 @@ Veuillez vérifier le nom du fichier.</translation>
     </message>
     <message>
         <source>Can not open file</source>
-        <translation>Impossible d'ouvrir le fichier</translation>
+        <translation>Impossible d&apos;ouvrir le fichier</translation>
     </message>
     <message>
         <source>Damaged file!</source>
@@ -337,15 +531,15 @@ Veuillez vérifier le nom du fichier.</translation>
     </message>
     <message>
         <source>Image height is zero!</source>
-        <translation>La hauteur de l'image est nulle !</translation>
+        <translation>La hauteur de l&apos;image est nulle !</translation>
     </message>
     <message>
         <source>Image width is zero!</source>
-        <translation>La largeur de l'image est nulle !</translation>
+        <translation>La largeur de l&apos;image est nulle !</translation>
     </message>
     <message>
         <source>Image size is not supported!</source>
-        <translation>La taille de l'image n'est pas prise en charge !</translation>
+        <translation>La taille de l&apos;image n&apos;est pas prise en charge !</translation>
     </message>
     <message>
         <source>Invalid bit depth!</source>
@@ -360,12 +554,12 @@ Veuillez vérifier le nom du fichier.</translation>
         <translation>Taille de palette non valide !</translation>
     </message>
     <message>
-        <source>Missing 'IDAT' chunk!</source>
-        <translation>Bloc 'IDAT' manquant !</translation>
+        <source>Missing &apos;IDAT&apos; chunk!</source>
+        <translation>Bloc &apos;IDAT&apos; manquant !</translation>
     </message>
     <message>
-        <source>Missing 'IEND' chunk!</source>
-        <translation>Bloc 'IEND' manquant !</translation>
+        <source>Missing &apos;IEND&apos; chunk!</source>
+        <translation>Bloc &apos;IEND&apos; manquant !</translation>
     </message>
     <message>
         <source>Unknown compression method!</source>
@@ -377,7 +571,7 @@ Veuillez vérifier le nom du fichier.</translation>
     </message>
     <message>
         <source>Unknown interlace method!</source>
-        <translation>Méthode d'entrelacement inconnue !</translation>
+        <translation>Méthode d&apos;entrelacement inconnue !</translation>
     </message>
     <message>
         <source>Unknown profile compression method!</source>
@@ -397,10 +591,55 @@ Veuillez vérifier le nom du fichier.</translation>
     </message>
 </context>
 <context>
+    <name>GradientEditor</name>
+    <message>
+        <source>Color</source>
+        <translation>Couleur</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Opacité</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+</context>
+<context>
+    <name>HeaderWidgetClass</name>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>HeaderWidget</source>
+        <translation>HeaderWidget</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+</context>
+<context>
+    <name>ImageWindow</name>
+    <message>
+        <source>Before</source>
+        <translation>Avant</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>Après</translation>
+    </message>
+</context>
+<context>
     <name>MacMenu</name>
     <message>
         <source>%1 home page...</source>
-        <translation>Page d'accueil de %1</translation>
+        <translation>Page d&apos;accueil de %1</translation>
     </message>
     <message>
         <source>&amp;Open...</source>
@@ -455,54 +694,46 @@ Veuillez vérifier le nom du fichier.</translation>
     </message>
 </context>
 <context>
-    <name>MacMenuStrings</name>
+    <name>Nurvo::DataView::Navigator</name>
     <message>
-        <source>&amp;Open...</source>
-        <translation>&amp;Ouvrir...</translation>
+        <source>Navigator</source>
+        <translation>Navigation</translation>
     </message>
     <message>
-        <source>&amp;Save...</source>
-        <translation>&amp;Enregistrer...</translation>
+        <source>Scaling</source>
+        <translation>Échelle</translation>
     </message>
     <message>
-        <source>&amp;Print...</source>
-        <translation>&amp;Imprimer...</translation>
+        <source>Reduce Scale</source>
+        <translation>Réduire l&apos;échelle</translation>
     </message>
     <message>
-        <source>&amp;Run</source>
-        <translation>E&amp;xécuter</translation>
+        <source>Increase Scale</source>
+        <translation>Augmenter l&apos;échelle</translation>
     </message>
     <message>
-        <source>&amp;Help</source>
-        <translation>&amp;Aide</translation>
+        <source>Fit image</source>
+        <translation>Ajuster l&apos;image</translation>
     </message>
     <message>
-        <source>&amp;help...</source>
-        <translation>&amp;Aide...</translation>
+        <source>NAVIGATOR_HINT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Navigation&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; Ici, vous pouvez vous déplacer dans l&apos;image et modifier son échelle. Le cadre indique la partie de l&apos;image actuellement visible dans la fenêtre d&apos;image. Faites glisser le cadre pour afficher d&apos;autres parties de l&apos;image. Utilisez le curseur ou les boutons &lt;b&gt;+&lt;/b&gt; et &lt;b&gt;-&lt;/b&gt; pour modifier l&apos;échelle de l&apos;image. Le menu déroulant propose quelques facteurs d&apos;échelle courants.</translation>
     </message>
+</context>
+<context>
+    <name>Nurvo::GPU::FastViewport</name>
     <message>
-        <source>NURVO web-site</source>
-        <translation>Site web de NURVO</translation>
+        <source>Please send the log file &quot;NURVO.log&quot; to support@nurvo.com
+</source>
+        <translation>Veuillez envoyer le fichier journal &quot;NURVO.log&quot; à support@nurvo.com
+</translation>
     </message>
+</context>
+<context>
+    <name>Nurvo::Publish</name>
     <message>
-        <source>About NURVO</source>
-        <translation>À propos de NURVO</translation>
-    </message>
-    <message>
-        <source>Preferences...</source>
-        <translation>Préférences...</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Annuler</translation>
-    </message>
-    <message>
-        <source>Quit</source>
-        <translation>Quitter</translation>
-    </message>
-    <message>
-        <source>%1 home page...</source>
-        <translation>Page d'accueil de %1</translation>
+        <source>Share on %1</source>
+        <translation>Partager sur %1</translation>
     </message>
 </context>
 <context>
@@ -553,6 +784,30 @@ Veuillez vérifier le nom du fichier.</translation>
     </message>
 </context>
 <context>
+    <name>NurvoFileSystemModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Taille</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <comment>Match OS X Finder</comment>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Date Modified</source>
+        <translation>Date de modification</translation>
+    </message>
+    <message>
+        <source>Image Properties</source>
+        <translation>Propriétés de l&apos;image</translation>
+    </message>
+</context>
+<context>
     <name>OptionsUIClass</name>
     <message>
         <source>Recent Files</source>
@@ -560,10 +815,109 @@ Veuillez vérifier le nom du fichier.</translation>
     </message>
 </context>
 <context>
+    <name>PrintFilterCore</name>
+    <message>
+        <source>Printing is not available yet.</source>
+        <translation>L&apos;impression n&apos;est pas encore disponible.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+</context>
+<context>
     <name>QApplication</name>
     <message>
         <source>Auto</source>
         <translation>Automatique</translation>
+    </message>
+</context>
+<context>
+    <name>QFileDialog</name>
+    <message>
+        <source>New Folder</source>
+        <translation>Nouveau dossier</translation>
+    </message>
+</context>
+<context>
+    <name>QFileSystemModel</name>
+    <message>
+        <source>%1 TB</source>
+        <translation>%1 To</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 Go</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 Mo</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 Ko</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 octets</translation>
+    </message>
+</context>
+<context>
+    <name>QuitDialog</name>
+    <message>
+        <source>Attention</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <source>Do you want to save the changes to %1?</source>
+        <translation>Voulez-vous enregistrer les modifications apportées à %1 ?</translation>
+    </message>
+    <message>
+        <source>Do you want to save the changes?</source>
+        <translation>Voulez-vous enregistrer les modifications ?</translation>
+    </message>
+    <message>
+        <source>&amp;Don&apos;t save</source>
+        <translation>&amp;Ne pas enregistrer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Enregistrer</translation>
+    </message>
+</context>
+<context>
+    <name>Rulers</name>
+    <message>
+        <source>Pixels</source>
+        <translation>Pixels</translation>
+    </message>
+    <message>
+        <source>Inches</source>
+        <translation>Pouces</translation>
+    </message>
+    <message>
+        <source>Centimeters</source>
+        <translation>Centimètres</translation>
+    </message>
+    <message>
+        <source>Millimeters</source>
+        <translation>Millimètres</translation>
+    </message>
+    <message>
+        <source>Points</source>
+        <translation>Points</translation>
+    </message>
+    <message>
+        <source>Picas</source>
+        <translation>Picas</translation>
+    </message>
+    <message>
+        <source>Percent</source>
+        <translation>Pourcentage</translation>
     </message>
 </context>
 <context>
@@ -620,7 +974,7 @@ Veuillez vérifier le nom du fichier.</translation>
     <name>SaveOptionsNurvoClass</name>
     <message>
         <source>SaveOptionsNurvo</source>
-        <translation>Options d'enregistrement NURVO</translation>
+        <translation>Options d&apos;enregistrement NURVO</translation>
     </message>
     <message>
         <source>Options</source>
@@ -805,419 +1159,6 @@ Veuillez vérifier le nom du fichier.</translation>
     </message>
 </context>
 <context>
-    <name>StyleName</name>
-    <message>
-        <source>NurvoStyle</source>
-        <translation>Clair</translation>
-    </message>
-    <message>
-        <source>MidStyle</source>
-        <translation>Gris</translation>
-    </message>
-    <message>
-        <source>DarkStyle</source>
-        <translation>Sombre</translation>
-    </message>
-</context>
-<context>
-    <name>Nurvo::DataView::Navigator</name>
-    <message>
-        <source>Navigator</source>
-        <translation>Navigation</translation>
-    </message>
-    <message>
-        <source>Scaling</source>
-        <translation>Échelle</translation>
-    </message>
-    <message>
-        <source>Reduce Scale</source>
-        <translation>Réduire l'échelle</translation>
-    </message>
-    <message>
-        <source>Increase Scale</source>
-        <translation>Augmenter l'échelle</translation>
-    </message>
-    <message>
-        <source>Fit image</source>
-        <translation>Ajuster l'image</translation>
-    </message>
-    <message>
-        <source>NAVIGATOR_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Navigation&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; Ici, vous pouvez vous déplacer dans l'image et modifier son échelle. Le cadre indique la partie de l'image actuellement visible dans la fenêtre d'image. Faites glisser le cadre pour afficher d'autres parties de l'image. Utilisez le curseur ou les boutons &lt;b&gt;+&lt;/b&gt; et &lt;b&gt;-&lt;/b&gt; pour modifier l'échelle de l'image. Le menu déroulant propose quelques facteurs d'échelle courants.</translation>
-    </message>
-</context>
-<context>
-    <name>PrintFilterCore</name>
-    <message>
-        <source>Printing is not available yet.</source>
-        <translation>L'impression n'est pas encore disponible.</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Fermer</translation>
-    </message>
-</context>
-<context>
-    <name>ArtisticLayerUI</name>
-    <message>
-        <source>Artistic Layer Property</source>
-        <translation>Propriété du calque artistique</translation>
-    </message>
-</context>
-<context>
-    <name>ArtisticLayerUIClass</name>
-    <message>
-        <source>Background</source>
-        <translation>Arrière-plan</translation>
-    </message>
-    <message>
-        <source>Opacity</source>
-        <translation>Opacité</translation>
-    </message>
-    <message>
-        <source>Transition</source>
-        <translation>Transition</translation>
-    </message>
-</context>
-<context>
-    <name>ColorDialog</name>
-    <message>
-        <source>Select Color</source>
-        <translation>Sélectionner une couleur</translation>
-    </message>
-</context>
-<context>
-    <name>CombinerUI</name>
-    <message>
-        <source>Blend Property</source>
-        <translation>Propriété de fusion</translation>
-    </message>
-</context>
-<context>
-    <name>CombinerUIClass</name>
-    <message>
-        <source>255 / 255</source>
-        <translation>255 / 255</translation>
-    </message>
-    <message>
-        <source>Blend If</source>
-        <translation>Fusion si</translation>
-    </message>
-    <message>
-        <source>Blend Mode</source>
-        <translation>Mode de fusion</translation>
-    </message>
-    <message>
-        <source>C</source>
-        <translation>C</translation>
-    </message>
-    <message>
-        <source>M</source>
-        <translation>M</translation>
-    </message>
-    <message>
-        <source>I</source>
-        <translation>I</translation>
-    </message>
-    <message>
-        <source>K</source>
-        <translation>K</translation>
-    </message>
-    <message>
-        <source>Channels</source>
-        <translation>Couches</translation>
-    </message>
-    <message>
-        <source>General</source>
-        <translation>Général</translation>
-    </message>
-    <message>
-        <source>Opacity</source>
-        <translation>Opacité</translation>
-    </message>
-    <message>
-        <source>This Layer</source>
-        <translation>Ce calque</translation>
-    </message>
-    <message>
-        <source>Underlying Layer</source>
-        <translation>Calque sous-jacent</translation>
-    </message>
-</context>
-<context>
-    <name>Combiners</name>
-    <message>
-        <source>Pass Through</source>
-        <translation>Transfert</translation>
-    </message>
-    <message>
-        <source>Normal</source>
-        <translation>Normal</translation>
-    </message>
-    <message>
-        <source>Dissolve</source>
-        <translation>Fondu</translation>
-    </message>
-    <message>
-        <source>Darken</source>
-        <translation>Obscurcir</translation>
-    </message>
-    <message>
-        <source>Multiply</source>
-        <translation>Produit</translation>
-    </message>
-    <message>
-        <source>Color Burn</source>
-        <translation>Densité couleur +</translation>
-    </message>
-    <message>
-        <source>Lighten</source>
-        <translation>Éclaircir</translation>
-    </message>
-    <message>
-        <source>Screen</source>
-        <translation>Superposition</translation>
-    </message>
-    <message>
-        <source>Color Dodge</source>
-        <translation>Densité couleur -</translation>
-    </message>
-    <message>
-        <source>Linear Dodge</source>
-        <translation>Densité linéaire -</translation>
-    </message>
-    <message>
-        <source>Overlay</source>
-        <translation>Incrustation</translation>
-    </message>
-    <message>
-        <source>Soft Light</source>
-        <translation>Lumière tamisée</translation>
-    </message>
-    <message>
-        <source>Hard Light</source>
-        <translation>Lumière crue</translation>
-    </message>
-    <message>
-        <source>Difference</source>
-        <translation>Différence</translation>
-    </message>
-    <message>
-        <source>Exclusion</source>
-        <translation>Exclusion</translation>
-    </message>
-    <message>
-        <source>Subtract</source>
-        <translation>Soustraction</translation>
-    </message>
-    <message>
-        <source>Divide</source>
-        <translation>Diviser</translation>
-    </message>
-</context>
-<context>
-    <name>Document</name>
-    <message>
-        <source>Background</source>
-        <translation>Arrière-plan</translation>
-    </message>
-    <message>
-        <source>Layer %1</source>
-        <translation>Calque %1</translation>
-    </message>
-    <message>
-        <source>Selection %1</source>
-        <translation>Sélection %1</translation>
-    </message>
-    <message>
-        <source>Snapshot %1</source>
-        <translation>Instantané %1</translation>
-    </message>
-    <message>
-        <source>copy</source>
-        <translation>copie</translation>
-    </message>
-</context>
-<context>
-    <name>EvalProgressBar</name>
-    <message>
-        <source>Cancel</source>
-        <comment>progress bar button</comment>
-        <translation>Annuler</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <comment>progress bar button</comment>
-        <translation>Arrêter</translation>
-    </message>
-</context>
-<context>
-    <name>GradientEditor</name>
-    <message>
-        <source>Color</source>
-        <translation>Couleur</translation>
-    </message>
-    <message>
-        <source>Opacity</source>
-        <translation>Opacité</translation>
-    </message>
-    <message>
-        <source>Position</source>
-        <translation>Position</translation>
-    </message>
-</context>
-<context>
-    <name>HeaderWidgetClass</name>
-    <message>
-        <source>+</source>
-        <translation>+</translation>
-    </message>
-    <message>
-        <source>-</source>
-        <translation>-</translation>
-    </message>
-    <message>
-        <source>HeaderWidget</source>
-        <translation>HeaderWidget</translation>
-    </message>
-    <message>
-        <source>TextLabel</source>
-        <translation>TextLabel</translation>
-    </message>
-</context>
-<context>
-    <name>ImageWindow</name>
-    <message>
-        <source>Before</source>
-        <translation>Avant</translation>
-    </message>
-    <message>
-        <source>After</source>
-        <translation>Après</translation>
-    </message>
-</context>
-<context>
-    <name>Nurvo::GPU::FastViewport</name>
-    <message>
-        <source>Please send the log file "NURVO.log" to support@nurvo.com
-</source>
-        <translation>Veuillez envoyer le fichier journal "NURVO.log" à support@nurvo.com
-</translation>
-    </message>
-</context>
-<context>
-    <name>Nurvo::Publish</name>
-    <message>
-        <source>Share on %1</source>
-        <translation>Partager sur %1</translation>
-    </message>
-</context>
-<context>
-    <name>NurvoFileSystemModel</name>
-    <message>
-        <source>Name</source>
-        <translation>Nom</translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <translation>Taille</translation>
-    </message>
-    <message>
-        <source>Kind</source>
-        <comment>Match OS X Finder</comment>
-        <translation>Type</translation>
-    </message>
-    <message>
-        <source>Date Modified</source>
-        <translation>Date de modification</translation>
-    </message>
-    <message>
-        <source>Image Properties</source>
-        <translation>Propriétés de l'image</translation>
-    </message>
-</context>
-<context>
-    <name>QFileSystemModel</name>
-    <message>
-        <source>%1 TB</source>
-        <translation>%1 To</translation>
-    </message>
-    <message>
-        <source>%1 GB</source>
-        <translation>%1 Go</translation>
-    </message>
-    <message>
-        <source>%1 MB</source>
-        <translation>%1 Mo</translation>
-    </message>
-    <message>
-        <source>%1 KB</source>
-        <translation>%1 Ko</translation>
-    </message>
-    <message>
-        <source>%1 bytes</source>
-        <translation>%1 octets</translation>
-    </message>
-</context>
-<context>
-    <name>QuitDialog</name>
-    <message>
-        <source>Attention</source>
-        <translation>Attention</translation>
-    </message>
-    <message>
-        <source>Do you want to save the changes to %1?</source>
-        <translation>Voulez-vous enregistrer les modifications apportées à %1 ?</translation>
-    </message>
-    <message>
-        <source>Do you want to save the changes?</source>
-        <translation>Voulez-vous enregistrer les modifications ?</translation>
-    </message>
-    <message>
-        <source>&amp;Don't save</source>
-        <translation>&amp;Ne pas enregistrer</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Annuler</translation>
-    </message>
-    <message>
-        <source>&amp;Save</source>
-        <translation>&amp;Enregistrer</translation>
-    </message>
-</context>
-<context>
-    <name>Rulers</name>
-    <message>
-        <source>Pixels</source>
-        <translation>Pixels</translation>
-    </message>
-    <message>
-        <source>Inches</source>
-        <translation>Pouces</translation>
-    </message>
-    <message>
-        <source>Centimeters</source>
-        <translation>Centimètres</translation>
-    </message>
-    <message>
-        <source>Millimeters</source>
-        <translation>Millimètres</translation>
-    </message>
-    <message>
-        <source>Points</source>
-        <translation>Points</translation>
-    </message>
-    <message>
-        <source>Picas</source>
-        <translation>Picas</translation>
-    </message>
-    <message>
-        <source>Percent</source>
-        <translation>Pourcentage</translation>
-    </message>
-</context>
-<context>
     <name>ShapesLayerUIClass</name>
     <message>
         <source>Shape Fill</source>
@@ -1233,7 +1174,7 @@ Veuillez vérifier le nom du fichier.</translation>
     </message>
     <message>
         <source>HINT_ComponentCurrentColor</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Couleur&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Cliquez sur le carré de couleur pour ouvrir la boîte de dialogue Sélectionner une couleur.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Couleur&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Cliquez sur le carré de couleur pour ouvrir la boîte de dialogue Sélectionner une couleur.</translation>
     </message>
     <message>
         <source>Dither</source>
@@ -1288,7 +1229,22 @@ Veuillez vérifier le nom du fichier.</translation>
     </message>
     <message>
         <source>To set a color of view background</source>
-        <translation>Définir la couleur d'arrière-plan de la vue</translation>
+        <translation>Définir la couleur d&apos;arrière-plan de la vue</translation>
+    </message>
+</context>
+<context>
+    <name>StyleName</name>
+    <message>
+        <source>NurvoStyle</source>
+        <translation>Clair</translation>
+    </message>
+    <message>
+        <source>MidStyle</source>
+        <translation>Gris</translation>
+    </message>
+    <message>
+        <source>DarkStyle</source>
+        <translation>Sombre</translation>
     </message>
 </context>
 <context>

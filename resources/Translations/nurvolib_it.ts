@@ -2,6 +2,164 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="it_IT" sourcelanguage="en">
 <context>
+    <name>ArtisticLayerUI</name>
+    <message>
+        <source>Artistic Layer Property</source>
+        <translation>Proprietà del livello artistico</translation>
+    </message>
+</context>
+<context>
+    <name>ArtisticLayerUIClass</name>
+    <message>
+        <source>Background</source>
+        <translation>Sfondo</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Opacità</translation>
+    </message>
+    <message>
+        <source>Transition</source>
+        <translation>Transizione</translation>
+    </message>
+</context>
+<context>
+    <name>ColorDialog</name>
+    <message>
+        <source>Select Color</source>
+        <translation>Seleziona colore</translation>
+    </message>
+</context>
+<context>
+    <name>CombinerUI</name>
+    <message>
+        <source>Blend Property</source>
+        <translation>Proprietà di fusione</translation>
+    </message>
+</context>
+<context>
+    <name>CombinerUIClass</name>
+    <message>
+        <source>255 / 255</source>
+        <translation>255 / 255</translation>
+    </message>
+    <message>
+        <source>Blend If</source>
+        <translation>Fondi se</translation>
+    </message>
+    <message>
+        <source>Blend Mode</source>
+        <translation>Metodo di fusione</translation>
+    </message>
+    <message>
+        <source>C</source>
+        <translation>C</translation>
+    </message>
+    <message>
+        <source>M</source>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>I</source>
+        <translation>I</translation>
+    </message>
+    <message>
+        <source>K</source>
+        <translation>K</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>Canali</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Generale</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Opacità</translation>
+    </message>
+    <message>
+        <source>This Layer</source>
+        <translation>Questo livello</translation>
+    </message>
+    <message>
+        <source>Underlying Layer</source>
+        <translation>Livello sottostante</translation>
+    </message>
+</context>
+<context>
+    <name>Combiners</name>
+    <message>
+        <source>Pass Through</source>
+        <translation>Passante</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normale</translation>
+    </message>
+    <message>
+        <source>Dissolve</source>
+        <translation>Dissolvi</translation>
+    </message>
+    <message>
+        <source>Darken</source>
+        <translation>Scurisci</translation>
+    </message>
+    <message>
+        <source>Multiply</source>
+        <translation>Moltiplica</translation>
+    </message>
+    <message>
+        <source>Color Burn</source>
+        <translation>Brucia colore</translation>
+    </message>
+    <message>
+        <source>Lighten</source>
+        <translation>Schiarisci</translation>
+    </message>
+    <message>
+        <source>Screen</source>
+        <translation>Scolora</translation>
+    </message>
+    <message>
+        <source>Color Dodge</source>
+        <translation>Scherma colore</translation>
+    </message>
+    <message>
+        <source>Linear Dodge</source>
+        <translation>Scherma lineare</translation>
+    </message>
+    <message>
+        <source>Overlay</source>
+        <translation>Sovrapponi</translation>
+    </message>
+    <message>
+        <source>Soft Light</source>
+        <translation>Luce soffusa</translation>
+    </message>
+    <message>
+        <source>Hard Light</source>
+        <translation>Luce intensa</translation>
+    </message>
+    <message>
+        <source>Difference</source>
+        <translation>Differenza</translation>
+    </message>
+    <message>
+        <source>Exclusion</source>
+        <translation>Esclusione</translation>
+    </message>
+    <message>
+        <source>Subtract</source>
+        <translation>Sottrai</translation>
+    </message>
+    <message>
+        <source>Divide</source>
+        <translation>Dividi</translation>
+    </message>
+</context>
+<context>
     <name>CommonText</name>
     <message>
         <source>Load image from file</source>
@@ -53,51 +211,87 @@
     </message>
     <message>
         <source>HINT_LoadImage</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Apri immagine&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Il pulsante apre un'immagine da elaborare. Un clic con il tasto destro su questo pulsante mostra l'elenco dei file recenti.&lt;br&gt;Puoi anche trascinare l'immagine nell'area di lavoro del programma.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Apri immagine&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Il pulsante apre un&apos;immagine da elaborare. Un clic con il tasto destro su questo pulsante mostra l&apos;elenco dei file recenti.&lt;br&gt;Puoi anche trascinare l&apos;immagine nell&apos;area di lavoro del programma.</translation>
     </message>
     <message>
         <source>HINT_SaveImage</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt; Salva immagine con nome &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; Il pulsante apre la finestra &lt;b&gt;Salva con nome&lt;/b&gt; per salvare l'immagine elaborata.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt; Salva immagine con nome &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; Il pulsante apre la finestra &lt;b&gt;Salva con nome&lt;/b&gt; per salvare l&apos;immagine elaborata.</translation>
     </message>
     <message>
         <source>HINT_Print</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt; Stampa &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Il pulsante apre la finestra &lt;b&gt;Stampa&lt;/b&gt;.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt; Stampa &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Il pulsante apre la finestra &lt;b&gt;Stampa&lt;/b&gt;.</translation>
     </message>
     <message>
         <source>HINT_Help</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Guida&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;I file della Guida vengono copiati sul computer durante l'installazione del programma.&lt;br&gt; Premi questo pulsante per aprire la Guida del programma. Il tasto di scelta rapida è &lt;b&gt;F1&lt;/b&gt;.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Guida&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;I file della Guida vengono copiati sul computer durante l&apos;installazione del programma.&lt;br&gt; Premi questo pulsante per aprire la Guida del programma. Il tasto di scelta rapida è &lt;b&gt;F1&lt;/b&gt;.</translation>
     </message>
     <message>
         <source>HINT_Info</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Informazioni sul programma&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Il pulsante apre la finestra con le informazioni sul programma: nome, numero di versione e copyright.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Informazioni sul programma&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Il pulsante apre la finestra con le informazioni sul programma: nome, numero di versione e copyright.</translation>
     </message>
     <message>
         <source>HINT_Apply</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Applica&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Il pulsante applica il risultato all'immagine e chiude il plugin.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Applica&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Il pulsante applica il risultato all&apos;immagine e chiude il plugin.</translation>
     </message>
     <message>
         <source>BTN_OPTION_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Preferenze &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; Il pulsante apre la finestra &lt;b&gt;Preferenze&lt;/b&gt; per modificare le opzioni del programma. </translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Preferenze &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; Il pulsante apre la finestra &lt;b&gt;Preferenze&lt;/b&gt; per modificare le opzioni del programma. </translation>
     </message>
     <message>
         <source>HINT_Run</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Esegui &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; Il pulsante avvia l'elaborazione dell'immagine con le impostazioni correnti. &lt;br&gt; Se cambi altri parametri, premi di nuovo il pulsante per elaborare l'immagine con le nuove impostazioni.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Esegui &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; Il pulsante avvia l&apos;elaborazione dell&apos;immagine con le impostazioni correnti. &lt;br&gt; Se cambi altri parametri, premi di nuovo il pulsante per elaborare l&apos;immagine con le nuove impostazioni.</translation>
     </message>
     <message>
         <source>BTN_UNDO_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Annulla&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Usa il pulsante per annullare l'ultima operazione. Puoi annullare più operazioni di seguito.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Annulla&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Usa il pulsante per annullare l&apos;ultima operazione. Puoi annullare più operazioni di seguito.</translation>
     </message>
     <message>
         <source>BTN_REDO_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Ripeti&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Usa il pulsante per ripetere l'ultima operazione annullata. Puoi ripetere più operazioni di seguito. </translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Ripeti&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Usa il pulsante per ripetere l&apos;ultima operazione annullata. Puoi ripetere più operazioni di seguito. </translation>
     </message>
     <message>
         <source>BTN_BATCH_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Elaborazione in serie&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Il pulsante apre la finestra &lt;b&gt;Elaborazione in serie&lt;/b&gt; per elaborare automaticamente una serie di immagini.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Elaborazione in serie&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Il pulsante apre la finestra &lt;b&gt;Elaborazione in serie&lt;/b&gt; per elaborare automaticamente una serie di immagini.</translation>
     </message>
     <message>
         <source>BTN_SHARE_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Condividi&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Il pulsante permette di pubblicare le immagini dal programma sui social network.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Condividi&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Il pulsante permette di pubblicare le immagini dal programma sui social network.</translation>
+    </message>
+</context>
+<context>
+    <name>Document</name>
+    <message>
+        <source>Background</source>
+        <translation>Sfondo</translation>
+    </message>
+    <message>
+        <source>Layer %1</source>
+        <translation>Livello %1</translation>
+    </message>
+    <message>
+        <source>Selection %1</source>
+        <translation>Selezione %1</translation>
+    </message>
+    <message>
+        <source>Snapshot %1</source>
+        <translation>Istantanea %1</translation>
+    </message>
+    <message>
+        <source>copy</source>
+        <translation>copia</translation>
+    </message>
+</context>
+<context>
+    <name>EvalProgressBar</name>
+    <message>
+        <source>Cancel</source>
+        <comment>progress bar button</comment>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <comment>progress bar button</comment>
+        <translation>Interrompi</translation>
     </message>
 </context>
 <context>
@@ -188,7 +382,7 @@
     </message>
     <message>
         <source>Canceled by user</source>
-        <translation>Annullato dall'utente</translation>
+        <translation>Annullato dall&apos;utente</translation>
     </message>
     <message>
         <source>Bad File Format</source>
@@ -196,7 +390,7 @@
     </message>
     <message>
         <source>No file format can save an image of %1 x %2 pixels.</source>
-        <translation>Nessun formato di file può salvare un'immagine di %1 x %2 pixel.</translation>
+        <translation>Nessun formato di file può salvare un&apos;immagine di %1 x %2 pixel.</translation>
     </message>
     <message>
         <source>%1 already exists.
@@ -337,15 +531,15 @@ Verifica il nome del file.</translation>
     </message>
     <message>
         <source>Image height is zero!</source>
-        <translation>L'altezza dell'immagine è zero!</translation>
+        <translation>L&apos;altezza dell&apos;immagine è zero!</translation>
     </message>
     <message>
         <source>Image width is zero!</source>
-        <translation>La larghezza dell'immagine è zero!</translation>
+        <translation>La larghezza dell&apos;immagine è zero!</translation>
     </message>
     <message>
         <source>Image size is not supported!</source>
-        <translation>Dimensione dell'immagine non supportata!</translation>
+        <translation>Dimensione dell&apos;immagine non supportata!</translation>
     </message>
     <message>
         <source>Invalid bit depth!</source>
@@ -360,12 +554,12 @@ Verifica il nome del file.</translation>
         <translation>Dimensione della tavolozza non valida!</translation>
     </message>
     <message>
-        <source>Missing 'IDAT' chunk!</source>
-        <translation>Blocco 'IDAT' mancante!</translation>
+        <source>Missing &apos;IDAT&apos; chunk!</source>
+        <translation>Blocco &apos;IDAT&apos; mancante!</translation>
     </message>
     <message>
-        <source>Missing 'IEND' chunk!</source>
-        <translation>Blocco 'IEND' mancante!</translation>
+        <source>Missing &apos;IEND&apos; chunk!</source>
+        <translation>Blocco &apos;IEND&apos; mancante!</translation>
     </message>
     <message>
         <source>Unknown compression method!</source>
@@ -394,6 +588,51 @@ Verifica il nome del file.</translation>
     <message>
         <source>Unsupported compression: %1</source>
         <translation>Compressione non supportata: %1</translation>
+    </message>
+</context>
+<context>
+    <name>GradientEditor</name>
+    <message>
+        <source>Color</source>
+        <translation>Colore</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Opacità</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Posizione</translation>
+    </message>
+</context>
+<context>
+    <name>HeaderWidgetClass</name>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>HeaderWidget</source>
+        <translation>HeaderWidget</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+</context>
+<context>
+    <name>ImageWindow</name>
+    <message>
+        <source>Before</source>
+        <translation>Prima</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>Dopo</translation>
     </message>
 </context>
 <context>
@@ -455,54 +694,46 @@ Verifica il nome del file.</translation>
     </message>
 </context>
 <context>
-    <name>MacMenuStrings</name>
+    <name>Nurvo::DataView::Navigator</name>
     <message>
-        <source>&amp;Open...</source>
-        <translation>&amp;Apri...</translation>
+        <source>Navigator</source>
+        <translation>Navigatore</translation>
     </message>
     <message>
-        <source>&amp;Save...</source>
-        <translation>&amp;Salva...</translation>
+        <source>Scaling</source>
+        <translation>Scala di visualizzazione</translation>
     </message>
     <message>
-        <source>&amp;Print...</source>
-        <translation>S&amp;tampa...</translation>
+        <source>Reduce Scale</source>
+        <translation>Riduci scala</translation>
     </message>
     <message>
-        <source>&amp;Run</source>
-        <translation>&amp;Esegui</translation>
+        <source>Increase Scale</source>
+        <translation>Aumenta scala</translation>
     </message>
     <message>
-        <source>&amp;Help</source>
-        <translation>&amp;Guida</translation>
+        <source>Fit image</source>
+        <translation>Adatta immagine</translation>
     </message>
     <message>
-        <source>&amp;help...</source>
-        <translation>&amp;Guida...</translation>
+        <source>NAVIGATOR_HINT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Navigatore&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; Qui puoi spostarti nell&apos;immagine e cambiarne la scala. La cornice mostra la parte dell&apos;immagine ora visibile nella finestra dell&apos;immagine. Trascina la cornice per vedere altre parti dell&apos;immagine. Usa il cursore o i pulsanti &lt;b&gt;+&lt;/b&gt; e &lt;b&gt;-&lt;/b&gt; per cambiare la scala dell&apos;immagine. Il menu a discesa mostra alcuni fattori di scala usati spesso.</translation>
     </message>
+</context>
+<context>
+    <name>Nurvo::GPU::FastViewport</name>
     <message>
-        <source>NURVO web-site</source>
-        <translation>Sito web NURVO</translation>
+        <source>Please send the log file &quot;NURVO.log&quot; to support@nurvo.com
+</source>
+        <translation>Inviare il file di registro &quot;NURVO.log&quot; a support@nurvo.com
+</translation>
     </message>
+</context>
+<context>
+    <name>Nurvo::Publish</name>
     <message>
-        <source>About NURVO</source>
-        <translation>Informazioni su NURVO</translation>
-    </message>
-    <message>
-        <source>Preferences...</source>
-        <translation>Preferenze...</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Annulla</translation>
-    </message>
-    <message>
-        <source>Quit</source>
-        <translation>Esci</translation>
-    </message>
-    <message>
-        <source>%1 home page...</source>
-        <translation>Vai alla pagina iniziale di %1</translation>
+        <source>Share on %1</source>
+        <translation>Condividi su %1</translation>
     </message>
 </context>
 <context>
@@ -553,6 +784,30 @@ Verifica il nome del file.</translation>
     </message>
 </context>
 <context>
+    <name>NurvoFileSystemModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Dimensione</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <comment>Match OS X Finder</comment>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Date Modified</source>
+        <translation>Data modifica</translation>
+    </message>
+    <message>
+        <source>Image Properties</source>
+        <translation>Proprietà immagine</translation>
+    </message>
+</context>
+<context>
     <name>OptionsUIClass</name>
     <message>
         <source>Recent Files</source>
@@ -560,10 +815,109 @@ Verifica il nome del file.</translation>
     </message>
 </context>
 <context>
+    <name>PrintFilterCore</name>
+    <message>
+        <source>Printing is not available yet.</source>
+        <translation>La stampa non è ancora disponibile.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Chiudi</translation>
+    </message>
+</context>
+<context>
     <name>QApplication</name>
     <message>
         <source>Auto</source>
         <translation>Automatico</translation>
+    </message>
+</context>
+<context>
+    <name>QFileDialog</name>
+    <message>
+        <source>New Folder</source>
+        <translation>Nuova cartella</translation>
+    </message>
+</context>
+<context>
+    <name>QFileSystemModel</name>
+    <message>
+        <source>%1 TB</source>
+        <translation>%1 TB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 byte</translation>
+    </message>
+</context>
+<context>
+    <name>QuitDialog</name>
+    <message>
+        <source>Attention</source>
+        <translation>Attenzione</translation>
+    </message>
+    <message>
+        <source>Do you want to save the changes to %1?</source>
+        <translation>Salvare le modifiche a %1?</translation>
+    </message>
+    <message>
+        <source>Do you want to save the changes?</source>
+        <translation>Salvare le modifiche?</translation>
+    </message>
+    <message>
+        <source>&amp;Don&apos;t save</source>
+        <translation>&amp;Non salvare</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Salva</translation>
+    </message>
+</context>
+<context>
+    <name>Rulers</name>
+    <message>
+        <source>Pixels</source>
+        <translation>Pixel</translation>
+    </message>
+    <message>
+        <source>Inches</source>
+        <translation>Pollici</translation>
+    </message>
+    <message>
+        <source>Centimeters</source>
+        <translation>Centimetri</translation>
+    </message>
+    <message>
+        <source>Millimeters</source>
+        <translation>Millimetri</translation>
+    </message>
+    <message>
+        <source>Points</source>
+        <translation>Punti</translation>
+    </message>
+    <message>
+        <source>Picas</source>
+        <translation>Pica</translation>
+    </message>
+    <message>
+        <source>Percent</source>
+        <translation>Percentuale</translation>
     </message>
 </context>
 <context>
@@ -805,419 +1159,6 @@ Verifica il nome del file.</translation>
     </message>
 </context>
 <context>
-    <name>StyleName</name>
-    <message>
-        <source>NurvoStyle</source>
-        <translation>Chiaro</translation>
-    </message>
-    <message>
-        <source>MidStyle</source>
-        <translation>Grigio</translation>
-    </message>
-    <message>
-        <source>DarkStyle</source>
-        <translation>Scuro</translation>
-    </message>
-</context>
-<context>
-    <name>Nurvo::DataView::Navigator</name>
-    <message>
-        <source>Navigator</source>
-        <translation>Navigatore</translation>
-    </message>
-    <message>
-        <source>Scaling</source>
-        <translation>Scala di visualizzazione</translation>
-    </message>
-    <message>
-        <source>Reduce Scale</source>
-        <translation>Riduci scala</translation>
-    </message>
-    <message>
-        <source>Increase Scale</source>
-        <translation>Aumenta scala</translation>
-    </message>
-    <message>
-        <source>Fit image</source>
-        <translation>Adatta immagine</translation>
-    </message>
-    <message>
-        <source>NAVIGATOR_HINT</source>
-        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Navigatore&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; Qui puoi spostarti nell'immagine e cambiarne la scala. La cornice mostra la parte dell'immagine ora visibile nella finestra dell'immagine. Trascina la cornice per vedere altre parti dell'immagine. Usa il cursore o i pulsanti &lt;b&gt;+&lt;/b&gt; e &lt;b&gt;-&lt;/b&gt; per cambiare la scala dell'immagine. Il menu a discesa mostra alcuni fattori di scala usati spesso.</translation>
-    </message>
-</context>
-<context>
-    <name>PrintFilterCore</name>
-    <message>
-        <source>Printing is not available yet.</source>
-        <translation>La stampa non è ancora disponibile.</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Chiudi</translation>
-    </message>
-</context>
-<context>
-    <name>ArtisticLayerUI</name>
-    <message>
-        <source>Artistic Layer Property</source>
-        <translation>Proprietà del livello artistico</translation>
-    </message>
-</context>
-<context>
-    <name>ArtisticLayerUIClass</name>
-    <message>
-        <source>Background</source>
-        <translation>Sfondo</translation>
-    </message>
-    <message>
-        <source>Opacity</source>
-        <translation>Opacità</translation>
-    </message>
-    <message>
-        <source>Transition</source>
-        <translation>Transizione</translation>
-    </message>
-</context>
-<context>
-    <name>ColorDialog</name>
-    <message>
-        <source>Select Color</source>
-        <translation>Seleziona colore</translation>
-    </message>
-</context>
-<context>
-    <name>CombinerUI</name>
-    <message>
-        <source>Blend Property</source>
-        <translation>Proprietà di fusione</translation>
-    </message>
-</context>
-<context>
-    <name>CombinerUIClass</name>
-    <message>
-        <source>255 / 255</source>
-        <translation>255 / 255</translation>
-    </message>
-    <message>
-        <source>Blend If</source>
-        <translation>Fondi se</translation>
-    </message>
-    <message>
-        <source>Blend Mode</source>
-        <translation>Metodo di fusione</translation>
-    </message>
-    <message>
-        <source>C</source>
-        <translation>C</translation>
-    </message>
-    <message>
-        <source>M</source>
-        <translation>M</translation>
-    </message>
-    <message>
-        <source>I</source>
-        <translation>I</translation>
-    </message>
-    <message>
-        <source>K</source>
-        <translation>K</translation>
-    </message>
-    <message>
-        <source>Channels</source>
-        <translation>Canali</translation>
-    </message>
-    <message>
-        <source>General</source>
-        <translation>Generale</translation>
-    </message>
-    <message>
-        <source>Opacity</source>
-        <translation>Opacità</translation>
-    </message>
-    <message>
-        <source>This Layer</source>
-        <translation>Questo livello</translation>
-    </message>
-    <message>
-        <source>Underlying Layer</source>
-        <translation>Livello sottostante</translation>
-    </message>
-</context>
-<context>
-    <name>Combiners</name>
-    <message>
-        <source>Pass Through</source>
-        <translation>Passante</translation>
-    </message>
-    <message>
-        <source>Normal</source>
-        <translation>Normale</translation>
-    </message>
-    <message>
-        <source>Dissolve</source>
-        <translation>Dissolvi</translation>
-    </message>
-    <message>
-        <source>Darken</source>
-        <translation>Scurisci</translation>
-    </message>
-    <message>
-        <source>Multiply</source>
-        <translation>Moltiplica</translation>
-    </message>
-    <message>
-        <source>Color Burn</source>
-        <translation>Brucia colore</translation>
-    </message>
-    <message>
-        <source>Lighten</source>
-        <translation>Schiarisci</translation>
-    </message>
-    <message>
-        <source>Screen</source>
-        <translation>Scolora</translation>
-    </message>
-    <message>
-        <source>Color Dodge</source>
-        <translation>Scherma colore</translation>
-    </message>
-    <message>
-        <source>Linear Dodge</source>
-        <translation>Scherma lineare</translation>
-    </message>
-    <message>
-        <source>Overlay</source>
-        <translation>Sovrapponi</translation>
-    </message>
-    <message>
-        <source>Soft Light</source>
-        <translation>Luce soffusa</translation>
-    </message>
-    <message>
-        <source>Hard Light</source>
-        <translation>Luce intensa</translation>
-    </message>
-    <message>
-        <source>Difference</source>
-        <translation>Differenza</translation>
-    </message>
-    <message>
-        <source>Exclusion</source>
-        <translation>Esclusione</translation>
-    </message>
-    <message>
-        <source>Subtract</source>
-        <translation>Sottrai</translation>
-    </message>
-    <message>
-        <source>Divide</source>
-        <translation>Dividi</translation>
-    </message>
-</context>
-<context>
-    <name>Document</name>
-    <message>
-        <source>Background</source>
-        <translation>Sfondo</translation>
-    </message>
-    <message>
-        <source>Layer %1</source>
-        <translation>Livello %1</translation>
-    </message>
-    <message>
-        <source>Selection %1</source>
-        <translation>Selezione %1</translation>
-    </message>
-    <message>
-        <source>Snapshot %1</source>
-        <translation>Istantanea %1</translation>
-    </message>
-    <message>
-        <source>copy</source>
-        <translation>copia</translation>
-    </message>
-</context>
-<context>
-    <name>EvalProgressBar</name>
-    <message>
-        <source>Cancel</source>
-        <comment>progress bar button</comment>
-        <translation>Annulla</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <comment>progress bar button</comment>
-        <translation>Interrompi</translation>
-    </message>
-</context>
-<context>
-    <name>GradientEditor</name>
-    <message>
-        <source>Color</source>
-        <translation>Colore</translation>
-    </message>
-    <message>
-        <source>Opacity</source>
-        <translation>Opacità</translation>
-    </message>
-    <message>
-        <source>Position</source>
-        <translation>Posizione</translation>
-    </message>
-</context>
-<context>
-    <name>HeaderWidgetClass</name>
-    <message>
-        <source>+</source>
-        <translation>+</translation>
-    </message>
-    <message>
-        <source>-</source>
-        <translation>-</translation>
-    </message>
-    <message>
-        <source>HeaderWidget</source>
-        <translation>HeaderWidget</translation>
-    </message>
-    <message>
-        <source>TextLabel</source>
-        <translation>TextLabel</translation>
-    </message>
-</context>
-<context>
-    <name>ImageWindow</name>
-    <message>
-        <source>Before</source>
-        <translation>Prima</translation>
-    </message>
-    <message>
-        <source>After</source>
-        <translation>Dopo</translation>
-    </message>
-</context>
-<context>
-    <name>Nurvo::GPU::FastViewport</name>
-    <message>
-        <source>Please send the log file "NURVO.log" to support@nurvo.com
-</source>
-        <translation>Inviare il file di registro "NURVO.log" a support@nurvo.com
-</translation>
-    </message>
-</context>
-<context>
-    <name>Nurvo::Publish</name>
-    <message>
-        <source>Share on %1</source>
-        <translation>Condividi su %1</translation>
-    </message>
-</context>
-<context>
-    <name>NurvoFileSystemModel</name>
-    <message>
-        <source>Name</source>
-        <translation>Nome</translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <translation>Dimensione</translation>
-    </message>
-    <message>
-        <source>Kind</source>
-        <comment>Match OS X Finder</comment>
-        <translation>Tipo</translation>
-    </message>
-    <message>
-        <source>Date Modified</source>
-        <translation>Data modifica</translation>
-    </message>
-    <message>
-        <source>Image Properties</source>
-        <translation>Proprietà immagine</translation>
-    </message>
-</context>
-<context>
-    <name>QFileSystemModel</name>
-    <message>
-        <source>%1 TB</source>
-        <translation>%1 TB</translation>
-    </message>
-    <message>
-        <source>%1 GB</source>
-        <translation>%1 GB</translation>
-    </message>
-    <message>
-        <source>%1 MB</source>
-        <translation>%1 MB</translation>
-    </message>
-    <message>
-        <source>%1 KB</source>
-        <translation>%1 KB</translation>
-    </message>
-    <message>
-        <source>%1 bytes</source>
-        <translation>%1 byte</translation>
-    </message>
-</context>
-<context>
-    <name>QuitDialog</name>
-    <message>
-        <source>Attention</source>
-        <translation>Attenzione</translation>
-    </message>
-    <message>
-        <source>Do you want to save the changes to %1?</source>
-        <translation>Salvare le modifiche a %1?</translation>
-    </message>
-    <message>
-        <source>Do you want to save the changes?</source>
-        <translation>Salvare le modifiche?</translation>
-    </message>
-    <message>
-        <source>&amp;Don't save</source>
-        <translation>&amp;Non salvare</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Annulla</translation>
-    </message>
-    <message>
-        <source>&amp;Save</source>
-        <translation>&amp;Salva</translation>
-    </message>
-</context>
-<context>
-    <name>Rulers</name>
-    <message>
-        <source>Pixels</source>
-        <translation>Pixel</translation>
-    </message>
-    <message>
-        <source>Inches</source>
-        <translation>Pollici</translation>
-    </message>
-    <message>
-        <source>Centimeters</source>
-        <translation>Centimetri</translation>
-    </message>
-    <message>
-        <source>Millimeters</source>
-        <translation>Millimetri</translation>
-    </message>
-    <message>
-        <source>Points</source>
-        <translation>Punti</translation>
-    </message>
-    <message>
-        <source>Picas</source>
-        <translation>Pica</translation>
-    </message>
-    <message>
-        <source>Percent</source>
-        <translation>Percentuale</translation>
-    </message>
-</context>
-<context>
     <name>ShapesLayerUIClass</name>
     <message>
         <source>Shape Fill</source>
@@ -1233,7 +1174,7 @@ Verifica il nome del file.</translation>
     </message>
     <message>
         <source>HINT_ComponentCurrentColor</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Colore&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Fare clic sul quadrato del colore per aprire la finestra di dialogo Seleziona colore.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Colore&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Fare clic sul quadrato del colore per aprire la finestra di dialogo Seleziona colore.</translation>
     </message>
     <message>
         <source>Dither</source>
@@ -1289,6 +1230,21 @@ Verifica il nome del file.</translation>
     <message>
         <source>To set a color of view background</source>
         <translation>Imposta il colore di sfondo della vista</translation>
+    </message>
+</context>
+<context>
+    <name>StyleName</name>
+    <message>
+        <source>NurvoStyle</source>
+        <translation>Chiaro</translation>
+    </message>
+    <message>
+        <source>MidStyle</source>
+        <translation>Grigio</translation>
+    </message>
+    <message>
+        <source>DarkStyle</source>
+        <translation>Scuro</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,164 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP" sourcelanguage="en">
 <context>
+    <name>ArtisticLayerUI</name>
+    <message>
+        <source>Artistic Layer Property</source>
+        <translation>アーティスティックレイヤーのプロパティ</translation>
+    </message>
+</context>
+<context>
+    <name>ArtisticLayerUIClass</name>
+    <message>
+        <source>Background</source>
+        <translation>背景</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>不透明度</translation>
+    </message>
+    <message>
+        <source>Transition</source>
+        <translation>トランジション</translation>
+    </message>
+</context>
+<context>
+    <name>ColorDialog</name>
+    <message>
+        <source>Select Color</source>
+        <translation>色の選択</translation>
+    </message>
+</context>
+<context>
+    <name>CombinerUI</name>
+    <message>
+        <source>Blend Property</source>
+        <translation>描画モードのプロパティ</translation>
+    </message>
+</context>
+<context>
+    <name>CombinerUIClass</name>
+    <message>
+        <source>255 / 255</source>
+        <translation>255 / 255</translation>
+    </message>
+    <message>
+        <source>Blend If</source>
+        <translation>ブレンド条件</translation>
+    </message>
+    <message>
+        <source>Blend Mode</source>
+        <translation>描画モード</translation>
+    </message>
+    <message>
+        <source>C</source>
+        <translation>C</translation>
+    </message>
+    <message>
+        <source>M</source>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>I</source>
+        <translation>I</translation>
+    </message>
+    <message>
+        <source>K</source>
+        <translation>K</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>チャンネル</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>一般</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>不透明度</translation>
+    </message>
+    <message>
+        <source>This Layer</source>
+        <translation>このレイヤー</translation>
+    </message>
+    <message>
+        <source>Underlying Layer</source>
+        <translation>下になっているレイヤー</translation>
+    </message>
+</context>
+<context>
+    <name>Combiners</name>
+    <message>
+        <source>Pass Through</source>
+        <translation>通過</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>通常</translation>
+    </message>
+    <message>
+        <source>Dissolve</source>
+        <translation>ディザ合成</translation>
+    </message>
+    <message>
+        <source>Darken</source>
+        <translation>比較（暗）</translation>
+    </message>
+    <message>
+        <source>Multiply</source>
+        <translation>乗算</translation>
+    </message>
+    <message>
+        <source>Color Burn</source>
+        <translation>焼き込みカラー</translation>
+    </message>
+    <message>
+        <source>Lighten</source>
+        <translation>比較（明）</translation>
+    </message>
+    <message>
+        <source>Screen</source>
+        <translation>スクリーン</translation>
+    </message>
+    <message>
+        <source>Color Dodge</source>
+        <translation>覆い焼きカラー</translation>
+    </message>
+    <message>
+        <source>Linear Dodge</source>
+        <translation>覆い焼き（リニア）</translation>
+    </message>
+    <message>
+        <source>Overlay</source>
+        <translation>オーバーレイ</translation>
+    </message>
+    <message>
+        <source>Soft Light</source>
+        <translation>ソフトライト</translation>
+    </message>
+    <message>
+        <source>Hard Light</source>
+        <translation>ハードライト</translation>
+    </message>
+    <message>
+        <source>Difference</source>
+        <translation>差の絶対値</translation>
+    </message>
+    <message>
+        <source>Exclusion</source>
+        <translation>除外</translation>
+    </message>
+    <message>
+        <source>Subtract</source>
+        <translation>減算</translation>
+    </message>
+    <message>
+        <source>Divide</source>
+        <translation>除算</translation>
+    </message>
+</context>
+<context>
     <name>CommonText</name>
     <message>
         <source>Load image from file</source>
@@ -53,51 +211,87 @@
     </message>
     <message>
         <source>HINT_LoadImage</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;画像を開く&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;処理する画像を開きます。このボタンを右クリックすると、最近使ったファイルの一覧が表示されます。&lt;br&gt;画像をプログラムの作業領域にドラッグして開くこともできます。</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;画像を開く&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;処理する画像を開きます。このボタンを右クリックすると、最近使ったファイルの一覧が表示されます。&lt;br&gt;画像をプログラムの作業領域にドラッグして開くこともできます。</translation>
     </message>
     <message>
         <source>HINT_SaveImage</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt; 名前を付けて画像を保存 &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; &lt;b&gt;名前を付けて保存&lt;/b&gt;ダイアログを開き、処理した画像を保存します。</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt; 名前を付けて画像を保存 &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; &lt;b&gt;名前を付けて保存&lt;/b&gt;ダイアログを開き、処理した画像を保存します。</translation>
     </message>
     <message>
         <source>HINT_Print</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt; 印刷 &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;&lt;b&gt;印刷&lt;/b&gt;ダイアログを開きます。</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt; 印刷 &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;&lt;b&gt;印刷&lt;/b&gt;ダイアログを開きます。</translation>
     </message>
     <message>
         <source>HINT_Help</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;ヘルプ&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;ヘルプファイルはプログラムのインストール時にコンピューターにコピーされます。&lt;br&gt; このボタンを押すと、プログラムのヘルプが開きます。ショートカットキーは &lt;b&gt;F1&lt;/b&gt; です。</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;ヘルプ&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;ヘルプファイルはプログラムのインストール時にコンピューターにコピーされます。&lt;br&gt; このボタンを押すと、プログラムのヘルプが開きます。ショートカットキーは &lt;b&gt;F1&lt;/b&gt; です。</translation>
     </message>
     <message>
         <source>HINT_Info</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;このプログラムについて&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;プログラムの名前、バージョン番号、著作権情報を表示するウィンドウを開きます。</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;このプログラムについて&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;プログラムの名前、バージョン番号、著作権情報を表示するウィンドウを開きます。</translation>
     </message>
     <message>
         <source>HINT_Apply</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;適用&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;結果を画像に適用し、プラグインを閉じます。</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;適用&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;結果を画像に適用し、プラグインを閉じます。</translation>
     </message>
     <message>
         <source>BTN_OPTION_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;環境設定 &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; プログラムのオプションを変更する&lt;b&gt;環境設定&lt;/b&gt;ダイアログを開きます。 </translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;環境設定 &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; プログラムのオプションを変更する&lt;b&gt;環境設定&lt;/b&gt;ダイアログを開きます。 </translation>
     </message>
     <message>
         <source>HINT_Run</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;実行 &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; 現在の設定で画像の処理を開始します。 &lt;br&gt; パラメーターを変更したときは、このボタンをもう一度押して、新しい設定で画像を処理し直してください。</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;実行 &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; 現在の設定で画像の処理を開始します。 &lt;br&gt; パラメーターを変更したときは、このボタンをもう一度押して、新しい設定で画像を処理し直してください。</translation>
     </message>
     <message>
         <source>BTN_UNDO_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;元に戻す&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;直前の操作を取り消します。複数の操作を続けて取り消すことができます。</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;元に戻す&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;直前の操作を取り消します。複数の操作を続けて取り消すことができます。</translation>
     </message>
     <message>
         <source>BTN_REDO_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;やり直し&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;取り消した直前の操作をやり直します。複数の操作を続けてやり直すことができます。 </translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;やり直し&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;取り消した直前の操作をやり直します。複数の操作を続けてやり直すことができます。 </translation>
     </message>
     <message>
         <source>BTN_BATCH_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;バッチ処理&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;&lt;b&gt;バッチ処理&lt;/b&gt;ダイアログを開き、一連の画像を自動で処理します。</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;バッチ処理&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;&lt;b&gt;バッチ処理&lt;/b&gt;ダイアログを開き、一連の画像を自動で処理します。</translation>
     </message>
     <message>
         <source>BTN_SHARE_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;共有&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;プログラムからソーシャルネットワークに画像を投稿できます。</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;共有&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;プログラムからソーシャルネットワークに画像を投稿できます。</translation>
+    </message>
+</context>
+<context>
+    <name>Document</name>
+    <message>
+        <source>Background</source>
+        <translation>背景</translation>
+    </message>
+    <message>
+        <source>Layer %1</source>
+        <translation>レイヤー %1</translation>
+    </message>
+    <message>
+        <source>Selection %1</source>
+        <translation>選択範囲 %1</translation>
+    </message>
+    <message>
+        <source>Snapshot %1</source>
+        <translation>スナップショット %1</translation>
+    </message>
+    <message>
+        <source>copy</source>
+        <translation>コピー</translation>
+    </message>
+</context>
+<context>
+    <name>EvalProgressBar</name>
+    <message>
+        <source>Cancel</source>
+        <comment>progress bar button</comment>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <comment>progress bar button</comment>
+        <translation>停止</translation>
     </message>
 </context>
 <context>
@@ -360,12 +554,12 @@ Please verify the correct file name was given.</source>
         <translation>パレットサイズが無効です。</translation>
     </message>
     <message>
-        <source>Missing 'IDAT' chunk!</source>
-        <translation>'IDAT' チャンクがありません。</translation>
+        <source>Missing &apos;IDAT&apos; chunk!</source>
+        <translation>&apos;IDAT&apos; チャンクがありません。</translation>
     </message>
     <message>
-        <source>Missing 'IEND' chunk!</source>
-        <translation>'IEND' チャンクがありません。</translation>
+        <source>Missing &apos;IEND&apos; chunk!</source>
+        <translation>&apos;IEND&apos; チャンクがありません。</translation>
     </message>
     <message>
         <source>Unknown compression method!</source>
@@ -394,6 +588,51 @@ Please verify the correct file name was given.</source>
     <message>
         <source>Unsupported compression: %1</source>
         <translation>サポートされていない圧縮方式: %1</translation>
+    </message>
+</context>
+<context>
+    <name>GradientEditor</name>
+    <message>
+        <source>Color</source>
+        <translation>カラー</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>不透明度</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>位置</translation>
+    </message>
+</context>
+<context>
+    <name>HeaderWidgetClass</name>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>HeaderWidget</source>
+        <translation>HeaderWidget</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+</context>
+<context>
+    <name>ImageWindow</name>
+    <message>
+        <source>Before</source>
+        <translation>処理前</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>処理後</translation>
     </message>
 </context>
 <context>
@@ -455,54 +694,46 @@ Please verify the correct file name was given.</source>
     </message>
 </context>
 <context>
-    <name>MacMenuStrings</name>
+    <name>Nurvo::DataView::Navigator</name>
     <message>
-        <source>&amp;Open...</source>
-        <translation>開く(&amp;O)...</translation>
+        <source>Navigator</source>
+        <translation>ナビゲーター</translation>
     </message>
     <message>
-        <source>&amp;Save...</source>
-        <translation>保存(&amp;S)...</translation>
+        <source>Scaling</source>
+        <translation>表示倍率</translation>
     </message>
     <message>
-        <source>&amp;Print...</source>
-        <translation>印刷(&amp;P)...</translation>
+        <source>Reduce Scale</source>
+        <translation>縮小</translation>
     </message>
     <message>
-        <source>&amp;Run</source>
-        <translation>実行(&amp;R)</translation>
+        <source>Increase Scale</source>
+        <translation>拡大</translation>
     </message>
     <message>
-        <source>&amp;Help</source>
-        <translation>ヘルプ(&amp;H)</translation>
+        <source>Fit image</source>
+        <translation>ウィンドウに合わせる</translation>
     </message>
     <message>
-        <source>&amp;help...</source>
-        <translation>ヘルプ(&amp;H)...</translation>
+        <source>NAVIGATOR_HINT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;ナビゲーター&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; 画像内を移動したり、表示倍率を変更したりできます。枠は、画像ウィンドウに現在表示されている部分を示します。枠をドラッグすると、画像の別の部分を表示できます。スライダーまたは &lt;b&gt;+&lt;/b&gt; ボタンと &lt;b&gt;-&lt;/b&gt; ボタンで表示倍率を変更します。ドロップダウンメニューには、よく使う倍率が表示されます。</translation>
     </message>
+</context>
+<context>
+    <name>Nurvo::GPU::FastViewport</name>
     <message>
-        <source>NURVO web-site</source>
-        <translation>NURVO ウェブサイト</translation>
+        <source>Please send the log file &quot;NURVO.log&quot; to support@nurvo.com
+</source>
+        <translation>ログファイル &quot;NURVO.log&quot; を support@nurvo.com までお送りください
+</translation>
     </message>
+</context>
+<context>
+    <name>Nurvo::Publish</name>
     <message>
-        <source>About NURVO</source>
-        <translation>NURVO について</translation>
-    </message>
-    <message>
-        <source>Preferences...</source>
-        <translation>環境設定...</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>キャンセル</translation>
-    </message>
-    <message>
-        <source>Quit</source>
-        <translation>終了</translation>
-    </message>
-    <message>
-        <source>%1 home page...</source>
-        <translation>%1 のホームページへ移動</translation>
+        <source>Share on %1</source>
+        <translation>%1 で共有</translation>
     </message>
 </context>
 <context>
@@ -553,6 +784,30 @@ Please verify the correct file name was given.</source>
     </message>
 </context>
 <context>
+    <name>NurvoFileSystemModel</name>
+    <message>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>サイズ</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <comment>Match OS X Finder</comment>
+        <translation>種類</translation>
+    </message>
+    <message>
+        <source>Date Modified</source>
+        <translation>更新日時</translation>
+    </message>
+    <message>
+        <source>Image Properties</source>
+        <translation>画像のプロパティ</translation>
+    </message>
+</context>
+<context>
     <name>OptionsUIClass</name>
     <message>
         <source>Recent Files</source>
@@ -560,10 +815,109 @@ Please verify the correct file name was given.</source>
     </message>
 </context>
 <context>
+    <name>PrintFilterCore</name>
+    <message>
+        <source>Printing is not available yet.</source>
+        <translation>印刷はまだ利用できません。</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+</context>
+<context>
     <name>QApplication</name>
     <message>
         <source>Auto</source>
         <translation>自動</translation>
+    </message>
+</context>
+<context>
+    <name>QFileDialog</name>
+    <message>
+        <source>New Folder</source>
+        <translation>新しいフォルダー</translation>
+    </message>
+</context>
+<context>
+    <name>QFileSystemModel</name>
+    <message>
+        <source>%1 TB</source>
+        <translation>%1 TB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 バイト</translation>
+    </message>
+</context>
+<context>
+    <name>QuitDialog</name>
+    <message>
+        <source>Attention</source>
+        <translation>注意</translation>
+    </message>
+    <message>
+        <source>Do you want to save the changes to %1?</source>
+        <translation>%1 への変更を保存しますか？</translation>
+    </message>
+    <message>
+        <source>Do you want to save the changes?</source>
+        <translation>変更を保存しますか？</translation>
+    </message>
+    <message>
+        <source>&amp;Don&apos;t save</source>
+        <translation>保存しない(&amp;D)</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>保存(&amp;S)</translation>
+    </message>
+</context>
+<context>
+    <name>Rulers</name>
+    <message>
+        <source>Pixels</source>
+        <translation>ピクセル</translation>
+    </message>
+    <message>
+        <source>Inches</source>
+        <translation>インチ</translation>
+    </message>
+    <message>
+        <source>Centimeters</source>
+        <translation>センチメートル</translation>
+    </message>
+    <message>
+        <source>Millimeters</source>
+        <translation>ミリメートル</translation>
+    </message>
+    <message>
+        <source>Points</source>
+        <translation>ポイント</translation>
+    </message>
+    <message>
+        <source>Picas</source>
+        <translation>パイカ</translation>
+    </message>
+    <message>
+        <source>Percent</source>
+        <translation>パーセント</translation>
     </message>
 </context>
 <context>
@@ -805,419 +1159,6 @@ Please verify the correct file name was given.</source>
     </message>
 </context>
 <context>
-    <name>StyleName</name>
-    <message>
-        <source>NurvoStyle</source>
-        <translation>ライト</translation>
-    </message>
-    <message>
-        <source>MidStyle</source>
-        <translation>グレー</translation>
-    </message>
-    <message>
-        <source>DarkStyle</source>
-        <translation>ダーク</translation>
-    </message>
-</context>
-<context>
-    <name>Nurvo::DataView::Navigator</name>
-    <message>
-        <source>Navigator</source>
-        <translation>ナビゲーター</translation>
-    </message>
-    <message>
-        <source>Scaling</source>
-        <translation>表示倍率</translation>
-    </message>
-    <message>
-        <source>Reduce Scale</source>
-        <translation>縮小</translation>
-    </message>
-    <message>
-        <source>Increase Scale</source>
-        <translation>拡大</translation>
-    </message>
-    <message>
-        <source>Fit image</source>
-        <translation>ウィンドウに合わせる</translation>
-    </message>
-    <message>
-        <source>NAVIGATOR_HINT</source>
-        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;ナビゲーター&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; 画像内を移動したり、表示倍率を変更したりできます。枠は、画像ウィンドウに現在表示されている部分を示します。枠をドラッグすると、画像の別の部分を表示できます。スライダーまたは &lt;b&gt;+&lt;/b&gt; ボタンと &lt;b&gt;-&lt;/b&gt; ボタンで表示倍率を変更します。ドロップダウンメニューには、よく使う倍率が表示されます。</translation>
-    </message>
-</context>
-<context>
-    <name>PrintFilterCore</name>
-    <message>
-        <source>Printing is not available yet.</source>
-        <translation>印刷はまだ利用できません。</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>閉じる</translation>
-    </message>
-</context>
-<context>
-    <name>ArtisticLayerUI</name>
-    <message>
-        <source>Artistic Layer Property</source>
-        <translation>アーティスティックレイヤーのプロパティ</translation>
-    </message>
-</context>
-<context>
-    <name>ArtisticLayerUIClass</name>
-    <message>
-        <source>Background</source>
-        <translation>背景</translation>
-    </message>
-    <message>
-        <source>Opacity</source>
-        <translation>不透明度</translation>
-    </message>
-    <message>
-        <source>Transition</source>
-        <translation>トランジション</translation>
-    </message>
-</context>
-<context>
-    <name>ColorDialog</name>
-    <message>
-        <source>Select Color</source>
-        <translation>色の選択</translation>
-    </message>
-</context>
-<context>
-    <name>CombinerUI</name>
-    <message>
-        <source>Blend Property</source>
-        <translation>描画モードのプロパティ</translation>
-    </message>
-</context>
-<context>
-    <name>CombinerUIClass</name>
-    <message>
-        <source>255 / 255</source>
-        <translation>255 / 255</translation>
-    </message>
-    <message>
-        <source>Blend If</source>
-        <translation>ブレンド条件</translation>
-    </message>
-    <message>
-        <source>Blend Mode</source>
-        <translation>描画モード</translation>
-    </message>
-    <message>
-        <source>C</source>
-        <translation>C</translation>
-    </message>
-    <message>
-        <source>M</source>
-        <translation>M</translation>
-    </message>
-    <message>
-        <source>I</source>
-        <translation>I</translation>
-    </message>
-    <message>
-        <source>K</source>
-        <translation>K</translation>
-    </message>
-    <message>
-        <source>Channels</source>
-        <translation>チャンネル</translation>
-    </message>
-    <message>
-        <source>General</source>
-        <translation>一般</translation>
-    </message>
-    <message>
-        <source>Opacity</source>
-        <translation>不透明度</translation>
-    </message>
-    <message>
-        <source>This Layer</source>
-        <translation>このレイヤー</translation>
-    </message>
-    <message>
-        <source>Underlying Layer</source>
-        <translation>下になっているレイヤー</translation>
-    </message>
-</context>
-<context>
-    <name>Combiners</name>
-    <message>
-        <source>Pass Through</source>
-        <translation>通過</translation>
-    </message>
-    <message>
-        <source>Normal</source>
-        <translation>通常</translation>
-    </message>
-    <message>
-        <source>Dissolve</source>
-        <translation>ディザ合成</translation>
-    </message>
-    <message>
-        <source>Darken</source>
-        <translation>比較（暗）</translation>
-    </message>
-    <message>
-        <source>Multiply</source>
-        <translation>乗算</translation>
-    </message>
-    <message>
-        <source>Color Burn</source>
-        <translation>焼き込みカラー</translation>
-    </message>
-    <message>
-        <source>Lighten</source>
-        <translation>比較（明）</translation>
-    </message>
-    <message>
-        <source>Screen</source>
-        <translation>スクリーン</translation>
-    </message>
-    <message>
-        <source>Color Dodge</source>
-        <translation>覆い焼きカラー</translation>
-    </message>
-    <message>
-        <source>Linear Dodge</source>
-        <translation>覆い焼き（リニア）</translation>
-    </message>
-    <message>
-        <source>Overlay</source>
-        <translation>オーバーレイ</translation>
-    </message>
-    <message>
-        <source>Soft Light</source>
-        <translation>ソフトライト</translation>
-    </message>
-    <message>
-        <source>Hard Light</source>
-        <translation>ハードライト</translation>
-    </message>
-    <message>
-        <source>Difference</source>
-        <translation>差の絶対値</translation>
-    </message>
-    <message>
-        <source>Exclusion</source>
-        <translation>除外</translation>
-    </message>
-    <message>
-        <source>Subtract</source>
-        <translation>減算</translation>
-    </message>
-    <message>
-        <source>Divide</source>
-        <translation>除算</translation>
-    </message>
-</context>
-<context>
-    <name>Document</name>
-    <message>
-        <source>Background</source>
-        <translation>背景</translation>
-    </message>
-    <message>
-        <source>Layer %1</source>
-        <translation>レイヤー %1</translation>
-    </message>
-    <message>
-        <source>Selection %1</source>
-        <translation>選択範囲 %1</translation>
-    </message>
-    <message>
-        <source>Snapshot %1</source>
-        <translation>スナップショット %1</translation>
-    </message>
-    <message>
-        <source>copy</source>
-        <translation>コピー</translation>
-    </message>
-</context>
-<context>
-    <name>EvalProgressBar</name>
-    <message>
-        <source>Cancel</source>
-        <comment>progress bar button</comment>
-        <translation>キャンセル</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <comment>progress bar button</comment>
-        <translation>停止</translation>
-    </message>
-</context>
-<context>
-    <name>GradientEditor</name>
-    <message>
-        <source>Color</source>
-        <translation>カラー</translation>
-    </message>
-    <message>
-        <source>Opacity</source>
-        <translation>不透明度</translation>
-    </message>
-    <message>
-        <source>Position</source>
-        <translation>位置</translation>
-    </message>
-</context>
-<context>
-    <name>HeaderWidgetClass</name>
-    <message>
-        <source>+</source>
-        <translation>+</translation>
-    </message>
-    <message>
-        <source>-</source>
-        <translation>-</translation>
-    </message>
-    <message>
-        <source>HeaderWidget</source>
-        <translation>HeaderWidget</translation>
-    </message>
-    <message>
-        <source>TextLabel</source>
-        <translation>TextLabel</translation>
-    </message>
-</context>
-<context>
-    <name>ImageWindow</name>
-    <message>
-        <source>Before</source>
-        <translation>処理前</translation>
-    </message>
-    <message>
-        <source>After</source>
-        <translation>処理後</translation>
-    </message>
-</context>
-<context>
-    <name>Nurvo::GPU::FastViewport</name>
-    <message>
-        <source>Please send the log file "NURVO.log" to support@nurvo.com
-</source>
-        <translation>ログファイル "NURVO.log" を support@nurvo.com までお送りください
-</translation>
-    </message>
-</context>
-<context>
-    <name>Nurvo::Publish</name>
-    <message>
-        <source>Share on %1</source>
-        <translation>%1 で共有</translation>
-    </message>
-</context>
-<context>
-    <name>NurvoFileSystemModel</name>
-    <message>
-        <source>Name</source>
-        <translation>名前</translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <translation>サイズ</translation>
-    </message>
-    <message>
-        <source>Kind</source>
-        <comment>Match OS X Finder</comment>
-        <translation>種類</translation>
-    </message>
-    <message>
-        <source>Date Modified</source>
-        <translation>更新日時</translation>
-    </message>
-    <message>
-        <source>Image Properties</source>
-        <translation>画像のプロパティ</translation>
-    </message>
-</context>
-<context>
-    <name>QFileSystemModel</name>
-    <message>
-        <source>%1 TB</source>
-        <translation>%1 TB</translation>
-    </message>
-    <message>
-        <source>%1 GB</source>
-        <translation>%1 GB</translation>
-    </message>
-    <message>
-        <source>%1 MB</source>
-        <translation>%1 MB</translation>
-    </message>
-    <message>
-        <source>%1 KB</source>
-        <translation>%1 KB</translation>
-    </message>
-    <message>
-        <source>%1 bytes</source>
-        <translation>%1 バイト</translation>
-    </message>
-</context>
-<context>
-    <name>QuitDialog</name>
-    <message>
-        <source>Attention</source>
-        <translation>注意</translation>
-    </message>
-    <message>
-        <source>Do you want to save the changes to %1?</source>
-        <translation>%1 への変更を保存しますか？</translation>
-    </message>
-    <message>
-        <source>Do you want to save the changes?</source>
-        <translation>変更を保存しますか？</translation>
-    </message>
-    <message>
-        <source>&amp;Don't save</source>
-        <translation>保存しない(&amp;D)</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>キャンセル</translation>
-    </message>
-    <message>
-        <source>&amp;Save</source>
-        <translation>保存(&amp;S)</translation>
-    </message>
-</context>
-<context>
-    <name>Rulers</name>
-    <message>
-        <source>Pixels</source>
-        <translation>ピクセル</translation>
-    </message>
-    <message>
-        <source>Inches</source>
-        <translation>インチ</translation>
-    </message>
-    <message>
-        <source>Centimeters</source>
-        <translation>センチメートル</translation>
-    </message>
-    <message>
-        <source>Millimeters</source>
-        <translation>ミリメートル</translation>
-    </message>
-    <message>
-        <source>Points</source>
-        <translation>ポイント</translation>
-    </message>
-    <message>
-        <source>Picas</source>
-        <translation>パイカ</translation>
-    </message>
-    <message>
-        <source>Percent</source>
-        <translation>パーセント</translation>
-    </message>
-</context>
-<context>
     <name>ShapesLayerUIClass</name>
     <message>
         <source>Shape Fill</source>
@@ -1233,7 +1174,7 @@ Please verify the correct file name was given.</source>
     </message>
     <message>
         <source>HINT_ComponentCurrentColor</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;カラー&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;カラーの四角形をクリックすると、［色の選択］ダイアログボックスが開きます。</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;カラー&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;カラーの四角形をクリックすると、［色の選択］ダイアログボックスが開きます。</translation>
     </message>
     <message>
         <source>Dither</source>
@@ -1289,6 +1230,21 @@ Please verify the correct file name was given.</source>
     <message>
         <source>To set a color of view background</source>
         <translation>表示の背景色を設定</translation>
+    </message>
+</context>
+<context>
+    <name>StyleName</name>
+    <message>
+        <source>NurvoStyle</source>
+        <translation>ライト</translation>
+    </message>
+    <message>
+        <source>MidStyle</source>
+        <translation>グレー</translation>
+    </message>
+    <message>
+        <source>DarkStyle</source>
+        <translation>ダーク</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,164 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt_BR" sourcelanguage="en">
 <context>
+    <name>ArtisticLayerUI</name>
+    <message>
+        <source>Artistic Layer Property</source>
+        <translation>Propriedade da camada artística</translation>
+    </message>
+</context>
+<context>
+    <name>ArtisticLayerUIClass</name>
+    <message>
+        <source>Background</source>
+        <translation>Fundo</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Opacidade</translation>
+    </message>
+    <message>
+        <source>Transition</source>
+        <translation>Transição</translation>
+    </message>
+</context>
+<context>
+    <name>ColorDialog</name>
+    <message>
+        <source>Select Color</source>
+        <translation>Selecionar cor</translation>
+    </message>
+</context>
+<context>
+    <name>CombinerUI</name>
+    <message>
+        <source>Blend Property</source>
+        <translation>Propriedade de mesclagem</translation>
+    </message>
+</context>
+<context>
+    <name>CombinerUIClass</name>
+    <message>
+        <source>255 / 255</source>
+        <translation>255 / 255</translation>
+    </message>
+    <message>
+        <source>Blend If</source>
+        <translation>Mesclar se</translation>
+    </message>
+    <message>
+        <source>Blend Mode</source>
+        <translation>Modo de mesclagem</translation>
+    </message>
+    <message>
+        <source>C</source>
+        <translation>C</translation>
+    </message>
+    <message>
+        <source>M</source>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>I</source>
+        <translation>I</translation>
+    </message>
+    <message>
+        <source>K</source>
+        <translation>K</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>Canais</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Geral</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Opacidade</translation>
+    </message>
+    <message>
+        <source>This Layer</source>
+        <translation>Esta camada</translation>
+    </message>
+    <message>
+        <source>Underlying Layer</source>
+        <translation>Camada subjacente</translation>
+    </message>
+</context>
+<context>
+    <name>Combiners</name>
+    <message>
+        <source>Pass Through</source>
+        <translation>Passagem</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Dissolve</source>
+        <translation>Dissolver</translation>
+    </message>
+    <message>
+        <source>Darken</source>
+        <translation>Escurecer</translation>
+    </message>
+    <message>
+        <source>Multiply</source>
+        <translation>Multiplicação</translation>
+    </message>
+    <message>
+        <source>Color Burn</source>
+        <translation>Superexposição de cores</translation>
+    </message>
+    <message>
+        <source>Lighten</source>
+        <translation>Clarear</translation>
+    </message>
+    <message>
+        <source>Screen</source>
+        <translation>Tela</translation>
+    </message>
+    <message>
+        <source>Color Dodge</source>
+        <translation>Subexposição de cores</translation>
+    </message>
+    <message>
+        <source>Linear Dodge</source>
+        <translation>Subexposição linear</translation>
+    </message>
+    <message>
+        <source>Overlay</source>
+        <translation>Sobrepor</translation>
+    </message>
+    <message>
+        <source>Soft Light</source>
+        <translation>Luz suave</translation>
+    </message>
+    <message>
+        <source>Hard Light</source>
+        <translation>Luz direta</translation>
+    </message>
+    <message>
+        <source>Difference</source>
+        <translation>Diferença</translation>
+    </message>
+    <message>
+        <source>Exclusion</source>
+        <translation>Exclusão</translation>
+    </message>
+    <message>
+        <source>Subtract</source>
+        <translation>Subtrair</translation>
+    </message>
+    <message>
+        <source>Divide</source>
+        <translation>Dividir</translation>
+    </message>
+</context>
+<context>
     <name>CommonText</name>
     <message>
         <source>Load image from file</source>
@@ -53,51 +211,87 @@
     </message>
     <message>
         <source>HINT_LoadImage</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Abrir imagem&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;O botão abre uma imagem para processamento. Clicar com o botão direito do mouse neste botão mostra a lista de arquivos recentes.&lt;br&gt;Você também pode arrastar a imagem para a área de trabalho do programa.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Abrir imagem&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;O botão abre uma imagem para processamento. Clicar com o botão direito do mouse neste botão mostra a lista de arquivos recentes.&lt;br&gt;Você também pode arrastar a imagem para a área de trabalho do programa.</translation>
     </message>
     <message>
         <source>HINT_SaveImage</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt; Salvar imagem como &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; O botão abre a janela &lt;b&gt;Salvar como&lt;/b&gt; para salvar a imagem processada.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt; Salvar imagem como &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; O botão abre a janela &lt;b&gt;Salvar como&lt;/b&gt; para salvar a imagem processada.</translation>
     </message>
     <message>
         <source>HINT_Print</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt; Imprimir &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;O botão abre a janela &lt;b&gt;Imprimir&lt;/b&gt;.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt; Imprimir &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;O botão abre a janela &lt;b&gt;Imprimir&lt;/b&gt;.</translation>
     </message>
     <message>
         <source>HINT_Help</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Ajuda&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Os arquivos de ajuda são copiados para o computador durante a instalação do programa.&lt;br&gt; Clique neste botão para abrir a ajuda do programa. A tecla de atalho é &lt;b&gt;F1&lt;/b&gt;.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Ajuda&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Os arquivos de ajuda são copiados para o computador durante a instalação do programa.&lt;br&gt; Clique neste botão para abrir a ajuda do programa. A tecla de atalho é &lt;b&gt;F1&lt;/b&gt;.</translation>
     </message>
     <message>
         <source>HINT_Info</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Sobre o programa&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;O botão abre a janela com informações sobre o programa: nome, número da versão e direitos autorais.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Sobre o programa&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;O botão abre a janela com informações sobre o programa: nome, número da versão e direitos autorais.</translation>
     </message>
     <message>
         <source>HINT_Apply</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Aplicar&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;O botão aplica o resultado à imagem e fecha o plug-in.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Aplicar&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;O botão aplica o resultado à imagem e fecha o plug-in.</translation>
     </message>
     <message>
         <source>BTN_OPTION_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Preferências &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; O botão abre a janela &lt;b&gt;Preferências&lt;/b&gt; para alterar as opções do programa. </translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Preferências &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; O botão abre a janela &lt;b&gt;Preferências&lt;/b&gt; para alterar as opções do programa. </translation>
     </message>
     <message>
         <source>HINT_Run</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Executar &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; O botão inicia o processamento da imagem com as configurações atuais. &lt;br&gt; Ao alterar outros parâmetros, clique no botão novamente para processar a imagem com as novas configurações.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Executar &lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; O botão inicia o processamento da imagem com as configurações atuais. &lt;br&gt; Ao alterar outros parâmetros, clique no botão novamente para processar a imagem com as novas configurações.</translation>
     </message>
     <message>
         <source>BTN_UNDO_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Desfazer&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Use o botão para desfazer a última operação. É possível desfazer várias operações seguidas.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Desfazer&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Use o botão para desfazer a última operação. É possível desfazer várias operações seguidas.</translation>
     </message>
     <message>
         <source>BTN_REDO_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Refazer&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Use o botão para refazer a última operação desfeita. É possível refazer várias operações seguidas. </translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Refazer&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Use o botão para refazer a última operação desfeita. É possível refazer várias operações seguidas. </translation>
     </message>
     <message>
         <source>BTN_BATCH_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Processamento em lote&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;O botão abre a janela &lt;b&gt;Processamento em lote&lt;/b&gt; para processar automaticamente uma série de imagens.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Processamento em lote&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;O botão abre a janela &lt;b&gt;Processamento em lote&lt;/b&gt; para processar automaticamente uma série de imagens.</translation>
     </message>
     <message>
         <source>BTN_SHARE_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Compartilhar&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;O botão permite publicar imagens do programa nas redes sociais.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Compartilhar&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;O botão permite publicar imagens do programa nas redes sociais.</translation>
+    </message>
+</context>
+<context>
+    <name>Document</name>
+    <message>
+        <source>Background</source>
+        <translation>Fundo</translation>
+    </message>
+    <message>
+        <source>Layer %1</source>
+        <translation>Camada %1</translation>
+    </message>
+    <message>
+        <source>Selection %1</source>
+        <translation>Seleção %1</translation>
+    </message>
+    <message>
+        <source>Snapshot %1</source>
+        <translation>Instantâneo %1</translation>
+    </message>
+    <message>
+        <source>copy</source>
+        <translation>cópia</translation>
+    </message>
+</context>
+<context>
+    <name>EvalProgressBar</name>
+    <message>
+        <source>Cancel</source>
+        <comment>progress bar button</comment>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <comment>progress bar button</comment>
+        <translation>Parar</translation>
     </message>
 </context>
 <context>
@@ -360,12 +554,12 @@ Verifique o nome do arquivo.</translation>
         <translation>Tamanho de paleta inválido!</translation>
     </message>
     <message>
-        <source>Missing 'IDAT' chunk!</source>
-        <translation>Bloco 'IDAT' ausente!</translation>
+        <source>Missing &apos;IDAT&apos; chunk!</source>
+        <translation>Bloco &apos;IDAT&apos; ausente!</translation>
     </message>
     <message>
-        <source>Missing 'IEND' chunk!</source>
-        <translation>Bloco 'IEND' ausente!</translation>
+        <source>Missing &apos;IEND&apos; chunk!</source>
+        <translation>Bloco &apos;IEND&apos; ausente!</translation>
     </message>
     <message>
         <source>Unknown compression method!</source>
@@ -394,6 +588,51 @@ Verifique o nome do arquivo.</translation>
     <message>
         <source>Unsupported compression: %1</source>
         <translation>Compactação não suportada: %1</translation>
+    </message>
+</context>
+<context>
+    <name>GradientEditor</name>
+    <message>
+        <source>Color</source>
+        <translation>Cor</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Opacidade</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Posição</translation>
+    </message>
+</context>
+<context>
+    <name>HeaderWidgetClass</name>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>HeaderWidget</source>
+        <translation>HeaderWidget</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+</context>
+<context>
+    <name>ImageWindow</name>
+    <message>
+        <source>Before</source>
+        <translation>Antes</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>Depois</translation>
     </message>
 </context>
 <context>
@@ -455,54 +694,46 @@ Verifique o nome do arquivo.</translation>
     </message>
 </context>
 <context>
-    <name>MacMenuStrings</name>
+    <name>Nurvo::DataView::Navigator</name>
     <message>
-        <source>&amp;Open...</source>
-        <translation>&amp;Abrir...</translation>
+        <source>Navigator</source>
+        <translation>Navegador</translation>
     </message>
     <message>
-        <source>&amp;Save...</source>
-        <translation>&amp;Salvar...</translation>
+        <source>Scaling</source>
+        <translation>Escala de exibição</translation>
     </message>
     <message>
-        <source>&amp;Print...</source>
-        <translation>&amp;Imprimir...</translation>
+        <source>Reduce Scale</source>
+        <translation>Reduzir escala</translation>
     </message>
     <message>
-        <source>&amp;Run</source>
-        <translation>&amp;Executar</translation>
+        <source>Increase Scale</source>
+        <translation>Aumentar escala</translation>
     </message>
     <message>
-        <source>&amp;Help</source>
-        <translation>A&amp;juda</translation>
+        <source>Fit image</source>
+        <translation>Ajustar imagem</translation>
     </message>
     <message>
-        <source>&amp;help...</source>
-        <translation>A&amp;juda...</translation>
+        <source>NAVIGATOR_HINT</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Navegador&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; Aqui você pode navegar pela imagem e mudar sua escala. O quadro mostra a parte da imagem visível no momento na janela da imagem. Arraste o quadro para ver outras partes da imagem. Use o controle deslizante ou os botões &lt;b&gt;+&lt;/b&gt; e &lt;b&gt;-&lt;/b&gt; para mudar a escala da imagem. O menu suspenso mostra alguns fatores de escala usados com frequência.</translation>
     </message>
+</context>
+<context>
+    <name>Nurvo::GPU::FastViewport</name>
     <message>
-        <source>NURVO web-site</source>
-        <translation>Site da NURVO</translation>
+        <source>Please send the log file &quot;NURVO.log&quot; to support@nurvo.com
+</source>
+        <translation>Envie o arquivo de log &quot;NURVO.log&quot; para support@nurvo.com
+</translation>
     </message>
+</context>
+<context>
+    <name>Nurvo::Publish</name>
     <message>
-        <source>About NURVO</source>
-        <translation>Sobre a NURVO</translation>
-    </message>
-    <message>
-        <source>Preferences...</source>
-        <translation>Preferências...</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancelar</translation>
-    </message>
-    <message>
-        <source>Quit</source>
-        <translation>Sair</translation>
-    </message>
-    <message>
-        <source>%1 home page...</source>
-        <translation>Ir para a página inicial de %1</translation>
+        <source>Share on %1</source>
+        <translation>Compartilhar no %1</translation>
     </message>
 </context>
 <context>
@@ -553,6 +784,30 @@ Verifique o nome do arquivo.</translation>
     </message>
 </context>
 <context>
+    <name>NurvoFileSystemModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Tamanho</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <comment>Match OS X Finder</comment>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Date Modified</source>
+        <translation>Data de modificação</translation>
+    </message>
+    <message>
+        <source>Image Properties</source>
+        <translation>Propriedades da imagem</translation>
+    </message>
+</context>
+<context>
     <name>OptionsUIClass</name>
     <message>
         <source>Recent Files</source>
@@ -560,10 +815,109 @@ Verifique o nome do arquivo.</translation>
     </message>
 </context>
 <context>
+    <name>PrintFilterCore</name>
+    <message>
+        <source>Printing is not available yet.</source>
+        <translation>A impressão ainda não está disponível.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+</context>
+<context>
     <name>QApplication</name>
     <message>
         <source>Auto</source>
         <translation>Automático</translation>
+    </message>
+</context>
+<context>
+    <name>QFileDialog</name>
+    <message>
+        <source>New Folder</source>
+        <translation>Nova pasta</translation>
+    </message>
+</context>
+<context>
+    <name>QFileSystemModel</name>
+    <message>
+        <source>%1 TB</source>
+        <translation>%1 TB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 bytes</translation>
+    </message>
+</context>
+<context>
+    <name>QuitDialog</name>
+    <message>
+        <source>Attention</source>
+        <translation>Atenção</translation>
+    </message>
+    <message>
+        <source>Do you want to save the changes to %1?</source>
+        <translation>Deseja salvar as alterações em %1?</translation>
+    </message>
+    <message>
+        <source>Do you want to save the changes?</source>
+        <translation>Deseja salvar as alterações?</translation>
+    </message>
+    <message>
+        <source>&amp;Don&apos;t save</source>
+        <translation>&amp;Não salvar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Salvar</translation>
+    </message>
+</context>
+<context>
+    <name>Rulers</name>
+    <message>
+        <source>Pixels</source>
+        <translation>Pixels</translation>
+    </message>
+    <message>
+        <source>Inches</source>
+        <translation>Polegadas</translation>
+    </message>
+    <message>
+        <source>Centimeters</source>
+        <translation>Centímetros</translation>
+    </message>
+    <message>
+        <source>Millimeters</source>
+        <translation>Milímetros</translation>
+    </message>
+    <message>
+        <source>Points</source>
+        <translation>Pontos</translation>
+    </message>
+    <message>
+        <source>Picas</source>
+        <translation>Paicas</translation>
+    </message>
+    <message>
+        <source>Percent</source>
+        <translation>Porcentagem</translation>
     </message>
 </context>
 <context>
@@ -805,419 +1159,6 @@ Verifique o nome do arquivo.</translation>
     </message>
 </context>
 <context>
-    <name>StyleName</name>
-    <message>
-        <source>NurvoStyle</source>
-        <translation>Claro</translation>
-    </message>
-    <message>
-        <source>MidStyle</source>
-        <translation>Cinza</translation>
-    </message>
-    <message>
-        <source>DarkStyle</source>
-        <translation>Escuro</translation>
-    </message>
-</context>
-<context>
-    <name>Nurvo::DataView::Navigator</name>
-    <message>
-        <source>Navigator</source>
-        <translation>Navegador</translation>
-    </message>
-    <message>
-        <source>Scaling</source>
-        <translation>Escala de exibição</translation>
-    </message>
-    <message>
-        <source>Reduce Scale</source>
-        <translation>Reduzir escala</translation>
-    </message>
-    <message>
-        <source>Increase Scale</source>
-        <translation>Aumentar escala</translation>
-    </message>
-    <message>
-        <source>Fit image</source>
-        <translation>Ajustar imagem</translation>
-    </message>
-    <message>
-        <source>NAVIGATOR_HINT</source>
-        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Navegador&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; Aqui você pode navegar pela imagem e mudar sua escala. O quadro mostra a parte da imagem visível no momento na janela da imagem. Arraste o quadro para ver outras partes da imagem. Use o controle deslizante ou os botões &lt;b&gt;+&lt;/b&gt; e &lt;b&gt;-&lt;/b&gt; para mudar a escala da imagem. O menu suspenso mostra alguns fatores de escala usados com frequência.</translation>
-    </message>
-</context>
-<context>
-    <name>PrintFilterCore</name>
-    <message>
-        <source>Printing is not available yet.</source>
-        <translation>A impressão ainda não está disponível.</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Fechar</translation>
-    </message>
-</context>
-<context>
-    <name>ArtisticLayerUI</name>
-    <message>
-        <source>Artistic Layer Property</source>
-        <translation>Propriedade da camada artística</translation>
-    </message>
-</context>
-<context>
-    <name>ArtisticLayerUIClass</name>
-    <message>
-        <source>Background</source>
-        <translation>Fundo</translation>
-    </message>
-    <message>
-        <source>Opacity</source>
-        <translation>Opacidade</translation>
-    </message>
-    <message>
-        <source>Transition</source>
-        <translation>Transição</translation>
-    </message>
-</context>
-<context>
-    <name>ColorDialog</name>
-    <message>
-        <source>Select Color</source>
-        <translation>Selecionar cor</translation>
-    </message>
-</context>
-<context>
-    <name>CombinerUI</name>
-    <message>
-        <source>Blend Property</source>
-        <translation>Propriedade de mesclagem</translation>
-    </message>
-</context>
-<context>
-    <name>CombinerUIClass</name>
-    <message>
-        <source>255 / 255</source>
-        <translation>255 / 255</translation>
-    </message>
-    <message>
-        <source>Blend If</source>
-        <translation>Mesclar se</translation>
-    </message>
-    <message>
-        <source>Blend Mode</source>
-        <translation>Modo de mesclagem</translation>
-    </message>
-    <message>
-        <source>C</source>
-        <translation>C</translation>
-    </message>
-    <message>
-        <source>M</source>
-        <translation>M</translation>
-    </message>
-    <message>
-        <source>I</source>
-        <translation>I</translation>
-    </message>
-    <message>
-        <source>K</source>
-        <translation>K</translation>
-    </message>
-    <message>
-        <source>Channels</source>
-        <translation>Canais</translation>
-    </message>
-    <message>
-        <source>General</source>
-        <translation>Geral</translation>
-    </message>
-    <message>
-        <source>Opacity</source>
-        <translation>Opacidade</translation>
-    </message>
-    <message>
-        <source>This Layer</source>
-        <translation>Esta camada</translation>
-    </message>
-    <message>
-        <source>Underlying Layer</source>
-        <translation>Camada subjacente</translation>
-    </message>
-</context>
-<context>
-    <name>Combiners</name>
-    <message>
-        <source>Pass Through</source>
-        <translation>Passagem</translation>
-    </message>
-    <message>
-        <source>Normal</source>
-        <translation>Normal</translation>
-    </message>
-    <message>
-        <source>Dissolve</source>
-        <translation>Dissolver</translation>
-    </message>
-    <message>
-        <source>Darken</source>
-        <translation>Escurecer</translation>
-    </message>
-    <message>
-        <source>Multiply</source>
-        <translation>Multiplicação</translation>
-    </message>
-    <message>
-        <source>Color Burn</source>
-        <translation>Superexposição de cores</translation>
-    </message>
-    <message>
-        <source>Lighten</source>
-        <translation>Clarear</translation>
-    </message>
-    <message>
-        <source>Screen</source>
-        <translation>Tela</translation>
-    </message>
-    <message>
-        <source>Color Dodge</source>
-        <translation>Subexposição de cores</translation>
-    </message>
-    <message>
-        <source>Linear Dodge</source>
-        <translation>Subexposição linear</translation>
-    </message>
-    <message>
-        <source>Overlay</source>
-        <translation>Sobrepor</translation>
-    </message>
-    <message>
-        <source>Soft Light</source>
-        <translation>Luz suave</translation>
-    </message>
-    <message>
-        <source>Hard Light</source>
-        <translation>Luz direta</translation>
-    </message>
-    <message>
-        <source>Difference</source>
-        <translation>Diferença</translation>
-    </message>
-    <message>
-        <source>Exclusion</source>
-        <translation>Exclusão</translation>
-    </message>
-    <message>
-        <source>Subtract</source>
-        <translation>Subtrair</translation>
-    </message>
-    <message>
-        <source>Divide</source>
-        <translation>Dividir</translation>
-    </message>
-</context>
-<context>
-    <name>Document</name>
-    <message>
-        <source>Background</source>
-        <translation>Fundo</translation>
-    </message>
-    <message>
-        <source>Layer %1</source>
-        <translation>Camada %1</translation>
-    </message>
-    <message>
-        <source>Selection %1</source>
-        <translation>Seleção %1</translation>
-    </message>
-    <message>
-        <source>Snapshot %1</source>
-        <translation>Instantâneo %1</translation>
-    </message>
-    <message>
-        <source>copy</source>
-        <translation>cópia</translation>
-    </message>
-</context>
-<context>
-    <name>EvalProgressBar</name>
-    <message>
-        <source>Cancel</source>
-        <comment>progress bar button</comment>
-        <translation>Cancelar</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <comment>progress bar button</comment>
-        <translation>Parar</translation>
-    </message>
-</context>
-<context>
-    <name>GradientEditor</name>
-    <message>
-        <source>Color</source>
-        <translation>Cor</translation>
-    </message>
-    <message>
-        <source>Opacity</source>
-        <translation>Opacidade</translation>
-    </message>
-    <message>
-        <source>Position</source>
-        <translation>Posição</translation>
-    </message>
-</context>
-<context>
-    <name>HeaderWidgetClass</name>
-    <message>
-        <source>+</source>
-        <translation>+</translation>
-    </message>
-    <message>
-        <source>-</source>
-        <translation>-</translation>
-    </message>
-    <message>
-        <source>HeaderWidget</source>
-        <translation>HeaderWidget</translation>
-    </message>
-    <message>
-        <source>TextLabel</source>
-        <translation>TextLabel</translation>
-    </message>
-</context>
-<context>
-    <name>ImageWindow</name>
-    <message>
-        <source>Before</source>
-        <translation>Antes</translation>
-    </message>
-    <message>
-        <source>After</source>
-        <translation>Depois</translation>
-    </message>
-</context>
-<context>
-    <name>Nurvo::GPU::FastViewport</name>
-    <message>
-        <source>Please send the log file "NURVO.log" to support@nurvo.com
-</source>
-        <translation>Envie o arquivo de log "NURVO.log" para support@nurvo.com
-</translation>
-    </message>
-</context>
-<context>
-    <name>Nurvo::Publish</name>
-    <message>
-        <source>Share on %1</source>
-        <translation>Compartilhar no %1</translation>
-    </message>
-</context>
-<context>
-    <name>NurvoFileSystemModel</name>
-    <message>
-        <source>Name</source>
-        <translation>Nome</translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <translation>Tamanho</translation>
-    </message>
-    <message>
-        <source>Kind</source>
-        <comment>Match OS X Finder</comment>
-        <translation>Tipo</translation>
-    </message>
-    <message>
-        <source>Date Modified</source>
-        <translation>Data de modificação</translation>
-    </message>
-    <message>
-        <source>Image Properties</source>
-        <translation>Propriedades da imagem</translation>
-    </message>
-</context>
-<context>
-    <name>QFileSystemModel</name>
-    <message>
-        <source>%1 TB</source>
-        <translation>%1 TB</translation>
-    </message>
-    <message>
-        <source>%1 GB</source>
-        <translation>%1 GB</translation>
-    </message>
-    <message>
-        <source>%1 MB</source>
-        <translation>%1 MB</translation>
-    </message>
-    <message>
-        <source>%1 KB</source>
-        <translation>%1 KB</translation>
-    </message>
-    <message>
-        <source>%1 bytes</source>
-        <translation>%1 bytes</translation>
-    </message>
-</context>
-<context>
-    <name>QuitDialog</name>
-    <message>
-        <source>Attention</source>
-        <translation>Atenção</translation>
-    </message>
-    <message>
-        <source>Do you want to save the changes to %1?</source>
-        <translation>Deseja salvar as alterações em %1?</translation>
-    </message>
-    <message>
-        <source>Do you want to save the changes?</source>
-        <translation>Deseja salvar as alterações?</translation>
-    </message>
-    <message>
-        <source>&amp;Don't save</source>
-        <translation>&amp;Não salvar</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancelar</translation>
-    </message>
-    <message>
-        <source>&amp;Save</source>
-        <translation>&amp;Salvar</translation>
-    </message>
-</context>
-<context>
-    <name>Rulers</name>
-    <message>
-        <source>Pixels</source>
-        <translation>Pixels</translation>
-    </message>
-    <message>
-        <source>Inches</source>
-        <translation>Polegadas</translation>
-    </message>
-    <message>
-        <source>Centimeters</source>
-        <translation>Centímetros</translation>
-    </message>
-    <message>
-        <source>Millimeters</source>
-        <translation>Milímetros</translation>
-    </message>
-    <message>
-        <source>Points</source>
-        <translation>Pontos</translation>
-    </message>
-    <message>
-        <source>Picas</source>
-        <translation>Paicas</translation>
-    </message>
-    <message>
-        <source>Percent</source>
-        <translation>Porcentagem</translation>
-    </message>
-</context>
-<context>
     <name>ShapesLayerUIClass</name>
     <message>
         <source>Shape Fill</source>
@@ -1233,7 +1174,7 @@ Verifique o nome do arquivo.</translation>
     </message>
     <message>
         <source>HINT_ComponentCurrentColor</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Cor&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Clique no quadrado de cor para abrir a caixa de diálogo Selecionar cor.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Cor&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Clique no quadrado de cor para abrir a caixa de diálogo Selecionar cor.</translation>
     </message>
     <message>
         <source>Dither</source>
@@ -1289,6 +1230,21 @@ Verifique o nome do arquivo.</translation>
     <message>
         <source>To set a color of view background</source>
         <translation>Definir a cor de fundo da visualização</translation>
+    </message>
+</context>
+<context>
+    <name>StyleName</name>
+    <message>
+        <source>NurvoStyle</source>
+        <translation>Claro</translation>
+    </message>
+    <message>
+        <source>MidStyle</source>
+        <translation>Cinza</translation>
+    </message>
+    <message>
+        <source>DarkStyle</source>
+        <translation>Escuro</translation>
     </message>
 </context>
 <context>
