@@ -105,19 +105,33 @@ void extendRow(float* u, float* v, const float* A, const float* B, const Window&
     const int x0 = win.x0;
     int left = xl - 1;
     int right = xr + 1;
+    // The chains' last values stay in registers: read back from memory, every step would wait
+    // for its own store.
+    float lu = xl >= x0 ? u[xl - x0] : 0.0f;
+    float lv = xl >= x0 ? v[xl - x0] : 0.0f;
+    float ru = xr < win.x1 ? u[xr - x0] : 0.0f;
+    float rv = xr < win.x1 ? v[xr - x0] : 0.0f;
     for (; left >= x0 && right < win.x1; --left, ++right) {
-        u[left - x0] = u[left + 1 - x0] - A[left];
-        v[left - x0] = v[left + 1 - x0] - B[left];
-        u[right - x0] = u[right - 1 - x0] + A[right];
-        v[right - x0] = v[right - 1 - x0] + B[right];
+        lu -= A[left];
+        lv -= B[left];
+        ru += A[right];
+        rv += B[right];
+        u[left - x0] = lu;
+        v[left - x0] = lv;
+        u[right - x0] = ru;
+        v[right - x0] = rv;
     }
     for (; left >= x0; --left) {
-        u[left - x0] = u[left + 1 - x0] - A[left];
-        v[left - x0] = v[left + 1 - x0] - B[left];
+        lu -= A[left];
+        lv -= B[left];
+        u[left - x0] = lu;
+        v[left - x0] = lv;
     }
     for (; right < win.x1; ++right) {
-        u[right - x0] = u[right - 1 - x0] + A[right];
-        v[right - x0] = v[right - 1 - x0] + B[right];
+        ru += A[right];
+        rv += B[right];
+        u[right - x0] = ru;
+        v[right - x0] = rv;
     }
 }
 
@@ -195,39 +209,54 @@ void integrateSeed(const StretchField& f, const Seed& s, const Window& win, floa
     }
 }
 
-// Adds one seed's weighted coordinates to the rows [rowBegin, rowEnd) of the sums.
-void accumulateSeed(const StretchField& f, const Seed& s, const Window& win, const float* U, const float* V,
-                    const WeightTable& table, int rowBegin, int rowEnd, float* sums, float* weights)
+// The blend's running sums, one plane each, so that a row's additions run along memory.
+struct Sums
 {
-    const std::size_t stride = std::size_t(win.width());
-    const int y0 = std::max(rowBegin, win.y0);
-    const int y1 = std::min(rowEnd, win.y1);
-    for (int y = y0; y < y1; ++y) {
-        const int dy = std::abs(y - s.y);
-        const int span = table.span[std::size_t(dy)];
-        if (span < 0)
-            continue;
-        const float* w = table.row(dy);
-        const float* u = U + std::size_t(y - win.y0) * stride;
-        const float* v = V + std::size_t(y - win.y0) * stride;
-        float* sum = sums + std::size_t(y) * std::size_t(f.width) * 2;
-        float* weight = weights + std::size_t(y) * std::size_t(f.width);
-        // left of the seed, then from the seed rightward: |dx| walks the table row
-        const int xa = std::max(win.x0, s.x - span);
-        const int xb = std::min(win.x1, s.x + span + 1);
-        for (int x = xa; x < std::min(xb, s.x); ++x) {
-            const float wx = w[s.x - x];
-            weight[x] += wx;
-            sum[2 * x] += wx * u[x - win.x0];
-            sum[2 * x + 1] += wx * v[x - win.x0];
-        }
-        for (int x = std::max(xa, s.x); x < xb; ++x) {
-            const float wx = w[x - s.x];
-            weight[x] += wx;
-            sum[2 * x] += wx * u[x - win.x0];
-            sum[2 * x + 1] += wx * v[x - win.x0];
-        }
+    float* u;
+    float* v;
+    float* weight;
+};
+
+// Adds n pixels of one seed's row to the sums: pixel k has the coordinates u[k], v[k] and the
+// weight w[k] (Step 1) or, left of the seed where the weights run backwards, w[-k] (Step -1).
+template <int Step>
+void addWeighted(const float* __restrict w, const float* __restrict u, const float* __restrict v, int n,
+                 float* __restrict su, float* __restrict sv, float* __restrict sw)
+{
+    for (int k = 0; k < n; ++k) {
+        const float wk = w[Step * k];
+        sw[k] += wk;
+        su[k] += wk * u[k];
+        sv[k] += wk * v[k];
     }
+}
+
+// Adds one seed's weighted coordinates to row y of the sums.
+void accumulateRow(const StretchField& f, const Seed& s, const Window& win, const float* U, const float* V,
+                   const WeightTable& table, int y, const Sums& sums)
+{
+    if (y < win.y0 || y >= win.y1)
+        return;
+    const int dy = std::abs(y - s.y);
+    const int span = table.span[std::size_t(dy)];
+    if (span < 0)
+        return;
+    const std::size_t stride = std::size_t(win.width());
+    const float* w = table.row(dy);
+    const float* u = U + std::size_t(y - win.y0) * stride;
+    const float* v = V + std::size_t(y - win.y0) * stride;
+    const std::size_t row = std::size_t(y) * std::size_t(f.width);
+    float* su = sums.u + row;
+    float* sv = sums.v + row;
+    float* sw = sums.weight + row;
+    // left of the seed, then from the seed rightward: |dx| walks the table row
+    const int xa = std::max(win.x0, s.x - span);
+    const int xb = std::min(win.x1, s.x + span + 1);
+    const int xm = std::max(xa, std::min(xb, s.x));
+    if (xm > xa)
+        addWeighted<-1>(w + (s.x - xa), u + (xa - win.x0), v + (xa - win.x0), xm - xa, su + xa, sv + xa, sw + xa);
+    if (xb > xm)
+        addWeighted<1>(w + (xm - s.x), u + (xm - win.x0), v + (xm - win.x0), xb - xm, su + xm, sv + xm, sw + xm);
 }
 
 using EngineDetail::runParallel;
@@ -289,9 +318,8 @@ bool integrateSeeds(const StretchField& f, int threads, float* coordinates, Data
     const long long maxD2 = (long long)(width - 1) * (width - 1) + (long long)(height - 1) * (height - 1);
     const WeightTable table(maxD2, width, height);
 
-    float* sums = coordinates;
-    std::fill(sums, sums + 2 * pixels, 0.0f);
-    std::vector<float> weights(pixels, 0.0f);
+    std::vector<float> sumU(pixels, 0.0f), sumV(pixels, 0.0f), weights(pixels, 0.0f);
+    const Sums sums{sumU.data(), sumV.data(), weights.data()};
 
     // One field per thread, as large as a window can be (up to 2041 x 2041 pixels, 33 MB); at
     // most kMaxFields of them, so that a machine of many cores does not take a field for each.
@@ -315,14 +343,15 @@ bool integrateSeeds(const StretchField& f, int threads, float* coordinates, Data
                           fieldV[std::size_t(t)].data());
         });
         // Each band adds the batch's seeds in seed order, so every pixel's sums see the same
-        // sequence of additions whatever the thread count.
+        // sequence of additions whatever the thread count; row by row, so that a row of the
+        // sums stays in the cache while the whole batch adds to it.
         runParallel(bands, [&](int band) {
             const int rowBegin = int((long long)height * band / bands);
             const int rowEnd = int((long long)height * (band + 1) / bands);
-            for (int t = 0; t < batch; ++t)
-                accumulateSeed(f, seeds[first + std::size_t(t)], windows[std::size_t(t)],
-                               fieldU[std::size_t(t)].data(), fieldV[std::size_t(t)].data(), table, rowBegin,
-                               rowEnd, sums, weights.data());
+            for (int y = rowBegin; y < rowEnd; ++y)
+                for (int t = 0; t < batch; ++t)
+                    accumulateRow(f, seeds[first + std::size_t(t)], windows[std::size_t(t)],
+                                  fieldU[std::size_t(t)].data(), fieldV[std::size_t(t)].data(), table, y, sums);
         });
 
         for (const int last = seeds[first + std::size_t(batch) - 1].block; nextBlock <= last; ++nextBlock) {
@@ -339,8 +368,8 @@ bool integrateSeeds(const StretchField& f, int threads, float* coordinates, Data
         for (int x = 0; x < width; ++x) {
             const std::size_t i = std::size_t(y) * std::size_t(width) + std::size_t(x);
             if (weights[i] != 0.0f) {
-                coordinates[2 * i] = sums[2 * i] / weights[i];
-                coordinates[2 * i + 1] = sums[2 * i + 1] / weights[i];
+                coordinates[2 * i] = sumU[i] / weights[i];
+                coordinates[2 * i + 1] = sumV[i] / weights[i];
             } else {
                 coordinates[2 * i] = float(x);
                 coordinates[2 * i + 1] = float(y);
