@@ -197,6 +197,10 @@ bool TextureSynthesis::run(DataStorage::ProgressData* progress, int ow, int oh, 
         const int count = lastRow(t) - first + 1;
         if (count <= 0)
             continue;
+        // A cell on the top row or the left column matches one overlap band and costs about a
+        // third of the others: those two go last, so that they fill in behind the others when
+        // a wave has more cells than threads. The column-0 cell already has the last row.
+        const int rotation = first == 0 && count > 1 ? 1 : 0;
         std::atomic<int> next{0};
         std::atomic<bool> cancelled{false};
         runParallel(std::min(threads, count), [&](int id) {
@@ -205,7 +209,7 @@ bool TextureSynthesis::run(DataStorage::ProgressData* progress, int ow, int oh, 
                 const int k = next.fetch_add(1, std::memory_order_relaxed);
                 if (k >= count)
                     return;
-                const int j = first + k;
+                const int j = first + (k + rotation) % count;
                 if (!lay(worker, int(t - waveSpan * j), j))
                     cancelled.store(true, std::memory_order_relaxed);
             }
