@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <type_traits>
 
 namespace Nurvo {
 
@@ -37,7 +40,12 @@ void MaxFlowImpl::reset()
 {
     const std::size_t count = std::size_t(std::max(owner_.resultWidth_, 0)) * std::size_t(std::max(owner_.resultHeight_, 0));
     filled_.assign(count, 0);
-    seams_.assign(count, PixelSeam{});
+    // All-zero bytes are PixelSeam{}: no seam.
+    static_assert(std::is_trivial<PixelSeam>::value, "calloc'd seams need no constructor");
+    seams_.reset();
+    seams_.reset(static_cast<PixelSeam*>(std::calloc(std::max<std::size_t>(count, 1), sizeof(PixelSeam))));
+    if (!seams_)
+        throw std::bad_alloc();
     seamCount_.store(0, std::memory_order_relaxed);
 }
 

@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace Nurvo {
@@ -89,7 +91,13 @@ private:
     // Cuts running at the same time all count their seams here.
     std::atomic<int> seamCount_{0};
     std::vector<unsigned char> filled_;
-    std::vector<PixelSeam> seams_;
+    // From calloc: a large result's seams start as the system's zero pages, which the cuts then
+    // touch on their own threads, instead of the starting thread clearing them all first.
+    struct FreeSeams
+    {
+        void operator()(PixelSeam* seams) const { std::free(seams); }
+    };
+    std::unique_ptr<PixelSeam[], FreeSeams> seams_;
 };
 
 } // namespace Nurvo
