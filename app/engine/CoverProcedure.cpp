@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace Nurvo {
@@ -188,33 +189,39 @@ bool coverSelection(const CoverRequest& rq, PixelPlane& result, ProgressData* pr
         std::vector<unsigned char> textureBytes(std::size_t(tw) * std::size_t(th) * 4);
         getData(*rq.texture, RectT<int>(0, 0, tw, th), textureBytes.data(), unsigned(tw) * 4u, *rq.textureFormat);
         std::vector<unsigned char> cover;
-        SurfaceRelief relief(W, H, luminance.data(), mask.data());
-        relief.setLight(options.lightX, options.lightY, options.lightZ);
-        relief.setWarping(options.warping);
-        relief.setThreads(rq.threads);
         // The cover and the relief need nothing of each other: with threads to spare they are
         // made at the same time, the relief filling the cores that the synthesis's short
         // wavefronts leave idle. Each polls the cancel flag; the bytes are those of one thread.
+        // The relief's arrays are set up on its own thread too, not ahead of the synthesis.
+        std::optional<SurfaceRelief> relief;
         bool coverMade = false;
         bool reliefMade = false;
         auto makeCover = [&] {
             coverMade = prepareCover(plan, textureBytes, cover, progress, rq.threads);
             textureBytes = std::vector<unsigned char>();
         };
+        auto makeRelief = [&] {
+            relief.emplace(W, H, luminance.data(), mask.data());
+            relief->setLight(options.lightX, options.lightY, options.lightZ);
+            relief->setWarping(options.warping);
+            relief->setThreads(rq.threads);
+            reliefMade = relief->run(progress);
+        };
         if (rq.threads > 1) {
             EngineDetail::runParallel(2, [&](int id) {
                 if (id == 0)
                     makeCover();
                 else
-                    reliefMade = relief.run(progress);
+                    makeRelief();
             });
         } else {
             makeCover();
-            reliefMade = coverMade && relief.run(progress);
+            if (coverMade)
+                makeRelief();
         }
         if (!coverMade || !reliefMade)
             return false;
-        sampleCover(relief.coordinates(), mask.data(), pixels.data(), W, H, cover, coverSize, options.angle,
+        sampleCover(relief->coordinates(), mask.data(), pixels.data(), W, H, cover, coverSize, options.angle,
                     output.data(), rq.threads);
         if (!pollAndStep(progress))
             return false;
