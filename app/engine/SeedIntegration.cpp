@@ -14,6 +14,9 @@ namespace {
 
 constexpr int kBlockSize = 75;
 constexpr int kMaxFields = 8;
+// Fewer threads still integrate this many seeds a batch, so that each pass over a row of the
+// sums adds several seeds.
+constexpr int kMinFields = 4;
 
 // Beyond this squared distance exp(-0.0001 d^2) is below 1e-47, under half the smallest
 // single-precision denormal: every weight there is 0.
@@ -321,11 +324,12 @@ bool integrateSeeds(const StretchField& f, int threads, float* coordinates, Data
     std::vector<float> sumU(pixels, 0.0f), sumV(pixels, 0.0f), weights(pixels, 0.0f);
     const Sums sums{sumU.data(), sumV.data(), weights.data()};
 
-    // One field per thread, as large as a window can be (up to 2041 x 2041 pixels, 33 MB); at
-    // most kMaxFields of them, so that a machine of many cores does not take a field for each.
+    // One field per thread (at least kMinFields), as large as a window can be (up to 2041 x 2041
+    // pixels, 33 MB); at most kMaxFields of them, so that a machine of many cores does not take
+    // a field for each.
     const std::size_t fieldSize = std::size_t(std::min(width, 2 * table.reach + 1)) *
                                   std::size_t(std::min(height, 2 * table.reach + 1));
-    const int fieldCount = int(std::min<std::size_t>(std::size_t(std::min(threads, kMaxFields)),
+    const int fieldCount = int(std::min<std::size_t>(std::size_t(std::min(std::max(threads, kMinFields), kMaxFields)),
                                                      std::max<std::size_t>(seeds.size(), 1)));
     std::vector<std::vector<float>> fieldU(std::size_t(fieldCount), std::vector<float>(fieldSize, 0.0f));
     std::vector<std::vector<float>> fieldV(std::size_t(fieldCount), std::vector<float>(fieldSize, 0.0f));
@@ -338,9 +342,11 @@ bool integrateSeeds(const StretchField& f, int threads, float* coordinates, Data
         for (int t = 0; t < batch; ++t)
             windows[std::size_t(t)] = windowOf(seeds[first + std::size_t(t)], table.reach, width, height);
 
-        runParallel(batch, [&](int t) {
-            integrateSeed(f, seeds[first + std::size_t(t)], windows[std::size_t(t)], fieldU[std::size_t(t)].data(),
-                          fieldV[std::size_t(t)].data());
+        const int integrators = std::min(threads, batch);
+        runParallel(integrators, [&](int id) {
+            for (int t = id; t < batch; t += integrators)
+                integrateSeed(f, seeds[first + std::size_t(t)], windows[std::size_t(t)], fieldU[std::size_t(t)].data(),
+                              fieldV[std::size_t(t)].data());
         });
         // Each band adds the batch's seeds in seed order, so every pixel's sums see the same
         // sequence of additions whatever the thread count; row by row, so that a row of the
