@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 namespace Nurvo {
 
@@ -43,6 +44,19 @@ struct Gaussian
             w /= sum;
     }
 };
+
+// One tap of the smoothing over n pixels: each adds weight times the tap's sample where the
+// tap lies on the relief, else times its own centre value.
+void addTap(float weight, const std::int32_t* __restrict on, const float* __restrict tap,
+            const float* __restrict centre, int n, float* __restrict sum)
+{
+    for (int x = 0; x < n; ++x) {
+        // Both read first: a select of two loaded values needs no branch.
+        const float a = tap[x];
+        const float b = centre[x];
+        sum[x] += weight * (on[x] != 0 ? a : b);
+    }
+}
 
 } // namespace
 
@@ -185,6 +199,12 @@ bool SurfaceRelief::smoothNormals(DataStorage::ProgressData* progress)
     const std::size_t pixels = std::size_t(w) * std::size_t(h);
     std::vector<float> plane(pixels);
     std::vector<float> scratch(pixels);
+    // The relief as 32-bit lanes, so that the vectoriser's selects take it as they take floats.
+    std::vector<std::int32_t> on(pixels);
+    forRowBands(h, w, threads_, [&](std::size_t first, std::size_t end) {
+        for (std::size_t i = first; i < end; ++i)
+            on[i] = relief_[i] != 0 ? -1 : 0;
+    });
     // Row bands: every pixel is worked out alone, so the bands give the bytes of one pass.
 
     // Tap by tap over whole rows, so that every pixel still adds its taps from -6 to 6 in
@@ -197,14 +217,19 @@ bool SurfaceRelief::smoothNormals(DataStorage::ProgressData* progress)
                 plane[i] = normals_[3 * i + std::size_t(component)];
             for (int y = begin; y < end; ++y) {
                 const float* row = plane.data() + std::size_t(y) * std::size_t(w);
-                const unsigned char* mask = relief_.data() + std::size_t(y) * std::size_t(w);
+                const std::int32_t* mask = on.data() + std::size_t(y) * std::size_t(w);
                 std::fill(sum.begin(), sum.end(), 0.0f);
                 for (int i = -kRadius; i <= kRadius; ++i) {
                     const float weight = g[i + kRadius];
-                    for (int x = 0; x < w; ++x) {
-                        const int xi = std::max(0, std::min(x + i, w - 1));
-                        sum[std::size_t(x)] += weight * (mask[xi] != 0 ? row[xi] : row[x]);
-                    }
+                    // Taps past an end read the end pixel; between, x + i needs no clamp.
+                    const int lo = std::min(w, std::max(0, -i));
+                    const int hi = std::max(lo, std::min(w, w - i));
+                    for (int x = 0; x < lo; ++x)
+                        sum[std::size_t(x)] += weight * (mask[0] != 0 ? row[0] : row[x]);
+                    if (hi > lo)
+                        addTap(weight, mask + lo + i, row + lo + i, row + lo, hi - lo, sum.data() + lo);
+                    for (int x = hi; x < w; ++x)
+                        sum[std::size_t(x)] += weight * (mask[w - 1] != 0 ? row[w - 1] : row[x]);
                 }
                 std::copy(sum.begin(), sum.end(),
                           scratch.begin() + std::ptrdiff_t(std::size_t(y) * std::size_t(w)));
@@ -221,9 +246,7 @@ bool SurfaceRelief::smoothNormals(DataStorage::ProgressData* progress)
                     const int yi = std::max(0, std::min(y + i, h - 1));
                     const float weight = g[i + kRadius];
                     const float* row = scratch.data() + std::size_t(yi) * std::size_t(w);
-                    const unsigned char* mask = relief_.data() + std::size_t(yi) * std::size_t(w);
-                    for (int x = 0; x < w; ++x)
-                        sum[std::size_t(x)] += weight * (mask[x] != 0 ? row[x] : centre[x]);
+                    addTap(weight, on.data() + std::size_t(yi) * std::size_t(w), row, centre, w, sum.data());
                 }
                 for (int x = 0; x < w; ++x)
                     normals_[3 * (std::size_t(y) * std::size_t(w) + std::size_t(x)) + std::size_t(component)] =

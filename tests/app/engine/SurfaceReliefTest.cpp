@@ -288,4 +288,65 @@ TEST(SurfaceReliefTest, CancelStopsTheRun)
     EXPECT_EQ(progress.done(), 0);
 }
 
+
+// The smoothing as it is defined, pixel by pixel: 13 Gaussian taps across, then 13 down, each
+// clamped to the box, a tap off the relief standing in with the centre's own value.
+std::vector<float> literalSmoothing(const std::vector<float>& normals, const std::vector<unsigned char>& relief, int w,
+                                    int h)
+{
+    float g[13];
+    float total = 0.0f;
+    for (int i = -6; i <= 6; ++i)
+        total += g[i + 6] = std::exp(-0.05f * float(i * i));
+    for (float& v : g)
+        v /= total;
+    auto at = [w](int x, int y) { return std::size_t(y) * std::size_t(w) + std::size_t(x); };
+    std::vector<float> out(normals.size());
+    std::vector<float> across(std::size_t(w) * std::size_t(h));
+    for (int k = 0; k < 3; ++k) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                float sum = 0.0f;
+                for (int i = -6; i <= 6; ++i) {
+                    const int xi = std::clamp(x + i, 0, w - 1);
+                    sum += g[i + 6] * normals[3 * at(relief[at(xi, y)] ? xi : x, y) + std::size_t(k)];
+                }
+                across[at(x, y)] = sum;
+            }
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                float sum = 0.0f;
+                for (int i = -6; i <= 6; ++i) {
+                    const int yi = std::clamp(y + i, 0, h - 1);
+                    sum += g[i + 6] * across[at(x, relief[at(x, yi)] ? yi : y)];
+                }
+                out[3 * at(x, y) + std::size_t(k)] = sum;
+            }
+    }
+    return out;
+}
+
+TEST(SurfaceReliefTest, SmoothingEqualsThePixelByPixelDefinitionToTheBit)
+{
+    // Widths below, at and just past the 13 taps, and a wider box, over random relief masks.
+    const int widths[] = {1, 5, 12, 13, 14, 64};
+    std::mt19937 rng(11);
+    for (const int w : widths) {
+        SCOPED_TRACE("width " + std::to_string(w));
+        const int h = 23;
+        ReliefScene scene(w, h);
+        for (std::size_t i = 0; i < scene.mask.size(); ++i) {
+            scene.luminance[i] = float(rng() % 256);
+            scene.mask[i] = rng() % 3 == 0 ? 0 : 255;
+        }
+        SurfaceRelief relief(w, h, scene.luminance.data(), scene.mask.data());
+        relief.computeGradient();
+        relief.tiltTowardLight();
+        const std::vector<float> expected = literalSmoothing(relief.normals(), scene.mask, w, h);
+        ASSERT_TRUE(relief.smoothNormals(nullptr));
+        ASSERT_EQ(expected.size(), relief.normals().size());
+        EXPECT_EQ(0, std::memcmp(expected.data(), relief.normals().data(), expected.size() * sizeof(float)));
+    }
+}
+
 } // namespace
