@@ -128,10 +128,12 @@ void writeBack(PixelPlane& result, const PixelPlane& layer, const CoverRequest& 
 
     std::vector<unsigned char> merged(std::size_t(H) * stride);
     getData(layer, box, merged.data(), stride, native);
-    for (std::size_t i = 0, n = std::size_t(W) * std::size_t(H); i < n; ++i) {
-        if (mask[i] != 0)
-            std::memcpy(merged.data() + i * pixel, covered.data() + i * pixel, pixel);
-    }
+    forRowBands(H, W, rq.threads, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            if (mask[i] != 0)
+                std::memcpy(merged.data() + i * pixel, covered.data() + i * pixel, pixel);
+        }
+    });
     result = layer;
     setData(result, box, merged.data(), stride, native);
 }
