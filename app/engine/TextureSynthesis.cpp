@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
+#include <mutex>
 
 namespace Nurvo {
 
@@ -30,6 +33,43 @@ bool step(DataStorage::ProgressData* progress, int steps)
 constexpr int kMaxLevels = 30;
 
 using EngineDetail::runParallel;
+
+// Holds the threads that have joined until all of them have arrived; the last to arrive runs
+// `complete` before any goes on, so that what it writes is seen by all of them afterwards. A
+// thread may join late (one the system gave no thread of its own runs after the others): it
+// then takes part from the wave under way, or finds the run over.
+class WaveBarrier
+{
+public:
+    void join()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        ++joined_;
+    }
+
+    template <class Fn>
+    void arriveAndWait(const Fn& complete)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        const unsigned long long phase = phase_;
+        if (++arrived_ == joined_) {
+            complete();
+            arrived_ = 0;
+            ++phase_;
+            lock.unlock();
+            released_.notify_all();
+            return;
+        }
+        released_.wait(lock, [&] { return phase_ != phase; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable released_;
+    int joined_ = 0;
+    int arrived_ = 0;
+    unsigned long long phase_ = 0;
+};
 
 // What one thread needs to lay a patch: everything it writes besides its cell's own pixels.
 struct PatchWorker
@@ -187,37 +227,77 @@ bool TextureSynthesis::run(DataStorage::ProgressData* progress, int ow, int oh, 
         return true;
     }
 
-    for (long long t = 0; t < waves; ++t) {
+    // One set of threads lays every wave: starting threads for each wave would cost more than
+    // a wave's wait at the barrier. The last thread to finish a wave sets up the next one.
+    WaveBarrier barrier;
+    long long t = -1;
+    int first = 0;
+    int count = 0;
+    int rotation = 0;
+    bool stop = false;
+    bool cancelled = false;
+    std::atomic<int> next{0};
+    std::atomic<bool> failed{false};
+    std::exception_ptr error;
+    std::mutex errorLock;
+    auto nextWave = [&] {
+        if (failed.load(std::memory_order_relaxed)) {
+            cancelled = stop = true;
+            return;
+        }
+        for (++t; t < waves; ++t) {
+            first = firstRow(t);
+            count = lastRow(t) - first + 1;
+            if (count > 0)
+                break;
+        }
+        if (t >= waves) {
+            stop = true;
+            return;
+        }
         // A cancel that came with the last wavefront's final step starts no other.
         if (progress != nullptr && progress->isCanceled()) {
-            keepLaid();
-            return false;
+            cancelled = stop = true;
+            return;
         }
-        const int first = firstRow(t);
-        const int count = lastRow(t) - first + 1;
-        if (count <= 0)
-            continue;
         // A cell on the top row or the left column matches one overlap band and costs about a
         // third of the others: those two go last, so that they fill in behind the others when
         // a wave has more cells than threads. The column-0 cell already has the last row.
-        const int rotation = first == 0 && count > 1 ? 1 : 0;
-        std::atomic<int> next{0};
-        std::atomic<bool> cancelled{false};
-        runParallel(std::min(threads, count), [&](int id) {
+        rotation = first == 0 && count > 1 ? 1 : 0;
+        next.store(0, std::memory_order_relaxed);
+    };
+    nextWave();
+    if (!stop) {
+        runParallel(threads, [&](int id) {
             PatchWorker& worker = workers[std::size_t(id)];
-            while (!cancelled.load(std::memory_order_relaxed)) {
-                const int k = next.fetch_add(1, std::memory_order_relaxed);
-                if (k >= count)
-                    return;
-                const int j = first + (k + rotation) % count;
-                if (!lay(worker, int(t - waveSpan * j), j))
-                    cancelled.store(true, std::memory_order_relaxed);
+            barrier.join();
+            // The wave's setup is read after the barrier (or the join) that published it. A
+            // thread always reaches the barrier, even when its cell throws: the others wait there.
+            while (!stop) {
+                try {
+                    while (!failed.load(std::memory_order_relaxed)) {
+                        const int k = next.fetch_add(1, std::memory_order_relaxed);
+                        if (k >= count)
+                            break;
+                        const int j = first + (k + rotation) % count;
+                        if (!lay(worker, int(t - waveSpan * j), j))
+                            failed.store(true, std::memory_order_relaxed);
+                    }
+                } catch (...) {
+                    const std::lock_guard<std::mutex> hold(errorLock);
+                    if (!error)
+                        error = std::current_exception();
+                    failed.store(true, std::memory_order_relaxed);
+                }
+                barrier.arriveAndWait(nextWave);
             }
         });
-        if (cancelled.load(std::memory_order_relaxed)) {
-            keepLaid();
-            return false;
-        }
+    }
+    if (error)
+        std::rethrow_exception(error);
+    if (cancelled) {
+        keepLaid();
+        return false;
     }
     return true;
 }
