@@ -7,7 +7,6 @@
 #include <QtGlobal>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -33,43 +32,6 @@ bool step(DataStorage::ProgressData* progress, int steps)
 constexpr int kMaxLevels = 30;
 
 using EngineDetail::runParallel;
-
-// Holds the threads that have joined until all of them have arrived; the last to arrive runs
-// `complete` before any goes on, so that what it writes is seen by all of them afterwards. A
-// thread may join late (one the system gave no thread of its own runs after the others): it
-// then takes part from the wave under way, or finds the run over.
-class WaveBarrier
-{
-public:
-    void join()
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        ++joined_;
-    }
-
-    template <class Fn>
-    void arriveAndWait(const Fn& complete)
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        const unsigned long long phase = phase_;
-        if (++arrived_ == joined_) {
-            complete();
-            arrived_ = 0;
-            ++phase_;
-            lock.unlock();
-            released_.notify_all();
-            return;
-        }
-        released_.wait(lock, [&] { return phase_ != phase; });
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable released_;
-    int joined_ = 0;
-    int arrived_ = 0;
-    unsigned long long phase_ = 0;
-};
 
 // What one thread needs to lay a patch: everything it writes besides its cell's own pixels.
 struct PatchWorker
@@ -228,20 +190,26 @@ bool TextureSynthesis::run(DataStorage::ProgressData* progress, int ow, int oh, 
     }
 
     // One set of threads lays every wave: starting threads for each wave would cost more than
-    // a wave's wait at the barrier. The last thread to finish a wave sets up the next one.
-    WaveBarrier barrier;
+    // waking them. Cells are handed out under the lock; the thread that finishes a wave's last
+    // cell sets up the next wave and goes on with it while the others wake. A thread without a
+    // cell waits for the next wave, so an idle thread never holds one up.
+    std::mutex lock;
+    std::condition_variable nextWaveReady;
+    unsigned long long wave = 0; // counts the waves set up
     long long t = -1;
     int first = 0;
     int count = 0;
     int rotation = 0;
+    int taken = 0;
+    int finished = 0;
+    bool failed = false;
     bool stop = false;
     bool cancelled = false;
-    std::atomic<int> next{0};
-    std::atomic<bool> failed{false};
     std::exception_ptr error;
-    std::mutex errorLock;
     auto nextWave = [&] {
-        if (failed.load(std::memory_order_relaxed)) {
+        ++wave;
+        taken = finished = 0;
+        if (failed) {
             cancelled = stop = true;
             return;
         }
@@ -264,32 +232,38 @@ bool TextureSynthesis::run(DataStorage::ProgressData* progress, int ow, int oh, 
         // third of the others: those two go last, so that they fill in behind the others when
         // a wave has more cells than threads. The column-0 cell already has the last row.
         rotation = first == 0 && count > 1 ? 1 : 0;
-        next.store(0, std::memory_order_relaxed);
     };
     nextWave();
     if (!stop) {
+        // A thread the system refuses runs after the others have finished: it finds the run over.
         runParallel(threads, [&](int id) {
             PatchWorker& worker = workers[std::size_t(id)];
-            barrier.join();
-            // The wave's setup is read after the barrier (or the join) that published it. A
-            // thread always reaches the barrier, even when its cell throws: the others wait there.
+            std::unique_lock<std::mutex> hold(lock);
             while (!stop) {
+                if (failed || taken == count) {
+                    const unsigned long long seen = wave;
+                    nextWaveReady.wait(hold, [&] { return wave != seen; });
+                    continue;
+                }
+                const int k = taken++;
+                const int j = first + (k + rotation) % count;
+                const int i = int(t - waveSpan * j);
+                hold.unlock();
+                bool laidIt = false;
                 try {
-                    while (!failed.load(std::memory_order_relaxed)) {
-                        const int k = next.fetch_add(1, std::memory_order_relaxed);
-                        if (k >= count)
-                            break;
-                        const int j = first + (k + rotation) % count;
-                        if (!lay(worker, int(t - waveSpan * j), j))
-                            failed.store(true, std::memory_order_relaxed);
-                    }
+                    laidIt = lay(worker, i, j);
                 } catch (...) {
-                    const std::lock_guard<std::mutex> hold(errorLock);
+                    hold.lock();
                     if (!error)
                         error = std::current_exception();
-                    failed.store(true, std::memory_order_relaxed);
+                    hold.unlock();
                 }
-                barrier.arriveAndWait(nextWave);
+                hold.lock();
+                failed = failed || !laidIt;
+                if (++finished == taken && (failed || taken == count)) {
+                    nextWave();
+                    nextWaveReady.notify_all();
+                }
             }
         });
     }
