@@ -46,6 +46,19 @@ cFastRoad::Kernel cTetraRoad8::KernelFor(ePack pack, bool sse2) const
     return nullptr;
 }
 
+cFastRoad::PlanarKernel cTetraRoad8::PlanarKernelFor(ePack pack, bool sse2) const
+{
+    if (m_outputs != 3)
+        return nullptr;
+    switch (pack) {
+    case ePack::U8: return sse2 ? &PlanarSse2<ePack::U8> : &PlanarScalar<ePack::U8>;
+    case ePack::LabU8: return sse2 ? &PlanarSse2<ePack::LabU8> : &PlanarScalar<ePack::LabU8>;
+    case ePack::U16: return sse2 ? &PlanarSse2<ePack::U16> : &PlanarScalar<ePack::U16>;
+    case ePack::LabU16: return sse2 ? &PlanarSse2<ePack::LabU16> : &PlanarScalar<ePack::LabU16>;
+    }
+    return nullptr;
+}
+
 namespace {
 
 // c0 + (x - 65535 c0) / 0xFFFF, the quotient truncated toward zero: below c0 it rounds up
@@ -59,6 +72,20 @@ inline uint16_t Interpolated(uint32_t c0, uint32_t x)
 
 } // namespace
 
+template <ePack P, int Outputs, class T>
+inline void cTetraRoad8::Pixel(const sView& view, uint8_t x, uint8_t y, uint8_t z, T* out)
+{
+    const sCorners c = Corners(view, x, y, z);
+    const uint32_t w0 = uint32_t(c.weights & 0xFFFF);
+    const uint32_t w1 = uint32_t((c.weights >> 16) & 0xFFFF);
+    const uint32_t w2 = uint32_t((c.weights >> 32) & 0xFFFF);
+    const uint32_t w3 = uint32_t(c.weights >> 48);
+    for (int o = 0; o < Outputs; ++o) {
+        const uint32_t sum = c.v[0][o] * w0 + c.v[1][o] * w1 + c.v[2][o] * w2 + c.v[3][o] * w3 + 0x7FFFu;
+        out[o] = T(RoadDetail::Pack<P>(Interpolated(c.v[0][o], sum)));
+    }
+}
+
 template <ePack P, int Outputs>
 void cTetraRoad8::RunScalar(const cFastRoad& road, const sRoadLayout& layout, const uint8_t* s, void* destination,
                             int count)
@@ -69,20 +96,26 @@ void cTetraRoad8::RunScalar(const cFastRoad& road, const sRoadLayout& layout, co
     T* d = static_cast<T*>(destination);
     RoadDetail::tExtras<T> extras;
     for (int p = 0; p < count; ++p, s += l.inStep, d += l.outStep) {
-        const sCorners c = Corners(view, s[l.in[0]], s[l.in[1]], s[l.in[2]]);
-        const uint32_t w0 = uint32_t(c.weights & 0xFFFF);
-        const uint32_t w1 = uint32_t((c.weights >> 16) & 0xFFFF);
-        const uint32_t w2 = uint32_t((c.weights >> 32) & 0xFFFF);
-        const uint32_t w3 = uint32_t(c.weights >> 48);
         T out[Outputs];
-        for (int o = 0; o < Outputs; ++o) {
-            const uint32_t x = c.v[0][o] * w0 + c.v[1][o] * w1 + c.v[2][o] * w2 + c.v[3][o] * w3 + 0x7FFFu;
-            out[o] = RoadDetail::Pack<P>(Interpolated(c.v[0][o], x));
-        }
+        Pixel<P, Outputs>(view, s[l.in[0]], s[l.in[1]], s[l.in[2]], out);
         extras.Read(l, s);
         for (int o = 0; o < Outputs; ++o)
             d[l.out[o]] = out[o];
         extras.Write(l, d);
+    }
+}
+
+template <ePack P>
+void cTetraRoad8::PlanarScalar(const cFastRoad& road, const uint8_t* const* in, void* const* out, int count)
+{
+    using T = RoadDetail::Sample<P>;
+    const sView view = static_cast<const cTetraRoad8&>(road).View();
+    const RoadDetail::tPlanes<T> planes(in, out);
+    for (int p = 0; p < count; ++p) {
+        T o[3];
+        Pixel<P, 3>(view, planes.s[0][p], planes.s[1][p], planes.s[2][p], o);
+        for (int i = 0; i < 3; ++i)
+            planes.d[i][p] = o[i];
     }
 }
 

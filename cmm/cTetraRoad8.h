@@ -23,6 +23,8 @@ public:
     cTetraRoad8(const cLUT& link, bool preCurves);
 
     Kernel KernelFor(ePack pack, bool sse2) const override;
+    // Grids of three outputs only.
+    PlanarKernel PlanarKernelFor(ePack pack, bool sse2) const override;
 
 private:
     // The tetrahedron of a pixel: its corners in the order the path visits them (the axes by
@@ -52,6 +54,9 @@ private:
     };
     sView View() const { return {m_axis[0], m_nodes.data()}; }
     static sCorners Corners(const sView& view, uint8_t x, uint8_t y, uint8_t z);
+    // The first `Outputs` stored samples of the pixel (x, y, z), as the reference rounds them.
+    template <ePack P, int Outputs, class T>
+    static void Pixel(const sView& view, uint8_t x, uint8_t y, uint8_t z, T* out);
 
     template <ePack P, int Outputs>
     static void RunScalar(const cFastRoad& road, const sRoadLayout& layout, const uint8_t* source,
@@ -59,6 +64,10 @@ private:
     template <ePack P, int Outputs>
     static void RunSse2(const cFastRoad& road, const sRoadLayout& layout, const uint8_t* source,
                         void* destination, int count);
+    template <ePack P>
+    static void PlanarScalar(const cFastRoad& road, const uint8_t* const* in, void* const* out, int count);
+    template <ePack P>
+    static void PlanarSse2(const cFastRoad& road, const uint8_t* const* in, void* const* out, int count);
 
     sAxis m_axis[3][256];
     std::vector<uint16_t> m_nodes;

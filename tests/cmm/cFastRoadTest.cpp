@@ -253,8 +253,11 @@ void CheckPair(const sPair& pair, RoadOf roadOf)
                 ASSERT_TRUE(r);
             for (const cRoadRunner& r : runners16.runner)
                 ASSERT_TRUE(r);
-            // Three colours in and out without extras: the matrix-shaper road also converts planes.
-            const bool planes = expected == eRoad::Shaper;
+            // Three colours in and out without extras: the matrix-shaper and table roads also
+            // convert planes.
+            const bool planes = cColorFormat(pair.inputFormat).Channels() == 3
+                && cColorFormat(pair.inputFormat).Extra() == 0 && cColorFormat(pair.outputFormat).Channels() == 3
+                && cColorFormat(pair.outputFormat).Extra() == 0;
             for (int r = 0; r < 4; ++r) {
                 EXPECT_EQ(runners.runner[r].HasPlanar(), planes) << sRunners::kNames[r];
                 EXPECT_EQ(runners16.runner[r].HasPlanar(), planes) << sRunners::kNames[r];

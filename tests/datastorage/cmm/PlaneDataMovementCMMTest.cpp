@@ -294,32 +294,41 @@ TEST(PlaneDataMovementCMMTest, InterleavedMemoryThroughAProcessing)
 }
 
 // Tiles converted plane to plane by the road give the bytes of the interleaved rows: into 8-bit
-// and 16-bit planes, and within one plane moved by less than a tile, where a row must be read
-// before it is overwritten.
+// and 16-bit planes, into 8-bit Lab through the table road (as a loaded image's Lab copy is
+// made), and within one plane moved by less than a tile, where a row must be read before it is
+// overwritten.
 TEST(PlaneDataMovementCMMTest, PlanesThroughTheRoadEqualTheInterleavedRows)
 {
     std::mt19937 rng(16);
     const cProfile::ptr_t wide = Nurvo::Test::wideRGB();
+    const cProfile::ptr_t lab = Nurvo::Test::registryProfile("*Lab");
     const PixelFormat rgb(ChannelSet{Red, Green, Blue}, TypeU8);
     const PixelFormat rgb16(ChannelSet{Red, Green, Blue}, TypeU16);
+    const ChannelSet labChannels{L, A, B};
+    const PixelFormat lab8(labChannels, TypeU8);
+    const ChannelSet rgba{Red, Green, Blue, Alpha};
     struct Case
     {
         const char* what;
         const PixelFormat& out;
+        const cProfile::ptr_t& profile;
+        const ChannelSet& planeChannels;
         bool inPlace;
         RectT<int> rect;
         PointT<int> point;
     };
     const Case cases[] = {
-        {"8-bit, unaligned", rgb, false, {3, 2, 190, 140}, {9, 5}},
-        {"16-bit, whole tiles", rgb16, false, {0, 0, 200, 150}, {0, 0}},
-        {"in place, one pixel right", rgb, true, {0, 0, 199, 150}, {1, 0}},
-        {"in place, up and left", rgb, true, {5, 3, 200, 150}, {0, 0}},
+        {"8-bit, unaligned", rgb, wide, rgba, false, {3, 2, 190, 140}, {9, 5}},
+        {"16-bit, whole tiles", rgb16, wide, rgba, false, {0, 0, 200, 150}, {0, 0}},
+        {"Lab, whole tiles", lab8, lab, labChannels, false, {0, 0, 200, 150}, {0, 0}},
+        {"Lab, unaligned", lab8, lab, labChannels, false, {3, 2, 190, 140}, {9, 5}},
+        {"in place, one pixel right", rgb, wide, rgba, true, {0, 0, 199, 150}, {1, 0}},
+        {"in place, up and left", rgb, wide, rgba, true, {5, 3, 200, 150}, {0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const SmartPtr<CMM::cProcessing> road = GetProcessingCMM(rgb, srgb(), c.out, wide, -1, -1, Defaults);
-        ASSERT_TRUE(road && road->Road());
+        const SmartPtr<CMM::cProcessing> road = GetProcessingCMM(rgb, srgb(), c.out, c.profile, -1, -1, Defaults);
+        ASSERT_TRUE(road && road->Road() && road->Road()->HasPlanar());
         const RowsOnly rows(*road);
         // In place: planes of their own tiles, which the copy then reads and writes alike.
         const unsigned seed = unsigned(rng());
@@ -328,12 +337,11 @@ TEST(PlaneDataMovementCMMTest, PlanesThroughTheRoadEqualTheInterleavedRows)
         std::mt19937 three(seed);
         const PixelPlane src = randomPlane(200, 150, srgb(), one);
         PixelPlane viaRoad = c.inPlace ? randomPlane(200, 150, srgb(), two)
-                                       : PixelPlane(ChannelSet{Red, Green, Blue, Alpha}, c.out.commonType,
-                                                    SizeT<int>(200, 150), wide);
+                                       : PixelPlane(c.planeChannels, c.out.commonType, SizeT<int>(200, 150), c.profile);
         PixelPlane viaRows = c.inPlace ? randomPlane(200, 150, srgb(), three) : PixelPlane(viaRoad);
         copy(viaRoad, c.inPlace ? viaRoad : src, road.get(), c.rect, c.point);
         copy(viaRows, c.inPlace ? viaRows : src, &rows, c.rect, c.point);
-        const PixelFormat all(ChannelSet{Red, Green, Blue, Alpha}, c.out.commonType);
+        const PixelFormat all(c.planeChannels, c.out.commonType);
         std::vector<std::uint8_t> a(size_t(200 * 150 * all.pixelSize));
         std::vector<std::uint8_t> b(a.size());
         getData(viaRoad, RectT<int>(0, 0, 200, 150), a.data(), unsigned(200 * all.pixelSize), all);
