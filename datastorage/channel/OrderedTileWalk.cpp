@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace Nurvo::DataStorage {
 
@@ -36,22 +37,35 @@ bool cancelled(const BaseProgressData* progress)
 }
 
 // The shared state of one threaded walk. Opened item number k (counting only items that need
-// computing) sits in slot k % slots until closed. Sleepers are woken under sleepLock_ after the
-// state they wait for has changed; the counts they are woken by are sequentially consistent, so
-// a waker either sees the sleeper or the sleeper sees the change.
+// computing) is queued at place k % queueLength_ with the slot it holds until closed: slot
+// k % slots when items close in walk order, any free one when they close in any order. The queue
+// is longer than the ring, so a place is reused only once its item is claimed (unclaimed items
+// hold slots). Sleepers are woken under sleepLock_ after the state they wait for has changed;
+// the counts they are woken by are sequentially consistent, so a waker either sees the sleeper
+// or the sleeper sees the change.
 class Ring
 {
 public:
     Ring(OrderedTileWalk::Items& items, int threads, BaseProgressData* progress)
         : items_(items), partners_(threads - 1), slotCount_(OrderedTileWalk::slots(threads)),
-          computed_(new std::atomic<bool>[std::size_t(slotCount_)]), progress_(progress)
+          queueLength_(2 * slotCount_), anyOrder_(items.closesInAnyOrder()),
+          computed_(new std::atomic<bool>[std::size_t(slotCount_)]),
+          queue_(new std::atomic<int>[std::size_t(queueLength_)]), progress_(progress)
     {
         for (int i = 0; i < slotCount_; ++i)
             computed_[std::size_t(i)].store(false, std::memory_order_relaxed);
+        for (int i = 0; i < queueLength_; ++i)
+            queue_[std::size_t(i)].store(-1, std::memory_order_relaxed);
+        if (anyOrder_) {
+            free_.reserve(std::size_t(slotCount_));
+            open_.reserve(std::size_t(slotCount_));
+            for (int i = slotCount_ - 1; i >= 0; --i)
+                free_.push_back(i);
+        }
     }
 
     // The calling thread: opens every item, computes when more wait than there are partners,
-    // closes in order.
+    // closes in order (or as computes finish).
     void lead(long count)
     {
         // The partners stop however the walk ends.
@@ -68,25 +82,26 @@ public:
         for (long item = 0; item < count && !cancelled(progress_) && !failed_.load(std::memory_order_relaxed);
              ++item) {
             while (opened_ - closed_ == slotCount_)
-                closeHead();
-            const int slot = int(opened_ % slotCount_);
+                closeNext();
+            const int slot = anyOrder_ ? free_.back() : int(opened_ % slotCount_);
             if (!items_.open(item, slot)) {
                 finished();
                 continue;
             }
-            computed_[std::size_t(slot)].store(false, std::memory_order_relaxed);
-            published_.store(++opened_);
-            if (sleepingPartners_.load() > 0) {
-                const std::lock_guard<std::mutex> hold(sleepLock_);
-                work_.notify_one();
+            if (anyOrder_) {
+                free_.pop_back();
+                open_.push_back(slot);
             }
+            computed_[std::size_t(slot)].store(false, std::memory_order_relaxed);
+            queue_[std::size_t(opened_ % queueLength_)].store(slot, std::memory_order_relaxed);
+            published_.store(++opened_);
+            wakeIfWanted();
             if (opened_ - claimed_.load(std::memory_order_relaxed) > partners_)
                 claimAndCompute();
-            while (closed_ < opened_ && computed_[std::size_t(closed_ % slotCount_)].load(std::memory_order_acquire))
-                closeHead();
+            closeComputed();
         }
         while (closed_ < opened_)
-            closeHead();
+            closeNext();
     }
 
     void partner()
@@ -107,9 +122,13 @@ private:
     {
         long k = claimed_.load(std::memory_order_relaxed);
         while (k < published_.load(std::memory_order_acquire)) {
+            // Read before claiming: once item k is claimed, its place may go to a later item.
+            const int slot = queue_[std::size_t(k % queueLength_)].load(std::memory_order_relaxed);
             if (!claimed_.compare_exchange_weak(k, k + 1, std::memory_order_acq_rel, std::memory_order_relaxed))
                 continue;
-            const int slot = int(k % slotCount_);
+            // Partners wake each other while work piles up, which spares the lead most of the
+            // system calls.
+            wakeIfWanted();
             try {
                 items_.compute(slot);
             } catch (...) {
@@ -119,6 +138,7 @@ private:
                 failed_.store(true, std::memory_order_relaxed);
             }
             computed_[std::size_t(slot)].store(true);
+            computedCount_.fetch_add(1);
             if (sleepingLead_.load() > 0) {
                 const std::lock_guard<std::mutex> hold(sleepLock_);
                 computedOne_.notify_one();
@@ -126,6 +146,16 @@ private:
             return true;
         }
         return false;
+    }
+
+    // Wakes a sleeping partner when more published items wait unclaimed than partners are up.
+    void wakeIfWanted()
+    {
+        const int sleeping = sleepingPartners_.load();
+        if (sleeping > 0 && published_.load() - claimed_.load() > partners_ - sleeping) {
+            const std::lock_guard<std::mutex> hold(sleepLock_);
+            work_.notify_one();
+        }
     }
 
     // Computes what is left to take until done() holds. Without work it spins, yields, then
@@ -153,12 +183,44 @@ private:
         }
     }
 
-    // Closes the oldest open item once computed, computing meanwhile what is left to take.
-    void closeHead()
+    // Closes the oldest open item once computed (in any order: every computed item, once there
+    // is one), computing meanwhile what is left to take.
+    void closeNext()
     {
+        if (anyOrder_) {
+            computeUntil([this] { return computedCount_.load() > closed_; }, computedOne_, sleepingLead_);
+            closeComputed();
+            return;
+        }
         const int slot = int(closed_ % slotCount_);
         std::atomic<bool>& computed = computed_[std::size_t(slot)];
         computeUntil([&computed] { return computed.load(); }, computedOne_, sleepingLead_);
+        closeSlot(slot);
+    }
+
+    // Closes what is computed and may close now, without waiting.
+    void closeComputed()
+    {
+        if (!anyOrder_) {
+            while (closed_ < opened_ && computed_[std::size_t(closed_ % slotCount_)].load(std::memory_order_acquire))
+                closeSlot(int(closed_ % slotCount_));
+            return;
+        }
+        for (std::size_t i = 0; i < open_.size();) {
+            const int slot = open_[i];
+            if (!computed_[std::size_t(slot)].load(std::memory_order_acquire)) {
+                ++i;
+                continue;
+            }
+            open_[i] = open_.back();
+            open_.pop_back();
+            closeSlot(slot);
+            free_.push_back(slot);
+        }
+    }
+
+    void closeSlot(int slot)
+    {
         items_.close(slot);
         ++closed_;
         finished();
@@ -173,13 +235,19 @@ private:
     OrderedTileWalk::Items& items_;
     const long partners_;
     const int slotCount_;
+    const int queueLength_;
+    const bool anyOrder_;
     std::unique_ptr<std::atomic<bool>[]> computed_;
+    std::unique_ptr<std::atomic<int>[]> queue_;
     BaseProgressData* progress_;
-    // The lead's own counts.
+    // The lead's own: its counts and, closing in any order, the free and the open slots.
     long opened_ = 0;
     long closed_ = 0;
+    std::vector<int> free_;
+    std::vector<int> open_;
     std::atomic<long> published_{0};
     std::atomic<long> claimed_{0};
+    std::atomic<long> computedCount_{0};
     std::atomic<bool> quit_{false};
     std::mutex sleepLock_;
     std::condition_variable work_;

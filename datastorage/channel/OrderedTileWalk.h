@@ -25,8 +25,14 @@ public:
         // Any thread, once per opened item. An exception ends the walk like a cancel and is
         // rethrown at its end; it should come before anything is written.
         virtual void compute(int slot) = 0;
-        // Calling thread, in walk order, once the item's compute has returned.
+        // Calling thread, in walk order, once the item's compute has returned; in the order
+        // computes finish instead when closesInAnyOrder() holds.
         virtual void close(int slot) = 0;
+        // True when items are independent of each other's closing (separate destination tiles,
+        // say): the walk then never waits for one slow compute while later items are done,
+        // which on a busy machine, where any thread may be put aside for a while, keeps the
+        // other threads at work.
+        virtual bool closesInAnyOrder() const { return false; }
     };
 
     // Ring slots a walk on `threads` threads uses: slots 0 .. slots(threads) - 1.
