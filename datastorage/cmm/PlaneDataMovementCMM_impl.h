@@ -222,6 +222,9 @@ public:
 
     void compute(int slot) override { slots_[std::size_t(slot)].compute(sides_); }
     void close(int slot) override { slots_[std::size_t(slot)].close(); }
+    // A destination tile two items share (areas meeting inside it) is tested for uniformity by
+    // whichever closes last, in any order.
+    bool closesInAnyOrder() const override { return true; }
 
 private:
     void enterArea()
