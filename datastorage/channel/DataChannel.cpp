@@ -452,15 +452,15 @@ void DataChannel::TileReadOnly::getMonotoneValue(void* out) const
 // ---------------------------------------------------------------------------------------------
 // Write cursor
 
-DataChannel::TileReadWrite::TileReadWrite(DataChannel* channel, int index, MonotoneStrategy strategy)
-    : channel_(channel), index_(index), strategy_(strategy)
+DataChannel::TileReadWrite::TileReadWrite(DataChannel* channel, int index, MonotoneStrategy strategy, bool overwritten)
+    : channel_(channel), index_(index), strategy_(strategy), overwritten_(overwritten)
 {
     open();
 }
 
 DataChannel::TileReadWrite::TileReadWrite(const TileReadWrite& other)
     : channel_(other.channel_), data_(other.data_), tile_(other.tile_), index_(other.index_),
-      strategy_(other.strategy_)
+      strategy_(other.strategy_), overwritten_(other.overwritten_)
 {
     if (tile_)
         tile_->lock(TileDescriptor::WriteLock);
@@ -488,6 +488,7 @@ void DataChannel::TileReadWrite::swap(TileReadWrite& other) noexcept
     std::swap(tile_, other.tile_);
     std::swap(index_, other.index_);
     std::swap(strategy_, other.strategy_);
+    std::swap(overwritten_, other.overwritten_);
 }
 
 void DataChannel::TileReadWrite::open()
@@ -517,7 +518,8 @@ void DataChannel::TileReadWrite::prepareForWrite()
         SmartPtr<TileDescriptor> old = entry;
         entry = fresh;
         fresh->lock(TileDescriptor::WriteLock);
-        std::memcpy(fresh->data(), old->data(), std::size_t(es) * TileElements);
+        if (!overwritten_ || channel_->isEdgeTile(index_))
+            std::memcpy(fresh->data(), old->data(), std::size_t(es) * TileElements);
         old->unlock(TileDescriptor::WriteLock);
     }
     entry->setMonotone(false);

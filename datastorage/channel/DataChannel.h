@@ -73,7 +73,11 @@ public:
     class TileReadWrite
     {
     public:
-        TileReadWrite(DataChannel* channel = nullptr, int index = -1, MonotoneStrategy strategy = QuickProbe);
+        // overwritten: the caller writes every element of the tile before anything reads it,
+        // so a shared tile is not copied into the private one first; only an interior tile is
+        // spared the copy (an edge tile's elements outside the channel keep their bytes).
+        TileReadWrite(DataChannel* channel = nullptr, int index = -1, MonotoneStrategy strategy = QuickProbe,
+                      bool overwritten = false);
         TileReadWrite(const TileReadWrite& other);
         TileReadWrite& operator=(const TileReadWrite& other);
         ~TileReadWrite();
@@ -101,6 +105,7 @@ public:
         TileDescriptor* tile_ = nullptr;
         int index_ = -1;
         MonotoneStrategy strategy_ = QuickProbe;
+        bool overwritten_ = false;
     };
 
     // Type -1, no tiles.

@@ -380,6 +380,35 @@ TEST(DataChannelTest, WriteToCopyIsNeverVisibleInOriginal)
     }
 }
 
+// A cursor whose caller overwrites the whole tile still gets a private tile of a shared one,
+// interior or edge; what it writes reaches the copy alone and the original keeps its tile.
+TEST(DataChannelTest, OverwritingCursorsLeaveSharedTilesAlone)
+{
+    DataChannel original(SizeT<int>(100, 70), TypeU8);
+    Bytes ramp(std::size_t(100 * 70));
+    for (std::size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = static_cast<unsigned char>(i * 7 + 3);
+    setData(original, RectT<int>(0, 0, 100, 70), ramp.data(), 100u);
+    const Bytes before = readAll(original);
+    DataChannel copy(original);
+    for (int index : {0, 1, 3}) { // interior, right edge, corner
+        SCOPED_TRACE(index);
+        const TileDescriptor* shared = original.pointer_by_number(index).get();
+        ASSERT_EQ(shared, copy.pointer_by_number(index).get());
+        {
+            DataChannel::TileReadWrite writer(&copy, index, DataChannel::QuickProbe, true);
+            ASSERT_NE(writer.tile(), shared);
+            std::memset(writer.data(), 0x5A, std::size_t(TileElements));
+        }
+        EXPECT_EQ(shared, original.pointer_by_number(index).get());
+        const RectT<int> valid = copy.tileValidRect(index);
+        Bytes got(std::size_t(valid.width() * valid.height()));
+        getData(copy, valid, got.data(), unsigned(valid.width()));
+        EXPECT_EQ(got, Bytes(got.size(), 0x5A));
+    }
+    EXPECT_EQ(before, readAll(original));
+}
+
 TEST(DataChannelTest, UniformTilesAreOneObjectAcrossChannels)
 {
     const unsigned short value = 0x1234;
