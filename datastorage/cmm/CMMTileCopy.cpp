@@ -28,11 +28,19 @@ bool threePlanes(const PixelFormat& format)
 
 // The road reads the source tiles and writes the destination tiles in place of the interleaved
 // buffers, which is only sound when no destination tile is also a source tile.
-const CMM::cRoadRunner* CMMTileCopy::planarRoad(const CMMCopySides& sides) const
+const CMM::cRoadRunner* CMMTileCopy::planarRoadOf(const CMMCopySides& sides)
 {
     const CMM::cRoadRunner* road = sides.processing->Road();
     if (!road || !road->HasPlanar() || !threePlanes(sides.in) || sides.in.commonType != TypeU8
         || !threePlanes(sides.out))
+        return nullptr;
+    return road;
+}
+
+const CMM::cRoadRunner* CMMTileCopy::planarRoad(const CMMCopySides& sides) const
+{
+    const CMM::cRoadRunner* road = planarRoadOf(sides);
+    if (!road)
         return nullptr;
     for (int i = 0; i < pieceCount; ++i)
         for (const DataChannel::TileReadOnly& reader : pieces[i].readers)
@@ -60,11 +68,34 @@ void CMMTileCopy::computePlanar(const CMM::cRoadRunner& road, const Piece& piece
     }
 }
 
+void CMMTileCopy::fillPiece(const Piece& piece, const PixelFormat& out)
+{
+    const int to = tileElement(piece.rect.x0, piece.rect.y0);
+    int k = 0;
+    for (int o = 0; o < out.count; ++o) {
+        if (out.channelAt(o) == ChannelNone)
+            continue;
+        const int size = elementSize(out.typeAt(o));
+        fillBySample2D(writers[k++].bytes() + std::size_t(to) * std::size_t(size), piece.pixel + out.offsetAt(o), size,
+                       piece.rect.width(), piece.rect.height(), TileSide * size);
+    }
+}
+
 void CMMTileCopy::compute(const CMMCopySides& sides)
 {
     const PixelFormat& in = sides.in;
     const PixelFormat& out = sides.out;
-    const CMM::cRoadRunner* road = planarRoad(sides);
+    if (const CMM::cRoadRunner* road = planarRoad(sides)) {
+        // Tile to tile without the thread's buffers, so nothing here can fail: a writer that
+        // was opened for an overwritten tile never keeps bytes it was not given.
+        for (int i = 0; i < pieceCount; ++i) {
+            if (pieces[i].uniform)
+                fillPiece(pieces[i], out);
+            else
+                computePlanar(*road, pieces[i], elementSize(out.commonType));
+        }
+        return;
+    }
     // Held for the whole tile: nothing below asks for the buffers again.
     const CMMBufferScope inputScope(CMMBufferScope::Input, static_cast<unsigned long>(in.pixelSize) * TileElements,
                                     false);
@@ -74,24 +105,13 @@ void CMMTileCopy::compute(const CMMCopySides& sides)
     char* const flatOut = outputScope.data();
     for (int i = 0; i < pieceCount; ++i) {
         Piece& piece = pieces[i];
+        if (piece.uniform) {
+            fillPiece(piece, out);
+            continue;
+        }
         const int width = piece.rect.width();
         const int height = piece.rect.height();
         int to = tileElement(piece.rect.x0, piece.rect.y0);
-        if (piece.uniform) {
-            int k = 0;
-            for (int o = 0; o < out.count; ++o) {
-                if (out.channelAt(o) == ChannelNone)
-                    continue;
-                const int size = elementSize(out.typeAt(o));
-                fillBySample2D(writers[k++].bytes() + std::size_t(to) * std::size_t(size),
-                               piece.pixel + out.offsetAt(o), size, width, height, TileSide * size);
-            }
-            continue;
-        }
-        if (road) {
-            computePlanar(*road, piece, elementSize(out.commonType));
-            continue;
-        }
         int from = piece.from;
         if (width == TileSide) {
             // Whole tile rows on both sides: one run.

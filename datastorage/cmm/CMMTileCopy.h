@@ -47,7 +47,8 @@ public:
     };
 
     // Converts the pieces into the writers' tiles. Any thread; std::bad_alloc before anything
-    // is written when the thread's conversion buffers cannot be had.
+    // is written when the thread's conversion buffers cannot be had (never on the planar road,
+    // which needs none).
     void compute(const CMMCopySides& sides);
     // Finishes the writers and releases the readers. The opening thread.
     void close();
@@ -56,9 +57,15 @@ public:
     int pieceCount = 0;
     DataChannel::TileReadWrite writers[PixelFormat::MaxPositions];
 
+    // The road of a copy through sides when it can convert tiles' planes directly, else null;
+    // a tile whose writers share bytes with its readers (a copy within one plane) is still
+    // converted through the buffers.
+    static const CMM::cRoadRunner* planarRoadOf(const CMMCopySides& sides);
+
 private:
     // The processing's road when it can convert the tiles' planes directly, else null.
     const CMM::cRoadRunner* planarRoad(const CMMCopySides& sides) const;
+    void fillPiece(const Piece& piece, const PixelFormat& out);
     void computePlanar(const CMM::cRoadRunner& road, const Piece& piece, int outSize);
 };
 

@@ -89,10 +89,10 @@ int openReaders(const Src& src, const PixelFormat& format, const RectT<int>& pie
 }
 
 // Write cursors on tile (tx, ty) of every channel position of format; the slot's previous
-// cursor is finished first.
+// cursor is finished first. overwritten: every element of the tile is written before it is read.
 template <class Dst>
 void openWriters(Dst& dst, const PixelFormat& format, const RectT<int>& piece, int tx, int ty,
-                 DataChannel::MonotoneStrategy strategy, DataChannel::TileReadWrite* writers)
+                 DataChannel::MonotoneStrategy strategy, bool overwritten, DataChannel::TileReadWrite* writers)
 {
     int k = 0;
     for (int i = 0; i < format.count; ++i) {
@@ -101,7 +101,7 @@ void openWriters(Dst& dst, const PixelFormat& format, const RectT<int>& piece, i
             continue;
         writers[k].done();
         DataChannel* channel = dst.channelWriteOnly(piece, id);
-        DataChannel::TileReadWrite fresh(channel, channel->tileIndex(tx, ty), strategy);
+        DataChannel::TileReadWrite fresh(channel, channel->tileIndex(tx, ty), strategy, overwritten);
         writers[k].swap(fresh);
         ++k;
     }
@@ -171,8 +171,8 @@ class CopyItems final : public OrderedTileWalk::Items
 {
 public:
     CopyItems(Dst& dst, const Src& src, const CMMCopySides& sides, std::vector<CopyArea> areas, int threads)
-        : dst_(dst), src_(src), sides_(sides), areas_(std::move(areas)),
-          slots_(new CMMTileCopy[std::size_t(OrderedTileWalk::slots(threads))])
+        : dst_(dst), src_(src), sides_(sides), planar_(CMMTileCopy::planarRoadOf(sides) != nullptr),
+          areas_(std::move(areas)), slots_(new CMMTileCopy[std::size_t(OrderedTileWalk::slots(threads))])
     {
     }
 
@@ -212,7 +212,10 @@ public:
                     reader = DataChannel::TileReadOnly();
             }
         if (!allUniform) {
-            openWriters(dst_, sides_.out, part, dtx, dty, DataChannel::QuickProbe, tile.writers);
+            // A whole tile the planar road fills (which cannot fail halfway) needs none of the
+            // bytes it held.
+            const bool whole = part.width() == TileSide && part.height() == TileSide;
+            openWriters(dst_, sides_.out, part, dtx, dty, DataChannel::QuickProbe, whole && planar_, tile.writers);
             return true;
         }
         fillUniform(tile, part);
@@ -259,6 +262,7 @@ private:
     Dst& dst_;
     const Src& src_;
     const CMMCopySides sides_;
+    const bool planar_;
     const std::vector<CopyArea> areas_;
     std::unique_ptr<CMMTileCopy[]> slots_;
     CMMUniformPixels uniform_;
@@ -382,7 +386,7 @@ void tSetData(Dst& dst, const RectT<int>& rect, const void* data, unsigned strid
         for (int tx = clip.x0 / TileSide; tx <= (clip.x1 - 1) / TileSide; ++tx) {
             const RectT<int> piece = tilePiece(tx, ty, clip);
             // Data from plain memory: a tile that ends up uniform is shared from the cache at once.
-            openWriters(dst, out.format, piece, tx, ty, DataChannel::ScanNow, writers);
+            openWriters(dst, out.format, piece, tx, ty, DataChannel::ScanNow, false, writers);
             const int width = piece.width();
             for (int y = piece.y0; y < piece.y1; ++y) {
                 processing->Do(memory + memoryOffset(rect, piece.x0, y, stride, inSize), row, width);
