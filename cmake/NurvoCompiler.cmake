@@ -3,7 +3,17 @@
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  # The tests' sources start with a precompiled header (NurvoTesting.cmake). ccache hashes the
+  # .gch itself but caches such a source only when it may take the defines and time macros inside
+  # the .gch as they are: those two are added to the developer's own sloppiness.
+  execute_process(COMMAND ${CCACHE_PROGRAM} -k sloppiness
+                  OUTPUT_VARIABLE ccache_sloppiness OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  string(REPLACE " " "" ccache_sloppiness "${ccache_sloppiness}")
+  string(REPLACE "," ";" ccache_sloppiness "${ccache_sloppiness}")
+  list(APPEND ccache_sloppiness pch_defines time_macros)
+  list(REMOVE_DUPLICATES ccache_sloppiness)
+  list(JOIN ccache_sloppiness "," ccache_sloppiness)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=${ccache_sloppiness} ${CCACHE_PROGRAM})
 endif()
 
 # Pixel paths must give the same bits on the scalar and SSE2 roads, so no contraction of

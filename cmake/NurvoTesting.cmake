@@ -10,6 +10,11 @@
 include(GoogleTest)
 find_package(GTest REQUIRED)
 
+# GoogleTest, the standard headers and Qt's string classes are parsed once for every test
+# source instead of once per source (tests/common builds them). OFF shows an include that a test
+# source forgot and the precompiled headers made up for.
+option(PALVORINE_TEST_PCH "Precompile the headers that the tests share" ON)
+
 function(nurvo_add_test target)
   cmake_parse_arguments(ARG "DISPLAY" "LABEL;MAIN;TSAN_TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_MAIN)
@@ -18,6 +23,14 @@ function(nurvo_add_test target)
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE nurvo_testmain_${ARG_MAIN} nurvo_sanitizer_suppressions ${ARG_LIBS} GTest::gtest GTest::gmock)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  if(PALVORINE_TEST_PCH)
+    target_precompile_headers(${target} REUSE_FROM nurvo_test_pch)
+    # ccache preprocesses a source whose .gch is newer than its cache entry (a cold build): the
+    # preprocessed text then names the .gch instead of leaving it out.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -fpch-preprocess)
+    endif()
+  endif()
   set(labels ${ARG_LABEL})
   if(ARG_DISPLAY)
     list(APPEND labels display)
