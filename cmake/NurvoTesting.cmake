@@ -15,6 +15,9 @@ find_package(GTest REQUIRED)
 # source forgot and the precompiled headers made up for.
 option(PALVORINE_TEST_PCH "Precompile the headers that the tests share" ON)
 
+# The CTest cost of every test that takes the X server (see DISPLAY below).
+set(NURVO_DISPLAY_TEST_COST 100)
+
 function(nurvo_add_test target)
   cmake_parse_arguments(ARG "DISPLAY" "LABEL;MAIN;TSAN_TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_MAIN)
@@ -36,8 +39,11 @@ function(nurvo_add_test target)
     list(APPEND labels display)
     set(platform "QT_QPA_PLATFORM=xcb;LIBGL_ALWAYS_SOFTWARE=1")
     # One X server serves the whole run: its pointer, keyboard focus and stacking are shared, so
-    # tests that drive real input or read the screen back take it one at a time.
-    set(lock "RESOURCE_LOCK xserver")
+    # tests that drive real input or read the screen back take it one at a time. Their chain is
+    # the longest path of a run, so it starts first: CTest starts the costliest tests first, and
+    # without the timings of an earlier run (a fresh clone, as CI's) every cost is equal, which
+    # left display tests queued behind the others and running alone at the end.
+    set(lock "RESOURCE_LOCK xserver COST ${NURVO_DISPLAY_TEST_COST}")
   else()
     set(platform "QT_QPA_PLATFORM=offscreen")
     set(lock "")
