@@ -53,7 +53,10 @@ install_deps() {
 }
 
 build() {
-  cmake --preset "$PRESET" >/dev/null
+  local config=()
+  # CI only runs the tests: line tables are all its backtraces need, and they compile faster.
+  [ "${CI:-}" = true ] && config+=(-DPALVORINE_DEBUG_INFO=lines)
+  cmake --preset "$PRESET" "${config[@]}" >/dev/null
   local start=$SECONDS
   cmake --build --preset "$PRESET" -j "$(nproc)"
   echo "Build took $((SECONDS - start)) s"

@@ -30,6 +30,18 @@ if(NOT PALVORINE_SANITIZE)
   add_compile_options($<$<CONFIG:Debug,RelWithDebInfo>:-gsplit-dwarf>)
 endif()
 
+# How much debug info a build without sanitizers carries: full for a developer's debugger, or line
+# tables only, which still put files and lines in a backtrace and compile a quarter faster. The
+# machine code is the same either way, so CI (dev.sh under CI=true) builds with lines.
+set(PALVORINE_DEBUG_INFO full CACHE STRING "Debug info of a build without sanitizers: full or lines")
+set_property(CACHE PALVORINE_DEBUG_INFO PROPERTY STRINGS full lines)
+if(NOT PALVORINE_DEBUG_INFO MATCHES "^(full|lines)$")
+  message(FATAL_ERROR "PALVORINE_DEBUG_INFO is full or lines, not '${PALVORINE_DEBUG_INFO}'")
+endif()
+if(NOT PALVORINE_SANITIZE AND PALVORINE_DEBUG_INFO STREQUAL "lines")
+  add_compile_options($<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
+endif()
+
 if(PALVORINE_SANITIZE)
   # Line tables are all the sanitizers' reports need; full debug info inline in every test
   # executable made a sanitizer tree of some 45 GB.
