@@ -12,6 +12,13 @@ inline float select(bool mask, float a, float b)
     return mask ? a : b;
 }
 
+// A lane type brings its own select over its compare masks.
+template <class M, class L>
+inline L select(const M& mask, const L& a, const L& b)
+{
+    return L::select(mask, a, b);
+}
+
 } // namespace Lanes
 
 // The two source-over terms of a composite numerator, (1 - ab) * sC + (1 - as) * bC, then +0:
@@ -21,6 +28,20 @@ inline L sourceOverTerms(L bC, L sC, L ab, L as)
 {
     const L one(1.0f);
     return (((one - ab) * sC) + ((one - as) * bC)) + L(0.0f);
+}
+
+// as = a2 * opacity, then +0.
+template <class L>
+inline L scaledAlpha(L a2, L opacity)
+{
+    return (a2 * opacity) + L(0.0f);
+}
+
+// The composite alpha ar = (ab + as) - ab * as; the product gets +0 before the subtraction.
+template <class L>
+inline L unionAlpha(L ab, L as)
+{
+    return (ab + as) - ((ab * as) + L(0.0f));
 }
 
 } // namespace Nurvo::DataStorage::Combiners

@@ -7,6 +7,29 @@
 
 namespace Nurvo::DataStorage {
 
+namespace Combiners {
+
+// One element of a separable mode with numerator Fn::numerator, into a TR: the scalar road of
+// the operators and the end of a row in the SSE2 combiners, which reproduce it lane by lane.
+template <class Fn, class TR, class TX1, class TA1, class TX2, class TA2>
+inline TR compositeElement(float op, bool inv, TX1 x1, TA1 a1, TX2 x2, TA2 a2)
+{
+    using RT = SampleTraits<TR>;
+    using XT1 = SampleTraits<TX1>;
+    using XT2 = SampleTraits<TX2>;
+    const float ab = SampleTraits<TA1>::readSample(a1);
+    const float as = scaledAlpha(SampleTraits<TA2>::readSample(a2), op);
+    const float ar = unionAlpha(ab, as);
+    if (ar == 0.0f)
+        return RT::passSample(x1, inv);
+    const float cb = XT1::readSample(inv ? XT1::complementSample(x1) : x1);
+    const float cs = XT2::readSample(inv ? XT2::complementSample(x2) : x2);
+    const float num = Fn::numerator(ab * cb, as * cs, ab, as);
+    return RT::writeResult(num, ar, inv);
+}
+
+} // namespace Combiners
+
 // The operator of every separable layer mode on one colour channel, run on the four-operand
 // engine with operands bottom colour x1, bottom alpha a1 (x1's type), top colour x2 and top alpha
 // a2; the result is the composited colour (the alphas are united afterwards by another operator).
@@ -79,25 +102,9 @@ private:
             const std::ptrdiff_t row = std::ptrdiff_t(y) * Simd::kTileRowStride;
             for (int x = 0; x < size.width; ++x) {
                 const std::ptrdiff_t i = row + x;
-                d[i] = element(op, inv, x1[i], a1[i], x2[i], a2[i]);
+                d[i] = Combiners::compositeElement<ScalarFn, TR>(op, inv, x1[i], a1[i], x2[i], a2[i]);
             }
         }
-    }
-
-    static TR element(float op, bool inv, TX1 x1, TA1 a1, TX2 x2, TA2 a2)
-    {
-        using RT = Combiners::SampleTraits<TR>;
-        using XT1 = Combiners::SampleTraits<TX1>;
-        using XT2 = Combiners::SampleTraits<TX2>;
-        const float ab = Combiners::SampleTraits<TA1>::readSample(a1);
-        const float as = (Combiners::SampleTraits<TA2>::readSample(a2) * op) + 0.0f;
-        const float ar = (ab + as) - ((ab * as) + 0.0f);
-        if (ar == 0.0f)
-            return RT::passSample(x1, inv);
-        const float cb = XT1::readSample(inv ? XT1::complementSample(x1) : x1);
-        const float cs = XT2::readSample(inv ? XT2::complementSample(x2) : x2);
-        const float num = ScalarFn::numerator(ab * cb, as * cs, ab, as);
-        return RT::writeResult(num, ar, inv);
     }
 };
 

@@ -17,6 +17,16 @@ struct internalFuncDarken
     }
 };
 
+namespace Simd {
+
+// The SSE2 combiners run the same numerator on four lanes at a time.
+template <>
+struct DarkenFn<InstructionSetSse2> : internalFuncDarken
+{
+};
+
+} // namespace Simd
+
 template <ChannelType R, ChannelType X1, ChannelType A1, ChannelType X2, ChannelType A2>
 class DataProcessing_darken
     : public DataProcessing_combiner_fn<internalFuncDarken, Simd::DarkenFn, R, X1, A1, X2, A2>

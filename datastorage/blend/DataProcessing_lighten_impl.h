@@ -17,6 +17,16 @@ struct internalFuncLighten
     }
 };
 
+namespace Simd {
+
+// The SSE2 combiners run the same numerator on four lanes at a time.
+template <>
+struct LightenFn<InstructionSetSse2> : internalFuncLighten
+{
+};
+
+} // namespace Simd
+
 template <ChannelType R, ChannelType X1, ChannelType A1, ChannelType X2, ChannelType A2>
 class DataProcessing_lighten
     : public DataProcessing_combiner_fn<internalFuncLighten, Simd::LightenFn, R, X1, A1, X2, A2>

@@ -18,6 +18,16 @@ struct internalFuncMultiply
     }
 };
 
+namespace Simd {
+
+// The SSE2 combiners run the same numerator on four lanes at a time.
+template <>
+struct MultiplyFn<InstructionSetSse2> : internalFuncMultiply
+{
+};
+
+} // namespace Simd
+
 template <ChannelType R, ChannelType X1, ChannelType A1, ChannelType X2, ChannelType A2>
 class DataProcessing_multiply
     : public DataProcessing_combiner_fn<internalFuncMultiply, Simd::MultiplyFn, R, X1, A1, X2, A2>

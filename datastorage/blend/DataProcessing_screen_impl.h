@@ -18,6 +18,16 @@ struct internalFuncScreen
     }
 };
 
+namespace Simd {
+
+// The SSE2 combiners run the same numerator on four lanes at a time.
+template <>
+struct ScreenFn<InstructionSetSse2> : internalFuncScreen
+{
+};
+
+} // namespace Simd
+
 template <ChannelType R, ChannelType X1, ChannelType A1, ChannelType X2, ChannelType A2>
 class DataProcessing_screen
     : public DataProcessing_combiner_fn<internalFuncScreen, Simd::ScreenFn, R, X1, A1, X2, A2>

@@ -8,7 +8,8 @@
 // The SSE2 combiners of the separable layer modes: Combiner<I, Fn, void, R, X1, A1, X2, A2>::Eval
 // composites a tile piece as the mode operators' scalar element function does, with the mode's
 // functor Fn (DarkenFn<I>, ...) in place of its scalar numerator. One member per mode and type
-// tuple (A1 is X1's type), rows 64 elements apart, any width that is a multiple of 16.
+// tuple (A1 is X1's type), rows 64 elements apart, any width: whole groups of 16 in SSE2
+// registers, the rest of a row by the scalar element function, so a pixel never depends on the road.
 namespace Nurvo::DataStorage::Simd {
 
 template <eInstructionSet I>
@@ -22,6 +23,14 @@ struct ScreenFn;
 
 template <eInstructionSet I, class Fn, class V, class R, class X1, class A1, class X2, class A2>
 struct Combiner;
+template <class Fn, class R, class X1, class A1, class X2, class A2>
+struct Combiner<InstructionSetSse2, Fn, void, R, X1, A1, X2, A2>
+{
+    static_assert(std::is_same_v<X1, A1>, "the bottom colour and alpha share one type");
+    // The members of a mode and result type are compiled in <Mode>Combiner_<type>_sse2.cpp.
+    static void Eval(const KernelSize& size, float opacity, bool inverted, R* d, const X1* Cb, const A1* Ab,
+                     const X2* Cs, const A2* As);
+};
 
 // Combiner in the shape of KernelRoad's families (instruction set, void, then the types), so the
 // operators reach it through runPiece: combine<I, void, Fn, R, ...>.
@@ -33,12 +42,6 @@ struct combine
     {
         Combiner<I, Fn, V, R, X1, A1, X2, A2>::Eval(size, opacity, inverted, d, x1, a1, x2, a2);
     }
-};
-
-// No mode has its SSE2 combiner yet: every member keeps to the scalar road.
-template <class Fn, class R, class X1, class A1, class X2, class A2>
-struct KeepsScalar<combine, Fn, R, X1, A1, X2, A2> : std::true_type
-{
 };
 
 } // namespace Nurvo::DataStorage::Simd

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -334,6 +337,35 @@ std::string describeOperands(S... s)
     ((text += (text.empty() ? "" : ", ") + describe(s)), ...);
     return text;
 }
+
+// A page that may be neither read nor written: a kernel that touches it stops the test.
+class ForbiddenPage
+{
+public:
+    ForbiddenPage()
+    {
+        size_ = std::size_t(sysconf(_SC_PAGESIZE));
+        page_ = mmap(nullptr, size_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    }
+    ~ForbiddenPage()
+    {
+        if (page_ != MAP_FAILED)
+            munmap(page_, size_);
+    }
+    ForbiddenPage(const ForbiddenPage&) = delete;
+    ForbiddenPage& operator=(const ForbiddenPage&) = delete;
+
+    bool valid() const { return page_ != MAP_FAILED; }
+    template <class T>
+    const T* at(std::size_t byteOffset) const
+    {
+        return reinterpret_cast<const T*>(static_cast<const unsigned char*>(page_) + byteOffset);
+    }
+
+private:
+    std::size_t size_ = 0;
+    void* page_ = MAP_FAILED;
+};
 
 // ---- Checks -------------------------------------------------------------------------------------
 

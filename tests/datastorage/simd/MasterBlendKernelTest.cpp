@@ -59,35 +59,6 @@ R uniformTop(float k, X1 x1, X1 a1, X2 x2)
     return blendOne<true, R>(k, x1, a1, x2, U8(0));
 }
 
-// A page that may be neither read nor written: a kernel that touches it stops the test.
-class ForbiddenPage
-{
-public:
-    ForbiddenPage()
-    {
-        size_ = std::size_t(sysconf(_SC_PAGESIZE));
-        page_ = mmap(nullptr, size_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    }
-    ~ForbiddenPage()
-    {
-        if (page_ != MAP_FAILED)
-            munmap(page_, size_);
-    }
-    ForbiddenPage(const ForbiddenPage&) = delete;
-    ForbiddenPage& operator=(const ForbiddenPage&) = delete;
-
-    bool valid() const { return page_ != MAP_FAILED; }
-    template <class T>
-    const T* at(std::size_t byteOffset) const
-    {
-        return reinterpret_cast<const T*>(static_cast<const unsigned char*>(page_) + byteOffset);
-    }
-
-private:
-    std::size_t size_ = 0;
-    void* page_ = MAP_FAILED;
-};
-
 // The constants are constant-initialised, so a kernel gives its values even when it runs from a
 // static initialiser, before any dynamic initialisation of the kernel's own unit.
 static_assert(Simd::Sse2::Constants.float_recip_255.lanes[0] == 0x3B808081u);
