@@ -97,16 +97,24 @@ struct combiner_
 
 } // namespace Sse2
 
-// The kernel of Combiner<I, Fn, void, R, ...>::Eval, W the working type (float). Any alignment;
-// when every pointer is 16-byte aligned the frame's streaming stores run and are fenced before
-// returning. Writes d only, each step after reading its operands, so d may be Cb.
+// The kernel of Combiner<I, Fn, void, R, ...>::Eval, W the working type (float). Any alignment.
+// Writes d only, each step after reading its operands, so d may be Cb.
+//
+// Plain stores, never streaming ones: the operators composite in place (d = Cb), and a streaming
+// store evicts the cache line whose next sixteen bytes the following step reads as Cb, which made
+// every step wait for memory (slower than the scalar road).
 template <eInstructionSet I, class Kind, class Fn, class W, class R, class X1, class A1, class X2, class A2>
 void EvalCoreCombiner(const KernelSize& size, int step, float opacity, bool inverted, R* d, const X1* Cb,
                       const A1* Ab, const X2* Cs, const A2* As)
 {
+    static_assert(I == InstructionSetSse2, "kernels exist for SSE2 only");
     static_assert(std::is_same_v<Kind, Sse2::ApplyCombinerFn_> && std::is_same_v<W, float>,
                   "source-over in single precision is the one combiner kind");
-    EvalCoreMaster<I, Sse2::combiner_<Fn>>(size, step, Sse2::CombinerSettings{opacity, inverted}, d, Cb, Ab, Cs, As);
+    assert(step == 16);
+    (void)step;
+    const Sse2::CombinerSettings k{opacity, inverted};
+    Sse2::walkRowsMaster<Sse2::UnalignedAccess, Sse2::combiner_<Fn>>(size, Sse2::combiner_<Fn>::broadcast(k), k, d, Cb,
+                                                                      Ab, Cs, As);
 }
 
 template <class Fn, class R, class X1, class A1, class X2, class A2>
