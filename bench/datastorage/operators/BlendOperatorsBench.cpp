@@ -15,7 +15,7 @@
 // closes them, as the layer combiner gets it; "composite/one-thread" keeps it all on the calling
 // thread. The reference memcpy runs on one thread.
 #include "common/BenchRatio.h"
-#include "datastorage/channel/DataChannel.h"
+#include "common/LayerComposition.h"
 
 #include "datastorage/base/InstructionTraits.h"
 #include "datastorage/operators/BlendFactory.h"
@@ -24,51 +24,20 @@
 
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <cstdint>
 #include <cstring>
-#include <random>
 #include <vector>
 
 using namespace Nurvo::DataStorage;
 
 namespace {
 
-constexpr int kWidth = 6144;
-constexpr int kHeight = 4096;
-constexpr std::int64_t kChannelBytes = std::int64_t(kWidth) * kHeight;
-// Channels read plus channels written by one composition.
-constexpr int kChannelsMoved = 3 * (4 + 1) + (2 + 1);
-
-DataChannel noiseChannel(unsigned seed)
-{
-    std::vector<unsigned char> values(static_cast<std::size_t>(kChannelBytes));
-    std::mt19937 rng(seed);
-    for (unsigned char& v : values)
-        v = static_cast<unsigned char>(rng());
-    DataChannel channel(SizeT<int>(kWidth, kHeight), TypeU8);
-    setData(channel, RectT<int>(0, 0, kWidth, kHeight), values.data(), unsigned(kWidth));
-    return channel;
-}
-
-struct Rgba
-{
-    std::array<DataChannel, 3> colour;
-    DataChannel alpha;
-};
-
-Rgba noiseImage(unsigned seed)
-{
-    Rgba image;
-    for (int c = 0; c < 3; ++c)
-        image.colour[c] = noiseChannel(seed + unsigned(c));
-    image.alpha = noiseChannel(seed + 3);
-    return image;
-}
+using Nurvo::Bench::kLayerChannelBytes;
+using Nurvo::Bench::kLayerChannelsMoved;
 
 void BM_Memcpy(benchmark::State& state)
 {
-    const std::size_t bytes = static_cast<std::size_t>(kChannelBytes) * kChannelsMoved / 2;
+    const std::size_t bytes = static_cast<std::size_t>(kLayerChannelBytes) * kLayerChannelsMoved / 2;
     std::vector<unsigned char> src(bytes, 7);
     std::vector<unsigned char> dst(bytes, 0);
     for (auto _ : state) {
@@ -83,49 +52,20 @@ void BM_Memcpy(benchmark::State& state)
 void BM_Normal(benchmark::State& state, bool composite, int partners, float opacity, bool scalar)
 {
     Detail::setCompositePartnerLimit(partners);
-    Rgba bottom = noiseImage(1);
-    const Rgba top = noiseImage(11);
-    // The alphas unite into a channel of their own, so that every iteration unites the same ones.
-    DataChannel alpha(SizeT<int>(kWidth, kHeight), TypeU8);
+    Nurvo::Bench::LayerComposition layers;
     const Nurvo::SmartPtr<BaseDataProcessing> blend = GetDataProcessing_blend(TypeU8, TypeU8, TypeU8, TypeU8, TypeU8);
     const Nurvo::SmartPtr<BaseDataProcessing> unite = GetDataProcessing_alpha_blend(TypeU8, TypeU8, TypeU8);
     blend->setOpacity(opacity);
     unite->setOpacity(opacity);
-    const RectT<int> all(0, 0, kWidth, kHeight);
-    auto argument = [](const DataChannel& channel) {
-        DataProcessingArgument a;
-        a.channel = &channel;
-        return a;
-    };
-    std::array<DataProcessingResult, 3> results;
-    std::array<CompositeChannel, 3> colours;
-    for (int c = 0; c < 3; ++c) {
-        results[c].channel = &bottom.colour[c];
-        results[c].region = all;
-        colours[c].result = &results[c];
-        colours[c].bottom = argument(bottom.colour[c]);
-        colours[c].top = argument(top.colour[c]);
-    }
-    const DataProcessingArgument bottomAlpha = argument(bottom.alpha);
-    const DataProcessingArgument topAlpha = argument(top.alpha);
     const bool old = Simd::InstructionTraits::forceScalar();
     Simd::InstructionTraits::setForceScalar(scalar);
     for (auto _ : state) {
-        DataProcessingResult united;
-        united.channel = &alpha;
-        united.region = all;
-        if (composite) {
-            DataProcessingComposite(*blend, *unite, colours.data(), 3, bottomAlpha, topAlpha, united, nullptr);
-        } else {
-            for (CompositeChannel& c : colours)
-                DataProcessing(*blend, *c.result, c.bottom, bottomAlpha, c.top, topAlpha, nullptr);
-            DataProcessing(*unite, united, bottomAlpha, topAlpha, nullptr);
-        }
+        layers.run(*blend, *unite, composite);
         benchmark::ClobberMemory();
     }
     Simd::InstructionTraits::setForceScalar(old);
     Detail::setCompositePartnerLimit(2);
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * kChannelBytes * kChannelsMoved);
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * kLayerChannelBytes * kLayerChannelsMoved);
 }
 
 const bool kRegistered = [] {

@@ -1,0 +1,87 @@
+// The separable layer modes over two 24-megapixel RGBA 8-bit layers with noise in every channel
+// and both alphas (every tile computed), run as the layer combiner runs a mode: the mode's
+// operator on the four-operand engine once per colour channel, in place, then the alpha union
+// (LayerComposition). Opacity 1 and 0.5.
+//
+// Printed as time relative to
+//  - the Normal blend run the same way in the same run ("modes24mp/opacity*/normal"; the goal for
+//    the modes with SSE2 combiners is 1.5 at most);
+//  - Normal as the combiner runs Normal, the fused DataProcessingComposite with two partner
+//    threads ("normal-composite"), without a goal;
+//  - the mode's own forced-scalar road ("<mode>/scalar").
+#include "common/BenchRatio.h"
+#include "common/LayerComposition.h"
+
+#include "datastorage/base/InstructionTraits.h"
+#include "datastorage/blend/CombinerFactory.h"
+#include "datastorage/operators/BlendFactory.h"
+#include "datastorage/operators/DataProcessing.h"
+#include "datastorage/operators/DataProcessingFactory.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+using namespace Nurvo::DataStorage;
+
+namespace {
+
+using Factory = Nurvo::SmartPtr<BaseDataProcessing> (*)(int, int, int, int, int);
+
+// The modes measured; a later mode joins by one line.
+const struct
+{
+    const char* name;
+    Factory make;
+} kModes[] = {
+    {"darken", GetDataProcessing_darken},
+    {"multiply", GetDataProcessing_multiply},
+    {"lighten", GetDataProcessing_lighten},
+    {"screen", GetDataProcessing_screen},
+};
+
+void BM_Layers(benchmark::State& state, Factory make, bool composite, float opacity, bool scalar)
+{
+    Detail::setCompositePartnerLimit(composite ? 2 : 0);
+    Nurvo::Bench::LayerComposition layers;
+    const Nurvo::SmartPtr<BaseDataProcessing> blend = make(TypeU8, TypeU8, TypeU8, TypeU8, TypeU8);
+    const Nurvo::SmartPtr<BaseDataProcessing> unite = GetDataProcessing_alpha_blend(TypeU8, TypeU8, TypeU8);
+    blend->setOpacity(opacity);
+    unite->setOpacity(opacity);
+    const bool old = Simd::InstructionTraits::forceScalar();
+    Simd::InstructionTraits::setForceScalar(scalar);
+    for (auto _ : state) {
+        layers.run(*blend, *unite, composite);
+        benchmark::ClobberMemory();
+    }
+    Simd::InstructionTraits::setForceScalar(old);
+    Detail::setCompositePartnerLimit(2);
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * Nurvo::Bench::kLayerChannelBytes
+                            * Nurvo::Bench::kLayerChannelsMoved);
+}
+
+void add(const std::string& name, Factory make, bool composite, float opacity, bool scalar)
+{
+    benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& s) { BM_Layers(s, make, composite, opacity, scalar); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
+
+const bool kRegistered = [] {
+    for (const float opacity : {1.0f, 0.5f}) {
+        const std::string group = std::string("modes24mp/opacity") + (opacity == 1.0f ? "1" : "0.5") + "/";
+        // Two groups over the same benchmarks: keyed with and without the closing slash.
+        Nurvo::Bench::setReference(group, group + "normal");
+        Nurvo::Bench::setReference(group.substr(0, group.size() - 1), group + "normal-composite");
+        add(group + "normal", GetDataProcessing_blend, false, opacity, false);
+        add(group + "normal-composite", GetDataProcessing_blend, true, opacity, false);
+        for (const auto& mode : kModes) {
+            Nurvo::Bench::setReference(group + mode.name + "/", group + mode.name + "/scalar");
+            add(group + mode.name + "/sse2", mode.make, false, opacity, false);
+            add(group + mode.name + "/scalar", mode.make, false, opacity, true);
+        }
+    }
+    return true;
+}();
+
+} // namespace
