@@ -7,6 +7,7 @@
 #include "datastorage/base/InstructionTraits.h"
 #include "datastorage/simd/BasicKernels.h"
 #include "datastorage/simd/BlendKernels.h"
+#include "datastorage/simd/Combiner.h"
 #include "datastorage/simd/KernelRoad.h"
 #include "datastorage/simd/MasterBlendKernels.h"
 
@@ -79,6 +80,11 @@ std::vector<FamilyCase> everyFamily()
          [](Operands& o, int w) {
              return scalarRoadRan<Simd::blend_0_ma, float, U16, U16, U16, U16, U16>(w, 0.5f, o.d16.v, o.a16.v, o.b16.v, o.c16.v,
                                                                                      o.a16.v);
+         }},
+        {"combine",
+         [](Operands& o, int w) {
+             return scalarRoadRan<Simd::combine, Simd::ScreenFn<Simd::InstructionSetSse2>, U16, U8, U8, float, U16>(
+                 w, 0.5f, true, o.d16.v, o.a8.v, o.b8.v, o.af.v, o.a16.v);
          }},
         {"ipol3_ma",
          [](Operands& o, int w) {
