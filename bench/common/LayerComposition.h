@@ -7,8 +7,13 @@
 // then the alpha union on the two alphas (or, `composite`, the one-walk DataProcessingComposite
 // that forms the composite alpha once per pixel).
 
+#include "datastorage/base/InstructionTraits.h"
+#include "datastorage/base/SmartPtr.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/operators/DataProcessing.h"
+#include "datastorage/operators/DataProcessingFactory.h"
+
+#include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdint>
@@ -98,5 +103,31 @@ private:
     std::array<DataStorage::CompositeChannel, 3> colours_;
     DataStorage::DataProcessingArgument bottomAlpha_, topAlpha_;
 };
+
+// A maker of a Normal or layer-mode operator: result, x1, a1, x2 and a2 types.
+using LayerOperatorFactory = SmartPtr<DataStorage::BaseDataProcessing> (*)(int, int, int, int, int);
+
+// Times the composition with the all-8-bit operator of `make` and the alpha union at `opacity`,
+// on the kernels or the forced scalar road; `partners` partner threads for the composite.
+inline void timeLayerComposition(benchmark::State& state, LayerOperatorFactory make, bool composite, int partners,
+                                 float opacity, bool scalar)
+{
+    using namespace DataStorage;
+    DataStorage::Detail::setCompositePartnerLimit(partners);
+    LayerComposition layers;
+    const SmartPtr<BaseDataProcessing> blend = make(TypeU8, TypeU8, TypeU8, TypeU8, TypeU8);
+    const SmartPtr<BaseDataProcessing> unite = GetDataProcessing_alpha_blend(TypeU8, TypeU8, TypeU8);
+    blend->setOpacity(opacity);
+    unite->setOpacity(opacity);
+    const bool old = Simd::InstructionTraits::forceScalar();
+    Simd::InstructionTraits::setForceScalar(scalar);
+    for (auto _ : state) {
+        layers.run(*blend, *unite, composite);
+        benchmark::ClobberMemory();
+    }
+    Simd::InstructionTraits::setForceScalar(old);
+    DataStorage::Detail::setCompositePartnerLimit(2);
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * kLayerChannelBytes * kLayerChannelsMoved);
+}
 
 } // namespace Nurvo::Bench

@@ -12,11 +12,8 @@
 #include "common/BenchRatio.h"
 #include "common/LayerComposition.h"
 
-#include "datastorage/base/InstructionTraits.h"
 #include "datastorage/blend/CombinerFactory.h"
 #include "datastorage/operators/BlendFactory.h"
-#include "datastorage/operators/DataProcessing.h"
-#include "datastorage/operators/DataProcessingFactory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,7 +23,7 @@ using namespace Nurvo::DataStorage;
 
 namespace {
 
-using Factory = Nurvo::SmartPtr<BaseDataProcessing> (*)(int, int, int, int, int);
+using Factory = Nurvo::Bench::LayerOperatorFactory;
 
 // The modes measured; a later mode joins by one line.
 const struct
@@ -40,29 +37,9 @@ const struct
     {"screen", GetDataProcessing_screen},
 };
 
-void BM_Layers(benchmark::State& state, Factory make, bool composite, float opacity, bool scalar)
-{
-    Detail::setCompositePartnerLimit(composite ? 2 : 0);
-    Nurvo::Bench::LayerComposition layers;
-    const Nurvo::SmartPtr<BaseDataProcessing> blend = make(TypeU8, TypeU8, TypeU8, TypeU8, TypeU8);
-    const Nurvo::SmartPtr<BaseDataProcessing> unite = GetDataProcessing_alpha_blend(TypeU8, TypeU8, TypeU8);
-    blend->setOpacity(opacity);
-    unite->setOpacity(opacity);
-    const bool old = Simd::InstructionTraits::forceScalar();
-    Simd::InstructionTraits::setForceScalar(scalar);
-    for (auto _ : state) {
-        layers.run(*blend, *unite, composite);
-        benchmark::ClobberMemory();
-    }
-    Simd::InstructionTraits::setForceScalar(old);
-    Detail::setCompositePartnerLimit(2);
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * Nurvo::Bench::kLayerChannelBytes
-                            * Nurvo::Bench::kLayerChannelsMoved);
-}
-
 void add(const std::string& name, Factory make, bool composite, float opacity, bool scalar)
 {
-    benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& s) { BM_Layers(s, make, composite, opacity, scalar); })
+    benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& s) { Nurvo::Bench::timeLayerComposition(s, make, composite, composite ? 2 : 0, opacity, scalar); })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
 }

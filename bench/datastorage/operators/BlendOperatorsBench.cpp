@@ -17,10 +17,7 @@
 #include "common/BenchRatio.h"
 #include "common/LayerComposition.h"
 
-#include "datastorage/base/InstructionTraits.h"
 #include "datastorage/operators/BlendFactory.h"
-#include "datastorage/operators/DataProcessing.h"
-#include "datastorage/operators/DataProcessingFactory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,27 +44,6 @@ void BM_Memcpy(benchmark::State& state)
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes) * 2);
 }
 
-// `composite`: the one-walk composite of the colour channels and alphas; otherwise the blend per
-// colour channel, then the alpha union, as separate engine runs.
-void BM_Normal(benchmark::State& state, bool composite, int partners, float opacity, bool scalar)
-{
-    Detail::setCompositePartnerLimit(partners);
-    Nurvo::Bench::LayerComposition layers;
-    const Nurvo::SmartPtr<BaseDataProcessing> blend = GetDataProcessing_blend(TypeU8, TypeU8, TypeU8, TypeU8, TypeU8);
-    const Nurvo::SmartPtr<BaseDataProcessing> unite = GetDataProcessing_alpha_blend(TypeU8, TypeU8, TypeU8);
-    blend->setOpacity(opacity);
-    unite->setOpacity(opacity);
-    const bool old = Simd::InstructionTraits::forceScalar();
-    Simd::InstructionTraits::setForceScalar(scalar);
-    for (auto _ : state) {
-        layers.run(*blend, *unite, composite);
-        benchmark::ClobberMemory();
-    }
-    Simd::InstructionTraits::setForceScalar(old);
-    Detail::setCompositePartnerLimit(2);
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * kLayerChannelBytes * kLayerChannelsMoved);
-}
-
 const bool kRegistered = [] {
     const std::string group = "normal24mp/";
     Nurvo::Bench::setReference(group, group + "memcpy");
@@ -85,7 +61,7 @@ const bool kRegistered = [] {
                 const std::string name = group + road.prefix + "opacity" + (opacity == 1.0f ? "1" : "0.5") +
                                          (scalar ? "/scalar" : "/sse2");
                 benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& s) {
-                    BM_Normal(s, road.composite, road.partners, opacity, scalar);
+                    Nurvo::Bench::timeLayerComposition(s, GetDataProcessing_blend, road.composite, road.partners, opacity, scalar);
                 })->Unit(benchmark::kMillisecond)->UseRealTime();
             }
     return true;
