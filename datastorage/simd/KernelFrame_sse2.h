@@ -53,8 +53,7 @@ inline void walkRowsMaster(const KernelSize& size, KV kv, K k, R* d, const S*...
 } // namespace Sse2
 
 // Runs size.height rows of size.width elements, rows 64 elements apart in every operand. One
-// alignment test per call: when every pointer is 16-byte aligned the aligned loop runs, whose
-// streaming stores are fenced before returning (another thread may read the tile next);
+// alignment test per call: when every pointer is 16-byte aligned the aligned loop runs,
 // otherwise unaligned loads and stores. Both loops give the same values. `step` is 16.
 template <eInstructionSet I, class Tag, class R, class... S>
 void EvalCore(const KernelSize& size, int step, R* d, const S*... s)
@@ -65,7 +64,6 @@ void EvalCore(const KernelSize& size, int step, R* d, const S*... s)
         return;
     if (Sse2::allAligned16(d, s...)) {
         Sse2::walkRows<Sse2::AlignedAccess, Tag>(size, d, s...);
-        _mm_sfence();
     } else {
         Sse2::walkRows<Sse2::UnalignedAccess, Tag>(size, d, s...);
     }
@@ -82,7 +80,6 @@ void EvalCoreMaster(const KernelSize& size, int step, K k, R* d, const S*... s)
     const auto kv = Tag::broadcast(k);
     if (Sse2::allAligned16(d, s...)) {
         Sse2::walkRowsMaster<Sse2::AlignedAccess, Tag>(size, kv, k, d, s...);
-        _mm_sfence();
     } else {
         Sse2::walkRowsMaster<Sse2::UnalignedAccess, Tag>(size, kv, k, d, s...);
     }

@@ -13,7 +13,7 @@
 // destination and the sources (rows 64 elements apart in every operand) and gives
 // BlendMasterRules.h's rule bit for bit for every input, every factor and any width. The factor
 // is used as given, nothing is clamped. No allocation, no state, any number of threads on
-// disjoint destinations; the streaming stores of the aligned loop are fenced before returning.
+// disjoint destinations.
 // The destination may be the bottom colour (or a) itself but must not overlap a source otherwise.
 namespace Nurvo::DataStorage::Simd {
 

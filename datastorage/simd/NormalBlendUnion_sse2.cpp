@@ -143,15 +143,6 @@ void unionRows(const KernelSize& size, float k, const BlendUnionChannels& colour
     }
 }
 
-// Aligned loads and plain aligned stores. Not the streaming stores of the other kernels: the
-// results usually overwrite the bottom in place, whose lines the same step has just loaded, and
-// streaming them out measured slower than writing them through the cache.
-struct AlignedCachedAccess
-{
-    static __m128i load(const void* p) { return _mm_load_si128(static_cast<const __m128i*>(p)); }
-    static void store(void* p, __m128i v) { _mm_store_si128(static_cast<__m128i*>(p), v); }
-};
-
 bool allChannelsAligned(const BlendUnionChannels& colour, const U8* a1, const U8* a2, const U8* da)
 {
     std::uintptr_t bits = reinterpret_cast<std::uintptr_t>(a1) | reinterpret_cast<std::uintptr_t>(a2)
@@ -166,7 +157,7 @@ template <int N, Factor F>
 void unionFrame(const KernelSize& size, float k, const BlendUnionChannels& colour, const U8* a1, const U8* a2, U8* da)
 {
     if (allChannelsAligned(colour, a1, a2, da)) {
-        unionRows<N, F, AlignedCachedAccess>(size, k, colour, a1, a2, da);
+        unionRows<N, F, AlignedAccess>(size, k, colour, a1, a2, da);
     } else {
         unionRows<N, F, UnalignedAccess>(size, k, colour, a1, a2, da);
     }

@@ -18,12 +18,23 @@ using U16 = unsigned short;
 
 // ---- Memory access ----------------------------------------------------------------------------
 
-// The aligned loop: aligned loads, and streaming stores that bypass the cache. Whoever uses it
-// issues _mm_sfence before returning, so the data are visible to the next reader of the tile.
+// The aligned loop of the tile kernels: aligned loads and plain stores. Not streaming stores: a
+// kernel often writes in place (the result is an operand), and a streaming store evicts the
+// line whose next sixteen bytes the following step reads, so every step waited for memory and
+// the kernels ran slower than the scalar loops.
 struct AlignedAccess
 {
     static __m128i load(const void* p) { return _mm_load_si128(static_cast<const __m128i*>(p)); }
     static __m128 loadFloats(const void* p) { return _mm_load_ps(static_cast<const float*>(p)); }
+    static void store(void* p, __m128i v) { _mm_store_si128(static_cast<__m128i*>(p), v); }
+    static void storeFloats(void* p, __m128 v) { _mm_store_ps(static_cast<float*>(p), v); }
+};
+
+// Aligned loads and streaming stores that bypass the cache, for long conversions into a buffer
+// of its own that nobody reads soon. Whoever uses it issues _mm_sfence before returning, so the
+// data are visible to the next reader.
+struct StreamingAccess : AlignedAccess
+{
     static void store(void* p, __m128i v) { _mm_stream_si128(static_cast<__m128i*>(p), v); }
     static void storeFloats(void* p, __m128 v) { _mm_stream_ps(static_cast<float*>(p), v); }
 };

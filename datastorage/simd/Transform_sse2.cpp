@@ -21,7 +21,7 @@ int transform<InstructionSetSse2, void, R, S>::Eval(int n, R* dst, const S* src)
     if (groups <= 0)
         return 16 * groups;
     if (Sse2::allAligned16(dst, src)) {
-        convertGroups<Sse2::AlignedAccess>(groups, dst, src);
+        convertGroups<Sse2::StreamingAccess>(groups, dst, src);
         _mm_sfence();
     } else {
         convertGroups<Sse2::UnalignedAccess>(groups, dst, src);
