@@ -26,4 +26,19 @@ SmartPtr<BaseDataProcessing> GetDataProcessing_screen(int r, int x1, int a1, int
     return tGetLayerModeOperator<Operators::ScreenOf>(r, x1, a1, x2, a2);
 }
 
+SmartPtr<BaseDataProcessing> GetDataProcessing_color_burn(int r, int x1, int a1, int x2, int a2)
+{
+    return tGetLayerModeOperator<Operators::ColorBurnOf>(r, x1, a1, x2, a2);
+}
+
+SmartPtr<BaseDataProcessing> GetDataProcessing_color_dodge(int r, int x1, int a1, int x2, int a2)
+{
+    return tGetLayerModeOperator<Operators::ColorDodgeOf>(r, x1, a1, x2, a2);
+}
+
+SmartPtr<BaseDataProcessing> GetDataProcessing_plus(int r, int x1, int a1, int x2, int a2)
+{
+    return tGetLayerModeOperator<Operators::PlusOf>(r, x1, a1, x2, a2);
+}
+
 } // namespace Nurvo::DataStorage

@@ -16,5 +16,9 @@ SmartPtr<BaseDataProcessing> GetDataProcessing_darken(int resultType, int x1Type
 SmartPtr<BaseDataProcessing> GetDataProcessing_multiply(int resultType, int x1Type, int a1Type, int x2Type, int a2Type);
 SmartPtr<BaseDataProcessing> GetDataProcessing_lighten(int resultType, int x1Type, int a1Type, int x2Type, int a2Type);
 SmartPtr<BaseDataProcessing> GetDataProcessing_screen(int resultType, int x1Type, int a1Type, int x2Type, int a2Type);
+SmartPtr<BaseDataProcessing> GetDataProcessing_color_burn(int resultType, int x1Type, int a1Type, int x2Type, int a2Type);
+SmartPtr<BaseDataProcessing> GetDataProcessing_color_dodge(int resultType, int x1Type, int a1Type, int x2Type, int a2Type);
+// Linear Dodge.
+SmartPtr<BaseDataProcessing> GetDataProcessing_plus(int resultType, int x1Type, int a1Type, int x2Type, int a2Type);
 
 } // namespace Nurvo::DataStorage

@@ -15,6 +15,12 @@ template <ChannelType R, ChannelType X1, ChannelType A1, ChannelType X2, Channel
 class DataProcessing_lighten;
 template <ChannelType R, ChannelType X1, ChannelType A1, ChannelType X2, ChannelType A2>
 class DataProcessing_screen;
+template <ChannelType R, ChannelType X1, ChannelType A1, ChannelType X2, ChannelType A2>
+class DataProcessing_color_burn;
+template <ChannelType R, ChannelType X1, ChannelType A1, ChannelType X2, ChannelType A2>
+class DataProcessing_color_dodge;
+template <ChannelType R, ChannelType X1, ChannelType A1, ChannelType X2, ChannelType A2>
+class DataProcessing_plus;
 
 namespace Operators {
 
@@ -26,6 +32,12 @@ template <ChannelType R, ChannelType X1, ChannelType X2, ChannelType A2>
 using LightenOf = DataProcessing_lighten<R, X1, X1, X2, A2>;
 template <ChannelType R, ChannelType X1, ChannelType X2, ChannelType A2>
 using ScreenOf = DataProcessing_screen<R, X1, X1, X2, A2>;
+template <ChannelType R, ChannelType X1, ChannelType X2, ChannelType A2>
+using ColorBurnOf = DataProcessing_color_burn<R, X1, X1, X2, A2>;
+template <ChannelType R, ChannelType X1, ChannelType X2, ChannelType A2>
+using ColorDodgeOf = DataProcessing_color_dodge<R, X1, X1, X2, A2>;
+template <ChannelType R, ChannelType X1, ChannelType X2, ChannelType A2>
+using PlusOf = DataProcessing_plus<R, X1, X1, X2, A2>;
 
 } // namespace Operators
 

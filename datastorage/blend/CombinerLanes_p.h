@@ -1,8 +1,11 @@
 #pragma once
 
+#include <type_traits>
+#include <utility>
+
 // What the mode numerators are written in, so that one text serves the scalar element function
 // (L = float) and the SSE2 combiners (L a lane type with the same operators and a select over
-// its compare masks): +, -, *, <, > and Lanes::select, never a branch.
+// its compare masks): +, -, *, /, <, >, == and Lanes::select, never a branch.
 namespace Nurvo::DataStorage::Combiners {
 
 namespace Lanes {
@@ -42,6 +45,34 @@ template <class L>
 inline L unionAlpha(L ab, L as)
 {
     return (ab + as) - ((ab * as) + L(0.0f));
+}
+
+// Whether mode Fn's numerator also takes the colours as read, numerator(bC, sC, ab, as, cb, cs):
+// modes whose blend function is no product of the premultiplied colours (quotients, bounded
+// sums) read cb and cs themselves rather than divide them back out of bC and sC.
+template <class Fn, class L, class = void>
+struct ReadsColours : std::false_type
+{
+};
+template <class Fn, class L>
+struct ReadsColours<Fn, L,
+                    std::void_t<decltype(Fn::numerator(std::declval<L>(), std::declval<L>(), std::declval<L>(),
+                                                       std::declval<L>(), std::declval<L>(), std::declval<L>()))>>
+    : std::true_type
+{
+};
+
+// The numerator of mode Fn for colours cb, cs (complemented already where the data is
+// subtractive) under alphas ab, as: bC = ab * cb and sC = as * cs, then the mode's text.
+template <class Fn, class L>
+inline L modeNumerator(L cb, L cs, L ab, L as)
+{
+    const L bC = ab * cb;
+    const L sC = as * cs;
+    if constexpr (ReadsColours<Fn, L>::value)
+        return Fn::numerator(bC, sC, ab, as, cb, cs);
+    else
+        return Fn::numerator(bC, sC, ab, as);
 }
 
 } // namespace Nurvo::DataStorage::Combiners

@@ -24,7 +24,7 @@ inline TR compositeElement(float op, bool inv, TX1 x1, TA1 a1, TX2 x2, TA2 a2)
         return RT::passSample(x1, inv);
     const float cb = XT1::readSample(inv ? XT1::complementSample(x1) : x1);
     const float cs = XT2::readSample(inv ? XT2::complementSample(x2) : x2);
-    const float num = Fn::numerator(ab * cb, as * cs, ab, as);
+    const float num = modeNumerator<Fn>(cb, cs, ab, as);
     return RT::writeResult(num, ar, inv);
 }
 
@@ -34,7 +34,8 @@ inline TR compositeElement(float op, bool inv, TX1 x1, TA1 a1, TX2 x2, TA2 a2)
 // engine with operands bottom colour x1, bottom alpha a1 (x1's type), top colour x2 and top alpha
 // a2; the result is the composited colour (the alphas are united afterwards by another operator).
 // A mode supplies only ScalarFn::numerator(bC, sC, ab, as), the composite colour times its alpha
-// from the premultiplied colours and the two alphas, and SimdFn, its SSE2 functor.
+// from the premultiplied colours and the two alphas (or numerator(bC, sC, ab, as, cb, cs) where it
+// needs the colours themselves), and SimdFn, its SSE2 functor.
 //
 // Per element, in single precision in this order: as = a2 * opacity; ar = ab + as - ab * as;
 // where ar is 0 the bottom colour passes through; otherwise bC = ab * Cb, sC = as * Cs, and the

@@ -20,6 +20,12 @@ template <eInstructionSet I>
 struct LightenFn;
 template <eInstructionSet I>
 struct ScreenFn;
+template <eInstructionSet I>
+struct ColorBurnFn;
+template <eInstructionSet I>
+struct ColorDodgeFn;
+template <eInstructionSet I>
+struct PlusFn;
 
 template <eInstructionSet I, class Fn, class V, class R, class X1, class A1, class X2, class A2>
 struct Combiner;

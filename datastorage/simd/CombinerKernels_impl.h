@@ -76,7 +76,7 @@ struct combiner_
         #pragma GCC unroll 4
         for (int q = 0; q < 4; ++q) {
             const Lanes4 abq(ab.v[q]), asq(as.v[q]), arq(ar.v[q]);
-            const Lanes4 n = Fn::numerator(abq * Lanes4(cb.v[q]), asq * Lanes4(cs.v[q]), abq, asq);
+            const Lanes4 n = Combiners::modeNumerator<Fn>(Lanes4(cb.v[q]), Lanes4(cs.v[q]), abq, asq);
             // Full scale where n does not lie below ar (NaN included); no division for a group
             // of four without a quotient.
             const LaneMask below = n < arq;

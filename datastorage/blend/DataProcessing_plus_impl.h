@@ -1,0 +1,39 @@
+#pragma once
+
+#include "datastorage/blend/DataProcessing_combiner_fn_impl.h"
+
+namespace Nurvo::DataStorage {
+
+// Linear Dodge: B(Cb, Cs) = min(max(Cb + Cs, 0), 1) from the colours as read (NaN and -0 give
+// +0), on both roads; its term is (B * ab) * as, added after the source-over terms.
+struct internalFuncPlus
+{
+    template <class L>
+    static L numerator(L bC, L sC, L ab, L as, L cb, L cs)
+    {
+        using Combiners::Lanes::select;
+        const L zero(0.0f);
+        const L one(1.0f);
+        const L sum = cb + cs;
+        const L raised = select(sum > zero, sum, zero);
+        const L b = select(raised > one, one, raised);
+        return Combiners::sourceOverTerms(bC, sC, ab, as) + ((b * ab) * as);
+    }
+};
+
+namespace Simd {
+
+// The SSE2 combiners run the same numerator on four lanes at a time.
+template <>
+struct PlusFn<InstructionSetSse2> : internalFuncPlus
+{
+};
+
+} // namespace Simd
+
+template <ChannelType R, ChannelType X1, ChannelType A1, ChannelType X2, ChannelType A2>
+class DataProcessing_plus : public DataProcessing_combiner_fn<internalFuncPlus, Simd::PlusFn, R, X1, A1, X2, A2>
+{
+};
+
+} // namespace Nurvo::DataStorage

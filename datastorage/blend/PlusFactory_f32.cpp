@@ -1,0 +1,6 @@
+// The Linear Dodge operators with float results.
+#include "datastorage/blend/CombinerFactory_p.h"
+#include "datastorage/blend/DataProcessing_plus_impl.h"
+#include "datastorage/operators/FourTypeOperator_impl.h"
+
+NURVO_COMBINER_FACTORY_MEMBERS(PlusOf, TypeF32)
