@@ -35,6 +35,9 @@ const struct
     {"multiply", GetDataProcessing_multiply},
     {"lighten", GetDataProcessing_lighten},
     {"screen", GetDataProcessing_screen},
+    {"color_burn", GetDataProcessing_color_burn},
+    {"color_dodge", GetDataProcessing_color_dodge},
+    {"linear_dodge", GetDataProcessing_plus},
 };
 
 void add(const std::string& name, Factory make, bool composite, float opacity, bool scalar)

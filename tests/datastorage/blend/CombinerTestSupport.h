@@ -29,7 +29,10 @@ inline const Mode kDarken{"darken", GetDataProcessing_darken, ModesReference::da
 inline const Mode kMultiply{"multiply", GetDataProcessing_multiply, ModesReference::multiply};
 inline const Mode kLighten{"lighten", GetDataProcessing_lighten, ModesReference::lighten};
 inline const Mode kScreen{"screen", GetDataProcessing_screen, ModesReference::screen};
-inline const Mode kModes[] = {kDarken, kMultiply, kLighten, kScreen};
+inline const Mode kColorBurn{"color_burn", GetDataProcessing_color_burn, ModesReference::colorBurn};
+inline const Mode kColorDodge{"color_dodge", GetDataProcessing_color_dodge, ModesReference::colorDodge};
+inline const Mode kPlus{"plus", GetDataProcessing_plus, ModesReference::linearDodge};
+inline const Mode kModes[] = {kDarken, kMultiply, kLighten, kScreen, kColorBurn, kColorDodge, kPlus};
 
 // The result, bottom colour, bottom alpha, top colour and top alpha types of one member.
 struct Types
@@ -114,5 +117,39 @@ inline ModesReference::Composite referenceOf(const Mode& mode, const Types& t, d
     return ModesReference::separable(mode.blend, readUnit(t.x1, x1, inverted), ab, readUnit(t.x2, x2, inverted), as,
                                      inverted);
 }
+
+// One worked value: raw operand samples, the setting, and the stored result wanted bit for bit.
+struct Case
+{
+    const Mode* mode;
+    Types types;
+    double x1, a1, x2, a2;
+    float opacity;
+    bool inverted;
+    double want;
+};
+
+inline void expectCases(const Case* begin, const Case* end)
+{
+    for (const Case* c = begin; c != end; ++c) {
+        SCOPED_TRACE(std::string(c->mode->name) + " " + c->types.name() + " (" + std::to_string(c->x1) + ", "
+                     + std::to_string(c->a1) + ") under (" + std::to_string(c->x2) + ", " + std::to_string(c->a2)
+                     + ") opacity " + std::to_string(c->opacity) + (c->inverted ? " inverted" : ""));
+        const double got = evalOne(*c->mode, c->types, c->x1, c->a1, c->x2, c->a2, c->opacity, c->inverted);
+        if (c->types.r == TypeF32) {
+            // Bits, so that -0 and +0 differ.
+            const float g = float(got), w = float(c->want);
+            EXPECT_EQ(Nurvo::DataStorage::Detail::bitCast<std::uint32_t>(g),
+                      Nurvo::DataStorage::Detail::bitCast<std::uint32_t>(w))
+                << "got " << g << " want " << w;
+        } else {
+            EXPECT_EQ(got, c->want);
+        }
+    }
+}
+
+inline constexpr Types kU8{TypeU8, TypeU8, TypeU8, TypeU8};
+inline constexpr Types kU16{TypeU16, TypeU16, TypeU16, TypeU16};
+inline constexpr Types kF32{TypeF32, TypeF32, TypeF32, TypeF32};
 
 } // namespace CombinerTest

@@ -15,39 +15,6 @@ namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-struct Case
-{
-    const Mode* mode;
-    Types types;
-    double x1, a1, x2, a2;
-    float opacity;
-    bool inverted;
-    double want;
-};
-
-void expectCases(const Case* begin, const Case* end)
-{
-    for (const Case* c = begin; c != end; ++c) {
-        SCOPED_TRACE(std::string(c->mode->name) + " " + c->types.name() + " (" + std::to_string(c->x1) + ", "
-                     + std::to_string(c->a1) + ") under (" + std::to_string(c->x2) + ", " + std::to_string(c->a2)
-                     + ") opacity " + std::to_string(c->opacity) + (c->inverted ? " inverted" : ""));
-        const double got = evalOne(*c->mode, c->types, c->x1, c->a1, c->x2, c->a2, c->opacity, c->inverted);
-        if (c->types.r == TypeF32) {
-            // Bits, so that -0 and +0 differ.
-            const float g = float(got), w = float(c->want);
-            EXPECT_EQ(Nurvo::DataStorage::Detail::bitCast<std::uint32_t>(g),
-                      Nurvo::DataStorage::Detail::bitCast<std::uint32_t>(w))
-                << "got " << g << " want " << w;
-        } else {
-            EXPECT_EQ(got, c->want);
-        }
-    }
-}
-
-constexpr Types kU8{TypeU8, TypeU8, TypeU8, TypeU8};
-constexpr Types kU16{TypeU16, TypeU16, TypeU16, TypeU16};
-constexpr Types kF32{TypeF32, TypeF32, TypeF32, TypeF32};
-
 TEST(CombinerValuesTest, EightBitResults)
 {
     const Case cases[] = {
@@ -185,6 +152,11 @@ TEST(CombinerValuesTest, UncoveredElementsPassTheBottomColourThrough)
         {TypeF32, TypeU16, 1.0, 65535, 65535},
         {TypeF32, TypeF32, std::ldexp(1.0, -30), std::ldexp(1.0, -30), 0.0},
         {TypeF32, TypeF32, -0.0, -0.0, 0.0},
+        {TypeU16, TypeU8, 385, 1, 2},
+        {TypeF32, TypeU16, 1.5, 65535, 65535},
+        {TypeF32, TypeU16, -0.25, 0, 0},
+        {TypeF32, TypeU16, std::numeric_limits<double>::quiet_NaN(), 0, 65535},
+        {TypeF32, TypeF32, 0.1, double(0.1f), 0.100000024},
     };
     for (const Mode& mode : kModes)
         for (const PassCase& c : cases)

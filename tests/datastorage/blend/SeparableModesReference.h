@@ -17,6 +17,16 @@ inline double darken(double cb, double cs) { return std::min(cb, cs); }
 inline double multiply(double cb, double cs) { return cb * cs; }
 inline double lighten(double cb, double cs) { return std::max(cb, cs); }
 inline double screen(double cb, double cs) { return cb + cs - cb * cs; }
+inline double colorBurn(double cb, double cs)
+{
+    return cb == 1.0 ? 1.0 : cs == 0.0 ? 0.0 : 1.0 - std::min(1.0, (1.0 - cb) / cs);
+}
+inline double colorDodge(double cb, double cs)
+{
+    return cb == 0.0 ? 0.0 : cs == 1.0 ? 1.0 : std::min(1.0, cb / (1.0 - cs));
+}
+// Linear Dodge, which Level 1 lacks: the sum held at full intensity.
+inline double linearDodge(double cb, double cs) { return std::min(1.0, cb + cs); }
 
 struct Composite
 {

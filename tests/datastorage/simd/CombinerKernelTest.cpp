@@ -10,6 +10,9 @@
 #include "datastorage/blend/DataProcessing_lighten_impl.h"
 #include "datastorage/blend/DataProcessing_multiply_impl.h"
 #include "datastorage/blend/DataProcessing_screen_impl.h"
+#include "datastorage/blend/DataProcessing_color_burn_impl.h"
+#include "datastorage/blend/DataProcessing_color_dodge_impl.h"
+#include "datastorage/blend/DataProcessing_plus_impl.h"
 #include "datastorage/simd/Sse2Constants.h"
 
 using namespace KernelTest;
@@ -30,6 +33,9 @@ void forEachMode(F&& f)
     f("multiply", Type<Simd::MultiplyFn<InstructionSetSse2>>{}, &DS::GetDataProcessing_multiply);
     f("lighten", Type<Simd::LightenFn<InstructionSetSse2>>{}, &DS::GetDataProcessing_lighten);
     f("screen", Type<Simd::ScreenFn<InstructionSetSse2>>{}, &DS::GetDataProcessing_screen);
+    f("colorburn", Type<Simd::ColorBurnFn<InstructionSetSse2>>{}, &DS::GetDataProcessing_color_burn);
+    f("colordodge", Type<Simd::ColorDodgeFn<InstructionSetSse2>>{}, &DS::GetDataProcessing_color_dodge);
+    f("lineardodge", Type<Simd::PlusFn<InstructionSetSse2>>{}, &DS::GetDataProcessing_plus);
 }
 
 std::vector<std::string> modeNames()
@@ -384,6 +390,13 @@ TEST(CombinerKernelValuesTest, WorkedValues)
         {"lighten", U8T, F32T, U8T, U8T, 0.5, 0, 17, 0, 1.0f, true, 127},
         {"screen", U8T, U16T, U8T, U8T, 128, 0, 17, 0, 1.0f, false, 0},
         {"screen", U8T, U16T, U8T, U8T, 128, 0, 17, 0, 1.0f, true, 1},
+        {"colorburn", U8T, U8T, U8T, U8T, 128, 255, 192, 255, 1.0f, false, 86},
+        {"colorburn", U8T, U8T, U8T, U8T, 200, 128, 100, 64, 1.0f, true, 191},
+        {"colordodge", U16T, U16T, U16T, U16T, 16384, 65535, 32768, 65535, 1.0f, false, 32768},
+        {"colordodge", F32T, F32T, F32T, F32T, 0.5, 0.5, 0.5, 0.5, 1.0f, false, double(0.5f / 0.75f)},
+        {"lineardodge", U8T, U8T, U8T, U8T, 60, 128, 90, 200, 1.0f, true, 47},
+        // The sum is bounded below on this road too: +0, not -0.4.
+        {"lineardodge", F32T, F32T, F32T, F32T, -0.6, 1.0, 0.2, 1.0, 1.0f, false, 0.0},
     };
     for (const Worked& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.mode << " " << c.cb << "/" << c.ab << " under " << c.cs << "/" << c.as

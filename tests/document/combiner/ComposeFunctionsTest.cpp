@@ -180,12 +180,17 @@ TEST(ComposeFunctionsTest, SeparableModesFollowTheW3CReferenceAndSwapOverCmyk)
     {
         LayerCombiner::eMode mode;
         BlendFunction rgb, cmyk;
+        // Over CMYK the mode runs on the complemented colours and complements its composite.
+        bool invertedOverCmyk = false;
     };
     const ModeCase modes[] = {
         {LayerCombiner::Darken, darken, lighten},
         {LayerCombiner::Multiply, multiply, screen},
         {LayerCombiner::Lighten, lighten, darken},
         {LayerCombiner::Screen, screen, multiply},
+        {LayerCombiner::ColorBurn, colorBurn, colorDodge},
+        {LayerCombiner::ColorDodge, colorDodge, colorBurn},
+        {LayerCombiner::LinearDodge, linearDodge, linearDodge, true},
     };
     const ChannelSet kCMYKA{Cyan, Magenta, Yellow, Black, Alpha};
     const PointT<int> offset(37, -5);
@@ -215,8 +220,10 @@ TEST(ComposeFunctionsTest, SeparableModesFollowTheW3CReferenceAndSwapOverCmyk)
                         }
                         const double ab = dst.unitAt(Alpha, x, y);
                         const double as = src.unitAt(Alpha, sx, sy) * double(opacity);
-                        const Composite want = separable(cmyk ? m.cmyk : m.rgb, dst.unitAt(id, x, y), ab,
-                                                         src.unitAt(id, sx, sy), as, false);
+                        const bool inverted = cmyk && m.invertedOverCmyk;
+                        const double cb = dst.unitAt(id, x, y), cs = src.unitAt(id, sx, sy);
+                        const Composite want = separable(cmyk ? m.cmyk : m.rgb, inverted ? 1.0 - cb : cb, ab,
+                                                         inverted ? 1.0 - cs : cs, as, inverted);
                         ASSERT_NEAR(colour[i], std::nearbyint(want.colour * 255.0), 1.0)
                             << "channel " << int(id) << " at " << x << "," << y;
                         ASSERT_NEAR(alpha[i], std::nearbyint(want.alpha * 255.0), 1.0) << x << "," << y;
