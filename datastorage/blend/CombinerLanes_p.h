@@ -5,7 +5,8 @@
 
 // What the mode numerators are written in, so that one text serves the scalar element function
 // (L = float) and the SSE2 combiners (L a lane type with the same operators and a select over
-// its compare masks): +, -, *, /, <, >, == and Lanes::select, never a branch.
+// its compare masks): +, -, *, /, <, >, ==, Lanes::select, Lanes::min and Lanes::max, never a
+// branch.
 namespace Nurvo::DataStorage::Combiners {
 
 namespace Lanes {
@@ -20,6 +21,30 @@ template <class M, class L>
 inline L select(const M& mask, const L& a, const L& b)
 {
     return L::select(mask, a, b);
+}
+
+// min is `a < b ? a : b` and max `a > b ? a : b`, so b where either is NaN and where both are
+// zeros of either sign: the one instruction of SSE2 for each, not a compare and a select.
+inline float min(float a, float b)
+{
+    return a < b ? a : b;
+}
+
+inline float max(float a, float b)
+{
+    return a > b ? a : b;
+}
+
+template <class L>
+inline L min(const L& a, const L& b)
+{
+    return L::min(a, b);
+}
+
+template <class L>
+inline L max(const L& a, const L& b)
+{
+    return L::max(a, b);
 }
 
 } // namespace Lanes

@@ -19,7 +19,7 @@ struct internalFuncColorBurn
         const auto noTop = sC == zero;
         // Lanes that take no quotient divide by 1, so none makes an infinity or a NaN.
         const L q = (one - cb) / select(noTop, one, cs);
-        const L m = select(one < q, one, q);
+        const L m = Combiners::Lanes::min(one, q);
         const L covered = (Combiners::sourceOverTerms(bC, sC, ab, as) + p) - (m * p);
         const L bottom = (one - as) * bC;
         return select(noTop, select(bC == ab, bottom + p, bottom), covered);

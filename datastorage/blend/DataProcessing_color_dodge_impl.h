@@ -19,7 +19,7 @@ struct internalFuncColorDodge
         const auto quotient = as > sC;
         // Lanes that take no quotient divide by 1, so none makes an infinity or a NaN.
         const L t = cb / select(quotient, one - cs, one);
-        const L b = select(one < t, one, t);
+        const L b = Combiners::Lanes::min(one, t);
         const L terms = Combiners::sourceOverTerms(bC, sC, ab, as);
         const L full = select(bC == zero, (one - ab) * sC, p + terms);
         return select(quotient, terms + (p * b), full);

@@ -11,12 +11,9 @@ struct internalFuncPlus
     template <class L>
     static L numerator(L bC, L sC, L ab, L as, L cb, L cs)
     {
-        using Combiners::Lanes::select;
         const L zero(0.0f);
         const L one(1.0f);
-        const L sum = cb + cs;
-        const L raised = select(sum > zero, sum, zero);
-        const L b = select(raised > one, one, raised);
+        const L b = Combiners::Lanes::min(one, Combiners::Lanes::max(cb + cs, zero));
         return Combiners::sourceOverTerms(bC, sC, ab, as) + ((b * ab) * as);
     }
 };

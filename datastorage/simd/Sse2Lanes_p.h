@@ -26,6 +26,10 @@ struct Lanes4
     {
         return _mm_or_ps(_mm_and_ps(mask.m, a.v), _mm_andnot_ps(mask.m, b.v));
     }
+
+    // a < b ? a : b and a > b ? a : b lane by lane, as minps and maxps take them (b on NaN).
+    static Lanes4 min(const Lanes4& a, const Lanes4& b) { return _mm_min_ps(a.v, b.v); }
+    static Lanes4 max(const Lanes4& a, const Lanes4& b) { return _mm_max_ps(a.v, b.v); }
 };
 
 inline Lanes4 operator+(const Lanes4& a, const Lanes4& b) { return _mm_add_ps(a.v, b.v); }
