@@ -41,4 +41,19 @@ SmartPtr<BaseDataProcessing> GetDataProcessing_plus(int r, int x1, int a1, int x
     return tGetLayerModeOperator<Operators::PlusOf>(r, x1, a1, x2, a2);
 }
 
+SmartPtr<BaseDataProcessing> GetDataProcessing_overlay(int r, int x1, int a1, int x2, int a2)
+{
+    return tGetLayerModeOperator<Operators::OverlayOf>(r, x1, a1, x2, a2);
+}
+
+SmartPtr<BaseDataProcessing> GetDataProcessing_soft_light(int r, int x1, int a1, int x2, int a2)
+{
+    return tGetLayerModeOperator<Operators::SoftLightOf>(r, x1, a1, x2, a2);
+}
+
+SmartPtr<BaseDataProcessing> GetDataProcessing_hard_light(int r, int x1, int a1, int x2, int a2)
+{
+    return tGetLayerModeOperator<Operators::HardLightOf>(r, x1, a1, x2, a2);
+}
+
 } // namespace Nurvo::DataStorage

@@ -20,5 +20,10 @@ SmartPtr<BaseDataProcessing> GetDataProcessing_color_burn(int resultType, int x1
 SmartPtr<BaseDataProcessing> GetDataProcessing_color_dodge(int resultType, int x1Type, int a1Type, int x2Type, int a2Type);
 // Linear Dodge.
 SmartPtr<BaseDataProcessing> GetDataProcessing_plus(int resultType, int x1Type, int a1Type, int x2Type, int a2Type);
+SmartPtr<BaseDataProcessing> GetDataProcessing_overlay(int resultType, int x1Type, int a1Type, int x2Type, int a2Type);
+SmartPtr<BaseDataProcessing> GetDataProcessing_soft_light(int resultType, int x1Type, int a1Type, int x2Type,
+                                                          int a2Type);
+SmartPtr<BaseDataProcessing> GetDataProcessing_hard_light(int resultType, int x1Type, int a1Type, int x2Type,
+                                                          int a2Type);
 
 } // namespace Nurvo::DataStorage

@@ -21,6 +21,12 @@ template <ChannelType R, ChannelType X1, ChannelType A1, ChannelType X2, Channel
 class DataProcessing_color_dodge;
 template <ChannelType R, ChannelType X1, ChannelType A1, ChannelType X2, ChannelType A2>
 class DataProcessing_plus;
+template <ChannelType R, ChannelType X1, ChannelType A1, ChannelType X2, ChannelType A2>
+class DataProcessing_overlay;
+template <ChannelType R, ChannelType X1, ChannelType A1, ChannelType X2, ChannelType A2>
+class DataProcessing_soft_light;
+template <ChannelType R, ChannelType X1, ChannelType A1, ChannelType X2, ChannelType A2>
+class DataProcessing_hard_light;
 
 namespace Operators {
 
@@ -38,6 +44,12 @@ template <ChannelType R, ChannelType X1, ChannelType X2, ChannelType A2>
 using ColorDodgeOf = DataProcessing_color_dodge<R, X1, X1, X2, A2>;
 template <ChannelType R, ChannelType X1, ChannelType X2, ChannelType A2>
 using PlusOf = DataProcessing_plus<R, X1, X1, X2, A2>;
+template <ChannelType R, ChannelType X1, ChannelType X2, ChannelType A2>
+using OverlayOf = DataProcessing_overlay<R, X1, X1, X2, A2>;
+template <ChannelType R, ChannelType X1, ChannelType X2, ChannelType A2>
+using SoftLightOf = DataProcessing_soft_light<R, X1, X1, X2, A2>;
+template <ChannelType R, ChannelType X1, ChannelType X2, ChannelType A2>
+using HardLightOf = DataProcessing_hard_light<R, X1, X1, X2, A2>;
 
 } // namespace Operators
 

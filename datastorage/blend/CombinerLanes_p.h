@@ -1,12 +1,13 @@
 #pragma once
 
+#include <cmath>
 #include <type_traits>
 #include <utility>
 
 // What the mode numerators are written in, so that one text serves the scalar element function
 // (L = float) and the SSE2 combiners (L a lane type with the same operators and a select over
-// its compare masks): +, -, *, /, <, >, ==, Lanes::select, Lanes::min and Lanes::max, never a
-// branch.
+// its compare masks): +, -, *, /, <, >, >=, ==, Lanes::select, Lanes::min, Lanes::max and
+// Lanes::sqrt, never a branch.
 namespace Nurvo::DataStorage::Combiners {
 
 namespace Lanes {
@@ -45,6 +46,18 @@ template <class L>
 inline L max(const L& a, const L& b)
 {
     return L::max(a, b);
+}
+
+// The correctly rounded square root (a negative value gives NaN, which a select may drop).
+inline float sqrt(float x)
+{
+    return std::sqrt(x);
+}
+
+template <class L>
+inline L sqrt(const L& x)
+{
+    return L::sqrt(x);
 }
 
 } // namespace Lanes

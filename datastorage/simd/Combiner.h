@@ -26,6 +26,12 @@ template <eInstructionSet I>
 struct ColorDodgeFn;
 template <eInstructionSet I>
 struct PlusFn;
+template <eInstructionSet I>
+struct OverlayFn;
+template <eInstructionSet I>
+struct SoftLightFn;
+template <eInstructionSet I>
+struct HardLightFn;
 
 template <eInstructionSet I, class Fn, class V, class R, class X1, class A1, class X2, class A2>
 struct Combiner;

@@ -30,6 +30,9 @@ struct Lanes4
     // a < b ? a : b and a > b ? a : b lane by lane, as minps and maxps take them (b on NaN).
     static Lanes4 min(const Lanes4& a, const Lanes4& b) { return _mm_min_ps(a.v, b.v); }
     static Lanes4 max(const Lanes4& a, const Lanes4& b) { return _mm_max_ps(a.v, b.v); }
+
+    // The correctly rounded root, never the reciprocal estimate.
+    static Lanes4 sqrt(const Lanes4& x) { return _mm_sqrt_ps(x.v); }
 };
 
 inline Lanes4 operator+(const Lanes4& a, const Lanes4& b) { return _mm_add_ps(a.v, b.v); }
@@ -38,6 +41,7 @@ inline Lanes4 operator*(const Lanes4& a, const Lanes4& b) { return _mm_mul_ps(a.
 inline Lanes4 operator/(const Lanes4& a, const Lanes4& b) { return _mm_div_ps(a.v, b.v); }
 inline LaneMask operator<(const Lanes4& a, const Lanes4& b) { return {_mm_cmplt_ps(a.v, b.v)}; }
 inline LaneMask operator>(const Lanes4& a, const Lanes4& b) { return {_mm_cmpgt_ps(a.v, b.v)}; }
+inline LaneMask operator>=(const Lanes4& a, const Lanes4& b) { return {_mm_cmpge_ps(a.v, b.v)}; }
 inline LaneMask operator==(const Lanes4& a, const Lanes4& b) { return {_mm_cmpeq_ps(a.v, b.v)}; }
 
 inline bool none(const LaneMask& mask) { return _mm_movemask_ps(mask.m) == 0; }

@@ -68,7 +68,8 @@ TEST(CombinerOperatorTest, ArgumentTypesAreTheMembersOwnAndZeroElsewhere)
 TEST(CombinerOperatorTest, TileDecisions)
 {
     const unsigned char u8Zero = 0, u8Some = 7;
-    const unsigned short u16Zero = 0;
+    const unsigned short u16Zero = 0, u16One = 1;
+    const float f32Least = std::numeric_limits<float>::denorm_min();
     const float f32Zero = 0.0f, f32MinusZero = -0.0f, f32Tiny = 1e-7f, f32NaN = kNaN;
     const unsigned char any = 99;
     struct Case
@@ -97,6 +98,8 @@ TEST(CombinerOperatorTest, TileDecisions)
         {"top colour varies", TypeU8, 1.0f, &any, &any, nullptr, &u8Some, 0},
         {"top alpha varies", TypeU8, 1.0f, &any, &any, &any, nullptr, 0},
         {"bottom varies", TypeU8, 1.0f, nullptr, &any, &any, &u8Some, 0},
+        {"float top, smallest positive", TypeF32, 1.0f, nullptr, nullptr, nullptr, &f32Least, 0},
+        {"16-bit top 1, all uniform", TypeU16, 0.5f, &any, &any, &any, &u16One, -1},
     };
     for (const Mode& mode : kModes)
         for (const Case& c : cases) {

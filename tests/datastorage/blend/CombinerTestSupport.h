@@ -1,6 +1,6 @@
 #pragma once
 
-// Fixtures of the layer-mode operator tests: the four modes behind one table (factory, name,
+// Fixtures of the layer-mode operator tests: the modes behind one table (factory, name,
 // reference blend function), operands of any sample type held as bytes, and process4 run on
 // them with rows 64 elements apart, as the engine hands tile pieces over.
 
@@ -32,7 +32,11 @@ inline const Mode kScreen{"screen", GetDataProcessing_screen, ModesReference::sc
 inline const Mode kColorBurn{"color_burn", GetDataProcessing_color_burn, ModesReference::colorBurn};
 inline const Mode kColorDodge{"color_dodge", GetDataProcessing_color_dodge, ModesReference::colorDodge};
 inline const Mode kPlus{"plus", GetDataProcessing_plus, ModesReference::linearDodge};
-inline const Mode kModes[] = {kDarken, kMultiply, kLighten, kScreen, kColorBurn, kColorDodge, kPlus};
+inline const Mode kOverlay{"overlay", GetDataProcessing_overlay, ModesReference::overlay};
+inline const Mode kSoftLight{"soft_light", GetDataProcessing_soft_light, ModesReference::softLight};
+inline const Mode kHardLight{"hard_light", GetDataProcessing_hard_light, ModesReference::hardLight};
+inline const Mode kModes[] = {kDarken,    kMultiply, kLighten,   kScreen,  kColorBurn,
+                             kColorDodge, kPlus,    kOverlay,   kSoftLight, kHardLight};
 
 // The result, bottom colour, bottom alpha, top colour and top alpha types of one member.
 struct Types

@@ -8,6 +8,7 @@
 // blend function B.
 
 #include <algorithm>
+#include <cmath>
 
 namespace ModesReference {
 
@@ -27,6 +28,15 @@ inline double colorDodge(double cb, double cs)
 }
 // Linear Dodge, which Level 1 lacks: the sum held at full intensity.
 inline double linearDodge(double cb, double cs) { return std::min(1.0, cb + cs); }
+inline double hardLight(double cb, double cs) { return cs <= 0.5 ? multiply(cb, 2.0 * cs) : screen(cb, 2.0 * cs - 1.0); }
+inline double overlay(double cb, double cs) { return hardLight(cs, cb); }
+inline double softLight(double cb, double cs)
+{
+    if (cs <= 0.5)
+        return cb - (1.0 - 2.0 * cs) * cb * (1.0 - cb);
+    const double d = cb <= 0.25 ? ((16.0 * cb - 12.0) * cb + 4.0) * cb : std::sqrt(cb);
+    return cb + (2.0 * cs - 1.0) * (d - cb);
+}
 
 struct Composite
 {

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "datastorage/blend/DataProcessing_combiner_fn_impl.h"
+
+namespace Nurvo::DataStorage {
+
+// Hard Light: B(Cb, Cs) = Multiply(Cb, 2 Cs) where Cs <= 1/2, else Screen(Cb, 2 Cs - 1). Its term
+// ab * as * B from the premultiplied colours, without a division: the multiply form 2 * (bC * sC)
+// where as >= 2 * sC, else the screen form ab * as - 2 * ((as - sC) * (ab - bC)). The tie takes
+// the multiply form, as Cs <= 1/2 does, and a NaN the screen form; the two forms agree at the tie
+// only in exact arithmetic, so both roads make this one test.
+struct internalFuncHardLight
+{
+    template <class L>
+    static L numerator(L bC, L sC, L ab, L as)
+    {
+        const L two(2.0f);
+        const L multiplied = two * (bC * sC);
+        const L screened = (ab * as) - (two * ((as - sC) * (ab - bC)));
+        return Combiners::sourceOverTerms(bC, sC, ab, as)
+               + Combiners::Lanes::select(as >= sC + sC, multiplied, screened);
+    }
+};
+
+namespace Simd {
+
+// The SSE2 combiners run the same numerator on four lanes at a time.
+template <>
+struct HardLightFn<InstructionSetSse2> : internalFuncHardLight
+{
+};
+
+} // namespace Simd
+
+template <ChannelType R, ChannelType X1, ChannelType A1, ChannelType X2, ChannelType A2>
+class DataProcessing_hard_light
+    : public DataProcessing_combiner_fn<internalFuncHardLight, Simd::HardLightFn, R, X1, A1, X2, A2>
+{
+};
+
+} // namespace Nurvo::DataStorage

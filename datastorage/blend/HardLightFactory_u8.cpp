@@ -1,0 +1,6 @@
+// The Hard Light operators with 8-bit results.
+#include "datastorage/blend/CombinerFactory_p.h"
+#include "datastorage/blend/DataProcessing_hard_light_impl.h"
+#include "datastorage/operators/FourTypeOperator_impl.h"
+
+NURVO_COMBINER_FACTORY_MEMBERS(HardLightOf, TypeU8)
