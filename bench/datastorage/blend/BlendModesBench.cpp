@@ -5,7 +5,7 @@
 //
 // Printed as time relative to
 //  - the Normal blend run the same way in the same run ("modes24mp/opacity*/normal"; the goal for
-//    the modes with SSE2 combiners is 1.5 at most);
+//    the modes with SSE2 combiners is 1.5 at most, 3 for Soft Light);
 //  - Normal as the combiner runs Normal, the fused DataProcessingComposite with two partner
 //    threads ("normal-composite"), without a goal;
 //  - the mode's own forced-scalar road ("<mode>/scalar").
@@ -38,6 +38,9 @@ const struct
     {"color_burn", GetDataProcessing_color_burn},
     {"color_dodge", GetDataProcessing_color_dodge},
     {"linear_dodge", GetDataProcessing_plus},
+    {"overlay", GetDataProcessing_overlay},
+    {"soft_light", GetDataProcessing_soft_light},
+    {"hard_light", GetDataProcessing_hard_light},
 };
 
 void add(const std::string& name, Factory make, bool composite, float opacity, bool scalar)

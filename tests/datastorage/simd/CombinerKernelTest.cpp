@@ -13,6 +13,9 @@
 #include "datastorage/blend/DataProcessing_color_burn_impl.h"
 #include "datastorage/blend/DataProcessing_color_dodge_impl.h"
 #include "datastorage/blend/DataProcessing_plus_impl.h"
+#include "datastorage/blend/DataProcessing_overlay_impl.h"
+#include "datastorage/blend/DataProcessing_soft_light_impl.h"
+#include "datastorage/blend/DataProcessing_hard_light_impl.h"
 #include "datastorage/simd/Sse2Constants.h"
 
 using namespace KernelTest;
@@ -36,6 +39,9 @@ void forEachMode(F&& f)
     f("colorburn", Type<Simd::ColorBurnFn<InstructionSetSse2>>{}, &DS::GetDataProcessing_color_burn);
     f("colordodge", Type<Simd::ColorDodgeFn<InstructionSetSse2>>{}, &DS::GetDataProcessing_color_dodge);
     f("lineardodge", Type<Simd::PlusFn<InstructionSetSse2>>{}, &DS::GetDataProcessing_plus);
+    f("overlay", Type<Simd::OverlayFn<InstructionSetSse2>>{}, &DS::GetDataProcessing_overlay);
+    f("soft_light", Type<Simd::SoftLightFn<InstructionSetSse2>>{}, &DS::GetDataProcessing_soft_light);
+    f("hard_light", Type<Simd::HardLightFn<InstructionSetSse2>>{}, &DS::GetDataProcessing_hard_light);
 }
 
 std::vector<std::string> modeNames()

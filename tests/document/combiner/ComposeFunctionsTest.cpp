@@ -191,6 +191,9 @@ TEST(ComposeFunctionsTest, SeparableModesFollowTheW3CReferenceAndSwapOverCmyk)
         {LayerCombiner::ColorBurn, colorBurn, colorDodge},
         {LayerCombiner::ColorDodge, colorDodge, colorBurn},
         {LayerCombiner::LinearDodge, linearDodge, linearDodge, true},
+        {LayerCombiner::Overlay, overlay, overlay},
+        {LayerCombiner::SoftLight, softLight, softLight},
+        {LayerCombiner::HardLight, hardLight, hardLight},
     };
     const ChannelSet kCMYKA{Cyan, Magenta, Yellow, Black, Alpha};
     const PointT<int> offset(37, -5);
