@@ -114,7 +114,7 @@ TEST(ContrastModesValuesTest, SoftLight)
         {&kSoftLight, kF32, 0.3, 1, 0.5, 1, 1.0f, false, 0.3},
         {&kSoftLight, {TypeU16, TypeF32, TypeF32, TypeF32}, 0.3, 1, 0.5, 1, 1.0f, false, 19660},
         // Negative bottoms: the root is formed in the lane but not selected. At ab = 0 the
-        // cubic's factor K is 0 (the SSE2 text's strict test took the root, a NaN, and gave 1).
+        // cubic's factor K is 0 (a strict test would take the root, a NaN, and give 1).
         {&kSoftLight, kF32, -0.5, 0, 0.75, 1, 1.0f, false, 0.75},
         {&kSoftLight, kF32, -0.5, 1, 0.2, 1, 1.0f, false, double(-0.049999982f)},
         {&kSoftLight, kF32, -0.5, 0.5, 0.8, 1, 1.0f, false, double(-1.8000001f)},
