@@ -6,15 +6,15 @@ namespace Nurvo::DataStorage {
 
 // Soft Light: B(Cb, Cs) = Cb - (1 - 2 Cs) Cb (1 - Cb) where Cs <= 1/2, else
 // Cb + (2 Cs - 1) (D(Cb) - Cb), with D the cubic ((16 Cb - 12) Cb + 4) Cb up to Cb = 1/4 and
-// sqrt(Cb) above. The term ab * as * (B - Cb) is K * (D(Cb) - Cb) with K = ab * as * (2 Cs - 1):
+// sqrt(Cb) above. With K = ab * as * (2 Cs - 1) the term ab * as * (B - Cb) is, by case:
 //  - as >= 2 * sC (Cs <= 1/2, and every as = 0): (1 - Cb) * (K * Cb);
 //  - else ab >= 4 * bC (Cb <= 1/4, and every ab = 0): ((Cb - 1)(16 Cb + 4) + 7) * (K * Cb), the
-//    cubic's D(Cb) - Cb over Cb;
+//    cubic's D(Cb) - Cb being that factor times Cb;
 //  - else K * (sqrt(Cb) - Cb).
-// The cases are chosen by these inclusive tests on both roads (a NaN fails them), which at the
-// ties give the neighbouring cases' values or pick the one case that stays finite: a negative
-// float Cb at ab = 0 takes the cubic, whose K is 0, not the root of a negative number. All three
-// are formed in every lane and selected, so a root of a negative value never reaches a result.
+// Both roads choose by these inclusive tests (a NaN fails them). At the ties the neighbouring
+// cases agree, and at ab = 0 a negative float Cb takes the cubic, whose K is 0, rather than the
+// root of a negative number. All three are formed in every lane and one is selected, so a NaN
+// root that no case selects leaves no trace.
 struct internalFuncSoftLight
 {
     template <class L>
