@@ -17,8 +17,8 @@ namespace Nurvo::DataStorage {
 // root that no case selects leaves no trace.
 struct internalFuncSoftLight
 {
-    template <class L>
     // p and q are the premultiplied colours bC and sC.
+    template <class L>
     static L numerator(L p, L q, L ab, L as, L cb, L /*cs*/)
     {
         const L one(1.0f);
