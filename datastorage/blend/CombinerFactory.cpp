@@ -56,4 +56,24 @@ SmartPtr<BaseDataProcessing> GetDataProcessing_hard_light(int r, int x1, int a1,
     return tGetLayerModeOperator<Operators::HardLightOf>(r, x1, a1, x2, a2);
 }
 
+SmartPtr<BaseDataProcessing> GetDataProcessing_difference(int r, int x1, int a1, int x2, int a2)
+{
+    return tGetLayerModeOperator<Operators::DifferenceOf>(r, x1, a1, x2, a2);
+}
+
+SmartPtr<BaseDataProcessing> GetDataProcessing_exclusion(int r, int x1, int a1, int x2, int a2)
+{
+    return tGetLayerModeOperator<Operators::ExclusionOf>(r, x1, a1, x2, a2);
+}
+
+SmartPtr<BaseDataProcessing> GetDataProcessing_subtract(int r, int x1, int a1, int x2, int a2)
+{
+    return tGetLayerModeOperator<Operators::SubtractOf>(r, x1, a1, x2, a2);
+}
+
+SmartPtr<BaseDataProcessing> GetDataProcessing_divide(int r, int x1, int a1, int x2, int a2)
+{
+    return tGetLayerModeOperator<Operators::DivideOf>(r, x1, a1, x2, a2);
+}
+
 } // namespace Nurvo::DataStorage

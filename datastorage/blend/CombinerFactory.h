@@ -25,5 +25,9 @@ SmartPtr<BaseDataProcessing> GetDataProcessing_soft_light(int resultType, int x1
                                                           int a2Type);
 SmartPtr<BaseDataProcessing> GetDataProcessing_hard_light(int resultType, int x1Type, int a1Type, int x2Type,
                                                           int a2Type);
+SmartPtr<BaseDataProcessing> GetDataProcessing_difference(int resultType, int x1Type, int a1Type, int x2Type, int a2Type);
+SmartPtr<BaseDataProcessing> GetDataProcessing_exclusion(int resultType, int x1Type, int a1Type, int x2Type, int a2Type);
+SmartPtr<BaseDataProcessing> GetDataProcessing_subtract(int resultType, int x1Type, int a1Type, int x2Type, int a2Type);
+SmartPtr<BaseDataProcessing> GetDataProcessing_divide(int resultType, int x1Type, int a1Type, int x2Type, int a2Type);
 
 } // namespace Nurvo::DataStorage

@@ -27,6 +27,14 @@ template <ChannelType R, ChannelType X1, ChannelType A1, ChannelType X2, Channel
 class DataProcessing_soft_light;
 template <ChannelType R, ChannelType X1, ChannelType A1, ChannelType X2, ChannelType A2>
 class DataProcessing_hard_light;
+template <ChannelType R, ChannelType X1, ChannelType A1, ChannelType X2, ChannelType A2>
+class DataProcessing_difference;
+template <ChannelType R, ChannelType X1, ChannelType A1, ChannelType X2, ChannelType A2>
+class DataProcessing_exclusion;
+template <ChannelType R, ChannelType X1, ChannelType A1, ChannelType X2, ChannelType A2>
+class DataProcessing_subtract;
+template <ChannelType R, ChannelType X1, ChannelType A1, ChannelType X2, ChannelType A2>
+class DataProcessing_divide;
 
 namespace Operators {
 
@@ -50,6 +58,14 @@ template <ChannelType R, ChannelType X1, ChannelType X2, ChannelType A2>
 using SoftLightOf = DataProcessing_soft_light<R, X1, X1, X2, A2>;
 template <ChannelType R, ChannelType X1, ChannelType X2, ChannelType A2>
 using HardLightOf = DataProcessing_hard_light<R, X1, X1, X2, A2>;
+template <ChannelType R, ChannelType X1, ChannelType X2, ChannelType A2>
+using DifferenceOf = DataProcessing_difference<R, X1, X1, X2, A2>;
+template <ChannelType R, ChannelType X1, ChannelType X2, ChannelType A2>
+using ExclusionOf = DataProcessing_exclusion<R, X1, X1, X2, A2>;
+template <ChannelType R, ChannelType X1, ChannelType X2, ChannelType A2>
+using SubtractOf = DataProcessing_subtract<R, X1, X1, X2, A2>;
+template <ChannelType R, ChannelType X1, ChannelType X2, ChannelType A2>
+using DivideOf = DataProcessing_divide<R, X1, X1, X2, A2>;
 
 } // namespace Operators
 

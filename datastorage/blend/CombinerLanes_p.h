@@ -71,6 +71,14 @@ inline L sourceOverTerms(L bC, L sC, L ab, L as)
     return (((one - ab) * sC) + ((one - as) * bC)) + L(0.0f);
 }
 
+// The numerator of a mode that forms its blend value B from the colours: the source-over terms
+// of the premultiplied colours, then the blend term (B * ab) * as, +0, added last.
+template <class L>
+inline L blendTermNumerator(L blend, L bC, L sC, L ab, L as)
+{
+    return sourceOverTerms(bC, sC, ab, as) + (((blend * ab) * as) + L(0.0f));
+}
+
 // as = a2 * opacity, then +0.
 template <class L>
 inline L scaledAlpha(L a2, L opacity)

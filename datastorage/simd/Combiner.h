@@ -32,6 +32,14 @@ template <eInstructionSet I>
 struct SoftLightFn;
 template <eInstructionSet I>
 struct HardLightFn;
+template <eInstructionSet I>
+struct DifferenceFn;
+template <eInstructionSet I>
+struct ExclusionFn;
+template <eInstructionSet I>
+struct SubtractFn;
+template <eInstructionSet I>
+struct DivideFn;
 
 template <eInstructionSet I, class Fn, class V, class R, class X1, class A1, class X2, class A2>
 struct Combiner;

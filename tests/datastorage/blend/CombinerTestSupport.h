@@ -35,8 +35,12 @@ inline const Mode kPlus{"plus", GetDataProcessing_plus, ModesReference::linearDo
 inline const Mode kOverlay{"overlay", GetDataProcessing_overlay, ModesReference::overlay};
 inline const Mode kSoftLight{"soft_light", GetDataProcessing_soft_light, ModesReference::softLight};
 inline const Mode kHardLight{"hard_light", GetDataProcessing_hard_light, ModesReference::hardLight};
-inline const Mode kModes[] = {kDarken,    kMultiply, kLighten,   kScreen,  kColorBurn,
-                             kColorDodge, kPlus,    kOverlay,   kSoftLight, kHardLight};
+inline const Mode kDifference{"difference", GetDataProcessing_difference, ModesReference::difference};
+inline const Mode kExclusion{"exclusion", GetDataProcessing_exclusion, ModesReference::exclusion};
+inline const Mode kSubtract{"subtract", GetDataProcessing_subtract, ModesReference::subtract};
+inline const Mode kDivide{"divide", GetDataProcessing_divide, ModesReference::divide};
+inline const Mode kModes[] = {kDarken,     kMultiply, kLighten,  kScreen,     kColorBurn, kColorDodge, kPlus,
+                             kOverlay,    kSoftLight, kHardLight, kDifference, kExclusion, kSubtract,  kDivide};
 
 // The result, bottom colour, bottom alpha, top colour and top alpha types of one member.
 struct Types

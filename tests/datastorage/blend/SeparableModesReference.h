@@ -37,6 +37,11 @@ inline double softLight(double cb, double cs)
     const double d = cb <= 0.25 ? ((16.0 * cb - 12.0) * cb + 4.0) * cb : std::sqrt(cb);
     return cb + (2.0 * cs - 1.0) * (d - cb);
 }
+inline double difference(double cb, double cs) { return std::fabs(cb - cs); }
+inline double exclusion(double cb, double cs) { return cb + cs - 2.0 * cb * cs; }
+// Subtract and Divide are not in Level 1; their usual definitions.
+inline double subtract(double cb, double cs) { return std::max(0.0, cb - cs); }
+inline double divide(double cb, double cs) { return cb >= cs ? 1.0 : cb / cs; }
 
 struct Composite
 {

@@ -356,5 +356,9 @@ ModeHarness linearDodgeHarness();
 ModeHarness overlayHarness();
 ModeHarness softLightHarness();
 ModeHarness hardLightHarness();
+ModeHarness differenceHarness();
+ModeHarness exclusionHarness();
+ModeHarness subtractHarness();
+ModeHarness divideHarness();
 
 } // namespace CombinerKernelHarness

@@ -18,7 +18,8 @@ const std::vector<ModeHarness>& modes()
     static const std::vector<ModeHarness> s_modes = {
         darkenHarness(),     multiplyHarness(),    lightenHarness(),     screenHarness(),
         colorBurnHarness(),  colorDodgeHarness(),  linearDodgeHarness(), overlayHarness(),
-        softLightHarness(),  hardLightHarness(),
+        softLightHarness(),  hardLightHarness(),   differenceHarness(),  exclusionHarness(),
+        subtractHarness(),   divideHarness(),
     };
     return s_modes;
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "datastorage/blend/DataProcessing_combiner_fn_impl.h"
+
+namespace Nurvo::DataStorage {
+
+// Divide: B(Cb, Cs) = Cb / Cs where Cb < Cs, otherwise 1 (Cs = 0, equal and unordered colours
+// among them). The quotient is formed in every lane and dropped where it does not apply, so the
+// lanes need no branch; a division by 0 there gives an infinity or NaN that is never used.
+struct internalFuncDivide
+{
+    template <class L>
+    static L numerator(L bC, L sC, L ab, L as, L cb, L cs)
+    {
+        const L blend = Combiners::Lanes::select(cb < cs, cb / cs, L(1.0f));
+        return Combiners::blendTermNumerator(blend, bC, sC, ab, as);
+    }
+};
+
+namespace Simd {
+
+// The SSE2 combiners run the same numerator on four lanes at a time.
+template <>
+struct DivideFn<InstructionSetSse2> : internalFuncDivide
+{
+};
+
+} // namespace Simd
+
+template <ChannelType R, ChannelType X1, ChannelType A1, ChannelType X2, ChannelType A2>
+class DataProcessing_divide
+    : public DataProcessing_combiner_fn<internalFuncDivide, Simd::DivideFn, R, X1, A1, X2, A2>
+{
+};
+
+} // namespace Nurvo::DataStorage

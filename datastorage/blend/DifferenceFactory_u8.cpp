@@ -1,0 +1,6 @@
+// The Difference operators with 8-bit results.
+#include "datastorage/blend/CombinerFactory_p.h"
+#include "datastorage/blend/DataProcessing_difference_impl.h"
+#include "datastorage/operators/FourTypeOperator_impl.h"
+
+NURVO_COMBINER_FACTORY_MEMBERS(DifferenceOf, TypeU8)

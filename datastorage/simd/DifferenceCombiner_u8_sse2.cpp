@@ -1,0 +1,9 @@
+#include "datastorage/blend/DataProcessing_difference_impl.h"
+#include "datastorage/simd/CombinerKernels_impl.h"
+
+// The Difference combiners whose result is unsigned char.
+namespace Nurvo::DataStorage::Simd {
+
+NURVO_COMBINER_MEMBERS_FOR_RESULT(DifferenceFn<InstructionSetSse2>, unsigned char)
+
+} // namespace Nurvo::DataStorage::Simd

@@ -1,0 +1,9 @@
+#include "datastorage/blend/DataProcessing_exclusion_impl.h"
+#include "datastorage/simd/CombinerKernels_impl.h"
+
+// The Exclusion combiners whose result is unsigned char.
+namespace Nurvo::DataStorage::Simd {
+
+NURVO_COMBINER_MEMBERS_FOR_RESULT(ExclusionFn<InstructionSetSse2>, unsigned char)
+
+} // namespace Nurvo::DataStorage::Simd

@@ -1,0 +1,9 @@
+#include "datastorage/blend/DataProcessing_subtract_impl.h"
+#include "datastorage/simd/CombinerKernels_impl.h"
+
+// The Subtract combiners whose result is float.
+namespace Nurvo::DataStorage::Simd {
+
+NURVO_COMBINER_MEMBERS_FOR_RESULT(SubtractFn<InstructionSetSse2>, float)
+
+} // namespace Nurvo::DataStorage::Simd
