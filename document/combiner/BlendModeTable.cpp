@@ -39,10 +39,10 @@ const sRow kRows[] = {
     {{Mode::Overlay,     &ComposeOverlay,     Mode::Overlay,     Invert::Never},       &DataStorage::GetDataProcessing_overlay, true},
     {{Mode::SoftLight,   &ComposeSoftLight,   Mode::SoftLight,   Invert::Never},       &DataStorage::GetDataProcessing_soft_light, true},
     {{Mode::HardLight,   &ComposeHardLight,   Mode::HardLight,   Invert::Never},       &DataStorage::GetDataProcessing_hard_light, true},
-    {{Mode::Difference,  &ComposeDifference,  Mode::Difference,  Invert::ComposeOnly}, nullptr, true},
-    {{Mode::Exclusion,   &ComposeExclusion,   Mode::Exclusion,   Invert::ComposeOnly}, nullptr, true},
-    {{Mode::Subtract,    &ComposeSubtract,    Mode::Subtract,    Invert::ComposeOnly}, nullptr, true},
-    {{Mode::Divide,      &ComposeDivide,      Mode::Divide,      Invert::ComposeOnly}, nullptr, true},
+    {{Mode::Difference,  &ComposeDifference,  Mode::Difference,  Invert::ComposeOnly}, &DataStorage::GetDataProcessing_difference, true},
+    {{Mode::Exclusion,   &ComposeExclusion,   Mode::Exclusion,   Invert::ComposeOnly}, &DataStorage::GetDataProcessing_exclusion, true},
+    {{Mode::Subtract,    &ComposeSubtract,    Mode::Subtract,    Invert::ComposeOnly}, &DataStorage::GetDataProcessing_subtract, true},
+    {{Mode::Divide,      &ComposeDivide,      Mode::Divide,      Invert::ComposeOnly}, &DataStorage::GetDataProcessing_divide, true},
 };
 // clang-format on
 

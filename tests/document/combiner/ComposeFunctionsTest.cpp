@@ -194,6 +194,11 @@ TEST(ComposeFunctionsTest, SeparableModesFollowTheW3CReferenceAndSwapOverCmyk)
         {LayerCombiner::Overlay, overlay, overlay},
         {LayerCombiner::SoftLight, softLight, softLight},
         {LayerCombiner::HardLight, hardLight, hardLight},
+        // These complement the colours in and out over CMYK, which is the blend 1 - B(1 - Cb, 1 - Cs).
+        {LayerCombiner::Difference, difference, difference},
+        {LayerCombiner::Exclusion, exclusion, exclusion},
+        {LayerCombiner::Subtract, subtract, [](double cb, double cs) { return 1.0 - subtract(1.0 - cb, 1.0 - cs); }},
+        {LayerCombiner::Divide, divide, [](double cb, double cs) { return 1.0 - divide(1.0 - cb, 1.0 - cs); }},
     };
     const ChannelSet kCMYKA{Cyan, Magenta, Yellow, Black, Alpha};
     const PointT<int> offset(37, -5);
