@@ -5,7 +5,8 @@
 //
 // Printed as time relative to
 //  - the Normal blend run the same way in the same run ("modes24mp/opacity*/normal"; the goal for
-//    the modes with SSE2 combiners is 1.5 at most, 3 for Soft Light);
+//    the modes with SSE2 combiners is 1.5 at most, 3 for Color Burn, Color Dodge, Soft Light
+//    and Divide);
 //  - Normal as the combiner runs Normal, the fused DataProcessingComposite with two partner
 //    threads ("normal-composite"), without a goal;
 //  - the mode's own forced-scalar road ("<mode>/scalar").
@@ -41,6 +42,10 @@ const struct
     {"overlay", GetDataProcessing_overlay},
     {"soft_light", GetDataProcessing_soft_light},
     {"hard_light", GetDataProcessing_hard_light},
+    {"difference", GetDataProcessing_difference},
+    {"exclusion", GetDataProcessing_exclusion},
+    {"subtract", GetDataProcessing_subtract},
+    {"divide", GetDataProcessing_divide},
 };
 
 void add(const std::string& name, Factory make, bool composite, float opacity, bool scalar)
