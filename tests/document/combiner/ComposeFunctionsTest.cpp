@@ -169,6 +169,14 @@ TEST(ComposeFunctionsTest, NormalIsSourceOverAndEqualsItsEngineRunsForEveryTypeA
             }
 }
 
+// A mode run on complemented colours and complemented back, as these modes run over CMYK: in the
+// composite that is the blend 1 - B(1 - Cb, 1 - Cs).
+template <ModesReference::BlendFunction B>
+double onComplements(double cb, double cs)
+{
+    return 1.0 - B(1.0 - cb, 1.0 - cs);
+}
+
 // Which channels a call may change, and opacity 0, which changes none (Dissolve leaves the
 // opacity to its caller).
 // A displaced layer with partial alpha, at an opacity below 1, in each separable mode over RGBA
@@ -194,11 +202,10 @@ TEST(ComposeFunctionsTest, SeparableModesFollowTheW3CReferenceAndSwapOverCmyk)
         {LayerCombiner::Overlay, overlay, overlay},
         {LayerCombiner::SoftLight, softLight, softLight},
         {LayerCombiner::HardLight, hardLight, hardLight},
-        // These complement the colours in and out over CMYK, which is the blend 1 - B(1 - Cb, 1 - Cs).
-        {LayerCombiner::Difference, difference, difference},
-        {LayerCombiner::Exclusion, exclusion, exclusion},
-        {LayerCombiner::Subtract, subtract, [](double cb, double cs) { return 1.0 - subtract(1.0 - cb, 1.0 - cs); }},
-        {LayerCombiner::Divide, divide, [](double cb, double cs) { return 1.0 - divide(1.0 - cb, 1.0 - cs); }},
+        {LayerCombiner::Difference, difference, onComplements<difference>},
+        {LayerCombiner::Exclusion, exclusion, onComplements<exclusion>},
+        {LayerCombiner::Subtract, subtract, onComplements<subtract>},
+        {LayerCombiner::Divide, divide, onComplements<divide>},
     };
     const ChannelSet kCMYKA{Cyan, Magenta, Yellow, Black, Alpha};
     const PointT<int> offset(37, -5);
