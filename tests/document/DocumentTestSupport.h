@@ -122,6 +122,7 @@ public:
     {
         return space == DataStorage::ColorSpaceRGB || space == DataStorage::ColorSpaceGray;
     }
+    Document::eLayerAdjustmentType AdjustmentType() const override { return Document::AdjustmentLevels; }
     void SetDefaultParams() override
     {
         level = 0;

@@ -71,6 +71,7 @@ public:
     Document::Scriptable* Clone() const override { return new InvertAdjustment(*this); }
     QWidget* MakePropertyUI(const void*) const override { return nullptr; }
     bool CompatibleColorSpace(DataStorage::ColorSpace) const override { return true; }
+    Document::eLayerAdjustmentType AdjustmentType() const override { return Document::AdjustmentInvert; }
     void SetDefaultParams() override { strength = 1.0; }
     bool IsEqualParameters(const Adjustment* other) const override
     {
@@ -113,6 +114,7 @@ public:
     Document::Scriptable* Clone() const override { return new MeanAdjustment(*this); }
     QWidget* MakePropertyUI(const void*) const override { return nullptr; }
     bool CompatibleColorSpace(DataStorage::ColorSpace) const override { return true; }
+    Document::eLayerAdjustmentType AdjustmentType() const override { return Document::AdjustmentBlackAndWhite; }
     void SetDefaultParams() override {}
     bool IsEqualParameters(const Adjustment* other) const override
     {
