@@ -12,54 +12,52 @@ namespace Nurvo::Document::AdjustmentApply {
 
 using namespace DataStorage;
 
-ChannelSet workSet(const ChannelsDirty &dirty, bool loneKept) {
-  ChannelSet set = dirty.channels;
-  if (loneKept && set.incompleteColorSpace() == ColorSpaceNone &&
-      set.count() == 1)
-    return set;
-  return set.filter(FilterColor);
+ChannelSet workSet(const ChannelsDirty& dirty, bool loneKept)
+{
+    ChannelSet set = dirty.channels;
+    if (loneKept && set.incompleteColorSpace() == ColorSpaceNone && set.count() == 1)
+        return set;
+    return set.filter(FilterColor);
 }
 
-void copyOver(PixelPlane &dst, const PixelPlane &src, Channel c,
-              const ChannelsDirty &dirty) {
-  if (&dst == &src || !dst.hasChannel(c) || !src.hasChannel(c) ||
-      dirty[c].isEmpty())
-    return;
-  copy(*dst.channelReadWrite(c), *src.channelReadOnly(c), dirty[c],
-       PointT<int>(0, 0));
+void copyOver(PixelPlane& dst, const PixelPlane& src, Channel c, const ChannelsDirty& dirty)
+{
+    if (&dst == &src || !dst.hasChannel(c) || !src.hasChannel(c) || dirty[c].isEmpty())
+        return;
+    copy(*dst.channelReadWrite(c), *src.channelReadOnly(c), dirty[c], PointT<int>(0, 0));
 }
 
-ChannelType typeOf(const PixelPlane &plane) {
-  const ChannelSet set = plane.channelSet(FilterAll);
-  return set.isEmpty() ? ChannelType(0) : plane.channelType(set.first());
+ChannelType typeOf(const PixelPlane& plane)
+{
+    const ChannelSet set = plane.channelSet(FilterAll);
+    return set.isEmpty() ? ChannelType(0) : plane.channelType(set.first());
 }
 
-void runOperator(const BaseDataProcessing &op, PixelPlane &dst,
-                 const PixelPlane &src, Channel c, const tRegion<int> &region,
-                 ProgressData *progress) {
-  if (!dst.hasChannel(c) || !src.hasChannel(c) || region.isEmpty())
-    return;
-  DataProcessingResult result;
-  result.channel = dst.channelReadWrite(c);
-  result.region = region;
-  DataProcessingArgument argument;
-  // One plane: the operand is the result channel itself, read before it is
-  // written.
-  argument.channel = &src == &dst ? result.channel : src.channelReadOnly(c);
-  DataProcessing(op, result, argument, progress);
+void runOperator(const BaseDataProcessing& op, PixelPlane& dst, const PixelPlane& src, Channel c,
+                 const tRegion<int>& region, ProgressData* progress)
+{
+    if (!dst.hasChannel(c) || !src.hasChannel(c) || region.isEmpty())
+        return;
+    DataProcessingResult result;
+    result.channel = dst.channelReadWrite(c);
+    result.region = region;
+    DataProcessingArgument argument;
+    // One plane: the operand is the result channel itself, read before it is written.
+    argument.channel = &src == &dst ? result.channel : src.channelReadOnly(c);
+    DataProcessing(op, result, argument, progress);
 }
 
-SmartPtr<CMM::cProfile> registryRGB() {
-  const cManagerCMM_Profile *registry = ManagerCMM_Profile();
-  return registry ? registry->Get(registry->ProfileName(ColorSpaceRGB))
-                  : SmartPtr<CMM::cProfile>();
+SmartPtr<CMM::cProfile> registryRGB()
+{
+    const cManagerCMM_Profile* registry = ManagerCMM_Profile();
+    return registry ? registry->Get(registry->ProfileName(ColorSpaceRGB)) : SmartPtr<CMM::cProfile>();
 }
 
-void toRGB(ChannelSet &channels, SmartPtr<CMM::cProfile> &profile) {
-  if (channels.colorSpace() != ColorSpaceRGB)
-    channels =
-        ChannelSet::standardChannels(ColorSpaceRGB, channels.contains(Alpha));
-  profile = registryRGB();
+void toRGB(ChannelSet& channels, SmartPtr<CMM::cProfile>& profile)
+{
+    if (channels.colorSpace() != ColorSpaceRGB)
+        channels = ChannelSet::standardChannels(ColorSpaceRGB, channels.contains(Alpha));
+    profile = registryRGB();
 }
 
 } // namespace Nurvo::Document::AdjustmentApply

@@ -19,28 +19,22 @@ class ProgressData;
 // The steps of Apply that the kinds share.
 namespace Nurvo::Document::AdjustmentApply {
 
-// The channels an adjustment works on: the dirty colour channels; with loneKept
-// a dirty set of one single non-colour channel (a mask edited by itself) is
-// kept as it is.
-DataStorage::ChannelSet workSet(const DataStorage::ChannelsDirty &dirty,
-                                bool loneKept);
-// Copies channel c of src into dst over c's dirty region; nothing when they are
-// one plane.
-void copyOver(DataStorage::PixelPlane &dst, const DataStorage::PixelPlane &src,
-              DataStorage::Channel c, const DataStorage::ChannelsDirty &dirty);
-// The plane's default sample type: that of its first channel (0 for an empty
-// plane).
-DataStorage::ChannelType typeOf(const DataStorage::PixelPlane &plane);
-// Runs a one-operand operator on channel c, src into dst, over region (the
-// engine's own progress and cancel tests when progress is given).
-void runOperator(const DataStorage::BaseDataProcessing &op,
-                 DataStorage::PixelPlane &dst,
-                 const DataStorage::PixelPlane &src, DataStorage::Channel c,
-                 const ::Nurvo::Detail::tRegion<int> &region,
-                 DataStorage::ProgressData *progress);
-// The formats of Posterize and Brightness/Contrast: RGB channels (Alpha kept)
-// and the registry's RGB profile, whatever the space handed in.
-void toRGB(DataStorage::ChannelSet &channels, SmartPtr<CMM::cProfile> &profile);
+// The channels an adjustment works on: the dirty colour channels; with loneKept a dirty set of one
+// single non-colour channel (a mask edited by itself) is kept as it is.
+DataStorage::ChannelSet workSet(const DataStorage::ChannelsDirty& dirty, bool loneKept);
+// Copies channel c of src into dst over c's dirty region; nothing when they are one plane.
+void copyOver(DataStorage::PixelPlane& dst, const DataStorage::PixelPlane& src, DataStorage::Channel c,
+              const DataStorage::ChannelsDirty& dirty);
+// The plane's default sample type: that of its first channel (0 for an empty plane).
+DataStorage::ChannelType typeOf(const DataStorage::PixelPlane& plane);
+// Runs a one-operand operator on channel c, src into dst, over region (the engine's own progress
+// and cancel tests when progress is given).
+void runOperator(const DataStorage::BaseDataProcessing& op, DataStorage::PixelPlane& dst,
+                 const DataStorage::PixelPlane& src, DataStorage::Channel c,
+                 const ::Nurvo::Detail::tRegion<int>& region, DataStorage::ProgressData* progress);
+// The formats of Posterize and Brightness/Contrast: RGB channels (Alpha kept) and the registry's
+// RGB profile, whatever the space handed in.
+void toRGB(DataStorage::ChannelSet& channels, SmartPtr<CMM::cProfile>& profile);
 SmartPtr<CMM::cProfile> registryRGB();
 
 } // namespace Nurvo::Document::AdjustmentApply

@@ -33,287 +33,287 @@ using Nurvo::Detail::SizeT;
 
 namespace {
 
-template <class T> struct TypeOf;
-template <> struct TypeOf<unsigned char> {
-  static constexpr ChannelType id = DataStorage::TypeU8;
-  static constexpr unsigned char full = 255;
+template <class T>
+struct TypeOf;
+template <>
+struct TypeOf<unsigned char>
+{
+    static constexpr ChannelType id = DataStorage::TypeU8;
+    static constexpr unsigned char full = 255;
 };
-template <> struct TypeOf<unsigned short> {
-  static constexpr ChannelType id = DataStorage::TypeU16;
-  static constexpr unsigned short full = 65535;
+template <>
+struct TypeOf<unsigned short>
+{
+    static constexpr ChannelType id = DataStorage::TypeU16;
+    static constexpr unsigned short full = 65535;
 };
-template <> struct TypeOf<float> {
-  static constexpr ChannelType id = DataStorage::TypeF32;
-  static constexpr float full = 1.0f;
+template <>
+struct TypeOf<float>
+{
+    static constexpr ChannelType id = DataStorage::TypeF32;
+    static constexpr float full = 1.0f;
 };
 
-template <class T> constexpr bool isFloat = std::is_floating_point_v<T>;
+template <class T>
+constexpr bool isFloat = std::is_floating_point_v<T>;
 
-// Runs f.template operator()<T>() for the sample type; false for any other
-// type.
-template <class F> bool dispatch(ChannelType type, F &&f) {
-  switch (type) {
-  case DataStorage::TypeU8:
-    f(static_cast<unsigned char *>(nullptr));
-    return true;
-  case DataStorage::TypeU16:
-    f(static_cast<unsigned short *>(nullptr));
-    return true;
-  case DataStorage::TypeF32:
-    f(static_cast<float *>(nullptr));
-    return true;
-  default:
-    return false;
-  }
+// Runs f.template operator()<T>() for the sample type; false for any other type.
+template <class F>
+bool dispatch(ChannelType type, F&& f)
+{
+    switch (type) {
+    case DataStorage::TypeU8: f(static_cast<unsigned char*>(nullptr)); return true;
+    case DataStorage::TypeU16: f(static_cast<unsigned short*>(nullptr)); return true;
+    case DataStorage::TypeF32: f(static_cast<float*>(nullptr)); return true;
+    default: return false;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Brightness/Contrast
 
 template <class T>
-class ProcessingBrightnessContrast : public BaseDataProcessing {
+class ProcessingBrightnessContrast : public BaseDataProcessing
+{
 public:
-  ProcessingBrightnessContrast(float s, float o) : slope(s), offset(o) {
-    // File values far outside the panel's range must not overflow the
-    // fixed-point sums; the clamp changes nothing the panel can produce (slope
-    // at most 6).
-    const auto fixed = [](float v) {
-      const double scaled = 2000.0 * double(v);
-      if (!(scaled == scaled))
-        return std::int64_t(0);
-      return std::int64_t(std::max(-1e13, std::min(1e13, scaled)));
-    };
-    m_s = fixed(slope);
-    m_t = fixed(offset);
-  }
-
-  ChannelType argumentType(int index) const override {
-    return index == 0 || index == 1 ? TypeOf<T>::id : 0;
-  }
-  bool forceMonotoneCheck() const override { return true; }
-
-  int checkMonotone1(const void *u1) const override {
-    if (std::fabs(slope - 1.0f) <= 1e-6f && std::fabs(offset) <= 1e-6f)
-      return 1;
-    if (u1 || std::fabs(slope) <= 1e-6f)
-      return DataStorage::TileUniform;
-    return DataStorage::TileProcess;
-  }
-
-  void process1(void *dst, const void *s1, const SizeT<int> *size,
-                int) const override {
-    T *d = static_cast<T *>(dst);
-    const T *s = static_cast<const T *>(s1);
-    for (int y = 0; y < size->height; ++y) {
-      T *dr = d + std::ptrdiff_t(y) * 64;
-      const T *sr = s + std::ptrdiff_t(y) * 64;
-      for (int x = 0; x < size->width; ++x)
-        dr[x] = map(sr[x]);
+    ProcessingBrightnessContrast(float s, float o) : slope(s), offset(o)
+    {
+        // File values far outside the panel's range must not overflow the fixed-point sums; the
+        // clamp changes nothing the panel can produce (slope at most 6).
+        const auto fixed = [](float v) {
+            const double scaled = 2000.0 * double(v);
+            if (!(scaled == scaled))
+                return std::int64_t(0);
+            return std::int64_t(std::max(-1e13, std::min(1e13, scaled)));
+        };
+        m_s = fixed(slope);
+        m_t = fixed(offset);
     }
-  }
 
-  T map(T in) const {
-    if constexpr (isFloat<T>) {
-      const float v = in * slope + offset;
-      return std::min(1.0f, std::max(0.0f, v));
-    } else {
-      // Truncated, not rounded: v / 2000 toward zero.
-      const std::int64_t v = std::int64_t(in) * m_s + m_t;
-      if (v < -1999)
-        return 0;
-      if (v >= std::int64_t(TypeOf<T>::full + 1) * 2000)
-        return TypeOf<T>::full;
-      return T(v / 2000);
+    ChannelType argumentType(int index) const override { return index == 0 || index == 1 ? TypeOf<T>::id : 0; }
+    bool forceMonotoneCheck() const override { return true; }
+
+    int checkMonotone1(const void* u1) const override
+    {
+        if (std::fabs(slope - 1.0f) <= 1e-6f && std::fabs(offset) <= 1e-6f)
+            return 1;
+        if (u1 || std::fabs(slope) <= 1e-6f)
+            return DataStorage::TileUniform;
+        return DataStorage::TileProcess;
     }
-  }
 
-  float slope;
-  float offset;
+    void process1(void* dst, const void* s1, const SizeT<int>* size, int) const override
+    {
+        T* d = static_cast<T*>(dst);
+        const T* s = static_cast<const T*>(s1);
+        for (int y = 0; y < size->height; ++y) {
+            T* dr = d + std::ptrdiff_t(y) * 64;
+            const T* sr = s + std::ptrdiff_t(y) * 64;
+            for (int x = 0; x < size->width; ++x)
+                dr[x] = map(sr[x]);
+        }
+    }
+
+    T map(T in) const
+    {
+        if constexpr (isFloat<T>) {
+            const float v = in * slope + offset;
+            return std::min(1.0f, std::max(0.0f, v));
+        } else {
+            // Truncated, not rounded: v / 2000 toward zero.
+            const std::int64_t v = std::int64_t(in) * m_s + m_t;
+            if (v < -1999)
+                return 0;
+            if (v >= std::int64_t(TypeOf<T>::full + 1) * 2000)
+                return TypeOf<T>::full;
+            return T(v / 2000);
+        }
+    }
+
+    float slope;
+    float offset;
 
 private:
-  std::int64_t m_s = 0;
-  std::int64_t m_t = 0;
+    std::int64_t m_s = 0;
+    std::int64_t m_t = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
 // Posterize
 
-template <class T> class Posterize_Step1 : public BaseDataProcessing {
+template <class T>
+class Posterize_Step1 : public BaseDataProcessing
+{
 public:
-  explicit Posterize_Step1(int sample) {
-    if constexpr (isFloat<T>)
-      step = float(sample) / 255.0f;
-    else
-      step = int(unsigned(sample) * unsigned(TypeOf<T>::full) / 255u);
-  }
-
-  ChannelType argumentType(int index) const override {
-    return index == 0 || index == 1 ? TypeOf<T>::id : 0;
-  }
-
-  void process1(void *dst, const void *s1, const SizeT<int> *size,
-                int) const override {
-    T *d = static_cast<T *>(dst);
-    const T *s = static_cast<const T *>(s1);
-    for (int y = 0; y < size->height; ++y)
-      for (int x = 0; x < size->width; ++x)
-        d[y * 64 + x] = map(s[y * 64 + x]);
-  }
-
-  T map(T x) const {
-    if constexpr (isFloat<T>) {
-      const float q = (x + x + step) / (step + step);
-      // NaN and huge values have no integer part to take: they go to the ends.
-      if (!(q > -1.0f))
-        return 0.0f;
-      if (q >= 65536.0f)
-        return 1.0f;
-      const float r = float(int(q)) * step;
-      return std::min(1.0f, std::max(0.0f, r));
-    } else {
-      const unsigned q =
-          (unsigned(step) + 2u * unsigned(x)) / (2u * unsigned(step));
-      return T(std::min(unsigned(step) * q, unsigned(TypeOf<T>::full)));
+    explicit Posterize_Step1(int sample)
+    {
+        if constexpr (isFloat<T>)
+            step = float(sample) / 255.0f;
+        else
+            step = int(unsigned(sample) * unsigned(TypeOf<T>::full) / 255u);
     }
-  }
 
-  std::conditional_t<isFloat<T>, float, int> step{};
+    ChannelType argumentType(int index) const override { return index == 0 || index == 1 ? TypeOf<T>::id : 0; }
+
+    void process1(void* dst, const void* s1, const SizeT<int>* size, int) const override
+    {
+        T* d = static_cast<T*>(dst);
+        const T* s = static_cast<const T*>(s1);
+        for (int y = 0; y < size->height; ++y)
+            for (int x = 0; x < size->width; ++x)
+                d[y * 64 + x] = map(s[y * 64 + x]);
+    }
+
+    T map(T x) const
+    {
+        if constexpr (isFloat<T>) {
+            const float q = (x + x + step) / (step + step);
+            // NaN and huge values have no integer part to take: they go to the ends.
+            if (!(q > -1.0f))
+                return 0.0f;
+            if (q >= 65536.0f)
+                return 1.0f;
+            const float r = float(int(q)) * step;
+            return std::min(1.0f, std::max(0.0f, r));
+        } else {
+            const unsigned q = (unsigned(step) + 2u * unsigned(x)) / (2u * unsigned(step));
+            return T(std::min(unsigned(step) * q, unsigned(TypeOf<T>::full)));
+        }
+    }
+
+    std::conditional_t<isFloat<T>, float, int> step{};
 };
 
-enum PositionOnBorder : unsigned {
-  BorderTop = 1,
-  BorderBottom = 2,
-  BorderLeft = 4,
-  BorderRight = 8
-};
+enum PositionOnBorder : unsigned { BorderTop = 1, BorderBottom = 2, BorderLeft = 4, BorderRight = 8 };
 
-// The in-place neighbour pass over one rectangle: tiles row by row, each
-// visited part row by row. The current tile is read through the write cursor so
-// that earlier points of the pass are seen with their new values; neighbour
-// tiles through the read cursors.
-template <class T> class Posterize_Step2 {
+// The in-place neighbour pass over one rectangle: tiles row by row, each visited part row by row.
+// The current tile is read through the write cursor so that earlier points of the pass are seen
+// with their new values; neighbour tiles through the read cursors.
+template <class T>
+class Posterize_Step2
+{
 public:
-  explicit Posterize_Step2(DataChannel &channel)
-      : m_channel(channel), m_writer(&channel), m_reader(&channel) {}
+    explicit Posterize_Step2(DataChannel& channel) : m_channel(channel), m_writer(&channel), m_reader(&channel) {}
 
-  void processRect(const RectT<int> &e, ProgressData *progress) {
-    if (e.isEmpty())
-      return;
-    const int tx0 = e.x0 >> 6, ty0 = e.y0 >> 6;
-    const int tx1 = std::max(tx0 + 1, (e.x1 + 63) >> 6),
-              ty1 = std::max(ty0 + 1, (e.y1 + 63) >> 6);
-    struct Done {
-      ProgressData *p;
-      ~Done() { ProgressIsolation::progressDone(p); }
-    };
-    ProgressIsolation::progressInit(progress, e);
-    Done done{progress};
-    for (int ty = ty0; ty < ty1; ++ty)
-      for (int tx = tx0; tx < tx1; ++tx) {
-        unsigned tileFlags = 0;
-        if (tx == tx0)
-          tileFlags |= BorderLeft;
-        if (ty == ty0)
-          tileFlags |= BorderTop;
-        if (tx == tx1 - 1)
-          tileFlags |= BorderRight;
-        if (ty == ty1 - 1)
-          tileFlags |= BorderBottom;
-        const RectT<int> part =
-            e & RectT<int>(tx << 6, ty << 6, (tx << 6) + 64, (ty << 6) + 64);
-        if (progress)
-          progress->addDone();
-        m_tile = PointT<int>(tx, ty);
-        m_writer.prepare(m_tile);
-        m_reader.prepare(m_tile);
-        m_data = static_cast<T *>(m_writer.data());
-        if (m_data && !part.isEmpty())
-          visit(part, tileFlags);
-        if (progress && progress->isCanceled())
-          return;
-      }
-  }
+    void processRect(const RectT<int>& e, ProgressData* progress)
+    {
+        if (e.isEmpty())
+            return;
+        const int tx0 = e.x0 >> 6, ty0 = e.y0 >> 6;
+        const int tx1 = std::max(tx0 + 1, (e.x1 + 63) >> 6), ty1 = std::max(ty0 + 1, (e.y1 + 63) >> 6);
+        struct Done
+        {
+            ProgressData* p;
+            ~Done() { ProgressIsolation::progressDone(p); }
+        };
+        ProgressIsolation::progressInit(progress, e);
+        Done done{progress};
+        for (int ty = ty0; ty < ty1; ++ty)
+            for (int tx = tx0; tx < tx1; ++tx) {
+                unsigned tileFlags = 0;
+                if (tx == tx0)
+                    tileFlags |= BorderLeft;
+                if (ty == ty0)
+                    tileFlags |= BorderTop;
+                if (tx == tx1 - 1)
+                    tileFlags |= BorderRight;
+                if (ty == ty1 - 1)
+                    tileFlags |= BorderBottom;
+                const RectT<int> part = e & RectT<int>(tx << 6, ty << 6, (tx << 6) + 64, (ty << 6) + 64);
+                if (progress)
+                    progress->addDone();
+                m_tile = PointT<int>(tx, ty);
+                m_writer.prepare(m_tile);
+                m_reader.prepare(m_tile);
+                m_data = static_cast<T*>(m_writer.data());
+                if (m_data && !part.isEmpty())
+                    visit(part, tileFlags);
+                if (progress && progress->isCanceled())
+                    return;
+            }
+    }
 
 private:
-  void visit(const RectT<int> &part, unsigned tileFlags) {
-    for (int y = part.y0; y < part.y1; ++y) {
-      unsigned rowFlags = 0;
-      if (y == part.y0)
-        rowFlags |= BorderTop;
-      if (y == part.y1 - 1)
-        rowFlags |= BorderBottom;
-      for (int x = part.x0; x < part.x1; ++x) {
-        unsigned flags = rowFlags;
-        if (x == part.x0)
-          flags |= BorderLeft;
-        if (x == part.x1 - 1)
-          flags |= BorderRight;
-        const int px = x & 63, py = y & 63;
-        if (flags == 0)
-          processInterior(unsigned(py * 64 + px));
-        else if (!(tileFlags & flags))
-          processBorder(px, py);
-      }
+    void visit(const RectT<int>& part, unsigned tileFlags)
+    {
+        for (int y = part.y0; y < part.y1; ++y) {
+            unsigned rowFlags = 0;
+            if (y == part.y0)
+                rowFlags |= BorderTop;
+            if (y == part.y1 - 1)
+                rowFlags |= BorderBottom;
+            for (int x = part.x0; x < part.x1; ++x) {
+                unsigned flags = rowFlags;
+                if (x == part.x0)
+                    flags |= BorderLeft;
+                if (x == part.x1 - 1)
+                    flags |= BorderRight;
+                const int px = x & 63, py = y & 63;
+                if (flags == 0)
+                    processInterior(unsigned(py * 64 + px));
+                else if (!(tileFlags & flags))
+                    processBorder(px, py);
+            }
+        }
     }
-  }
 
-  static bool same(T a, T b) { return a == b; }
+    static bool same(T a, T b) { return a == b; }
 
-  void take(unsigned p, T sw, T ne, T w, T e, T nw, T se, T n, T s) {
-    if (same(sw, ne))
-      m_data[p] = sw;
-    else if (same(w, e))
-      m_data[p] = w;
-    else if (same(nw, se))
-      m_data[p] = nw;
-    else if (same(n, s))
-      m_data[p] = n;
-  }
-
-  void processInterior(unsigned p) {
-    const T *d = m_data;
-    take(p, d[p + 63], d[p - 63], d[p - 1], d[p + 1], d[p - 65], d[p + 65],
-         d[p - 64], d[p + 64]);
-  }
-
-  // A neighbour at (px + dx, py + dy) of the current tile, across a border when
-  // outside it.
-  T at(int px, int py, int dx, int dy) {
-    int nx = px + dx, ny = py + dy;
-    const int ox = nx < 0 ? -1 : nx > 63 ? 1 : 0;
-    const int oy = ny < 0 ? -1 : ny > 63 ? 1 : 0;
-    nx &= 63;
-    ny &= 63;
-    const unsigned index = unsigned(ny * 64 + nx);
-    const void *data = nullptr;
-    if (ox == 0 && oy == 0)
-      return m_data[index];
-    if (ox == 0)
-      data = oy < 0 ? m_reader.above().data() : m_reader.below().data();
-    else if (oy == 0)
-      data = ox < 0 ? m_reader.left().data() : m_reader.right().data();
-    else {
-      DataChannel::TileReadOnly diagonal(
-          &m_channel, m_channel.tileIndex(m_tile.x + ox, m_tile.y + oy));
-      return diagonal.data() ? static_cast<const T *>(diagonal.data())[index]
-                             : T(0);
+    void take(unsigned p, T sw, T ne, T w, T e, T nw, T se, T n, T s)
+    {
+        if (same(sw, ne))
+            m_data[p] = sw;
+        else if (same(w, e))
+            m_data[p] = w;
+        else if (same(nw, se))
+            m_data[p] = nw;
+        else if (same(n, s))
+            m_data[p] = n;
     }
-    return data ? static_cast<const T *>(data)[index] : T(0);
-  }
 
-  void processBorder(int px, int py) {
-    const T sw = at(px, py, -1, 1), ne = at(px, py, 1, -1);
-    const T w = at(px, py, -1, 0), e = at(px, py, 1, 0);
-    const T nw = at(px, py, -1, -1), se = at(px, py, 1, 1);
-    const T n = at(px, py, 0, -1), s = at(px, py, 0, 1);
-    take(unsigned(py * 64 + px), sw, ne, w, e, nw, se, n, s);
-  }
+    void processInterior(unsigned p)
+    {
+        const T* d = m_data;
+        take(p, d[p + 63], d[p - 63], d[p - 1], d[p + 1], d[p - 65], d[p + 65], d[p - 64], d[p + 64]);
+    }
 
-  DataChannel &m_channel;
-  RWDataChannelPositionHolder m_writer;
-  DataStorage::RODataChannelPosHolderWithNeighbors m_reader;
-  PointT<int> m_tile;
-  T *m_data = nullptr;
+    // A neighbour at (px + dx, py + dy) of the current tile, across a border when outside it.
+    T at(int px, int py, int dx, int dy)
+    {
+        int nx = px + dx, ny = py + dy;
+        const int ox = nx < 0 ? -1 : nx > 63 ? 1 : 0;
+        const int oy = ny < 0 ? -1 : ny > 63 ? 1 : 0;
+        nx &= 63;
+        ny &= 63;
+        const unsigned index = unsigned(ny * 64 + nx);
+        const void* data = nullptr;
+        if (ox == 0 && oy == 0)
+            return m_data[index];
+        if (ox == 0)
+            data = oy < 0 ? m_reader.above().data() : m_reader.below().data();
+        else if (oy == 0)
+            data = ox < 0 ? m_reader.left().data() : m_reader.right().data();
+        else {
+            DataChannel::TileReadOnly diagonal(&m_channel, m_channel.tileIndex(m_tile.x + ox, m_tile.y + oy));
+            return diagonal.data() ? static_cast<const T*>(diagonal.data())[index] : T(0);
+        }
+        return data ? static_cast<const T*>(data)[index] : T(0);
+    }
+
+    void processBorder(int px, int py)
+    {
+        const T sw = at(px, py, -1, 1), ne = at(px, py, 1, -1);
+        const T w = at(px, py, -1, 0), e = at(px, py, 1, 0);
+        const T nw = at(px, py, -1, -1), se = at(px, py, 1, 1);
+        const T n = at(px, py, 0, -1), s = at(px, py, 0, 1);
+        take(unsigned(py * 64 + px), sw, ne, w, e, nw, se, n, s);
+    }
+
+    DataChannel& m_channel;
+    RWDataChannelPositionHolder m_writer;
+    DataStorage::RODataChannelPosHolderWithNeighbors m_reader;
+    PointT<int> m_tile;
+    T* m_data = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -322,223 +322,226 @@ private:
 template <class T>
 using Level = std::conditional_t<isFloat<T>, float, std::int64_t>;
 
-template <class T> Level<T> levelOf(int threshold) {
-  if constexpr (isFloat<T>) {
-    return float(threshold) / 100.0f;
-  } else {
-    const float t = float(threshold) * float(TypeOf<T>::full) / 100.0f;
-    return std::int64_t(std::max(-1.0f, std::min(float(TypeOf<T>::full), t)));
-  }
+template <class T>
+Level<T> levelOf(int threshold)
+{
+    if constexpr (isFloat<T>) {
+        return float(threshold) / 100.0f;
+    } else {
+        const float t = float(threshold) * float(TypeOf<T>::full) / 100.0f;
+        return std::int64_t(std::max(-1.0f, std::min(float(TypeOf<T>::full), t)));
+    }
 }
 
-// The three threshold functors: reads every sample of a point before writing
-// any of its own. Read cursors on the written channel would pin a tile in the
-// middle of its write, so a read of a channel that is also written goes through
-// the write cursor.
+// The three threshold functors: reads every sample of a point before writing any of its own. Read
+// cursors on the written channel would pin a tile in the middle of its write, so a read of a
+// channel that is also written goes through the write cursor.
 template <class T, class Self>
-class ThresholdBase
-    : public DataStorage::BasePointProcessingT<Self, ProgressIsolation> {
-  using Base = DataStorage::BasePointProcessingT<Self, ProgressIsolation>;
+class ThresholdBase : public DataStorage::BasePointProcessingT<Self, ProgressIsolation>
+{
+    using Base = DataStorage::BasePointProcessingT<Self, ProgressIsolation>;
 
 public:
-  using MaskType = unsigned char;
+    using MaskType = unsigned char;
 
-  int switchTileAndCheck(const PointT<int> &tile) {
-    const int answer = Base::switchTileAndCheck(tile);
-    for (Reader &r : m_readers) {
-      if (r.writer < 0) {
-        r.holder.prepare(tile);
-        r.data = static_cast<const T *>(r.holder.data());
-      } else {
-        r.data = static_cast<const T *>(
-            this->m_writers[std::size_t(r.writer)].data());
-      }
+    int switchTileAndCheck(const PointT<int>& tile)
+    {
+        const int answer = Base::switchTileAndCheck(tile);
+        for (Reader& r : m_readers) {
+            if (r.writer < 0) {
+                r.holder.prepare(tile);
+                r.data = static_cast<const T*>(r.holder.data());
+            } else {
+                r.data = static_cast<const T*>(this->m_writers[std::size_t(r.writer)].data());
+            }
+        }
+        return answer;
     }
-    return answer;
-  }
 
 protected:
-  struct Reader {
-    RODataChannelPositionHolder holder;
-    int writer = -1;
-    const T *data = nullptr;
-  };
+    struct Reader
+    {
+        RODataChannelPositionHolder holder;
+        int writer = -1;
+        const T* data = nullptr;
+    };
 
-  // Writers first, so that a reader of the same channel can use its writer.
-  void bind(std::initializer_list<DataChannel *> writers,
-            std::initializer_list<const DataChannel *> readers) {
-    for (DataChannel *w : writers)
-      this->m_writers.emplace_back(w);
-    m_writerChannels.assign(writers.begin(), writers.end());
-    for (const DataChannel *r : readers) {
-      m_readers.emplace_back();
-      Reader &reader = m_readers.back();
-      const auto found =
-          std::find(m_writerChannels.begin(), m_writerChannels.end(), r);
-      if (found != m_writerChannels.end())
-        reader.writer = int(found - m_writerChannels.begin());
-      else
-        reader.holder.setChannel(r);
+    // Writers first, so that a reader of the same channel can use its writer.
+    void bind(std::initializer_list<DataChannel*> writers, std::initializer_list<const DataChannel*> readers)
+    {
+        for (DataChannel* w : writers)
+            this->m_writers.emplace_back(w);
+        m_writerChannels.assign(writers.begin(), writers.end());
+        for (const DataChannel* r : readers) {
+            m_readers.emplace_back();
+            Reader& reader = m_readers.back();
+            const auto found = std::find(m_writerChannels.begin(), m_writerChannels.end(), r);
+            if (found != m_writerChannels.end())
+                reader.writer = int(found - m_writerChannels.begin());
+            else
+                reader.holder.setChannel(r);
+        }
     }
-  }
 
-  T in(std::size_t k, unsigned p) const { return m_readers[k].data[p]; }
-  T *out(std::size_t k) const {
-    return static_cast<T *>(this->m_writers[k].data());
-  }
+    T in(std::size_t k, unsigned p) const { return m_readers[k].data[p]; }
+    T* out(std::size_t k) const { return static_cast<T*>(this->m_writers[k].data()); }
 
-  std::deque<Reader> m_readers;
-  std::vector<DataChannel *> m_writerChannels;
+    std::deque<Reader> m_readers;
+    std::vector<DataChannel*> m_writerChannels;
 };
 
-template <class T> bool above(T v, Level<T> t) {
-  if constexpr (isFloat<T>)
-    return v > t;
-  else
-    return std::int64_t(v) > t;
+template <class T>
+bool above(T v, Level<T> t)
+{
+    if constexpr (isFloat<T>)
+        return v > t;
+    else
+        return std::int64_t(v) > t;
 }
 
 template <class T>
-class ProcessThresholdRGB : public ThresholdBase<T, ProcessThresholdRGB<T>> {
+class ProcessThresholdRGB : public ThresholdBase<T, ProcessThresholdRGB<T>>
+{
 public:
-  ProcessThresholdRGB(const PixelPlane &src, PixelPlane &dst, int threshold)
-      : m_t(levelOf<T>(threshold)) {
-    DataChannel *r = dst.channelReadWrite(Channel::Red);
-    DataChannel *g = dst.channelReadWrite(Channel::Green);
-    DataChannel *b = dst.channelReadWrite(Channel::Blue);
-    this->bind({r, g, b}, {src.channelReadOnly(Channel::Red),
-                           src.channelReadOnly(Channel::Green),
-                           src.channelReadOnly(Channel::Blue)});
-  }
+    ProcessThresholdRGB(const PixelPlane& src, PixelPlane& dst, int threshold) : m_t(levelOf<T>(threshold))
+    {
+        DataChannel* r = dst.channelReadWrite(Channel::Red);
+        DataChannel* g = dst.channelReadWrite(Channel::Green);
+        DataChannel* b = dst.channelReadWrite(Channel::Blue);
+        this->bind({r, g, b}, {src.channelReadOnly(Channel::Red), src.channelReadOnly(Channel::Green),
+                               src.channelReadOnly(Channel::Blue)});
+    }
 
-  void processPoint(unsigned p) {
-    const T r = this->in(0, p), g = this->in(1, p), b = this->in(2, p);
-    bool white;
-    if constexpr (isFloat<T>)
-      white = (299.0f * r + 587.0f * g + 114.0f * b) / 1000.0f > m_t;
-    else
-      white = above<T>(T((299u * r + 587u * g + 114u * b) / 1000u), m_t);
-    const T v = white ? TypeOf<T>::full : T(0);
-    this->out(0)[p] = v;
-    this->out(1)[p] = v;
-    this->out(2)[p] = v;
-  }
+    void processPoint(unsigned p)
+    {
+        const T r = this->in(0, p), g = this->in(1, p), b = this->in(2, p);
+        bool white;
+        if constexpr (isFloat<T>)
+            white = (299.0f * r + 587.0f * g + 114.0f * b) / 1000.0f > m_t;
+        else
+            white = above<T>(T((299u * r + 587u * g + 114u * b) / 1000u), m_t);
+        const T v = white ? TypeOf<T>::full : T(0);
+        this->out(0)[p] = v;
+        this->out(1)[p] = v;
+        this->out(2)[p] = v;
+    }
 
 private:
-  Level<T> m_t;
+    Level<T> m_t;
 };
 
 template <class T>
-class ProcessThresholdLAB : public ThresholdBase<T, ProcessThresholdLAB<T>> {
+class ProcessThresholdLAB : public ThresholdBase<T, ProcessThresholdLAB<T>>
+{
 public:
-  ProcessThresholdLAB(const PixelPlane &src, PixelPlane &dst, int threshold)
-      : m_t(levelOf<T>(threshold)) {
-    DataChannel *l = dst.channelReadWrite(Channel::L);
-    DataChannel *a = dst.channelReadWrite(Channel::A);
-    DataChannel *b = dst.channelReadWrite(Channel::B);
-    this->bind({l, a, b}, {src.channelReadOnly(Channel::L)});
-  }
+    ProcessThresholdLAB(const PixelPlane& src, PixelPlane& dst, int threshold) : m_t(levelOf<T>(threshold))
+    {
+        DataChannel* l = dst.channelReadWrite(Channel::L);
+        DataChannel* a = dst.channelReadWrite(Channel::A);
+        DataChannel* b = dst.channelReadWrite(Channel::B);
+        this->bind({l, a, b}, {src.channelReadOnly(Channel::L)});
+    }
 
-  void processPoint(unsigned p) {
-    // Neutral a and b: 127 and 32767, not the half-way 128 and 32768.
-    constexpr T neutral = isFloat<T> ? T(0.5f) : T(TypeOf<T>::full / 2);
-    const T l = this->in(0, p);
-    this->out(0)[p] = above<T>(l, m_t) ? TypeOf<T>::full : T(0);
-    this->out(1)[p] = neutral;
-    this->out(2)[p] = neutral;
-  }
+    void processPoint(unsigned p)
+    {
+        // Neutral a and b: 127 and 32767, not the half-way 128 and 32768.
+        constexpr T neutral = isFloat<T> ? T(0.5f) : T(TypeOf<T>::full / 2);
+        const T l = this->in(0, p);
+        this->out(0)[p] = above<T>(l, m_t) ? TypeOf<T>::full : T(0);
+        this->out(1)[p] = neutral;
+        this->out(2)[p] = neutral;
+    }
 
 private:
-  Level<T> m_t;
+    Level<T> m_t;
 };
 
 template <class T>
-class ProcessThresholdDC : public ThresholdBase<T, ProcessThresholdDC<T>> {
+class ProcessThresholdDC : public ThresholdBase<T, ProcessThresholdDC<T>>
+{
 public:
-  ProcessThresholdDC(const DataChannel &src, DataChannel &dst, int threshold)
-      : m_t(levelOf<T>(threshold)) {
-    this->bind({&dst}, {&src});
-  }
+    ProcessThresholdDC(const DataChannel& src, DataChannel& dst, int threshold) : m_t(levelOf<T>(threshold))
+    {
+        this->bind({&dst}, {&src});
+    }
 
-  void processPoint(unsigned p) {
-    this->out(0)[p] = above<T>(this->in(0, p), m_t) ? TypeOf<T>::full : T(0);
-  }
+    void processPoint(unsigned p) { this->out(0)[p] = above<T>(this->in(0, p), m_t) ? TypeOf<T>::full : T(0); }
 
 private:
-  Level<T> m_t;
+    Level<T> m_t;
 };
 
 } // namespace
 
 namespace AdjustmentKernels {
 
-SmartPtr<BaseDataProcessing> brightnessContrast(ChannelType type, float slope,
-                                                float offset) {
-  SmartPtr<BaseDataProcessing> op;
-  dispatch(type, [&](auto *tag) {
-    using T = std::remove_pointer_t<decltype(tag)>;
-    op = SmartPtr<BaseDataProcessing>(
-        new ProcessingBrightnessContrast<T>(slope, offset));
-  });
-  return op;
+SmartPtr<BaseDataProcessing> brightnessContrast(ChannelType type, float slope, float offset)
+{
+    SmartPtr<BaseDataProcessing> op;
+    dispatch(type, [&](auto* tag) {
+        using T = std::remove_pointer_t<decltype(tag)>;
+        op = SmartPtr<BaseDataProcessing>(new ProcessingBrightnessContrast<T>(slope, offset));
+    });
+    return op;
 }
 
-SmartPtr<BaseDataProcessing> posterizeStep(ChannelType type, int sample) {
-  SmartPtr<BaseDataProcessing> op;
-  dispatch(type, [&](auto *tag) {
-    using T = std::remove_pointer_t<decltype(tag)>;
-    op = SmartPtr<BaseDataProcessing>(
-        new Posterize_Step1<T>(std::max(1, sample)));
-  });
-  return op;
+SmartPtr<BaseDataProcessing> posterizeStep(ChannelType type, int sample)
+{
+    SmartPtr<BaseDataProcessing> op;
+    dispatch(type, [&](auto* tag) {
+        using T = std::remove_pointer_t<decltype(tag)>;
+        op = SmartPtr<BaseDataProcessing>(new Posterize_Step1<T>(std::max(1, sample)));
+    });
+    return op;
 }
 
-void posterizeNeighbourPass(ChannelType type, DataChannel &channel,
-                            const RectT<int> &e, ProgressData *progress) {
-  if (channel.type() != type)
-    return;
-  dispatch(type, [&](auto *tag) {
-    using T = std::remove_pointer_t<decltype(tag)>;
-    Posterize_Step2<T>(channel).processRect(e, progress);
-  });
+void posterizeNeighbourPass(ChannelType type, DataChannel& channel, const RectT<int>& e, ProgressData* progress)
+{
+    if (channel.type() != type)
+        return;
+    dispatch(type, [&](auto* tag) {
+        using T = std::remove_pointer_t<decltype(tag)>;
+        Posterize_Step2<T>(channel).processRect(e, progress);
+    });
 }
 
-double thresholdOf(ChannelType type, int threshold) {
-  double t = 0;
-  dispatch(type, [&](auto *tag) {
-    using T = std::remove_pointer_t<decltype(tag)>;
-    t = double(levelOf<T>(threshold));
-  });
-  return t;
+double thresholdOf(ChannelType type, int threshold)
+{
+    double t = 0;
+    dispatch(type, [&](auto* tag) {
+        using T = std::remove_pointer_t<decltype(tag)>;
+        t = double(levelOf<T>(threshold));
+    });
+    return t;
 }
 
-void thresholdRGB(ChannelType type, const PixelPlane &src, PixelPlane &dst,
-                  const RectT<int> &rect, int threshold,
-                  ProgressData *progress) {
-  dispatch(type, [&](auto *tag) {
-    using T = std::remove_pointer_t<decltype(tag)>;
-    ProcessThresholdRGB<T>(src, dst, threshold).processRectImpl(rect, progress);
-  });
+void thresholdRGB(ChannelType type, const PixelPlane& src, PixelPlane& dst, const RectT<int>& rect, int threshold,
+                  ProgressData* progress)
+{
+    dispatch(type, [&](auto* tag) {
+        using T = std::remove_pointer_t<decltype(tag)>;
+        ProcessThresholdRGB<T>(src, dst, threshold).processRectImpl(rect, progress);
+    });
 }
 
-void thresholdLab(ChannelType type, const PixelPlane &src, PixelPlane &dst,
-                  const RectT<int> &rect, int threshold,
-                  ProgressData *progress) {
-  dispatch(type, [&](auto *tag) {
-    using T = std::remove_pointer_t<decltype(tag)>;
-    ProcessThresholdLAB<T>(src, dst, threshold).processRectImpl(rect, progress);
-  });
+void thresholdLab(ChannelType type, const PixelPlane& src, PixelPlane& dst, const RectT<int>& rect, int threshold,
+                  ProgressData* progress)
+{
+    dispatch(type, [&](auto* tag) {
+        using T = std::remove_pointer_t<decltype(tag)>;
+        ProcessThresholdLAB<T>(src, dst, threshold).processRectImpl(rect, progress);
+    });
 }
 
-void thresholdChannel(ChannelType type, const DataChannel &src,
-                      DataChannel &dst, const RectT<int> &rect, int threshold,
-                      ProgressData *progress) {
-  if (src.type() != type || dst.type() != type)
-    return;
-  dispatch(type, [&](auto *tag) {
-    using T = std::remove_pointer_t<decltype(tag)>;
-    ProcessThresholdDC<T>(src, dst, threshold).processRectImpl(rect, progress);
-  });
+void thresholdChannel(ChannelType type, const DataChannel& src, DataChannel& dst, const RectT<int>& rect, int threshold,
+                      ProgressData* progress)
+{
+    if (src.type() != type || dst.type() != type)
+        return;
+    dispatch(type, [&](auto* tag) {
+        using T = std::remove_pointer_t<decltype(tag)>;
+        ProcessThresholdDC<T>(src, dst, threshold).processRectImpl(rect, progress);
+    });
 }
 
 } // namespace AdjustmentKernels

@@ -4,9 +4,9 @@
 #include "datastorage/base/SmartPtr.h"
 #include "datastorage/pixel/Channel.h"
 
-// The pixel work of the adjustments behind plain functions of the run-time
-// sample type (-1 8-bit, -2 16-bit, -3 float); the templates stay in
-// AdjustmentKernels.cpp. Any other type gives a null operator or does nothing.
+// The pixel work of the adjustments behind plain functions of the run-time sample type (-1 8-bit,
+// -2 16-bit, -3 float); the templates stay in AdjustmentKernels.cpp. Any other type gives a null
+// operator or does nothing.
 namespace Nurvo::DataStorage {
 class BaseDataProcessing;
 class DataChannel;
@@ -18,38 +18,26 @@ namespace Nurvo::Document::AdjustmentKernels {
 
 using Nurvo::Detail::RectT;
 
-// out = in * slope + offset clamped to the type's range, in fixed point (factor
-// 2000) for the integer types; slope 1 and offset 0 share the source tiles.
-SmartPtr<DataStorage::BaseDataProcessing>
-brightnessContrast(DataStorage::ChannelType type, float slope, float offset);
-// Each sample to the nearest multiple of the step that `sample` (at least 1)
-// gives on the 8-bit scale, halves going up, cut at full scale.
-SmartPtr<DataStorage::BaseDataProcessing>
-posterizeStep(DataStorage::ChannelType type, int sample);
-// One neighbour pass over e, in place on channel: a point takes the first value
-// of the first equal pair of (SW, NE), (W, E), (NW, SE), (N, S); e's outermost
-// rows and columns stay.
-void posterizeNeighbourPass(DataStorage::ChannelType type,
-                            DataStorage::DataChannel &channel,
-                            const RectT<int> &e,
-                            DataStorage::ProgressData *progress);
+// out = in * slope + offset clamped to the type's range, in fixed point (factor 2000) for the
+// integer types; slope 1 and offset 0 share the source tiles.
+SmartPtr<DataStorage::BaseDataProcessing> brightnessContrast(DataStorage::ChannelType type, float slope, float offset);
+// Each sample to the nearest multiple of the step that `sample` (at least 1) gives on the 8-bit
+// scale, halves going up, cut at full scale.
+SmartPtr<DataStorage::BaseDataProcessing> posterizeStep(DataStorage::ChannelType type, int sample);
+// One neighbour pass over e, in place on channel: a point takes the first value of the first equal
+// pair of (SW, NE), (W, E), (NW, SE), (N, S); e's outermost rows and columns stay.
+void posterizeNeighbourPass(DataStorage::ChannelType type, DataStorage::DataChannel& channel, const RectT<int>& e,
+                            DataStorage::ProgressData* progress);
 
 // The sample threshold of a percentage: a value above it is white.
 double thresholdOf(DataStorage::ChannelType type, int threshold);
-// Black and white by luminance over rect: R, G and B (or L, with a and b set
-// neutral) of dst.
-void thresholdRGB(DataStorage::ChannelType type,
-                  const DataStorage::PixelPlane &src,
-                  DataStorage::PixelPlane &dst, const RectT<int> &rect,
-                  int threshold, DataStorage::ProgressData *progress);
-void thresholdLab(DataStorage::ChannelType type,
-                  const DataStorage::PixelPlane &src,
-                  DataStorage::PixelPlane &dst, const RectT<int> &rect,
-                  int threshold, DataStorage::ProgressData *progress);
+// Black and white by luminance over rect: R, G and B (or L, with a and b set neutral) of dst.
+void thresholdRGB(DataStorage::ChannelType type, const DataStorage::PixelPlane& src, DataStorage::PixelPlane& dst,
+                  const RectT<int>& rect, int threshold, DataStorage::ProgressData* progress);
+void thresholdLab(DataStorage::ChannelType type, const DataStorage::PixelPlane& src, DataStorage::PixelPlane& dst,
+                  const RectT<int>& rect, int threshold, DataStorage::ProgressData* progress);
 // One channel by itself; src may be dst.
-void thresholdChannel(DataStorage::ChannelType type,
-                      const DataStorage::DataChannel &src,
-                      DataStorage::DataChannel &dst, const RectT<int> &rect,
-                      int threshold, DataStorage::ProgressData *progress);
+void thresholdChannel(DataStorage::ChannelType type, const DataStorage::DataChannel& src, DataStorage::DataChannel& dst,
+                      const RectT<int>& rect, int threshold, DataStorage::ProgressData* progress);
 
 } // namespace Nurvo::Document::AdjustmentKernels

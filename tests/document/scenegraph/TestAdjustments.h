@@ -114,7 +114,10 @@ public:
     Document::Scriptable* Clone() const override { return new MeanAdjustment(*this); }
     QWidget* MakePropertyUI(const void*) const override { return nullptr; }
     bool CompatibleColorSpace(DataStorage::ColorSpace) const override { return true; }
-    Document::eLayerAdjustmentType AdjustmentType() const override { return Document::AdjustmentBlackAndWhite; }
+    Document::eLayerAdjustmentType AdjustmentType() const override
+    {
+        return Document::AdjustmentBlackAndWhite;
+    }
     void SetDefaultParams() override {}
     bool IsEqualParameters(const Adjustment* other) const override
     {
