@@ -67,6 +67,10 @@ struct Spec
     bool effectsHidden = false;
     bool mean = false;      // the adjustment: the mean one, else inversion at `strength`
     double strength = 1.0;
+    // A real adjustment in place of the test ones, with its reference on one pixel's unit colour
+    // values (colour channels in id order) at (x, y) of a level.
+    shared_ptr<Document::Adjustment> real;
+    std::function<void(std::vector<double>&, int, int, int)> realOf;
     std::vector<Spec> children; // bottom first
 
     shared_ptr<Document::Layer> layer;
@@ -290,7 +294,9 @@ inline void buildLayer(const RandomDocument& doc, Spec& s)
         s.layer = layer;
     } else if (s.kind == Spec::Adjust) {
         shared_ptr<Document::AdjustLayer> layer(new Document::AdjustLayer());
-        if (s.mean) {
+        if (s.real) {
+            layer->SetAdjustment(s.real);
+        } else if (s.mean) {
             layer->SetAdjustment(shared_ptr<Document::Adjustment>(new MeanAdjustment()));
         } else {
             auto* invert = new InvertAdjustment();
@@ -678,6 +684,16 @@ private:
         for (int y = area.y0; y < area.y1; ++y)
             for (int x = area.x0; x < area.x1; ++x) {
                 const std::size_t i = index(x, y);
+                if (s.realOf) {
+                    std::vector<double> pixel;
+                    for (Channel c : colours_)
+                        pixel.push_back(target.u[c][i]);
+                    s.realOf(pixel, x, y, level_);
+                    std::size_t k = 0;
+                    for (Channel c : colours_)
+                        adjusted.u[c][i] = round(pixel[k++]);
+                    continue;
+                }
                 double mean = 0;
                 for (Channel c : colours_)
                     mean += target.u[c][i];
