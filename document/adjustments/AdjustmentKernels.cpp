@@ -88,6 +88,9 @@ public:
         };
         m_s = fixed(slope);
         m_t = fixed(offset);
+        // Every value the panel gives fits 32 bits: the fast road.
+        const std::int64_t reach = (m_s < 0 ? -m_s : m_s) * std::int64_t(TypeOf<T>::full) + (m_t < 0 ? -m_t : m_t);
+        m_narrow = reach < (std::int64_t(1) << 31) - 4000 * std::int64_t(TypeOf<T>::full);
     }
 
     ChannelType argumentType(int index) const override { return index == 0 || index == 1 ? TypeOf<T>::id : 0; }
@@ -109,6 +112,18 @@ public:
         for (int y = 0; y < size->height; ++y) {
             T* dr = d + std::ptrdiff_t(y) * 64;
             const T* sr = s + std::ptrdiff_t(y) * 64;
+            if constexpr (!isFloat<T>) {
+                if (m_narrow) {
+                    const std::int32_t ms = std::int32_t(m_s), mt = std::int32_t(m_t);
+                    for (int x = 0; x < size->width; ++x) {
+                        const std::int32_t v = std::int32_t(sr[x]) * ms + mt;
+                        dr[x] = v < -1999                                       ? T(0)
+                                : v >= std::int32_t(TypeOf<T>::full + 1) * 2000 ? TypeOf<T>::full
+                                                                                : T(v / 2000);
+                    }
+                    continue;
+                }
+            }
             for (int x = 0; x < size->width; ++x)
                 dr[x] = map(sr[x]);
         }
@@ -121,6 +136,14 @@ public:
             return std::min(1.0f, std::max(0.0f, v));
         } else {
             // Truncated, not rounded: v / 2000 toward zero.
+            if (m_narrow) {
+                const std::int32_t v = std::int32_t(in) * std::int32_t(m_s) + std::int32_t(m_t);
+                if (v < -1999)
+                    return 0;
+                if (v >= std::int32_t(TypeOf<T>::full + 1) * 2000)
+                    return TypeOf<T>::full;
+                return T(v / 2000);
+            }
             const std::int64_t v = std::int64_t(in) * m_s + m_t;
             if (v < -1999)
                 return 0;
@@ -136,6 +159,7 @@ public:
 private:
     std::int64_t m_s = 0;
     std::int64_t m_t = 0;
+    bool m_narrow = false;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -347,12 +371,17 @@ public:
     int switchTileAndCheck(const PointT<int>& tile)
     {
         const int answer = Base::switchTileAndCheck(tile);
+        // The tile's pointers, fetched once a tile rather than once a point.
+        std::size_t k = 0;
+        for (RWDataChannelPositionHolder& w : this->m_writers)
+            m_out[k++] = static_cast<T*>(w.data());
+        k = 0;
         for (Reader& r : m_readers) {
             if (r.writer < 0) {
                 r.holder.prepare(tile);
-                r.data = static_cast<const T*>(r.holder.data());
+                m_in[k++] = static_cast<const T*>(r.holder.data());
             } else {
-                r.data = static_cast<const T*>(this->m_writers[std::size_t(r.writer)].data());
+                m_in[k++] = m_out[std::size_t(r.writer)];
             }
         }
         return answer;
@@ -363,7 +392,6 @@ protected:
     {
         RODataChannelPositionHolder holder;
         int writer = -1;
-        const T* data = nullptr;
     };
 
     // Writers first, so that a reader of the same channel can use its writer.
@@ -383,10 +411,12 @@ protected:
         }
     }
 
-    T in(std::size_t k, unsigned p) const { return m_readers[k].data[p]; }
-    T* out(std::size_t k) const { return static_cast<T*>(this->m_writers[k].data()); }
+    T in(std::size_t k, unsigned p) const { return m_in[k][p]; }
+    T* out(std::size_t k) const { return m_out[k]; }
 
     std::deque<Reader> m_readers;
+    const T* m_in[3] = {};
+    T* m_out[3] = {};
     std::vector<DataChannel*> m_writerChannels;
 };
 
