@@ -170,7 +170,11 @@ void runLife(const std::function<Adjustment*()>& make, const std::vector<Life>& 
         ASSERT_TRUE(s.panel);
         EXPECT_TRUE(s.ws.InTransaction());
         EXPECT_EQ(s.ws.BusyMode(), 18);
+        QSignalSpy updates(s.panel.get(), SIGNAL(DefferedUpdate()));
         c.edit(*s.panel);
+        if (c.steps == 0 && c.ok && std::string(c.what).find("Defaults") != std::string::npos) {
+            EXPECT_EQ(updates.count(), 0);
+        }
         s.panel->accept(c.ok);
         EXPECT_FALSE(s.ws.InTransaction());
         EXPECT_EQ(s.newSteps(), c.steps);
