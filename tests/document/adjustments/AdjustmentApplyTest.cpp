@@ -62,6 +62,8 @@ const Record kRecords[] = {
     {"RGBA", rgba(), [] { return dirtyOf(rgba(), kRect); }},
     {"AlphaAlone", rgba(), [] { return dirtyOf(ChannelSet{Alpha}, kRect); }},
     {"LoneMaskInGray", ChannelSet{Gray, Mask}, [] { return dirtyOf(ChannelSet{Mask}, kRect); }},
+    // Threshold works Gray alone here and does not copy Alpha.
+    {"GrayWithAlpha", ChannelSet{Gray, Alpha}, [] { return dirtyOf(ChannelSet{Gray, Alpha}, kRect); }},
     {"EmptyRegion", rgba(), [] { return dirtyOf(rgba(), RectT<int>()); }},
     {"TwoRectangles", rgba(),
      [] {
