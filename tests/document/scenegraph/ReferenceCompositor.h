@@ -528,21 +528,44 @@ private:
         return atLevel(b.isEmpty() ? RectT<int>(0, 0, 1, 1) : b, level_);
     }
 
+    // Whether `values` is 0 throughout the level's 64-pixel tile at (tx, ty). The levels the
+    // nodes compose are untouched outside the model's rectangle, so only that part is read.
+    bool clearTile(const std::vector<double>& values, int tx, int ty) const
+    {
+        const RectT<int> tile = RectT<int>(tx * 64, ty * 64, tx * 64 + 64, ty * 64 + 64) & rect_;
+        for (int y = tile.y0; y < tile.y1; ++y)
+            for (int x = tile.x0; x < tile.x1; ++x)
+                if (values[index(x, y)] != 0.0)
+                    return false;
+        return true;
+    }
+
     // Source-over of straight colours with the mode's blend function, the coverage times k.
+    // Over a target tile that is transparent throughout, the Normal operator copies the layer's
+    // colours, also where the layer's coverage is 0: blend-if on the underlying picture reads
+    // them there.
     void layOver(Image& target, const Image& src, const std::vector<double>& coverage, double k,
                  const ModeEntry& mode, const RectT<int>& area) const
     {
         const RectT<int> r = area & rect_;
+        std::vector<char> copies;
+        const int tx0 = r.x0 / 64, ty0 = r.y0 / 64;
+        const int across = r.isEmpty() ? 0 : (r.x1 - 1) / 64 - tx0 + 1;
+        if (mode.mode == Document::LayerCombiner::Normal && k > 0 && !r.isEmpty())
+            for (int ty = ty0; ty <= (r.y1 - 1) / 64; ++ty)
+                for (int tx = tx0; tx < tx0 + across; ++tx)
+                    copies.push_back(clearTile(target.u[Channel::Alpha], tx, ty) && !clearTile(coverage, tx, ty));
         for (int y = r.y0; y < r.y1; ++y)
             for (int x = r.x0; x < r.x1; ++x) {
                 const std::size_t i = index(x, y);
                 const double ab = target.u[Channel::Alpha][i];
                 const double as = coverage[i] * k;
                 const double ar = ab + as - ab * as;
+                const bool copy = !copies.empty() && copies[std::size_t((y / 64 - ty0) * across + x / 64 - tx0)];
                 for (Channel c : colours_) {
                     const double cb = target.u[c][i];
-                    if (mode.dissolves) {
-                        target.u[c][i] = as != 0.0 ? src.u.at(c)[i] : cb;
+                    if (mode.dissolves || copy) {
+                        target.u[c][i] = copy || as != 0.0 ? src.u.at(c)[i] : cb;
                         continue;
                     }
                     const double cs = (1.0 - ab) * src.u.at(c)[i] + ab * mode.blend(cb, src.u.at(c)[i]);

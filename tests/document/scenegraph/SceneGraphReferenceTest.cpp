@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 namespace Nurvo::Test {
@@ -111,6 +112,68 @@ TEST(SceneGraphReferenceTest, RandomDocumentsComposeAsTheModelAtLevelsZeroAndTwo
                           Reference::readRect(*level0.channelReadOnly(c), kArea))
                     << int(c);
         }
+    }
+}
+
+// A layer with transparent holes under one whose blend-if reads the underlying picture: the
+// holes hide the colour there, which still decides the upper layer's coverage. Over a backdrop
+// that is transparent throughout a tile, the holes take the layer's own white; where something
+// lies in the tile already, they keep the backdrop's colour.
+TEST(SceneGraphReferenceTest, BlendIfOverTransparentHolesComposesAsTheModel)
+{
+    struct Case
+    {
+        const char* name;
+        ChannelType type;
+        bool backdrop; // an opaque dark strip along the top of both tiles, composed first
+    };
+    const Case cases[] = {
+        {"8-bit, clear backdrop", DataStorage::TypeU8, false},
+        {"float, clear backdrop", DataStorage::TypeF32, false},
+        {"8-bit, strip in the tiles", DataStorage::TypeU8, true},
+        {"float, strip in the tiles", DataStorage::TypeF32, true},
+    };
+    const ChannelSet rgb{Channel::Red, Channel::Green, Channel::Blue, Channel::Alpha};
+    const RectT<int> area(0, 0, 128, 64);
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        const double full = Reference::fullOf(t.type);
+        auto raster = [&](unsigned id, const RectT<int>& place, double grey, auto alphaAt) {
+            Spec s;
+            s.id = id;
+            s.place = place;
+            for (Channel c : rgb) {
+                std::vector<double>& raw = s.raw[c];
+                for (int y = 0; y < place.height(); ++y)
+                    for (int x = 0; x < place.width(); ++x) {
+                        const double v = (c == Channel::Alpha ? alphaAt(x, y) : grey) * full;
+                        raw.push_back(t.type == DataStorage::TypeF32 ? v : std::round(v));
+                    }
+            }
+            return s;
+        };
+        RandomDocument doc;
+        doc.size = SizeT<int>(256, 128);
+        doc.channels = rgb;
+        doc.type = t.type;
+        if (t.backdrop)
+            doc.layers.push_back(raster(1, RectT<int>(0, 0, 128, 8), 0.2, [](int, int) { return 1.0; }));
+        // White with holes in the lower middle of each tile.
+        doc.layers.push_back(raster(2, area, 1.0, [](int x, int y) {
+            return y >= 16 && x % 64 >= 16 && x % 64 < 48 ? 0.0 : 1.0;
+        }));
+        Spec top = raster(3, area, 0.5, [](int, int) { return 1.0; });
+        top.filtered = true;
+        doc.layers.push_back(top);
+        doc.leaves = int(doc.layers.size());
+        doc.filters = 1;
+        Reference::buildDocument(doc);
+
+        const double step = t.type == DataStorage::TypeF32 ? 2e-6 : 1.0 / full;
+        const double tolerance = step * (doc.leaves + 1 + 3 * doc.filters) + 1e-9;
+        EXPECT_EQ(compare(Reference::composeNodes(doc, 0, area), Reference::Model(doc, 0, area).compose(), rgb,
+                          tolerance),
+                  "");
     }
 }
 
