@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <set>
 #include <tuple>
 
@@ -159,18 +158,6 @@ TEST(AdjustmentSceneGraphTest, RandomDocumentsComposeAsTheModelWithEachKindsForm
             // Each layer's operator may be a step off; a contrast line passes on what lies below.
             const double step = type == TypeF32 ? 2e-6 : 1.0 / fullOf(type);
             const double tolerance = 2 * step * (doc.leaves + 1 + 3 * doc.filters) + 1e-9;
-            // The same document with the scene-graph tests' own adjustments first: where graph and
-            // model already part there (a float blend-if over a group at opacity 0), the kinds have
-            // nothing to show.
-            RandomDocument plain = doc;
-            Reference::buildDocument(plain);
-            if (!compare(Reference::composeNodes(plain, 0, kArea), Reference::Model(plain, 0, kArea).compose(), rgba,
-                         tolerance, {}, 0)
-                     .empty()) {
-                std::cout << "skipped: the model parts from the graph without the kinds: " << describe(plain.layers)
-                          << "\n";
-                continue;
-            }
             std::set<Where> uncertain;
             Kinds kinds{type, &uncertain, seed};
             kinds.walk(doc.layers);
