@@ -137,21 +137,59 @@ struct Case
     double want;
 };
 
+// The stored result of case c's element alone (a 1 x 1 piece, the scalar road), in lane 5 of a
+// 16-element piece whose other lanes are opaque (the SSE2 road beside other values), or in every
+// lane of a 16-element piece of equal elements (lane `kEveryLane`).
+inline constexpr int kEveryLane = -1;
+inline std::vector<double> evalCase(const Case& c, int lane)
+{
+    const Types& t = c.types;
+    const SmartPtr<BaseDataProcessing> op = c.mode->make(t.r, t.x1, t.x1, t.x2, t.a2);
+    if (!op) {
+        ADD_FAILURE() << "no operator for " << t.name();
+        return {};
+    }
+    op->setOpacity(c.opacity);
+    op->inverted = c.inverted;
+    const bool alone = lane == 0;
+    const std::size_t n = alone ? 1 : 16;
+    Buffer d(t.r, n), b(t.x1, n, c.x1), ba(t.x1, n, c.a1), s(t.x2, n, c.x2), sa(t.a2, n, c.a2);
+    if (lane > 0)
+        for (std::size_t i = 0; i < n; ++i)
+            if (int(i) != lane) {
+                b.set(i, 0.0);
+                ba.set(i, maxOf(t.x1));
+                s.set(i, 0.0);
+                sa.set(i, maxOf(t.a2));
+            }
+    process(*op, d, b, ba, s, sa, SizeT<int>(int(n), 1));
+    std::vector<double> got;
+    for (std::size_t i = 0; i < n; ++i)
+        if (lane <= 0 || int(i) == lane)
+            got.push_back(d.at(i));
+    return got;
+}
+
+// Each case bit for bit on both roads: alone, beside opaque lanes, and in a piece of its own.
 inline void expectCases(const Case* begin, const Case* end)
 {
     for (const Case* c = begin; c != end; ++c) {
         SCOPED_TRACE(std::string(c->mode->name) + " " + c->types.name() + " (" + std::to_string(c->x1) + ", "
                      + std::to_string(c->a1) + ") under (" + std::to_string(c->x2) + ", " + std::to_string(c->a2)
                      + ") opacity " + std::to_string(c->opacity) + (c->inverted ? " inverted" : ""));
-        const double got = evalOne(*c->mode, c->types, c->x1, c->a1, c->x2, c->a2, c->opacity, c->inverted);
-        if (c->types.r == TypeF32) {
-            // Bits, so that -0 and +0 differ.
-            const float g = float(got), w = float(c->want);
-            EXPECT_EQ(Nurvo::DataStorage::Detail::bitCast<std::uint32_t>(g),
-                      Nurvo::DataStorage::Detail::bitCast<std::uint32_t>(w))
-                << "got " << g << " want " << w;
-        } else {
-            EXPECT_EQ(got, c->want);
+        for (int lane : {0, 5, kEveryLane}) {
+            const char* where = lane == 0 ? "alone" : lane == 5 ? "lane 5 of 16" : "16 equal elements";
+            for (double got : evalCase(*c, lane)) {
+                if (c->types.r == TypeF32) {
+                    // Bits, so that -0 and +0 differ.
+                    const float g = float(got), w = float(c->want);
+                    EXPECT_EQ(Nurvo::DataStorage::Detail::bitCast<std::uint32_t>(g),
+                              Nurvo::DataStorage::Detail::bitCast<std::uint32_t>(w))
+                        << where << ": got " << g << " want " << w;
+                } else {
+                    EXPECT_EQ(got, c->want) << where;
+                }
+            }
         }
     }
 }

@@ -17,58 +17,6 @@ using namespace CombinerTest;
 
 namespace {
 
-struct Case
-{
-    const Mode* mode;
-    Types types;
-    double x1, a1, x2, a2;
-    float opacity;
-    bool inverted;
-    double want;
-};
-
-std::string describe(const Case& c)
-{
-    return std::string(c.mode->name) + " " + c.types.name() + " (" + std::to_string(c.x1) + ", "
-           + std::to_string(c.a1) + ") under (" + std::to_string(c.x2) + ", " + std::to_string(c.a2) + ") opacity "
-           + std::to_string(c.opacity) + (c.inverted ? " inverted" : "");
-}
-
-bool sameValue(ChannelType r, double got, double want)
-{
-    if (r != TypeF32)
-        return got == want;
-    // Bits, so that -0 and +0 differ.
-    return Nurvo::DataStorage::Detail::bitCast<std::uint32_t>(float(got))
-           == Nurvo::DataStorage::Detail::bitCast<std::uint32_t>(float(want));
-}
-
-// The case through process4 as one element and as a row of sixteen equal ones.
-void expectCases(const Case* begin, const Case* end)
-{
-    for (const Case* c = begin; c != end; ++c) {
-        SCOPED_TRACE(describe(*c));
-        const double alone = evalOne(*c->mode, c->types, c->x1, c->a1, c->x2, c->a2, c->opacity, c->inverted);
-        EXPECT_TRUE(sameValue(c->types.r, alone, c->want)) << "one element: got " << alone << " want " << c->want;
-
-        const Types& t = c->types;
-        const SmartPtr<BaseDataProcessing> op = c->mode->make(t.r, t.x1, t.x1, t.x2, t.a2);
-        ASSERT_TRUE(op);
-        op->setOpacity(c->opacity);
-        op->inverted = c->inverted;
-        Buffer d(t.r, 16), b(t.x1, 16, c->x1), ba(t.x1, 16, c->a1), s(t.x2, 16, c->x2), sa(t.a2, 16, c->a2);
-        process(*op, d, b, ba, s, sa, SizeT<int>(16, 1));
-        for (std::size_t i = 0; i < 16; ++i)
-            if (!sameValue(t.r, d.at(i), c->want)) {
-                ADD_FAILURE() << "lane " << i << " of sixteen: got " << d.at(i) << " want " << c->want;
-                break;
-            }
-    }
-}
-
-constexpr Types kU8{TypeU8, TypeU8, TypeU8, TypeU8};
-constexpr Types kU16{TypeU16, TypeU16, TypeU16, TypeU16};
-constexpr Types kF32{TypeF32, TypeF32, TypeF32, TypeF32};
 constexpr Types kU8ToU16{TypeU16, TypeU8, TypeU8, TypeU8};
 constexpr Types kU8ToF32{TypeF32, TypeU8, TypeU8, TypeU8};
 constexpr Types kF32ToU8{TypeU8, TypeF32, TypeF32, TypeF32};

@@ -13,65 +13,6 @@ using namespace CombinerTest;
 
 namespace {
 
-struct Case
-{
-    const Mode* mode;
-    Types types;
-    double x1, a1, x2, a2;
-    float opacity;
-    bool inverted;
-    double want;
-};
-
-constexpr std::size_t kLane = 5;
-
-// The stored result of the case's element, alone or in lane kLane of a 16-element piece.
-double evalIn(const Case& c, bool wide)
-{
-    const Types& t = c.types;
-    const SmartPtr<BaseDataProcessing> op = c.mode->make(t.r, t.x1, t.x1, t.x2, t.a2);
-    if (!op) {
-        ADD_FAILURE() << "no operator for " << t.name();
-        return 0.0;
-    }
-    op->setOpacity(c.opacity);
-    op->inverted = c.inverted;
-    const std::size_t n = wide ? 16 : 1, at = wide ? kLane : 0;
-    Buffer d(t.r, n), b(t.x1, n), ba(t.x1, n, maxOf(t.x1)), s(t.x2, n), sa(t.a2, n, maxOf(t.a2));
-    b.set(at, c.x1);
-    ba.set(at, c.a1);
-    s.set(at, c.x2);
-    sa.set(at, c.a2);
-    process(*op, d, b, ba, s, sa, SizeT<int>(int(n), 1));
-    return d.at(at);
-}
-
-std::uint32_t bitsOf(float f)
-{
-    return Nurvo::DataStorage::Detail::bitCast<std::uint32_t>(f);
-}
-
-void expectOnBothRoads(const Case* begin, const Case* end)
-{
-    for (const Case* c = begin; c != end; ++c) {
-        SCOPED_TRACE(std::string(c->mode->name) + " " + c->types.name() + " (" + std::to_string(c->x1) + ", "
-                     + std::to_string(c->a1) + ") under (" + std::to_string(c->x2) + ", " + std::to_string(c->a2)
-                     + ") opacity " + std::to_string(c->opacity) + (c->inverted ? " inverted" : ""));
-        for (bool wide : {false, true}) {
-            const double got = evalIn(*c, wide);
-            if (c->types.r == TypeF32) {
-                EXPECT_EQ(bitsOf(float(got)), bitsOf(float(c->want)))
-                    << (wide ? "16-element piece" : "alone") << ": got " << float(got) << " want " << float(c->want);
-            } else {
-                EXPECT_EQ(got, c->want) << (wide ? "16-element piece" : "alone");
-            }
-        }
-    }
-}
-
-constexpr Types kU8{TypeU8, TypeU8, TypeU8, TypeU8};
-constexpr Types kU16{TypeU16, TypeU16, TypeU16, TypeU16};
-constexpr Types kF32{TypeF32, TypeF32, TypeF32, TypeF32};
 constexpr Types kU8ToU16{TypeU16, TypeU8, TypeU8, TypeU8};
 constexpr Types kU8ToF32{TypeF32, TypeU8, TypeU8, TypeU8};
 
@@ -119,7 +60,7 @@ TEST(ContrastModesValuesTest, SoftLight)
         {&kSoftLight, kF32, -0.5, 1, 0.2, 1, 1.0f, false, double(-0.049999982f)},
         {&kSoftLight, kF32, -0.5, 0.5, 0.8, 1, 1.0f, false, double(-1.8000001f)},
     };
-    expectOnBothRoads(std::begin(cases), std::end(cases));
+    expectCases(std::begin(cases), std::end(cases));
 }
 
 TEST(ContrastModesValuesTest, OverlayAndHardLight)
@@ -153,7 +94,7 @@ TEST(ContrastModesValuesTest, OverlayAndHardLight)
         {&kHardLight, f32TopOverU8, 1, 120, 0.5, 34, 1.0f, false, 17},
         {&kHardLight, f32TopOverU8, 100, 255, 0.5, 255, 1.0f, false, 100},
     };
-    expectOnBothRoads(std::begin(cases), std::end(cases));
+    expectCases(std::begin(cases), std::end(cases));
 }
 
 } // namespace
