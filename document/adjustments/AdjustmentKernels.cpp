@@ -1,6 +1,8 @@
 // The one translation unit that holds the adjustments' pixel templates.
 #include "document/adjustments/AdjustmentKernels.h"
 
+#include "document/adjustments/LevelsLUT.h"
+
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/channel/RODataChannelPosHolderWithNeighbors.h"
 #include "datastorage/channel/RODataChannelPositionHolder.h"
@@ -501,6 +503,32 @@ private:
     Level<T> m_t;
 };
 
+// ---------------------------------------------------------------------------------------------
+// Levels
+
+template <class T>
+class LevelsProcessing : public BaseDataProcessing
+{
+public:
+    explicit LevelsProcessing(const DataStorage::LevelsLUT<T>& t) : lut(t) {}
+
+    ChannelType argumentType(int index) const override { return index == 0 || index == 1 ? TypeOf<T>::id : 0; }
+
+    void process1(void* dst, const void* s1, const SizeT<int>* size, int) const override
+    {
+        T* d = static_cast<T*>(dst);
+        const T* s = static_cast<const T*>(s1);
+        for (int y = 0; y < size->height; ++y) {
+            T* dr = d + std::ptrdiff_t(y) * 64;
+            const T* sr = s + std::ptrdiff_t(y) * 64;
+            for (int x = 0; x < size->width; ++x)
+                dr[x] = lut.lookup(sr[x]);
+        }
+    }
+
+    const DataStorage::LevelsLUT<T>& lut;
+};
+
 } // namespace
 
 namespace AdjustmentKernels {
@@ -574,5 +602,130 @@ void thresholdChannel(ChannelType type, const DataChannel& src, DataChannel& dst
     });
 }
 
+SmartPtr<BaseDataProcessing> levelsOperator(ChannelType type, const DataStorage::LevelsLUT_Base& table)
+{
+    SmartPtr<BaseDataProcessing> op;
+    dispatch(type, [&](auto* tag) {
+        using T = std::remove_pointer_t<decltype(tag)>;
+        op = new LevelsProcessing<T>(static_cast<const DataStorage::LevelsLUT<T>&>(table));
+    });
+    return op;
+}
+
+bool levelsCreate(ChannelType type, DataStorage::LevelsTables& tables, const DataStorage::LevelsMap& params,
+                  bool inverted)
+{
+    return dispatch(type, [&](auto* tag) {
+        using T = std::remove_pointer_t<decltype(tag)>;
+        DataStorage::Create<T>(tables, params, inverted);
+    });
+}
+
 } // namespace AdjustmentKernels
 } // namespace Nurvo::Document
+
+namespace Nurvo::DataStorage {
+
+template <class T>
+void LevelsLUT<T>::calcLUT()
+{
+    table.fill(T(0));
+    if (params.isIdentity())
+        return;
+    const float sd = params.SrcDark, sl = params.SrcLight, g = params.Gamma;
+    const float dd = params.DstDark, dl = params.DstLight;
+    const bool power = std::fabs(g - 1.0f) > 1e-6f;
+    for (int i = 0; i < N; ++i) {
+        float x = float(i) / float(N - 1);
+        if (inverted)
+            x = 1.0f - x;
+        float y;
+        // The ends are taken as they are; the first test wins for SrcDark >=
+        // SrcLight (a step).
+        if (x <= sd) {
+            y = dd;
+        } else if (x >= sl) {
+            y = dl;
+        } else {
+            float t = (x - sd) / (sl - sd);
+            if (power)
+                t = std::pow(t, 1.0f / g);
+            y = std::min(1.0f, std::max(0.0f, dd + (dl - dd) * t));
+        }
+        if (inverted)
+            y = 1.0f - y;
+        if constexpr (std::is_floating_point_v<T>) {
+            table[std::size_t(i)] = y;
+        } else {
+            // Ties to even (the default rounding mode). Output levels from a file may
+            // lie outside 0..1 or be NaN: the integer entries are held to the type's
+            // range.
+            const float full = float(Document::TypeOf<T>::full);
+            const float r = std::nearbyint(y * full);
+            table[std::size_t(i)] = !(r > 0.0f) ? T(0) : r >= full ? T(full) : T(r);
+        }
+    }
+}
+
+template <class T>
+T LevelsLUT<T>::lookup(T v) const
+{
+    if constexpr (std::is_same_v<T, unsigned char>) {
+        return table[v];
+    } else if constexpr (std::is_same_v<T, unsigned short>) {
+        // 32 steps between entries: p = v * 1023 * 32 / 65535, so 65535 reads entry
+        // 1023 exactly.
+        const unsigned p = unsigned(v) * 32736u / 65535u;
+        const unsigned i = p >> 5, f = p & 31u;
+        if (f == 0)
+            return table[i];
+        const int a = int(table[i]) * 32 + (int(table[i + 1]) - int(table[i])) * int(f);
+        return T((a + 16) >> 5);
+    } else {
+        const float a = v * 1023.0f;
+        // Below 0 and NaN are outside the table: entry 0.
+        if (!(a > 0.0f))
+            return table[0];
+        if (a >= 1023.0f)
+            return table[1023];
+        const int i = int(a);
+        const float f = a - float(i);
+        return f * table[std::size_t(i) + 1] + (1.0f - f) * table[std::size_t(i)];
+    }
+}
+
+template <class T>
+void Create(LevelsTables& tables, const LevelsMap& params, bool inverted)
+{
+    tables.clear();
+    SmartPtr<LevelsLUT_Base> composite;
+    // Key 0 comes first, so the composite table exists before any channel's.
+    for (const auto& [c, p] : params) {
+        if (p.isIdentity()) {
+            if (composite)
+                tables[c] = composite;
+            continue;
+        }
+        auto* t = new LevelsLUT<T>(p, inverted);
+        t->calcLUT();
+        if (c == ChannelNone) {
+            composite = t;
+        } else if (composite) {
+            // The channel's curve first, the composite second: one lookup per pixel
+            // later.
+            const auto& ct = static_cast<const LevelsLUT<T>&>(*composite);
+            for (T& e : t->table)
+                e = ct.lookup(e);
+        }
+        tables[c] = t;
+    }
+}
+
+template class LevelsLUT<unsigned char>;
+template class LevelsLUT<unsigned short>;
+template class LevelsLUT<float>;
+template void Create<unsigned char>(LevelsTables&, const LevelsMap&, bool);
+template void Create<unsigned short>(LevelsTables&, const LevelsMap&, bool);
+template void Create<float>(LevelsTables&, const LevelsMap&, bool);
+
+} // namespace Nurvo::DataStorage

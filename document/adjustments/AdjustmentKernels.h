@@ -3,6 +3,9 @@
 #include "datastorage/base/Geometry.h"
 #include "datastorage/base/SmartPtr.h"
 #include "datastorage/pixel/Channel.h"
+#include "document/adjustments/LevelsParam.h"
+
+#include <map>
 
 // The pixel work of the adjustments behind plain functions of the run-time sample type (-1 8-bit,
 // -2 16-bit, -3 float); the templates stay in AdjustmentKernels.cpp. Any other type gives a null
@@ -10,6 +13,7 @@
 namespace Nurvo::DataStorage {
 class BaseDataProcessing;
 class DataChannel;
+class LevelsLUT_Base;
 class PixelPlane;
 class ProgressData;
 } // namespace Nurvo::DataStorage
@@ -28,6 +32,14 @@ SmartPtr<DataStorage::BaseDataProcessing> posterizeStep(DataStorage::ChannelType
 // pair of (SW, NE), (W, E), (NW, SE), (N, S); e's outermost rows and columns stay.
 void posterizeNeighbourPass(DataStorage::ChannelType type, DataStorage::DataChannel& channel, const RectT<int>& e,
                             DataStorage::ProgressData* progress);
+
+// Levels through table, which must be the LevelsLUT of the type.
+SmartPtr<DataStorage::BaseDataProcessing> levelsOperator(DataStorage::ChannelType type,
+                                                         const DataStorage::LevelsLUT_Base& table);
+// DataStorage::Create for the type; false (tables untouched) for any other type.
+bool levelsCreate(DataStorage::ChannelType type,
+                  std::map<DataStorage::Channel, SmartPtr<DataStorage::LevelsLUT_Base>>& tables,
+                  const DataStorage::LevelsMap& params, bool inverted);
 
 // The sample threshold of a percentage: a value above it is white.
 double thresholdOf(DataStorage::ChannelType type, int threshold);

@@ -1,0 +1,131 @@
+#include "document/adjustments/Adjustment_Levels.h"
+
+#include "datastorage/channel/ChannelsDirty.h"
+#include "datastorage/operators/BaseDataProcessing.h"
+#include "datastorage/pixel/ProgressData.h"
+#include "datastorage/plane/PixelPlane.h"
+#include "document/adjustments/AdjustmentApply.h"
+#include "document/adjustments/AdjustmentKernels.h"
+#include "document/adjustments/LevelsLUT.h"
+#include "document/model/tBufferMgr.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace Nurvo::DataStorage {
+
+bool TablesOutdated(const LevelsTables& tables, const LevelsMap& params)
+{
+    // Identity entries without a table make the sizes differ: such maps rebuild every time.
+    if (tables.size() != params.size())
+        return true;
+    const LevelsLUT_Base* composite = nullptr;
+    for (const auto& [c, p] : params) {
+        const auto it = tables.find(c);
+        if (it == tables.end() || !it->second)
+            return true;
+        if (c == ChannelNone)
+            composite = it->second.get();
+        else if (composite && it->second.get() == composite && p.isIdentity())
+            continue;
+        if (!it->second->params.nearlyEqual(p))
+            return true;
+    }
+    return false;
+}
+
+} // namespace Nurvo::DataStorage
+
+namespace Nurvo::Document {
+
+using namespace DataStorage;
+using Nurvo::Detail::RectT;
+using Nurvo::Detail::tRegion;
+
+Adjustment_Levels::sPrecalcParams::sPrecalcParams() = default;
+
+Adjustment_Levels::sPrecalcParams::~sPrecalcParams() = default;
+
+Adjustment_Levels::Adjustment_Levels() = default;
+
+Adjustment_Levels::Adjustment_Levels(const Adjustment_Levels& other) = default;
+
+Adjustment_Levels::~Adjustment_Levels() = default;
+
+Scriptable* Adjustment_Levels::Clone() const
+{
+    return new Adjustment_Levels(*this);
+}
+
+bool Adjustment_Levels::CompatibleColorSpace(ColorSpace space) const
+{
+    for (const auto& entry : levels) {
+        const Channel c = entry.first;
+        const bool fits = c == ChannelNone ? space == ColorSpaceRGB || space == ColorSpaceCMYK
+                                           : ChannelSet{c}.incompleteColorSpace() == space;
+        if (!fits)
+            return false;
+    }
+    return true;
+}
+
+void Adjustment_Levels::SetDefaultParams()
+{
+    levels.clear();
+}
+
+bool Adjustment_Levels::IsEqualParameters(const Adjustment* other) const
+{
+    const auto* o = other && other->AdjustmentType() == AdjustmentType() ? static_cast<const Adjustment_Levels*>(other)
+                                                                         : nullptr;
+    return o && nearlyEqual(levels, o->levels);
+}
+
+void Adjustment_Levels::Apply(const PixelPlane& src, PixelPlane& dst, const ChannelsDirty& area, int,
+                              ProgressData* progress, tBufferMgr<PixelPlane>& buffers) const
+{
+    ProgressDataIsolation isolation(progress);
+    const ChannelType type = AdjustmentApply::typeOf(dst);
+    if (type != TypeU8 && type != TypeU16 && type != TypeF32)
+        return;
+    SmartPtr<sPrecalcParams> cache = buffers.Get<sPrecalcParams>(QStringLiteral("Levels"));
+    if (!cache) // the name holds another record: work without a cache
+        cache = new sPrecalcParams;
+    const bool inverted = src.channelSet(FilterAll).incompleteColorSpace() == ColorSpaceCMYK;
+    if (cache->type != type || cache->inverted != inverted || TablesOutdated(cache->tables, levels)) {
+        AdjustmentKernels::levelsCreate(type, cache->tables, levels, inverted);
+        cache->type = type;
+        cache->inverted = inverted;
+    }
+
+    // Only colour channels, as every kind; identity tables are never run.
+    std::vector<Channel> work;
+    for (const auto& [c, table] : cache->tables)
+        if (c != ChannelNone && c >= Gray && c <= Indexed && area.channels.contains(c) && !table->params.isIdentity())
+            work.push_back(c);
+    for (Channel c : area.channels)
+        if (std::find(work.begin(), work.end(), c) == work.end())
+            AdjustmentApply::copyOver(dst, src, c, area);
+
+    double done = 0.0;
+    for (Channel c : work) {
+        const tRegion<int>& region = area[c];
+        const double total = double(region.area());
+        const SmartPtr<BaseDataProcessing> op = AdjustmentKernels::levelsOperator(type, *cache->tables.at(c));
+        for (const RectT<int>& r : region) {
+            if (progress && !progress->isSimple()) {
+                const double w = total > 0 ? double(r.width()) * double(r.height()) / total / double(work.size()) : 0.0;
+                const double step = std::max(0.0, std::min(w, 1.0 - done));
+                done += step;
+                progress->setComplexity(step);
+            }
+            tRegion<int> one;
+            one = r;
+            AdjustmentApply::runOperator(*op, dst, src, c, one, progress);
+            if (progress && progress->isCanceled())
+                return;
+        }
+    }
+}
+
+} // namespace Nurvo::Document
