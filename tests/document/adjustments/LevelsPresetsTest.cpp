@@ -2,6 +2,7 @@
 // factory and the user file, writing the user presets back after every change, the names.
 #include "document/adjustments/LevelsPresets.h"
 
+#include "datastorage/pixel/ChannelSet.h"
 #include "services/SettingsXML.h"
 
 #include <QDir>
@@ -322,6 +323,33 @@ TEST(LevelsPresetsTest, OneSharedStoreWhileAnyHolderExists)
     SmartPtr<LevelsPresets> d = LevelsPresets::acquire();
     EXPECT_EQ(keysOf(*d), QStringList{QStringLiteral(".Hard")});
     LevelsPresets::release(d);
+}
+
+// The shipped factory file reads as factory presets, each compatible with its colour space.
+TEST(LevelsPresetsTest, ShippedFactoryFile)
+{
+    files({}, {});
+    ASSERT_TRUE(QFile::copy(QStringLiteral(NURVO_SOURCE_DIR "/resources/Presets/levels.presets"),
+                            LevelsPresets::factoryFile()));
+    LevelsPresets store;
+    EXPECT_GE(store.presets().size(), 10u);
+    EXPECT_TRUE(store.presets().count(QStringLiteral(".Soft")));
+    for (const auto& [key, preset] : store.presets()) {
+        SCOPED_TRACE(key.toStdString());
+        EXPECT_TRUE(key.startsWith(QLatin1Char('.')));
+        for (const auto& entry : preset->params) {
+            EXPECT_FALSE(entry.second.isIdentity());
+            if (entry.first == ChannelNone)
+                EXPECT_TRUE(preset->colorSpace == ColorSpaceRGB || preset->colorSpace == ColorSpaceCMYK);
+            else
+                EXPECT_EQ(ChannelSet{entry.first}.incompleteColorSpace(), preset->colorSpace);
+        }
+    }
+    // Never written to the user file.
+    SmartPtr<Preset> p = presetOf(2, {{Red, lp(0.2f, 1, 1, 0, 1)}});
+    store.Add(QStringLiteral("Mine"), p);
+    EXPECT_EQ(writtenFile().names, QStringList{QStringLiteral("Mine")});
+    QFile::remove(LevelsPresets::factoryFile());
 }
 
 } // namespace
