@@ -329,6 +329,7 @@ TEST(LevelsPresetsTest, OneSharedStoreWhileAnyHolderExists)
 TEST(LevelsPresetsTest, ShippedFactoryFile)
 {
     files({}, {});
+    QDir().mkpath(QFileInfo(LevelsPresets::factoryFile()).path());
     ASSERT_TRUE(QFile::copy(QStringLiteral(NURVO_SOURCE_DIR "/resources/Presets/levels.presets"),
                             LevelsPresets::factoryFile()));
     LevelsPresets store;
