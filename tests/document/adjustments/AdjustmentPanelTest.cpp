@@ -310,6 +310,7 @@ TEST_F(AdjustmentPanelTest, PosterizeSessionsAndEveryValueEmits)
     EXPECT_EQ(now->sample, sample(*s.panel)->spinBox()->value());
     EXPECT_EQ(now->simple, 2);
     QTest::mouseRelease(sample(*s.panel)->slider(), Qt::LeftButton, Qt::NoModifier, heldAt);
+    saveForReview(grabOf(*s.panel), QStringLiteral("Adj_PosterizeUI"));
     s.panel->accept(true);
     EXPECT_EQ(s.newSteps(), 1);
 }
@@ -351,6 +352,7 @@ TEST_F(AdjustmentPanelTest, BrightnessContrastSessionsAndDragsWriteOnRelease)
     EXPECT_EQ(now->brightness, brightness(*s.panel)->spinBox()->value());
     EXPECT_EQ(now->contrast, 0.0);
     EXPECT_EQ(sameCompositeAsFresh(s.ws), "");
+    saveForReview(grabOf(*s.panel), QStringLiteral("Adj_BrightnessContrastUI"));
     s.panel->accept(true);
     EXPECT_EQ(s.newSteps(), 1);
 }
