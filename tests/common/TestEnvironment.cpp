@@ -15,6 +15,16 @@ std::unique_ptr<QTemporaryDir>& rootDir()
     return dir;
 }
 
+// The folder of a process that inherited one (a death test's re-executed child): it is used,
+// never removed, so the parent's cleanup stays the only one and a dying child leaves nothing.
+QString& adoptedRoot()
+{
+    static QString path;
+    return path;
+}
+
+constexpr const char* kRootVariable = "PALVORINE_TEST_ROOT";
+
 void setPath(const char* name, const QString& path)
 {
     QDir().mkpath(path);
@@ -24,7 +34,13 @@ void setPath(const char* name, const QString& path)
 
 void TestEnvironment::setUp()
 {
+    const QString inherited = QFile::decodeName(qgetenv(kRootVariable));
+    if (!inherited.isEmpty() && QDir(inherited).exists()) {
+        adoptedRoot() = inherited;
+        return;
+    }
     rootDir() = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/palvorine-test-XXXXXX"));
+    ::setenv(kRootVariable, QFile::encodeName(rootDir()->path()).constData(), 1);
     setPath("HOME", home());
     setPath("XDG_CONFIG_HOME", configHome());
     setPath("XDG_DATA_HOME", dataHome());
@@ -36,7 +52,12 @@ void TestEnvironment::setUp()
 
 void TestEnvironment::tearDown() { rootDir().reset(); }
 
-QString TestEnvironment::root() { return rootDir() ? rootDir()->path() : QString(); }
+QString TestEnvironment::root()
+{
+    if (!adoptedRoot().isEmpty())
+        return adoptedRoot();
+    return rootDir() ? rootDir()->path() : QString();
+}
 QString TestEnvironment::home() { return root() + QStringLiteral("/home"); }
 QString TestEnvironment::configHome() { return root() + QStringLiteral("/config"); }
 QString TestEnvironment::dataHome() { return root() + QStringLiteral("/data"); }
