@@ -10,6 +10,7 @@
 #include "fileformat/bmp/FileFormatBMP.h"
 #include "fileformat/jpeg/FileFormatJPEG.h"
 #include "fileformat/png/FileFormatPNG.h"
+#include "fileformat/psd/FileFormatPSD.h"
 #include "fileformat/requests/LoadFileDialog.h"
 #include "fileformat/requests/SaveFileDialog.h"
 #include "fileformat/tiff/FileFormatTiff.h"
@@ -110,11 +111,16 @@ FileFormatManager::~FileFormatManager()
         delete format;
 }
 
-void FileFormatManager::Init(bool /*nurvo*/, bool /*psd*/, bool raw, bool images, bool /*hdr*/)
+void FileFormatManager::Init(bool /*nurvo*/, bool psd, bool raw, bool images, bool /*hdr*/)
 {
-    // The layered document, PSD/PSB and Radiance formats are not part of this build.
+    // The layered document and Radiance formats are not part of this build; PSD and PSB are,
+    // but enabledPSD() keeps them off.
     if (formats.capacity() < 20)
         formats.reserve(20);
+    if (psd) {
+        RegisterFormat(new FileFormatPSD);
+        RegisterFormat(new FileFormatPSB);
+    }
     if (raw) {
         for (FileFormatBase* format :
              std::initializer_list<FileFormatBase*>{new FileFormatCRW, new FileFormatCr2, new FileFormatRw2,

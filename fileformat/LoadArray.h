@@ -2,6 +2,7 @@
 
 #include "fileformat/StorageTypes.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -120,6 +121,20 @@ struct SaveArray16
     using Sample = unsigned short;
     static void Convert(Sample*, std::size_t, unsigned int) {}
 };
+
+// Float samples are written within [0, 1]; not-a-number becomes 0.
+struct SaveArrayFloat
+{
+    using Sample = float;
+    static void Convert(Sample* samples, std::size_t count, unsigned int)
+    {
+        for (std::size_t i = 0; i < count; ++i) {
+            const float v = samples[i];
+            samples[i] = std::isnan(v) ? 0.f : v < 0.f ? 0.f : v > 1.f ? 1.f : v;
+        }
+    }
+};
+
 
 // 24-bit floats (sign bit 23, 7-bit exponent in bits 16 to 22, 16-bit mantissa) as values
 // from 0 to 1.

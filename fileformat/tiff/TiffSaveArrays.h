@@ -4,6 +4,8 @@
 // Convert interface, turning `count` samples of pixels with `samplesPerPixel` samples each into
 // the file's encoding in place.
 
+#include "fileformat/LoadArray.h"
+
 #include <cmath>
 #include <cstddef>
 
@@ -39,19 +41,6 @@ struct SaveArray16Lab
     static void Convert(Sample* samples, std::size_t count, unsigned int samplesPerPixel)
     {
         SaveArrayDetail::flipChroma<Sample, 0x8000u>(samples, count, samplesPerPixel);
-    }
-};
-
-// Float samples are written within [0, 1]; not-a-number becomes 0.
-struct SaveArrayFloat
-{
-    using Sample = float;
-    static void Convert(Sample* samples, std::size_t count, unsigned int)
-    {
-        for (std::size_t i = 0; i < count; ++i) {
-            const float v = samples[i];
-            samples[i] = std::isnan(v) ? 0.f : v < 0.f ? 0.f : v > 1.f ? 1.f : v;
-        }
     }
 };
 

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "fileformat/FileFormatBase.h"
+
+namespace Nurvo::Document::FileFormat {
+
+// Layered Photoshop documents (file version 1). Either object reads both versions: the file's
+// header decides the width of its lengths. This build loads the merged image with its profile,
+// metadata and thumbnails; the layers and saving are not read or written yet.
+class FileFormatPSD : public FileFormatBase
+{
+public:
+    int Reserved() const override { return 0; }
+    const char* DefaultExtension() const override { return "psd"; }
+    const char* FilterText() const override { return "Photoshop Format (*.psd)"; }
+    bool CanLoadFile(QIODevice* device) const override;
+    BaseCapsFlags BaseCaps() const override { return BaseCapsFlags(0x2F); }
+    unsigned int MaxSaveSide() const override { return 30000; }
+    int FormatId() const override { return 5; }
+    DataStorage::ColorSpace TrueColorSpace(DataStorage::ColorSpace space) const override;
+    DataStorage::ChannelType TrueChannelType(DataStorage::ChannelType type) const override;
+    DataStorage::ChannelSet TrueChannelSet(const DataStorage::ChannelSet& set) const override;
+
+    bool LoadPlane(QIODevice* device, DataStorage::PixelPlane& plane, ProfilePtr& profile,
+                   shared_ptr<MetaData>& meta, QImage* preview, DataStorage::ProgressData* progress) const override;
+    bool LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta) const override;
+    bool GetImageInfo(QIODevice* device, ImageInfoStruct& info) const override;
+    QList<QSize> GetThumbnailSizes(QIODevice* device) const override;
+    bool LoadThumbnail(QIODevice* device, QImage& image, unsigned int size,
+                       DataStorage::ProgressData* progress) const override;
+
+    SaveOptionsPtr CreateNativeSaveOptions(DataStorage::ColorSpace space, DataStorage::ChannelType type,
+                                           const Detail::SizeT<int>& size, BaseCapsFlags caps,
+                                           LostFeaturesFlags lost) const override;
+    SaveOptionsPtr CreateSaveOptions(DataStorage::ColorSpace space, DataStorage::ChannelType type,
+                                     const Detail::SizeT<int>& size, BaseCapsFlags caps,
+                                     LostFeaturesFlags lost) const override;
+    // Not in this build: fails with "Write error!".
+    bool Save(const SaveOptionsPtr& record, DataStorage::ProgressData* progress) const override;
+
+protected:
+    // The file version its save options carry.
+    virtual unsigned short Version() const { return 1; }
+};
+
+// The large-document variant (file version 2, 8-byte section lengths, sides up to 300000).
+class FileFormatPSB : public FileFormatPSD
+{
+public:
+    const char* DefaultExtension() const override { return "psb"; }
+    const char* FilterText() const override { return "Large Document Photoshop Format (*.psb)"; }
+    unsigned int MaxSaveSide() const override { return 300000; }
+    int FormatId() const override { return 19; }
+
+protected:
+    unsigned short Version() const override { return 2; }
+};
+
+} // namespace Nurvo::Document::FileFormat

@@ -1,0 +1,221 @@
+#pragma once
+
+#include "datastorage/pixel/Channel.h"
+#include "fileformat/BaseReadWrite.h"
+#include "fileformat/ContainerNode.h"
+#include "fileformat/psd/PSDLayerStruct.h"
+
+#include <QByteArray>
+
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace Nurvo::CMM {
+class cProfile;
+}
+
+namespace Nurvo::DataStorage {
+class DataChannel;
+class PixelPlane;
+class ProgressData;
+} // namespace Nurvo::DataStorage
+
+namespace Nurvo::Document {
+class MetaData;
+template <class T>
+class shared_ptr;
+} // namespace Nurvo::Document
+
+namespace Nurvo {
+template <class T>
+class SmartPtr;
+}
+
+namespace Nurvo::Document::FileFormat {
+
+// The compression word stored before every run of image data.
+enum ePSDCompression : unsigned { PSDRaw = 0, PSDPackBits = 1, PSDZip = 2, PSDZipPrediction = 3 };
+
+// Polled once per decoded row. The plain engine reports nothing and never cancels.
+class BaseProgressEngine
+{
+public:
+    virtual ~BaseProgressEngine() = default;
+    virtual void Next() {}
+    // Lets the layer channel reader tell a cancel from damage it may drop.
+    virtual bool Canceled() const { return false; }
+};
+
+// Reports the share of the stream consumed, in whole percent, into a progress record.
+class ProgressEngine : public BaseProgressEngine
+{
+public:
+    ProgressEngine(BaseReadWrite* stream, DataStorage::ProgressData* progress, quint64 totalSize)
+        : stream_(stream), progress_(progress), totalSize_(totalSize)
+    {
+    }
+    // Throws "Canceled by user" before reporting when the record's cancel flag is set.
+    void Next() override;
+    bool Canceled() const override;
+
+private:
+    BaseReadWrite* stream_;
+    DataStorage::ProgressData* progress_;
+    quint64 totalSize_;
+    unsigned lastPercent_ = 0;
+};
+
+// The big-endian byte stream of one PSD (version 1) or PSB (version 2) file during one read or
+// write, with the header values, section ends, palette, resource values and layer records that
+// the section readers and writers share. It lives for one operation of a format object and is
+// never copied; the device is not owned and never closed.
+//
+// Every size read from the file is checked against the file's length before anything is
+// allocated or decoded for it, so a hostile file fails with a FileFormatError, never with a
+// large allocation.
+class PsdFileStruct : public BaseReadWrite
+{
+public:
+    // Throws "Can not create PsdFileStruct!" without a device; seeks the device to 0.
+    PsdFileStruct(QIODevice* device, unsigned short version);
+    ~PsdFileStruct() override;
+
+    // The row codec of a compression word; false, with the plain codec, above 3.
+    bool SetCodec(unsigned compression);
+    // With a record: an engine reporting the share of the file read (100 steps in an isolation
+    // of the record); without: the plain engine.
+    void StartProgress(DataStorage::ProgressData* progress);
+
+    // Sections, in file order (PsdSections.cpp).
+    void ReadFileHeader();
+    void ReadColorModeData(unsigned long long pos);
+    void ReadImageResources(unsigned long long pos, PContainerNode tree);
+    // The section's framing; the layer records inside are skipped by their declared length.
+    void ReadLayerAndMaskInfo(unsigned long long pos);
+    bool LoadICCProfile(SmartPtr<CMM::cProfile>& profile) const;
+    // The largest (lowest power of two up to 32) step for which the larger side is still at
+    // least `target`; 1 when none is.
+    unsigned ReductionFactor(unsigned target) const;
+    // The merged-alpha rule: a transparency index, or alpha identifier 0.
+    bool MergedHasAlpha() const;
+    // "STD" summary values (resolution, size, camera and author texts from "/TMP/IFD0").
+    void AddStdContainer(PContainerNode root) const;
+
+    // Image resources (PsdResources.cpp). Readers take the resource's padded data length and
+    // leave the stream anywhere inside it; the section reader moves to the resource's end.
+    void ReadLayerGroups(unsigned len);
+    void ReadIPTC(PContainerNode node, unsigned len);
+    void ReadGuideLines(PContainerNode node, unsigned len);
+    void ReadThumbnailInfo(unsigned len);
+    void ReadAlphaIdentifiers(unsigned len);
+    void ReadEXIF(PContainerNode node, unsigned len);
+    void ReadXMP(PContainerNode node, unsigned len);
+    void ReadActiveLayers(unsigned len);
+    // Writers emit one whole resource block and return its bytes (0 when they write nothing).
+    unsigned WriteResolutionInfo();
+    unsigned WriteIPTC(const shared_ptr<MetaData>& metadata);
+    unsigned WriteGuideLines(const shared_ptr<MetaData>& metadata);
+    unsigned WriteURL();
+    unsigned WriteThumbnail();
+    unsigned WriteProfile();
+    unsigned WriteAlphaIdentifiers();
+    unsigned WriteEXIF(const PContainerNode& node);
+    unsigned WriteXMP(const shared_ptr<MetaData>& metadata);
+    unsigned WriteActiveLayers();
+
+    // Thumbnails (PsdThumbnail.cpp): a quiet pass over the image resources that takes only the
+    // thumbnail, profile and transparency values; and the embedded JPEG, decoded into `plane`
+    // when its longer side is at least `size`.
+    void FindThumbnailResource(unsigned long long start);
+    bool LoadThumbnail(DataStorage::PixelPlane& plane, unsigned size, DataStorage::ProgressData* progress);
+
+    // Channel image data (PsdReadChannels.cpp, PsdWriteChannels.cpp).
+    // One layer channel at the stream's position into `channel` (sized and typed by the
+    // caller). Damage ends the channel quietly, its undecoded rows zero; a cancel is thrown.
+    unsigned ReadChannel(DataStorage::DataChannel& channel, DataStorage::Channel id);
+    // The merged image, in full and with a point-sampled preview of ReductionFactor(target).
+    void ReadImage(DataStorage::PixelPlane& plane, DataStorage::PixelPlane& preview, unsigned target);
+    // The merged image sampled every `factor` rows and columns (1: the whole image).
+    void ReadScaledImage(DataStorage::PixelPlane& plane, unsigned factor);
+
+    // Decoders over a converter tag (instantiated in PsdReadChannels.cpp only).
+    template <class Tag>
+    void Processing(DataStorage::DataChannel& channel);
+    template <class Tag>
+    void Processing(DataStorage::PixelPlane& plane, unsigned factor, bool alpha);
+    template <class Tag>
+    void Processing(DataStorage::PixelPlane& full, DataStorage::PixelPlane& reduced, unsigned factor, bool alpha);
+
+    // Writers over a converter tag (instantiated in PsdWriteChannels.cpp only): the bytes of
+    // one layer channel, compression word included; and the merged image section.
+    template <class T, class Converter>
+    quint64 WriteChannel(const DataStorage::DataChannel& channel, ePSDCompression compression);
+    // One layer record channel by its sample type, the inks of a CMYK document inverted; a
+    // channel without data is the compression word 0 alone. Sets and returns its length.
+    quint64 WriteLayerChannel(ChannelStruct& channel, ePSDCompression compression);
+    template <class T, class Converter>
+    void WriteImage(const DataStorage::PixelPlane& plane, bool alpha, ePSDCompression compression,
+                    DataStorage::ProgressData* progress);
+
+    DataStorage::ColorSpace colorSpace = DataStorage::ColorSpaceNone;
+    DataStorage::ChannelType channelType = 0;
+    unsigned short version;
+    unsigned short channelCount = 0;
+    quint32 height = 0;
+    quint32 width = 0;
+    unsigned short depth = 0;
+    unsigned short colorMode = 0;
+    double resolutionX = 72.0;
+    double resolutionY = 72.0;
+    unsigned resolutionUnit = 2; // 2 per inch, 3 per centimetre
+    quint64 colorModeDataEnd = 0;
+    quint64 imageResourcesEnd = 0;
+    quint64 layerAndMaskInfoEnd = 0; // 0: the layer and mask section was not read
+    std::vector<unsigned char> paletteRed;
+    std::vector<unsigned char> paletteGreen;
+    std::vector<unsigned char> paletteBlue;
+    std::vector<unsigned char> colorModeData;
+    QByteArray iccProfileData;
+    QByteArray thumbnailData;
+    quint32 thumbnailFormat = 0;
+    quint32 thumbnailWidth = 0;
+    quint32 thumbnailHeight = 0;
+    quint32 thumbnailRowBytes = 0;
+    quint32 thumbnailTotalSize = 0;
+    quint32 thumbnailCompressedSize = 0;
+    unsigned short thumbnailBitsPerPixel = 0;
+    unsigned short thumbnailPlanes = 0;
+    short transparencyIndex = -1;
+    short indexedColorCount = -1;
+    std::set<quint32> alphaIdentifiers;
+    std::vector<PSDLayerStruct> layers;
+    short targetLayerIndex = 0;
+    std::vector<unsigned short> layerGroupIds;
+    std::set<quint32> selectedLayerIds;
+    bool compositeHasAlpha = false;
+    bool readTextLayers = false;
+    bool readShapeLayers = false;
+    std::unique_ptr<BaseProgressEngine> progressEngine;
+
+    // Width of the long lengths and of the PackBits row counts.
+    unsigned LengthWidth() const { return version == 2 ? 8 : 4; }
+    unsigned RowCountWidth() const { return version == 2 ? 4 : 2; }
+    // Largest side a file of this version may have.
+    quint32 MaxSide() const { return version == 2 ? 300000u : 30000u; }
+
+private:
+    // Shared start of the merged-image readers: seeks, installs the codec, skips the row
+    // table, checks that the file can hold the data and makes the output planes.
+    bool prepareMergedImage(DataStorage::PixelPlane& main, DataStorage::PixelPlane* reduced, unsigned factor,
+                            bool mainIsReduced);
+    void decodeMerged(DataStorage::PixelPlane& main, DataStorage::PixelPlane* reduced, unsigned factor,
+                      bool mainIsReduced, bool alpha);
+    // Moves to `end` of a resource that a reader may not have consumed in full.
+    void seekTo(quint64 end);
+    quint64 readLength(); // 4 or 8 bytes by version
+
+    DataStorage::ProgressData* isolated_ = nullptr; // the record StartProgress isolated, ended with this
+};
+
+} // namespace Nurvo::Document::FileFormat

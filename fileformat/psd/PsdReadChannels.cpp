@@ -1,0 +1,417 @@
+// Decoders of PSD channel image data: the explicit instantiations of the Processing templates
+// live here and nowhere else.
+#include "datastorage/channel/TileDescriptor.h"
+#include "datastorage/plane/PixelPlane.h"
+#include "fileformat/FileFormatBase.h"
+#include "fileformat/codecs/BaseCodec.h"
+#include "fileformat/psd/PsdFileStruct.h"
+#include "fileformat/psd/PsdSamples_p.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <type_traits>
+
+namespace Nurvo::Document::FileFormat {
+
+using namespace DataStorage;
+
+namespace {
+
+// Rows of one channel on their way into it: a band of one tile row enters with one setData,
+// not one per row. The channel is zero when made, so an all-zero band is not written.
+class ChannelBand
+{
+public:
+    ChannelBand(DataChannel* channel, std::size_t rowBytes)
+        : channel_(channel)
+        , rowBytes_(rowBytes)
+        , data_(channel ? rowBytes * std::size_t(std::clamp(channel->height(), 0, TileSide)) : 0, 0)
+    {
+    }
+    ChannelBand(const ChannelBand&) = delete;
+    ChannelBand& operator=(const ChannelBand&) = delete;
+    ChannelBand(ChannelBand&&) = default;
+
+    void add(int y, const void* row)
+    {
+        if (!channel_)
+            return;
+        if (band_ != y >> TileShift) {
+            flush();
+            band_ = y >> TileShift;
+        }
+        std::memcpy(data_.data() + std::size_t(y & (TileSide - 1)) * rowBytes_, row, rowBytes_);
+        first_ = std::min(first_, y);
+        last_ = std::max(last_, y);
+    }
+
+    void flush()
+    {
+        if (last_ < first_)
+            return;
+        const unsigned char* begin = data_.data() + std::size_t(first_ & (TileSide - 1)) * rowBytes_;
+        const unsigned char* end = begin + std::size_t(last_ - first_ + 1) * rowBytes_;
+        if (std::any_of(begin, end, [](unsigned char b) { return b != 0; }))
+            setData(*channel_, RectT<int>(0, first_, channel_->width(), last_ + 1), begin, unsigned(rowBytes_));
+        first_ = std::numeric_limits<int>::max();
+        last_ = -1;
+    }
+
+private:
+    DataChannel* channel_;
+    std::size_t rowBytes_;
+    std::vector<unsigned char> data_;
+    int band_ = -1;
+    int first_ = std::numeric_limits<int>::max();
+    int last_ = -1;
+};
+
+int colourCount(ColorSpace space)
+{
+    switch (space) {
+    case ColorSpaceGray:
+        return 1;
+    case ColorSpaceCMYK:
+        return 4;
+    default:
+        return 3;
+    }
+}
+
+// The full value of a sample type.
+template <class T>
+T fullValue()
+{
+    return std::numeric_limits<T>::is_integer ? std::numeric_limits<T>::max() : T(1);
+}
+
+template <class Tag>
+constexpr bool isBits = std::is_same_v<Tag, LoadArray1pixelInv>;
+
+// Sample x of a decoded row, converted; 1-bit rows are bits, most significant first.
+template <class Tag>
+typename PsdDetail::Load<Tag>::Sample sampleAt(const typename PsdDetail::Load<Tag>::Sample* row, std::size_t x,
+                                               bool colour)
+{
+    if constexpr (isBits<Tag>) {
+        return ((row[x >> 3] >> (7 - (x & 7))) & 1) ? 0 : 255;
+    } else {
+        return PsdDetail::Load<Tag>::Convert(row[x], colour);
+    }
+}
+
+// The palette index at x: the bit of a 1-bit row, else the low byte of the sample.
+template <class Tag>
+unsigned indexAt(const typename PsdDetail::Load<Tag>::Sample* row, std::size_t x)
+{
+    if constexpr (isBits<Tag>)
+        return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    else
+        return unsigned(row[x]) & 0xFF;
+}
+
+// The merged image into `main` (the full plane, or the reduced one when `mainIsReduced`) and,
+// when given, a reduced copy taken from every f-th row and pixel in the same pass.
+template <class Tag>
+void mergedCore(PsdFileStruct& psd, BaseProgressEngine& progress, PixelPlane& main, PixelPlane* reduced,
+                unsigned f, bool mainIsReduced, bool alpha)
+{
+    using T = typename PsdDetail::Load<Tag>::Sample;
+    const std::size_t W = psd.width, H = psd.height;
+    const std::size_t reducedW = (W + f - 1) / f, reducedH = (H + f - 1) / f;
+    const std::size_t outW = mainIsReduced ? reducedW : W;
+    const std::size_t stored = isBits<Tag> ? (W + 7) / 8 : W;
+    const bool indexed = psd.colorMode == 2;
+    const bool invertsAll = isBits<Tag>;
+
+    std::vector<T> in(stored + 1, T(0));
+    std::vector<T> out(outW), small(reduced ? reducedW : 0);
+    auto readRow = [&] {
+        if (std::size_t(psd.ReadDecoded(in.data(), unsigned(stored))) < stored)
+            throw FileFormatError::ReadError();
+    };
+
+    // Output channel ids in pixel position order.
+    std::vector<Channel> ids;
+    const int colours = indexed ? 3 : colourCount(psd.colorSpace);
+    for (int c = 0; c < colours; ++c)
+        ids.push_back(ChannelStruct::MapChannel(short(c), psd.colorSpace));
+    const bool indexAlpha = indexed && psd.transparencyIndex >= 0;
+    if ((!indexed && alpha) || indexAlpha)
+        ids.push_back(Alpha);
+
+    auto bandsOf = [&](PixelPlane* plane, std::size_t w) {
+        std::vector<ChannelBand> bands;
+        for (Channel id : ids)
+            bands.emplace_back(plane ? plane->channelWriteOnly(id) : nullptr, w * sizeof(T));
+        return bands;
+    };
+    std::vector<ChannelBand> mainBands = bandsOf(&main, outW);
+    std::vector<ChannelBand> smallBands = bandsOf(reduced, reducedW);
+
+    if (indexed) {
+        const T max = fullValue<T>();
+        const auto ti = unsigned(std::max<int>(psd.transparencyIndex, 0));
+        const std::vector<unsigned char>* palette[3] = {&psd.paletteRed, &psd.paletteGreen, &psd.paletteBlue};
+        std::vector<std::vector<T>> outs(ids.size(), std::vector<T>(outW));
+        auto put = [&](std::size_t x, std::size_t at) {
+            const unsigned i = indexAt<Tag>(in.data(), x);
+            for (int c = 0; c < 3; ++c)
+                outs[std::size_t(c)][at] = T((*palette[c])[i]);
+            if (indexAlpha)
+                outs[3][at] = i == ti ? T(0) : max;
+        };
+        const std::size_t rows = mainIsReduced ? reducedH : H;
+        for (std::size_t r = 0; r < rows; ++r) {
+            readRow();
+            const std::size_t step = mainIsReduced ? f : 1;
+            for (std::size_t x = 0; x < outW; ++x)
+                put(x * step, x);
+            for (std::size_t c = 0; c < ids.size(); ++c)
+                mainBands[c].add(int(r), outs[c].data());
+            if (reduced && r % f == 0)
+                for (std::size_t c = 0; c < ids.size(); ++c) {
+                    for (std::size_t x = 0; x < reducedW; ++x)
+                        small[x] = outs[c][x * f];
+                    smallBands[c].add(int(r / f), small.data());
+                }
+            if (mainIsReduced)
+                for (std::size_t k = 1; k < f && r * f + k < H; ++k)
+                    readRow();
+            progress.Next();
+        }
+    } else {
+        for (std::size_t c = 0; c < ids.size(); ++c) {
+            const bool colour = invertsAll || c < 4;
+            if (mainIsReduced) {
+                for (std::size_t r = 0; r < reducedH; ++r) {
+                    readRow();
+                    for (std::size_t x = 0; x < outW; ++x)
+                        out[x] = sampleAt<Tag>(in.data(), x * f, colour);
+                    mainBands[c].add(int(r), out.data());
+                    // Every channel consumes all its stored rows, so the next starts at its own.
+                    for (std::size_t k = 1; k < f && r * f + k < H; ++k)
+                        readRow();
+                    progress.Next();
+                }
+            } else {
+                for (std::size_t r = 0; r < H; ++r) {
+                    readRow();
+                    for (std::size_t x = 0; x < W; ++x)
+                        out[x] = sampleAt<Tag>(in.data(), x, colour);
+                    mainBands[c].add(int(r), out.data());
+                    if (reduced && r % f == 0) {
+                        for (std::size_t x = 0; x < reducedW; ++x)
+                            small[x] = out[x * f];
+                        smallBands[c].add(int(r / f), small.data());
+                    }
+                    progress.Next();
+                }
+            }
+            mainBands[c].flush();
+            smallBands[c].flush();
+        }
+    }
+    for (ChannelBand& band : mainBands)
+        band.flush();
+    for (ChannelBand& band : smallBands)
+        band.flush();
+
+    if (ids.back() != Alpha) {
+        const T max = fullValue<T>();
+        for (PixelPlane* plane : {&main, reduced})
+            if (plane)
+                plane->channelWriteOnly(Alpha)->fillRect(RectT<int>(plane->size()), &max);
+    }
+}
+
+} // namespace
+
+template <class Tag>
+void PsdFileStruct::Processing(DataChannel& channel)
+{
+    using T = typename PsdDetail::Load<Tag>::Sample;
+    const int W = channel.width(), H = channel.height();
+    if (W <= 0 || H <= 0)
+        return;
+    std::vector<T> row(std::size_t(W) + 1, T(0));
+    ChannelBand band(&channel, std::size_t(W) * sizeof(T));
+    try {
+        for (int y = 0; y < H; ++y) {
+            const int n = std::max(ReadDecoded(row.data(), unsigned(W)), 0);
+            for (int x = 0; x < n; ++x)
+                row[std::size_t(x)] = PsdDetail::Load<Tag>::Convert(row[std::size_t(x)], true);
+            // What the codec did not deliver is zero, not what the row before left there; the
+            // channel ends with that row.
+            std::fill(row.begin() + std::min(n, W), row.end(), T(0));
+            band.add(y, row.data());
+            if (n < W)
+                throw FileFormatError::ReadError();
+            progressEngine->Next();
+        }
+    } catch (...) {
+        band.flush();
+        throw;
+    }
+    band.flush();
+}
+
+template <class Tag>
+void PsdFileStruct::Processing(PixelPlane& plane, unsigned factor, bool alpha)
+{
+    mergedCore<Tag>(*this, *progressEngine, plane, nullptr, std::max(factor, 1u), true, alpha);
+}
+
+template <class Tag>
+void PsdFileStruct::Processing(PixelPlane& full, PixelPlane& reduced, unsigned factor, bool alpha)
+{
+    mergedCore<Tag>(*this, *progressEngine, full, &reduced, std::max(factor, 1u), false, alpha);
+}
+
+unsigned PsdFileStruct::ReadChannel(DataChannel& channel, Channel id)
+{
+    try {
+        const unsigned short compression = ReadWord();
+        SetCodec(compression);
+        if (compression == PSDPackBits && !Skip(qint64(channel.height()) * RowCountWidth()))
+            throw FileFormatError::ReadError();
+        const bool inks = colorSpace == ColorSpaceCMYK && id != Alpha && id != Mask;
+        switch (channelType) {
+        case TypeF32:
+            Processing<LoadArrayFloat>(channel);
+            break;
+        case TypeU16:
+            inks ? Processing<LoadArray16Inv>(channel) : Processing<LoadArray16>(channel);
+            break;
+        case TypeU8:
+            inks ? Processing<LoadArray8Inv>(channel) : Processing<LoadArray8>(channel);
+            break;
+        default:
+            break;
+        }
+    } catch (...) {
+        // Damage ends this channel only; a cancel ends the whole read.
+        if (progressEngine->Canceled())
+            throw;
+    }
+    try {
+        return unsigned(GetCodec()->FlushData());
+    } catch (const FileFormatError&) {
+        return 0;
+    }
+}
+
+bool PsdFileStruct::prepareMergedImage(PixelPlane& main, PixelPlane* reduced, unsigned factor, bool mainIsReduced)
+{
+    if (layerAndMaskInfoEnd == 0)
+        throw FileFormatError::ReadError();
+    seekTo(layerAndMaskInfoEnd);
+    const unsigned short compression = ReadWord();
+    SetCodec(compression);
+
+    const bool indexed = colorMode == 2;
+    const int colours = indexed ? 1 : colourCount(colorSpace);
+    if (channelCount < colours)
+        throw FileFormatError(FormatText("Damaged file!"));
+    // The transparency follows the colour channels only when the file has one more channel.
+    const bool alpha = MergedHasAlpha() && (indexed || channelCount > colours);
+
+    if (compression == PSDPackBits) {
+        const quint64 table = quint64(channelCount) * height * RowCountWidth();
+        if (quint64(Position()) + table > quint64(Size()))
+            throw FileFormatError::ReadError();
+        Skip(qint64(table));
+    }
+    // Refuse data the file cannot hold before any plane is made: raw rows must all be there,
+    // a PackBits row takes at least 2 bytes per 128, deflate expands at most 1032 times.
+    const quint64 rowBytes = (quint64(width) * depth + 7) / 8;
+    const quint64 rows = quint64(indexed ? 1 : colours + (alpha ? 1 : 0)) * height;
+    const quint64 left = quint64(Size()) - std::min<quint64>(quint64(Position()), quint64(Size()));
+    quint64 least = rows * rowBytes;
+    if (compression == PSDPackBits)
+        least = rows * 2 * ((rowBytes + 127) / 128);
+    else if (compression == PSDZip || compression == PSDZipPrediction)
+        least = least / 1032;
+    if (left < least)
+        throw FileFormatError::ReadError();
+
+    const unsigned f = std::max(factor, 1u);
+    const SizeT<int> fullSize{int(width), int(height)};
+    const SizeT<int> reducedSize{int((width + f - 1) / f), int((height + f - 1) / f)};
+    const SizeT<int>& mainSize = mainIsReduced ? reducedSize : fullSize;
+    CheckPlaneSize(mainSize.width, mainSize.height);
+    const ChannelSet set = ChannelSet::standardChannels(colorSpace, true);
+    PixelPlane first(set, channelType, mainSize, PixelPlane::ProfilePtr());
+    main.swap(first);
+    if (reduced) {
+        PixelPlane second(set, channelType, reducedSize, PixelPlane::ProfilePtr());
+        reduced->swap(second);
+    }
+    return alpha;
+}
+
+void PsdFileStruct::decodeMerged(PixelPlane& main, PixelPlane* reduced, unsigned factor, bool mainIsReduced, bool alpha)
+{
+    const bool cmyk = colorSpace == ColorSpaceCMYK;
+    switch (depth) {
+    case 1:
+        mainIsReduced ? Processing<LoadArray1pixelInv>(main, factor, alpha)
+                      : Processing<LoadArray1pixelInv>(main, *reduced, factor, alpha);
+        break;
+    case 8:
+        if (cmyk)
+            mainIsReduced ? Processing<LoadArray8Inv>(main, factor, alpha)
+                          : Processing<LoadArray8Inv>(main, *reduced, factor, alpha);
+        else
+            mainIsReduced ? Processing<LoadArray8>(main, factor, alpha)
+                          : Processing<LoadArray8>(main, *reduced, factor, alpha);
+        break;
+    case 16:
+        if (cmyk)
+            mainIsReduced ? Processing<LoadArray16Inv>(main, factor, alpha)
+                          : Processing<LoadArray16Inv>(main, *reduced, factor, alpha);
+        else
+            mainIsReduced ? Processing<LoadArray16>(main, factor, alpha)
+                          : Processing<LoadArray16>(main, *reduced, factor, alpha);
+        break;
+    case 32:
+        mainIsReduced ? Processing<LoadArrayFloat>(main, factor, alpha)
+                      : Processing<LoadArrayFloat>(main, *reduced, factor, alpha);
+        break;
+    default:
+        break;
+    }
+}
+
+void PsdFileStruct::ReadImage(PixelPlane& plane, PixelPlane& preview, unsigned target)
+{
+    const unsigned f = ReductionFactor(target);
+    const bool alpha = prepareMergedImage(plane, &preview, f, false);
+    decodeMerged(plane, &preview, f, false, alpha);
+}
+
+void PsdFileStruct::ReadScaledImage(PixelPlane& plane, unsigned factor)
+{
+    const unsigned f = std::max(factor, 1u);
+    const bool alpha = prepareMergedImage(plane, nullptr, f, true);
+    decodeMerged(plane, nullptr, f, true, alpha);
+}
+
+#define NURVO_PSD_PROCESSING(Tag)                                                                  \
+    template void PsdFileStruct::Processing<Tag>(PixelPlane&, unsigned, bool);                     \
+    template void PsdFileStruct::Processing<Tag>(PixelPlane&, PixelPlane&, unsigned, bool);
+NURVO_PSD_PROCESSING(LoadArray8)
+NURVO_PSD_PROCESSING(LoadArray8Inv)
+NURVO_PSD_PROCESSING(LoadArray16)
+NURVO_PSD_PROCESSING(LoadArray16Inv)
+NURVO_PSD_PROCESSING(LoadArrayFloat)
+NURVO_PSD_PROCESSING(LoadArray1pixelInv)
+#undef NURVO_PSD_PROCESSING
+template void PsdFileStruct::Processing<LoadArray8>(DataChannel&);
+template void PsdFileStruct::Processing<LoadArray8Inv>(DataChannel&);
+template void PsdFileStruct::Processing<LoadArray16>(DataChannel&);
+template void PsdFileStruct::Processing<LoadArray16Inv>(DataChannel&);
+template void PsdFileStruct::Processing<LoadArrayFloat>(DataChannel&);
+
+} // namespace Nurvo::Document::FileFormat
