@@ -21,8 +21,8 @@ public:
     DataStorage::ChannelType TrueChannelType(DataStorage::ChannelType type) const override;
     DataStorage::ChannelSet TrueChannelSet(const DataStorage::ChannelSet& set) const override;
 
-    bool LoadPlane(QIODevice* device, DataStorage::PixelPlane& plane, ProfilePtr& profile,
-                   shared_ptr<MetaData>& meta, QImage* preview, DataStorage::ProgressData* progress) const override;
+    bool LoadPlane(QIODevice* device, DataStorage::PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& meta,
+                   QImage* preview, DataStorage::ProgressData* progress) const override;
     bool LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta) const override;
     bool GetImageInfo(QIODevice* device, ImageInfoStruct& info) const override;
     QList<QSize> GetThumbnailSizes(QIODevice* device) const override;

@@ -26,6 +26,9 @@ Channel ChannelStruct::MapChannel(short fileId, ColorSpace space)
     return Channel(first[space] + fileId);
 }
 
-PSDLayerStruct::PSDLayerStruct() : channelBlendRanges(4, DefaultRanges()) {}
+PSDLayerStruct::PSDLayerStruct()
+    : channelBlendRanges(4, DefaultRanges())
+{
+}
 
 } // namespace Nurvo::Document::FileFormat

@@ -22,10 +22,10 @@ using BlendingRanges = std::array<unsigned char, 8>;
 // One channel entry of a layer record.
 struct ChannelStruct
 {
-    short fileId = 0;                      // -3 real user mask, -2 user mask, -1 transparency, 0.. colour
+    short fileId = 0; // -3 real user mask, -2 user mask, -1 transparency, 0.. colour
     DataStorage::Channel channel = DataStorage::Channel(0); // the document channel, 0 for none
-    quint64 length = 0;                    // bytes of its image data in the file
-    SharedPtr<DataStorage::DataChannel> data; // null until read
+    quint64 length = 0;                                     // bytes of its image data in the file
+    SharedPtr<DataStorage::DataChannel> data;               // null until read
 
     // The document channel of a file channel id in a document of `space` (0 when none).
     static DataStorage::Channel MapChannel(short fileId, DataStorage::ColorSpace space);

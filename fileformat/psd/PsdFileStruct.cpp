@@ -52,7 +52,9 @@ bool ProgressEngine::Canceled() const
 }
 
 PsdFileStruct::PsdFileStruct(QIODevice* device, unsigned short version_)
-    : BaseReadWrite(device, OrderMM), version(version_), progressEngine(new BaseProgressEngine)
+    : BaseReadWrite(device, OrderMM)
+    , version(version_)
+    , progressEngine(new BaseProgressEngine)
 {
     if (!device)
         throw FileFormatError(FormatText("Can not create PsdFileStruct!"));
@@ -165,8 +167,8 @@ void PsdFileStruct::ReadFileHeader()
         throw FileFormatError(FormatText("Unsupported bit depth!"));
     }
     // The format's own limits; beyond them a header is damaged, not large.
-    if (width < 1 || height < 1 || width > MaxSide() || height > MaxSide() || channelCount < 1
-        || channelCount > kMaxChannels)
+    if (width < 1 || height < 1 || width > MaxSide() || height > MaxSide() || channelCount < 1 ||
+        channelCount > kMaxChannels)
         throw FileFormatError(FormatText("Damaged file!"));
 }
 

@@ -52,7 +52,9 @@ class ProgressEngine : public BaseProgressEngine
 {
 public:
     ProgressEngine(BaseReadWrite* stream, DataStorage::ProgressData* progress, quint64 totalSize)
-        : stream_(stream), progress_(progress), totalSize_(totalSize)
+        : stream_(stream)
+        , progress_(progress)
+        , totalSize_(totalSize)
     {
     }
     // Throws "Canceled by user" before reporting when the record's cancel flag is set.

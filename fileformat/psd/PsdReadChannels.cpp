@@ -114,8 +114,8 @@ unsigned indexAt(const typename PsdDetail::Load<Tag>::Sample* row, std::size_t x
 // The merged image into `main` (the full plane, or the reduced one when `mainIsReduced`) and,
 // when given, a reduced copy taken from every f-th row and pixel in the same pass.
 template <class Tag>
-void mergedCore(PsdFileStruct& psd, BaseProgressEngine& progress, PixelPlane& main, PixelPlane* reduced,
-                unsigned f, bool mainIsReduced, bool alpha)
+void mergedCore(PsdFileStruct& psd, BaseProgressEngine& progress, PixelPlane& main, PixelPlane* reduced, unsigned f,
+                bool mainIsReduced, bool alpha)
 {
     using T = typename PsdDetail::Load<Tag>::Sample;
     const std::size_t W = psd.width, H = psd.height;
@@ -398,8 +398,8 @@ void PsdFileStruct::ReadScaledImage(PixelPlane& plane, unsigned factor)
     decodeMerged(plane, nullptr, f, true, alpha);
 }
 
-#define NURVO_PSD_PROCESSING(Tag)                                                                  \
-    template void PsdFileStruct::Processing<Tag>(PixelPlane&, unsigned, bool);                     \
+#define NURVO_PSD_PROCESSING(Tag)                                                                                      \
+    template void PsdFileStruct::Processing<Tag>(PixelPlane&, unsigned, bool);                                         \
     template void PsdFileStruct::Processing<Tag>(PixelPlane&, PixelPlane&, unsigned, bool);
 NURVO_PSD_PROCESSING(LoadArray8)
 NURVO_PSD_PROCESSING(LoadArray8Inv)

@@ -81,8 +81,7 @@ quint64 PsdFileStruct::WriteLayerChannel(ChannelStruct& channel, ePSDCompression
 }
 
 template <class T, class Converter>
-void PsdFileStruct::WriteImage(const PixelPlane& plane, bool alpha, ePSDCompression compression,
-                               ProgressData* progress)
+void PsdFileStruct::WriteImage(const PixelPlane& plane, bool alpha, ePSDCompression compression, ProgressData* progress)
 {
     SetCodec(compression);
     WriteWord(static_cast<unsigned short>(compression));
@@ -123,8 +122,8 @@ void PsdFileStruct::WriteImage(const PixelPlane& plane, bool alpha, ePSDCompress
     }
 }
 
-#define NURVO_PSD_WRITE(T, Converter)                                                                             \
-    template quint64 PsdFileStruct::WriteChannel<T, Converter>(const DataChannel&, ePSDCompression);              \
+#define NURVO_PSD_WRITE(T, Converter)                                                                                  \
+    template quint64 PsdFileStruct::WriteChannel<T, Converter>(const DataChannel&, ePSDCompression);                   \
     template void PsdFileStruct::WriteImage<T, Converter>(const PixelPlane&, bool, ePSDCompression, ProgressData*);
 NURVO_PSD_WRITE(unsigned char, SaveArray8)
 NURVO_PSD_WRITE(unsigned char, SaveArray8Inv)
