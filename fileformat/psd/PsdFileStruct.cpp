@@ -8,6 +8,9 @@
 
 #include <QIODevice>
 
+#include <algorithm>
+#include <iterator>
+
 namespace Nurvo::Document::FileFormat {
 
 using namespace DataStorage;
@@ -204,6 +207,48 @@ void PsdFileStruct::ReadLayerAndMaskInfo(unsigned long long pos)
     if (length > quint64(Size()) || end > quint64(Size()))
         throw FileFormatError::ReadError();
     layerAndMaskInfoEnd = end;
+    if (length)
+        findNegativeLayerCount(end);
+}
+
+void PsdFileStruct::findNegativeLayerCount(quint64 end)
+{
+    // A negative layer count says that the merged image carries its transparency; files that
+    // give no alpha identifier 0 (ImageMagick's among them) say it only this way. 16- and 32-bit
+    // documents keep their count in an "Lr16" or "Lr32" block of the additional information.
+    auto negativeAt = [&](quint64 length) {
+        return length >= 2 && quint64(Position()) + length <= end && short(ReadWord()) < 0;
+    };
+    const quint64 info = readLength();
+    const quint64 infoStart = quint64(Position());
+    if (negativeAt(info)) {
+        compositeHasAlpha = true;
+        return;
+    }
+    if (infoStart + info + 4 > end || !Seek(infoStart + info))
+        return;
+    const quint32 mask = ReadLong();
+    quint64 at = quint64(Position()) + mask;
+    while (at + 12 <= end && Seek(at)) {
+        const quint32 signature = ReadLong();
+        if (signature != 0x3842494D && signature != 0x38423634) // "8BIM", "8B64"
+            return;
+        const quint32 key = ReadLong();
+        const bool layers = key == 0x4C723136 || key == 0x4C723332; // "Lr16", "Lr32"
+        // In PSB these keys, among others, have 8-byte lengths.
+        static const quint32 wide[] = {0x416C7068, 0x46456964, 0x464D736B, 0x46586964, 0x4C4D736B,
+                                       0x4C617972, 0x4C723136, 0x4C723332, 0x4D743136, 0x4D743332,
+                                       0x4D74726E, 0x50785344, 0x6C6E6B32};
+        const bool eight = version == 2 && std::find(std::begin(wide), std::end(wide), key) != std::end(wide);
+        if (quint64(Position()) + (eight ? 8 : 4) > end)
+            return;
+        const quint64 size = eight ? ReadLongLong() : ReadLong();
+        if (layers && negativeAt(size)) {
+            compositeHasAlpha = true;
+            return;
+        }
+        at += 12 + (eight ? 4 : 0) + ((size + 3) & ~quint64(3));
+    }
 }
 
 bool PsdFileStruct::LoadICCProfile(SmartPtr<CMM::cProfile>& profile) const
@@ -225,7 +270,7 @@ unsigned PsdFileStruct::ReductionFactor(unsigned target) const
 
 bool PsdFileStruct::MergedHasAlpha() const
 {
-    return transparencyIndex >= 0 || (!alphaIdentifiers.empty() && *alphaIdentifiers.begin() == 0);
+    return compositeHasAlpha || transparencyIndex >= 0 || (!alphaIdentifiers.empty() && *alphaIdentifiers.begin() == 0);
 }
 
 void PsdFileStruct::AddStdContainer(PContainerNode root) const

@@ -99,7 +99,7 @@ public:
     // The largest (lowest power of two up to 32) step for which the larger side is still at
     // least `target`; 1 when none is.
     unsigned ReductionFactor(unsigned target) const;
-    // The merged-alpha rule: a transparency index, or alpha identifier 0.
+    // The merged-alpha rule: a transparency index, alpha identifier 0, or a negative layer count.
     bool MergedHasAlpha() const;
     // "STD" summary values (resolution, size, camera and author texts from "/TMP/IFD0").
     void AddStdContainer(PContainerNode root) const;
@@ -216,6 +216,9 @@ private:
     // Moves to `end` of a resource that a reader may not have consumed in full.
     void seekTo(quint64 end);
     quint64 readLength(); // 4 or 8 bytes by version
+    // Sets compositeHasAlpha when the layer count, in the layer information or in an "Lr16" or
+    // "Lr32" block, is negative; reads nothing beyond `end`.
+    void findNegativeLayerCount(quint64 end);
 
     DataStorage::ProgressData* isolated_ = nullptr; // the record StartProgress isolated, ended with this
 };

@@ -148,14 +148,23 @@ TEST(PsdChannelsTest, MergedImageDecodersByMode)
         f.width = 2;
         f.height = 1;
         f.rows = {row16({1, 2}), row16({300, 400}), row16({65535, 0}), row16({1000, 2000})};
-        for (const auto& [ids, alpha] : {std::pair(std::vector<quint32>{0}, std::vector<int>{1000, 2000}),
-                                         std::pair(std::vector<quint32>{1}, std::vector<int>{65535, 65535}),
-                                         std::pair(std::vector<quint32>{}, std::vector<int>{65535, 65535})}) {
-            f.resources = ids.empty() ? std::vector<Resource>{} : std::vector<Resource>{{1053, longs(ids), {}}};
+        // A layer count of -1 in an "Lr16" block: no layer information, no global mask.
+        QByteArray lr16 = longs({0, 0}) + QByteArray("8BIMLr16") + longs({4}) + word(-1) + word(0);
+        const struct
+        {
+            std::vector<quint32> ids;
+            QByteArray layers;
+            std::vector<int> alpha;
+        } cases[] = {
+            {{0}, {}, {1000, 2000}}, {{1}, {}, {65535, 65535}}, {{}, {}, {65535, 65535}}, {{}, lr16, {1000, 2000}}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.layers.size());
+            f.resources = c.ids.empty() ? std::vector<Resource>{} : std::vector<Resource>{{1053, longs(c.ids), {}}};
+            f.layerSection = c.layers;
             f.compression = 1;
             const PixelPlane p = load(f);
             const std::vector<unsigned short> a = samplesOf<unsigned short>(p, Alpha);
-            EXPECT_EQ(std::vector<int>(a.begin(), a.end()), alpha);
+            EXPECT_EQ(std::vector<int>(a.begin(), a.end()), c.alpha);
             const std::vector<unsigned short> g = samplesOf<unsigned short>(p, Green);
             EXPECT_EQ(std::vector<int>(g.begin(), g.end()), (std::vector<int>{300, 400}));
         }

@@ -37,7 +37,10 @@ File withResources(std::vector<Resource> resources)
 // A structure that has read the sections of `bytes` up to the image resources.
 struct Reader
 {
-    explicit Reader(const File& f) : bytes(fileBytes(f)), buffer(&bytes), psd((buffer.open(QIODevice::ReadOnly), &buffer), 1)
+    explicit Reader(const File& f)
+        : bytes(fileBytes(f))
+        , buffer(&bytes)
+        , psd((buffer.open(QIODevice::ReadOnly), &buffer), 1)
     {
         psd.ReadFileHeader();
         psd.ReadColorModeData(26);
@@ -91,8 +94,8 @@ TEST(PsdResourcesTest, GuidesReadAndWrittenBack)
     EXPECT_EQ(text(r.root, "NURVO", "GuidelinesVert"), QStringLiteral("50.5;"));
 
     const QByteArray out = written([&](PsdFileStruct& psd) {
-        return psd.WriteGuideLines(metaWith("/NURVO", {{"GuidelinesHorz", QStringLiteral("100;")},
-                                                        {"GuidelinesVert", QStringLiteral("50.5;")}}));
+        return psd.WriteGuideLines(metaWith(
+            "/NURVO", {{"GuidelinesHorz", QStringLiteral("100;")}, {"GuidelinesVert", QStringLiteral("50.5;")}}));
     });
     EXPECT_EQ(out.mid(12), guidesData({{3200, 1}, {1616, 0}}));
 
@@ -120,7 +123,8 @@ TEST(PsdResourcesTest, GuideWriterCountsOnlyNumbers)
         std::vector<std::pair<const char*, QVariant>> values{{"GuidelinesHorz", QString::fromLatin1(c.horizontal)}};
         if (c.vertical)
             values.push_back({"GuidelinesVert", QString::fromLatin1(c.vertical)});
-        const QByteArray out = written([&](PsdFileStruct& psd) { return psd.WriteGuideLines(metaWith("/NURVO", values)); });
+        const QByteArray out =
+            written([&](PsdFileStruct& psd) { return psd.WriteGuideLines(metaWith("/NURVO", values)); });
         if (c.dataLength == 0) {
             EXPECT_TRUE(out.isEmpty());
             continue;
@@ -140,8 +144,9 @@ TEST(PsdResourcesTest, GuideWriterCountsOnlyNumbers)
 TEST(PsdResourcesTest, WritersOfTheOtherResources)
 {
     const QByteArray packet(1001, 'x');
-    const QByteArray xmp =
-        written([&](PsdFileStruct& psd) { return psd.WriteXMP(metaWith("/XMP", {{"XMLPacket", packet}})); });
+    const QByteArray xmp = written([&](PsdFileStruct& psd) {
+        return psd.WriteXMP(metaWith("/XMP", {{"XMLPacket", packet}}));
+    });
     ASSERT_EQ(xmp.size(), 12 + 1001 + 1);
     EXPECT_EQ(beAt(xmp, 8, 4), 1001u);
     EXPECT_EQ(xmp.back(), '\0');
@@ -159,8 +164,8 @@ TEST(PsdResourcesTest, WritersOfTheOtherResources)
     });
     EXPECT_EQ(cm.mid(12), bytes({0, 118, 0x80, 0, 0, 2, 0, 3, 0, 118, 0x80, 0, 0, 2, 0, 3}));
 
-    for (auto write : {&PsdFileStruct::WriteThumbnail, &PsdFileStruct::WriteProfile, &PsdFileStruct::WriteAlphaIdentifiers,
-                       &PsdFileStruct::WriteActiveLayers})
+    for (auto write : {&PsdFileStruct::WriteThumbnail, &PsdFileStruct::WriteProfile,
+                       &PsdFileStruct::WriteAlphaIdentifiers, &PsdFileStruct::WriteActiveLayers})
         EXPECT_EQ(written([&](PsdFileStruct& psd) { return (psd.*write)(); }), QByteArray());
     const QByteArray url = written([](PsdFileStruct& psd) { return psd.WriteURL(); });
     EXPECT_EQ(beAt(url, 4, 2), 1035u);
@@ -209,7 +214,10 @@ TEST(PsdResourcesTest, BlockFramingAndHandlerBounds)
         {"odd name", {{1047, word(4), "abc"}}, 4, {}},
         {"even name", {{1047, word(4), "ab"}}, 4, {}},
         {"size 0 calls no handler", {{1047, {}, {}}, {1053, longs({0}), {}}}, -1, {0}},
-        {"a long resolution", {{1005, resolutionData(1, 1, 1, 1) + QByteArray(6, '\1'), {}}, {1047, word(2), {}}}, 2, {}},
+        {"a long resolution",
+         {{1005, resolutionData(1, 1, 1, 1) + QByteArray(6, '\1'), {}}, {1047, word(2), {}}},
+         2,
+         {}},
         {"a long index", {{1047, word(9) + word(1), {}}, {1053, longs({0, 5}), {}}}, 9, {0, 5}},
         {"a short thumbnail", {{1036, QByteArray(20, '\0'), {}}, {1047, word(3), {}}}, 3, {}},
         {"alpha ids of 6 bytes", {{1053, longs({8}) + word(0), {}}, {1047, word(1), {}}}, 1, {8}},
