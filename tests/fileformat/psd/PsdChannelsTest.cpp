@@ -102,6 +102,25 @@ TEST(PsdChannelsTest, MergedImageDecodersByMode)
             EXPECT_EQ(samplesOf<float>(p, Alpha), (std::vector<float>{1.f, 1.f, 1.f}));
         }
     }
+    // Lab as stored; duotone as grey from its first channel.
+    {
+        File lab;
+        lab.mode = 9;
+        lab.width = 2;
+        lab.height = 1;
+        lab.rows = {row8({0, 255}), row8({128, 1}), row8({127, 200})};
+        const PixelPlane p = load(lab);
+        EXPECT_EQ(ints(samplesOf<unsigned char>(p, L)), (std::vector<int>{0, 255}));
+        EXPECT_EQ(ints(samplesOf<unsigned char>(p, B)), (std::vector<int>{127, 200}));
+        File duotone = lab;
+        duotone.mode = 8;
+        duotone.channels = 2;
+        duotone.colorModeData = QByteArray(20, '\3');
+        duotone.rows.pop_back();
+        const PixelPlane d = load(duotone);
+        EXPECT_EQ(ints(samplesOf<unsigned char>(d, Gray)), (std::vector<int>{0, 255}));
+        EXPECT_EQ(ints(samplesOf<unsigned char>(d, Alpha)), (std::vector<int>{255, 255}));
+    }
     // Bitmap: 10 pixels in 2 bytes, a set bit is black.
     {
         File f;

@@ -266,5 +266,52 @@ TEST(PsdFileStructTest, ManagerAppendsBothObjectsOnlyWithTheFlag)
     EXPECT_EQ(manager.Formats()[before + 1]->FormatId(), 19);
 }
 
+TEST(PsdFileStructTest, LayerRecordDefaultsAndSharedCopies)
+{
+    PSDLayerStruct record;
+    EXPECT_TRUE(record.channels.empty());
+    ASSERT_EQ(record.channelBlendRanges.size(), 4u);
+    for (const BlendingRanges& r : record.channelBlendRanges)
+        EXPECT_EQ(r, (BlendingRanges{0, 0, 255, 255, 0, 0, 255, 255}));
+    EXPECT_EQ(record.blendMode, 2);
+    EXPECT_EQ(record.opacity, 1.0f);
+    EXPECT_EQ(record.strokeEnabled, 1);
+    EXPECT_FALSE(record.shapeData);
+
+    ChannelStruct channel;
+    channel.data = SharedPtr<DataChannel>(new DataChannel({2, 2}, TypeU8));
+    record.channels.push_back(channel);
+    PSDLayerStruct copy = record;
+    copy.textDescriptor.AddNode(PDataNode("Txt ", QStringLiteral("shared")));
+    EXPECT_FALSE(record.textDescriptor.GetDataNode("Txt ").IsEmpty());
+    EXPECT_EQ(copy.channels[0].data.get(), record.channels[0].data.get());
+    EXPECT_NE(PSDLayerStruct().textDescriptor, record.textDescriptor);
+}
+
+TEST(PsdFileStructTest, FileChannelIdsMapBySpace)
+{
+    const struct
+    {
+        short id;
+        ColorSpace space;
+        Channel channel;
+    } cases[] = {{-3, ColorSpaceRGB, Extra},
+                 {-2, ColorSpaceGray, Mask},
+                 {-1, ColorSpaceLab, Alpha},
+                 {0, ColorSpaceGray, Gray},
+                 {1, ColorSpaceGray, Channel(0)},
+                 {0, ColorSpaceRGB, Red},
+                 {2, ColorSpaceRGB, Blue},
+                 {3, ColorSpaceRGB, Channel(0)},
+                 {3, ColorSpaceCMYK, Black},
+                 {1, ColorSpaceLab, A},
+                 {3, ColorSpaceLab, Channel(0)},
+                 {0, ColorSpaceNone, Channel(0)},
+                 {-1, ColorSpaceIndexed, Channel(0)},
+                 {-4, ColorSpaceRGB, Channel(0)}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ChannelStruct::MapChannel(c.id, c.space), c.channel) << c.id << " " << c.space;
+}
+
 } // namespace
 } // namespace Nurvo::Document::FileFormat
