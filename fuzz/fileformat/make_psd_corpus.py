@@ -1,0 +1,136 @@
+#!/usr/bin/python3
+"""Seeds a corpus folder for FileFormatPSDFuzz: small PSD and PSB files laid out from the
+published format in every colour mode, depth and compression the reader takes, with image
+resources of every kind it handles, and ImageMagick's files when it is installed.
+Generated at run time, never committed.
+Usage: make_psd_corpus.py <corpus folder>
+"""
+import io
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import zlib
+
+out = sys.argv[1]
+os.makedirs(out, exist_ok=True)
+
+
+def packbits(row):
+    res, i = b"", 0
+    while i < len(row):
+        run = 1
+        while i + run < len(row) and run < 128 and row[i + run] == row[i]:
+            run += 1
+        if run >= 2:
+            res += struct.pack("b", 1 - run) + row[i:i + 1]
+            i += run
+            continue
+        start = i
+        while i < len(row) and i - start < 128 and not (i + 1 < len(row) and row[i + 1] == row[i]):
+            i += 1
+        if i == start:
+            i += 1
+        res += struct.pack("B", i - start - 1) + row[start:i]
+    return res
+
+
+def predicted(row, depth):
+    if depth == 8:
+        return bytes([row[0]] + [(row[i] - row[i - 1]) & 0xFF for i in range(1, len(row))])
+    if depth == 16:
+        v = struct.unpack(">%dH" % (len(row) // 2), row)
+        return struct.pack(">%dH" % len(v), *([v[0]] + [(v[i] - v[i - 1]) & 0xFFFF for i in range(1, len(v))]))
+    w = len(row) // 4
+    planes = bytes(row[4 * x + b] for b in range(4) for x in range(w))
+    return bytes([planes[0]] + [(planes[i] - planes[i - 1]) & 0xFF for i in range(1, len(planes))])
+
+
+def image_data(rows, compression, version, depth):
+    data = struct.pack(">H", compression)
+    if compression == 1:
+        fmt = ">I" if version == 2 else ">H"
+        data += b"".join(struct.pack(fmt, len(packbits(r))) for r in rows)
+        data += b"".join(packbits(r) for r in rows)
+    elif compression in (2, 3):
+        data += zlib.compress(b"".join(predicted(r, depth) if compression == 3 else r for r in rows))
+    else:
+        data += b"".join(rows)
+    return data
+
+
+def resource(rid, data, name=b""):
+    block = b"8BIM" + struct.pack(">HB", rid, len(name)) + name + (b"\0" if len(name) % 2 == 0 else b"")
+    return block + struct.pack(">I", len(data)) + data + (b"\0" if len(data) % 2 else b"")
+
+
+def psd(mode, depth, channels, w, h, rows, compression=0, version=1, resources=(), cmd=b"", layers=b""):
+    head = b"8BPS" + struct.pack(">H6xHIIHH", version, channels, h, w, depth, mode)
+    res = b"".join(resource(*r) for r in resources) or resource(1046, b"\0\1")
+    lw = ">Q" if version == 2 else ">I"
+    return (head + struct.pack(">I", len(cmd)) + cmd + struct.pack(">I", len(res)) + res +
+            struct.pack(lw, len(layers)) + layers + image_data(rows, compression, version, depth))
+
+
+def rows_of(channels, h, row_bytes, seed):
+    return [bytes(((c * 31 + y * 7 + x * seed) & 0xFF) for x in range(row_bytes))
+            for c in range(channels) for y in range(h)]
+
+
+def write(name, data):
+    with open(os.path.join(out, name), "wb") as f:
+        f.write(data)
+
+
+W, H = 9, 5
+for version in (1, 2):
+    ext = "psb" if version == 2 else "psd"
+    for compression in (0, 1, 2, 3):
+        for mode, colours in ((1, 1), (3, 3), (4, 4), (9, 3)):
+            for depth in (8, 16, 32):
+                rb = W * depth // 8
+                write(f"m{mode}_d{depth}_c{compression}.{ext}",
+                      psd(mode, depth, colours, W, H, rows_of(colours, H, rb, 3), compression, version))
+    # Bitmap and indexed with a transparency index.
+    write(f"bitmap.{ext}", psd(0, 1, 1, W, H, rows_of(1, H, (W + 7) // 8, 5), 1, version))
+    palette = bytes(range(256)) + bytes(255 - i for i in range(256)) + bytes(i // 2 for i in range(256))
+    write(f"indexed.{ext}", psd(2, 8, 1, W, H, rows_of(1, H, W, 1), 1, version, [(1047, struct.pack(">h", 5))],
+                                cmd=palette))
+
+# Resources of every kind handled, over an RGB file with alpha identifier 0.
+guides = struct.pack(">IIII", 1, 576, 576, 2) + struct.pack(">iB", 3200, 1) + struct.pack(">iB", 1616, 0)
+resolution = struct.pack(">IHHIHH", 300 << 16, 1, 1, 300 << 16, 2, 1)
+tiff = b"MM\0*" + struct.pack(">IH", 8, 1) + struct.pack(">HHII", 0x010F, 2, 4, 0x41424300) + b"\0\0\0\0"
+iptc = b"\x1c\x02\x78" + struct.pack(">H", 3) + b"abc"
+xmp = b"<x:xmpmeta xmlns:x='adobe:ns:meta/'></x:xmpmeta>"
+thumb = b""
+try:
+    from PIL import Image
+    buf = io.BytesIO()
+    Image.new("RGB", (16, 12), (200, 10, 10)).save(buf, "JPEG")
+    jpeg = buf.getvalue()
+    thumb = struct.pack(">IIIIIIHH", 1, 16, 12, 48, 48 * 12, len(jpeg), 24, 1) + jpeg
+except ImportError:
+    pass
+resources = [(1005, resolution), (1024, b"\0\1"), (1026, b"\0\1\0\2"), (1028, iptc), (1032, guides),
+             (1039, b"\0" * 40), (1053, struct.pack(">II", 0, 7)), (1058, tiff), (1060, xmp),
+             (1069, struct.pack(">HI", 1, 3)), (4000, b"xyz", b"name")]
+if thumb:
+    resources.append((1036, thumb))
+write("resources.psd", psd(3, 8, 4, W, H, rows_of(4, H, W, 9), 1, 1, resources))
+# A layer section whose count is negative, in the layer information and in an "Lr16" block.
+write("negative_count.psd", psd(3, 8, 4, W, H, rows_of(4, H, W, 2), 0, 1,
+                                layers=struct.pack(">Ih", 2, -1) + struct.pack(">I", 0)))
+lr16 = struct.pack(">II", 0, 0) + b"8BIMLr16" + struct.pack(">Ih2x", 4, -1)
+write("lr16.psb", psd(3, 16, 4, W, H, rows_of(4, H, 2 * W, 2), 1, 2, layers=b"\0" * 4 + lr16))
+
+# ImageMagick's own files, when it is there.
+if shutil.which("convert"):
+    for i, (opts, comp, prefix) in enumerate([(["-type", "TrueColor"], "RLE", ""),
+                                              (["-alpha", "set", "-type", "TrueColorAlpha"], "Zip", ""),
+                                              (["-colorspace", "Gray"], "None", "PSB:"),
+                                              (["-colorspace", "CMYK", "-depth", "16"], "RLE", "")]):
+        path = os.path.join(out, f"magick{i}.{'psb' if prefix else 'psd'}")
+        subprocess.run(["convert", "-seed", "4", "-size", "13x7", "plasma:"] + opts + ["-compress", comp, prefix + path],
+                       check=False)
