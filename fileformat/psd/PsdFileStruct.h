@@ -213,6 +213,9 @@ private:
                             bool mainIsReduced);
     void decodeMerged(DataStorage::PixelPlane& main, DataStorage::PixelPlane* reduced, unsigned factor,
                       bool mainIsReduced, bool alpha);
+    // The next resource block's header before `end`: false at a foreign signature or the end;
+    // else the id, the position of the data and its length padded to even.
+    bool nextResource(quint64 end, unsigned short& id, quint64& start, quint64& padded);
     // Moves to `end` of a resource that a reader may not have consumed in full.
     void seekTo(quint64 end);
     quint64 readLength(); // 4 or 8 bytes by version

@@ -49,6 +49,20 @@ PContainerNode childContainer(const PContainerNode& parent, const QByteArray& na
 
 } // namespace
 
+bool PsdFileStruct::nextResource(quint64 end, unsigned short& id, quint64& start, quint64& padded)
+{
+    // Signature, id, the shortest name and the size: 12 bytes before any data.
+    if (quint64(Position()) + 12 > end || ReadLong() != kSignature8BIM)
+        return false;
+    id = ReadWord();
+    const unsigned nameLength = GetChar();
+    Skip(qint64(nameLength | 1u));
+    const quint32 size = ReadLong();
+    start = quint64(Position());
+    padded = quint64(size) + (size & 1u);
+    return true;
+}
+
 void PsdFileStruct::ReadImageResources(unsigned long long pos, PContainerNode tree)
 {
     seekTo(pos);
@@ -56,16 +70,9 @@ void PsdFileStruct::ReadImageResources(unsigned long long pos, PContainerNode tr
     imageResourcesEnd = pos + 4 + length;
     if (length == 0 || imageResourcesEnd > quint64(Size()))
         throw FileFormatError::ReadError();
-    // Signature, id, the shortest name and the size: 12 bytes before any data.
-    while (quint64(Position()) + 12 <= imageResourcesEnd) {
-        if (ReadLong() != kSignature8BIM)
-            break;
-        const unsigned short id = ReadWord();
-        const unsigned nameLength = GetChar();
-        Skip(qint64(nameLength | 1u));
-        const quint32 size = ReadLong();
-        const quint64 start = quint64(Position());
-        const quint64 padded = quint64(size) + (size & 1u);
+    unsigned short id = 0;
+    quint64 start = 0, padded = 0;
+    while (nextResource(imageResourcesEnd, id, start, padded)) {
         if (start + padded > quint64(Size()))
             throw FileFormatError::ReadError();
         const auto len = unsigned(padded);
@@ -401,16 +408,9 @@ void PsdFileStruct::FindThumbnailResource(unsigned long long start)
             return;
         const quint32 length = ReadLong();
         imageResourcesEnd = start + 4 + length;
-        const quint64 end = std::min<quint64>(imageResourcesEnd, quint64(Size()));
-        while (quint64(Position()) + 12 <= end) {
-            if (ReadLong() != kSignature8BIM)
-                return;
-            const unsigned short id = ReadWord();
-            const unsigned nameLength = GetChar();
-            Skip(qint64(nameLength | 1u));
-            const quint32 size = ReadLong();
-            const quint64 dataStart = quint64(Position());
-            const quint64 padded = quint64(size) + (size & 1u);
+        unsigned short id = 0;
+        quint64 dataStart = 0, padded = 0;
+        while (nextResource(std::min<quint64>(imageResourcesEnd, quint64(Size())), id, dataStart, padded)) {
             if (dataStart + padded > quint64(Size()))
                 return;
             const auto len = unsigned(padded);
