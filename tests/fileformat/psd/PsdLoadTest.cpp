@@ -215,7 +215,7 @@ TEST(PsdLoadTest, PreviewSizes)
     {
         quint32 width, height;
         int previewWidth, previewHeight;
-    } cases[] = {{2000, 1000, 1000, 500}, {600, 400, 600, 400}};
+    } cases[] = {{2000, 1000, 1000, 500}, {600, 400, 600, 400}, {1000, 600, 1000, 600}, {5000, 3000, 625, 375}};
     for (const auto& c : cases) {
         QByteArray bytes = fileBytes(gridFile(c.width, c.height));
         QBuffer buffer(&bytes);
