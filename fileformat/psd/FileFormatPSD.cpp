@@ -119,6 +119,8 @@ bool FileFormatPSD::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
         readSections(psd, root);
         if (!psd.LoadICCProfile(profile))
             profile = StandardProfile(psd.colorSpace);
+        // A profile of another colour space than the file's cannot be applied to its samples.
+        FitProfile(profile, psd.colorSpace);
         if (preview) {
             PixelPlane small;
             if (psd.LoadThumbnail(small, 256, nullptr)) {
