@@ -18,9 +18,14 @@ void unpackBits(BaseReadWrite* stream, unsigned char* row, int count, int& done)
             continue;
         if (header >= 0) {
             // A literal run that crosses the row's end is cut there; its rest stays unread.
+            // One read per literal: a byte at a time through the device was most of a load.
             const int run = std::min(header + 1, count - done);
-            for (int i = 0; i < run; ++i)
-                row[done++] = stream->GetChar();
+            // The bytes that did arrive count as delivered: a caller keeps the samples before the
+            // end of damaged data.
+            const qint64 got = stream->ReadBuffer(row + done, run);
+            done += int(std::max<qint64>(got, 0));
+            if (got != run)
+                throw FileFormatError::ReadError();
         } else {
             const unsigned char value = stream->GetChar();
             const int run = std::min(1 - header, count - done);
