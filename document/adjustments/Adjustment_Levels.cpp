@@ -4,6 +4,7 @@
 #include "datastorage/operators/BaseDataProcessing.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"
+#include "document/adjustments/Adj_LevelsUI.h"
 #include "document/adjustments/AdjustmentApply.h"
 #include "document/adjustments/AdjustmentKernels.h"
 #include "document/adjustments/LevelsLUT.h"
@@ -55,6 +56,11 @@ Adjustment_Levels::~Adjustment_Levels() = default;
 Scriptable* Adjustment_Levels::Clone() const
 {
     return new Adjustment_Levels(*this);
+}
+
+QWidget* Adjustment_Levels::MakePropertyUI(const void* layer) const
+{
+    return new Adj_LevelsUI(static_cast<const AdjustLayer*>(layer));
 }
 
 bool Adjustment_Levels::CompatibleColorSpace(ColorSpace space) const

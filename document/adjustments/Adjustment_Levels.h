@@ -37,6 +37,8 @@ public:
     ~Adjustment_Levels() override;
 
     Scriptable* Clone() const override;
+    // The Levels panel for the AdjustLayer `layer`.
+    QWidget* MakePropertyUI(const void* layer) const override;
     bool CompatibleColorSpace(DataStorage::ColorSpace space) const override;
     void SetDefaultParams() override;
     eLayerAdjustmentType AdjustmentType() const override { return AdjustmentLevels; }

@@ -2,6 +2,7 @@
 
 #include "datastorage/base/RefCounted.h"
 #include "datastorage/base/SmartPtr.h"
+#include "document/model/DocumentRefCounting.h"
 #include "document/adjustments/LevelsParam.h"
 
 #include <QObject>
@@ -62,6 +63,8 @@ public:
     // when there is none; release drops the caller's reference and the store with the last one.
     static SmartPtr<LevelsPresets> acquire();
     static void release(SmartPtr<LevelsPresets>& holder);
+    // The count's own release stays visible beside the one above: holders call it.
+    using RefCounted<MultiThreadedLocks>::release;
 
 signals:
     // action 0: name added or replaced; 1: removed. Emitted under the store's lock: slots must not
