@@ -688,11 +688,16 @@ void Adj_LevelsUI::OnParameterChanged()
 {
     QObject* from = sender();
     const auto fraction = [](const QSpinBox* box) { return float(box->value()) / float(box->maximum()); };
-    if (from == ui->srcDark)
-        ui->sliderIn->updSlider(0, fraction(ui->srcDark), false);
-    else if (from == ui->srcLight)
-        ui->sliderIn->updSlider(2, fraction(ui->srcLight), false);
-    else if (from == ui->dstDark)
+    if (from == ui->srcDark || from == ui->srcLight) {
+        // A typed point may pass the grey handle, which follows it at once: the handles overlap
+        // for the move, or the grey one would stop the value short.
+        ui->sliderIn->setCanOverlap(true);
+        if (from == ui->srcDark)
+            ui->sliderIn->updSlider(0, fraction(ui->srcDark), false);
+        else
+            ui->sliderIn->updSlider(2, fraction(ui->srcLight), false);
+        ui->sliderIn->setCanOverlap(false);
+    } else if (from == ui->dstDark)
         ui->sliderOut->updSlider(0, fraction(ui->dstDark), false);
     else if (from == ui->dstLight)
         ui->sliderOut->updSlider(1, fraction(ui->dstLight), false);
@@ -821,10 +826,14 @@ void Adj_LevelsUI::OnBnCustomAction_clicked()
         break;
     }
     case SaveMode: {
+        // Taking the focus first ends an edit still open in a spin box, which would otherwise
+        // end the naming as it starts.
+        ui->bnCustomAction->setFocus(Qt::OtherFocusReason);
+        if (m_mode != SaveMode)
+            break;
         m_mode = NamingMode;
         ui->bnCustomAction->setToolTip(trFilters("Cancel save custom preset"));
         Style::setStyleIcon(ui->bnCustomAction, "DocumentFilters/preset_save", Style::nurvoShapeNone, QSize(-1, -1));
-        ui->bnCustomAction->setFocus(Qt::OtherFocusReason);
         Style::setEditable(ui->cbPresets, true, false);
         if (auto* popup = qobject_cast<GUI::PopupDialog*>(parentWidget()))
             popup->SetIgnoreKeyboard();
@@ -835,7 +844,8 @@ void Adj_LevelsUI::OnBnCustomAction_clicked()
         edit->setText(m_presets->GenPresetName());
         edit->selectAll();
         ui->cbPresets->setFocus();
-        connect(edit, SIGNAL(returnPressed()), this, SLOT(OnCustomEditingFinished()));
+        // Queued: the end of the naming deletes the line edit, which must first finish its key.
+        connect(edit, SIGNAL(returnPressed()), this, SLOT(OnCustomEditingFinished()), Qt::QueuedConnection);
         break;
     }
     case NamingMode: SetCustomPreset(SaveMode, false); break;

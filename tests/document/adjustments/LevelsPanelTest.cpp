@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -45,9 +46,13 @@ protected:
 };
 
 // Runs `act` once the next modal window shows, from the event loop that shows it.
+// A call replaces the wait of the one before.
 void whenModal(std::function<void(QWidget*)> act)
 {
+    static QPointer<QTimer> pending;
+    delete pending.data();
     auto* timer = new QTimer;
+    pending = timer;
     timer->setInterval(0);
     QObject::connect(timer, &QTimer::timeout, [timer, act] {
         QWidget* modal = QApplication::activeModalWidget();
@@ -269,7 +274,8 @@ TEST_F(LevelsPanelTest, InputHandlesKeepTheirGapAndGiveTheGamma)
         SCOPED_TRACE(c.what);
         dragHandle(in, 1, sliderX(in, c.at));
         EXPECT_NEAR(s.panel->parameters().at(ChannelNone).Gamma, c.gamma, 1e-4);
-        EXPECT_NEAR(s.get<QDoubleSpinBox>("srcGamma")->value(), c.gamma, 0.005);
+        // The box holds 0.1 to 9.9.
+        EXPECT_NEAR(s.get<QDoubleSpinBox>("srcGamma")->value(), std::min(c.gamma, 9.9f), 0.005);
         EXPECT_EQ(s.panel->customPresetMode(), Adj_LevelsUI::SaveMode);
         EXPECT_EQ(s.presetKey(), "Custom");
     }
@@ -287,12 +293,13 @@ TEST_F(LevelsPanelTest, InputHandlesKeepTheirGapAndGiveTheGamma)
     dragHandle(in, 2, 0);
     const float dark = 128.0f / 255.0f;
     int pushes = 0;
-    for (int i = 0; i + 1 < moves.count(); ++i) {
+    // The push is signalled inside the drop's own signal, so the spy hears it first.
+    for (int i = 1; i < moves.count(); ++i) {
         const float p = moves[i][1].toFloat();
         if (moves[i][0].toInt() == 2 && p - dark < 0.01f) {
             ++pushes;
-            EXPECT_EQ(moves[i + 1][0].toInt(), 2);
-            EXPECT_FLOAT_EQ(moves[i + 1][1].toFloat(), std::min(p + 0.01f, 1.0f));
+            EXPECT_EQ(moves[i - 1][0].toInt(), 2);
+            EXPECT_FLOAT_EQ(moves[i - 1][1].toFloat(), std::min(p + 0.01f, 1.0f));
         }
     }
     EXPECT_GT(pushes, 0);
@@ -303,10 +310,12 @@ TEST_F(LevelsPanelTest, InputHandlesKeepTheirGapAndGiveTheGamma)
     EXPECT_EQ(s.get<QSpinBox>("srcLight")->value(), std::lround(e.SrcLight * 255));
     // Output handles may cross: an inverted ramp.
     auto* out = s.get<RangeGradientSlider>("sliderOut");
-    dragHandle(out, 0, sliderX(out, 1.0f));
-    dragHandle(out, 1, sliderX(out, 0.0f));
-    EXPECT_FLOAT_EQ(s.panel->parameters().at(ChannelNone).DstDark, 1.0f);
-    EXPECT_FLOAT_EQ(s.panel->parameters().at(ChannelNone).DstLight, 0.0f);
+    dragHandle(out, 0, sliderX(out, 0.75f));
+    dragHandle(out, 1, sliderX(out, 0.25f));
+    EXPECT_FLOAT_EQ(s.panel->parameters().at(ChannelNone).DstDark, 0.75f);
+    EXPECT_FLOAT_EQ(s.panel->parameters().at(ChannelNone).DstLight, 0.25f);
+    EXPECT_EQ(s.get<QSpinBox>("dstDark")->value(), 191);
+    EXPECT_EQ(s.get<QSpinBox>("dstLight")->value(), 64);
     saveForReview(grabOf(*s.panel), QStringLiteral("Adj_LevelsUI_handles"));
     s.panel->accept(false);
 }
@@ -556,16 +565,18 @@ SharedPtr<PixelPlane> uniformPlane(ColorSpace space, const std::vector<float>& l
     return plane;
 }
 
-// The x of the only column a histogram of one value draws.
-int columnOf(const QImage& image)
+// The middle of the columns a histogram of one value draws (one bin, widened by the resampling).
+double columnOf(const QImage& image)
 {
-    int found = -1;
+    int first = -1, last = -1;
     for (int x = 0; x < image.width(); ++x)
         if (image.pixel(x, image.height() - 1) == qRgb(0, 0, 0)) {
-            EXPECT_EQ(found, -1);
-            found = x;
+            first = first < 0 ? x : first;
+            last = x;
         }
-    return found;
+    EXPECT_GE(first, 0);
+    EXPECT_LT(last - first, image.width() / 64 + 2);
+    return (first + last) / 2.0;
 }
 
 TEST_F(LevelsPanelTest, HistogramsRedrawAtTheNewSizeAndCmykIsMirrored)
@@ -608,7 +619,7 @@ TEST_F(LevelsPanelTest, HistogramsRedrawAtTheNewSizeAndCmykIsMirrored)
             EXPECT_EQ(image.size(), size) << channelName(ch);
         const QImage shown = view->pixmap(Qt::ReturnByValue).toImage();
         EXPECT_EQ(shown.size(), size);
-        EXPECT_NEAR(columnOf(shown), c.expectAt * size.width(), 2.0);
+        EXPECT_NEAR(columnOf(shown), c.expectAt * size.width(), size.width() / 100.0 + 2);
         saveForReview(grabOf(*s.panel), QStringLiteral("Adj_LevelsUI_histogram_%1").arg(channelName(c.channel)));
         s.panel->accept(false);
     }
