@@ -31,9 +31,17 @@ AdjustmentEyeDropper::~AdjustmentEyeDropper()
 
 bool AdjustmentEyeDropper::toggle(QAbstractButton* clicked, WorkSpace* ws, QWidget* host)
 {
-    DataView::ImageWindow* window = ws ? ws->GetImageWindow() : nullptr;
-    if (!window || !clicked)
+    if (!clicked)
         return false;
+    DataView::ImageWindow* window = ws ? ws->GetImageWindow() : nullptr;
+    if (!window) {
+        // A checkable button checks itself on the click: with nothing to pick from it stays off.
+        if (clicked == m_active)
+            switchOff(host);
+        else
+            clicked->setChecked(false);
+        return false;
+    }
     if (clicked == m_active) {
         switchOff(host);
         return true;

@@ -115,13 +115,6 @@ void typeInto(Box* box, const QString& text)
     QApplication::processEvents();
 }
 
-void click(QAbstractButton* button)
-{
-    ASSERT_NE(button, nullptr);
-    QTest::mouseClick(button, Qt::LeftButton);
-    QApplication::processEvents();
-}
-
 QPushButton* defaultsButton(QWidget& panel)
 {
     for (QPushButton* b : panel.findChildren<QPushButton*>())

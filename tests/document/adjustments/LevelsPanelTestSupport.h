@@ -12,15 +12,23 @@
 
 #include "document/panels/PropertyPanelTestSupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 #include <memory>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
+
+namespace Nurvo::DataView {
+class ImageWindow;
+}
 
 namespace Nurvo::Test {
 
@@ -31,6 +39,22 @@ using LevelsParam = DataStorage::LevelsParam;
 inline LevelsParam lp(float sd, float sl, float g, float dd, float dl)
 {
     return LevelsParam{sd, sl, g, dd, dl};
+}
+
+inline void click(QAbstractButton* button)
+{
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+inline std::string describe(const LevelsMap& levels)
+{
+    std::ostringstream out;
+    for (const auto& [c, p] : levels)
+        out << DataStorage::channelName(c) << ": " << p.SrcDark << ' ' << p.SrcLight << ' ' << p.Gamma << ' '
+            << p.DstDark << ' ' << p.DstLight << '\n';
+    return out.str();
 }
 
 inline DataStorage::ChannelSet channelsOf(DataStorage::ColorSpace space)
@@ -66,9 +90,13 @@ struct LevelsSession
     std::unique_ptr<Adj_LevelsUI> panel;
     std::vector<QString> startSteps;
 
-    explicit LevelsSession(const shared_ptr<DocumentData>& doc, QWidget* host = nullptr)
+    // Shown in `window` when one is given.
+    explicit LevelsSession(const shared_ptr<DocumentData>& doc, QWidget* host = nullptr,
+                           DataView::ImageWindow* window = nullptr)
     {
         openIn(ws, doc);
+        if (window)
+            ws.SetImageWindow(window);
         startSteps = stepNames(ws);
         QWidget* made = ws.Document()->GetLayer(2)->MakePropertyUI(nullptr);
         panel.reset(qobject_cast<Adj_LevelsUI*>(made));
