@@ -255,11 +255,6 @@ struct ChangeSource
     ~ChangeSource() { presetsChangeSource = nullptr; }
 };
 
-QString trFilters(const char* text)
-{
-    return QCoreApplication::translate("DocumentFilters", text);
-}
-
 float grayPosition(float dark, float light, float gamma)
 {
     return dark + (light - dark) * std::pow(0.5f, gamma);
@@ -497,7 +492,7 @@ void Adj_LevelsUI::FillPresets()
 {
     SignalBlocker block(ui->cbPresets);
     ui->cbPresets->clear();
-    ui->cbPresets->addItem(trFilters("Default"), kDefaultKey);
+    ui->cbPresets->addItem(QCoreApplication::translate("DocumentFilters", "Default"), kDefaultKey);
     ui->cbPresets->insertSeparator(1);
     const ColorSpace space = documentSpace();
     const QBrush foreign = ui->cbPresets->palette().brush(QPalette::Disabled, QPalette::WindowText);
@@ -509,7 +504,7 @@ void Adj_LevelsUI::FillPresets()
     }
     if (!m_presets->presets().empty())
         ui->cbPresets->insertSeparator(ui->cbPresets->count());
-    ui->cbPresets->addItem(trFilters("Custom"), kCustomKey);
+    ui->cbPresets->addItem(QCoreApplication::translate("DocumentFilters", "Custom"), kCustomKey);
     ui->cbPresets->setMaxVisibleItems(std::min(ui->cbPresets->count(), kMaxVisibleItems));
 }
 
@@ -565,17 +560,17 @@ void Adj_LevelsUI::SetCustomPreset(eCustomPresetMode mode, bool showCustom)
             break;
         case DeleteMode:
             Style::setStyleIcon(button, "DocumentFilters/preset_delete", Style::nurvoShapeNone, QSize(-1, -1));
-            button->setToolTip(trFilters("Delete custom preset"));
+            button->setToolTip(QCoreApplication::translate("DocumentFilters", "Delete custom preset"));
             button->setEnabled(!cbPresetsGetKey(ui->cbPresets->currentIndex()).startsWith(QLatin1Char('.')));
             break;
         case SaveMode:
             Style::setStyleIcon(button, "DocumentFilters/preset_save", Style::nurvoShapeNone, QSize(-1, -1));
-            button->setToolTip(trFilters("Save custom preset"));
+            button->setToolTip(QCoreApplication::translate("DocumentFilters", "Save custom preset"));
             button->setEnabled(true);
             break;
         case NamingMode:
             Style::setStyleIcon(button, "DocumentFilters/preset_save", Style::nurvoShapeNone, QSize(-1, -1));
-            button->setToolTip(trFilters("Cancel save custom preset"));
+            button->setToolTip(QCoreApplication::translate("DocumentFilters", "Cancel save custom preset"));
             button->setEnabled(true);
             break;
         }
@@ -740,8 +735,8 @@ void Adj_LevelsUI::retranslate()
     const int n = ui->cbPresets->count();
     if (n == 0)
         return;
-    ui->cbPresets->setItemText(0, trFilters("Default"));
-    ui->cbPresets->setItemText(n - 1, trFilters("Custom"));
+    ui->cbPresets->setItemText(0, QCoreApplication::translate("DocumentFilters", "Default"));
+    ui->cbPresets->setItemText(n - 1, QCoreApplication::translate("DocumentFilters", "Custom"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -767,7 +762,8 @@ void Adj_LevelsUI::OnCbPresets_activated(int index)
         }
         if (it->second->colorSpace != int(documentSpace())) {
             SetCustomPreset(DefaultMode, true);
-            QMessageBox::critical(ui->cbPresets, QCoreApplication::applicationName(), trFilters("Incompatible Color Space"),
+            QMessageBox::critical(ui->cbPresets, QCoreApplication::applicationName(),
+                                  QCoreApplication::translate("DocumentFilters", "Incompatible Color Space"),
                                   QMessageBox::Ok);
             return;
         }
@@ -832,7 +828,7 @@ void Adj_LevelsUI::OnBnCustomAction_clicked()
         if (m_mode != SaveMode)
             break;
         m_mode = NamingMode;
-        ui->bnCustomAction->setToolTip(trFilters("Cancel save custom preset"));
+        ui->bnCustomAction->setToolTip(QCoreApplication::translate("DocumentFilters", "Cancel save custom preset"));
         Style::setStyleIcon(ui->bnCustomAction, "DocumentFilters/preset_save", Style::nurvoShapeNone, QSize(-1, -1));
         Style::setEditable(ui->cbPresets, true, false);
         if (auto* popup = qobject_cast<GUI::PopupDialog*>(parentWidget()))
@@ -864,7 +860,8 @@ void Adj_LevelsUI::OnCustomEditingFinished()
     // A leading dot marks a factory preset: such a name would be shown without it, could not be
     // deleted and would vanish from the user file at the next save.
     if (name == kDefaultKey || name == kCustomKey || name.startsWith(QLatin1Char('.'))) {
-        QMessageBox::critical(edit, QCoreApplication::applicationName(), trFilters("Preset name \"%1\" reservied").arg(name),
+        QMessageBox::critical(edit, QCoreApplication::applicationName(),
+                              QCoreApplication::translate("DocumentFilters", "Preset name \"%1\" reservied").arg(name),
                               QMessageBox::Ok);
         return;
     }
@@ -906,10 +903,10 @@ void Adj_LevelsUI::OnCustomEditingFinished()
 
 void Adj_LevelsUI::reportUnsaved()
 {
+    const QString text = QCoreApplication::translate(
+        "DocumentFilters", "The presets file \"%1\" cannot be written. The presets are kept until the program ends.");
     QMessageBox::critical(this, QCoreApplication::applicationName(),
-                          trFilters("The presets file \"%1\" cannot be written. The presets are kept until the program ends.")
-                              .arg(QDir::toNativeSeparators(LevelsPresets::userFile())),
-                          QMessageBox::Ok);
+                          text.arg(QDir::toNativeSeparators(LevelsPresets::userFile())), QMessageBox::Ok);
 }
 
 // ---------------------------------------------------------------------------------------------

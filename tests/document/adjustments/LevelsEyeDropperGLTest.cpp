@@ -28,17 +28,19 @@ using namespace Nurvo::DataStorage;
 
 constexpr int kWidth = 300, kHeight = 200;
 
-// Three upright stripes of float RGB, opaque: red 250/255 on grey, green 0.02 on grey, grey 0.5.
-SharedPtr<PixelPlane> stripes()
+using Colour = std::vector<float>;
+
+// Three upright stripes of float colour, 100 pixels wide, alpha last.
+SharedPtr<PixelPlane> stripes(ColorSpace space, const std::vector<Colour>& colours)
 {
-    const ChannelSet channels = channelsOf(ColorSpaceRGB);
+    const ChannelSet channels = channelsOf(space);
     SharedPtr<PixelPlane> plane(new PixelPlane(channels, TypeF32, SizeT<int>(kWidth, kHeight), {}));
     const PixelFormat f(channels, TypeF32);
-    const float colours[3][4] = {{250.0f / 255.0f, 0.5f, 0.5f, 1}, {0.5f, 0.02f, 0.5f, 1}, {0.5f, 0.5f, 0.5f, 1}};
-    std::vector<float> row(std::size_t(kWidth) * 4);
+    const std::size_t n = channels.count();
+    std::vector<float> row(std::size_t(kWidth) * n);
     for (int x = 0; x < kWidth; ++x)
-        for (int k = 0; k < 4; ++k)
-            row[std::size_t(x) * 4 + std::size_t(k)] = colours[x / 100][k];
+        for (std::size_t k = 0; k < n; ++k)
+            row[std::size_t(x) * n + k] = colours.at(std::size_t(x / 100)).at(k);
     for (int y = 0; y < kHeight; ++y)
         setData(*plane, RectT<int>(0, y, kWidth, y + 1), row.data(), unsigned(row.size() * sizeof(float)), f);
     return plane;
@@ -61,11 +63,14 @@ protected:
         window.reset();
     }
 
-    void open(const LevelsMap& levels = {})
+    // Red 250/255 on grey, green 0.02 on grey, grey 0.5.
+    void open(const LevelsMap& levels = {}, ColorSpace space = ColorSpaceRGB,
+              const std::vector<Colour>& colours = {{250.0f / 255.0f, 0.5f, 0.5f, 1}, {0.5f, 0.02f, 0.5f, 1},
+                                                    {0.5f, 0.5f, 0.5f, 1}})
     {
         session.reset();
         session = std::make_unique<LevelsSession>(
-            levelsDocument(ColorSpaceRGB, levels, TypeF32, stripes(), SizeT<int>(kWidth, kHeight)), &host,
+            levelsDocument(space, levels, TypeF32, stripes(space, colours), SizeT<int>(kWidth, kHeight)), &host,
             window.get());
         ASSERT_TRUE(session->panel);
         window->SetImagePivotZoom({kWidth / 2.0, kHeight / 2.0}, 1.0, false);
@@ -169,6 +174,45 @@ TEST_F(LevelsEyeDropperGLTest, PicksSetThePointsOfThePickedChannels)
         EXPECT_EQ(session->presetKey(), "Custom");
         click(button(c.button));
         session->panel->accept(true);
+    }
+}
+
+TEST_F(LevelsEyeDropperGLTest, CmykPicksReadBrightnessAsTheTablesDo)
+{
+    // Inks: a dark stripe (cyan 0.9, magenta 0.8, yellow 0.7, black 0.6), a light one, mid grey.
+    const std::vector<Colour> inks = {
+        {0.9f, 0.8f, 0.7f, 0.6f, 1}, {0.1f, 0.2f, 0.3f, 0.4f, 1}, {0.5f, 0.5f, 0.5f, 0.5f, 1}};
+    struct Case
+    {
+        const char* what;
+        const char* button;
+        int x;
+        int channelIndex; // in "cbChannel": 0 the composite, 4 Black
+        LevelsMap expect;
+    };
+    const LevelsParam id;
+    const Case cases[] = {
+        {"black point on the dark stripe",
+         "btnBlackPoint",
+         50,
+         0,
+         {{Cyan, lp(0.1f, 1, 1, 0, 1)}, {Magenta, lp(0.2f, 1, 1, 0, 1)}, {Yellow, lp(0.3f, 1, 1, 0, 1)}}},
+        {"white point on the light stripe, Black shown",
+         "btnWhitePoint",
+         150,
+         4,
+         {{Black, lp(0, 0.6f, 1, 0, 1)}}},
+        {"grey point on mid grey", "btnGrayPoint", 250, 0, {{Cyan, id}, {Magenta, id}, {Yellow, id}, {Black, id}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open({}, ColorSpaceCMYK, inks);
+        session->get<QComboBox>("cbChannel")->setCurrentIndex(c.channelIndex);
+        click(button(c.button));
+        pick(c.x, 100);
+        EXPECT_TRUE(nearlyEqual(session->panel->parameters(), c.expect)) << describe(session->panel->parameters());
+        click(button(c.button));
+        session->panel->accept(false);
     }
 }
 

@@ -377,7 +377,10 @@ TEST(NormalizeLevelsParams, CompositeFansOutElseIdentitiesGo)
     const ChannelSet rgb{Red, Green, Blue};
     const Case cases[] = {
         {"no channels", ChannelSet(), {{ChannelNone, id}, {Red, id}}, {{ChannelNone, id}, {Red, id}}},
-        {"composite fans out", rgb, {{ChannelNone, x}, {Green, x}}, {{ChannelNone, x}, {Red, id}, {Green, x}, {Blue, id}}},
+        {"composite fans out",
+         rgb,
+         {{ChannelNone, x}, {Green, x}},
+         {{ChannelNone, x}, {Red, id}, {Green, x}, {Blue, id}}},
         {"identity composite goes", rgb, {{ChannelNone, id}, {Green, x}}, {{Green, x}}},
         {"identity entries go", rgb, {{Red, id}, {Blue, id}}, {}},
     };
