@@ -6,6 +6,7 @@
 
 #include "datastorage/plane/PixelPlane.h"
 #include "document/adjustments/ACCOptionsDlg.h"
+#include "document/scenegraph/SceneGraph.h"
 #include "gui/params/RangeGradientSlider.h"
 #include "services/AppSettingsStore.h"
 #include "style/themes/StyleManager.h"
@@ -362,6 +363,42 @@ TEST_F(LevelsPanelTest, SessionsLeaveOneUndoStepForARealChange)
         c.edit(s);
         EXPECT_EQ(s.newSteps(), c.steps);
     }
+}
+
+// Every typed step installs a fresh copy of the adjustment while the scene graph's worker may be
+// evaluating the one before: the composite the edits end with is the one composed from scratch.
+TEST_F(LevelsPanelTest, EditsWhileTheWorkerEvaluates)
+{
+    const SizeT<int> size(1400, 900);
+    WorkSpace ws;
+    StandInViewport view;
+    view.view = RectT<int>(size);
+    ws.SceneGraph().SetImageViewport(&view);
+    openIn(ws, levelsDocument(ColorSpaceRGB, {}, TypeU8, {}, size));
+    auto& graph = ws.SceneGraph();
+    ASSERT_TRUE(waitUntil([&] { return graph.State() == 4 && !graph.JobInProcessing(); }));
+    std::unique_ptr<Adj_LevelsUI> panel(
+        qobject_cast<Adj_LevelsUI*>(ws.Document()->GetLayer(2)->MakePropertyUI(nullptr)));
+    ASSERT_NE(panel, nullptr);
+    panel->show();
+    panel->start(&ws);
+    auto* box = child<QSpinBox>(*panel, "srcDark");
+    box->setFocus();
+    int evaluations = 0;
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(box, i % 3 == 2 ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(box, Qt::Key_Return);
+        QApplication::processEvents();
+        evaluations += graph.JobInProcessing() ? 1 : 0;
+    }
+    ASSERT_TRUE(waitUntil([&] { return graph.State() == 4 && !graph.JobInProcessing(); }));
+    EXPECT_GT(evaluations, 0) << "the worker never ran during the edits";
+    EXPECT_GT(panel->parameters().at(ChannelNone).SrcDark, 0.0f);
+    EXPECT_EQ(sameCompositeAsFresh(ws), "");
+    panel->accept(true);
+    EXPECT_EQ(stepNames(ws).back(), QStringLiteral("Adjustment Property"));
+    panel.reset();
+    ws.SceneGraph().SetImageViewport(nullptr);
 }
 
 TEST(NormalizeLevelsParams, CompositeFansOutElseIdentitiesGo)
