@@ -10,8 +10,6 @@
 #include "document/adjustments/Adjustment_Levels.h"
 #include "document/adjustments/HistogramDraw.h"
 #include "document/adjustments/LevelsPresets.h"
-#include "document/model/RasterLayer.h"
-#include "document/scenegraph/SceneGraph.h"
 #include "document/workspace/WorkSpace.h"
 #include "gui/dialogs/PopupDialog.h"
 #include "gui/params/RangeGradientSlider.h"
@@ -237,7 +235,6 @@ using namespace DataStorage;
 
 namespace {
 
-constexpr int kLevelSize = 2048;
 constexpr int kMaxVisibleItems = 50;
 constexpr float kMinGap = 0.01f;
 // The eyedroppers keep the input points at least 16 code values apart.
@@ -408,17 +405,11 @@ void Adj_LevelsUI::start(WorkSpace* ws)
     }
     DetectCustomMode();
     ParamsToUI();
-    if (!ws || !m_session.layer())
-        return;
-    const unsigned id = m_session.layer()->Id();
-    const shared_ptr<RasterLayer>& below = id > 1 ? ws->Get<RasterLayer>(id - 1) : shared_ptr<RasterLayer>();
-    if (below) {
-        PrepareStatData(below->RasterPlane());
-    } else {
-        const DataPyramid& pyramid = ws->SG_DataPyramid(SGValidateFull);
-        if (pyramid.levelCount() > 0)
-            PrepareStatData(pyramid.level(std::max(pyramid.baseLevel(), pyramid.GetLevelForSize(kLevelSize))));
-    }
+    const AdjustmentEditSession::Source source = m_session.statisticsSource();
+    if (source.plane)
+        PrepareStatData(*source.plane);
+    else if (source.level)
+        PrepareStatData(*source.level);
 }
 
 void Adj_LevelsUI::selectFirstEntry()

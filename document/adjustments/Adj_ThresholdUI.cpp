@@ -5,8 +5,6 @@
 #include "datastorage/pyramid/PyramidLevel.h"
 #include "document/adjust/AdjustLayer.h"
 #include "document/adjustments/Adjustment_Threshold.h"
-#include "document/model/RasterLayer.h"
-#include "document/scenegraph/SceneGraph.h"
 #include "document/workspace/WorkSpace.h"
 #include "gui/PostFilter.h"
 #include "gui/params/Param.h"
@@ -67,7 +65,6 @@ using namespace DataStorage;
 
 namespace {
 constexpr int kDefault = 50;
-constexpr int kLevelSize = 2048;
 } // namespace
 
 Adj_ThresholdUI::Adj_ThresholdUI(const AdjustLayer* layer) : ui(new Ui_Adj_ThresholdUIClass), m_session(layer)
@@ -97,19 +94,11 @@ void Adj_ThresholdUI::start(WorkSpace* ws)
         m_threshold = a->threshold;
     connect(this, SIGNAL(DefferedUpdate()), this, SLOT(OnLayerInvalidate()));
     ui->vThreshold->setValue(m_threshold);
-    if (!ws || !m_session.layer())
-        return;
-    const unsigned id = m_session.layer()->Id();
-    const shared_ptr<RasterLayer>& below = id > 1 ? ws->Get<RasterLayer>(id - 1) : shared_ptr<RasterLayer>();
-    if (below) {
-        PrepareStatData(below->RasterPlane());
-    } else {
-        const DataPyramid& pyramid = ws->SG_DataPyramid(SGValidateFull);
-        if (pyramid.levelCount() > 0) {
-            const int level = std::max(pyramid.baseLevel(), pyramid.GetLevelForSize(kLevelSize));
-            PrepareStatData(pyramid.level(level));
-        }
-    }
+    const AdjustmentEditSession::Source source = m_session.statisticsSource();
+    if (source.plane)
+        PrepareStatData(*source.plane);
+    else if (source.level)
+        PrepareStatData(*source.level);
 }
 
 template <class S>

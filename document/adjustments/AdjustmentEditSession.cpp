@@ -1,11 +1,17 @@
 #include "document/adjustments/AdjustmentEditSession.h"
 
+#include "datastorage/pyramid/DataPyramid.h"
+#include "datastorage/pyramid/PyramidLevel.h"
 #include "document/adjust/AdjustLayer.h"
 #include "document/adjust/Adjustment.h"
 #include "document/model/DocumentData.h"
+#include "document/model/RasterLayer.h"
+#include "document/scenegraph/SceneGraph.h"
 #include "document/workspace/WorkSpace.h"
 
 #include <QCoreApplication>
+
+#include <algorithm>
 
 namespace Nurvo::Document {
 
@@ -49,6 +55,23 @@ void AdjustmentEditSession::change(const std::function<void(Adjustment&)>& write
     const DocumentData* doc = m_ws->Document().get();
     if (doc)
         m_ws->InvalidateLayer(m_layer->Id(), doc->GetChannelSet().filter(DataStorage::FilterColor), true);
+}
+
+AdjustmentEditSession::Source AdjustmentEditSession::statisticsSource() const
+{
+    Source source;
+    if (!m_ws || !m_layer)
+        return source;
+    const unsigned id = m_layer->Id();
+    const shared_ptr<RasterLayer>& below = id > 1 ? m_ws->Get<RasterLayer>(id - 1) : shared_ptr<RasterLayer>();
+    if (below) {
+        source.plane = &below->RasterPlane();
+    } else {
+        const DataStorage::DataPyramid& pyramid = m_ws->SG_DataPyramid(SGValidateFull);
+        if (pyramid.levelCount() > 0)
+            source.level = &pyramid.level(std::max(pyramid.baseLevel(), pyramid.GetLevelForSize(2048)));
+    }
+    return source;
 }
 
 void AdjustmentEditSession::finish(bool ok)

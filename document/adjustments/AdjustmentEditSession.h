@@ -4,6 +4,11 @@
 
 #include <functional>
 
+namespace Nurvo::DataStorage {
+class PixelPlane;
+class PyramidLevel;
+} // namespace Nurvo::DataStorage
+
 namespace Nurvo::Document {
 
 class AdjustLayer;
@@ -34,6 +39,15 @@ public:
     // A fresh copy of current() with write applied becomes the layer's adjustment; the layer's
     // colour channels are invalidated. Nothing when the layer is gone from the document.
     void change(const std::function<void(Adjustment&)>& write);
+    // The image a panel's histogram and eyedropper read: the plane of the raster layer right below
+    // the layer, else the composite's level for at most 2048 pixels; neither before begin or
+    // without an image.
+    struct Source
+    {
+        const DataStorage::PixelPlane* plane = nullptr;
+        const DataStorage::PyramidLevel* level = nullptr;
+    };
+    Source statisticsSource() const;
     // Commits when ok and the edited adjustment differs from the one at begin; else rolls back.
     // Either way the session ends.
     void finish(bool ok);

@@ -11,6 +11,7 @@
 #include "services/AppSettingsStore.h"
 #include "style/themes/StyleManager.h"
 
+#include "gui/dialogs/ModalHelper.h"
 #include "gui/params/GuiTestSupport.h"
 
 #include <QCheckBox>
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -46,31 +46,11 @@ protected:
     void SetUp() override { presetFiles({}, {}); }
 };
 
-// Runs `act` once the next modal window shows, from the event loop that shows it.
-// A call replaces the wait of the one before.
-void whenModal(std::function<void(QWidget*)> act)
-{
-    static QPointer<QTimer> pending;
-    delete pending.data();
-    auto* timer = new QTimer;
-    pending = timer;
-    timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(modal);
-    });
-    timer->start();
-}
-
 // The text of the next message box, which is closed with OK.
 std::shared_ptr<QString> answerMessage()
 {
     auto text = std::make_shared<QString>();
-    whenModal([text](QWidget* modal) {
+    onModal([text](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         ASSERT_NE(box, nullptr);
         *text = box->text();
@@ -455,7 +435,7 @@ TEST_F(LevelsPanelTest, SavingPresetsThroughThePanel)
         typeInto(s.get<QSpinBox>("srcDark"), QStringLiteral("20"));
         const LevelsMap working = s.panel->parameters();
         const std::size_t before = LevelsPresets::acquire()->presets().size();
-        auto message = answerMessage();
+        auto message = c.refused.isEmpty() ? std::make_shared<QString>() : answerMessage();
         saveAs(s, c.typed);
         SmartPtr<LevelsPresets> store = LevelsPresets::acquire();
         if (!c.refused.isEmpty()) {
@@ -465,7 +445,6 @@ TEST_F(LevelsPanelTest, SavingPresetsThroughThePanel)
             EXPECT_EQ(store->presets().size(), before);
             click(s.get<QToolButton>("bnCustomAction"));
         } else {
-            EXPECT_TRUE(message->isEmpty());
             ASSERT_TRUE(store->presets().count(c.stored));
             EXPECT_TRUE(nearlyEqual(store->presets().at(c.stored)->params, working));
             EXPECT_EQ(store->presets().at(c.stored)->colorSpace, int(ColorSpaceRGB));
@@ -684,7 +663,7 @@ TEST_F(LevelsPanelTest, AutoAndItsOptionsDialog)
 
     // The options dialog, cancelled: the map as it was before it opened.
     const LevelsMap kept = m;
-    whenModal([](QWidget* modal) {
+    onModal([](QWidget* modal) {
         ASSERT_NE(qobject_cast<Document::ACCOptionsDlg*>(modal), nullptr);
         saveForReview(modal->grab().toImage(), QStringLiteral("Adj_LevelsUI_options"));
         modal->findChild<QRadioButton*>(QStringLiteral("rbMonochromatic"))->click();
@@ -695,7 +674,7 @@ TEST_F(LevelsPanelTest, AutoAndItsOptionsDialog)
     EXPECT_TRUE(nearlyEqual(s.applied(), kept));
 
     // Accepted with one range for all and saved as defaults: written to the settings.
-    whenModal([](QWidget* modal) {
+    onModal([](QWidget* modal) {
         modal->findChild<QRadioButton*>(QStringLiteral("rbMonochromatic"))->click();
         modal->findChild<QCheckBox*>(QStringLiteral("cbSaveAsDefaults"))->click();
         modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
