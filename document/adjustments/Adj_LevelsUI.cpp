@@ -524,6 +524,11 @@ int Adj_LevelsUI::cbPresetsSelectByKey(const QString& key)
     return target;
 }
 
+bool Adj_LevelsUI::currentIsFactory() const
+{
+    return cbPresetsGetKey(ui->cbPresets->currentIndex()).startsWith(QLatin1Char('.'));
+}
+
 void Adj_LevelsUI::DetectCustomMode()
 {
     const int index = ui->cbPresets->currentIndex();
@@ -552,7 +557,7 @@ void Adj_LevelsUI::SetCustomPreset(eCustomPresetMode mode, bool showCustom)
         case DeleteMode:
             Style::setStyleIcon(button, "DocumentFilters/preset_delete", Style::nurvoShapeNone, QSize(-1, -1));
             button->setToolTip(QCoreApplication::translate("DocumentFilters", "Delete custom preset"));
-            button->setEnabled(!cbPresetsGetKey(ui->cbPresets->currentIndex()).startsWith(QLatin1Char('.')));
+            button->setEnabled(!currentIsFactory());
             break;
         case SaveMode:
             Style::setStyleIcon(button, "DocumentFilters/preset_save", Style::nurvoShapeNone, QSize(-1, -1));
@@ -569,9 +574,14 @@ void Adj_LevelsUI::SetCustomPreset(eCustomPresetMode mode, bool showCustom)
             SignalBlocker block(ui->cbPresets);
             ui->cbPresets->setCurrentIndex(last);
         }
-    } else if (showCustom && ui->cbPresets->currentIndex() != last) {
-        SignalBlocker block(ui->cbPresets);
-        ui->cbPresets->setCurrentIndex(last);
+    } else {
+        // One stored preset after another: a factory one can no more be deleted than the first.
+        if (mode == DeleteMode)
+            ui->bnCustomAction->setEnabled(!currentIsFactory());
+        if (showCustom && ui->cbPresets->currentIndex() != last) {
+            SignalBlocker block(ui->cbPresets);
+            ui->cbPresets->setCurrentIndex(last);
+        }
     }
 }
 

@@ -91,6 +91,7 @@ private:
     void FillPresets();
     QString cbPresetsGetKey(int index) const;
     int cbPresetsSelectByKey(const QString& key);
+    bool currentIsFactory() const;
     void DetectCustomMode();
     void SetCustomPreset(eCustomPresetMode mode, bool showCustom);
     void DefaultPreset();

@@ -214,7 +214,12 @@ TEST_F(LevelsPanelTest, TheList)
     EXPECT_EQ(box->itemData(2, Qt::ForegroundRole).value<QBrush>(),
               box->palette().brush(QPalette::Disabled, QPalette::WindowText));
     EXPECT_FALSE(box->itemData(3, Qt::ForegroundRole).isValid());
-    // A factory preset chosen: applied, but it cannot be deleted.
+    // A user preset chosen can be deleted; a factory one chosen after it is applied, but cannot.
+    box->setCurrentIndex(4);
+    emit box->activated(4);
+    EXPECT_EQ(s.panel->customPresetMode(), Adj_LevelsUI::DeleteMode);
+    EXPECT_TRUE(s.get<QToolButton>("bnCustomAction")->isEnabled());
+    EXPECT_EQ(s.panel->currentChannel(), Red);
     box->setCurrentIndex(3);
     emit box->activated(3);
     EXPECT_EQ(s.panel->customPresetMode(), Adj_LevelsUI::DeleteMode);
