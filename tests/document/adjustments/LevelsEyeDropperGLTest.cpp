@@ -52,6 +52,10 @@ protected:
     void SetUp() override
     {
         presetFiles({}, {});
+        // The panel's host, shown beside the image window as a docked panel would be.
+        host.resize(300, 380);
+        host.move(820, 0);
+        host.show();
         window = std::make_unique<DataView::ImageWindow>(nullptr);
         viewport = ShowImageWindow(*window);
         ASSERT_NE(viewport, nullptr);

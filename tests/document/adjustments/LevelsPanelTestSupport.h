@@ -110,6 +110,12 @@ struct LevelsSession
         panel->resize(300, std::max(338, panel->sizeHint().height()));
         panel->show();
         panel->start(&ws);
+        // The controls made by start show from the event loop; then they get the room they ask for,
+        // in the host as well.
+        QApplication::processEvents();
+        panel->resize(panel->size().expandedTo(panel->sizeHint()));
+        if (host)
+            host->resize(host->size().expandedTo(panel->size()));
         QApplication::processEvents();
     }
 
