@@ -226,6 +226,13 @@ int Layer::AddEffect(const shared_ptr<LayerEffect>& effect, int index)
     return index;
 }
 
+shared_ptr<LayerEffect>* Layer::rwEffect(int index)
+{
+    if (index < 0 || index >= int(m_effects.size()) || !m_effects[std::size_t(index)])
+        return nullptr;
+    return &m_effects[std::size_t(index)];
+}
+
 QString Layer::GetThumbnailTag(bool mask) const
 {
     Guard guard(m_cacheMutex);

@@ -180,6 +180,9 @@ public:
     // Inserts before `index`; an index below 0 or not below the count appends. Returns the
     // effect's position.
     int AddEffect(const shared_ptr<LayerEffect>& effect, int index);
+    // The holder of the effect at `index` (all stages counted), for a writer that owns this layer
+    // exclusively; null when there is none.
+    shared_ptr<LayerEffect>* rwEffect(int index);
 
     // Thumbnails of the layer or, with `mask`, of its mask (none for a layer without mask).
     QString GetThumbnailTag(bool mask) const;

@@ -591,12 +591,18 @@ int cBaseNodeSG::ApplyLocalDirty(ChannelsDirty& parentDirty, ChannelsDirty& loca
         marked = true;
     }
     if (!effectsOff) {
-        for (auto& stage : effectNodes)
-            for (auto& n : stage) {
+        for (int stage = 0; stage < 3; ++stage) {
+            // Nodes stand for the stage's effects in list order; two effects of one type must
+            // each find their own.
+            const auto current = stageEffects(layer, stage);
+            for (std::size_t i = 0; i < effectNodes[stage].size(); ++i) {
+                auto& n = effectNodes[stage][i];
                 if (!n)
                     continue;
                 shared_ptr<LayerEffect> match;
-                if (layer)
+                if (current.size() == effectNodes[stage].size() && current[i]->EffectType() == n->typeId)
+                    match = current[i];
+                else if (layer)
                     for (const auto& e : layer->Effects())
                         if (e && e->EffectType() == n->typeId) {
                             match = e;
@@ -618,6 +624,7 @@ int cBaseNodeSG::ApplyLocalDirty(ChannelsDirty& parentDirty, ChannelsDirty& loca
                     n->combiner = c ? shared_ptr<LayerCombiner>(new LayerCombiner(*c)) : shared_ptr<LayerCombiner>();
                 }
             }
+        }
     }
     if (marked)
         effectsDirty = CacheChannelSet();

@@ -363,6 +363,20 @@ template shared_ptr<AdjustLayer>& WorkSpace::rwGet<AdjustLayer>(shared_ptr<Docum
 template shared_ptr<ShapesLayer>& WorkSpace::rwGet<ShapesLayer>(shared_ptr<DocumentData>&, unsigned, int);
 template shared_ptr<ArtisticLayer>& WorkSpace::rwGet<ArtisticLayer>(shared_ptr<DocumentData>&, unsigned, int);
 
+LayerEffect* WorkSpace::rwLayerEffect(unsigned id, int index)
+{
+    requireTransaction();
+    const shared_ptr<Layer>& current = m_document ? m_document->GetLayer(id) : nullHolder<Layer>();
+    if (!current || index < 0 || index >= current->EffectsCount(LayerEffect::AllStages)
+        || !current->Effects()[std::size_t(index)])
+        return nullptr;
+    shared_ptr<Layer>& layer = rwGetLayer(m_document, id, 0);
+    if (!layer)
+        return nullptr;
+    shared_ptr<LayerEffect>* holder = layer->rwEffect(index);
+    return holder ? holder->ExclusiveData() : nullptr;
+}
+
 PixelPlane* WorkSpace::rwRasterLayerPlane(unsigned id, int mode)
 {
     requireTransaction();

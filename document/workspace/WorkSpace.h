@@ -42,6 +42,7 @@ class GuideToolWS;
 class WorkSpaceFilter;
 class WorkSpaceTool;
 class Layer;
+class LayerEffect;
 class RasterLayer;
 class Selection;
 struct snapshots_t;
@@ -130,6 +131,9 @@ public:
     template <class T>
     shared_ptr<T>& rwGet(shared_ptr<DocumentData>& doc, unsigned id, int mode);
     DataStorage::PixelPlane* rwRasterLayerPlane(unsigned id, int mode);
+    // The effect at `index` of the layer's list, the layer and the effect made exclusive to this
+    // snapshot; null when the layer or the index does not exist.
+    LayerEffect* rwLayerEffect(unsigned id, int index);
     // The artistic layer's data made exclusive to this snapshot; null when `id` is not one.
     ArtisticLayer::sDataHolder* rwArtisticLayerDataHolder(unsigned id, int mode);
     shared_ptr<Selection>& rwGetSelection(shared_ptr<DocumentData>& doc, unsigned id, int mode);

@@ -167,6 +167,8 @@ public:
     }
     shared_ptr<Document::LayerCombiner> GetCombiner() const override { return {}; }
     int EffectType() const override { return int(m_stage); }
+    void RescaleParameters(float) override {}
+    const void* Params() const override { return nullptr; }
 
 private:
     ePriority m_stage;

@@ -99,6 +99,8 @@ public:
         return shared_ptr<Document::LayerCombiner>(new Document::LayerCombiner());
     }
     int EffectType() const override { return 101; }
+    void RescaleParameters(float) override {}
+    const void* Params() const override { return nullptr; }
 
 private:
     unsigned char m_value;

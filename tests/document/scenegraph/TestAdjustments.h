@@ -200,6 +200,8 @@ public:
         return c;
     }
     int EffectType() const override { return 100 + int(m_stage); }
+    void RescaleParameters(float) override {}
+    const void* Params() const override { return nullptr; }
 
 private:
     ePriority m_stage;
