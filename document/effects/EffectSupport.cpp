@@ -1,0 +1,83 @@
+#include "document/effects/EffectSupport.h"
+
+#include "document/combiner/LayerCombiner.h"
+
+#include <atomic>
+#include <cmath>
+
+namespace Nurvo::Document::EffectDetail {
+
+namespace {
+
+std::atomic<EffectPollHook> s_pollHook{nullptr};
+std::atomic<int> s_pollPoint{0};
+
+int clampLength(int v, int minimum)
+{
+    return v < minimum ? minimum : (v > kMaxEffectLength ? kMaxEffectLength : v);
+}
+
+} // namespace
+
+int ScaledLength(int value, float scale, int minimum)
+{
+    if (scale == 1.0f)
+        return clampLength(value, 0);
+    float v = float(value) * scale;
+    // Kept within int before rounding; anything this far out clamps to the same
+    // value.
+    v = v > 1.0e6f ? 1.0e6f : (v < -1.0e6f ? -1.0e6f : v);
+    const int rounded = v < 0.0f ? int(v - 0.5f) : int(v + 0.5f);
+    return clampLength(rounded, minimum);
+}
+
+PointT<int> ShadowOffset(int angle, int distance)
+{
+    if (angle < 0 || angle > 360)
+        angle = ((angle % 360) + 360) % 360;
+    const float theta = float(angle) * 3.1415927f / 180.0f;
+    const double dx = -std::cos(double(theta)) * double(distance);
+    const double dy = std::sin(double(theta)) * double(distance);
+    return PointT<int>(int(dx), int(dy));
+}
+
+bool EffectCancelled(volatile int& cancel)
+{
+    if (EffectPollHook hook = s_pollHook.load(std::memory_order_acquire))
+        hook(cancel, s_pollPoint.fetch_add(1, std::memory_order_relaxed));
+    return cancel != 0;
+}
+
+void SetEffectPollHook(EffectPollHook hook)
+{
+    s_pollPoint.store(0, std::memory_order_relaxed);
+    s_pollHook.store(hook, std::memory_order_release);
+}
+
+EffectBlock::EffectBlock(const DataStorage::ColorExchange& colour)
+    : combiner(new LayerCombiner())
+    , color(colour)
+{}
+
+EffectBlock::EffectBlock(const EffectBlock& other)
+    : combiner(new LayerCombiner(*other.combiner))
+    , color(other.color)
+{}
+
+EffectBlock& EffectBlock::operator=(const EffectBlock& other)
+{
+    if (this != &other) {
+        combiner = shared_ptr<LayerCombiner>(new LayerCombiner(*other.combiner));
+        color = other.color;
+    }
+    return *this;
+}
+
+EffectBlock::~EffectBlock() = default;
+
+bool EffectBlock::operator==(const EffectBlock& other) const
+{
+    return combiner->IsEqualParameters(other.combiner.get()) && color.IsEqual(other.color, false);
+}
+
+} // namespace Nurvo::Document::EffectDetail

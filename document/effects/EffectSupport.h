@@ -1,0 +1,75 @@
+#pragma once
+
+#include "datastorage/base/Geometry.h"
+#include "datastorage/color/ColorExchange.h"
+#include "document/model/BaseScriptablePtr.h"
+
+namespace Nurvo::Document {
+
+class LayerCombiner;
+
+namespace EffectDetail {
+
+using ::Nurvo::Detail::PointT;
+using ::Nurvo::Detail::RectT;
+
+// Longest distance or size an effect works with, in pixels of the level it
+// renders.
+constexpr int kMaxEffectLength = 300;
+
+// A stored length at a level of `scale`: as stored at scale 1, else scaled in
+// single precision and rounded half away from zero; clamped to minimum..300
+// either way, since parameters come from files and would otherwise size the
+// scratch planes.
+int ScaledLength(int value, float scale, int minimum = 0);
+
+// The shadow offset of light from `angle` degrees (counter-clockwise, 90 up) at
+// `distance`, y down: a single-precision angle, a double-precision product,
+// truncated. Angles outside 0..360 are wrapped into it first.
+PointT<int> ShadowOffset(int angle, int distance);
+
+// The chokes that harden a blurred coverage above the threshold t with strength
+// s (0..1).
+inline float OuterChoke(float v, float s, float t)
+{
+    if (!(v > t))
+        return v;
+    if (s == 1.0f)
+        return 1.0f;
+    const float r = (v - t) / (1.0f - s) + t;
+    return r < 0.0f ? 0.0f : (r > 1.0f ? 1.0f : r);
+}
+// The coverage of the outside: 1 - v choked as above, not inverted back.
+inline float InnerChoke(float v, float s, float t)
+{
+    return OuterChoke(1.0f - v, s, t);
+}
+
+// Whether an effect must stop: the cancel word is set. Every polling point of
+// the effects goes through here so that tests can set the word at each point in
+// turn.
+bool EffectCancelled(volatile int& cancel);
+// Test hook: called with the cancel word and the number of the polling point
+// (counted from 0 within the process) before it is read; null removes it.
+using EffectPollHook = void (*)(volatile int& cancel, int point);
+void SetEffectPollHook(EffectPollHook hook);
+
+// The start of every effect's parameter block: the combiner its output is laid
+// with, and its colour. A copy owns a new combiner with the same settings;
+// equality compares the combiners' settings and the colours with their alpha.
+struct EffectBlock
+{
+    explicit EffectBlock(const DataStorage::ColorExchange& colour);
+    EffectBlock(const EffectBlock& other);
+    EffectBlock& operator=(const EffectBlock& other);
+    ~EffectBlock();
+
+    bool operator==(const EffectBlock& other) const;
+    bool operator!=(const EffectBlock& other) const { return !(*this == other); }
+
+    shared_ptr<LayerCombiner> combiner;
+    DataStorage::ColorExchange color;
+};
+
+} // namespace EffectDetail
+} // namespace Nurvo::Document
