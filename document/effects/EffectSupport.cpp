@@ -21,12 +21,12 @@ int clampLength(int v, int minimum)
 
 int ScaledLength(int value, float scale, int minimum)
 {
+    // A stored value out of range counts as its clamped value at every level, so that reduced
+    // levels keep showing the full-size picture.
+    value = clampLength(value, 0);
     if (scale == 1.0f)
-        return clampLength(value, 0);
-    float v = float(value) * scale;
-    // Kept within int before rounding; anything this far out clamps to the same
-    // value.
-    v = v > 1.0e6f ? 1.0e6f : (v < -1.0e6f ? -1.0e6f : v);
+        return value;
+    const float v = float(value) * scale;
     const int rounded = v < 0.0f ? int(v - 0.5f) : int(v + 0.5f);
     return clampLength(rounded, minimum);
 }

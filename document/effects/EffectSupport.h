@@ -17,10 +17,9 @@ using ::Nurvo::Detail::RectT;
 // renders.
 constexpr int kMaxEffectLength = 300;
 
-// A stored length at a level of `scale`: as stored at scale 1, else scaled in
-// single precision and rounded half away from zero; clamped to minimum..300
-// either way, since parameters come from files and would otherwise size the
-// scratch planes.
+// A stored length at a level of `scale`: clamped to 0..300 (parameters come from files and would
+// otherwise size the scratch planes), then, unless scale is 1, scaled in single precision,
+// rounded half away from zero and clamped to minimum..300.
 int ScaledLength(int value, float scale, int minimum = 0);
 
 // The shadow offset of light from `angle` degrees (counter-clockwise, 90 up) at

@@ -183,7 +183,7 @@ TEST(EffectBaseTest, RescaleRoundsHalfAwayFromZeroAndClampsPerKind)
         {"glow size 10 at 0.01", innerGlowSize, readInnerGlow, 10, 0.01f, 1},
         {"glow size 200 at 2", innerGlowSize, readInnerGlow, 200, 2.0f, 300},
         {"satin distance 7 at 0.5", satinDistance, readSatin, 7, 0.5f, 4},
-        {"satin distance huge at 0.5", satinDistance, readSatin, 2000000000, 0.5f, 300},
+        {"satin distance huge at 0.5", satinDistance, readSatin, 2000000000, 0.5f, 150},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
