@@ -745,8 +745,16 @@ void cBaseNodeSG::ApplyEffects(LayerEffect::ePriority from, LayerEffect::ePriori
             for (const RectT<int>& r : apron)
                 record.Exclude(record.channels, r);
             n->Settle(level, record);
+            // On the layer an effect colours the layer; only one that reshapes it (the stroke)
+            // writes its coverage too.
+            ChannelSet channels = stageChannels;
+            if (stage == 1) {
+                channels = stageChannels.filter(DataStorage::FilterColor);
+                if (n->changesSourceAlpha)
+                    channels.addChannel(Channel::Alpha);
+            }
             if (n->combiner && !area.isEmpty())
-                n->combiner->Apply(*plane, area, el.plane(), PointT<int>{0, 0}, stageChannels,
+                n->combiner->Apply(*plane, area, el.plane(), PointT<int>{0, 0}, channels,
                                    el.plane().channelReadOnly(Channel::Alpha), false);
         }
     }

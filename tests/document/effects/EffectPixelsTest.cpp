@@ -245,6 +245,27 @@ TEST(EffectPixelsTest, InnerShadowFallsInsideTheEdgeAndFromTheDocumentBorder)
     }
 }
 
+// Stage-1 effects colour the layer: its own coverage stays as it was, also where it is partial.
+TEST(EffectPixelsTest, EffectsOnTheLayerKeepItsPartialCoverage)
+{
+    std::vector<std::function<LayerEffect*()>> makers
+        = {[] { return new ColorOverlay(); }, [] { return new InnerShadow(); }, [] { return new InnerGlow(); },
+           [] { return new Satin(); }};
+    for (const auto& make : makers) {
+        shared_ptr<LayerEffect> effect(make());
+        SCOPED_TRACE(effect->metaObject()->className());
+        auto layer = solidLayer(2, kSquareDoc, kSquare, {0, 255, 0});
+        const unsigned char half = 128;
+        layer->rwPlane().exclusiveData()->channelReadWrite(Channel::Alpha)->fillRect(kSquare, &half);
+        layer->AddEffect(effect, -1);
+        const PixelPlane result = composeFresh(documentWith(kSquareDoc, {layer}));
+        for (int y = 0; y < 100; y += 3)
+            for (int x = 0; x < 100; x += 3)
+                ASSERT_EQ(unitAt(result, Channel::Alpha, x, y), kSquare.contains(x, y) ? 128.0 / 255.0 : 0.0)
+                    << x << "," << y;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Glows
 

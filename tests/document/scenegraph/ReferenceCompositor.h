@@ -632,6 +632,9 @@ private:
                     std::fill(fill.u[c].begin(), fill.u[c].end(), round(e.grey));
                 const std::vector<double> coverage = cache.u[Channel::Alpha];
                 layOver(onto, fill, coverage, e.opacity, modeEntry(Document::LayerCombiner::Normal), rect_);
+                // On the layer an effect colours it and leaves its coverage.
+                if (which == 1)
+                    onto.u[Channel::Alpha] = coverage;
             }
         };
         if (effects) {
