@@ -109,7 +109,18 @@ struct ModeEntry
 inline const ModeEntry kModes[] = {
     {Document::LayerCombiner::Normal, [](double, double cs) { return cs; }, false},
     {Document::LayerCombiner::Dissolve, [](double, double cs) { return cs; }, true},
+    {Document::LayerCombiner::Multiply, [](double cb, double cs) { return cb * cs; }, false},
+    {Document::LayerCombiner::Screen, [](double cb, double cs) { return cb + cs - cb * cs; }, false},
 };
+
+// One straight colour laid over another: the mode's blend where the backdrop is, then
+// source-over of the coverages (unrounded).
+inline double overColour(double cb, double ab, double cs, double as, const ModeEntry& mode)
+{
+    const double ar = ab + as - ab * as;
+    const double mixed = (1.0 - ab) * cs + ab * mode.blend(cb, cs);
+    return ar > 0.0 ? (mixed * as + cb * ab * (1.0 - as)) / ar : cb;
+}
 
 inline const ModeEntry& modeEntry(Document::LayerCombiner::eMode mode)
 {
@@ -568,8 +579,7 @@ private:
                         target.u[c][i] = copy || as != 0.0 ? src.u.at(c)[i] : cb;
                         continue;
                     }
-                    const double cs = (1.0 - ab) * src.u.at(c)[i] + ab * mode.blend(cb, src.u.at(c)[i]);
-                    target.u[c][i] = round(ar > 0.0 ? (cs * as + cb * ab * (1.0 - as)) / ar : cb);
+                    target.u[c][i] = round(overColour(cb, ab, src.u.at(c)[i], as, mode));
                 }
                 target.u[Channel::Alpha][i] = round(ar);
             }
