@@ -850,6 +850,7 @@ void cSceneGraph::EvalJob()
     int n = 0;
     m_multiPass.store(passes > 1);
     publishJobDirty(L);
+    bool nodeStopped = false;
     while (passes >= 1 && n < passes && m_stopFlags.load() == 0) {
         if (!level.dirty().channels.isEmpty()) {
             ChannelsDirty D = level.dirty();
@@ -883,13 +884,17 @@ void cSceneGraph::EvalJob()
                         break;
                     if (node)
                         node->Compose(level, D, fresh, m_nodeStop, m_buffers);
+                    // A node that stopped on its own word left its part due: the pass is not
+                    // complete and must not be settled.
+                    if (m_nodeStop)
+                        nodeStopped = true;
                 }
-                if (m_stopFlags.load() == 0 && fresh != content) {
+                if (m_stopFlags.load() == 0 && !nodeStopped && fresh != content) {
                     fillZero(level.plane(), outside(content, fresh));
                     content = fresh;
                 }
             }
-            if (m_stopFlags.load() != 0)
+            if (m_stopFlags.load() != 0 || nodeStopped)
                 break;
             cBaseNodeSG::SettlePyramidLevel(m_cache, L, W);
             publishJobDirty(L);
@@ -903,6 +908,9 @@ void cSceneGraph::EvalJob()
         ++n;
     }
     m_multiPass.store(false);
+    // What a node left due is composed by the validation that follows.
+    if (nodeStopped)
+        m_restartCount.fetch_add(1);
     const int stop = m_stopFlags.load();
     // A job that ends after newer job data was handed over leaves that job's count alone.
     if (m_runFill == m_fillCount.load() && m_passCount.load() != -1) {
