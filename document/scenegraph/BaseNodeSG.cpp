@@ -515,6 +515,10 @@ void cBaseNodeSG::SyncSourceData(const PixelPlane& plane, ChannelsDirty& parentD
     dataBounds = bounds;
 
     if (!localDirty.channels.isEmpty()) {
+        // Colour under no coverage is not kept up to date (a move zeroes only the alpha it
+        // leaves): where the coverage changes, the colour it may uncover is taken too.
+        if (!localDirty[Channel::Alpha].isEmpty())
+            localDirty.Include(source.channelSet(DataStorage::FilterColor), localDirty[Channel::Alpha]);
         if (isMultipleOfTile(offset))
             localDirty.AlignTo(kTile, true);
         localDirty.ClipTo(whole & RectT<int>(offset, plane.size()));
