@@ -9,24 +9,9 @@
 
 namespace Nurvo::Document {
 
-ColorOverlay::EffectParams::EffectParams()
+ColorOverlayParams::ColorOverlayParams()
     : EffectBlock(DataStorage::ColorExchange(QColor(Qt::red)))
 {}
-
-ColorOverlay::ColorOverlay() = default;
-ColorOverlay::ColorOverlay(const ColorOverlay& other) = default;
-ColorOverlay::~ColorOverlay() = default;
-
-Scriptable* ColorOverlay::Clone() const
-{
-    return new ColorOverlay(*this);
-}
-
-bool ColorOverlay::IsEqualParameters(const LayerEffect* other) const
-{
-    const auto* o = qobject_cast<const ColorOverlay*>(other);
-    return o && o->m_params == m_params;
-}
 
 void ColorOverlay::Apply(const DataStorage::ChannelsDirty& dirty, const DataStorage::DataChannel&, float,
                          DataStorage::PixelPlane& out, Detail::RectT<int>& bounds, volatile int&,

@@ -2,6 +2,7 @@
 
 #include "datastorage/base/Geometry.h"
 #include "datastorage/color/ColorExchange.h"
+#include "document/adjust/LayerEffect.h"
 #include "document/model/BaseScriptablePtr.h"
 
 namespace Nurvo::Document {
@@ -68,6 +69,32 @@ struct EffectBlock
 
     shared_ptr<LayerCombiner> combiner;
     DataStorage::ColorExchange color;
+};
+
+// What every effect kind repeats: its parameter block with copy and comparison within its family,
+// its combiner, its number and its stage. Self is the kind's own class, which declares Q_OBJECT.
+template <class Self, class Block, int Type, LayerEffect::ePriority Stage>
+class EffectKind : public LayerEffect
+{
+public:
+    using EffectParams = Block;
+
+    Scriptable* Clone() const override { return new Self(static_cast<const Self&>(*this)); }
+    ePriority Priority() const override { return Stage; }
+    bool IsEqualParameters(const LayerEffect* other) const override
+    {
+        const auto* o = qobject_cast<const Self*>(other);
+        return o && o->m_params == m_params;
+    }
+    shared_ptr<LayerCombiner> GetCombiner() const override { return m_params.combiner; }
+    const void* Params() const override { return &m_params; }
+    int EffectType() const override { return Type; }
+
+    Block& rwParams() { return m_params; }
+    const Block& params() const { return m_params; }
+
+protected:
+    Block m_params;
 };
 
 } // namespace EffectDetail

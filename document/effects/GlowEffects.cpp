@@ -52,28 +52,13 @@ EffectDetail::BlurredCoverage glowJob(const DataStorage::DataChannel& alpha, con
 
 // ---------------------------------------------------------------------------------------------
 
-OuterGlow::EffectParams::EffectParams()
+OuterGlowParams::OuterGlowParams()
     : EffectBlock(DataStorage::ColorExchange(QColor(Qt::red)))
 {}
 
-bool OuterGlow::EffectParams::operator==(const EffectParams& o) const
+bool OuterGlowParams::operator==(const OuterGlowParams& o) const
 {
     return EffectBlock::operator==(o) && Spread == o.Spread && Range == o.Range && Size == o.Size;
-}
-
-OuterGlow::OuterGlow() = default;
-OuterGlow::OuterGlow(const OuterGlow& other) = default;
-OuterGlow::~OuterGlow() = default;
-
-Scriptable* OuterGlow::Clone() const
-{
-    return new OuterGlow(*this);
-}
-
-bool OuterGlow::IsEqualParameters(const LayerEffect* other) const
-{
-    const auto* o = qobject_cast<const OuterGlow*>(other);
-    return o && o->m_params == m_params;
 }
 
 void OuterGlow::RescaleParameters(float factor)
@@ -114,28 +99,13 @@ void OuterGlow::Apply(const ChannelsDirty& dirty, const DataStorage::DataChannel
 
 // ---------------------------------------------------------------------------------------------
 
-InnerGlow::EffectParams::EffectParams()
+InnerGlowParams::InnerGlowParams()
     : EffectBlock(DataStorage::ColorExchange(QColor(Qt::red)))
 {}
 
-bool InnerGlow::EffectParams::operator==(const EffectParams& o) const
+bool InnerGlowParams::operator==(const InnerGlowParams& o) const
 {
     return EffectBlock::operator==(o) && Choke == o.Choke && Range == o.Range && Size == o.Size;
-}
-
-InnerGlow::InnerGlow() = default;
-InnerGlow::InnerGlow(const InnerGlow& other) = default;
-InnerGlow::~InnerGlow() = default;
-
-Scriptable* InnerGlow::Clone() const
-{
-    return new InnerGlow(*this);
-}
-
-bool InnerGlow::IsEqualParameters(const LayerEffect* other) const
-{
-    const auto* o = qobject_cast<const InnerGlow*>(other);
-    return o && o->m_params == m_params;
 }
 
 void InnerGlow::RescaleParameters(float factor)

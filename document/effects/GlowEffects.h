@@ -1,38 +1,40 @@
 #pragma once
 
-#include "document/adjust/LayerEffect.h"
 #include "document/effects/EffectSupport.h"
 
 namespace Nurvo::Document {
 
-// "Outer Glow": a blurred copy of the layer's silhouette, offset away from the
-// light, laid behind the layer.
-class OuterGlow : public LayerEffect
+// The size in full-size pixels, spread and range in percent; red by default. The range is kept
+// and compared but does not change the rendering.
+struct OuterGlowParams : EffectDetail::EffectBlock
+{
+    OuterGlowParams();
+    bool operator==(const OuterGlowParams& other) const;
+
+    int Spread = 50;
+    int Range = 0;
+    int Size = 10;
+};
+
+// The same with the choke in place of the spread.
+struct InnerGlowParams : EffectDetail::EffectBlock
+{
+    InnerGlowParams();
+    bool operator==(const InnerGlowParams& other) const;
+
+    int Choke = 50;
+    int Range = 0;
+    int Size = 10;
+};
+
+// "Outer Glow": a halo of one colour spreading outwards from the layer's silhouette, laid behind
+// the layer.
+class OuterGlow : public EffectDetail::EffectKind<OuterGlow, OuterGlowParams, 5, LayerEffect::BehindLayer>
 {
     Q_OBJECT
     Q_CLASSINFO("EffectName", "Outer Glow")
 
 public:
-    // The size in full-size pixels, spread and range in percent; the range is
-    // kept and compared but does not change the rendering.
-    struct EffectParams : EffectDetail::EffectBlock
-    {
-        EffectParams();
-        bool operator==(const EffectParams& other) const;
-        bool operator!=(const EffectParams& other) const { return !(*this == other); }
-
-        int Spread = 50;
-        int Range = 0;
-        int Size = 10;
-    };
-
-    OuterGlow();
-    OuterGlow(const OuterGlow& other);
-    ~OuterGlow() override;
-
-    Scriptable* Clone() const override;
-    ePriority Priority() const override { return BehindLayer; }
-    bool IsEqualParameters(const LayerEffect* other) const override;
     void RescaleParameters(float factor) override;
     void EvalLayerDirty(const Detail::RectT<int>& area, const DataStorage::ChannelSet& channels,
                         DataStorage::ChannelsDirty& inOut) const override;
@@ -40,43 +42,15 @@ public:
     void Apply(const DataStorage::ChannelsDirty& dirty, const DataStorage::DataChannel& sourceAlpha, float scale,
                DataStorage::PixelPlane& out, Detail::RectT<int>& bounds, volatile int& stop,
                tBufferMgr<DataStorage::PixelPlane>& buffers) const override;
-    shared_ptr<LayerCombiner> GetCombiner() const override { return m_params.combiner; }
-    const void* Params() const override { return &m_params; }
-    int EffectType() const override { return 5; }
-
-    EffectParams& rwParams() { return m_params; }
-    const EffectParams& params() const { return m_params; }
-
-private:
-    EffectParams m_params;
 };
 
-// "Inner Glow": the shadow the transparent surroundings cast inside the layer's
-// edge, laid over the layer's own colours.
-class InnerGlow : public LayerEffect
+// "Inner Glow": a halo spreading inwards from the layer's edge, laid over the layer's own colours.
+class InnerGlow : public EffectDetail::EffectKind<InnerGlow, InnerGlowParams, 6, LayerEffect::OverLayer>
 {
     Q_OBJECT
     Q_CLASSINFO("EffectName", "Inner Glow")
 
 public:
-    struct EffectParams : EffectDetail::EffectBlock
-    {
-        EffectParams();
-        bool operator==(const EffectParams& other) const;
-        bool operator!=(const EffectParams& other) const { return !(*this == other); }
-
-        int Choke = 50;
-        int Range = 0;
-        int Size = 10;
-    };
-
-    InnerGlow();
-    InnerGlow(const InnerGlow& other);
-    ~InnerGlow() override;
-
-    Scriptable* Clone() const override;
-    ePriority Priority() const override { return OverLayer; }
-    bool IsEqualParameters(const LayerEffect* other) const override;
     void RescaleParameters(float factor) override;
     void EvalLayerDirty(const Detail::RectT<int>& area, const DataStorage::ChannelSet& channels,
                         DataStorage::ChannelsDirty& inOut) const override;
@@ -84,15 +58,6 @@ public:
     void Apply(const DataStorage::ChannelsDirty& dirty, const DataStorage::DataChannel& sourceAlpha, float scale,
                DataStorage::PixelPlane& out, Detail::RectT<int>& bounds, volatile int& stop,
                tBufferMgr<DataStorage::PixelPlane>& buffers) const override;
-    shared_ptr<LayerCombiner> GetCombiner() const override { return m_params.combiner; }
-    const void* Params() const override { return &m_params; }
-    int EffectType() const override { return 6; }
-
-    EffectParams& rwParams() { return m_params; }
-    const EffectParams& params() const { return m_params; }
-
-private:
-    EffectParams m_params;
 };
 
 } // namespace Nurvo::Document

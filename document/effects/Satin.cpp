@@ -38,29 +38,14 @@ struct SatinReach
 
 } // namespace
 
-Satin::EffectParams::EffectParams()
+SatinParams::SatinParams()
     : EffectBlock(DataStorage::ColorExchange())
 {}
 
-bool Satin::EffectParams::operator==(const EffectParams& o) const
+bool SatinParams::operator==(const SatinParams& o) const
 {
     return EffectBlock::operator==(o) && Distance == o.Distance && Angle == o.Angle && Size == o.Size
            && Invert == o.Invert;
-}
-
-Satin::Satin() = default;
-Satin::Satin(const Satin& other) = default;
-Satin::~Satin() = default;
-
-Scriptable* Satin::Clone() const
-{
-    return new Satin(*this);
-}
-
-bool Satin::IsEqualParameters(const LayerEffect* other) const
-{
-    const auto* o = qobject_cast<const Satin*>(other);
-    return o && o->m_params == m_params;
 }
 
 void Satin::RescaleParameters(float factor)

@@ -54,29 +54,14 @@ void rescale(int& v, float factor)
 
 // ---------------------------------------------------------------------------------------------
 
-DropShadow::EffectParams::EffectParams()
+DropShadowParams::DropShadowParams()
     : EffectBlock(DataStorage::ColorExchange())
 {}
 
-bool DropShadow::EffectParams::operator==(const EffectParams& o) const
+bool DropShadowParams::operator==(const DropShadowParams& o) const
 {
     return EffectBlock::operator==(o) && Distance == o.Distance && Angle == o.Angle && Spread == o.Spread
            && Size == o.Size;
-}
-
-DropShadow::DropShadow() = default;
-DropShadow::DropShadow(const DropShadow& other) = default;
-DropShadow::~DropShadow() = default;
-
-Scriptable* DropShadow::Clone() const
-{
-    return new DropShadow(*this);
-}
-
-bool DropShadow::IsEqualParameters(const LayerEffect* other) const
-{
-    const auto* o = qobject_cast<const DropShadow*>(other);
-    return o && o->m_params == m_params;
 }
 
 void DropShadow::RescaleParameters(float factor)
@@ -139,29 +124,14 @@ void DropShadow::Apply(const ChannelsDirty& dirty, const DataStorage::DataChanne
 
 // ---------------------------------------------------------------------------------------------
 
-InnerShadow::EffectParams::EffectParams()
+InnerShadowParams::InnerShadowParams()
     : EffectBlock(DataStorage::ColorExchange())
 {}
 
-bool InnerShadow::EffectParams::operator==(const EffectParams& o) const
+bool InnerShadowParams::operator==(const InnerShadowParams& o) const
 {
     return EffectBlock::operator==(o) && Distance == o.Distance && Angle == o.Angle && Choke == o.Choke
            && Size == o.Size;
-}
-
-InnerShadow::InnerShadow() = default;
-InnerShadow::InnerShadow(const InnerShadow& other) = default;
-InnerShadow::~InnerShadow() = default;
-
-Scriptable* InnerShadow::Clone() const
-{
-    return new InnerShadow(*this);
-}
-
-bool InnerShadow::IsEqualParameters(const LayerEffect* other) const
-{
-    const auto* o = qobject_cast<const InnerShadow*>(other);
-    return o && o->m_params == m_params;
 }
 
 void InnerShadow::RescaleParameters(float factor)
