@@ -1,5 +1,6 @@
 #include "document/effects/EffectSupport.h"
 
+#include "datastorage/channel/ChannelsDirty.h"
 #include "document/combiner/LayerCombiner.h"
 
 #include <atomic>
@@ -39,6 +40,18 @@ PointT<int> ShadowOffset(int angle, int distance)
     const double dx = -std::cos(double(theta)) * double(distance);
     const double dy = std::sin(double(theta)) * double(distance);
     return PointT<int>(int(dx), int(dy));
+}
+
+OffsetReach::OffsetReach(int distance, int angle, int size_, float scale)
+    : offset(ShadowOffset(angle, ScaledLength(distance, scale)))
+    , size(ScaledLength(size_, scale))
+{}
+
+void IncludeArea(const ::Nurvo::Detail::tRegion<int>& area, const DataStorage::ChannelSet& channels,
+                 DataStorage::ChannelsDirty& inOut)
+{
+    if (!area.isEmpty() && !channels.isEmpty())
+        inOut.Include(channels, area);
 }
 
 bool EffectCancelled(volatile int& cancel)

@@ -1,9 +1,15 @@
 #pragma once
 
 #include "datastorage/base/Geometry.h"
+#include "datastorage/base/tRegion.h"
 #include "datastorage/color/ColorExchange.h"
 #include "document/adjust/LayerEffect.h"
 #include "document/model/BaseScriptablePtr.h"
+
+namespace Nurvo::DataStorage {
+class ChannelSet;
+class ChannelsDirty;
+} // namespace Nurvo::DataStorage
 
 namespace Nurvo::Document {
 
@@ -27,6 +33,19 @@ int ScaledLength(int value, float scale, int minimum = 0);
 // `distance`, y down: a single-precision angle, a double-precision product,
 // truncated. Angles outside 0..360 are wrapped into it first.
 PointT<int> ShadowOffset(int angle, int distance);
+
+// The offset and blur size an offset effect (shadows, satin) works with at a level of `scale`.
+struct OffsetReach
+{
+    OffsetReach(int distance, int angle, int size, float scale);
+
+    PointT<int> offset;
+    int size;
+};
+
+// Adds `area` for `channels` to the dirty record, when both hold something.
+void IncludeArea(const ::Nurvo::Detail::tRegion<int>& area, const DataStorage::ChannelSet& channels,
+                 DataStorage::ChannelsDirty& inOut);
 
 // The chokes that harden a blurred coverage above the threshold t with strength
 // s (0..1).

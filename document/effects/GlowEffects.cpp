@@ -29,12 +29,6 @@ RectT<int> grown(const RectT<int>& r, int by)
     return RectT<int>(r.x0 - by, r.y0 - by, r.x1 + by, r.y1 + by);
 }
 
-void includeArea(const tRegion<int>& area, const ChannelSet& channels, ChannelsDirty& inOut)
-{
-    if (!area.isEmpty() && !channels.isEmpty())
-        inOut.Include(channels, area);
-}
-
 EffectDetail::BlurredCoverage glowJob(const DataStorage::DataChannel& alpha, const tRegion<int>& area, int size,
                                       int strength, bool inner, const DataStorage::ColorExchange& colour)
 {
@@ -69,7 +63,7 @@ void OuterGlow::RescaleParameters(float factor)
 void OuterGlow::EvalLayerDirty(const RectT<int>& area, const ChannelSet& channels, ChannelsDirty& inOut) const
 {
     const int S = glowSize(m_params.Size, 1.0f);
-    includeArea(inOut.TotalDirty().adjusted(S, S) & area, channels, inOut);
+    EffectDetail::IncludeArea(inOut.TotalDirty().adjusted(S, S) & area, channels, inOut);
 }
 
 RectT<int> OuterGlow::ExpandSourceBounds(const RectT<int>& area, float scale) const
@@ -116,7 +110,8 @@ void InnerGlow::RescaleParameters(float factor)
 void InnerGlow::EvalLayerDirty(const RectT<int>& area, const ChannelSet& channels, ChannelsDirty& inOut) const
 {
     const int S = glowSize(m_params.Size, 1.0f);
-    includeArea(inOut.TotalDirty().adjusted(S, S) & area, channels.filter(DataStorage::FilterColor), inOut);
+    EffectDetail::IncludeArea(inOut.TotalDirty().adjusted(S, S) & area, channels.filter(DataStorage::FilterColor),
+                              inOut);
 }
 
 RectT<int> InnerGlow::ExpandSourceBounds(const RectT<int>& area, float scale) const

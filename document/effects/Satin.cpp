@@ -18,12 +18,9 @@ using EffectDetail::tRegion;
 
 namespace {
 
-struct SatinReach
+struct SatinReach : EffectDetail::OffsetReach
 {
-    SatinReach(int distance, int angle, int size, float scale)
-        : offset(EffectDetail::ShadowOffset(angle, EffectDetail::ScaledLength(distance, scale)))
-        , size(EffectDetail::ScaledLength(size, scale))
-    {}
+    using OffsetReach::OffsetReach;
 
     // What the two shifted copies of `changed` reach.
     tRegion<int> spread(const tRegion<int>& changed) const
@@ -31,9 +28,6 @@ struct SatinReach
         return (changed | changed.translated(PointT<int>(-offset.x, -offset.y)) | changed.translated(offset))
             .adjusted(size, size);
     }
-
-    PointT<int> offset;
-    int size;
 };
 
 } // namespace
@@ -57,10 +51,8 @@ void Satin::RescaleParameters(float factor)
 void Satin::EvalLayerDirty(const RectT<int>& area, const ChannelSet& channels, ChannelsDirty& inOut) const
 {
     const SatinReach reach(m_params.Distance, m_params.Angle, m_params.Size, 1.0f);
-    const tRegion<int> changed = reach.spread(inOut.TotalDirty()) & area;
-    const ChannelSet colour = channels.filter(DataStorage::FilterColor);
-    if (!changed.isEmpty() && !colour.isEmpty())
-        inOut.Include(colour, changed);
+    EffectDetail::IncludeArea(reach.spread(inOut.TotalDirty()) & area, channels.filter(DataStorage::FilterColor),
+                              inOut);
 }
 
 RectT<int> Satin::ExpandSourceBounds(const RectT<int>& area, float scale) const

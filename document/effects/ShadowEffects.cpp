@@ -19,12 +19,9 @@ using EffectDetail::tRegion;
 namespace {
 
 // The offset and blur size a shadow works with at a level.
-struct ShadowReach
+struct ShadowReach : EffectDetail::OffsetReach
 {
-    ShadowReach(int distance, int angle, int size, float scale)
-        : offset(EffectDetail::ShadowOffset(angle, EffectDetail::ScaledLength(distance, scale)))
-        , size(EffectDetail::ScaledLength(size, scale))
-    {}
+    using OffsetReach::OffsetReach;
 
     // Where the shadow of `changed` falls.
     tRegion<int> cast(const tRegion<int>& changed) const { return changed.translated(offset).adjusted(size, size); }
@@ -34,16 +31,7 @@ struct ShadowReach
         return RectT<int>(area.x0 - offset.x - size, area.y0 - offset.y - size, area.x1 - offset.x + size,
                           area.y1 - offset.y + size);
     }
-
-    PointT<int> offset;
-    int size;
 };
-
-void includeArea(const tRegion<int>& area, const ChannelSet& channels, ChannelsDirty& inOut)
-{
-    if (!area.isEmpty() && !channels.isEmpty())
-        inOut.Include(channels, area);
-}
 
 void rescale(int& v, float factor)
 {
@@ -73,7 +61,7 @@ void DropShadow::RescaleParameters(float factor)
 void DropShadow::EvalLayerDirty(const RectT<int>& area, const ChannelSet& channels, ChannelsDirty& inOut) const
 {
     const ShadowReach reach(m_params.Distance, m_params.Angle, m_params.Size, 1.0f);
-    includeArea(reach.cast(inOut.TotalDirty()) & area, channels, inOut);
+    EffectDetail::IncludeArea(reach.cast(inOut.TotalDirty()) & area, channels, inOut);
 }
 
 RectT<int> DropShadow::ExpandSourceBounds(const RectT<int>& area, float scale) const
@@ -143,7 +131,7 @@ void InnerShadow::RescaleParameters(float factor)
 void InnerShadow::EvalLayerDirty(const RectT<int>& area, const ChannelSet& channels, ChannelsDirty& inOut) const
 {
     const ShadowReach reach(m_params.Distance, m_params.Angle, m_params.Size, 1.0f);
-    includeArea(reach.cast(inOut.TotalDirty()) & area, channels.filter(DataStorage::FilterColor), inOut);
+    EffectDetail::IncludeArea(reach.cast(inOut.TotalDirty()) & area, channels.filter(DataStorage::FilterColor), inOut);
 }
 
 RectT<int> InnerShadow::ExpandSourceBounds(const RectT<int>& area, float scale) const
