@@ -19,8 +19,8 @@ void ColorOverlay::Apply(const DataStorage::ChannelsDirty& dirty, const DataStor
 {
     if (dirty.channels.isEmpty() || bounds.isEmpty())
         return;
-    // Every channel takes the colour, Alpha its alpha: the combiner then lays the
-    // colour where the layer is, at the colour's own coverage.
+    // Every channel takes the colour, Alpha its alpha: the combiner then lays the colour where the
+    // layer is, at the colour's own coverage.
     EffectDetail::FillColour(out, dirty.TotalDirty() & bounds, m_params.color, DataStorage::FilterAll);
 }
 

@@ -1,5 +1,5 @@
-// The effects' pixel templates: the choke and satin point processors and the
-// blur calls, one instance per sample type the effects meet.
+// The effects' pixel templates: the choke and satin point processors and the blur calls, one
+// instance per sample type the effects meet.
 #include "document/effects/EffectKernels.h"
 
 #include "datastorage/channel/DataChannel.h"
@@ -35,8 +35,8 @@ bool tileInside(const RectT<int>& rect, const PointT<int>& tile)
 
 } // namespace
 
-// Chokes a float coverage in place; a uniform tile wholly inside the rectangle
-// is mapped once and stays uniform.
+// Chokes a float coverage in place; a uniform tile wholly inside the rectangle is mapped once and
+// stays uniform.
 template <class T, bool Inner>
 class Choke_PP : public BasePointProcessingT<Choke_PP<T, Inner>, ProgressIsolation>
 {
@@ -85,9 +85,8 @@ using OuterChoke_PP = Choke_PP<T, false>;
 template <class T>
 using InnerChoke_PP = Choke_PP<T, true>;
 
-// The satin coverage: channel a becomes |a - b| (invert) or max - |a - b|; a
-// tile uniform in both channels and wholly inside the rectangle is computed
-// once.
+// The satin coverage: channel a becomes |a - b| (invert) or max - |a - b|; a tile uniform in both
+// channels and wholly inside the rectangle is computed once.
 template <class T>
 class Satin_PP : public BasePointProcessingT<Satin_PP<T>, ProgressIsolation>
 {

@@ -10,9 +10,8 @@ class DataChannel;
 class PixelPlane;
 } // namespace Nurvo::DataStorage
 
-// The pixel work the layer effects share; the sample-type templates live in
-// EffectKernels.cpp. Every step polls the cancel word; false means it stopped
-// with the output partly written.
+// The pixel work the layer effects share; the sample-type templates live in EffectKernels.cpp.
+// Every step polls the cancel word; false means it stopped with the output partly written.
 namespace Nurvo::Document::EffectDetail {
 
 using ::Nurvo::Detail::PointT;
@@ -20,9 +19,8 @@ using ::Nurvo::Detail::RectT;
 using ::Nurvo::Detail::tRegion;
 using EffectBuffers = Scriptable::tBufferMgr<DataStorage::PixelPlane>;
 
-// A blurred, choked copy of the layer's alpha shifted by `offset`, as the
-// shadows and glows make it over `area` of `out` (its Alpha the coverage, its
-// colour channels `colour`).
+// A blurred, choked copy of the layer's alpha shifted by `offset`, as the shadows and glows make it
+// over `area` of `out` (its Alpha the coverage, its colour channels `colour`).
 struct BlurredCoverage
 {
     const DataStorage::DataChannel* alpha = nullptr;
@@ -36,9 +34,8 @@ struct BlurredCoverage
 bool RenderBlurredCoverage(const BlurredCoverage& job, DataStorage::PixelPlane& out, volatile int& cancel,
                            EffectBuffers& buffers);
 
-// The satin bands over `area` of `out`: coverage max - |a - b| (or |a - b|
-// inverted) of the layer's alpha at p + offset and p - offset, both blurred by
-// `size`.
+// The satin bands over `area` of `out`: coverage max - |a - b| (or |a - b| inverted) of the layer's
+// alpha at p + offset and p - offset, both blurred by `size`.
 struct SatinBands
 {
     const DataStorage::DataChannel* alpha = nullptr;
@@ -51,8 +48,8 @@ struct SatinBands
 bool RenderSatinBands(const SatinBands& job, DataStorage::PixelPlane& out, volatile int& cancel,
                       EffectBuffers& buffers);
 
-// The channels of `out` that `filter` picks take `colour` converted under out's
-// profile over `region`.
+// The channels of `out` that `filter` picks take `colour` converted under out's profile over
+// `region`.
 void FillColour(DataStorage::PixelPlane& out, const tRegion<int>& region, const DataStorage::ColorExchange& colour,
                 DataStorage::ChannelFilter filter);
 // out's Alpha becomes 0 over region.

@@ -20,18 +20,17 @@ namespace EffectDetail {
 using ::Nurvo::Detail::PointT;
 using ::Nurvo::Detail::RectT;
 
-// Longest distance or size an effect works with, in pixels of the level it
-// renders.
+// Longest distance or size an effect works with, in pixels of the level it renders.
 constexpr int kMaxEffectLength = 300;
 
 // A stored length at a level of `scale`: clamped to 0..300 (parameters come from files and would
-// otherwise size the scratch planes), then, unless scale is 1, scaled in single precision,
-// rounded half away from zero and clamped to minimum..300.
+// otherwise size the scratch planes), then, unless scale is 1, scaled in single precision, rounded
+// half away from zero and clamped to minimum..300.
 int ScaledLength(int value, float scale, int minimum = 0);
 
-// The shadow offset of light from `angle` degrees (counter-clockwise, 90 up) at
-// `distance`, y down: a single-precision angle, a double-precision product,
-// truncated. Angles outside 0..360 are wrapped into it first.
+// The shadow offset of light from `angle` degrees (counter-clockwise, 90 up) at `distance`, y down:
+// a single-precision angle, a double-precision product, truncated. Angles outside 0..360 are
+// wrapped into it first.
 PointT<int> ShadowOffset(int angle, int distance);
 
 // The offset and blur size an offset effect (shadows, satin) works with at a level of `scale`.
@@ -47,8 +46,7 @@ struct OffsetReach
 void IncludeArea(const ::Nurvo::Detail::tRegion<int>& area, const DataStorage::ChannelSet& channels,
                  DataStorage::ChannelsDirty& inOut);
 
-// The chokes that harden a blurred coverage above the threshold t with strength
-// s (0..1).
+// The chokes that harden a blurred coverage above the threshold t with strength s (0..1).
 inline float OuterChoke(float v, float s, float t)
 {
     if (!(v > t))
@@ -64,18 +62,17 @@ inline float InnerChoke(float v, float s, float t)
     return OuterChoke(1.0f - v, s, t);
 }
 
-// Whether an effect must stop: the cancel word is set. Every polling point of
-// the effects goes through here so that tests can set the word at each point in
-// turn.
+// Whether an effect must stop: the cancel word is set. Every polling point of the effects goes
+// through here so that tests can set the word at each point in turn.
 bool EffectCancelled(volatile int& cancel);
-// Test hook: called with the cancel word and the number of the polling point
-// (counted from 0 within the process) before it is read; null removes it.
+// Test hook: called with the cancel word and the number of the polling point (counted from 0 within
+// the process) before it is read; null removes it.
 using EffectPollHook = void (*)(volatile int& cancel, int point);
 void SetEffectPollHook(EffectPollHook hook);
 
-// The start of every effect's parameter block: the combiner its output is laid
-// with, and its colour. A copy owns a new combiner with the same settings;
-// equality compares the combiners' settings and the colours with their alpha.
+// The start of every effect's parameter block: the combiner its output is laid with, and its
+// colour. A copy owns a new combiner with the same settings; equality compares the combiners'
+// settings and the colours with their alpha.
 struct EffectBlock
 {
     explicit EffectBlock(const DataStorage::ColorExchange& colour);

@@ -17,8 +17,7 @@ using EffectDetail::tRegion;
 
 namespace {
 
-// The glow's size at a level: as stored at full size, at least 1 at reduced
-// levels.
+// The glow's size at a level: as stored at full size, at least 1 at reduced levels.
 int glowSize(int size, float scale)
 {
     return EffectDetail::ScaledLength(size, scale, 1);

@@ -4,8 +4,8 @@
 
 namespace Nurvo::Document {
 
-// The size in full-size pixels, spread and range in percent; red by default. The range is kept
-// and compared but does not change the rendering.
+// The size in full-size pixels, spread and range in percent; red by default. The range is kept and
+// compared but does not change the rendering.
 struct OuterGlowParams : EffectDetail::EffectBlock
 {
     OuterGlowParams();

@@ -17,8 +17,8 @@ struct SatinParams : EffectDetail::EffectBlock
     bool Invert = false;
 };
 
-// "Satin": bands inside the layer that follow its outline, from how much two blurred copies of
-// its silhouette, shifted opposite ways, differ.
+// "Satin": bands inside the layer that follow its outline, from how much two blurred copies of its
+// silhouette, shifted opposite ways, differ.
 class Satin : public EffectDetail::EffectKind<Satin, SatinParams, 4, LayerEffect::OverLayer>
 {
     Q_OBJECT

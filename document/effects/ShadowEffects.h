@@ -28,8 +28,8 @@ struct InnerShadowParams : EffectDetail::EffectBlock
     int Size = 0;
 };
 
-// "Drop Shadow": a blurred copy of the layer's silhouette, offset away from the light, laid
-// behind the layer.
+// "Drop Shadow": a blurred copy of the layer's silhouette, offset away from the light, laid behind
+// the layer.
 class DropShadow : public EffectDetail::EffectKind<DropShadow, DropShadowParams, 2, LayerEffect::BehindLayer>
 {
     Q_OBJECT

@@ -1,8 +1,7 @@
-// A drop shadow of Size 50 on a 4000 x 3000 8-bit layer, as the scene graph evaluates it: the
-// whole layer dirty, a warm buffer manager, a fresh output plane each round (made outside the
-// timing). Once at full size and once at the pyramid level that shows the image on a
-// 1600 x 1000 screen, each against one Bluring_CLT pass of the same deviation over the same
-// area.
+// A drop shadow of Size 50 on a 4000 x 3000 8-bit layer, as the scene graph evaluates it: the whole
+// layer dirty, a warm buffer manager, a fresh output plane each round (made outside the timing).
+// Once at full size and once at the pyramid level that shows the image on a 1600 x 1000 screen,
+// each against one Bluring_CLT pass of the same deviation over the same area.
 #include "common/BenchData.h"
 #include "common/BenchRatio.h"
 

@@ -49,8 +49,8 @@ std::string sameAsFresh(const cSceneGraph& graph, const shared_ptr<Document::Doc
     return samePlane(graph.CompositeCache().levels()[0].plane(), composeFresh(doc));
 }
 
-// A layer with shadows, glows, satin and an overlay over a backdrop, under random edits; each
-// edit makes a new snapshot sharing what did not change.
+// A layer with shadows, glows, satin and an overlay over a backdrop, under random edits; each edit
+// makes a new snapshot sharing what did not change.
 class EffectDocument
 {
 public:

@@ -211,8 +211,8 @@ TEST(EffectPixelsTest, SpreadChokesTheSoftEdge)
             const SoftEdge e = softShadow(S, spread);
             for (std::size_t x = 150; x < e.row.size(); ++x) {
                 const double v = gaussianEdge(double(x) + 0.5 - e.edge, S / 3.0);
-                // At full strength the threshold decides all; the model's own error near it
-                // would flip a sample.
+                // At full strength the threshold decides all; the model's own error near it would
+                // flip a sample.
                 if (spread == 100 && std::fabs(v - 0.01) < 0.005)
                     continue;
                 ASSERT_NEAR(e.row[x], outerChoke(v, spread / 100.0), 0.03) << x;

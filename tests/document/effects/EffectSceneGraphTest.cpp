@@ -41,8 +41,8 @@ double blurredRect(const RectT<int>& r, int x, int y, double sigma)
     return along(x, r.x0, r.x1) * along(y, r.y0, r.y1);
 }
 
-// What the model knows of one effect: its stage, its output (colour in unit RGB, coverage),
-// and how its output is laid.
+// What the model knows of one effect: its stage, its output (colour in unit RGB, coverage), and how
+// its output is laid.
 struct ModelEffect
 {
     int stage;

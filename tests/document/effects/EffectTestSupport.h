@@ -1,8 +1,8 @@
 #pragma once
 
-// Fixtures of the layer-effect tests: alpha channels of simple shapes, one
-// effect run on its own as the scene graph runs it, and documents of a layer
-// over a white backdrop composed by a scene graph built from scratch.
+// Fixtures of the layer-effect tests: alpha channels of simple shapes, one effect run on its own as
+// the scene graph runs it, and documents of a layer over a white backdrop composed by a scene graph
+// built from scratch.
 
 #include "datastorage/channel/ChannelsDirty.h"
 #include "datastorage/plane/PlaneDataMovement.h"
@@ -60,9 +60,8 @@ inline SharedPtr<DataChannel> squareAlpha(SizeT<int> size, const RectT<int>& squ
     return alphaOf(size, type, [&](int x, int y) { return square.contains(x, y) ? 1.0 : 0.0; });
 }
 
-// One effect evaluated as the scene graph evaluates it at one level: the whole
-// level dirty in `channels` (or the given dirty record), the layer's bounds
-// `rect`, a fresh output plane.
+// One effect evaluated as the scene graph evaluates it at one level: the whole level dirty in
+// `channels` (or the given dirty record), the layer's bounds `rect`, a fresh output plane.
 struct EffectRun
 {
     EffectRun(SizeT<int> size, ChannelType type, const ChannelSet& channels = rgba())
@@ -85,8 +84,8 @@ struct EffectRun
     Buffers buffers;
 };
 
-// An RGBA raster layer of the document's size: `opaque` in `colour` (8-bit
-// components), the rest transparent.
+// An RGBA raster layer of the document's size: `opaque` in `colour` (8-bit components), the rest
+// transparent.
 inline shared_ptr<RasterLayer> solidLayer(unsigned id, SizeT<int> size, const RectT<int>& opaque,
                                           const std::array<int, 3>& colour, ChannelType type = DataStorage::TypeU8,
                                           const ChannelSet& channels = rgba())
@@ -110,8 +109,7 @@ inline shared_ptr<RasterLayer> solidLayer(unsigned id, SizeT<int> size, const Re
     return layer;
 }
 
-// The composite at full size of a scene graph built from scratch on the
-// document.
+// The composite at full size of a scene graph built from scratch on the document.
 inline PixelPlane composeFresh(const shared_ptr<Document::DocumentData>& doc)
 {
     cSceneGraph graph;
@@ -120,8 +118,7 @@ inline PixelPlane composeFresh(const shared_ptr<Document::DocumentData>& doc)
     return graph.CompositeCache().levels()[0].plane();
 }
 
-// The effect on a layer holding `opaque` (green) over a white backdrop,
-// composed.
+// The effect on a layer holding `opaque` (green) over a white backdrop, composed.
 inline PixelPlane composeOverWhite(SizeT<int> size, const RectT<int>& opaque, const shared_ptr<LayerEffect>& effect,
                                    ChannelType type = DataStorage::TypeU8)
 {
@@ -132,8 +129,8 @@ inline PixelPlane composeOverWhite(SizeT<int> size, const RectT<int>& opaque, co
     return composeFresh(documentWith(size, {layer, backdrop}, type));
 }
 
-// A Gaussian edge of deviation sigma at distance x (positive outside): the
-// coverage a blurred half-plane shows there.
+// A Gaussian edge of deviation sigma at distance x (positive outside): the coverage a blurred
+// half-plane shows there.
 inline double gaussianEdge(double x, double sigma)
 {
     return sigma <= 0 ? (x < 0 ? 1.0 : 0.0) : 0.5 * std::erfc(x / (sigma * std::sqrt(2.0)));

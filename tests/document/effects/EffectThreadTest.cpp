@@ -27,8 +27,8 @@ bool settled(const cSceneGraph& graph)
     return graph.State() == 4 && graph.PassCount() == -1 && !graph.JobInProcessing();
 }
 
-// A view of the right part only is composed first; the shadow there is cast by content to its
-// left, outside the view, which the layer must bring up to date first.
+// A view of the right part only is composed first; the shadow there is cast by content to its left,
+// outside the view, which the layer must bring up to date first.
 TEST(EffectThreadTest, AShadowInTheViewCastFromOutsideItIsComplete)
 {
     const SizeT<int> doc(900, 300);
