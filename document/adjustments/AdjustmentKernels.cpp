@@ -1,6 +1,7 @@
 // The one translation unit that holds the adjustments' pixel templates.
 #include "document/adjustments/AdjustmentKernels.h"
 
+#include "document/adjustments/Adjustment_HueSaturation.h"
 #include "document/adjustments/LevelsLUT.h"
 
 #include "datastorage/channel/DataChannel.h"
@@ -359,9 +360,9 @@ Level<T> levelOf(int threshold)
     }
 }
 
-// The three threshold functors: reads every sample of a point before writing any of its own. Read
-// cursors on the written channel would pin a tile in the middle of its write, so a read of a
-// channel that is also written goes through the write cursor.
+// The per-point functors (Threshold, Hue/Saturation, Black and White): read every sample of a
+// point before writing any of its own. Read cursors on the written channel would pin a tile in the
+// middle of its write, so a read of a channel that is also written goes through the write cursor.
 template <class T, class Self>
 class ThresholdBase : public DataStorage::BasePointProcessingT<Self, ProgressIsolation>
 {
@@ -417,7 +418,7 @@ protected:
     T* out(std::size_t k) const { return m_out[k]; }
 
     std::deque<Reader> m_readers;
-    const T* m_in[3] = {};
+    const T* m_in[6] = {};
     T* m_out[3] = {};
     std::vector<DataChannel*> m_writerChannels;
 };
@@ -529,6 +530,228 @@ public:
     const DataStorage::LevelsLUT<T>& lut;
 };
 
+// ---------------------------------------------------------------------------------------------
+// Hue/Saturation (float only)
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr float kTwoPiF = 6.2831855f; // rounded up: slightly above 2pi
+
+// HSI of R, G, B: lightness the mean, saturation 1 - min/mean, hue the chromaticity angle.
+class HueSaturationToHSI : public ThresholdBase<float, HueSaturationToHSI>
+{
+public:
+    HueSaturationToHSI(const PixelPlane& src, PixelPlane& hsl)
+    {
+        bind({hsl.channelReadWrite(Channel::Red), hsl.channelReadWrite(Channel::Green),
+              hsl.channelReadWrite(Channel::Blue)},
+             {src.channelReadOnly(Channel::Red), src.channelReadOnly(Channel::Green),
+              src.channelReadOnly(Channel::Blue)});
+    }
+
+    void processPoint(unsigned p)
+    {
+        // In double, rounded once: near grey and near the primaries (acos at +-1, the square root
+        // of a small saturation) single-precision steps would move the result by 1e-4.
+        const double r = double(in(0, p)), g = double(in(1, p)), b = double(in(2, p));
+        const double mean = (r + b + g) / 3.0;
+        const double m = std::min(r, std::min(g, b));
+        // Black has no saturation: given 1, a lightness shift would turn it pure red.
+        float s = m > 0 ? float(1.0 - m / mean) : mean > 0 ? 1.0f : 0.0f;
+        float l = float(mean);
+        const double q = 2.0 * ((r - g) * (r - g) + (r - b) * (r - b) + (g - b) * (g - b));
+        float h = 0;
+        if (q != 0) {
+            const double c = (2.0 * r - g - b) / std::sqrt(q);
+            // Written out, not std::min: a NaN (from a NaN or infinite sample) stays NaN.
+            const double theta = std::acos(c < -1.0 ? -1.0 : c > 1.0 ? 1.0 : c);
+            h = g >= b ? float(theta) : float(kTwoPi - theta);
+        }
+        // Comparisons keep a NaN, which the shift pass copies through.
+        if (h < 0)
+            h = 0;
+        if (h > kTwoPiF)
+            h = kTwoPiF;
+        s = s < 0 ? 0.0f : s > 1 ? 1.0f : s;
+        l = l < 0 ? 0.0f : l > 1 ? 1.0f : l;
+        out(0)[p] = h;
+        out(1)[p] = s;
+        out(2)[p] = l;
+    }
+};
+
+float unit(float v)
+{
+    return v < 0 ? 0.0f : v > 1 ? 1.0f : v;
+}
+
+class HueSaturationProcessing : public ThresholdBase<float, HueSaturationProcessing>
+{
+public:
+    HueSaturationProcessing(const PixelPlane& src, const PixelPlane& hsl, PixelPlane& dst,
+                            const HueSaturationShift* table)
+        : m_table(table)
+    {
+        bind({dst.channelReadWrite(Channel::Red), dst.channelReadWrite(Channel::Green),
+              dst.channelReadWrite(Channel::Blue)},
+             {src.channelReadOnly(Channel::Red), src.channelReadOnly(Channel::Green),
+              src.channelReadOnly(Channel::Blue), hsl.channelReadOnly(Channel::Red),
+              hsl.channelReadOnly(Channel::Green), hsl.channelReadOnly(Channel::Blue)});
+    }
+
+    void processPoint(unsigned p)
+    {
+        const float r = in(0, p), g = in(1, p), b = in(2, p);
+        const float hue = in(3, p), sat = in(4, p), light = in(5, p);
+        if (!(hue >= 0.0f)) { // NaN: no bin to look up
+            keep(p, r, g, b);
+            return;
+        }
+        const double bin = double(hue) / kTwoPi * 1024.0;
+        const HueSaturationShift& e = m_table[bin >= 1024.0 ? 1024 : int(bin)];
+        if (std::fabs(e.hue) <= 1e-6f && std::fabs(e.saturation) <= 1e-6f && std::fabs(e.lightness) <= 1e-6f) {
+            keep(p, r, g, b);
+            return;
+        }
+        float h = hue + e.hue;
+        if (double(h) > kTwoPi)
+            h -= kTwoPiF;
+        if (h < 0)
+            h += kTwoPiF;
+        const float s = unit(sat + e.saturation * std::sqrt(sat));
+        const float l = unit(light + e.lightness);
+        const float k = float(double(1.0f - s) * double(l));
+        // l * (1 + s cos x / cos(pi/3 - x)), the angles in single precision.
+        const auto f = [s, l](float x) {
+            return float(double(l) * (1.0 + double(s) * std::cos(double(x)) / std::cos(double(1.0471976f - x))));
+        };
+        const auto rest = [l](float a, float c) { return float(3.0 * double(l) - double(a) - double(c)); };
+        float R, G, B;
+        if (h >= 0 && h <= 2.0943952f) {
+            R = f(h);
+            B = k;
+            G = rest(R, k);
+        } else if (h >= 2.0943952f && h <= 4.1887903f) {
+            G = f(h - 2.0943952f);
+            R = k;
+            B = rest(k, G);
+        } else if (h >= 4.1887903f && h <= kTwoPiF) {
+            B = f(h - 4.1887903f);
+            G = k;
+            R = rest(k, B);
+        } else { // a shift that is not a number (from a file) has no sector
+            keep(p, r, g, b);
+            return;
+        }
+        out(0)[p] = unit(R);
+        out(1)[p] = unit(G);
+        out(2)[p] = unit(B);
+    }
+
+private:
+    void keep(unsigned p, float r, float g, float b)
+    {
+        out(0)[p] = r;
+        out(1)[p] = g;
+        out(2)[p] = b;
+    }
+
+    const HueSaturationShift* m_table;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Black and White
+
+template <class T>
+T greyOf(float g)
+{
+    if constexpr (isFloat<T>) {
+        return unit(g);
+    } else {
+        // Half away from zero; clamped before the conversion so that no float overflows it.
+        const float full = float(TypeOf<T>::full);
+        if (!(g > 0))
+            return T(0);
+        if (g >= full)
+            return TypeOf<T>::full;
+        return T(g + 0.5f);
+    }
+}
+
+template <class T>
+class BlackAndWhiteProcessing : public ThresholdBase<T, BlackAndWhiteProcessing<T>>
+{
+public:
+    // weights in hue order red, yellow, green, cyan, blue, magenta; red once more closes the circle.
+    BlackAndWhiteProcessing(const PixelPlane& src, PixelPlane& dst, float hue, float saturation,
+                            const float (&weights)[6], bool tint)
+        : m_tintHue(hue), m_tintSaturation(saturation), m_tint(tint)
+    {
+        std::copy(std::begin(weights), std::end(weights), m_table);
+        m_table[6] = weights[0];
+        this->bind({dst.channelReadWrite(Channel::Red), dst.channelReadWrite(Channel::Green),
+                    dst.channelReadWrite(Channel::Blue)},
+                   {src.channelReadOnly(Channel::Red), src.channelReadOnly(Channel::Green),
+                    src.channelReadOnly(Channel::Blue)});
+    }
+
+    void processPoint(unsigned p)
+    {
+        const float r = float(this->in(0, p)), g = float(this->in(1, p)), b = float(this->in(2, p));
+        const float M = std::max(r, std::max(g, b)), m = std::min(r, std::min(g, b)), d = M - m;
+        // Sextants: 0 red, 1 yellow, 2 green, 3 cyan, 4 blue, 5 magenta.
+        float h = 0;
+        if (d > 0) {
+            const float tR = (M - r) / d + 3, tG = (M - g) / d + 3, tB = (M - b) / d + 3;
+            h = r == M ? tB - tG : g == M ? tR + 2 - tB : tG + 4 - tR;
+            if (h < 0)
+                h += 6;
+            if (h > 6)
+                h -= 6;
+            // Infinite samples give no hue.
+            if (!(h >= 0 && h <= 6))
+                h = 0;
+        }
+        // A hue that rounds to 6 would read past the table's last entry: it is entry 5 at f = 1.
+        const int i = std::min(5, int(h));
+        const float f = h - float(i);
+        const float u = m_table[i] * d + m;
+        const T grey = greyOf<T>((m_table[i + 1] * d + m - u) * f + u);
+        if (!m_tint) {
+            this->out(0)[p] = grey;
+            this->out(1)[p] = grey;
+            this->out(2)[p] = grey;
+            return;
+        }
+        const float L = float(grey) / float(TypeOf<T>::full), S = m_tintSaturation;
+        const float q = L < 0.5f ? L * (S + 1) : L + S - S * L;
+        const float pp = 2 * L - q;
+        const auto channel = [q, pp](float t) {
+            if (t < 0)
+                t += 1;
+            if (t > 1)
+                t -= 1;
+            if (t < 0.16666667f)
+                return pp + (q - pp) * 6 * t;
+            if (t < 0.5f)
+                return q;
+            if (t < 0.6666667f)
+                return pp + (q - pp) * (4 - 6 * t);
+            return pp;
+        };
+        const float third = 0.33333334f;
+        const float full = float(TypeOf<T>::full);
+        this->out(0)[p] = greyOf<T>(full * channel(m_tintHue + third));
+        this->out(1)[p] = greyOf<T>(full * channel(m_tintHue));
+        this->out(2)[p] = greyOf<T>(full * channel(m_tintHue - third));
+    }
+
+private:
+    float m_table[7];
+    float m_tintHue;
+    float m_tintSaturation;
+    bool m_tint;
+};
+
 } // namespace
 
 namespace AdjustmentKernels {
@@ -618,6 +841,26 @@ bool levelsCreate(ChannelType type, DataStorage::LevelsTables& tables, const Dat
     return dispatch(type, [&](auto* tag) {
         using T = std::remove_pointer_t<decltype(tag)>;
         DataStorage::Create<T>(tables, params, inverted);
+    });
+}
+
+void hueSaturationToHSI(const PixelPlane& src, PixelPlane& hsl, const RectT<int>& rect)
+{
+    HueSaturationToHSI(src, hsl).processRectImpl(rect, nullptr);
+}
+
+void hueSaturationShift(const PixelPlane& src, const PixelPlane& hsl, PixelPlane& dst, const RectT<int>& rect,
+                        const HueSaturationShift* table, ProgressData* progress)
+{
+    HueSaturationProcessing(src, hsl, dst, table).processRectImpl(rect, progress);
+}
+
+void blackAndWhite(ChannelType type, const PixelPlane& src, PixelPlane& dst, const RectT<int>& rect,
+                   const float (&weights)[6], float tintHue, float tintSaturation, bool tint, ProgressData* progress)
+{
+    dispatch(type, [&](auto* tag) {
+        using T = std::remove_pointer_t<decltype(tag)>;
+        BlackAndWhiteProcessing<T>(src, dst, tintHue, tintSaturation, weights, tint).processRectImpl(rect, progress);
     });
 }
 

@@ -18,6 +18,10 @@ class PixelPlane;
 class ProgressData;
 } // namespace Nurvo::DataStorage
 
+namespace Nurvo::Document {
+struct HueSaturationShift;
+}
+
 namespace Nurvo::Document::AdjustmentKernels {
 
 using Nurvo::Detail::RectT;
@@ -51,5 +55,22 @@ void thresholdLab(DataStorage::ChannelType type, const DataStorage::PixelPlane& 
 // One channel by itself; src may be dst.
 void thresholdChannel(DataStorage::ChannelType type, const DataStorage::DataChannel& src, DataStorage::DataChannel& dst,
                       const RectT<int>& rect, int threshold, DataStorage::ProgressData* progress);
+
+// Hue/Saturation, float planes only. The HSI of src's Red, Green and Blue over rect into hsl's Red
+// (hue 0 .. 2pi), Green (saturation) and Blue (lightness); no progress, no cancel.
+void hueSaturationToHSI(const DataStorage::PixelPlane& src, DataStorage::PixelPlane& hsl, const RectT<int>& rect);
+// The shifts of table (1025 bins) over rect, from hsl and src into dst's Red, Green and Blue (dst
+// may be src: each point reads only itself). A bin without a shift, or a hue that is not a
+// number, copies the source pixel.
+void hueSaturationShift(const DataStorage::PixelPlane& src, const DataStorage::PixelPlane& hsl,
+                        DataStorage::PixelPlane& dst, const RectT<int>& rect, const HueSaturationShift* table,
+                        DataStorage::ProgressData* progress);
+
+// Black and White over rect: the grey of each pixel from its hue's weight (weights in hue order red,
+// yellow, green, cyan, blue, magenta), tinted with the HSL colour (tintHue, tintSaturation) of the
+// grey's lightness when tint is set.
+void blackAndWhite(DataStorage::ChannelType type, const DataStorage::PixelPlane& src, DataStorage::PixelPlane& dst,
+                   const RectT<int>& rect, const float (&weights)[6], float tintHue, float tintSaturation, bool tint,
+                   DataStorage::ProgressData* progress);
 
 } // namespace Nurvo::Document::AdjustmentKernels
