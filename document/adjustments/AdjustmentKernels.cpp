@@ -662,18 +662,18 @@ private:
 // Black and White
 
 template <class T>
-T greyOf(float g)
+T greyOf(double g)
 {
     if constexpr (isFloat<T>) {
-        return unit(g);
+        return g < 0 ? 0.0f : g > 1 ? 1.0f : float(g); // a NaN stays
     } else {
-        // Half away from zero; clamped before the conversion so that no float overflows it.
-        const float full = float(TypeOf<T>::full);
+        // Half away from zero; clamped before the conversion so that no value overflows it.
+        const double full = double(TypeOf<T>::full);
         if (!(g > 0))
             return T(0);
         if (g >= full)
             return TypeOf<T>::full;
-        return T(g + 0.5f);
+        return T(g + 0.5);
     }
 }
 
@@ -696,12 +696,13 @@ public:
 
     void processPoint(unsigned p)
     {
-        const float r = float(this->in(0, p)), g = float(this->in(1, p)), b = float(this->in(2, p));
-        const float M = std::max(r, std::max(g, b)), m = std::min(r, std::min(g, b)), d = M - m;
+        // In double: single precision would put 16-bit greys up to a fifth of a step off.
+        const double r = double(this->in(0, p)), g = double(this->in(1, p)), b = double(this->in(2, p));
+        const double M = std::max(r, std::max(g, b)), m = std::min(r, std::min(g, b)), d = M - m;
         // Sextants: 0 red, 1 yellow, 2 green, 3 cyan, 4 blue, 5 magenta.
-        float h = 0;
+        double h = 0;
         if (d > 0) {
-            const float tR = (M - r) / d + 3, tG = (M - g) / d + 3, tB = (M - b) / d + 3;
+            const double tR = (M - r) / d + 3, tG = (M - g) / d + 3, tB = (M - b) / d + 3;
             h = r == M ? tB - tG : g == M ? tR + 2 - tB : tG + 4 - tR;
             if (h < 0)
                 h += 6;
@@ -711,11 +712,11 @@ public:
             if (!(h >= 0 && h <= 6))
                 h = 0;
         }
-        // A hue that rounds to 6 would read past the table's last entry: it is entry 5 at f = 1.
+        // A hue that rounds up to 6 would read past the table's last entry: it is entry 5 at f = 1.
         const int i = std::min(5, int(h));
-        const float f = h - float(i);
-        const float u = m_table[i] * d + m;
-        const T grey = greyOf<T>((m_table[i + 1] * d + m - u) * f + u);
+        const double f = h - double(i);
+        const double u = double(m_table[i]) * d + m;
+        const T grey = greyOf<T>((double(m_table[i + 1]) * d + m - u) * f + u);
         if (!m_tint) {
             this->out(0)[p] = grey;
             this->out(1)[p] = grey;
@@ -740,9 +741,9 @@ public:
         };
         const float third = 0.33333334f;
         const float full = float(TypeOf<T>::full);
-        this->out(0)[p] = greyOf<T>(full * channel(m_tintHue + third));
-        this->out(1)[p] = greyOf<T>(full * channel(m_tintHue));
-        this->out(2)[p] = greyOf<T>(full * channel(m_tintHue - third));
+        this->out(0)[p] = greyOf<T>(double(full * channel(m_tintHue + third)));
+        this->out(1)[p] = greyOf<T>(double(full * channel(m_tintHue)));
+        this->out(2)[p] = greyOf<T>(double(full * channel(m_tintHue - third)));
     }
 
 private:
