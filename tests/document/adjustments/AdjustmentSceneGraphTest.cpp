@@ -4,7 +4,10 @@
 // node's result for an equal adjustment and recomputes it for a changed one.
 #include "document/adjustments/AdjustmentReference.h"
 
+#include "datastorage/cmm/PlaneDataMovementCMM.h"
 #include "datastorage/cmm/cManagerCMM_Profile.h"
+#include "document/adjustments/Adjustment_BlackAndWhite.h"
+#include "document/adjustments/Adjustment_HueSaturation.h"
 #include "document/scenegraph/AdjustLayerSG.h"
 #include "document/scenegraph/ReferenceCompositor.h"
 
@@ -364,6 +367,164 @@ TEST(AdjustmentSceneGraphTest, RebuiltGraphKeepsTheResultOfAnEqualAdjustment)
         }
         if (!c.recomputed) {
             EXPECT_EQ(imageOf(second).ch, imageOf(first).ch);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The colour kinds that work in RGB whatever the document: Hue/Saturation in float, Black and
+// White in the document's depth.
+
+// Counts its evaluations; otherwise the kind K.
+template <class K>
+class Counting : public K
+{
+public:
+    Document::Scriptable* Clone() const override { return new Counting(*this); }
+    void Apply(const PixelPlane& src, PixelPlane& dst, const ChannelsDirty& area, int level, ProgressData* progress,
+               Document::Scriptable::tBufferMgr<PixelPlane>& buffers) const override
+    {
+        ++applied;
+        K::Apply(src, dst, area, level, progress, buffers);
+    }
+    mutable int applied = 0;
+};
+
+Adjustment* greyingHueSaturation()
+{
+    auto* a = new Counting<Document::Adjustment_HueSaturation>;
+    a->params.ranges[0].saturation = -1.0f;
+    return a;
+}
+
+Adjustment* greyingBlackAndWhite()
+{
+    auto* a = new Counting<Document::Adjustment_BlackAndWhite>;
+    a->params.red = 0.8f;
+    return a;
+}
+
+TEST(AdjustmentSceneGraphTest, CmykAndLabGoThroughRgbUnderHueSaturationAndBlackAndWhite)
+{
+    const SmartPtr<CMM::cProfile> srgb = ManagerCMM_Profile()->Get(ManagerCMM_Profile()->ProfileName(ColorSpaceRGB));
+    ASSERT_TRUE(srgb);
+    struct Kind
+    {
+        const char* what;
+        std::function<Adjustment*()> make;
+        ChannelType working; // 0: the document's
+    };
+    const Kind kinds[]
+        = {{"Hue/Saturation", greyingHueSaturation, TypeF32}, {"Black and White", greyingBlackAndWhite, 0}};
+    struct Space
+    {
+        const char* what;
+        ChannelSet channels;
+        ChannelType type;
+    };
+    const Space spaces[] = {{"CMYK 8-bit", ChannelSet::standardChannels(ColorSpaceCMYK, true), TypeU8},
+                            {"Lab 16-bit", ChannelSet::standardChannels(ColorSpaceLab, true), TypeU16}};
+    for (const Kind& k : kinds)
+        for (const Space& sp : spaces) {
+            SCOPED_TRACE(std::string(k.what) + " " + sp.what);
+            shared_ptr<Adjustment> kind(k.make());
+            // The format the node converts to.
+            ChannelSet set = sp.channels;
+            ChannelType type = sp.type;
+            SmartPtr<CMM::cProfile> profile;
+            EXPECT_TRUE(kind->MakeOriginDataFormat(set, type, profile));
+            EXPECT_EQ(set, ChannelSet::standardChannels(ColorSpaceRGB, true));
+            EXPECT_EQ(type, k.working ? k.working : sp.type);
+            EXPECT_EQ(profile.get(), srgb.get());
+
+            OneLayerDocument one(sp.channels, sp.type, kind);
+            const PixelPlane got = one.compose();
+            const Image out = imageOf(got);
+            const Spec& raster = one.doc.layers.front();
+            EXPECT_EQ(out.ch.at(Alpha), raster.raw.at(Alpha));
+            // Both kinds make grey here: neutral a and b in Lab, equal R, G and B once back in RGB.
+            if (sp.channels.colorSpace() == ColorSpaceLab) {
+                for (Channel c : {A, B})
+                    for (double v : out.ch.at(c))
+                        ASSERT_NEAR(v, 32768, 200) << int(c);
+            }
+            PixelPlane rgb(ChannelSet::standardChannels(ColorSpaceRGB, false), TypeF32, got.size(), srgb);
+            copy(rgb, got, RectT<int>(got.size()), PointT<int>(0, 0));
+            const Image back = imageOf(rgb);
+            double spread = 0, range = 0;
+            for (std::size_t i = 0; i < back.ch.at(Red).size(); ++i) {
+                const double r = back.ch.at(Red)[i], g = back.ch.at(Green)[i], b = back.ch.at(Blue)[i];
+                spread = std::max(spread, std::max(r, std::max(g, b)) - std::min(r, std::min(g, b)));
+                range = std::max(range, r);
+            }
+            EXPECT_LT(spread, 0.03);
+            EXPECT_GT(range, 0.3); // not all black
+        }
+}
+
+TEST(AdjustmentSceneGraphTest, ColourKindsKeepTheResultOfEqualParameters)
+{
+    const ChannelSet rgba = ChannelSet::standardChannels(ColorSpaceRGB, true);
+    using HS = Counting<Document::Adjustment_HueSaturation>;
+    using BW = Counting<Document::Adjustment_BlackAndWhite>;
+    const auto hs = [](const std::function<void(HS&)>& set) {
+        return [set] {
+            auto* a = new HS;
+            a->params.ranges[Document::Adjustment_HueSaturation::Greens].hue = 0.5f;
+            set(*a);
+            return static_cast<Adjustment*>(a);
+        };
+    };
+    const auto bw = [](const std::function<void(BW&)>& set) {
+        return [set] {
+            auto* a = new BW;
+            a->params.blue = 0.1f;
+            set(*a);
+            return static_cast<Adjustment*>(a);
+        };
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<Adjustment*()> before, after;
+        bool recomputed;
+    };
+    const Case cases[] = {
+        {"Hue/Saturation equal", hs([](HS&) {}), hs([](HS&) {}), false},
+        {"Hue/Saturation within 1e-6", hs([](HS&) {}),
+         hs([](HS& a) { a.params.ranges[Document::Adjustment_HueSaturation::Greens].hue += 5e-7f; }), false},
+        {"Hue/Saturation angle moved", hs([](HS&) {}),
+         hs([](HS& a) { a.params.ranges[Document::Adjustment_HueSaturation::Greens].angles[1] += 0.05f; }), true},
+        {"Hue/Saturation master lightness", hs([](HS&) {}), hs([](HS& a) { a.params.ranges[0].lightness = 0.1f; }),
+         true},
+        {"Black and White equal", bw([](BW&) {}), bw([](BW&) {}), false},
+        {"Black and White tint", bw([](BW&) {}), bw([](BW& a) { a.params.tintSaturation = 0.3f; }), true},
+        {"Black and White coloration", bw([](BW&) {}), bw([](BW& a) { a.params.coloration = 10; }), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (ChannelType type : {TypeU8, TypeF32}) {
+            SCOPED_TRACE(OpTest::nameOf(type));
+            OneLayerDocument one(rgba, type, shared_ptr<Adjustment>(c.before()));
+            const PixelPlane first = one.compose();
+            auto& node = static_cast<Document::Detail::cAdjustLayerSG&>(*one.doc.layers.back().node);
+            Spec& adjust = one.doc.layers.back();
+            auto* layer = static_cast<Document::AdjustLayer*>(adjust.layer->Clone());
+            shared_ptr<Document::Layer> copyOfLayer(layer);
+            layer->SetAdjustment(shared_ptr<Adjustment>(c.after()));
+            const Adjustment* after = layer->GetAdjustment().get();
+            node.currentLayer = copyOfLayer;
+            node.InitCache(PixelFormat(rgba, type), one.doc.size, {}, &node, PointT<int>(0, 0));
+            ChannelsDirty parent;
+            node.CollectDirty(parent, true);
+            EXPECT_EQ(!node.cache.levels()[0].dirty().channels.isEmpty(), c.recomputed);
+            const PixelPlane second = one.compose();
+            const int applied = dynamic_cast<const HS*>(after) ? static_cast<const HS*>(after)->applied
+                                                               : static_cast<const BW*>(after)->applied;
+            EXPECT_EQ(applied > 0, c.recomputed);
+            if (!c.recomputed) {
+                EXPECT_EQ(imageOf(second).ch, imageOf(first).ch);
+            }
         }
     }
 }
