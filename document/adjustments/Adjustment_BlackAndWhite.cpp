@@ -4,6 +4,7 @@
 #include "datastorage/channel/ChannelsDirty.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"
+#include "document/adjustments/Adj_BlackAndWhiteUI.h"
 #include "document/adjustments/AdjustmentApply.h"
 #include "document/adjustments/AdjustmentKernels.h"
 
@@ -32,6 +33,11 @@ Adjustment_BlackAndWhite::~Adjustment_BlackAndWhite() = default;
 Scriptable* Adjustment_BlackAndWhite::Clone() const
 {
     return new Adjustment_BlackAndWhite(*this);
+}
+
+QWidget* Adjustment_BlackAndWhite::MakePropertyUI(const void* layer) const
+{
+    return new Adj_BlackAndWhiteUI(static_cast<const AdjustLayer*>(layer));
 }
 
 void Adjustment_BlackAndWhite::SetDefaultParams()

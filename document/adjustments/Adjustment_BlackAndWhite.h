@@ -39,6 +39,7 @@ public:
     ~Adjustment_BlackAndWhite() override;
 
     Scriptable* Clone() const override;
+    QWidget* MakePropertyUI(const void* layer) const override;
     void SetDefaultParams() override;
     eLayerAdjustmentType AdjustmentType() const override { return AdjustmentBlackAndWhite; }
     bool IsEqualParameters(const Adjustment* other) const override;

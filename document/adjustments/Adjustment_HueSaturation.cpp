@@ -4,6 +4,7 @@
 #include "datastorage/channel/ChannelsDirty.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"
+#include "document/adjustments/Adj_HueSaturationUI.h"
 #include "document/adjustments/AdjustmentApply.h"
 #include "document/adjustments/AdjustmentKernels.h"
 #include "document/model/tBufferMgr.h"
@@ -112,6 +113,11 @@ Adjustment_HueSaturation::~Adjustment_HueSaturation() = default;
 Scriptable* Adjustment_HueSaturation::Clone() const
 {
     return new Adjustment_HueSaturation(*this);
+}
+
+QWidget* Adjustment_HueSaturation::MakePropertyUI(const void* layer) const
+{
+    return new Adj_HueSaturationUI(static_cast<const AdjustLayer*>(layer));
 }
 
 void Adjustment_HueSaturation::SetDefaultParams()

@@ -69,6 +69,7 @@ public:
     ~Adjustment_HueSaturation() override;
 
     Scriptable* Clone() const override;
+    QWidget* MakePropertyUI(const void* layer) const override;
     void SetDefaultParams() override;
     eLayerAdjustmentType AdjustmentType() const override { return AdjustmentHueSaturation; }
     bool IsEqualParameters(const Adjustment* other) const override;

@@ -3,12 +3,19 @@
 // when nothing changed), Defaults, the live or finished values each reacts to, and the Threshold
 // histogram.
 #include "document/adjust/AdjustLayer.h"
+#include "document/adjustments/Adj_BlackAndWhiteUI.h"
 #include "document/adjustments/Adj_BrightnessContrastUI.h"
+#include "document/adjustments/Adj_HueSaturationUI.h"
 #include "document/adjustments/Adj_PosterizeUI.h"
 #include "document/adjustments/Adj_ThresholdUI.h"
+#include "document/adjustments/Adjustment_BlackAndWhite.h"
 #include "document/adjustments/Adjustment_BrightnessContrast.h"
+#include "document/adjustments/Adjustment_HueSaturation.h"
 #include "document/adjustments/Adjustment_Posterize.h"
 #include "document/adjustments/Adjustment_Threshold.h"
+#include "document/adjustments/HueSaturationSlider.h"
+#include "gui/colour/GrayMixer.h"
+#include "gui/colour/HueSaturationWidget.h"
 #include "gui/params/GeneralSlider.h"
 #include "gui/params/Param.h"
 #include "gui/params/ParamDbl.h"
@@ -17,6 +24,8 @@
 #include "document/panels/PropertyPanelTestSupport.h"
 #include "gui/params/GuiTestSupport.h"
 
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -353,6 +362,362 @@ TEST_F(AdjustmentPanelTest, BrightnessContrastSessionsAndDragsWriteOnRelease)
     EXPECT_EQ(now->contrast, 0.0);
     EXPECT_EQ(sameCompositeAsFresh(s.ws), "");
     saveForReview(grabOf(*s.panel), QStringLiteral("Adj_BrightnessContrastUI"));
+    s.panel->accept(true);
+    EXPECT_EQ(s.newSteps(), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hue/Saturation
+
+using HS = Document::Adjustment_HueSaturation;
+using HSPanel = Document::Adj_HueSaturationUI;
+
+const HS& hueSaturationOf(const Adjustment* a)
+{
+    return *static_cast<const HS*>(a);
+}
+
+// Chooses a record in the combo box with the keyboard, as the user would.
+void chooseRecord(QWidget& panel, int record)
+{
+    QComboBox* box = child<QComboBox>(panel, "cbMode");
+    box->setFocus();
+    while (box->currentIndex() < record)
+        QTest::keyClick(box, Qt::Key_Down);
+    while (box->currentIndex() > record)
+        QTest::keyClick(box, Qt::Key_Up);
+    QApplication::processEvents();
+}
+
+GUI::Param* hueControl(QWidget& p, const char* name)
+{
+    return child<GUI::Param>(p, name);
+}
+
+TEST_F(AdjustmentPanelTest, HueSaturationSessions)
+{
+    runLife<HSPanel>(
+        [] { return new HS; },
+        {
+            {"no change, accepted", [](QWidget&) {}, true, 0},
+            {"records switched, accepted",
+             [](QWidget& p) {
+                 chooseRecord(p, 3);
+                 chooseRecord(p, 6);
+                 chooseRecord(p, 0);
+             },
+             true, 0},
+            {"hue 30 and back to 0, accepted",
+             [](QWidget& p) {
+                 typeInto(hueControl(p, "paramHue"), QStringLiteral("30"));
+                 typeInto(hueControl(p, "paramHue"), QStringLiteral("0"));
+             },
+             true, 0},
+            {"Blues lightness 40, accepted",
+             [](QWidget& p) {
+                 chooseRecord(p, HS::Blues);
+                 typeInto(hueControl(p, "paramLightness"), QStringLiteral("40"));
+             },
+             true, 1},
+            {"master saturation -50, refused",
+             [](QWidget& p) { typeInto(hueControl(p, "paramSaturation"), QStringLiteral("-50")); }, false, 0},
+            {"Defaults in place", [](QWidget& p) { clickDefaults(p); }, true, 0},
+        });
+}
+
+TEST_F(AdjustmentPanelTest, HueSaturationOpensOnTheFirstChangedRecord)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(HS&)> set;
+        int record;
+        QString text;
+    };
+    const Case cases[] = {
+        {"defaults", [](HS&) {}, 0, QStringLiteral("Master")},
+        {"only Greens changed",
+         [](HS& a) {
+             a.params.ranges[HS::Greens].lightness = 0.3f;
+             a.params.ranges[HS::Greens].angles = {-1.5f, -1.0f, -0.25f, 0.5f};
+         },
+         HS::Greens, QStringLiteral("Greens")},
+        {"master and Blues changed",
+         [](HS& a) {
+             a.params.ranges[0].hue = 0.5f;
+             a.params.ranges[HS::Blues].saturation = 0.5f;
+         },
+         0, QStringLiteral("Master")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* a = new HS;
+        c.set(*a);
+        const HS::sRange shown = a->params.ranges[std::size_t(c.record)];
+        Session<HSPanel> s(documentOver(a));
+        ASSERT_TRUE(s.panel);
+        EXPECT_EQ(s.panel->currentRecord(), c.record);
+        EXPECT_EQ(child<QComboBox>(*s.panel, "cbMode")->currentText(), c.text);
+        auto* slider = child<GUI::HueSaturationSlider>(*s.panel, "rangeSelector");
+        EXPECT_EQ(slider->isOn(), c.record != 0);
+        if (c.record != 0) {
+            // Positions a / 2pi + 0.5, and back p * 2pi - pi.
+            for (std::size_t m = 0; m < 4; ++m) {
+                const float p = slider->positions()[m];
+                EXPECT_NEAR(p, shown.angles[m] / (2 * 3.14159265358979) + 0.5, 1e-6);
+                EXPECT_NEAR(p * 2 * 3.14159265358979 - 3.14159265358979, shown.angles[m], 1e-6);
+            }
+        }
+        EXPECT_EQ(hueControl(*s.panel, "paramLightness")->spinBox()->value(), std::lround(shown.lightness * 100));
+        saveForReview(grabOf(*s.panel), QStringLiteral("Adj_HueSaturationUI_%1").arg(c.record));
+        s.panel->accept(true);
+        EXPECT_EQ(s.newSteps(), 0);
+    }
+}
+
+TEST_F(AdjustmentPanelTest, HueSaturationValuesSurviveSwitchingRecords)
+{
+    Session<HSPanel> s(documentOver(new HS));
+    ASSERT_TRUE(s.panel);
+    QWidget& p = *s.panel;
+    // Typed by hand once.
+    chooseRecord(p, HS::Yellows);
+    typeInto(hueControl(p, "paramHue"), QStringLiteral("7"));
+    chooseRecord(p, HS::Cyans);
+    EXPECT_EQ(hueControl(p, "paramHue")->spinBox()->value(), 0);
+    chooseRecord(p, HS::Yellows);
+    EXPECT_EQ(hueControl(p, "paramHue")->spinBox()->value(), 7);
+    EXPECT_NEAR(hueSaturationOf(s.adjustment()).params.ranges[HS::Yellows].hue, 7 * 3.14159265358979 / 180, 1e-6);
+    // Then every value of each control, through the spin box.
+    struct Control
+    {
+        const char* name;
+        int lo, hi;
+    };
+    for (const Control& c : {Control{"paramHue", -180, 180}, Control{"paramSaturation", -100, 100},
+                             Control{"paramLightness", -100, 100}}) {
+        SCOPED_TRACE(c.name);
+        GUI::Param* control = hueControl(p, c.name);
+        for (int v = c.lo; v <= c.hi; ++v) {
+            chooseRecord(p, HS::Magentas);
+            control->spinBox()->setValue(v);
+            chooseRecord(p, HS::Blues);
+            chooseRecord(p, HS::Magentas);
+            ASSERT_EQ(control->spinBox()->value(), v);
+        }
+    }
+    s.panel->accept(true);
+    EXPECT_EQ(s.newSteps(), 1);
+}
+
+TEST_F(AdjustmentPanelTest, HueSaturationRestoreDefaultsResetsEveryRange)
+{
+    auto* a = new HS;
+    a->params.ranges[HS::Reds].angles = {2.0f, 2.5f, 3.0f, -3.0f};
+    a->params.ranges[HS::Blues].angles = {0.0f, 0.1f, 0.2f, 0.3f};
+    a->params.ranges[HS::Cyans].hue = 0.4f;
+    Session<HSPanel> s(documentOver(a));
+    ASSERT_TRUE(s.panel);
+    EXPECT_EQ(s.panel->currentRecord(), HS::Cyans);
+    QSignalSpy updates(s.panel.get(), SIGNAL(DefferedUpdate()));
+    clickDefaults(*s.panel);
+    EXPECT_EQ(updates.count(), 1);
+    EXPECT_TRUE(s.panel->workingParams() == HS::sParams());
+    EXPECT_TRUE(hueSaturationOf(s.adjustment()).params == HS::sParams());
+    // The shown record stays, now at its defaults.
+    EXPECT_EQ(s.panel->currentRecord(), HS::Cyans);
+    EXPECT_EQ(hueControl(*s.panel, "paramHue")->spinBox()->value(), 0);
+    clickDefaults(*s.panel);
+    EXPECT_EQ(updates.count(), 1);
+    s.panel->accept(true);
+    EXPECT_EQ(s.newSteps(), 1);
+}
+
+QImage pixmapOf(QWidget& panel, const char* label)
+{
+    return child<QLabel>(panel, label)->pixmap(Qt::ReturnByValue).toImage();
+}
+
+TEST_F(AdjustmentPanelTest, HueSaturationResultStripFollowsTheFirstRebuild)
+{
+    auto* a = new HS;
+    a->params.ranges[HS::Greens].lightness = 0.5f;
+    Session<HSPanel> s(documentOver(a));
+    ASSERT_TRUE(s.panel);
+    const QImage origin = pixmapOf(*s.panel, "lblOriginColors");
+    ASSERT_EQ(origin.size(), QSize(1025, 8));
+    // The plain spectrum: column i at hue i / 1025.
+    for (int i : {0, 341, 683, 1000}) {
+        QColor want;
+        want.setHslF(double(float(i) / 1025.0f), 1.0, 0.5);
+        const QColor got = origin.pixelColor(i, 4);
+        EXPECT_LE(std::abs(got.red() - want.red()) + std::abs(got.green() - want.green())
+                      + std::abs(got.blue() - want.blue()),
+                  3)
+            << i;
+    }
+    // The layer's own changes do not show until the panel rebuilds its table.
+    EXPECT_EQ(pixmapOf(*s.panel, "lblResultColors"), origin);
+    typeInto(hueControl(*s.panel, "paramLightness"), QStringLiteral("60"));
+    const QImage result = pixmapOf(*s.panel, "lblResultColors");
+    EXPECT_NE(result, origin);
+    // Reds stay as they were, greens (120 degrees) are lighter: the strip holds every record.
+    const QColor red = result.pixelColor(0, 4), green = result.pixelColor(1024 / 3, 4);
+    EXPECT_EQ(red, origin.pixelColor(0, 4));
+    EXPECT_GT(green.lightnessF(), 0.7);
+    saveForReview(grabOf(*s.panel), QStringLiteral("Adj_HueSaturationUI_result"));
+    s.panel->accept(false);
+}
+
+TEST_F(AdjustmentPanelTest, HueSaturationSaturationBackgroundFollowsTheHueOnly)
+{
+    auto* a = new HS;
+    a->params.ranges[HS::Yellows].hue = 1.0f;
+    Session<HSPanel> s(documentOver(a));
+    ASSERT_TRUE(s.panel);
+    GUI::Param* saturation = hueControl(*s.panel, "paramSaturation");
+    // The groove's far end, clear of the handle at 0: the colour the background runs to.
+    const auto end = [&] {
+        const QImage image = saturation->slider()->grab().toImage();
+        return image.pixelColor(image.width() - 4, image.height() / 2);
+    };
+    const auto redness = [](const QColor& c) { return c.red() - (c.green() + c.blue()) / 2; };
+    EXPECT_GT(redness(end()), 100);
+    chooseRecord(*s.panel, HS::Blues);
+    chooseRecord(*s.panel, 0);
+    EXPECT_GT(redness(end()), 100);
+    chooseRecord(*s.panel, HS::Yellows);
+    EXPECT_GT(redness(end()), 100);
+    // Hue 0 is cyan under the hue handle: the saturation groove runs to cyan now.
+    typeInto(hueControl(*s.panel, "paramHue"), QStringLiteral("0"));
+    const QColor cyan = end();
+    EXPECT_LT(redness(cyan), -100) << cyan.name().toStdString();
+    saveForReview(saturation->slider()->grab().toImage(), QStringLiteral("Adj_HueSaturationUI_saturation_cyan"));
+    s.panel->accept(false);
+}
+
+TEST_F(AdjustmentPanelTest, HueSaturationRangeDragWritesTheAngles)
+{
+    Session<HSPanel> s(documentOver(new HS));
+    ASSERT_TRUE(s.panel);
+    chooseRecord(*s.panel, HS::Reds);
+    auto* slider = child<GUI::HueSaturationSlider>(*s.panel, "rangeSelector");
+    ASSERT_TRUE(slider->isOn());
+    QSignalSpy updates(s.panel.get(), SIGNAL(DefferedUpdate()));
+    const int w = slider->width();
+    // Reds: 345 to 15 degrees fully affected, the handles 1 and 2 at 345 / 360 and 15 / 360.
+    const int x1 = int(slider->positions()[1] * float(w));
+    const int y = slider->height() / 2;
+    QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, QPoint(x1, y));
+    dragMove(slider, QPoint(x1 - 10, y));
+    QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, QPoint(x1 - 10, y));
+    // The report is queued: it arrives after the mouse handling.
+    EXPECT_EQ(updates.count(), 0);
+    QTRY_COMPARE(updates.count(), 1);
+    const HS::sRange& reds = hueSaturationOf(s.adjustment()).params.ranges[HS::Reds];
+    for (std::size_t m = 0; m < 4; ++m)
+        EXPECT_NEAR(reds.angles[m], double(slider->positions()[m]) * 2 * 3.14159265358979 - 3.14159265358979, 1e-6);
+    EXPECT_LT(reds.angles[1], HS::sParams().ranges[HS::Reds].angles[1]);
+    // Angles alone change nothing for a record without a shift, but they are a change.
+    s.panel->accept(true);
+    EXPECT_EQ(s.newSteps(), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Black and White
+
+using BW = Document::Adjustment_BlackAndWhite;
+using BWPanel = Document::Adj_BlackAndWhiteUI;
+
+const BW& blackAndWhiteOf(const Adjustment* a)
+{
+    return *static_cast<const BW*>(a);
+}
+
+// A drag in the mixer's red sector (counter-clockwise from the right), outward from the centre.
+void dragRed(QWidget& panel, int from, int to)
+{
+    auto* mixer = child<GUI::GrayMixer>(panel, "vGrayMixer");
+    const QPoint c((mixer->width() - 1) / 2, (mixer->height() - 1) / 2);
+    const auto at = [&](int r) { return c + QPoint(int(r * 0.866), -r / 2); };
+    QTest::mousePress(mixer, Qt::LeftButton, Qt::NoModifier, at(from));
+    for (int r = from; r != to; r += from < to ? 1 : -1)
+        dragMove(mixer, at(r));
+    QTest::mouseRelease(mixer, Qt::LeftButton, Qt::NoModifier, at(to));
+    QApplication::processEvents();
+}
+
+TEST_F(AdjustmentPanelTest, BlackAndWhiteStartWrapsAndHidesColoration)
+{
+    Session<BWPanel> s(documentOver(new BW));
+    ASSERT_TRUE(s.panel);
+    QGroupBox* group = s.panel->findChild<QGroupBox*>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->title(), QStringLiteral("Black && White"));
+    EXPECT_EQ(s.panel->findChild<QPushButton*>()->text(), QStringLiteral("Defaults"));
+    EXPECT_TRUE(child<GUI::Param>(*s.panel, "paramColoration")->isHidden());
+    EXPECT_EQ(child<GUI::Param>(*s.panel, "paramColoration")->maximum(), 80);
+    saveForReview(grabOf(*s.panel), QStringLiteral("Adj_BlackAndWhiteUI"));
+    s.panel->accept(true);
+    EXPECT_EQ(s.newSteps(), 0);
+}
+
+TEST_F(AdjustmentPanelTest, BlackAndWhiteSessions)
+{
+    runLife<BWPanel>([] { return new BW; },
+                     {
+                         {"no change, accepted", [](QWidget&) {}, true, 0},
+                         {"red changed and back, accepted",
+                          [](QWidget& p) {
+                              dragRed(p, 30, 50);
+                              // Back to the defaults through the mixer's centre.
+                              auto* mixer = child<GUI::GrayMixer>(p, "vGrayMixer");
+                              QTest::mouseClick(mixer, Qt::LeftButton, Qt::NoModifier,
+                                                QPoint((mixer->width() - 1) / 2, (mixer->height() - 1) / 2));
+                              QApplication::processEvents();
+                          },
+                          true, 0},
+                         {"red changed, accepted", [](QWidget& p) { dragRed(p, 30, 50); }, true, 1},
+                         {"red changed, refused", [](QWidget& p) { dragRed(p, 30, 50); }, false, 0},
+                         {"Defaults in place", [](QWidget& p) { clickDefaults(p); }, true, 0},
+                     });
+}
+
+TEST_F(AdjustmentPanelTest, BlackAndWhiteMixerDragWritesOnceAtReleaseAndTheWheelWritesTheTint)
+{
+    Session<BWPanel> s(documentOver(new BW));
+    ASSERT_TRUE(s.panel);
+    QSignalSpy updates(s.panel.get(), SIGNAL(DefferedUpdate()));
+    auto* mixer = child<GUI::GrayMixer>(*s.panel, "vGrayMixer");
+    const QPoint c((mixer->width() - 1) / 2, (mixer->height() - 1) / 2);
+    const auto at = [&](int r) { return c + QPoint(int(r * 0.866), -r / 2); };
+    QTest::mousePress(mixer, Qt::LeftButton, Qt::NoModifier, at(30));
+    for (int r = 30; r < 55; ++r)
+        dragMove(mixer, at(r));
+    EXPECT_EQ(updates.count(), 0);
+    EXPECT_EQ(blackAndWhiteOf(s.adjustment()).params.red, 0.5f);
+    QTest::mouseRelease(mixer, Qt::LeftButton, Qt::NoModifier, at(55));
+    EXPECT_EQ(updates.count(), 1);
+    GUI::GrayMixer::Params weights;
+    mixer->getParams(weights);
+    EXPECT_GT(weights.red, 0.5f);
+    EXPECT_EQ(blackAndWhiteOf(s.adjustment()).params.red, weights.red);
+    EXPECT_EQ(blackAndWhiteOf(s.adjustment()).params.green, 0.5f);
+
+    auto* wheel = child<GUI::HueSaturationWidget>(*s.panel, "vHueSat");
+    QTest::mouseClick(wheel, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(wheel->width() / 2 + wheel->height() / 4, wheel->height() / 2 + wheel->height() / 5));
+    QApplication::processEvents();
+    EXPECT_EQ(updates.count(), 2);
+    GUI::HueSaturationWidget::Params tint;
+    wheel->getParams(tint);
+    EXPECT_GT(tint.saturation, 0.0f);
+    const BW& now = blackAndWhiteOf(s.adjustment());
+    EXPECT_EQ(now.params.tintHue, tint.hue);
+    EXPECT_EQ(now.params.tintSaturation, tint.saturation);
+    EXPECT_FALSE(composite(s.ws) == s.startComposite);
+    EXPECT_EQ(sameCompositeAsFresh(s.ws), "");
+    saveForReview(grabOf(*s.panel), QStringLiteral("Adj_BlackAndWhiteUI_tinted"));
     s.panel->accept(true);
     EXPECT_EQ(s.newSteps(), 1);
 }
