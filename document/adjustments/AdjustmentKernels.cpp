@@ -702,8 +702,8 @@ public:
         // Sextants: 0 red, 1 yellow, 2 green, 3 cyan, 4 blue, 5 magenta.
         double h = 0;
         if (d > 0) {
-            const double tR = (M - r) / d + 3, tG = (M - g) / d + 3, tB = (M - b) / d + 3;
-            h = r == M ? tB - tG : g == M ? tR + 2 - tB : tG + 4 - tR;
+            // tB - tG, tR + 2 - tB and tG + 4 - tR with tX = (M - X) / d + 3, one division.
+            h = (r == M ? g - b : g == M ? b - r : r - g) / d + (r == M ? 0 : g == M ? 2 : 4);
             if (h < 0)
                 h += 6;
             if (h > 6)
