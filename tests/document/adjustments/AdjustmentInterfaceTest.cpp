@@ -1,6 +1,8 @@
 // The adjustment interface: kind numbers and names with their class information, equality across
 // and within kinds, copies, defaults, and the frame WrapWithGroup puts around a panel.
+#include "document/adjustments/Adjustment_BlackAndWhite.h"
 #include "document/adjustments/Adjustment_BrightnessContrast.h"
+#include "document/adjustments/Adjustment_HueSaturation.h"
 #include "document/adjustments/Adjustment_Invert.h"
 #include "document/adjustments/Adjustment_Posterize.h"
 #include "document/adjustments/Adjustment_Threshold.h"
@@ -29,6 +31,8 @@ std::vector<std::unique_ptr<Adjustment>> allKinds()
     kinds.emplace_back(new Adjustment_Invert);
     kinds.emplace_back(new Adjustment_Threshold);
     kinds.emplace_back(new Adjustment_Posterize);
+    kinds.emplace_back(new Adjustment_HueSaturation);
+    kinds.emplace_back(new Adjustment_BlackAndWhite);
     return kinds;
 }
 
@@ -57,7 +61,9 @@ TEST(AdjustmentInterfaceTest, KindNumbersNamesAndClassInformation)
     const Case cases[] = {{2, "Brigtness/Contrast", "adjustment/BrightnessContrast"},
                           {5, "Invert", "adjustment/Invert"},
                           {6, "Threshold", "adjustment/Threshold"},
-                          {7, "Posterize", "adjustment/Posterize"}};
+                          {7, "Posterize", "adjustment/Posterize"},
+                          {3, "Hue/Saturation", "adjustment/HueSaturation"},
+                          {8, "Black && White", "adjustment/BlackAndWhite"}};
     const auto kinds = allKinds();
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
@@ -90,6 +96,19 @@ TEST(AdjustmentInterfaceTest, EqualityWithinAndAcrossKinds)
     b1.brightness = b2.brightness = std::nan("");
     b2.contrast = 0;
     EXPECT_FALSE(b1.IsEqualParameters(&b2)); // NaN equals nothing
+    // Hue/Saturation: each of the 49 floats within 1e-6, a NaN unequal.
+    Adjustment_HueSaturation h1, h2;
+    h2.params.ranges[Adjustment_HueSaturation::Blues].angles[3] += 9e-7f;
+    EXPECT_TRUE(h1.IsEqualParameters(&h2));
+    h2.params.ranges[Adjustment_HueSaturation::Blues].angles[3] += 2e-6f;
+    EXPECT_FALSE(h1.IsEqualParameters(&h2));
+    h2.params = Adjustment_HueSaturation::sParams();
+    h2.params.ranges[0].angles[0] = std::nanf("");
+    EXPECT_FALSE(h2.IsEqualParameters(&h2));
+    // Black and White: all nine exactly, the unused coloration too.
+    Adjustment_BlackAndWhite w1, w2;
+    w2.params.coloration = 1e-9f;
+    EXPECT_FALSE(w1.IsEqualParameters(&w2));
     EXPECT_FALSE(t50.IsEqualParameters(nullptr));
 }
 
@@ -103,7 +122,11 @@ TEST(AdjustmentInterfaceTest, ClonesCarryTheParametersAndDefaultsRestoreThem)
     Adjustment_BrightnessContrast b;
     b.brightness = -12.5;
     b.contrast = 33.3;
-    for (Adjustment* a : std::initializer_list<Adjustment*>{&t, &p, &b}) {
+    Adjustment_HueSaturation h;
+    h.params.ranges[Adjustment_HueSaturation::Magentas].angles[2] = 1.0f;
+    Adjustment_BlackAndWhite w;
+    w.params.tintHue = 0.25f;
+    for (Adjustment* a : std::initializer_list<Adjustment*>{&t, &p, &b, &h, &w}) {
         std::unique_ptr<Scriptable> copy(a->Clone());
         auto* c = dynamic_cast<Adjustment*>(copy.get());
         ASSERT_NE(c, nullptr);
@@ -122,6 +145,19 @@ TEST(AdjustmentInterfaceTest, ClonesCarryTheParametersAndDefaultsRestoreThem)
     EXPECT_EQ(b.brightness, 0.0);
     EXPECT_EQ(b.contrast, 0.0);
     EXPECT_EQ(Adjustment_Invert().MakePropertyUI(nullptr), nullptr);
+    // The ranges' defaults in degrees of the colour circle, stored as d * pi / 180 - pi.
+    const int degrees[7][4] = {{180, 195, 225, 240}, {315, 345, 15, 45},   {15, 45, 75, 105},   {75, 105, 135, 165},
+                               {135, 165, 195, 225}, {195, 225, 255, 285}, {255, 285, 315, 345}};
+    h.SetDefaultParams();
+    for (int k = 0; k < 7; ++k)
+        for (int m = 0; m < 4; ++m)
+            EXPECT_NEAR(h.params.ranges[std::size_t(k)].angles[std::size_t(m)],
+                        degrees[k][m] * 3.14159265358979 / 180 - 3.14159265358979, 1e-6)
+                << k << " " << m;
+    w.SetDefaultParams();
+    EXPECT_EQ(w.params.red, 0.5f);
+    EXPECT_EQ(w.params.yellow, 0.5f);
+    EXPECT_EQ(w.params.tintHue, 0.0f);
 }
 
 // A panel with one slot, as the kinds' panels are framed.

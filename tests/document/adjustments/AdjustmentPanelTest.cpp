@@ -470,6 +470,11 @@ TEST_F(AdjustmentPanelTest, HueSaturationOpensOnTheFirstChangedRecord)
         }
         EXPECT_EQ(hueControl(*s.panel, "paramLightness")->spinBox()->value(), std::lround(shown.lightness * 100));
         saveForReview(grabOf(*s.panel), QStringLiteral("Adj_HueSaturationUI_%1").arg(c.record));
+        // Looking at other records writes nothing: the layer keeps the very adjustment it had.
+        const Adjustment* before = s.adjustment();
+        chooseRecord(*s.panel, HS::Magentas);
+        chooseRecord(*s.panel, c.record);
+        EXPECT_EQ(s.adjustment(), before);
         s.panel->accept(true);
         EXPECT_EQ(s.newSteps(), 0);
     }
