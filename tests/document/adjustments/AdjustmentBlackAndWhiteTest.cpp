@@ -2,8 +2,8 @@
 // minimum and the channel differences, the weight interpolated between neighbouring sextants, grey
 // m + d * w) for every sample type, the worked values, the tint against the published HSL-to-RGB
 // conversion, Alpha, cancels and special float values.
-#include "document/adjustments/AdjustmentReference.h"
 #include "document/adjustments/Adjustment_BlackAndWhite.h"
+#include "document/adjustments/ColourKindChecks.h"
 
 #include "document/model/tBufferMgr.h"
 
@@ -17,7 +17,6 @@ namespace Nurvo::Test {
 namespace {
 
 using namespace AdjustRef;
-using Buffers = Document::Scriptable::tBufferMgr<PixelPlane>;
 using BW = Document::Adjustment_BlackAndWhite;
 
 const ChannelSet kRGB = ChannelSet::standardChannels(ColorSpaceRGB, false);
@@ -268,87 +267,24 @@ TEST(AdjustmentBlackAndWhiteTest, HueRoundingUpToSixStaysInTheTable)
     const Image got = run(a, imageOfPixels(TypeF32, {{double(r), double(g), double(b)}}, 1));
     for (double v : at(got, 0))
         EXPECT_NEAR(v, 0.25 + 0.75 * 0.9, 1e-6);
+    // Even in double a hue rounds up to 6 when blue is above green by far less than the spread.
+    const Image huge
+        = run(a, imageOfPixels(TypeF32, {{1e30, 0.0, double(std::numeric_limits<float>::denorm_min())}}, 1));
+    for (double v : at(huge, 0))
+        EXPECT_EQ(v, 1.0);
 }
 
 TEST(AdjustmentBlackAndWhiteTest, AlphaAndTheDirtyChannels)
 {
-    std::mt19937 rng(6);
-    BW a;
-    const Image src = randomImage(kRGBA, TypeU8, 70, 40, rng);
-    const Image other = randomImage(kRGBA, TypeU8, 70, 40, rng);
-    const RectT<int> r(5, 5, 66, 38);
-    struct Case
-    {
-        const char* what;
-        bool onePlane;
-        ChannelSet dirty;
-        bool alphaCopied, colourWorked;
-    };
-    const Case cases[] = {
-        {"one plane", true, kRGBA, false, true},
-        {"two planes", false, kRGBA, true, true},
-        {"two planes, Alpha alone", false, ChannelSet{Alpha}, true, false},
-        {"one plane, Alpha alone", true, ChannelSet{Alpha}, false, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        PixelPlane s = planeOf(src, kRGBA), d = planeOf(c.onePlane ? src : other, kRGBA);
-        Buffers buffers;
-        a.Apply(c.onePlane ? d : s, d, dirtyOf(c.dirty, r), 0, nullptr, buffers);
-        const Image got = imageOf(d);
-        const Image& before = c.onePlane ? src : other;
-        Image wantAlpha = before;
-        if (c.alphaCopied)
-            copyOver(wantAlpha, src, Alpha, dirtyOf(ChannelSet{Alpha}, r)[Alpha]);
-        EXPECT_EQ(got.ch.at(Alpha), wantAlpha.ch.at(Alpha));
-        EXPECT_EQ(got.ch.at(Red) != before.ch.at(Red), c.colourWorked);
-        // Outside the rectangle nothing changes.
-        EXPECT_EQ(got.ch.at(Green)[0], before.ch.at(Green)[0]);
-    }
+    expectAlphaRules(BW(), TypeU8);
 }
-
-class CancelAtFirstTile : public ProgressData
-{
-public:
-    void addDone() override
-    {
-        ProgressData::addDone();
-        cancel();
-    }
-    void addDone(int steps) override
-    {
-        ProgressData::addDone(steps);
-        cancel();
-    }
-};
 
 TEST(AdjustmentBlackAndWhiteTest, CancelStopsAfterTheTileInHand)
 {
-    std::mt19937 rng(8);
     BW a;
     a.params.green = 2.0f;
-    const Image src = randomImage(kRGB, TypeU16, 200, 140, rng);
-    const RectT<int> rects[] = {RectT<int>(3, 3, 60, 60), RectT<int>(130, 70, 190, 126)};
-    ChannelsDirty dirty = dirtyOf(kRGB, rects[0]);
-    dirty.Include(kRGB, rects[1]);
-    const Image done = [&] {
-        PixelPlane p = planeOf(src, kRGB);
-        Buffers b;
-        a.Apply(p, p, dirty, 0, nullptr, b);
-        return imageOf(p);
-    }();
-    CancelAtFirstTile progress;
-    PixelPlane part = planeOf(src, kRGB);
     Buffers buffers;
-    a.Apply(part, part, dirty, 0, &progress, buffers);
-    EXPECT_EQ(progress.isolationDepth(), 0);
-    const Image got = imageOf(part);
-    const RectT<int> first = dirty.TotalDirty()[0];
-    for (int y = 0; y < 140; ++y)
-        for (int x = 0; x < 200; ++x) {
-            const std::size_t i = std::size_t(y) * 200 + std::size_t(x);
-            ASSERT_EQ(at(got, i), at(first.contains(x, y) ? done : src, i)) << x << "," << y;
-        }
+    expectCancelAfterTheFirstRectangle(a, TypeU16, buffers);
 }
 
 // NaN, infinities, subnormals, -0 and values above 1: every result is a number in 0..1 or NaN

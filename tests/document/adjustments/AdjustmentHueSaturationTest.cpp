@@ -2,8 +2,8 @@
 // - min/mean, the arccosine of the chromaticity angle) and its inverse by 120-degree sectors, with
 // the band weights of the seven records computed here from their angles in degrees; the table's
 // worked entries, the caching of the table, Alpha, cancels and special float values.
-#include "document/adjustments/AdjustmentReference.h"
 #include "document/adjustments/Adjustment_HueSaturation.h"
+#include "document/adjustments/ColourKindChecks.h"
 
 #include "document/model/tBufferMgr.h"
 
@@ -18,7 +18,6 @@ namespace Nurvo::Test {
 namespace {
 
 using namespace AdjustRef;
-using Buffers = Document::Scriptable::tBufferMgr<PixelPlane>;
 using HS = Document::Adjustment_HueSaturation;
 
 constexpr double kPi = 3.14159265358979323846;
@@ -464,94 +463,25 @@ TEST(AdjustmentHueSaturationTest, HueOfTwoPiUsesTheLastEntry)
     EXPECT_EQ(at(run(a, imageOfPixels(px, 1), buffers), 0)[0], 1.0);
 }
 
-TEST(AdjustmentHueSaturationTest, AlphaCopiedBetweenTwoPlanesOnly)
+TEST(AdjustmentHueSaturationTest, AlphaAndTheDirtyChannels)
 {
-    std::mt19937 rng(5);
     HS a;
     a.params.ranges[0].hue = 1.0f;
-    const Image src = randomImage(kRGBA, TypeF32, 70, 40, rng);
-    const Image other = randomImage(kRGBA, TypeF32, 70, 40, rng);
-    const RectT<int> r(5, 5, 66, 38);
-    struct Case
-    {
-        const char* what;
-        bool onePlane;
-        ChannelSet dirty;
-        bool alphaCopied, colourWorked;
-    };
-    const Case cases[] = {
-        {"one plane", true, kRGBA, false, true},
-        {"two planes", false, kRGBA, true, true},
-        {"two planes, Alpha alone", false, ChannelSet{Alpha}, true, false},
-        {"one plane, Alpha alone", true, ChannelSet{Alpha}, false, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        PixelPlane s = planeOf(src, kRGBA), d = planeOf(c.onePlane ? src : other, kRGBA);
-        Buffers buffers;
-        a.Apply(c.onePlane ? d : s, d, dirtyOf(c.dirty, r), 0, nullptr, buffers);
-        const Image got = imageOf(d);
-        const Image& before = c.onePlane ? src : other;
-        Image wantAlpha = before;
-        if (c.alphaCopied)
-            copyOver(wantAlpha, src, Alpha, dirtyOf(ChannelSet{Alpha}, r)[Alpha]);
-        EXPECT_EQ(got.ch.at(Alpha), wantAlpha.ch.at(Alpha));
-        EXPECT_EQ(got.ch.at(Red) != before.ch.at(Red), c.colourWorked);
-    }
+    expectAlphaRules(a, TypeF32);
 }
-
-// Cancels at the first tile of the second pass (the first pass reports nothing).
-class CancelAtFirstTile : public ProgressData
-{
-public:
-    void addDone() override
-    {
-        ProgressData::addDone();
-        cancel();
-    }
-    void addDone(int steps) override
-    {
-        ProgressData::addDone(steps);
-        cancel();
-    }
-};
 
 TEST(AdjustmentHueSaturationTest, CancelInTheSecondPassAfterTheWholeBoxWasConverted)
 {
-    std::mt19937 rng(9);
     HS a;
     a.params.ranges[0].hue = 2.0f;
-    const Image src = randomImage(kRGB, TypeF32, 200, 140, rng);
-    // Two rectangles of one tile each.
-    const RectT<int> rects[] = {RectT<int>(3, 3, 60, 60), RectT<int>(130, 70, 190, 126)};
-    ChannelsDirty dirty = dirtyOf(kRGB, rects[0]);
-    dirty.Include(kRGB, rects[1]);
-    // The full run for reference.
-    Buffers fullBuffers;
-    PixelPlane full = planeOf(src, kRGB);
-    a.Apply(full, full, dirty, 0, nullptr, fullBuffers);
-    const Image done = imageOf(full);
-
     Buffers buffers;
-    CancelAtFirstTile progress;
-    PixelPlane part = planeOf(src, kRGB);
-    a.Apply(part, part, dirty, 0, &progress, buffers);
-    EXPECT_EQ(progress.isolationDepth(), 0);
-    const Image got = imageOf(part);
-    // The rectangle taken first is finished, the other one untouched, whichever comes first.
-    const RectT<int> first = dirty.TotalDirty()[0];
-    for (int y = 0; y < 140; ++y)
-        for (int x = 0; x < 200; ++x) {
-            const std::size_t i = std::size_t(y) * 200 + std::size_t(x);
-            const Image& want = first.contains(x, y) ? done : src;
-            ASSERT_EQ(at(got, i), at(want, i)) << x << "," << y;
-        }
-    EXPECT_NE(at(done, 200 * 100 + 150), at(src, 200 * 100 + 150));
-    // Yet the HSI pass covered the whole bounding box, the second rectangle included.
+    const Image src = expectCancelAfterTheFirstRectangle(a, TypeF32, buffers);
+    // Yet the HSI pass covered the whole bounding box, both rectangles and what lies between.
     PixelPlane* hsl = buffers.Get(QStringLiteral("HSL_Data"), TypeF32, SizeT<int>(200, 140), kRGB, true);
     const Image h = imageOf(*hsl);
-    const std::size_t corner = std::size_t(125) * 200 + 189, between = std::size_t(100) * 200 + 100;
-    for (std::size_t i : {corner, between}) {
+    const std::size_t corners[]
+        = {std::size_t(125) * 200 + 189, std::size_t(3) * 200 + 3, std::size_t(100) * 200 + 100};
+    for (std::size_t i : corners) {
         const HSI c = toHSI(src.ch.at(Red)[i], src.ch.at(Green)[i], src.ch.at(Blue)[i]);
         EXPECT_NEAR(h.ch.at(Red)[i], c.h * kPi / 180, 1e-5) << i;
         EXPECT_NEAR(h.ch.at(Blue)[i], c.i, 1e-6) << i;
