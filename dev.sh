@@ -33,6 +33,7 @@ PACKAGES=(
   xdotool
   python3-xlib python3-numpy
   zip unzip
+  poppler-utils
   fonts-ipafont-gothic
 )
 
