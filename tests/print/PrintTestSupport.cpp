@@ -1,0 +1,88 @@
+#include "print/PrintTestSupport.h"
+
+#include "datastorage/qimage/QImageConversion.h"
+#include "print/PrinterPageAdapter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace Nurvo::Test {
+
+QImage quadrantImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const int hw = width / 2;
+    const int hh = height / 2;
+    painter.fillRect(0, 0, hw, hh, QColor(255, 0, 0));
+    painter.fillRect(hw, 0, width - hw, hh, QColor(0, 255, 0));
+    painter.fillRect(0, hh, hw, height - hh, QColor(0, 0, 255));
+    painter.fillRect(hw, hh, width - hw, height - hh, QColor(255, 255, 0));
+    return image;
+}
+
+DataStorage::DataPyramid quadrantPyramid(int width, int height)
+{
+    DataStorage::DataPyramid pyramid;
+    DataStorage::QImage2DataStorage(pyramid, quadrantImage(width, height), false, false);
+    return pyramid;
+}
+
+std::unique_ptr<QPrinter> pdfPrinter(const QString& path, QPageSize::PageSizeId size, int orientation, int dpi,
+                                     int margin)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    printer->setPageSize(QPageSize(size));
+    PrinterPage::SetOrientation(*printer, orientation);
+    printer->setResolution(dpi);
+    PrinterPage::SetMargins(*printer, margin, margin, margin, margin);
+    return printer;
+}
+
+tPrintParams paramsFor(const QPrinter& printer, int imageWidth, int imageHeight, double imageDpi)
+{
+    tPrintParams p;
+    PrinterPage::ReadGeometry(printer, p);
+    p.defaultPageRect = p.pageRect;
+    p.imageSize = {imageWidth / imageDpi, imageHeight / imageDpi};
+    return p;
+}
+
+PdfInfo pdfInfo(const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {path});
+    process.waitForFinished(60000);
+    const QString text = QString::fromLocal8Bit(process.readAllStandardOutput());
+    PdfInfo info;
+    const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(text);
+    if (pages.hasMatch())
+        info.pages = pages.captured(1).toInt();
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(text);
+    if (size.hasMatch()) {
+        info.width = size.captured(1).toDouble();
+        info.height = size.captured(2).toDouble();
+    }
+    return info;
+}
+
+QImage rasterise(const QString& path, int page, int dpi)
+{
+    const QString prefix = QFileInfo(path).absolutePath() + QStringLiteral("/raster-%1").arg(page);
+    QProcess process;
+    process.start(QStringLiteral("pdftoppm"),
+                  {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QString::number(page),
+                   QStringLiteral("-l"), QString::number(page), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                   path, prefix});
+    process.waitForFinished(120000);
+    return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace Nurvo::Test
