@@ -4,13 +4,10 @@
 #include "print/PrintFilterCore.h"
 
 namespace Nurvo {
-namespace DataView {
-class ImageWindow;
-class Navigator;
-} // namespace DataView
 
 // The print panel bound to an image window and its navigator while the print layout view is
-// shown. It keeps its own copy of the image, so the caller's pyramid may go at once.
+// shown: it follows their viewports' zoom, position and size. It keeps its own copy of the
+// image, so the caller's pyramid may go at once.
 class PrintFilterCommon : public PrintFilterCore
 {
     Q_OBJECT
@@ -23,13 +20,17 @@ public:
                    DataView::Navigator* navigator);
     void OnDisconnect();
 
-    bool IsConnected() const { return window_ != nullptr; }
-    const DataStorage::DataPyramid& Pyramid() const { return pyramid_; }
+    bool IsConnected() const { return GetImageWindow() != nullptr; }
+    const DataStorage::DataPyramid& Pyramid() const { return ImagePyramid(); }
+
+public slots:
+    virtual void OnImageZoomed_Slot(double imageZoom);
+    virtual void OnViewportMoved_Slot(Nurvo::Detail::PointT<double> imagePivot);
+    virtual void OnViewportSized_Slot(Nurvo::Detail::SizeT<int> viewportSize);
+    virtual void OnNavigatorSized_Slot(Nurvo::Detail::SizeT<int> viewportSize);
 
 private:
-    DataStorage::DataPyramid pyramid_;
-    DataView::ImageWindow* window_ = nullptr;
-    DataView::Navigator* navigator_ = nullptr;
+    QMetaObject::Connection m_zoomed, m_moved, m_sized, m_navSized;
 };
 
 } // namespace Nurvo

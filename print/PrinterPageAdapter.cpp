@@ -24,8 +24,16 @@ Detail::RectT<int> PaperRect(const QPrinter& printer)
 
 Detail::RectT<int> PageRect(const QPrinter& printer)
 {
-    // The paint rectangle is relative to the paper's corner, as the paper rectangle's origin is 0.
-    return halfOpen(printer.pageLayout().paintRectPixels(printer.resolution()));
+    // Qt's own paint rectangle in pixels passes through whole points, which at 300 dpi moves a
+    // margin by up to two pixels; the margins are kept exactly, so they are converted here.
+    const QPageLayout layout = printer.pageLayout();
+    const Detail::RectT<int> paper = halfOpen(layout.fullRectPixels(printer.resolution()));
+    if (layout.mode() == QPageLayout::FullPageMode)
+        return paper;
+    const QMarginsF m = layout.margins(QPageLayout::Point);
+    const double k = printer.resolution() / 72.0;
+    return {paper.x0 + qRound(m.left() * k), paper.y0 + qRound(m.top() * k), paper.x1 - qRound(m.right() * k),
+            paper.y1 - qRound(m.bottom() * k)};
 }
 
 int Orientation(const QPrinter& printer)

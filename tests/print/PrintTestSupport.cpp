@@ -86,3 +86,54 @@ QImage rasterise(const QString& path, int page, int dpi)
 }
 
 } // namespace Nurvo::Test
+
+namespace Nurvo::Test {
+
+TestPrinterSource::TestPrinterSource(const QString& folder) : m_folder(folder)
+{
+    PrinterSource::Install(this);
+}
+
+TestPrinterSource::~TestPrinterSource()
+{
+    PrinterSource::Install(nullptr);
+}
+
+QString TestPrinterSource::fileOf(const QString& name) const
+{
+    QString file = name;
+    file.replace(QLatin1Char(' '), QLatin1Char('-'));
+    return m_folder + QLatin1Char('/') + file + QStringLiteral(".pdf");
+}
+
+QPrinter* TestPrinterSource::CreatePrinter(const QString& name) const
+{
+    if (!names.contains(name))
+        return nullptr;
+    const QPageSize::PageSizeId size = name.endsWith(QStringLiteral("A4")) ? QPageSize::A4 : QPageSize::Letter;
+    auto printer = pdfPrinter(fileOf(name), size, 0, 300, 0);
+    // Qt's PDF printer has no name of its own; the panel tells printers apart by it.
+    printer->setPrinterName(QString());
+    PrinterPage::SetMargins(*printer, left, top, right, bottom);
+    printer->setDocName(name);
+    return printer.release();
+}
+
+bool TestPrinterSource::ExecPrintDialog(QPrinter&) const
+{
+    ++printDialogs;
+    return acceptDialogs;
+}
+
+bool TestPrinterSource::ExecPageSetupDialog(QPrinter&) const
+{
+    ++pageSetupDialogs;
+    return acceptDialogs;
+}
+
+void TestPrinterSource::Warning(const QString& title, const QString& text) const
+{
+    warnings << title + QStringLiteral(": ") + text;
+}
+
+} // namespace Nurvo::Test

@@ -35,3 +35,45 @@ PdfInfo pdfInfo(const QString& path);
 QImage rasterise(const QString& path, int page, int dpi);
 
 } // namespace Nurvo::Test
+
+#include "print/PrinterSource.h"
+
+#include <QMarginsF>
+#include <QStringList>
+
+namespace Nurvo::Test {
+
+// Printers for tests: PDF printers named after their paper ("PDF Letter", "PDF A4"), writing
+// into folder, with the margins (device pixels at 300 dpi) given here; the dialogs answer at
+// once and the warnings are only counted.
+class TestPrinterSource : public PrinterSource
+{
+public:
+    explicit TestPrinterSource(const QString& folder);
+    ~TestPrinterSource() override;
+
+    QStringList names = {QStringLiteral("PDF Letter"), QStringLiteral("PDF A4")};
+    QString defaultName = QStringLiteral("PDF Letter");
+    int left = 75, top = 75, right = 75, bottom = 75;
+    QList<int> resolutions = {300, 600};
+    bool acceptDialogs = true;
+    mutable int printDialogs = 0;
+    mutable int pageSetupDialogs = 0;
+    mutable QStringList warnings;
+
+    QStringList PrinterNames() const override { return names; }
+    QString DefaultPrinterName() const override { return defaultName; }
+    QPrinter* CreatePrinter(const QString& name) const override;
+    QList<int> SupportedResolutions(const QPrinter&) const override { return resolutions; }
+    bool SupportsMultipleCopies(const QPrinter&) const override { return true; }
+    bool ExecPrintDialog(QPrinter&) const override;
+    bool ExecPageSetupDialog(QPrinter&) const override;
+    void Warning(const QString& title, const QString& text) const override;
+
+    QString fileOf(const QString& name) const;
+
+private:
+    QString m_folder;
+};
+
+} // namespace Nurvo::Test

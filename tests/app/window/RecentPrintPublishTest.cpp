@@ -8,6 +8,8 @@
 #include "document/model/MetaData.h"
 #include "fileformat/FileFormatManager.h"
 #include "print/PrintFilterCommon.h"
+#include "print/PrintPlacementTool.h"
+#include "print/PrintTestSupport.h"
 #include "publish/PublishDialog.h"
 #include "services/Hotkeys.h"
 
@@ -299,6 +301,8 @@ ViewState viewState(PluginUI& w)
 
 TEST_F(RecentPrintPublishTest, PrintViewLocksTheWindowUntilItsPanelCloses)
 {
+    // The tests' PDF printers: no system printer is asked for and no warning box blocks.
+    const TestPrinterSource printers(dir.path());
     EditorSession session;
     PluginUI& w = *session.window;
     ModalAnswerer modals;
@@ -353,7 +357,7 @@ TEST_F(RecentPrintPublishTest, PrintViewLocksTheWindowUntilItsPanelCloses)
         EXPECT_FALSE(w.serviceTopPanel->isEnabled());
         EXPECT_FALSE(w.toolsPanel->isVisible());
         EXPECT_EQ(w.mainView->SplitMode(), Nurvo::DataView::SplitSingle);
-        EXPECT_EQ(w.mainView->Tool(), nullptr);
+        EXPECT_EQ(w.mainView->Tool(), &core->PlacementTool());
         EXPECT_TRUE(w.mainView->GetAssistant()->RulersShown());
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(writePhoto(dir, QStringLiteral("x.png")))});
@@ -365,8 +369,8 @@ TEST_F(RecentPrintPublishTest, PrintViewLocksTheWindowUntilItsPanelCloses)
         EXPECT_EQ(selectAllSpy.count(), 0);
         EXPECT_EQ(zoomInSpy.count(), 1);
 
-        // The panel's close button gives everything back.
-        auto* close = page->findChild<QPushButton*>(QStringLiteral("btnClose"));
+        // The panel's cancel button gives everything back.
+        auto* close = page->findChild<QPushButton*>(QStringLiteral("btnCancel"));
         ASSERT_NE(close, nullptr);
         QTest::mouseClick(close, Qt::LeftButton);
         QTest::qWait(50);
@@ -389,6 +393,7 @@ TEST_F(RecentPrintPublishTest, PrintViewLocksTheWindowUntilItsPanelCloses)
 
 TEST_F(RecentPrintPublishTest, PrintAndPublishRunTheCoveringFirstAndStopWhenItFails)
 {
+    const TestPrinterSource printers(dir.path());
     EditorSession session;
     PluginUI& w = *session.window;
     ModalAnswerer modals;
