@@ -622,6 +622,7 @@ void PrintPlacementTool::OnMousePress(const PointT<int>& pos, QFlags<Qt::MouseBu
 void PrintPlacementTool::OnMouseMove(const PointT<int>& pos, QFlags<Qt::MouseButton>,
                                      QFlags<Qt::KeyboardModifier> modifiers, bool&, unsigned long, const TabletInfo*)
 {
+
     if (!m_imageWindow || !ImageWindowMasterViewport())
         return;
     if (pressed) {
@@ -653,20 +654,26 @@ void PrintPlacementTool::OnMouseRelease(const PointT<int>& pos, QFlags<Qt::Mouse
     EndSnapping();
 }
 
-void PrintPlacementTool::OnKeyPress(unsigned int, QFlags<Qt::KeyboardModifier> modifiers, bool, bool&, unsigned long)
+void PrintPlacementTool::OnKeyPress(unsigned int key, QFlags<Qt::KeyboardModifier> modifiers, bool, bool&,
+                                    unsigned long)
 {
     if (!pressed)
         return;
+    // Platforms disagree whether a modifier key's own event carries it: the key decides.
+    if (key == Qt::Key_Control)
+        modifiers |= Qt::ControlModifier;
     if (dragMode != dragNone)
         ApplyMode(lastMousePoint, modifiers);
     Redraw(true, true, false);
 }
 
-void PrintPlacementTool::OnKeyRelease(unsigned int, QFlags<Qt::KeyboardModifier> modifiers, bool, bool&,
+void PrintPlacementTool::OnKeyRelease(unsigned int key, QFlags<Qt::KeyboardModifier> modifiers, bool, bool&,
                                       unsigned long)
 {
     if (!pressed)
         return;
+    if (key == Qt::Key_Control)
+        modifiers &= ~Qt::KeyboardModifiers(Qt::ControlModifier);
     if (dragMode != dragNone)
         ApplyMode(lastMousePoint, modifiers);
     Redraw(true, true, false);
