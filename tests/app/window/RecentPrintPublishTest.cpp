@@ -7,7 +7,9 @@
 #include "dataview/ImageWindow.h"
 #include "document/model/MetaData.h"
 #include "fileformat/FileFormatManager.h"
+#include "gui/params/GuiTestSupport.h"
 #include "print/PrintFilterCommon.h"
+#include "print/PrintJob.h"
 #include "print/PrintPlacementTool.h"
 #include "print/PrintTestSupport.h"
 #include "publish/PublishDialog.h"
@@ -16,6 +18,7 @@
 #include <QAction>
 #include <QDir>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -388,6 +391,55 @@ TEST_F(RecentPrintPublishTest, PrintViewLocksTheWindowUntilItsPanelCloses)
         EXPECT_EQ(selectAllSpy.count(), 1);
         EXPECT_TRUE(w.acceptDrops());
     }
+    modals.stop();
+}
+
+TEST_F(RecentPrintPublishTest, TheFileMenusPrintShowsThePanelThatPrints)
+{
+    const TestPrinterSource printers(dir.path());
+    EditorSession session;
+    PluginUI& w = *session.window;
+    ModalAnswerer modals;
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    openSceneInWindow(w, true);
+    w.resultReady = true;
+    // As loading a file does.
+    w.actionSet->printAction()->setEnabled(true);
+
+    // File, then Print, clicked as a user would.
+    QMenuBar* bar = w.menuBar();
+    QAction* file = nullptr;
+    for (QAction* action : bar->actions())
+        if (action->menu() && action->menu()->title() == QStringLiteral("File"))
+            file = action;
+    ASSERT_NE(file, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(file).center());
+    QMenu* menu = file->menu();
+    ASSERT_TRUE(waitFor([&] { return menu->isVisible(); }));
+    QAction* print = w.actionSet->printAction();
+    ASSERT_TRUE(print->isEnabled());
+    ASSERT_TRUE(menu->actions().contains(print));
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(print).center());
+    ASSERT_TRUE(waitFor([&] { return printPanelShown(w); }));
+    Nurvo::PrintFilterCommon* core = w.printCore;
+    ASSERT_NE(core, nullptr);
+    EXPECT_EQ(w.mainView->Tool(), &core->PlacementTool());
+    EXPECT_GT(core->Paper().levelCount(), 0);
+    saveForReview(w.grab().toImage(), QStringLiteral("PrintView"));
+
+    // The panel's Print button prints the result on the chosen printer.
+    QSignalSpy ended(core, &Nurvo::PrintFilterCore::EndPrinting);
+    auto* button = w.printPage->findChild<QPushButton*>(QStringLiteral("btnPrint"));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return ended.count() == 1; }));
+    const QString pdf = printers.fileOf(core->CurrentPrinterName());
+    EXPECT_EQ(pdfInfo(pdf).pages, 1);
+    EXPECT_FALSE(rasterise(pdf, 1, 50).isNull());
+
+    QTest::mouseClick(w.printPage->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+    EXPECT_TRUE(waitFor([&] { return !w.printBusy; }));
     modals.stop();
 }
 
