@@ -159,11 +159,9 @@ bool PrintJob::PrintPage(DataStorage::ProgressData& progress)
     const int count = p.copies;
     const int cols = std::max(1, p.copiesHor);
     const double fw = p.frame ? p.frameSize : 0.0;
-    const double s = GetActualScale(p);
-    const SizeT<double> scaled(s * p.imageSize.width, s * p.imageSize.height);
-    const SizeT<double> grid = GetTotalPrintGridSize(p, scaled);
-    const RectT<double> pageIn(page.x0 / res, page.y0 / res, page.x1 / res, page.y1 / res);
-    const PointT<double> offset = CalculateOffset(p, pageIn, grid);
+    const tPrintBlock block = GetPrintBlock(p);
+    const SizeT<double>& scaled = block.copy;
+    const PointT<double>& offset = block.offset;
 
     if (!isWhite(p.bgColor) && !Send(printFillBackground))
         return false;
@@ -237,11 +235,9 @@ bool PrintJob::PrintPoster(DataStorage::ProgressData& progress)
     const RectT<int>& page = p.pageRect;
     const RectT<int>& def = p.defaultPageRect;
     const double fw = p.frame ? p.frameSize : 0.0;
-    const double s = GetActualScale(p);
-    const SizeT<double> scaled(s * p.imageSize.width, s * p.imageSize.height);
-    const SizeT<double> grid = GetTotalPrintGridSize(p, scaled);
-    const RectT<double> pageIn(page.x0 / res, page.y0 / res, page.x1 / res, page.y1 / res);
-    const PointT<double> offset = CalculateOffset(p, pageIn, grid);
+    const tPrintBlock block = GetPrintBlock(p);
+    const SizeT<double>& scaled = block.copy;
+    const PointT<double>& offset = block.offset;
     const SizeT<double> last = GetPosterPageSize(p, false);
     const SizeT<double> step = GetPosterPageSize(p, true);
     const SizeT<int> baseSize = m_pyramid.level(0).size();

@@ -199,6 +199,18 @@ bool ConstructPageNumberImage(QImage& image, int pixelSize, const QString& text,
     return true;
 }
 
+tPrintBlock GetPrintBlock(const tPrintParams& params)
+{
+    tPrintBlock block;
+    block.scale = GetActualScale(params);
+    block.copy = {block.scale * params.imageSize.width, block.scale * params.imageSize.height};
+    block.grid = GetTotalPrintGridSize(params, block.copy);
+    const double res = inchesPerPixel(params);
+    const RectT<int>& page = params.pageRect;
+    block.offset = CalculateOffset(params, {page.x0 * res, page.y0 * res, page.x1 * res, page.y1 * res}, block.grid);
+    return block;
+}
+
 tPosterData GetPosterData(const tPrintParams& params, int col, int row, const SizeT<double>& lastSize,
                           const SizeT<double>& stepSize, const SizeT<double>& imageSize, const PointT<double>& offset,
                           bool local)

@@ -67,6 +67,18 @@ struct tPosterData
     Detail::RectT<double> cutArea; // where cut marks and the sheet label may go
 };
 
+// Where the image lands, as the job and the preview both need it: the scale in effect, one
+// copy's printed size, the whole block of copies (or the framed poster image) and its corner
+// on the sheet, all in inches.
+struct tPrintBlock
+{
+    double scale = 0;
+    Detail::SizeT<double> copy;
+    Detail::SizeT<double> grid;
+    Detail::PointT<double> offset;
+};
+tPrintBlock GetPrintBlock(const tPrintParams& params);
+
 // Top-left corner of a block of `size` placed in `rect` (the printable area) by `placement`.
 Detail::PointT<double> CalculateOffset(const tPrintParams& params, const Detail::RectT<double>& rect,
                                        const Detail::SizeT<double>& size);

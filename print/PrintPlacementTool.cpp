@@ -426,13 +426,11 @@ void PrintPlacementTool::Redraw(bool mainView, bool navigatorView, bool reloadIm
     if (!master || params.pageRect.width() <= 0 || params.pageRect.height() <= 0 || params.paperRect.width() <= 0
         || params.paperRect.height() <= 0 || params.resolution == 0)
         return;
-    const double s = GetActualScale(params);
-    const SizeT<double> size(s * params.imageSize.width, s * params.imageSize.height);
-    const SizeT<double> grid = GetTotalPrintGridSize(params, size);
-    const double res = params.resolution;
-    const DRect pageIn(params.pageRect.x0 / res, params.pageRect.y0 / res, params.pageRect.x1 / res,
-                       params.pageRect.y1 / res);
-    const DPoint offset = CalculateOffset(params, pageIn, grid);
+    const tPrintBlock block = GetPrintBlock(params);
+    const double s = block.scale;
+    const SizeT<double>& size = block.copy;
+    const SizeT<double>& grid = block.grid;
+    const DPoint& offset = block.offset;
     if (mainView) {
         UpdateImagePreview(master, mainSet, offset, size, s, reloadImage);
         if (params.mode == tPrintParams::printPage) {
