@@ -767,42 +767,37 @@ void PrintFilterCore::TurnDefaultPage(const IRect& paper, int toOrientation)
         params.defaultPageRect = {};
 }
 
-void PrintFilterCore::OnAlbumRadioToggled(bool)
+void PrintFilterCore::TurnSheet(int orientation)
 {
-    if (!printer || PrinterPage::Orientation(*printer) == 1)
+    if (!printer || PrinterPage::Orientation(*printer) == orientation)
         return;
     job->CancelAndWait();
     const RectT<int> paper = params.paperRect;
     const RectT<int> page = params.pageRect;
-    TurnDefaultPage(paper, 1);
+    TurnDefaultPage(paper, orientation);
     const int left = page.x0 - paper.x0, top = page.y0 - paper.y0;
     const int right = paper.x1 - page.x1, bottom = paper.y1 - page.y1;
-    PrinterPage::SetOrientation(*printer, 1);
-    PrinterPage::SetMargins(*printer, top, right, bottom, left);
+    PrinterPage::SetOrientation(*printer, orientation);
+    // The margins turn with the sheet: clockwise to landscape, back to portrait.
+    if (orientation == 1)
+        PrinterPage::SetMargins(*printer, top, right, bottom, left);
+    else
+        PrinterPage::SetMargins(*printer, bottom, left, top, right);
     if (panel)
-        ui->labelOrient->setChecked(true);
+        ui->labelOrient->setChecked(orientation == 1);
     GetPrinterParameters();
     UpdatePosterPages(true, false);
     placementTool->SetParams(params, true, false);
 }
 
+void PrintFilterCore::OnAlbumRadioToggled(bool)
+{
+    TurnSheet(1);
+}
+
 void PrintFilterCore::OnPortraitRadioToggled(bool)
 {
-    if (!printer || PrinterPage::Orientation(*printer) == 0)
-        return;
-    job->CancelAndWait();
-    const RectT<int> paper = params.paperRect;
-    const RectT<int> page = params.pageRect;
-    TurnDefaultPage(paper, 0);
-    const int left = page.x0 - paper.x0, top = page.y0 - paper.y0;
-    const int right = paper.x1 - page.x1, bottom = paper.y1 - page.y1;
-    PrinterPage::SetOrientation(*printer, 0);
-    PrinterPage::SetMargins(*printer, bottom, left, top, right);
-    if (panel)
-        ui->labelOrient->setChecked(false);
-    GetPrinterParameters();
-    UpdatePosterPages(true, false);
-    placementTool->SetParams(params, true, false);
+    TurnSheet(0);
 }
 
 void PrintFilterCore::AdoptPaperGeometry(const IRect& oldPaper, int oldOrientation)

@@ -152,6 +152,8 @@ private:
     void MarginInset();
     void AdoptPaperGeometry(const IRect& oldPaper, int oldOrientation);
     void TurnDefaultPage(const IRect& oldPaper, int toOrientation);
+    void TurnSheet(int orientation);
+    void SetGrid(int cols, int rows);
     void ShowOrientation();
     void ReplacePrinter(QPrinter* replacement);
     void ConnectPaper(GPU::FastViewport* viewport);

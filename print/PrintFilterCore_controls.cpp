@@ -215,28 +215,26 @@ void PrintFilterCore::OnSpinBoxCopiesChanged(int n)
     ParamsToUI();
 }
 
-void PrintFilterCore::OnSpinBoxHorChanged(int n)
+void PrintFilterCore::SetGrid(int cols, int rows)
 {
-    if (!panel)
-        return;
-    const int copies = n * ui->spinVert->value();
-    setQuietly(ui->spinCopies, copies);
-    params.copiesHor = n;
-    params.copies = copies;
+    setQuietly(ui->spinCopies, cols * rows);
+    params.copiesHor = cols;
+    params.copiesVert = rows;
+    params.copies = cols * rows;
     placementTool->SetParams(params, true, true);
     ParamsToUI();
 }
 
+void PrintFilterCore::OnSpinBoxHorChanged(int n)
+{
+    if (panel)
+        SetGrid(n, ui->spinVert->value());
+}
+
 void PrintFilterCore::OnSpinBoxVertChanged(int n)
 {
-    if (!panel)
-        return;
-    const int copies = n * ui->spinHor->value();
-    setQuietly(ui->spinCopies, copies);
-    params.copiesVert = n;
-    params.copies = copies;
-    placementTool->SetParams(params, true, true);
-    ParamsToUI();
+    if (panel)
+        SetGrid(ui->spinHor->value(), n);
 }
 
 void PrintFilterCore::OnSpinBoxSpaceChanged(double value)
