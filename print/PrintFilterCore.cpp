@@ -692,6 +692,7 @@ void PrintFilterCore::OnPageChanged(IRect rect)
 {
     if (!printer || rect == params.pageRect)
         return;
+    job->WaitForEnd();
     PrinterPage::SetPageRect(*printer, rect);
     params.pageRect = PrinterPage::PageRect(*printer);
     UpdatePosterPages(false, true);
@@ -706,7 +707,7 @@ void PrintFilterCore::OnMarginsResetClicked()
 void PrintFilterCore::ReplacePrinter(QPrinter* replacement)
 {
     // The painter of a running job paints on the old printer.
-    job->CancelAndWait();
+    job->WaitForEnd();
     delete printer;
     printer = replacement;
 }
@@ -744,7 +745,7 @@ void PrintFilterCore::OnComboResolutionActivated(int index)
     const RectT<int>& def = params.defaultPageRect;
     const double left = (def.x0 - paper0.x0) / res, top = (def.y0 - paper0.y0) / res;
     const double right = (paper0.x1 - def.x1) / res, bottom = (paper0.y1 - def.y1) / res;
-    job->CancelAndWait();
+    job->WaitForEnd();
     printer->setResolution(ui->cbResolutions->itemData(index).toInt());
     GetPrinterParameters();
     const double r = params.resolution;
@@ -771,7 +772,7 @@ void PrintFilterCore::TurnSheet(int orientation)
 {
     if (!printer || PrinterPage::Orientation(*printer) == orientation)
         return;
-    job->CancelAndWait();
+    job->WaitForEnd();
     const RectT<int> paper = params.paperRect;
     const RectT<int> page = params.pageRect;
     TurnDefaultPage(paper, orientation);
@@ -826,7 +827,7 @@ void PrintFilterCore::OnPageSetupClicked()
 {
     if (!printer)
         return;
-    job->CancelAndWait();
+    job->WaitForEnd();
     const RectT<int> oldPaper = params.paperRect;
     const int oldOrientation = params.orientation;
     if (!PrinterSource::Current().ExecPageSetupDialog(*printer))
@@ -864,7 +865,7 @@ void PrintFilterCore::OnPrintDialogClicked()
 {
     if (imagePyramid.levelCount() == 0 || !printer)
         return;
-    job->CancelAndWait();
+    job->WaitForEnd();
     const RectT<int> oldPaper = params.paperRect;
     const int oldOrientation = params.orientation;
     const bool accepted = PrinterSource::Current().ExecPrintDialog(*printer);

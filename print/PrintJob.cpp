@@ -82,12 +82,19 @@ bool PrintJob::Start(const tPrintParams& params, const DataStorage::DataPyramid&
 
 void PrintJob::CancelAndWait()
 {
+    ++m_generation;
     if (!JobInProcessing())
         return;
     JobProgress().cancel();
     SetEnableJobContext(false);
     // The job may have disabled the context itself on its way out: wait for its end regardless.
     WaitEndProcessing(true);
+}
+
+void PrintJob::WaitForEnd()
+{
+    if (JobInProcessing())
+        WaitEndProcessing(true);
 }
 
 void PrintJob::DoFillJobData(const void* data)
@@ -97,6 +104,7 @@ void PrintJob::DoFillJobData(const void* data)
     m_pendingPyramid = *job->pyramid;
     m_pendingDpi = job->imageDpi;
     m_pendingCopies = job->pageCopies;
+    m_pendingGeneration = m_generation.load();
     m_hasPending = true;
 }
 
@@ -110,6 +118,7 @@ bool PrintJob::PrepareJobData()
     m_pendingPyramid = DataStorage::DataPyramid();
     m_imageDpi = m_pendingDpi;
     m_pageCopies = m_pendingCopies;
+    m_runningGeneration = m_pendingGeneration;
     m_hasPending = false;
     return true;
 }
@@ -129,7 +138,12 @@ bool PrintJob::Send(PrintCommand command)
 {
     m_command = command;
     SendSignalToGUI(printTagCommand, &m_command);
-    return !JobProgress().isCanceled();
+    return !Cancelled();
+}
+
+bool PrintJob::Cancelled() const
+{
+    return JobProgress().isCanceled() || m_runningGeneration != m_generation.load();
 }
 
 void PrintJob::MakeTile(const DataStorage::PyramidLevel& level, const RectT<int>& rect)
@@ -146,12 +160,12 @@ void PrintJob::MakeTile(const DataStorage::PyramidLevel& level, const RectT<int>
 bool PrintJob::Print(DataStorage::ProgressData& progress)
 {
     Isolation isolation(progress);
-    if (progress.isCanceled() || m_params.resolution <= 0)
+    if (Cancelled() || m_params.resolution <= 0)
         return false;
-    return m_params.mode == tPrintParams::printPoster ? PrintPoster(progress) : PrintPage(progress);
+    return m_params.mode == tPrintParams::printPoster ? PrintPoster() : PrintPage();
 }
 
-bool PrintJob::PrintPage(DataStorage::ProgressData& progress)
+bool PrintJob::PrintPage()
 {
     const tPrintParams& p = m_params;
     const double res = p.resolution;
@@ -219,7 +233,7 @@ bool PrintJob::PrintPage(DataStorage::ProgressData& progress)
                 // The printable area in window coordinates.
                 m_drawClip = QRectF(float(-r.x0 * t), float(-r.y0 * t), float(page.width() * t),
                                     float(page.height() * t));
-                if (progress.isCanceled())
+                if (Cancelled())
                     return false;
                 Send(printDrawImage);
             }
@@ -228,7 +242,7 @@ bool PrintJob::PrintPage(DataStorage::ProgressData& progress)
     return true;
 }
 
-bool PrintJob::PrintPoster(DataStorage::ProgressData& progress)
+bool PrintJob::PrintPoster()
 {
     const tPrintParams& p = m_params;
     const double res = p.resolution;
@@ -257,7 +271,7 @@ bool PrintJob::PrintPoster(DataStorage::ProgressData& progress)
         for (int c = 0; c < p.posterCols; ++c) {
             if (r > 0 || c > 0) {
                 Send(printNewPage);
-                if (progress.isCanceled())
+                if (Cancelled())
                     return false;
             }
             const tPosterData d = GetPosterData(p, c, r, last, step, scaled, offset, true);

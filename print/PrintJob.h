@@ -13,6 +13,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <atomic>
 #include <vector>
 
 class QPrinter;
@@ -60,6 +61,8 @@ public:
                const Detail::PointT<double>& imageDpi, int pageCopies, QPrinter* printer);
     // Asks a running job to stop at its next check and waits for its end.
     void CancelAndWait();
+    // Lets a running job finish (the event loop keeps turning meanwhile).
+    void WaitForEnd();
     bool IsRunning() const { return JobInProcessing(); }
     // Of the last job that ended; read on the GUI thread after EndPrinting or PrintingFailed.
     const PrintJobStats& Stats() const { return m_stats; }
@@ -81,9 +84,10 @@ protected:
 
 private:
     bool Print(DataStorage::ProgressData& progress);
-    bool PrintPage(DataStorage::ProgressData& progress);
-    bool PrintPoster(DataStorage::ProgressData& progress);
+    bool PrintPage();
+    bool PrintPoster();
     bool Send(PrintCommand command);
+    bool Cancelled() const;
     void MakeTile(const DataStorage::PyramidLevel& level, const Detail::RectT<int>& rect);
     void ExecuteCommand(int command);
 
@@ -92,7 +96,13 @@ private:
     DataStorage::DataPyramid m_pendingPyramid;
     Detail::PointT<double> m_pendingDpi;
     int m_pendingCopies = 1;
+    int m_pendingGeneration = 0;
     bool m_hasPending = false;
+    // Every start and cancel makes a new generation; a job of an older one stops at its next
+    // check, whether or not it saw the progress record's cancel flag (the worker clears that
+    // flag when it takes a job).
+    std::atomic<int> m_generation{0};
+    int m_runningGeneration = 0;
 
     // The running job's own copy; the worker's alone between PrepareJobData and the end.
     tPrintParams m_params;

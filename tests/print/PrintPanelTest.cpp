@@ -476,6 +476,25 @@ TEST_F(PrintPanelTest, PrintButtonPrintsAndFailuresAreReported)
     core->OnDisconnect();
 }
 
+TEST_F(PrintPanelTest, APrinterChangeWaitsForTheRunningJob)
+{
+    auto core = makeCore();
+    QWidget* panel = core->MakePropertyUI(true, true);
+    core->OnConnect(T::quadrantPyramid(3000, 2000), &window(300), nullptr);
+    QSignalSpy ended(core.get(), &PrintFilterCore::EndPrinting);
+    QTest::mouseClick(child<QPushButton>(panel, "btnPrint"), Qt::LeftButton);
+    ASSERT_TRUE(core->Job().IsRunning());
+    QPrinter* first = core->Printer();
+    activate(child<QComboBox>(panel, "cbPrinters"), 1);
+    // The job printed on its printer to the end before that printer went.
+    EXPECT_FALSE(core->Job().IsRunning());
+    EXPECT_NE(core->Printer(), first);
+    ASSERT_TRUE(T::waitFor([&] { return ended.count() == 1; }));
+    EXPECT_EQ(T::pdfInfo(m_source.fileOf(QStringLiteral("PDF Letter"))).pages, 1);
+    EXPECT_TRUE(m_source.warnings.isEmpty());
+    core->OnDisconnect();
+}
+
 TEST_F(PrintPanelTest, PrintAnimationRunsTwiceThroughItsFramesAndStops)
 {
     auto core = makeCore();
