@@ -182,6 +182,15 @@ QString PrintFilterCore::CurrentPrinterName() const
     return printer->printerName().isEmpty() ? printerName : printer->printerName();
 }
 
+bool PrintFilterCore::CanPrint() const
+{
+    if (!printer || imagePyramid.levelCount() == 0 || params.resolution <= 0)
+        return false;
+    // An image of no size or a scale of 0 prints nothing; it never divides by 0 either.
+    const tPrintBlock block = GetPrintBlock(params);
+    return int(block.copy.width * params.resolution) >= 1 && int(block.copy.height * params.resolution) >= 1;
+}
+
 GPU::FastViewport* PrintFilterCore::ImageWindowViewport() const
 {
     return imageWindow ? imageWindow->VisibleMasterViewport() : nullptr;
@@ -853,12 +862,8 @@ void PrintFilterCore::StartJob()
 
 void PrintFilterCore::OnPrintClicked()
 {
-    if (imagePyramid.levelCount() == 0 || !printer)
-        return;
-    // Nothing would print at a scale of 0 (an image of no size, or a page of none).
-    if (GetActualScale(params) <= 0)
-        return;
-    StartJob();
+    if (CanPrint())
+        StartJob();
 }
 
 void PrintFilterCore::OnPrintDialogClicked()
@@ -885,7 +890,7 @@ void PrintFilterCore::OnPrintDialogClicked()
     if (params.cutLines || params.pageNumbers)
         MarginInset();
     placementTool->SetParams(params, true, false);
-    if (accepted && GetActualScale(params) > 0)
+    if (accepted && CanPrint())
         StartJob();
 }
 

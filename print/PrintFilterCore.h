@@ -82,6 +82,8 @@ public:
     const tPrintParams& Params() const { return params; }
     QPrinter* Printer() const { return printer; }
     QString CurrentPrinterName() const;
+    // A printer, an image, and a printed size of at least one device pixel.
+    bool CanPrint() const;
     PrintJob& Job() const { return *job; }
     DataView::PrintPlacementTool& PlacementTool() const { return *placementTool; }
     const DataStorage::DataPyramid& Paper() const { return paper; }

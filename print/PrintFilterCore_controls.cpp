@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFrame>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -60,6 +61,7 @@ void PrintFilterCore::ParamsToUI()
     ui->tabPrintMode->setCurrentIndex(int(params.mode));
     SetUiMode(params.placement);
     SetScale(params.placement == tPrintParams::moveFit ? GetActualScale(params) : params.scale, true, true, true);
+    ui->btnPrint->setEnabled(CanPrint());
 }
 
 void PrintFilterCore::SetUiMode(tPrintParams::moveMode mode)

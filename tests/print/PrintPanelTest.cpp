@@ -88,6 +88,13 @@ protected:
         return *m_window;
     }
 
+    // As the main window binds the panel.
+    void bind(PrintFilterCommon& core, const DataStorage::DataPyramid& image)
+    {
+        core.OnConnect(image, &window(300), nullptr);
+        core.ParamsToUI();
+    }
+
     QTemporaryDir m_dir;
     T::TestPrinterSource m_source;
     std::unique_ptr<DataView::ImageWindow> m_window;
@@ -229,7 +236,7 @@ TEST_F(PrintPanelTest, ResolutionChangeKeepsTheMarginsInInches)
 {
     auto core = makeCore();
     QWidget* panel = core->MakePropertyUI(true, true);
-    core->OnConnect(T::quadrantPyramid(300, 300), &window(300), nullptr);
+    bind(*core, T::quadrantPyramid(300, 300));
     EXPECT_EQ(core->Params().defaultPageRect.x0 - core->Params().paperRect.x0, 75);
     activate(child<QComboBox>(panel, "cbResolutions"), 1);
     EXPECT_EQ(core->Printer()->resolution(), 600);
@@ -243,7 +250,7 @@ TEST_F(PrintPanelTest, CutLinesMoveThePageAnEighthInchIn)
 {
     auto core = makeCore();
     QWidget* panel = core->MakePropertyUI(true, true);
-    core->OnConnect(T::quadrantPyramid(300, 300), &window(300), nullptr);
+    bind(*core, T::quadrantPyramid(300, 300));
     child<QTabWidget>(panel, "tabPrintMode")->setCurrentIndex(1);
     child<QCheckBox>(panel, "checkCutLines")->click();
     EXPECT_TRUE(core->Params().cutLines);
@@ -272,7 +279,7 @@ TEST_F(PrintPanelTest, AnImageLargerThanThePageStartsFitted)
         QWidget* panel = core->MakePropertyUI(true, true);
         core->Printer()->setResolution(600);
         PrinterPage::SetMargins(*core->Printer(), 150, 150, 150, 150);
-        core->OnConnect(T::quadrantPyramid(c.width, 100), &window(300), nullptr);
+        bind(*core, T::quadrantPyramid(c.width, 100));
         EXPECT_EQ(core->Params().pageRect.width(), 4800);
         EXPECT_EQ(core->Params().placement == tPrintParams::moveFit, c.fitted);
         EXPECT_EQ(child<QCheckBox>(panel, "checkFit")->isChecked(), c.fitted);
@@ -289,6 +296,7 @@ TEST_F(PrintPanelTest, BindingShowsTheSheetAtPreviewResolution)
     DataView::ImageWindow& w = window(300);
     DataView::AbstractTool* before = w.Tool();
     core->OnConnect(T::quadrantPyramid(300, 300), &w, nullptr);
+    core->ParamsToUI();
     ASSERT_EQ(core->Paper().levelCount() > 0, true);
     EXPECT_EQ(core->Paper().level(0).size(), Detail::SizeT<int>(612, 792));
     EXPECT_EQ(w.Tool(), &core->PlacementTool());
@@ -304,7 +312,7 @@ TEST_F(PrintPanelTest, UnitsRoundThroughTheSpinBoxes)
 {
     auto core = makeCore();
     QWidget* panel = core->MakePropertyUI(true, true);
-    core->OnConnect(T::quadrantPyramid(300, 300), &window(300), nullptr);
+    bind(*core, T::quadrantPyramid(300, 300));
     auto* units = child<QComboBox>(panel, "comboSizeUnits");
     auto* frame = child<QDoubleSpinBox>(panel, "spinFrame");
     activate(units, 1); // mm
@@ -325,7 +333,7 @@ TEST_F(PrintPanelTest, ScaleAndSizeSpinBoxes)
 {
     auto core = makeCore();
     QWidget* panel = core->MakePropertyUI(true, true);
-    core->OnConnect(T::quadrantPyramid(300, 150), &window(300), nullptr);
+    bind(*core, T::quadrantPyramid(300, 150));
     auto* scale = child<QDoubleSpinBox>(panel, "spinBoxScale");
     auto* width = child<QDoubleSpinBox>(panel, "spinBoxWidth");
     auto* height = child<QDoubleSpinBox>(panel, "spinBoxHeight");
@@ -351,7 +359,7 @@ TEST_F(PrintPanelTest, CopiesArrangeIntoAGrid)
     m_source.top = m_source.bottom = 450;
     auto core = makeCore();
     QWidget* panel = core->MakePropertyUI(true, true);
-    core->OnConnect(T::quadrantPyramid(300, 300), &window(300), nullptr);
+    bind(*core, T::quadrantPyramid(300, 300));
     auto* copies = child<QSpinBox>(panel, "spinCopies");
     auto* hor = child<QSpinBox>(panel, "spinHor");
     auto* vert = child<QSpinBox>(panel, "spinVert");
@@ -364,10 +372,10 @@ TEST_F(PrintPanelTest, CopiesArrangeIntoAGrid)
     };
     const Step steps[] = {
         {"5 copies: sqrt(5) = 2.24 across", copies, 5, 5, 2, 3},
-        {"3 copies fit the grid", copies, 3, 3, 2, 3},
-        {"down to 1", copies, 1, 1, 2, 3},
-        {"3 across", hor, 3, 9, 3, 3},
-        {"2 down", vert, 2, 6, 3, 2},
+        {"2 down", vert, 2, 4, 2, 2},
+        {"3 copies fit the 2 x 2 grid", copies, 3, 3, 2, 2},
+        {"3 across with 2 down", hor, 3, 6, 3, 2},
+        {"down to 1", copies, 1, 1, 3, 2},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
@@ -388,7 +396,7 @@ TEST_F(PrintPanelTest, PosterColumnsAndRows)
     m_source.top = m_source.bottom = 450;
     auto core = makeCore();
     QWidget* panel = core->MakePropertyUI(true, true);
-    core->OnConnect(T::quadrantPyramid(300, 300), &window(300), nullptr);
+    bind(*core, T::quadrantPyramid(300, 300));
     auto* tabs = child<QTabWidget>(panel, "tabPrintMode");
     auto* allocate = child<QCheckBox>(panel, "checkAllocate");
     tabs->setCurrentIndex(1);
@@ -415,7 +423,7 @@ TEST_F(PrintPanelTest, PosterColumnsWithoutFit)
     // the last. A 10 in image at 200 % is 20 in wide: ceil((20 - 8) / 7) + 1 = 3 columns.
     auto core = makeCore();
     QWidget* panel = core->MakePropertyUI(true, true);
-    core->OnConnect(T::quadrantPyramid(3000, 300), &window(300), nullptr);
+    bind(*core, T::quadrantPyramid(3000, 300));
     child<QCheckBox>(panel, "checkFit")->click(); // the image started fitted
     ASSERT_EQ(core->Params().placement, tPrintParams::moveCenter);
     activate(child<QComboBox>(panel, "comboSizeUnits"), 2);
@@ -434,7 +442,7 @@ TEST_F(PrintPanelTest, PlacementFollowsTheToolAndTheTabs)
 {
     auto core = makeCore();
     QWidget* panel = core->MakePropertyUI(true, true);
-    core->OnConnect(T::quadrantPyramid(300, 300), &window(300), nullptr);
+    bind(*core, T::quadrantPyramid(300, 300));
     QTest::mouseClick(child<QToolButton>(panel, "btnMove_1"), Qt::LeftButton);
     EXPECT_EQ(core->Params().placement, tPrintParams::moveTopLeft);
     // A drag in the preview places the image by hand.
@@ -451,11 +459,29 @@ TEST_F(PrintPanelTest, PlacementFollowsTheToolAndTheTabs)
     core->OnDisconnect();
 }
 
+TEST_F(PrintPanelTest, PrintIsEnabledOnlyWhenSomethingWouldPrint)
+{
+    auto core = makeCore();
+    QWidget* panel = core->MakePropertyUI(true, true);
+    auto* print = child<QPushButton>(panel, "btnPrint");
+    EXPECT_FALSE(print->isEnabled()); // no image yet
+    bind(*core, T::quadrantPyramid(300, 300));
+    EXPECT_TRUE(print->isEnabled());
+    // 0.1 % of a 1 in image is a third of a device pixel at 300 dpi.
+    child<QDoubleSpinBox>(panel, "spinBoxScale")->setValue(0.1);
+    EXPECT_FALSE(print->isEnabled());
+    QTest::mouseClick(print, Qt::LeftButton);
+    EXPECT_FALSE(core->Job().IsRunning());
+    child<QDoubleSpinBox>(panel, "spinBoxScale")->setValue(50);
+    EXPECT_TRUE(print->isEnabled());
+    core->OnDisconnect();
+}
+
 TEST_F(PrintPanelTest, PrintButtonPrintsAndFailuresAreReported)
 {
     auto core = makeCore();
     QWidget* panel = core->MakePropertyUI(true, true);
-    core->OnConnect(T::quadrantPyramid(300, 300), &window(300), nullptr);
+    bind(*core, T::quadrantPyramid(300, 300));
     QSignalSpy ended(core.get(), &PrintFilterCore::EndPrinting);
     QTest::mouseClick(child<QPushButton>(panel, "btnPrint"), Qt::LeftButton);
     ASSERT_TRUE(T::waitFor([&] { return ended.count() == 1; }));
@@ -480,7 +506,7 @@ TEST_F(PrintPanelTest, APrinterChangeWaitsForTheRunningJob)
 {
     auto core = makeCore();
     QWidget* panel = core->MakePropertyUI(true, true);
-    core->OnConnect(T::quadrantPyramid(3000, 2000), &window(300), nullptr);
+    bind(*core, T::quadrantPyramid(3000, 2000));
     QSignalSpy ended(core.get(), &PrintFilterCore::EndPrinting);
     QTest::mouseClick(child<QPushButton>(panel, "btnPrint"), Qt::LeftButton);
     ASSERT_TRUE(core->Job().IsRunning());
@@ -499,7 +525,7 @@ TEST_F(PrintPanelTest, PrintAnimationRunsTwiceThroughItsFramesAndStops)
 {
     auto core = makeCore();
     QWidget* panel = core->MakePropertyUI(true, true);
-    core->OnConnect(T::quadrantPyramid(300, 300), &window(300), nullptr);
+    bind(*core, T::quadrantPyramid(300, 300));
     QTest::mouseClick(child<QPushButton>(panel, "btnPrint"), Qt::LeftButton);
     EXPECT_TRUE(core->Animation().IsVisible());
     ASSERT_TRUE(T::waitFor([&] { return !core->Animation().IsVisible(); }, 20000));

@@ -54,6 +54,7 @@ protected:
         core->SetPreviewDpi({72, 72});
         panel = core->MakePropertyUI(true, true);
         core->OnConnect(T::quadrantPyramid(300, 150), window.get(), nullptr);
+        core->ParamsToUI();
         viewport = window->MasterViewport();
         ASSERT_NE(viewport, nullptr);
         ASSERT_TRUE(viewport->IsValidGPU());
@@ -350,6 +351,7 @@ TEST_F(PrintPlacementGLTest, PosterSheetsShowTheirShare)
     // first column.
     core->OnDisconnect();
     core->OnConnect(T::quadrantPyramid(300, 300), window.get(), nullptr);
+    core->ParamsToUI();
     child<QTabWidget>(panel, "tabPrintMode")->setCurrentIndex(1);
     child<QCheckBox>(panel, "checkAllocate")->click();
     ASSERT_EQ(core->Params().placement, tPrintParams::moveFit);
