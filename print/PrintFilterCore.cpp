@@ -170,6 +170,9 @@ PrintFilterCore::PrintFilterCore(QObject* parent)
 PrintFilterCore::~PrintFilterCore()
 {
     job->CancelAndWait();
+    // The window must not keep the placement tool, nor the viewports the overlays.
+    OnDisconnectNavigator();
+    OnDisconnectImageWindow();
     job.reset();
     delete printer;
     delete panel;
@@ -384,6 +387,7 @@ void PrintFilterCore::ConnectPaper(GPU::FastViewport* viewport)
 void PrintFilterCore::OnConnectImageWindow(DataView::ImageWindow* window)
 {
     imageWindow = window;
+    imageWindowAlive = window ? static_cast<QObject*>(static_cast<QWidget*>(window)) : nullptr;
     if (!window)
         return;
     savedTool = window->Tool();
@@ -436,6 +440,11 @@ void PrintFilterCore::OnDisconnectImageWindow()
     DataView::ImageWindow* window = imageWindow;
     if (!window)
         return;
+    if (!imageWindowAlive) {
+        imageWindow = nullptr;
+        savedTool = nullptr;
+        return;
+    }
     StopPrintAnimation();
     DataView::Assistant* assistant = window->GetAssistantRW();
     if (GPU::FastViewport* viewport = ImageWindowViewport()) {
@@ -464,6 +473,7 @@ void PrintFilterCore::OnDisconnectImageWindow()
 void PrintFilterCore::OnConnectNavigator(DataView::Navigator* nav)
 {
     navigator = nav;
+    navigatorAlive = nav ? static_cast<QObject*>(static_cast<QWidget*>(nav)) : nullptr;
     GPU::FastViewport* viewport = NavigatorViewport();
     if (!viewport)
         return;
@@ -478,6 +488,8 @@ void PrintFilterCore::OnConnectNavigator(DataView::Navigator* nav)
 
 void PrintFilterCore::OnDisconnectNavigator()
 {
+    if (!navigatorAlive)
+        navigator = nullptr;
     if (GPU::FastViewport* viewport = NavigatorViewport()) {
         if (viewport->IsConnected(&paper)) {
             viewport->SetVisible(&paper, false, false);

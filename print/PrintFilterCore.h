@@ -160,6 +160,9 @@ private:
     void ReplacePrinter(QPrinter* replacement);
     void ConnectPaper(GPU::FastViewport* viewport);
 
+    // Tell a window that went while bound from one still there.
+    QPointer<QObject> imageWindowAlive;
+    QPointer<QObject> navigatorAlive;
     bool hasImage = false;
     std::unique_ptr<Ui_PrintFilterCore> ui;
     QPointer<QWidget> panel;

@@ -85,7 +85,8 @@ SizeT<double> CalculatePosterSize(const tPrintParams& params, bool wholeSheets)
     const SizeT<double> size = printableSize(params);
     const double res = inchesPerPixel(params);
     if (wholeSheets && params.mode == tPrintParams::printPoster)
-        return {params.posterCols * params.paperRect.width() * res, params.posterRows * params.paperRect.height() * res};
+        return {params.posterCols * params.paperRect.width() * res,
+                params.posterRows * params.paperRect.height() * res};
     if (params.glue) {
         const SizeT<double> step = GetPosterPageSize(params, true);
         return {size.width + (params.posterCols - 1) * step.width, size.height + (params.posterRows - 1) * step.height};

@@ -301,10 +301,10 @@ void PrintPlacementTool::UpdateImagePreview(GPU::FastViewport* viewport, Decorat
     const DRect bounds(0, 0, viewport->width(), viewport->height());
     const PointT<double> imageScale = viewport->ImageScale();
 
-    const DRect clipArea = params.mode == tPrintParams::printPoster
-                               ? DRect(PointT<double>(0, 0), SizeT<double>(CalculatePosterSize(params, true).width * p.x,
-                                                                           CalculatePosterSize(params, true).height * p.x))
-                               : scaled(params.pageRect, p.x * res);
+    const SizeT<double> sheets = CalculatePosterSize(params, true);
+    const bool poster = params.mode == tPrintParams::printPoster;
+    const DRect clipArea = poster ? DRect(0, 0, sheets.width * p.x, sheets.height * p.x)
+                                  : scaled(params.pageRect, p.x * res);
     setClipperArea(set.clipper, view.map(clipArea));
 
     if (params.mode == tPrintParams::printPage) {
@@ -620,7 +620,6 @@ void PrintPlacementTool::OnMousePress(const PointT<int>& pos, QFlags<Qt::MouseBu
 void PrintPlacementTool::OnMouseMove(const PointT<int>& pos, QFlags<Qt::MouseButton>,
                                      QFlags<Qt::KeyboardModifier> modifiers, bool&, unsigned long, const TabletInfo*)
 {
-
     if (!m_imageWindow || !ImageWindowMasterViewport())
         return;
     if (pressed) {
@@ -802,9 +801,13 @@ Nurvo::Detail::RectT<double> PrintPlacementTool::MouseScaleRect(const DPoint& p,
         std::vector<DPoint> points;
         switch (edgesGrabbed) {
         case edgeLeft: points = {{s.x0 + dx, off(s.y1 - dy / 2, s.y0)}, {s.x0 + dx, s.y0 + dy / 2}}; break;
-        case edgeRight: points = {{off(s.x1 + dx, s.x0), off(s.y1 + dy / 2, s.y0)}, {off(s.x1 + dx, s.x0), s.y0 - dy / 2}}; break;
+        case edgeRight:
+            points = {{off(s.x1 + dx, s.x0), off(s.y1 + dy / 2, s.y0)}, {off(s.x1 + dx, s.x0), s.y0 - dy / 2}};
+            break;
         case edgeTop: points = {{s.x0 + dx / 2, s.y0 + dy}, {off(s.x1 - dx / 2, s.x0), s.y0 + dy}}; break;
-        case edgeBottom: points = {{s.x0 - dx / 2, off(s.y1 + dy, s.y0)}, {off(s.x1 + dx / 2, s.x0), off(s.y1 + dy, s.y0)}}; break;
+        case edgeBottom:
+            points = {{s.x0 - dx / 2, off(s.y1 + dy, s.y0)}, {off(s.x1 + dx / 2, s.x0), off(s.y1 + dy, s.y0)}};
+            break;
         default: {
             const double cx = (edgesGrabbed & edgeLeft) ? s.x0 : off(s.x1, s.x0);
             const double cy = (edgesGrabbed & edgeTop) ? s.y0 : off(s.y1, s.y0);
