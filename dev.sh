@@ -31,7 +31,7 @@ PACKAGES=(
   exiv2
   libjpeg-turbo-progs
   xdotool
-  python3-xlib python3-numpy
+  python3-xlib python3-numpy python3-tifffile
   zip unzip
   poppler-utils
   fonts-ipafont-gothic

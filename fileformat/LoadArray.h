@@ -135,26 +135,140 @@ struct SaveArrayFloat
     }
 };
 
+// Views whose values are floats from 0 to 1. Limit is their clamp: negative numbers, -0.0 and
+// NaN give +0.0 (a float plane holds no NaN), numbers above 1 give 1.0.
+namespace LoadArrayDetail {
+inline float Limit(float x)
+{
+    if (!(x > 0.0f))
+        return 0.0f;
+    return x > 1.0f ? 1.0f : x;
+}
 
-// 24-bit floats (sign bit 23, 7-bit exponent in bits 16 to 22, 16-bit mantissa) as values
-// from 0 to 1.
+inline float FloatOfBits(std::uint32_t bits)
+{
+    float v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+} // namespace LoadArrayDetail
+
+// Unsigned 24-bit integers; the sign of signed data is not looked at.
+class LoadArray24
+{
+public:
+    explicit LoadArray24(const uint24* data) : data_(data) {}
+
+    std::uint32_t operator[](unsigned int i) const { return data_[i].Value(); }
+    float Value(unsigned int i, unsigned int) const { return Scale((*this)[i]); }
+    static float Scale(std::uint32_t v) { return float(v) / 16777215.0f; }
+
+private:
+    const uint24* data_;
+};
+
+// Unsigned 32-bit integers, host order.
+class LoadArray32
+{
+public:
+    explicit LoadArray32(const std::uint32_t* data) : data_(data) {}
+
+    std::uint32_t operator[](unsigned int i) const { return data_[i]; }
+    float Value(unsigned int i, unsigned int) const { return Scale(data_[i]); }
+    static float Scale(std::uint32_t v) { return float(double(v) / 4294967295.0); }
+
+private:
+    const std::uint32_t* data_;
+};
+
+// Unsigned 64-bit integers, host order (the stream's 64-bit element, unsigned long long).
+class LoadArray64
+{
+public:
+    explicit LoadArray64(const unsigned long long* data) : data_(data) {}
+
+    unsigned long long operator[](unsigned int i) const { return data_[i]; }
+    float Value(unsigned int i, unsigned int) const { return Scale(data_[i]); }
+    static float Scale(unsigned long long v) { return float(double(v) * 5.421010862427522e-20); }
+
+private:
+    const unsigned long long* data_;
+};
+
+// IEEE single precision, host order; operator[] is the number as stored.
+class LoadArrayFloat
+{
+public:
+    explicit LoadArrayFloat(const float* data) : data_(data) {}
+
+    float operator[](unsigned int i) const { return data_[i]; }
+    float Value(unsigned int i, unsigned int) const { return LoadArrayDetail::Limit(data_[i]); }
+
+private:
+    const float* data_;
+};
+
+// IEEE double precision, host order; operator[] is the number rounded to single precision.
+class LoadArrayDbl
+{
+public:
+    explicit LoadArrayDbl(const double* data) : data_(data) {}
+
+    float operator[](unsigned int i) const { return float(data_[i]); }
+    float Value(unsigned int i, unsigned int) const { return LoadArrayDetail::Limit(float(data_[i])); }
+
+private:
+    const double* data_;
+};
+
+// IEEE half precision (sign bit 15, 5-bit exponent biased by 15, 10-bit mantissa) as host-order
+// words; zeros, subnormals, infinities and NaN as that format defines them.
+class LoadArrayFloat16
+{
+public:
+    explicit LoadArrayFloat16(const unsigned short* data) : data_(data) {}
+
+    float operator[](unsigned int i) const { return Plain(data_[i]); }
+    float Value(unsigned int i, unsigned int) const { return LoadArrayDetail::Limit(Plain(data_[i])); }
+
+    static float Plain(unsigned short h)
+    {
+        const std::uint32_t sign = std::uint32_t(h & 0x8000u) << 16;
+        const std::uint32_t e = (h >> 10) & 0x1Fu, m = h & 0x3FFu;
+        if (e == 0) {
+            const float v = float(m) * 5.9604644775390625e-8f; // 2^-24
+            return sign ? -v : v;
+        }
+        if (e == 31)
+            return LoadArrayDetail::FloatOfBits(sign | 0x7F800000u | (m << 13));
+        return LoadArrayDetail::FloatOfBits(sign | ((e + 112u) << 23) | (m << 13));
+    }
+
+private:
+    const unsigned short* data_;
+};
+
+// 24-bit floats as DNG defines them (sign bit 23, 7-bit exponent biased by 63 in bits 16 to
+// 22, 16-bit mantissa), with zeros, subnormals, infinities and NaN like the IEEE formats.
 class LoadArrayFloat24
 {
 public:
     explicit LoadArrayFloat24(const uint24* data) : data_(data) {}
 
-    float Value(unsigned int i, unsigned int) const
+    float operator[](unsigned int i) const { return Plain(data_[i].Value()); }
+    float Value(unsigned int i, unsigned int) const { return LoadArrayDetail::Limit(Plain(data_[i].Value())); }
+
+    static float Plain(std::uint32_t f)
     {
-        const std::uint32_t f = data_[i].Value();
-        const std::uint32_t bits = ((f & 0x800000u) << 8) | ((((f >> 16) & 0x7Fu) + 64u) << 23) | ((f & 0xFFFFu) << 7);
-        float v;
-        std::memcpy(&v, &bits, sizeof v);
-        // The stored zero has the 32-bit form 2^-63; taking that off makes it exactly 0. The
-        // clamp comes after, so that a negative value gives 0 and not -2^-63.
-        v = (v - 1.0842022e-19f) + 0.0f;
-        if (!(v >= 0.0f)) // below 0, and NaN
-            return 0.0f;
-        return v > 1.0f ? 1.0f : v;
+        const std::uint32_t sign = (f & 0x800000u) << 8;
+        const std::uint32_t e = (f >> 16) & 0x7Fu, m = f & 0xFFFFu;
+        if (e == 0) {
+            const float v = float(m) * 3.3087224502121107e-24f; // 2^-78
+            return sign ? -v : v;
+        }
+        if (e == 127)
+            return LoadArrayDetail::FloatOfBits(sign | 0x7F800000u | (m << 7));
+        return LoadArrayDetail::FloatOfBits(sign | ((e + 64u) << 23) | (m << 7));
     }
 
 private:

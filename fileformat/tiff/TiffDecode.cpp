@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cstring>
 
 namespace Nurvo::Document::FileFormat {
 
@@ -61,7 +62,7 @@ TiffDecodeLayout MakeTiffDecodeLayout(TiffFileStruct& file, DataStorage::ColorSp
     l.differencing = file.predictor == 2 && file.photometric != 6;
 
     const unsigned int needed = l.palette ? (l.alpha ? 2u : 1u) : positions;
-    if (l.samples == 0 || l.samples < needed || l.bits == 0 || l.bits > 8)
+    if (l.samples == 0 || l.samples < needed || l.bits == 0 || l.bits > 64)
         throw damaged();
     l.passes = l.planar ? needed : 1;
     l.storedPerPixel = l.planar ? 1 : l.samples;
@@ -151,15 +152,54 @@ void UndoTiffDifferencing(unsigned char* data, unsigned int rows, unsigned int r
     }
 }
 
-void UnpremultiplyTiffPixels(unsigned char* pixels, std::size_t count, unsigned int size, unsigned int alphaPosition)
+void UndoTiffFloatPredictor(unsigned char* row, unsigned char* scratch, unsigned int rowBytes, unsigned int stride,
+                            unsigned int size, bool lowFirst)
+{
+    for (unsigned int i = stride; i < rowBytes; ++i)
+        row[i] = (unsigned char)(row[i] + row[i - stride]);
+    std::memcpy(scratch, row, rowBytes);
+    const unsigned int count = rowBytes / size;
+    for (unsigned int k = 0; k < size; ++k) {
+        const unsigned char* plane = scratch + std::size_t(k) * count;
+        const unsigned int at = lowFirst ? size - 1 - k : k;
+        for (unsigned int i = 0; i < count; ++i)
+            row[std::size_t(i) * size + at] = plane[i];
+    }
+}
+
+namespace {
+
+template <class T, class Divide>
+void unpremultiply(T* pixels, std::size_t count, unsigned int size, unsigned int alphaPosition, T full, Divide divide)
 {
     for (std::size_t i = 0; i < count; ++i, pixels += size) {
-        const unsigned int a = pixels[alphaPosition];
-        if (a == 255)
+        const T a = pixels[alphaPosition];
+        if (a == full)
             continue;
         for (unsigned int c = 0; c < alphaPosition; ++c)
-            pixels[c] = a == 0 ? 0 : (unsigned char)std::min(255u, (pixels[c] * 255u + a / 2) / a);
+            pixels[c] = a == T(0) ? T(0) : divide(pixels[c], a);
     }
+}
+
+} // namespace
+
+void UnpremultiplyTiffPixels(unsigned char* pixels, std::size_t count, unsigned int size, unsigned int alphaPosition)
+{
+    unpremultiply<unsigned char>(pixels, count, size, alphaPosition, 255, [](unsigned int c, unsigned int a) {
+        return (unsigned char)std::min(255u, (c * 255u + a / 2) / a);
+    });
+}
+
+void UnpremultiplyTiffPixels(unsigned short* pixels, std::size_t count, unsigned int size, unsigned int alphaPosition)
+{
+    unpremultiply<unsigned short>(pixels, count, size, alphaPosition, 65535, [](quint64 c, quint64 a) {
+        return (unsigned short)std::min<quint64>(65535u, (c * 65535u + a / 2) / a);
+    });
+}
+
+void UnpremultiplyTiffPixels(float* pixels, std::size_t count, unsigned int size, unsigned int alphaPosition)
+{
+    unpremultiply<float>(pixels, count, size, alphaPosition, 1.0f, [](float c, float a) { return std::min(1.0f, c / a); });
 }
 
 unsigned int TiffPreviewFactor(unsigned int width, unsigned int height, unsigned int limit)

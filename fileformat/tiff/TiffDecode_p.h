@@ -51,9 +51,18 @@ TiffDecodeLayout MakeTiffDecodeLayout(TiffFileStruct& file, DataStorage::ColorSp
 void UndoTiffDifferencing(unsigned char* data, unsigned int rows, unsigned int rowBytes, unsigned int count,
                           unsigned int stride, unsigned int bits);
 
+// The floating-point predictor (3) undone on one decoded row of `rowBytes` bytes: the bytes are
+// summed `stride` apart, then the byte planes (most significant first) put back together as
+// elements of `size` bytes, least significant byte first in memory when `lowFirst`. `scratch`
+// holds `rowBytes` bytes.
+void UndoTiffFloatPredictor(unsigned char* row, unsigned char* scratch, unsigned int rowBytes, unsigned int stride,
+                            unsigned int size, bool lowFirst);
+
 // Straight colours from colours premultiplied by the alpha at `alphaPosition` (the positions
-// before it), for `count` pixels of `size` bytes.
+// before it), for `count` pixels of `size` samples.
 void UnpremultiplyTiffPixels(unsigned char* pixels, std::size_t count, unsigned int size, unsigned int alphaPosition);
+void UnpremultiplyTiffPixels(unsigned short* pixels, std::size_t count, unsigned int size, unsigned int alphaPosition);
+void UnpremultiplyTiffPixels(float* pixels, std::size_t count, unsigned int size, unsigned int alphaPosition);
 
 // The preview step (1, 2, 4 or 8) that the full-size walk uses for a limit.
 unsigned int TiffPreviewFactor(unsigned int width, unsigned int height, unsigned int limit);

@@ -80,7 +80,8 @@ public:
 
     // The decoding walks over the strips or tiles of the current directory (the codec set),
     // one instance per sample unpacker; the 8-bit ones (`Type` TypeU8) are built in
-    // TiffDecode8.cpp. Full size with a preview plane:
+    // TiffDecode8.cpp, the 16-bit ones (TypeU16) in TiffDecode16.cpp and the float ones (TypeF32)
+    // in TiffDecodeFloat.cpp. Full size with a preview plane:
     template <class Unpacker, DataStorage::ChannelType Type>
     void Processing(DataStorage::ColorSpace space, DataStorage::PixelPlane& image, DataStorage::PixelPlane& preview,
                     unsigned int previewLimit, DataStorage::ProgressData* progress);

@@ -26,21 +26,56 @@ FileFormatError formatError(const char* text)
     return FileFormatError(QCoreApplication::translate("FileFormat", text));
 }
 
-// Calls fn with a null pointer of the unpacker type for the bit depth.
+template <ChannelType Type>
+using PlaneType = std::integral_constant<ChannelType, Type>;
+
+// Calls fn with a null pointer of the unpacker type and the plane's sample type for the bit
+// depth; 16 bits and more tell floating point (SampleFormat 3) from integers.
 template <class Fn>
-void forBits(unsigned int bits, Fn&& fn)
+void forBits(unsigned int bits, unsigned int sampleFormat, Fn&& fn)
 {
+    const bool real = sampleFormat == 3;
     switch (bits) {
-    case 1: fn(static_cast<LoadArray1pixel*>(nullptr)); break;
-    case 2: fn(static_cast<LoadArray2pixel*>(nullptr)); break;
-    case 3: fn(static_cast<LoadArray3pixel*>(nullptr)); break;
-    case 4: fn(static_cast<LoadArray4pixel*>(nullptr)); break;
-    case 5: fn(static_cast<LoadArray5pixel*>(nullptr)); break;
-    case 6: fn(static_cast<LoadArray6pixel*>(nullptr)); break;
-    case 7: fn(static_cast<LoadArray7pixel*>(nullptr)); break;
-    case 8: fn(static_cast<LoadArray8*>(nullptr)); break;
+    case 1: fn(static_cast<LoadArray1pixel*>(nullptr), PlaneType<TypeU8>()); break;
+    case 2: fn(static_cast<LoadArray2pixel*>(nullptr), PlaneType<TypeU8>()); break;
+    case 3: fn(static_cast<LoadArray3pixel*>(nullptr), PlaneType<TypeU8>()); break;
+    case 4: fn(static_cast<LoadArray4pixel*>(nullptr), PlaneType<TypeU8>()); break;
+    case 5: fn(static_cast<LoadArray5pixel*>(nullptr), PlaneType<TypeU8>()); break;
+    case 6: fn(static_cast<LoadArray6pixel*>(nullptr), PlaneType<TypeU8>()); break;
+    case 7: fn(static_cast<LoadArray7pixel*>(nullptr), PlaneType<TypeU8>()); break;
+    case 8: fn(static_cast<LoadArray8*>(nullptr), PlaneType<TypeU8>()); break;
+    case 9: fn(static_cast<LoadArray9pixel*>(nullptr), PlaneType<TypeU16>()); break;
+    case 10: fn(static_cast<LoadArray10pixel*>(nullptr), PlaneType<TypeU16>()); break;
+    case 11: fn(static_cast<LoadArray11pixel*>(nullptr), PlaneType<TypeU16>()); break;
+    case 12: fn(static_cast<LoadArray12pixel*>(nullptr), PlaneType<TypeU16>()); break;
+    case 13: fn(static_cast<LoadArray13pixel*>(nullptr), PlaneType<TypeU16>()); break;
+    case 14: fn(static_cast<LoadArray14pixel*>(nullptr), PlaneType<TypeU16>()); break;
+    case 15: fn(static_cast<LoadArray15pixel*>(nullptr), PlaneType<TypeU16>()); break;
+    case 16:
+        if (real)
+            fn(static_cast<LoadArrayFloat16*>(nullptr), PlaneType<TypeF32>());
+        else
+            fn(static_cast<LoadArray16*>(nullptr), PlaneType<TypeU16>());
+        break;
+    case 24:
+        if (real)
+            fn(static_cast<LoadArrayFloat24*>(nullptr), PlaneType<TypeF32>());
+        else
+            fn(static_cast<LoadArray24*>(nullptr), PlaneType<TypeF32>());
+        break;
+    case 32:
+        if (real)
+            fn(static_cast<LoadArrayFloat*>(nullptr), PlaneType<TypeF32>());
+        else
+            fn(static_cast<LoadArray32*>(nullptr), PlaneType<TypeF32>());
+        break;
+    case 64:
+        if (real)
+            fn(static_cast<LoadArrayDbl*>(nullptr), PlaneType<TypeF32>());
+        else
+            fn(static_cast<LoadArray64*>(nullptr), PlaneType<TypeF32>());
+        break;
     default:
-        // 9 to 64 bits have no decoder in this build.
         throw formatError("Unsupported bit depth!");
     }
 }
@@ -92,9 +127,9 @@ void TiffFileStruct::ReadImage(PixelPlane& image, PixelPlane& preview, unsigned 
 {
     SetCodec();
     const ColorSpace space = checkedColorSpace(*this);
-    forBits(bitsPerSample, [&](auto* unpacker) {
+    forBits(bitsPerSample, sampleFormat, [&](auto* unpacker, auto type) {
         using U = std::remove_pointer_t<decltype(unpacker)>;
-        Processing<U, TypeU8>(space, image, preview, previewLimit, progress);
+        Processing<U, decltype(type)::value>(space, image, preview, previewLimit, progress);
     });
     CameraSensor::Rotate(image, (unsigned short)orientation);
     CameraSensor::Rotate(preview, (unsigned short)orientation);
@@ -104,9 +139,9 @@ void TiffFileStruct::ReadScaledImage(PixelPlane& plane, unsigned int factor, Pro
 {
     SetCodec();
     const ColorSpace space = checkedColorSpace(*this);
-    forBits(bitsPerSample, [&](auto* unpacker) {
+    forBits(bitsPerSample, sampleFormat, [&](auto* unpacker, auto type) {
         using U = std::remove_pointer_t<decltype(unpacker)>;
-        Processing<U, TypeU8>(space, plane, factor, progress);
+        Processing<U, decltype(type)::value>(space, plane, factor, progress);
     });
     CameraSensor::Rotate(plane, (unsigned short)orientation);
 }

@@ -78,7 +78,9 @@ TEST(LoadArrayTest, Float24)
     };
     const Case cases[] = {
         {0x3F0000, 1.0f}, {0x3E8000, 0.75f}, {0xBF0000, 0.0f}, {0x400000, 1.0f}, {0x000000, 0.0f},
-        {0x3E0000, 0.5f}, {0x7F0001, 1.0f}, {0xFF0001, 0.0f}, {0x010000, std::ldexp(1.0f, -63)} /* 2^-62 less 2^-63 */,
+        {0x3E0000, 0.5f}, {0x7F0000, 1.0f} /* infinity */, {0x7F0001, 0.0f} /* NaN */, {0xFF0001, 0.0f},
+        {0x010000, std::ldexp(1.0f, -62)}, {0x000001, std::ldexp(1.0f, -78)} /* subnormal */,
+        {0x00FFFF, std::ldexp(65535.0f, -78)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);

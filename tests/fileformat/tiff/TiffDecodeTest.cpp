@@ -304,7 +304,7 @@ TEST(TiffDecode, BadLayoutsAreRefusedBeforeDecoding)
         {"byte count beyond the file", file(dir(1, 1, 8, 1, 1, {bytes({1})}, {{279, Long, {100000}}})), readError},
         {"data shorter than the rows", truncated, readError},
         {"beyond the pixel limit", file(dir(100000, 100000, 8, 1, 1, {bytes({1})})), "Image size is not supported!"},
-        {"16-bit samples", file(dir(1, 1, 16, 1, 1, {bytes({1, 2})})), "Unsupported bit depth!"},
+        {"20-bit samples", file(dir(1, 1, 20, 1, 1, {bytes({1, 2, 3})})), "Unsupported bit depth!"},
         {"YCbCr with Deflate", file(dir(1, 1, 8, 3, 6, {deflate(bytes({1, 2, 3}))}, {{259, Short, {8}}})),
          "Unsupported color space!"},
     };
