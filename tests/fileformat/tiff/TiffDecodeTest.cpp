@@ -1,6 +1,7 @@
 // The strip and tile walk over hand-made files: sample scaling, palettes, min-is-white, Lab,
 // differencing, alpha, separate planes, tiles, the preview and reduced reads, and damaged or
-// hostile layouts refused before decoding.
+// hostile layouts refused before decoding; the same for 9- to 16-bit integer and floating-point
+// samples.
 
 #include "fileformat/tiff/TiffDecode_p.h"
 #include "fileformat/tiff/TiffFileStruct.h"
@@ -13,6 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <zlib.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
 
 using namespace Nurvo::Document::FileFormat;
 using namespace Nurvo::DataStorage;
@@ -331,3 +337,438 @@ TEST(TiffDecode, CancelStopsTheWalk)
 }
 
 } // namespace
+
+// Deep samples: 9- to 16-bit integers into 16-bit planes, floating point and 24- to 64-bit
+// integers into float planes.
+namespace {
+
+// The bit string of `values`, `bits` each, most significant bit first.
+QByteArray packed(const std::vector<unsigned>& values, unsigned bits)
+{
+    QByteArray out(int((values.size() * bits + 7) / 8), '\0');
+    std::size_t bit = 0;
+    for (unsigned v : values)
+        for (unsigned k = 0; k < bits; ++k, ++bit)
+            if ((v >> (bits - 1 - k)) & 1u)
+                out[int(bit / 8)] = char(out[int(bit / 8)] | (0x80 >> (bit % 8)));
+    return out;
+}
+
+// Elements of `size` bytes holding `values`, in the file's byte order.
+QByteArray stored(const std::vector<quint64>& values, int size, bool bigEndian = false)
+{
+    QByteArray out;
+    for (quint64 v : values)
+        for (int i = 0; i < size; ++i)
+            out.append(char((v >> (8 * (bigEndian ? size - 1 - i : i))) & 0xFF));
+    return out;
+}
+
+quint64 bitsOf(float f)
+{
+    quint32 b;
+    std::memcpy(&b, &f, 4);
+    return b;
+}
+
+quint64 bitsOf(double d)
+{
+    quint64 b;
+    std::memcpy(&b, &d, 8);
+    return b;
+}
+
+QByteArray floats(const std::vector<float>& values, bool bigEndian = false)
+{
+    std::vector<quint64> b;
+    for (float f : values)
+        b.push_back(bitsOf(f));
+    return stored(b, 4, bigEndian);
+}
+
+QByteArray doubles(const std::vector<double>& values)
+{
+    std::vector<quint64> b;
+    for (double d : values)
+        b.push_back(bitsOf(d));
+    return stored(b, 8);
+}
+
+// The widening of the 16-bit plane: floor(v * 65535 / (2^n - 1)).
+float widened(unsigned v, unsigned n)
+{
+    return float(quint64(v) * 65535u / ((1u << n) - 1u));
+}
+
+const TiffTag kFloatFormat{339, Short, {3}};
+const TiffTag kSignedFormat{339, Short, {2}};
+const TiffTag kPredictor{317, Short, {2}};
+
+// The planes' values as floats; 16-bit planes as their integers.
+std::vector<float> valuesOf(const PixelPlane& plane)
+{
+    if (plane.colorChannelType() == TypeU16) {
+        const std::vector<unsigned short> v = PlaneValues<unsigned short>(plane, TypeU16);
+        return std::vector<float>(v.begin(), v.end());
+    }
+    return PlaneValues<float>(plane, TypeF32);
+}
+
+} // namespace
+
+TEST(TiffDecode, DeepSamplesBecomeThePlanesValues)
+{
+    const TiffTag associated{338, Short, {1}}, unassociated{338, Short, {2}}, planar{284, Short, {2}};
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<std::array<quint32, 3>> entries(301);
+    entries[3] = {3000, 3001, 3002};
+    entries[4] = {4000, 4001, 4002};
+    entries[7] = {7000, 7001, 7002};
+    entries[5] = {0, 65535, 0};
+    entries[300] = {65535, 0, 32768};
+    const TiffTag map9 = colorMap(9, entries), map12 = colorMap(12, entries), map16 = colorMap(16, entries);
+    struct Case
+    {
+        const char* name;
+        QByteArray file;
+        ChannelType type;
+        std::vector<float> expected; // every channel of the plane, alpha last
+    } cases[] = {
+        {"12-bit 0, 1, 2, 4095", file(dir(4, 1, 12, 1, 1, {packed({0, 1, 2, 4095}, 12)})), TypeU16,
+         {0, 65535, 16, 65535, 32, 65535, 65535, 65535}},
+        {"9-bit 1 and 511", file(dir(2, 1, 9, 1, 1, {packed({1, 511}, 9)})), TypeU16, {128, 65535, 65535, 65535}},
+        {"12-bit 0xAB 0xCD 0xEF", file(dir(2, 1, 12, 1, 1, {bytes({0xAB, 0xCD, 0xEF})})), TypeU16,
+         {widened(0xABC, 12), 65535, widened(0xDEF, 12), 65535}},
+        {"10-bit 0x00 0x40 0x30 0x0C 0x03", file(dir(4, 1, 10, 1, 1, {bytes({0x00, 0x40, 0x30, 0x0C, 0x03})})), TypeU16,
+         {widened(1, 10), 65535, widened(3, 10), 65535, widened(3, 10), 65535, widened(3, 10), 65535}},
+        {"one 15-bit sample reads the spare byte", file(dir(1, 1, 15, 1, 1, {bytes({0x80, 0x02})})), TypeU16,
+         {widened(16385, 15), 65535}},
+        {"14- and 11-bit samples across bytes", file(dir(3, 1, 14, 1, 1, {packed({1, 16383, 8192}, 14)})), TypeU16,
+         {widened(1, 14), 65535, 65535, 65535, widened(8192, 14), 65535}},
+        {"16-bit words II", file(dir(1, 1, 16, 1, 1, {bytes({0x12, 0x34})})), TypeU16, {0x3412, 65535}},
+        {"16-bit words MM", file(dir(1, 1, 16, 1, 1, {bytes({0x12, 0x34})}), true), TypeU16, {0x1234, 65535}},
+        {"signed 16-bit read as unsigned", file(dir(1, 1, 16, 1, 1, {stored({0xFFFF}, 2)}, {kSignedFormat})), TypeU16,
+         {65535, 65535}},
+        {"12 bits with SampleFormat 3 are integers", file(dir(1, 1, 12, 1, 1, {packed({4095}, 12)}, {kFloatFormat})),
+         TypeU16, {65535, 65535}},
+        {"16-bit min-is-white", file(dir(3, 1, 16, 1, 0, {stored({0, 65535, 0x1234}, 2)})), TypeU16,
+         {65535, 65535, 0, 65535, 0xEDCB, 65535}},
+        {"16-bit Lab", file(dir(1, 1, 16, 3, 8, {stored({50000, 0, 65535}, 2)})), TypeU16, {50000, 32768, 32767, 65535}},
+        {"16-bit differencing", file(dir(4, 1, 16, 1, 1, {stored({100, 5, 65535, 10}, 2)}, {kPredictor})), TypeU16,
+         {100, 65535, 105, 65535, 104, 65535, 114, 65535}},
+        {"13-bit differencing sums stored values", file(dir(2, 1, 13, 1, 1, {packed({10, 8191}, 13)}, {kPredictor})),
+         TypeU16, {80, 65535, 72, 65535}},
+        {"16-bit palette differencing", file(dir(3, 1, 16, 1, 3, {stored({3, 1, 65535}, 2)}, {kPredictor, map16})),
+         TypeU16, {3000, 3001, 3002, 65535, 4000, 4001, 4002, 65535, 3000, 3001, 3002, 65535}},
+        {"12-bit palette with alpha", file(dir(1, 1, 12, 2, 3, {packed({7, 4095}, 12)}, {map12, unassociated})),
+         TypeU16, {7000, 7001, 7002, 65535}},
+        {"16-bit palette index beyond the map is black",
+         file(dir(2, 1, 16, 1, 3, {stored({1, 2}, 2)}, {{320, Short, {10, 11, 20, 21, 30, 31}}})), TypeU16,
+         {11, 21, 31, 65535, 0, 0, 0, 65535}},
+        {"five samples, two extra", file(dir(1, 1, 16, 5, 2, {stored({1, 2, 3, 4, 5}, 2)}, {{338, Short, {2, 0}}})),
+         TypeU16, {1, 2, 3, 4}},
+        {"16-bit associated alpha made straight",
+         file(dir(1, 1, 16, 4, 2, {stored({16384, 8192, 0, 32768}, 2)}, {associated})), TypeU16,
+         {32768, 16384, 0, 32768}},
+        {"separate 16-bit grey and alpha, min-is-white once",
+         file(dir(2, 1, 16, 2, 0, {stored({0, 1000}, 2), stored({10, 20}, 2)}, {planar, unassociated})), TypeU16,
+         {65535, 10, 64535, 20}},
+        {"separate 12-bit RGB planes", file(dir(1, 1, 12, 3, 2, {packed({1}, 12), packed({2}, 12), packed({4095}, 12)}, {planar})),
+         TypeU16, {16, 32, 65535, 65535}},
+
+        {"32-bit floats limited", file(dir(6, 1, 32, 1, 1, {floats({-3.f, -0.f, 1.5f, inf, nan, 0.25f})}, {kFloatFormat})),
+         TypeF32, {0, 1, 0, 1, 1, 1, 1, 1, 0, 1, 0.25f, 1}},
+        {"32-bit floats MM", file(dir(1, 1, 32, 1, 1, {floats({0.375f}, true)}, {kFloatFormat}), true), TypeF32, {0.375f, 1}},
+        {"64-bit floats limited", file(dir(4, 1, 64, 1, 1, {doubles({-3.0, 0.99999999, 0.5, double(nan)})}, {kFloatFormat})),
+         TypeF32, {0, 1, 1, 1, 0.5f, 1, 0, 1}},
+        {"16-bit half floats",
+         file(dir(9, 1, 16, 1, 1, {stored({0x0000, 0x3800, 0x3C00, 0x7C00, 0x7E00, 0x8001, 0x0001, 0x0400, 0x7BFF}, 2)},
+                  {kFloatFormat})),
+         TypeF32, {0, 1, 0.5f, 1, 1, 1, 1, 1, 0, 1, 0, 1, std::ldexp(1.f, -24), 1, std::ldexp(1.f, -14), 1, 1, 1}},
+        {"24-bit floats II", file(dir(6, 1, 24, 1, 1, {stored({0x3F0000, 0x3E0000, 0, 1, 0x7F0000, 0xBF0000}, 3)}, {kFloatFormat})),
+         TypeF32, {1, 1, 0.5f, 1, 0, 1, std::ldexp(1.f, -78), 1, 1, 1, 0, 1}},
+        {"24-bit float bytes 3F 00 00 in MM", file(dir(1, 1, 24, 1, 1, {bytes({0x3F, 0, 0})}, {kFloatFormat}), true), TypeF32,
+         {1, 1}},
+        {"24-bit float bytes 3F 00 00 in II", file(dir(1, 1, 24, 1, 1, {bytes({0x3F, 0, 0})}, {kFloatFormat})), TypeF32,
+         {std::ldexp(63.f, -78), 1}},
+        {"24-bit integers", file(dir(4, 1, 24, 1, 1, {stored({0, 0xFFFFFF, 0x800000, 0x7FFFFF}, 3)}, {kSignedFormat})),
+         TypeF32, {0, 1, 1, 1, 8388608.f / 16777215.f, 1, 8388607.f / 16777215.f, 1}},
+        {"32-bit integers", file(dir(2, 1, 32, 1, 1, {stored({0x80000000u, 0xFFFFFFFFu}, 4)})), TypeF32, {0.5f, 1, 1, 1}},
+        {"64-bit integers MM",
+         file(dir(3, 1, 64, 1, 1, {stored({0x8000000000000000ull, ~0ull, 0xFFFFFF0000000000ull}, 8, true)}), true), TypeF32,
+         {0.5f, 1, 1, 1, 0.99999994f, 1}},
+        {"32-bit integer differencing", file(dir(2, 1, 32, 1, 1, {stored({100, 4294967286u}, 4)}, {kPredictor})), TypeF32,
+         {float(100 / 4294967295.0), 1, float(90 / 4294967295.0), 1}},
+        {"24-bit integer differencing", file(dir(2, 1, 24, 1, 1, {stored({16777215, 1}, 3)}, {kPredictor})), TypeF32,
+         {1, 1, 0, 1}},
+        {"float differencing limited", file(dir(4, 1, 32, 1, 1, {floats({0.75f, -0.5f, 0.75f, -0.5f})}, {kPredictor, kFloatFormat})),
+         TypeF32, {0.75f, 1, 0.25f, 1, 1, 1, 0.5f, 1}},
+        {"32-bit palette index 300", file(dir(1, 1, 32, 1, 3, {stored({300}, 4)}, {map9})), TypeF32,
+         {1, 0, 32768.f * (1.f / 65535.f), 1}},
+        {"24-bit float palette index 5.75", file(dir(1, 1, 24, 1, 3, {stored({0x417000}, 3)}, {map9, kFloatFormat})),
+         TypeF32, {0, 1, 0, 1}},
+        {"float palette with an alpha sample", file(dir(1, 1, 32, 2, 3, {floats({5.f, 0.5f})}, {map9, kFloatFormat, unassociated})),
+         TypeF32, {0, 1, 0, 0.5f}},
+        {"24-bit Lab a of -1 just below the centre",
+         file(dir(1, 1, 24, 3, 8, {stored({0xFFFFFF, 0xFFFFFF, 0}, 3)})), TypeF32,
+         {1, 8388607.f / 16777215.f, 8388608.f / 16777215.f, 1}},
+        {"float Lab placed as written", file(dir(1, 1, 32, 3, 8, {floats({0.5f, 0.5f, 0.25f})}, {kFloatFormat})), TypeF32,
+         {0.5f, 0.5f, 0.25f, 1}},
+        {"float min-is-white", file(dir(1, 1, 32, 1, 0, {floats({0.25f})}, {kFloatFormat})), TypeF32, {0.75f, 1}},
+        {"float associated alpha made straight",
+         file(dir(1, 1, 32, 4, 2, {floats({0.25f, 0.5f, 0.f, 0.5f})}, {kFloatFormat, associated})), TypeF32,
+         {0.5f, 1, 0, 0.5f}},
+        {"separate float planes", file(dir(2, 1, 32, 3, 2, {floats({0.1f, 0.2f}), floats({0.3f, 0.4f}), floats({0.5f, 0.6f})},
+                                         {planar, kFloatFormat})),
+         TypeF32, {0.1f, 0.3f, 0.5f, 1, 0.2f, 0.4f, 0.6f, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (unsigned limit : {0u, 512u}) {
+            const Read r = read(c.file, limit);
+            EXPECT_EQ(r.plane.colorChannelType(), c.type);
+            EXPECT_EQ(valuesOf(r.plane), c.expected);
+            if (limit) {
+                EXPECT_EQ(valuesOf(r.preview), c.expected);
+            }
+        }
+    }
+}
+
+// Predictor 2 and the floating-point predictor, in strips and in tiles: each row of a tile
+// starts from zero.
+TEST(TiffDecode, DeepPredictorsInStripsAndTiles)
+{
+    const TiffTag tile16{322, Long, {16}}, tileLength16{323, Long, {16}};
+    // A 20 x 3 grey image: value x * 1000 + y in 16 bits, x / 32 + y / 8 in floats.
+    auto value16 = [](unsigned x, unsigned y) { return quint64(x * 1000 + y); };
+    auto valueF = [](unsigned x, unsigned y) { return float(x) / 32.f + float(y) / 8.f; };
+    std::vector<float> expected16, expectedF;
+    for (unsigned y = 0; y < 3; ++y)
+        for (unsigned x = 0; x < 20; ++x) {
+            expected16.insert(expected16.end(), {float(value16(x, y)), 65535});
+            expectedF.insert(expectedF.end(), {valueF(x, y), 1});
+        }
+    // Row of `n` samples differenced as predictor 2 does it, or as the floating-point predictor.
+    auto diff16 = [&](unsigned y, unsigned x0, unsigned n) {
+        std::vector<quint64> out;
+        for (unsigned x = x0; x < x0 + n; ++x)
+            out.push_back(x >= 20 ? 0 : (value16(x, y) - (x == x0 ? 0 : value16(x - 1, y))) & 0xFFFF);
+        return stored(out, 2);
+    };
+    auto fp = [&](unsigned y, unsigned x0, unsigned n) {
+        // Byte planes of the big-endian words, most significant first, then byte differences.
+        QByteArray planes(int(4 * n), '\0');
+        for (unsigned i = 0; i < n; ++i) {
+            const quint64 b = x0 + i < 20 ? bitsOf(valueF(x0 + i, y)) : 0;
+            for (unsigned k = 0; k < 4; ++k)
+                planes[int(k * n + i)] = char((b >> (8 * (3 - k))) & 0xFF);
+        }
+        for (int i = planes.size() - 1; i > 0; --i)
+            planes[i] = char(planes[i] - planes[i - 1]);
+        return planes;
+    };
+    auto strips = [&](auto rowOf, unsigned bits, std::vector<TiffTag> more, bool be) {
+        QByteArray all;
+        for (unsigned y = 0; y < 3; ++y)
+            all.append(rowOf(y, 0, 20));
+        return file(dir(20, 3, bits, 1, 1, {all}, more), be);
+    };
+    auto tiles = [&](auto rowOf, unsigned bits, std::vector<TiffTag> more) {
+        more.insert(more.end(), {tile16, tileLength16});
+        TiffDir d = dir(20, 3, bits, 1, 1, {}, more);
+        d.tiled = true;
+        for (unsigned tx : {0u, 16u}) {
+            QByteArray t;
+            for (unsigned y = 0; y < 16; ++y)
+                t.append(rowOf(y < 3 ? y : 0, tx, 16));
+            d.chunks.push_back(t);
+        }
+        return file(d);
+    };
+    const TiffTag floatPredictor{317, Short, {3}};
+    struct Case
+    {
+        const char* name;
+        QByteArray file;
+        const std::vector<float>& expected;
+    } cases[] = {
+        {"16-bit strips", strips(diff16, 16, {kPredictor}, false), expected16},
+        {"16-bit tiles", tiles(diff16, 16, {kPredictor}), expected16},
+        {"float predictor, strips II", strips(fp, 32, {floatPredictor, kFloatFormat}, false), expectedF},
+        {"float predictor, strips MM", strips(fp, 32, {floatPredictor, kFloatFormat}, true), expectedF},
+        {"float predictor, tiles", tiles(fp, 32, {floatPredictor, kFloatFormat}), expectedF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(valuesOf(read(c.file).plane), c.expected);
+    }
+}
+
+// The preview factor for the limit, the preview as every F-th pixel of the full plane, and the
+// reduced read keeping the top-left pixel of each block.
+TEST(TiffDecode, DeepPreviewAndReducedReadsSampleTheFullImage)
+{
+    auto ramp = [](unsigned W, unsigned H, bool real, bool tiled) {
+        auto v = [&](unsigned x, unsigned y) { return quint64((x * 7 + y * 13) & 0xFFFF); };
+        const std::vector<TiffTag> format = real ? std::vector<TiffTag>{kFloatFormat} : std::vector<TiffTag>{};
+        auto row = [&](unsigned y, unsigned x0, unsigned n) {
+            std::vector<quint64> s;
+            for (unsigned x = x0; x < x0 + n; ++x)
+                s.push_back(x < W && y < H ? (real ? bitsOf(float(v(x, y)) / 65535.f) : v(x, y)) : 0);
+            return stored(s, real ? 4 : 2);
+        };
+        if (!tiled) {
+            QByteArray all;
+            for (unsigned y = 0; y < H; ++y)
+                all.append(row(y, 0, W));
+            return file(dir(W, H, real ? 32 : 16, 1, 1, {all}, format));
+        }
+        std::vector<TiffTag> more = format;
+        more.insert(more.end(), {{322, Long, {64}}, {323, Long, {64}}});
+        TiffDir d = dir(W, H, real ? 32 : 16, 1, 1, {}, more);
+        d.tiled = true;
+        for (unsigned ty = 0; ty < H; ty += 64)
+            for (unsigned tx = 0; tx < W; tx += 64) {
+                QByteArray t;
+                for (unsigned y = ty; y < ty + 64; ++y)
+                    t.append(row(y, tx, 64));
+                d.chunks.push_back(t);
+            }
+        return file(d);
+    };
+    struct Case
+    {
+        unsigned W, H, limit;
+        bool real, tiled;
+        unsigned factor;
+    } cases[] = {
+        {1023, 1023, 512, false, false, 1}, {1024, 10, 512, true, false, 2}, {4095, 100, 512, false, false, 4},
+        {5000, 3000, 512, false, false, 8}, {3000, 2000, 512, true, false, 4}, {100, 100, 50, true, true, 2},
+        {100, 100, 50, false, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.W << " x " << c.H << " at " << c.limit << (c.real ? " float" : " 16-bit")
+                                        << (c.tiled ? " tiles" : " strips"));
+        EXPECT_EQ(TiffPreviewFactor(c.W, c.H, c.limit), c.factor);
+        const Read r = read(ramp(c.W, c.H, c.real, c.tiled), c.limit);
+        const std::vector<float> full = valuesOf(r.plane);
+        const unsigned pw = (c.W + c.factor - 1) / c.factor, ph = (c.H + c.factor - 1) / c.factor;
+        ASSERT_EQ(r.preview.width(), int(pw));
+        ASSERT_EQ(r.preview.height(), int(ph));
+        std::vector<float> sampled;
+        for (unsigned y = 0; y < ph; ++y)
+            for (unsigned x = 0; x < pw; ++x) {
+                const std::size_t at = (std::size_t(y) * c.factor * c.W + std::size_t(x) * c.factor) * 2;
+                sampled.insert(sampled.end(), {full[at], full[at + 1]});
+            }
+        EXPECT_EQ(valuesOf(r.preview), sampled);
+        EXPECT_EQ(full[2 * (std::size_t(c.H - 1) * c.W + c.W - 1)], float((((c.W - 1) * 7 + (c.H - 1) * 13) & 0xFFFF))
+                                                                        / (c.real ? 65535.f : 1.f));
+    }
+
+    // Factor 4 of 5 x 10 keeps rows 0, 4, 8 and columns 0, 4.
+    const Read reduced = read(ramp(5, 10, false, false), 0, 4);
+    std::vector<float> kept;
+    for (unsigned y : {0u, 4u, 8u})
+        for (unsigned x : {0u, 4u})
+            kept.insert(kept.end(), {float((x * 7 + y * 13) & 0xFFFF), 65535});
+    EXPECT_EQ(valuesOf(reduced.plane), kept);
+}
+
+// Strips of 3 rows take offsets entries 0, 1 and 2 in turn; without RowsPerStrip, or with one
+// beyond the height, the image is one strip.
+TEST(TiffDecode, DeepStripsFollowTheOffsets)
+{
+    const std::vector<quint64> rows = {1, 2, 3, 4, 5, 6, 7};
+    auto rowsOf = [&](std::size_t from, std::size_t to) {
+        return stored(std::vector<quint64>(rows.begin() + std::ptrdiff_t(from), rows.begin() + std::ptrdiff_t(to)), 2);
+    };
+    std::vector<float> expected;
+    for (quint64 v : rows)
+        expected.insert(expected.end(), {float(v), 65535});
+    struct Case
+    {
+        const char* name;
+        TiffDir dir;
+    } cases[] = {
+        {"three rows per strip", dir(1, 7, 16, 1, 1, {rowsOf(0, 3), rowsOf(3, 6), rowsOf(6, 7)}, {{278, Long, {3}}})},
+        {"no RowsPerStrip", dir(1, 7, 16, 1, 1, {rowsOf(0, 7)})},
+        {"RowsPerStrip beyond the height", dir(1, 7, 16, 1, 1, {rowsOf(0, 7)}, {{278, Long, {100}}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(valuesOf(read(file(c.dir)).plane), expected);
+    }
+}
+
+// Damaged and hostile deep-sample files end with a clear error before anything is allocated
+// beyond the file and the pixel limit.
+TEST(TiffDecode, DamagedDeepFilesFailCleanly)
+{
+    const QString damaged = QStringLiteral("Damaged file!"), readError = QStringLiteral("Read error!");
+    const TiffTag tiles16[] = {{322, Long, {16}}, {323, Long, {16}}};
+    TiffDir hugeTile = dir(16, 16, 16, 1, 1, {stored({1}, 2)}, {{322, Long, {1u << 20}}, {323, Long, {1u << 20}}});
+    hugeTile.tiled = true;
+    TiffDir shortTiles = dir(40, 16, 16, 1, 1, {stored(std::vector<quint64>(256, 1), 2)}, {tiles16[0], tiles16[1]});
+    shortTiles.tiled = true;
+    // The strip or tile starts 3 bytes before the end of the file, without a byte count to
+    // refuse it.
+    auto atEnd = [](TiffDir d, quint32 offset) {
+        const unsigned tag = d.tiled ? 324 : 273;
+        d.tiled = false;
+        d.tags.push_back({tag, Long, {offset}});
+        d.tags.push_back({tag + 1, Long, {0}});
+        return file(d);
+    };
+    auto cut = [&](const TiffDir& d) { return atEnd(d, quint32(atEnd(d, 0).size() - 3)); };
+    TiffDir floatTile = dir(16, 16, 32, 1, 1, {}, {tiles16[0], tiles16[1], kFloatFormat});
+    floatTile.tiled = true;
+    struct Case
+    {
+        const char* name;
+        QByteArray file;
+        QString error;
+    } cases[] = {
+        {"cut 16-bit strip", cut(dir(4, 2, 16, 1, 1, {})), readError},
+        {"cut 12-bit strip", cut(dir(4, 2, 12, 1, 1, {})), readError},
+        {"cut 64-bit strip", cut(dir(4, 2, 64, 1, 1, {})), readError},
+        {"cut float tile", cut(floatTile), readError},
+        {"separate 16-bit planes with one strip", file(dir(2, 1, 16, 3, 2, {stored({1, 2}, 2)}, {{284, Short, {2}}})), damaged},
+        {"tile table shorter than the grid", file(shortTiles), damaged},
+        {"absurd tile size", file(hugeTile), damaged},
+        {"64-bit rows far beyond a tiny file", file(dir(1000000, 4, 64, 4, 2, {stored({1}, 8)}, {{338, Short, {2}}})), damaged},
+        {"64-bit image beyond the pixel limit", file(dir(100000, 100000, 64, 1, 1, {stored({1}, 8)})),
+         "Image size is not supported!"},
+        {"fewer 16-bit samples than RGB needs", file(dir(1, 1, 16, 2, 2, {stored({1, 2}, 2)})), damaged},
+        {"float samples beyond the file", file(dir(1, 1, 32, 1, 1, {floats({1})}, {kFloatFormat, {273, Long, {100000}}})),
+         readError},
+        {"48-bit samples", file(dir(1, 1, 48, 1, 1, {stored({1}, 6)})), "Unsupported bit depth!"},
+        {"ICC Lab", file(dir(1, 1, 16, 3, 9, {stored({1, 2, 3}, 2)})), "Unsupported color space!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(errorOf(c.file), c.error);
+    }
+    // The colour space is refused before the bit depth.
+    {
+        QByteArray data = file(dir(1, 1, 48, 1, 1, {stored({1}, 6)}));
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        TiffFileStruct tiff(&buffer);
+        ASSERT_TRUE(tiff.ReadMetaData(PContainerNode()));
+        tiff.photometric = 7;
+        PixelPlane plane;
+        try {
+            tiff.ReadScaledImage(plane, 1, nullptr);
+            ADD_FAILURE() << "photometric 7 decoded";
+        } catch (const FileFormatError& e) {
+            EXPECT_EQ(e.Text(), "Unsupported color space!");
+        }
+    }
+    // SamplesPerPixel 0 never reaches the walk.
+    EXPECT_FALSE(errorOf(file(dir(1, 1, 16, 0, 1, {stored({1}, 2)}))).isEmpty());
+    // A colour map of two entries: the indices beyond it are black.
+    EXPECT_EQ(valuesOf(read(file(dir(3, 1, 16, 1, 3, {stored({0, 1, 9}, 2)}, {{320, Short, {1, 2, 3, 4, 5, 6}}}))).plane),
+              (std::vector<float>{1, 3, 5, 65535, 2, 4, 6, 65535, 0, 0, 0, 65535}));
+}

@@ -216,6 +216,72 @@ TEST_F(TiffFormatTest, SavedFilesLoadBackThroughTheManager)
             }
 }
 
+// 16-bit and float planes of every kind the writer takes come back with identical samples, with
+// and without the thumbnail read beside them.
+TEST_F(TiffFormatTest, DeepPlanesComeBackThroughTheManager)
+{
+    struct Kind
+    {
+        ColorSpace space;
+        bool alpha;
+    };
+    const Kind kinds[] = {{ColorSpaceGray, false}, {ColorSpaceRGB, false}, {ColorSpaceRGB, true},
+                          {ColorSpaceCMYK, false}, {ColorSpaceLab, false}, {ColorSpaceGray, true}};
+    const std::pair<int, unsigned short> layouts[] = {{0, 1}, {1, 1}, {1, 2}, {2, 1}, {2, 2}};
+    int n = 0;
+    for (ChannelType type : {TypeU16, TypeF32})
+        for (const Kind& kind : kinds)
+            for (unsigned short compression : {1, 5, 8, 32773})
+                for (const auto& [division, planar] : layouts) {
+                    SaveChoice choice;
+                    choice.compression = compression;
+                    choice.division = division;
+                    choice.planar = planar;
+                    choice.alpha = kind.alpha;
+                    choice.order = (n++ % 2) ? 0x4D4D : 0x4949;
+                    const bool withThumbnail = n % 3 == 0;
+                    SCOPED_TRACE(testing::Message() << (type == TypeU16 ? "16-bit" : "float") << " space " << kind.space
+                                                    << (kind.alpha ? "+alpha" : "") << ", compression " << compression
+                                                    << ", division " << division << ", planar " << planar << ", order "
+                                                    << std::hex << choice.order << (withThumbnail ? ", thumbnail" : ""));
+                    const ChannelSet set = ChannelSet::standardChannels(kind.space, kind.alpha);
+                    const int width = 37, height = 23;
+                    const std::size_t count = std::size_t(width) * height * set.count();
+                    std::mt19937 generator{unsigned(n)};
+                    std::vector<unsigned short> words(count);
+                    std::vector<float> reals(count);
+                    for (std::size_t i = 0; i < count; ++i) {
+                        words[i] = static_cast<unsigned short>(generator());
+                        reals[i] = float(generator() % 1000001) / 1000000.f;
+                    }
+                    const void* samples = type == TypeU16 ? static_cast<const void*>(words.data()) : reals.data();
+                    const unsigned size = type == TypeU16 ? 2 : 4;
+                    PixelPlane plane(set, type, {width, height}, {});
+                    setData(plane, {0, 0, width, height}, samples, unsigned(width * set.count() * size), PixelFormat(set, type));
+                    const QString file = path("deep.tif");
+                    ASSERT_TRUE(saveThroughManager(manager_, file, plane, {}, choice)) << manager_.LastError().toStdString();
+                    PixelPlane loaded;
+                    shared_ptr<MetaData> meta;
+                    QImage thumbnail;
+                    ASSERT_TRUE(manager_.LoadPlane(file, loaded, meta, withThumbnail ? &thumbnail : nullptr, nullptr))
+                        << manager_.LastError().toStdString();
+                    ASSERT_EQ(loaded.size(), plane.size());
+                    EXPECT_EQ(loaded.colorChannelType(), type);
+                    EXPECT_EQ(withThumbnail, !thumbnail.isNull());
+                    if (type == TypeU16) {
+                        std::vector<unsigned short> back(count);
+                        getData(loaded, {0, 0, width, height}, back.data(), unsigned(width * set.count() * size),
+                                PixelFormat(set, type));
+                        EXPECT_EQ(back, words);
+                    } else {
+                        std::vector<float> back(count);
+                        getData(loaded, {0, 0, width, height}, back.data(), unsigned(width * set.count() * size),
+                                PixelFormat(set, type));
+                        EXPECT_EQ(back, reals);
+                    }
+                }
+}
+
 // Straight colours with unassociated alpha come back as they were; the profile and metadata
 // written come back too.
 TEST_F(TiffFormatTest, AlphaProfileAndMetadataComeBack)

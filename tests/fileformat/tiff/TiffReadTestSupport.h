@@ -152,4 +152,15 @@ inline std::vector<unsigned char> PlaneBytes(const DataStorage::PixelPlane& plan
     return out;
 }
 
+// The plane's samples in its channel order as `T` (TypeU16 or TypeF32 for `type`).
+template <class T>
+std::vector<T> PlaneValues(const DataStorage::PixelPlane& plane, DataStorage::ChannelType type)
+{
+    const DataStorage::PixelFormat format(plane.channelSet(DataStorage::FilterAll), type);
+    std::vector<T> out(std::size_t(plane.width()) * plane.height() * format.count);
+    DataStorage::getData(plane, Nurvo::Detail::RectT<int>(plane.size()), out.data(),
+                         unsigned(plane.width() * format.count * sizeof(T)), format);
+    return out;
+}
+
 } // namespace Nurvo::Test
