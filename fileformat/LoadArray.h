@@ -3,6 +3,7 @@
 #include "fileformat/StorageTypes.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -140,9 +141,9 @@ struct SaveArrayFloat
 namespace LoadArrayDetail {
 inline float Limit(float x)
 {
-    if (!(x > 0.0f))
-        return 0.0f;
-    return x > 1.0f ? 1.0f : x;
+    // A maximum and a minimum, which loops turn into vector instructions; the maximum's
+    // operand order gives 0 for NaN and for -0.0.
+    return std::min(std::max(0.0f, x), 1.0f);
 }
 
 inline float FloatOfBits(std::uint32_t bits)

@@ -4,23 +4,13 @@
 
 namespace Nurvo::Document::FileFormat {
 
-#define NURVO_TIFF_DECODE8(U)                                                                                  \
-    template void TiffFileStruct::Processing<U, DataStorage::TypeU8>(                                          \
-        DataStorage::ColorSpace, DataStorage::PixelPlane&, DataStorage::PixelPlane&, unsigned int,            \
-        DataStorage::ProgressData*);                                                                           \
-    template void TiffFileStruct::Processing<U, DataStorage::TypeU8>(DataStorage::ColorSpace,                 \
-                                                                    DataStorage::PixelPlane&, unsigned int,  \
-                                                                    DataStorage::ProgressData*);
-
-NURVO_TIFF_DECODE8(LoadArray8)
-NURVO_TIFF_DECODE8(LoadArray7pixel)
-NURVO_TIFF_DECODE8(LoadArray6pixel)
-NURVO_TIFF_DECODE8(LoadArray5pixel)
-NURVO_TIFF_DECODE8(LoadArray4pixel)
-NURVO_TIFF_DECODE8(LoadArray3pixel)
-NURVO_TIFF_DECODE8(LoadArray2pixel)
-NURVO_TIFF_DECODE8(LoadArray1pixel)
-
-#undef NURVO_TIFF_DECODE8
+NURVO_TIFF_DECODE(LoadArray8, TypeU8)
+NURVO_TIFF_DECODE(LoadArray7pixel, TypeU8)
+NURVO_TIFF_DECODE(LoadArray6pixel, TypeU8)
+NURVO_TIFF_DECODE(LoadArray5pixel, TypeU8)
+NURVO_TIFF_DECODE(LoadArray4pixel, TypeU8)
+NURVO_TIFF_DECODE(LoadArray3pixel, TypeU8)
+NURVO_TIFF_DECODE(LoadArray2pixel, TypeU8)
+NURVO_TIFF_DECODE(LoadArray1pixel, TypeU8)
 
 } // namespace Nurvo::Document::FileFormat

@@ -4,22 +4,12 @@
 
 namespace Nurvo::Document::FileFormat {
 
-#define NURVO_TIFF_DECODE(U)                                                                                   \
-    template void TiffFileStruct::Processing<U, DataStorage::TypeF32>(                                         \
-        DataStorage::ColorSpace, DataStorage::PixelPlane&, DataStorage::PixelPlane&, unsigned int,            \
-        DataStorage::ProgressData*);                                                                           \
-    template void TiffFileStruct::Processing<U, DataStorage::TypeF32>(DataStorage::ColorSpace,                \
-                                                                     DataStorage::PixelPlane&, unsigned int, \
-                                                                     DataStorage::ProgressData*);
-
-NURVO_TIFF_DECODE(LoadArrayDbl)
-NURVO_TIFF_DECODE(LoadArray64)
-NURVO_TIFF_DECODE(LoadArrayFloat)
-NURVO_TIFF_DECODE(LoadArray32)
-NURVO_TIFF_DECODE(LoadArrayFloat24)
-NURVO_TIFF_DECODE(LoadArray24)
-NURVO_TIFF_DECODE(LoadArrayFloat16)
-
-#undef NURVO_TIFF_DECODE
+NURVO_TIFF_DECODE(LoadArrayDbl, TypeF32)
+NURVO_TIFF_DECODE(LoadArray64, TypeF32)
+NURVO_TIFF_DECODE(LoadArrayFloat, TypeF32)
+NURVO_TIFF_DECODE(LoadArray32, TypeF32)
+NURVO_TIFF_DECODE(LoadArrayFloat24, TypeF32)
+NURVO_TIFF_DECODE(LoadArray24, TypeF32)
+NURVO_TIFF_DECODE(LoadArrayFloat16, TypeF32)
 
 } // namespace Nurvo::Document::FileFormat

@@ -348,9 +348,13 @@ private:
     void place(unsigned int x0, unsigned int y0, unsigned int w, unsigned int h, unsigned int pass)
     {
         const unsigned int mask = l_.passMask(pass);
+        // A full-size strip row of all channels goes straight into its block row, saving a copy.
+        T* direct = !l_.tiled && mask == fullMask_ && outputs_[0].factor == 1
+                        ? blocks_[0].data.data() + std::size_t(blocks_[0].rows) * l_.width * P_
+                        : nullptr;
         for (unsigned int r = 0; r < h; ++r) {
             const E* row = decode_.data() + std::size_t(r) * rowElements_;
-            T* px = pix_.data() + std::size_t(r) * l_.chunkWidth * P_;
+            T* px = direct ? direct : pix_.data() + std::size_t(r) * l_.chunkWidth * P_;
             fillRow(row, px, w, pass);
             if (l_.associated && !l_.planar)
                 UnpremultiplyTiffPixels(px, w, P_, P_ - 1);
@@ -358,16 +362,17 @@ private:
         if (l_.tiled)
             deliver(x0, y0, w, h, mask);
         else
-            collectRow(y0, mask);
+            collectRow(y0, mask, direct);
     }
 
     // Strip rows gather into blocks of whole output rows, written with one call each: a call
     // per row costs more than the row itself in narrow images. A block of a pass of separate
     // planes is read back from its output when it starts, so earlier passes survive.
-    void collectRow(unsigned int y, unsigned int mask)
+    void collectRow(unsigned int y, unsigned int mask, const T* direct)
     {
         const unsigned int P = P_;
         const bool merge = mask != fullMask_;
+        const T* src = direct ? direct : pix_.data();
         for (std::size_t k = 0; k < outputs_.size(); ++k) {
             const Output& o = outputs_[k];
             if (y % o.factor)
@@ -381,9 +386,10 @@ private:
                     DataStorage::getData(*o.plane, Nurvo::Detail::RectT<int>{0, int(dy), int(ow), int(dy + b.capacity)},
                                          b.data.data(), unsigned(ow * P * sizeof(T)), format_);
             }
-            const T* src = pix_.data();
             T* dst = b.data.data() + std::size_t(b.rows) * ow * P;
-            if (!merge && o.factor == 1) {
+            if (dst == direct) {
+                // Already in place.
+            } else if (!merge && o.factor == 1) {
                 std::memcpy(dst, src, std::size_t(ow) * P * sizeof(T));
             } else {
                 for (unsigned int x = 0; x < ow; ++x, dst += P) {
@@ -443,6 +449,13 @@ private:
                 sum = Sums ? K::add(sum, v) : v;
                 px[pass] = convert<Lab, White>(sum, pass);
             }
+            return;
+        }
+        if (!Sums && !Lab && !White && spp == P) {
+            // Every stored sample is placed, in order.
+            const std::size_t n = std::size_t(w) * P;
+            for (std::size_t i = 0; i < n; ++i)
+                px[i] = K::sample(K::raw(row, unsigned(i)));
             return;
         }
         Raw sums[kMaxPositions] = {};
@@ -638,3 +651,12 @@ void TiffFileStruct::Processing(DataStorage::ColorSpace space, DataStorage::Pixe
 }
 
 } // namespace Nurvo::Document::FileFormat
+
+// Both forms of Processing for unpacker U filling planes of ChannelType TYPE; the factory files
+// use it inside the FileFormat namespace.
+#define NURVO_TIFF_DECODE(U, TYPE)                                                                                 \
+    template void TiffFileStruct::Processing<U, DataStorage::TYPE>(                                                \
+        DataStorage::ColorSpace, DataStorage::PixelPlane&, DataStorage::PixelPlane&, unsigned int,                \
+        DataStorage::ProgressData*);                                                                               \
+    template void TiffFileStruct::Processing<U, DataStorage::TYPE>(DataStorage::ColorSpace, DataStorage::PixelPlane&, \
+                                                                   unsigned int, DataStorage::ProgressData*);

@@ -84,3 +84,25 @@ write("ycbcr22-pred.tif", tiff(9, 5, ycbcr + [(530, 3, [2, 2])], bytes((i * 53) 
 write("ycbcr11.tif", tiff(9, 5, ycbcr + [(530, 3, [1, 1])], bytes((i * 53) % 256 for i in range(9 * 5 * 3))))
 subprocess.run(["tiffcp", "-c", "lzw:2", os.path.join(out, "ycbcr11.tif"), os.path.join(out, "ycbcr11-lzw2.tif")],
                check=True, stderr=subprocess.DEVNULL)
+
+# Deep samples: 9- to 16-bit integers, floats of 16, 24, 32 and 64 bits and 24- to 64-bit
+# integers in every layout, as the reading tests make them (their expected planes left out).
+deep = os.path.join(out, "deep")
+subprocess.run(["/usr/bin/python3", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests",
+                                                  "fileformat", "tiff", "make_deep_tiff_matrix.py"), deep], check=True)
+for name in os.listdir(deep):
+    if name.endswith(".tif"):
+        os.replace(os.path.join(deep, name), os.path.join(out, "deep-" + name))
+    else:
+        os.remove(os.path.join(deep, name))
+os.rmdir(deep)
+# Deep palettes and CIELab the tools do not write: a 24-bit float palette with an alpha sample,
+# 32-bit integer CIELab with differencing, a 12-bit palette of a short map.
+short_map = [(i * 4099) % 65536 for i in range(6)]
+write("deep-pal-f24-alpha.tif", tiff(9, 5, size + [(258, 3, [24, 24]), (262, 3, [3]), (277, 3, [2]), (338, 3, [2]),
+                                             (339, 3, [3, 3]), (320, 3, short_map)],
+                                     bytes((i * 61) % 256 for i in range(9 * 5 * 6))))
+write("deep-lab-u32-pred.tif", tiff(9, 5, size + [(258, 3, [32, 32, 32]), (262, 3, [8]), (277, 3, [3]), (317, 3, [2])],
+                                    bytes((i * 67) % 256 for i in range(9 * 5 * 12))))
+write("deep-pal-12.tif", tiff(9, 5, size + [(258, 3, [12]), (262, 3, [3]), (320, 3, short_map)],
+                              bytes((i * 71) % 256 for i in range(2 * 5 * 14))))

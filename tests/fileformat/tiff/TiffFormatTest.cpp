@@ -62,6 +62,16 @@ std::vector<unsigned char> samplesOf(const PixelPlane& plane, const ChannelSet& 
     return out;
 }
 
+// The colour spaces, alpha and layouts (division, planar configuration) the round trips save.
+struct RoundTripKind
+{
+    ColorSpace space;
+    bool alpha;
+};
+const RoundTripKind kRoundTripKinds[] = {{ColorSpaceGray, false}, {ColorSpaceRGB, false}, {ColorSpaceRGB, true},
+                                         {ColorSpaceCMYK, false}, {ColorSpaceLab, false}, {ColorSpaceGray, true}};
+const std::pair<int, unsigned short> kRoundTripLayouts[] = {{0, 1}, {1, 1}, {1, 2}, {2, 1}, {2, 2}};
+
 struct SaveChoice
 {
     unsigned short compression = 1;
@@ -182,18 +192,10 @@ TEST_F(TiffFormatTest, TrueAnswersNameWhatIsWritten)
 // saved and loaded back through the manager sample for sample.
 TEST_F(TiffFormatTest, SavedFilesLoadBackThroughTheManager)
 {
-    struct Kind
-    {
-        ColorSpace space;
-        bool alpha;
-    };
-    const Kind kinds[] = {{ColorSpaceGray, false}, {ColorSpaceRGB, false}, {ColorSpaceRGB, true},
-                          {ColorSpaceCMYK, false}, {ColorSpaceLab, false}, {ColorSpaceGray, true}};
-    const std::pair<int, unsigned short> layouts[] = {{0, 1}, {1, 1}, {1, 2}, {2, 1}, {2, 2}};
     int n = 0;
-    for (const Kind& kind : kinds)
+    for (const RoundTripKind& kind : kRoundTripKinds)
         for (unsigned short compression : {1, 5, 8, 32773})
-            for (const auto& [division, planar] : layouts) {
+            for (const auto& [division, planar] : kRoundTripLayouts) {
                 SaveChoice choice;
                 choice.compression = compression;
                 choice.division = division;
@@ -220,19 +222,11 @@ TEST_F(TiffFormatTest, SavedFilesLoadBackThroughTheManager)
 // and without the thumbnail read beside them.
 TEST_F(TiffFormatTest, DeepPlanesComeBackThroughTheManager)
 {
-    struct Kind
-    {
-        ColorSpace space;
-        bool alpha;
-    };
-    const Kind kinds[] = {{ColorSpaceGray, false}, {ColorSpaceRGB, false}, {ColorSpaceRGB, true},
-                          {ColorSpaceCMYK, false}, {ColorSpaceLab, false}, {ColorSpaceGray, true}};
-    const std::pair<int, unsigned short> layouts[] = {{0, 1}, {1, 1}, {1, 2}, {2, 1}, {2, 2}};
     int n = 0;
     for (ChannelType type : {TypeU16, TypeF32})
-        for (const Kind& kind : kinds)
+        for (const RoundTripKind& kind : kRoundTripKinds)
             for (unsigned short compression : {1, 5, 8, 32773})
-                for (const auto& [division, planar] : layouts) {
+                for (const auto& [division, planar] : kRoundTripLayouts) {
                     SaveChoice choice;
                     choice.compression = compression;
                     choice.division = division;
