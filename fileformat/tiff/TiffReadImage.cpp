@@ -251,7 +251,8 @@ bool TiffLoadMask(QIODevice* device, FileFormatBase::ChannelPtr& mask)
         PixelPlane plane;
         file.ReadScaledImage(plane, 1, nullptr);
         DataChannel* gray = plane.channelReadWrite(Gray);
-        if (!gray || gray->size() != size)
+        // A mask of deeper samples would change the type of the caller's channel.
+        if (!gray || gray->size() != size || gray->type() != mask->type())
             continue;
         mask.exclusiveData()->swap(*gray);
         return true;

@@ -772,3 +772,14 @@ TEST(TiffDecode, DamagedDeepFilesFailCleanly)
     EXPECT_EQ(valuesOf(read(file(dir(3, 1, 16, 1, 3, {stored({0, 1, 9}, 2)}, {{320, Short, {1, 2, 3, 4, 5, 6}}}))).plane),
               (std::vector<float>{1, 3, 5, 65535, 2, 4, 6, 65535, 0, 0, 0, 65535}));
 }
+
+// 16-bit and float planes are turned by the orientation like 8-bit ones.
+TEST(TiffDecode, DeepPlanesAreTurnedByTheOrientation)
+{
+    const TiffTag turn{274, Short, {6}};
+    const Read words = read(file(dir(3, 2, 16, 1, 1, {stored({1, 2, 3, 4, 5, 6}, 2)}, {turn})), 512);
+    EXPECT_EQ(valuesOf(words.plane), (std::vector<float>{4, 65535, 1, 65535, 5, 65535, 2, 65535, 6, 65535, 3, 65535}));
+    EXPECT_EQ(valuesOf(words.preview), valuesOf(words.plane));
+    const Read reals = read(file(dir(3, 2, 32, 1, 1, {floats({.1f, .2f, .3f, .4f, .5f, .6f})}, {turn, kFloatFormat})));
+    EXPECT_EQ(valuesOf(reals.plane), (std::vector<float>{.4f, 1, .1f, 1, .5f, 1, .2f, 1, .6f, 1, .3f, 1}));
+}

@@ -179,4 +179,24 @@ TEST(TiffThumbnailRead, MasksOfTheChannelsSizeOnly)
     }
 }
 
+// A mask directory of 16-bit samples would change the channel's type: it is passed over for the
+// next one of the channel's size.
+TEST(TiffThumbnailRead, DeepMasksLeaveTheChannelAlone)
+{
+    TiffDir deep = mask(60, 40);
+    deep.tags[3] = {258, Short, {16}};
+    deep.chunks = {QByteArray(60 * 40 * 2, '\x7F')};
+    for (const bool thenOneBit : {false, true}) {
+        std::vector<TiffDir> dirs = {grey(60, 40, {{254, Long, {0}}}), deep};
+        if (thenOneBit)
+            dirs.push_back(mask(60, 40));
+        QByteArray bytes = TiffFileMaker().Make(dirs);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        FileFormatBase::ChannelPtr channel(new DataChannel(Nurvo::Detail::SizeT<int>(60, 40), TypeU8));
+        EXPECT_EQ(TiffLoadMask(&buffer, channel), thenOneBit);
+        EXPECT_EQ(channel->type(), TypeU8);
+    }
+}
+
 } // namespace
