@@ -3,7 +3,6 @@
 #include "fileformat/StorageTypes.h"
 
 #include <cmath>
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -139,18 +138,22 @@ struct SaveArrayFloat
 // Views whose values are floats from 0 to 1. Limit is their clamp: negative numbers, -0.0 and
 // NaN give +0.0 (a float plane holds no NaN), numbers above 1 give 1.0.
 namespace LoadArrayDetail {
-inline float Limit(float x)
-{
-    // A maximum and a minimum, which loops turn into vector instructions; the maximum's
-    // operand order gives 0 for NaN and for -0.0.
-    return std::min(std::max(0.0f, x), 1.0f);
-}
-
 inline float FloatOfBits(std::uint32_t bits)
 {
     float v;
     std::memcpy(&v, &bits, sizeof v);
     return v;
+}
+
+// On the bits, without branches: every pattern above that of +infinity is a positive NaN or has
+// the sign bit set, and gives +0.0; above that of 1.0 (infinity included) gives 1.0.
+inline float Limit(float x)
+{
+    std::uint32_t b;
+    std::memcpy(&b, &x, sizeof b);
+    b = b > 0x7F800000u ? 0u : b;
+    b = b > 0x3F800000u ? 0x3F800000u : b;
+    return FloatOfBits(b);
 }
 } // namespace LoadArrayDetail
 
