@@ -2,7 +2,6 @@
 
 #include "fileformat/StorageTypes.h"
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -122,19 +121,6 @@ struct SaveArray16
     static void Convert(Sample*, std::size_t, unsigned int) {}
 };
 
-// Float samples are written within [0, 1]; not-a-number becomes 0.
-struct SaveArrayFloat
-{
-    using Sample = float;
-    static void Convert(Sample* samples, std::size_t count, unsigned int)
-    {
-        for (std::size_t i = 0; i < count; ++i) {
-            const float v = samples[i];
-            samples[i] = std::isnan(v) ? 0.f : v < 0.f ? 0.f : v > 1.f ? 1.f : v;
-        }
-    }
-};
-
 // Views whose values are floats from 0 to 1. Limit is their clamp: negative numbers, -0.0 and
 // NaN give +0.0 (a float plane holds no NaN), numbers above 1 give 1.0.
 namespace LoadArrayDetail {
@@ -156,6 +142,17 @@ inline float Limit(float x)
     return FloatOfBits(b);
 }
 } // namespace LoadArrayDetail
+
+// Float samples are written within [0, 1]; not-a-number becomes 0.
+struct SaveArrayFloat
+{
+    using Sample = float;
+    static void Convert(Sample* samples, std::size_t count, unsigned int)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            samples[i] = LoadArrayDetail::Limit(samples[i]);
+    }
+};
 
 // Unsigned 24-bit integers; the sign of signed data is not looked at.
 class LoadArray24
