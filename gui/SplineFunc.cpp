@@ -31,9 +31,9 @@ bool validPoints(const std::vector<Detail::PointT<float>>& points)
     return true;
 }
 
-// Second derivatives of the natural spline. The system is tridiagonal, so only its three
-// diagonals are kept: a point list from a file must not cost N * N memory.
-std::vector<float> secondDerivatives(const std::vector<Detail::PointT<float>>& p)
+} // namespace
+
+std::vector<float> SplineSecondDerivatives(const std::vector<Detail::PointT<float>>& p)
 {
     const size_t count = p.size();
     std::vector<float> m(count, 0.0f);
@@ -61,14 +61,12 @@ std::vector<float> secondDerivatives(const std::vector<Detail::PointT<float>>& p
     return m;
 }
 
-} // namespace
-
 bool SplineFunc(const std::vector<Detail::PointT<float>>& points, std::vector<unsigned short>& table, int n, int g)
 {
     if (n < 1 || g < 1 || g > 65536 || table.size() < size_t(n) || !validPoints(points))
         return false;
 
-    const std::vector<float> m = secondDerivatives(points);
+    const std::vector<float> m = SplineSecondDerivatives(points);
     const size_t count = points.size();
 
     const int f = rnd(points.front().x * float(n - 1));

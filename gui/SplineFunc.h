@@ -7,6 +7,11 @@
 namespace Nurvo {
 namespace GUI {
 
+// The second derivatives of the natural cubic spline through points (x strictly increasing; the
+// caller checks): 0 at both ends, the interior ones solving the spline's tridiagonal system in
+// single precision. Only the three diagonals are kept, so a long list costs linear memory.
+std::vector<float> SplineSecondDerivatives(const std::vector<Detail::PointT<float>>& points);
+
 // Samples the natural cubic spline through `points` (unit square, x strictly increasing) at n
 // positions into table[0 .. n - 1], scaled to the value range g (results 0 .. g - 1). Before the
 // first point's x and after the last one's the table holds those points' values.

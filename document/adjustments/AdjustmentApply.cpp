@@ -8,9 +8,12 @@
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"
 
+#include <algorithm>
+
 namespace Nurvo::Document::AdjustmentApply {
 
 using namespace DataStorage;
+using Nurvo::Detail::RectT;
 
 ChannelSet workSet(const ChannelsDirty& dirty, bool loneKept)
 {
@@ -18,6 +21,12 @@ ChannelSet workSet(const ChannelsDirty& dirty, bool loneKept)
     if (loneKept && set.incompleteColorSpace() == ColorSpaceNone && set.count() == 1)
         return set;
     return set.filter(FilterColor);
+}
+
+bool keyFits(Channel c, ColorSpace space)
+{
+    return c == ChannelNone ? space == ColorSpaceRGB || space == ColorSpaceCMYK
+                            : ChannelSet{c}.incompleteColorSpace() == space;
 }
 
 void copyOver(PixelPlane& dst, const PixelPlane& src, Channel c, const ChannelsDirty& dirty)
@@ -45,6 +54,36 @@ void runOperator(const BaseDataProcessing& op, PixelPlane& dst, const PixelPlane
     // One plane: the operand is the result channel itself, read before it is written.
     argument.channel = &src == &dst ? result.channel : src.channelReadOnly(c);
     DataProcessing(op, result, argument, progress);
+}
+
+void runPerChannel(const std::vector<Channel>& work, PixelPlane& dst, const PixelPlane& src, const ChannelsDirty& dirty,
+                   ProgressData* progress, const std::function<SmartPtr<BaseDataProcessing>(Channel)>& opOf)
+{
+    for (Channel c : dirty.channels)
+        if (std::find(work.begin(), work.end(), c) == work.end())
+            copyOver(dst, src, c, dirty);
+
+    double done = 0.0;
+    for (Channel c : work) {
+        const tRegion<int>& region = dirty[c];
+        const double total = double(region.area());
+        const SmartPtr<BaseDataProcessing> op = opOf(c);
+        if (!op)
+            continue;
+        for (const RectT<int>& r : region) {
+            if (progress && !progress->isSimple()) {
+                const double w = total > 0 ? double(r.width()) * double(r.height()) / total / double(work.size()) : 0.0;
+                const double step = std::max(0.0, std::min(w, 1.0 - done));
+                done += step;
+                progress->setComplexity(step);
+            }
+            tRegion<int> one;
+            one = r;
+            runOperator(*op, dst, src, c, one, progress);
+            if (progress && progress->isCanceled())
+                return;
+        }
+    }
 }
 
 SmartPtr<CMM::cProfile> registryRGB()

@@ -2,7 +2,9 @@
 #include "document/adjustments/AdjustmentKernels.h"
 
 #include "document/adjustments/Adjustment_HueSaturation.h"
+#include "document/adjustments/CurvesLUT.h"
 #include "document/adjustments/LevelsLUT.h"
+#include "gui/SplineFunc.h"
 
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/channel/RODataChannelPosHolderWithNeighbors.h"
@@ -505,13 +507,13 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------
-// Levels
+// Table kinds (Levels, Curves): one lookup per sample
 
-template <class T>
-class LevelsProcessing : public BaseDataProcessing
+template <class T, class LUT>
+class TableProcessing : public BaseDataProcessing
 {
 public:
-    explicit LevelsProcessing(const DataStorage::LevelsLUT<T>& t) : lut(t) {}
+    explicit TableProcessing(const LUT& t) : lut(t) {}
 
     ChannelType argumentType(int index) const override { return index == 0 || index == 1 ? TypeOf<T>::id : 0; }
 
@@ -527,7 +529,7 @@ public:
         }
     }
 
-    const DataStorage::LevelsLUT<T>& lut;
+    const LUT& lut;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -753,6 +755,34 @@ private:
     bool m_tint;
 };
 
+// Rebuilds tables from params; make(channel params) gives a filled table. Key 0 comes first, so the
+// composite table exists before any channel's: identity entries share it (or get nothing), every
+// other channel's table is passed through it, its own curve first and the composite second, so that
+// a sample later costs one lookup.
+template <class LUT, class Tables, class Map, class Make>
+void foldTables(Tables& tables, const Map& params, Make make)
+{
+    tables.clear();
+    typename Tables::mapped_type composite;
+    for (const auto& [c, p] : params) {
+        if (p.isIdentity()) {
+            if (composite)
+                tables[c] = composite;
+            continue;
+        }
+        LUT* t = make(p);
+        if (c == DataStorage::ChannelNone) {
+            composite = t;
+        } else if (composite) {
+            const auto& ct = static_cast<const LUT&>(*composite);
+            if (!ct.table.empty())
+                for (auto& e : t->table)
+                    e = ct.lookup(e);
+        }
+        tables[c] = t;
+    }
+}
+
 } // namespace
 
 namespace AdjustmentKernels {
@@ -831,7 +861,7 @@ SmartPtr<BaseDataProcessing> levelsOperator(ChannelType type, const DataStorage:
     SmartPtr<BaseDataProcessing> op;
     dispatch(type, [&](auto* tag) {
         using T = std::remove_pointer_t<decltype(tag)>;
-        op = new LevelsProcessing<T>(static_cast<const DataStorage::LevelsLUT<T>&>(table));
+        op = new TableProcessing<T, DataStorage::LevelsLUT<T>>(static_cast<const DataStorage::LevelsLUT<T>&>(table));
     });
     return op;
 }
@@ -862,6 +892,24 @@ void blackAndWhite(ChannelType type, const PixelPlane& src, PixelPlane& dst, con
     dispatch(type, [&](auto* tag) {
         using T = std::remove_pointer_t<decltype(tag)>;
         BlackAndWhiteProcessing<T>(src, dst, tintHue, tintSaturation, weights, tint).processRectImpl(rect, progress);
+    });
+}
+
+SmartPtr<BaseDataProcessing> curvesOperator(ChannelType type, const DataStorage::CurvesLUT_Base& table)
+{
+    SmartPtr<BaseDataProcessing> op;
+    dispatch(type, [&](auto* tag) {
+        using T = std::remove_pointer_t<decltype(tag)>;
+        op = new TableProcessing<T, DataStorage::CurvesLUT<T>>(static_cast<const DataStorage::CurvesLUT<T>&>(table));
+    });
+    return op;
+}
+
+bool curvesCreate(ChannelType type, DataStorage::CurvesTables& tables, const DataStorage::CurvesMap& params)
+{
+    return dispatch(type, [&](auto* tag) {
+        using T = std::remove_pointer_t<decltype(tag)>;
+        DataStorage::Create<T>(tables, params);
     });
 }
 
@@ -941,28 +989,11 @@ T LevelsLUT<T>::lookup(T v) const
 template <class T>
 void Create(LevelsTables& tables, const LevelsMap& params, bool inverted)
 {
-    tables.clear();
-    SmartPtr<LevelsLUT_Base> composite;
-    // Key 0 comes first, so the composite table exists before any channel's.
-    for (const auto& [c, p] : params) {
-        if (p.isIdentity()) {
-            if (composite)
-                tables[c] = composite;
-            continue;
-        }
+    Document::foldTables<LevelsLUT<T>>(tables, params, [&](const LevelsParam& p) {
         auto* t = new LevelsLUT<T>(p, inverted);
         t->calcLUT();
-        if (c == ChannelNone) {
-            composite = t;
-        } else if (composite) {
-            // The channel's curve first, the composite second: one lookup per pixel
-            // later.
-            const auto& ct = static_cast<const LevelsLUT<T>&>(*composite);
-            for (T& e : t->table)
-                e = ct.lookup(e);
-        }
-        tables[c] = t;
-    }
+        return t;
+    });
 }
 
 template class LevelsLUT<unsigned char>;
@@ -971,5 +1002,135 @@ template class LevelsLUT<float>;
 template void Create<unsigned char>(LevelsTables&, const LevelsMap&, bool);
 template void Create<unsigned short>(LevelsTables&, const LevelsMap&, bool);
 template void Create<float>(LevelsTables&, const LevelsMap&, bool);
+
+// ---------------------------------------------------------------------------------------------
+// Curves
+
+namespace {
+
+// A curve value as a table entry: integer code values rounded to nearest (ties to even) and held to
+// the type's range, so that samples from a file outside 0..1 or NaN cannot overflow; float values
+// as they are, NaN taken as 0.
+template <class T>
+T curveEntry(float y)
+{
+    if constexpr (std::is_floating_point_v<T>) {
+        return std::isnan(y) ? 0.0f : y;
+    } else {
+        const float full = float(Document::TypeOf<T>::full);
+        const float r = std::nearbyint(y * full);
+        return !(r > 0.0f) ? T(0) : r >= full ? T(full) : T(r);
+    }
+}
+
+} // namespace
+
+template <class T>
+CurvesLUT<T>::CurvesLUT(const CurvesParam& p) : CurvesLUT_Base(p)
+{
+    calcLUT();
+}
+
+template <class T>
+void CurvesLUT<T>::calcLUT()
+{
+    table.clear();
+    if (params.isIdentity())
+        return;
+    if (!params.splineMode) {
+        table.reserve(params.curve.size());
+        for (float v : params.curve)
+            table.push_back(curveEntry<T>(v));
+        return;
+    }
+    // Points from a file or preset are used up to the first one out of range, not a number or not
+    // right of its predecessor: past it the spline's system would be singular or reach beyond the
+    // table's end.
+    const std::size_t count = CurvesParam::validPointCount(params.points);
+    if (count >= 2)
+        CreateSpline(count);
+}
+
+template <class T>
+void CurvesLUT<T>::CreateSpline(std::size_t count)
+{
+    const std::vector<Detail::PointT<float>> p(params.points.begin(), params.points.begin() + std::ptrdiff_t(count));
+    const int K = std::is_same_v<T, unsigned char> ? 255 : 4095;
+    table.assign(std::size_t(K) + 1, T(0));
+    const int k0 = int(p.front().x * float(K));
+    const int kL = int(p.back().x * float(K));
+    for (int j = 0; j < k0; ++j)
+        table[std::size_t(j)] = curveEntry<T>(p.front().y);
+    for (int j = kL; j <= K; ++j)
+        table[std::size_t(j)] = curveEntry<T>(p.back().y);
+
+    if (count == 2) {
+        if (k0 < kL) {
+            const float step = (p[1].y - p[0].y) / float(kL - k0);
+            for (int j = k0; j < kL; ++j)
+                table[std::size_t(j)] = curveEntry<T>(p[0].y + float(j - k0) * step);
+        }
+        return;
+    }
+
+    const std::vector<float> s = GUI::SplineSecondDerivatives(p);
+    int j = k0;
+    for (std::size_t k = 0; k + 1 < count; ++k) {
+        const float x0 = p[k].x, x1 = p[k + 1].x;
+        const float h = x1 - x0;
+        while (j <= K && float(j) / float(K) <= x1) {
+            const float x = float(j) / float(K);
+            const float a = x - x0, b = x1 - x;
+            float y = (a * (6.0f * p[k + 1].y - h * h * s[k + 1]) + b * (6.0f * p[k].y - h * h * s[k])
+                       + a * a * a * s[k + 1] + b * b * b * s[k])
+                / (6.0f * h);
+            // Also catches what tiny segments make of the arithmetic.
+            y = !(y > 0.0f) ? 0.0f : y > 1.0f ? 1.0f : y;
+            table[std::size_t(j)] = curveEntry<T>(y);
+            ++j;
+        }
+    }
+}
+
+template <class T>
+T CurvesLUT<T>::lookup(T v) const
+{
+    const std::size_t n = table.size();
+    if constexpr (std::is_floating_point_v<T>) {
+        const float p = v * float(n - 1);
+        // Below 0 and NaN are outside the table: entry 0.
+        if (!(p > 0.0f))
+            return table[0];
+        if (p >= float(n - 1))
+            return table[n - 1];
+        const std::size_t i = std::size_t(p);
+        const float f = p - float(i);
+        return f * table[i + 1] + (1.0f - f) * table[i];
+    } else {
+        if (std::is_same_v<T, unsigned char> && n == 256)
+            return table[v];
+        const std::uint64_t full = Document::TypeOf<T>::full;
+        const std::uint64_t num = std::uint64_t(v) * std::uint64_t(n - 1);
+        const std::size_t i = std::size_t(num / full);
+        const std::uint64_t rem = num % full;
+        if (rem == 0 || i >= n - 1)
+            return table[std::min(i, n - 1)];
+        const double e = double(table[i]) + double(rem) / double(full) * (double(table[i + 1]) - double(table[i]));
+        return T(std::lround(e));
+    }
+}
+
+template <class T>
+void Create(CurvesTables& tables, const CurvesMap& params)
+{
+    Document::foldTables<CurvesLUT<T>>(tables, params, [](const CurvesParam& p) { return new CurvesLUT<T>(p); });
+}
+
+template class CurvesLUT<unsigned char>;
+template class CurvesLUT<unsigned short>;
+template class CurvesLUT<float>;
+template void Create<unsigned char>(CurvesTables&, const CurvesMap&);
+template void Create<unsigned short>(CurvesTables&, const CurvesMap&);
+template void Create<float>(CurvesTables&, const CurvesMap&);
 
 } // namespace Nurvo::DataStorage

@@ -3,6 +3,7 @@
 #include "datastorage/base/Geometry.h"
 #include "datastorage/base/SmartPtr.h"
 #include "datastorage/pixel/Channel.h"
+#include "document/adjustments/CurvesParam.h"
 #include "document/adjustments/LevelsParam.h"
 
 #include <map>
@@ -13,6 +14,7 @@
 namespace Nurvo::DataStorage {
 class BaseDataProcessing;
 class DataChannel;
+class CurvesLUT_Base;
 class LevelsLUT_Base;
 class PixelPlane;
 class ProgressData;
@@ -44,6 +46,14 @@ SmartPtr<DataStorage::BaseDataProcessing> levelsOperator(DataStorage::ChannelTyp
 bool levelsCreate(DataStorage::ChannelType type,
                   std::map<DataStorage::Channel, SmartPtr<DataStorage::LevelsLUT_Base>>& tables,
                   const DataStorage::LevelsMap& params, bool inverted);
+
+// Curves through table, which must be the CurvesLUT of the type.
+SmartPtr<DataStorage::BaseDataProcessing> curvesOperator(DataStorage::ChannelType type,
+                                                         const DataStorage::CurvesLUT_Base& table);
+// DataStorage::Create for the type; false (tables untouched) for any other type.
+bool curvesCreate(DataStorage::ChannelType type,
+                  std::map<DataStorage::Channel, SmartPtr<DataStorage::CurvesLUT_Base>>& tables,
+                  const DataStorage::CurvesMap& params);
 
 // The sample threshold of a percentage: a value above it is white.
 double thresholdOf(DataStorage::ChannelType type, int threshold);

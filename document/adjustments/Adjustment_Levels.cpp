@@ -17,22 +17,7 @@ namespace Nurvo::DataStorage {
 
 bool TablesOutdated(const LevelsTables& tables, const LevelsMap& params)
 {
-    // Identity entries without a table make the sizes differ: such maps rebuild every time.
-    if (tables.size() != params.size())
-        return true;
-    const LevelsLUT_Base* composite = nullptr;
-    for (const auto& [c, p] : params) {
-        const auto it = tables.find(c);
-        if (it == tables.end() || !it->second)
-            return true;
-        if (c == ChannelNone)
-            composite = it->second.get();
-        else if (composite && it->second.get() == composite && p.isIdentity())
-            continue;
-        if (!it->second->params.nearlyEqual(p))
-            return true;
-    }
-    return false;
+    return tablesOutdated(tables, params);
 }
 
 } // namespace Nurvo::DataStorage
@@ -65,14 +50,8 @@ QWidget* Adjustment_Levels::MakePropertyUI(const void* layer) const
 
 bool Adjustment_Levels::CompatibleColorSpace(ColorSpace space) const
 {
-    for (const auto& entry : levels) {
-        const Channel c = entry.first;
-        const bool fits = c == ChannelNone ? space == ColorSpaceRGB || space == ColorSpaceCMYK
-                                           : ChannelSet{c}.incompleteColorSpace() == space;
-        if (!fits)
-            return false;
-    }
-    return true;
+    return std::all_of(levels.begin(), levels.end(),
+                       [&](const auto& entry) { return AdjustmentApply::keyFits(entry.first, space); });
 }
 
 void Adjustment_Levels::SetDefaultParams()
@@ -109,29 +88,9 @@ void Adjustment_Levels::Apply(const PixelPlane& src, PixelPlane& dst, const Chan
     for (const auto& [c, table] : cache->tables)
         if (c != ChannelNone && c >= Gray && c <= Indexed && area.channels.contains(c) && !table->params.isIdentity())
             work.push_back(c);
-    for (Channel c : area.channels)
-        if (std::find(work.begin(), work.end(), c) == work.end())
-            AdjustmentApply::copyOver(dst, src, c, area);
-
-    double done = 0.0;
-    for (Channel c : work) {
-        const tRegion<int>& region = area[c];
-        const double total = double(region.area());
-        const SmartPtr<BaseDataProcessing> op = AdjustmentKernels::levelsOperator(type, *cache->tables.at(c));
-        for (const RectT<int>& r : region) {
-            if (progress && !progress->isSimple()) {
-                const double w = total > 0 ? double(r.width()) * double(r.height()) / total / double(work.size()) : 0.0;
-                const double step = std::max(0.0, std::min(w, 1.0 - done));
-                done += step;
-                progress->setComplexity(step);
-            }
-            tRegion<int> one;
-            one = r;
-            AdjustmentApply::runOperator(*op, dst, src, c, one, progress);
-            if (progress && progress->isCanceled())
-                return;
-        }
-    }
+    AdjustmentApply::runPerChannel(work, dst, src, area, progress, [&](Channel c) {
+        return AdjustmentKernels::levelsOperator(type, *cache->tables.at(c));
+    });
 }
 
 } // namespace Nurvo::Document

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datastorage/pixel/Channel.h"
+#include "document/adjustments/ChannelTables.h"
 
 #include <cmath>
 #include <map>
@@ -26,7 +27,7 @@ struct LevelsParam
     {
         const auto near = [](float a, float b) { return std::fabs(a - b) <= kTolerance; };
         return near(SrcDark, o.SrcDark) && near(SrcLight, o.SrcLight) && near(Gamma, o.Gamma)
-               && near(DstDark, o.DstDark) && near(DstLight, o.DstLight);
+            && near(DstDark, o.DstDark) && near(DstLight, o.DstLight);
     }
 };
 
@@ -36,12 +37,7 @@ using LevelsMap = std::map<Channel, LevelsParam>;
 // Same size, same keys, every field within the tolerance.
 inline bool nearlyEqual(const LevelsMap& a, const LevelsMap& b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
-        if (i->first != j->first || !i->second.nearlyEqual(j->second))
-            return false;
-    return true;
+    return nearlyEqualMaps(a, b);
 }
 
 } // namespace Nurvo::DataStorage
