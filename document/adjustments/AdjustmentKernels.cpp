@@ -1109,14 +1109,17 @@ T CurvesLUT<T>::lookup(T v) const
     } else {
         if (std::is_same_v<T, unsigned char> && n == 256)
             return table[v];
-        const std::uint64_t full = Document::TypeOf<T>::full;
+        // In integers: M (the type's full scale) is odd, so 2 * rem * difference is never an odd
+        // multiple of M and the nearest integer has no ties to break.
+        constexpr std::uint64_t M = Document::TypeOf<T>::full;
         const std::uint64_t num = std::uint64_t(v) * std::uint64_t(n - 1);
-        const std::size_t i = std::size_t(num / full);
-        const std::uint64_t rem = num % full;
+        const std::size_t i = std::size_t(num / M);
+        const std::uint64_t rem = num % M;
         if (rem == 0 || i >= n - 1)
             return table[std::min(i, n - 1)];
-        const double e = double(table[i]) + double(rem) / double(full) * (double(table[i + 1]) - double(table[i]));
-        return T(std::lround(e));
+        const std::int64_t a = table[i], b = table[i + 1];
+        const std::int64_t scaled = a * std::int64_t(M) + std::int64_t(rem) * (b - a);
+        return T((2 * scaled + std::int64_t(M)) / (2 * std::int64_t(M)));
     }
 }
 

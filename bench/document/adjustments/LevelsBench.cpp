@@ -3,7 +3,7 @@
 // memcpy of the same bytes; and the rebuild of every table after a parameter change, against the
 // 8-bit memcpy. Each Levels iteration starts from a copy sharing the level's tiles, made outside
 // the timing, so the adjustment pays the copy-on-write of every tile it writes.
-#include "common/BenchData.h"
+#include "AdjustmentBenchPlanes.h"
 #include "common/BenchRatio.h"
 
 #include "cmm/cProfile.h"
@@ -24,45 +24,13 @@ using namespace Nurvo::DataStorage;
 
 namespace {
 
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
+using Bench::bytes16;
+using Bench::bytes8;
+using Bench::kHeight;
+using Bench::kRgb;
+using Bench::kWidth;
 const std::string kGroup8 = "levels1920x1080_8bit/";
 const std::string kGroup16 = "levels1920x1080_16bit/";
-const ChannelSet kRgb{Red, Green, Blue};
-
-const std::vector<unsigned char>& bytes8()
-{
-    static const std::vector<unsigned char> s_bytes = Bench::photoBytes(kWidth, kHeight, 3);
-    return s_bytes;
-}
-
-// The same photo on the 16-bit scale (v * 257), as bytes.
-const std::vector<unsigned char>& bytes16()
-{
-    static const std::vector<unsigned char> s_bytes = [] {
-        const std::vector<unsigned char>& b = bytes8();
-        std::vector<unsigned char> out(b.size() * 2);
-        for (std::size_t i = 0; i < b.size(); ++i) {
-            const unsigned short v = static_cast<unsigned short>(b[i] * 257);
-            std::memcpy(&out[i * 2], &v, 2);
-        }
-        return out;
-    }();
-    return s_bytes;
-}
-
-const PixelPlane& level(ChannelType type)
-{
-    static const auto make = [](ChannelType t, const std::vector<unsigned char>& data) {
-        PixelPlane plane(kRgb, t, SizeT<int>(kWidth, kHeight), {});
-        const unsigned stride = unsigned(kWidth * 3 * (t == TypeU8 ? 1 : 2));
-        setData(plane, RectT<int>(0, 0, kWidth, kHeight), data.data(), stride, PixelFormat(kRgb, t));
-        return plane;
-    };
-    static const PixelPlane s_8 = make(TypeU8, bytes8());
-    static const PixelPlane s_16 = make(TypeU16, bytes16());
-    return type == TypeU8 ? s_8 : s_16;
-}
 
 Document::Adjustment_Levels levelsOf(float gamma)
 {
@@ -82,7 +50,7 @@ void runLevels(benchmark::State& state, ChannelType type)
     const Document::Adjustment_Levels adjustment = levelsOf(1.2f);
     for (auto _ : state) {
         state.PauseTiming();
-        PixelPlane plane = level(type);
+        PixelPlane plane = Bench::photoLevel(type);
         state.ResumeTiming();
         adjustment.Apply(plane, plane, dirty, 0, nullptr, buffers);
         benchmark::ClobberMemory();
