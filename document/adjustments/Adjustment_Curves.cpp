@@ -4,6 +4,7 @@
 #include "datastorage/operators/BaseDataProcessing.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"
+#include "document/adjustments/Adj_CurvesUI.h"
 #include "document/adjustments/AdjustmentApply.h"
 #include "document/adjustments/AdjustmentKernels.h"
 #include "document/adjustments/CurvesLUT.h"
@@ -35,6 +36,11 @@ Adjustment_Curves::~Adjustment_Curves() = default;
 Scriptable* Adjustment_Curves::Clone() const
 {
     return new Adjustment_Curves(*this);
+}
+
+QWidget* Adjustment_Curves::MakePropertyUI(const void* layer) const
+{
+    return new Adj_CurvesUI(static_cast<const AdjustLayer*>(layer));
 }
 
 bool Adjustment_Curves::CompatibleColorSpace(ColorSpace space) const

@@ -36,6 +36,7 @@ public:
     ~Adjustment_Curves() override;
 
     Scriptable* Clone() const override;
+    QWidget* MakePropertyUI(const void* layer) const override;
     bool CompatibleColorSpace(DataStorage::ColorSpace space) const override;
     void SetDefaultParams() override;
     eLayerAdjustmentType AdjustmentType() const override { return AdjustmentCurves; }

@@ -155,6 +155,8 @@ public:
             shared() = new Derived;
         return shared();
     }
+    // The count's own release stays visible beside the one below: holders call it.
+    using RefCounted<MultiThreadedLocks>::release;
     static void release(SmartPtr<Derived>& holder)
     {
         holder = nullptr;
