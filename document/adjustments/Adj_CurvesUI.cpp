@@ -4,6 +4,7 @@
 #include "datastorage/pyramid/DataPyramid.h"
 #include "datastorage/pyramid/PyramidLevel.h"
 #include "document/adjust/AdjustLayer.h"
+#include "document/adjustments/ACCOptionsDlg.h"
 #include "document/adjustments/Adjustment_Curves.h"
 #include "document/adjustments/CurvesPresets.h"
 #include "document/adjustments/HistogramDraw.h"
@@ -11,6 +12,10 @@
 #include "document/model/RasterLayer.h"
 #include "document/scenegraph/SceneGraph.h"
 #include "document/workspace/WorkSpace.h"
+#include "dataview/ImageWindow.h"
+#include "gpu/viewport/FastViewport.h"
+#include "services/AppSettingsStore.h"
+#include "services/TSettings.h"
 #include "gui/dialogs/PopupDialog.h"
 #include "gui/params/RangeGradientSlider.h"
 #include "style/themes/StyleIcons.h"
@@ -364,12 +369,23 @@ void Adj_CurvesUI::SetupUI(bool withGroup)
     setIcon(ui->btnGrayPoint, "DocumentFilters/gray-eyedropper");
     setIcon(ui->btnBlackPoint, "DocumentFilters/black-eyedropper");
     setIcon(ui->btnAddPoint, "DocumentFilters/point-eyedropper");
+    for (QToolButton* b : {ui->btnWhitePoint, ui->btnBlackPoint, ui->btnAddPoint})
+        connect(b, &QToolButton::clicked, this, &Adj_CurvesUI::OnEyeDropperBtns);
+    if (space == ColorSpaceRGB || space == ColorSpaceCMYK)
+        connect(ui->btnGrayPoint, &QToolButton::clicked, this, &Adj_CurvesUI::OnEyeDropperBtns);
+    DataView::EyeDropperTool& tool = m_dropper.tool();
+    connect(&tool, &DataView::EyeDropperTool::mousePress, this, &Adj_CurvesUI::OnClickColor);
+    connect(&tool, &DataView::EyeDropperTool::colorSelected, this, &Adj_CurvesUI::OnSelectColor);
+    connect(&tool, &DataView::EyeDropperTool::mouseRelease, this, &Adj_CurvesUI::OnReleaseColor);
+    connect(ui->btnAuto, &QPushButton::clicked, this, &Adj_CurvesUI::OnAutoBtns);
+    connect(ui->btnAutoOptions, &QPushButton::clicked, this, &Adj_CurvesUI::OnAutoBtns);
     m_setUp = true;
 }
 
 void Adj_CurvesUI::start(WorkSpace* ws)
 {
     m_session.begin(ws);
+    m_auto.Algorithm = 0;
     SetupUI(true);
     if (const auto* a = dynamic_cast<const Adjustment_Curves*>(m_session.current()))
         m_params = a->curves;
@@ -534,6 +550,8 @@ void Adj_CurvesUI::OnCurvesBoxMode()
         static_cast<QAbstractButton*>(from)->setChecked(true);
         return;
     }
+    if (!spline)
+        m_dropper.switchOff(parentWidget());
     p.splineMode = spline;
     ParamsToUI_ByMode();
     ui->curveBox->SetMode(k, spline ? CurvesWidget::Spline : CurvesWidget::Freehand);
@@ -910,6 +928,7 @@ void Adj_CurvesUI::OnPresets_changed(QString name, int action)
 template <class S>
 void Adj_CurvesUI::PrepareStatData(const S& source)
 {
+    m_dropper.tool().SetDataSource(&source);
     if (!m_stats.empty())
         return;
     ChannelSet channels = workingChannels();
@@ -952,6 +971,189 @@ void Adj_CurvesUI::OnCurveBoxUpdateBackground()
         return;
     m_histImages.clear();
     UpdateHistogram();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Eyedroppers and automatic correction
+
+void Adj_CurvesUI::OnEyeDropperBtns()
+{
+    m_dropper.toggle(qobject_cast<QAbstractButton*>(sender()), m_session.workSpace(), parentWidget());
+}
+
+AdjustmentEyeDropper::Levels Adj_CurvesUI::pickedLevels(const ColorExchange& colour) const
+{
+    const ChannelSet channels = workingChannels();
+    return AdjustmentEyeDropper::levelsOf(
+        colour, channels.incompleteColorSpace() == ColorSpaceLab ? ChannelSet{L, A, B} : channels);
+}
+
+void Adj_CurvesUI::pickEnds(bool black, const AdjustmentEyeDropper::Levels& v)
+{
+    const ColorSpace space = documentSpace();
+    const auto set = [&](Channel c, float x) {
+        CurvesParam& p = m_params[c];
+        const bool fromPoints
+            = !p.points.empty() && (p.splineMode || (space != ColorSpaceRGB && space != ColorSpaceCMYK));
+        const float f = fromPoints ? p.points.front().x : 0.0f, l = fromPoints ? p.points.back().x : 1.0f;
+        float x0, x1;
+        if (black) {
+            x0 = std::min(x, 0.937f);
+            x1 = std::max(x0 + 0.063f, l);
+        } else {
+            x1 = std::max(x, 0.063f);
+            x0 = std::min(f, x1 - 0.063f);
+        }
+        p.splineMode = true;
+        p.points = {{x0, 0.0f}, {x1, 1.0f}};
+        p.curve.clear();
+    };
+    const ChannelSet channels = workingChannels();
+    if (space == ColorSpaceCMYK) {
+        for (Channel c : channels)
+            if ((m_channel == Black) == (c == Black))
+                set(c, 1.0f - v[std::size_t(c)]);
+    } else if (space == ColorSpaceRGB) {
+        m_params[ChannelNone] = CurvesParam{true, {{0, 0}, {1, 1}}, {}};
+        for (Channel c : channels)
+            set(c, v[std::size_t(c)]);
+    } else if (m_channel != kNoChannel) {
+        set(m_channel, space == ColorSpaceLab ? v[std::size_t(L)] : v[std::size_t(m_channel)]);
+    }
+}
+
+void Adj_CurvesUI::pickGray(const AdjustmentEyeDropper::Levels& v)
+{
+    const ChannelSet channels = workingChannels();
+    double sum = 0;
+    for (Channel c : channels)
+        sum += double(v[std::size_t(c)]) * v[std::size_t(c)];
+    const float g = channels.isEmpty() ? 0.0f : float(std::sqrt(sum / channels.count()));
+    for (Channel c : channels) {
+        CurvesParam& p = m_params[c];
+        using Pt = Detail::PointT<float>;
+        const bool fromPoints = p.splineMode && !p.points.empty();
+        const Pt F = fromPoints ? p.points.front() : Pt(0, 0), Lp = fromPoints ? p.points.back() : Pt(1, 1);
+        std::vector<Pt> points{F};
+        if (Lp.x - F.x > 0.063f && std::fabs(g) > 1e-6f && std::fabs(g - 1.0f) > 1e-6f) {
+            const float b = std::min(std::max(v[std::size_t(c)], F.x + 0.0315f), Lp.x - 0.0315f);
+            const float t = (b - F.x) / (Lp.x - F.x);
+            const float e = std::log2(t) / -std::log2(g);
+            const double k = std::pow(2.0, double(e));
+            points.emplace_back(float(F.x + (Lp.x - F.x) * k), (F.y + Lp.y) / 2);
+        }
+        points.push_back(Lp);
+        p.splineMode = true;
+        p.points = points;
+        p.curve.clear();
+    }
+}
+
+void Adj_CurvesUI::OnClickColor(ColorExchange colour, Detail::PointT<int> point)
+{
+    WorkSpace* ws = m_session.workSpace();
+    if (!ws || !ws->InTransaction())
+        return;
+    const QAbstractButton* active = m_dropper.activeButton();
+    if (!active)
+        return;
+    const AdjustmentEyeDropper::Levels v = pickedLevels(colour);
+    if (active == ui->btnBlackPoint || active == ui->btnWhitePoint) {
+        pickEnds(active == ui->btnBlackPoint, v);
+    } else if (active == ui->btnGrayPoint) {
+        pickGray(v);
+    } else if (active == ui->btnAddPoint) {
+        m_pickRow = point.y;
+        const ColorSpace space = documentSpace();
+        const auto sq = [&](Channel c) { return double(v[std::size_t(c)]) * v[std::size_t(c)]; };
+        if (m_channel != ChannelNone)
+            m_pickInput = v[std::size_t(m_channel)];
+        else if (space == ColorSpaceCMYK)
+            m_pickInput = float(std::sqrt((sq(Cyan) + sq(Magenta) + sq(Yellow)) / 3));
+        else if (space == ColorSpaceRGB) {
+            double sum = 0;
+            for (Channel c : workingChannels())
+                sum += sq(c);
+            m_pickInput = float(std::sqrt(sum / 3));
+        } else
+            m_pickInput = 0;
+        m_pickOutput = ui->curveBox->GetSplineValue(m_pickInput);
+        ui->curveBox->SetSplineValue(m_pickInput, m_pickOutput);
+    }
+    SetCustomPreset(SaveAction, true);
+    ParamsToUI();
+    emit DefferedUpdate();
+}
+
+void Adj_CurvesUI::OnSelectColor(ColorExchange, Detail::PointT<int> point)
+{
+    WorkSpace* ws = m_session.workSpace();
+    DataView::ImageWindow* window = ws ? ws->GetImageWindow() : nullptr;
+    if (!ws || !ws->InTransaction() || m_dropper.activeButton() != ui->btnAddPoint || !window)
+        return;
+    const QWidget* viewport = window->ActiveViewport();
+    const int h = std::max(1, viewport ? viewport->height() : window->height());
+    const int d = std::min(h, std::max(-h, point.y - m_pickRow));
+    ui->curveBox->SetSplineValue(m_pickInput, m_pickOutput - float(d) / float(h));
+    SetCustomPreset(SaveAction, true);
+    ParamsToUI();
+    emit DefferedUpdate();
+}
+
+void Adj_CurvesUI::OnReleaseColor()
+{
+    AdjustmentEyeDropper::activateHost(parentWidget());
+}
+
+void Adj_CurvesUI::OnAutoBtns()
+{
+    const QString group = QStringLiteral("Filters/Parameters/Curves");
+    if (m_auto.Algorithm == 0) {
+        AppSettingsStore store;
+        TSettings<QSettings> settings(store.get());
+        settings.beginGroup(group);
+        ACCOptionsDlg::RestoreParameters(settings, m_auto);
+        settings.endGroup();
+    }
+    if (sender() == ui->btnAuto) {
+        applyAuto(m_auto);
+        return;
+    }
+    if (sender() != ui->btnAutoOptions)
+        return;
+    const CurvesMap kept = m_params;
+    ACCOptionsDlg dialog(m_auto, this, true);
+    connect(&dialog, &ACCOptionsDlg::parametersChanged, this, &Adj_CurvesUI::OnGetAutoLevelsParams);
+    if (dialog.exec() != QDialog::Accepted) {
+        m_params = kept;
+        ParamsToUI();
+    } else if (dialog.saveAsDefaults()) {
+        m_auto = dialog.parameters();
+        AppSettingsStore store;
+        TSettings<QSettings> settings(store.get());
+        settings.beginGroup(group);
+        ACCOptionsDlg::SaveParameters(settings, m_auto);
+        settings.endGroup();
+    }
+    emit DefferedUpdate();
+}
+
+void Adj_CurvesUI::OnGetAutoLevelsParams()
+{
+    const auto* dialog = qobject_cast<const ACCOptionsDlg*>(sender());
+    applyAuto(dialog ? dialog->parameters() : m_auto);
+}
+
+void Adj_CurvesUI::applyAuto(const AutoLevelsParam& options)
+{
+    LevelsMap levels;
+    options.ToParams(workingChannels(), m_stats, levels);
+    m_params.clear();
+    for (const auto& [c, l] : levels)
+        m_params[c] = CurvesParam{true, {{l.SrcDark, l.DstDark}, {l.SrcLight, l.DstLight}}, {}};
+    ParamsToUI();
+    SetCustomPreset(SaveAction, true);
+    emit DefferedUpdate();
 }
 
 } // namespace Nurvo::Document

@@ -4,6 +4,8 @@
 #include "datastorage/pixel/ChannelSet.h"
 #include "datastorage/raster/HistogramData.h"
 #include "document/adjustments/AdjustmentEditSession.h"
+#include "document/adjustments/AdjustmentEyeDropper.h"
+#include "document/adjustments/AutoLevelsParam.h"
 #include "document/adjustments/CurvesParam.h"
 
 #include <QColor>
@@ -45,6 +47,7 @@ public:
     const DataStorage::CurvesMap& parameters() const { return m_params; }
     DataStorage::Channel currentChannel() const { return m_channel; }
     eCustomPresetMode customMode() const { return m_mode; }
+    DataView::EyeDropperTool& eyeDropperTool() { return m_dropper.tool(); }
     // The curve box's curve of a channel.
     int curveIndex(DataStorage::Channel c) const;
 
@@ -72,6 +75,12 @@ private slots:
     void OnCurveBoxUpdateBackground();
     void OnCurvesSliderChanged(int handle, float x);
     void OnRestoreDefaults();
+    void OnEyeDropperBtns();
+    void OnClickColor(Nurvo::DataStorage::ColorExchange colour, Nurvo::Detail::PointT<int> point);
+    void OnSelectColor(Nurvo::DataStorage::ColorExchange colour, Nurvo::Detail::PointT<int> point);
+    void OnReleaseColor();
+    void OnAutoBtns();
+    void OnGetAutoLevelsParams();
 
 private:
     DataStorage::ChannelSet workingChannels() const;
@@ -88,6 +97,11 @@ private:
     void UpdateHistogram();
     template <class S>
     void PrepareStatData(const S& source);
+    // The picked colour by channel: the working colour channels, or L, a and b in Lab.
+    AdjustmentEyeDropper::Levels pickedLevels(const DataStorage::ColorExchange& colour) const;
+    void pickEnds(bool black, const AdjustmentEyeDropper::Levels& v);
+    void pickGray(const AdjustmentEyeDropper::Levels& v);
+    void applyAuto(const AutoLevelsParam& options);
     bool addPreset(const QString& name, const DataStorage::CurvesMap& curves);
     void reportUnsaved();
 
@@ -99,6 +113,10 @@ private:
     std::vector<DataStorage::HistogramData::Statistic> m_stats;
     std::map<DataStorage::Channel, QImage> m_histImages;
     AdjustmentEditSession m_session;
+    AutoLevelsParam m_auto;
+    AdjustmentEyeDropper m_dropper;
+    int m_pickRow = 0;
+    float m_pickInput = 0, m_pickOutput = 0;
     bool m_setUp = false;
 };
 
