@@ -1,6 +1,5 @@
 #include "document/adjustments/CurvesPresets.h"
 
-#include "datastorage/pixel/ChannelSet.h"
 #include "services/ISettings.h"
 
 namespace Nurvo::Document {
@@ -10,7 +9,6 @@ using Nurvo::Detail::PointT;
 
 namespace {
 
-const QString kChannels = QStringLiteral("Channels");
 const QString kPoints = QStringLiteral("Points");
 const QString kCurves = QStringLiteral("Curves");
 
@@ -38,29 +36,19 @@ void readLeading(ISettings& settings, const QString& array, F read)
 
 void CurvesPresetsPreset::Load(ISettings& settings)
 {
-    colorSpace = settings.value(QStringLiteral("ColorSpace")).toInt();
-    if (colorSpace == 0)
-        return;
-    settings.beginGroup(kChannels);
-    const QStringList groups = settings.childGroups();
-    for (const QString& name : groups) {
-        const QByteArray latin = name.toLatin1();
-        const Channel id = channelId(latin.constData());
-        if (id != ChannelNone && ChannelSet{id}.incompleteColorSpace() != colorSpace)
-            continue;
-        settings.beginGroup(name);
+    PresetStoreBase::readChannels(settings, colorSpace, [&](Channel id, ISettings& s) {
         CurvesParam p;
-        p.splineMode = settings.value(QStringLiteral("SplineMode"), true).toBool();
-        readLeading(settings, kPoints, [&] {
-            const float x = float(settings.value(QStringLiteral("X"), 0.0).toDouble());
-            const float y = float(settings.value(QStringLiteral("Y"), 0.0).toDouble());
+        p.splineMode = s.value(QStringLiteral("SplineMode"), true).toBool();
+        readLeading(s, kPoints, [&] {
+            const float x = float(s.value(QStringLiteral("X"), 0.0).toDouble());
+            const float y = float(s.value(QStringLiteral("Y"), 0.0).toDouble());
             p.points.emplace_back(x, y);
             // The same rule the tables apply to every source of points.
             return CurvesParam::validPointCount(p.points) == p.points.size();
         });
         p.points.resize(CurvesParam::validPointCount(p.points));
-        readLeading(settings, kCurves, [&] {
-            const float m = float(settings.value(QStringLiteral("M"), 0.0).toDouble());
+        readLeading(s, kCurves, [&] {
+            const float m = float(s.value(QStringLiteral("M"), 0.0).toDouble());
             if (!unit(m))
                 return false;
             p.curve.push_back(m);
@@ -68,41 +56,37 @@ void CurvesPresetsPreset::Load(ISettings& settings)
         });
         if (!p.isIdentity())
             params[id] = p;
-        settings.endGroup();
-    }
-    settings.endGroup();
+        return true;
+    });
 }
 
 void CurvesPresetsPreset::Save(ISettings& settings) const
 {
-    settings.setValue(QStringLiteral("ColorSpace"), colorSpace);
-    settings.beginGroup(kChannels);
-    for (const auto& [id, p] : params) {
-        settings.beginGroup(QLatin1String(channelName(id)));
+    const std::vector<Channel> keys = PresetStoreBase::keysOf(params);
+    PresetStoreBase::writeChannels(settings, colorSpace, keys, [&](Channel id, ISettings& s) {
+        const CurvesParam& p = params.at(id);
         // An identity leaves nothing, so its channel is not read back either.
-        if (!p.isIdentity()) {
-            settings.setValue(QStringLiteral("SplineMode"), p.splineMode);
-            if (!p.points.empty()) {
-                settings.beginWriteArray(kPoints, int(p.points.size()));
-                for (std::size_t i = 0; i < p.points.size(); ++i) {
-                    settings.setArrayIndex(int(i));
-                    settings.setValue(QStringLiteral("X"), double(p.points[i].x));
-                    settings.setValue(QStringLiteral("Y"), double(p.points[i].y));
-                }
-                settings.endArray();
+        if (p.isIdentity())
+            return;
+        s.setValue(QStringLiteral("SplineMode"), p.splineMode);
+        if (!p.points.empty()) {
+            s.beginWriteArray(kPoints, int(p.points.size()));
+            for (std::size_t i = 0; i < p.points.size(); ++i) {
+                s.setArrayIndex(int(i));
+                s.setValue(QStringLiteral("X"), double(p.points[i].x));
+                s.setValue(QStringLiteral("Y"), double(p.points[i].y));
             }
-            if (!p.curve.empty()) {
-                settings.beginWriteArray(kCurves, int(p.curve.size()));
-                for (std::size_t i = 0; i < p.curve.size(); ++i) {
-                    settings.setArrayIndex(int(i));
-                    settings.setValue(QStringLiteral("M"), double(p.curve[i]));
-                }
-                settings.endArray();
-            }
+            s.endArray();
         }
-        settings.endGroup();
-    }
-    settings.endGroup();
+        if (!p.curve.empty()) {
+            s.beginWriteArray(kCurves, int(p.curve.size()));
+            for (std::size_t i = 0; i < p.curve.size(); ++i) {
+                s.setArrayIndex(int(i));
+                s.setValue(QStringLiteral("M"), double(p.curve[i]));
+            }
+            s.endArray();
+        }
+    });
 }
 
 CurvesPresets::CurvesPresets()

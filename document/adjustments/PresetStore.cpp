@@ -1,5 +1,6 @@
 #include "document/adjustments/PresetStore.h"
 
+#include "datastorage/pixel/ChannelSet.h"
 #include "services/Locations.h"
 #include "services/SettingsXML.h"
 
@@ -12,6 +13,8 @@ namespace Nurvo::Document {
 namespace {
 
 const QString kArray = QStringLiteral("presets");
+const QString kChannels = QStringLiteral("Channels");
+const QString kColorSpace = QStringLiteral("ColorSpace");
 
 } // namespace
 
@@ -38,6 +41,43 @@ std::vector<int> PresetStoreBase::presentElements(ISettings& settings, int size)
     }
     std::sort(present.begin(), present.end());
     return present;
+}
+
+void PresetStoreBase::readChannels(ISettings& settings, int& colorSpace,
+                                   const std::function<bool(DataStorage::Channel, ISettings&)>& read)
+{
+    using namespace DataStorage;
+    colorSpace = settings.value(kColorSpace).toInt();
+    if (colorSpace == 0)
+        return;
+    settings.beginGroup(kChannels);
+    const QStringList groups = settings.childGroups();
+    for (const QString& name : groups) {
+        const QByteArray latin = name.toLatin1();
+        const Channel id = channelId(latin.constData());
+        if (id != ChannelNone && ChannelSet{id}.incompleteColorSpace() != colorSpace)
+            continue;
+        settings.beginGroup(name);
+        const bool more = read(id, settings);
+        settings.endGroup();
+        if (!more)
+            break;
+    }
+    settings.endGroup();
+}
+
+void PresetStoreBase::writeChannels(ISettings& settings, int colorSpace,
+                                    const std::vector<DataStorage::Channel>& channels,
+                                    const std::function<void(DataStorage::Channel, ISettings&)>& write)
+{
+    settings.setValue(kColorSpace, colorSpace);
+    settings.beginGroup(kChannels);
+    for (DataStorage::Channel id : channels) {
+        settings.beginGroup(QLatin1String(DataStorage::channelName(id)));
+        write(id, settings);
+        settings.endGroup();
+    }
+    settings.endGroup();
 }
 
 void PresetStoreBase::readFile(const QString& path, const QString& group,

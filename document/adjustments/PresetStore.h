@@ -2,6 +2,7 @@
 
 #include "datastorage/base/RefCounted.h"
 #include "datastorage/base/SmartPtr.h"
+#include "datastorage/pixel/Channel.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -39,6 +40,25 @@ public:
     // beginReadArray) really holds, ascending: a size from a file is outside data, and a huge one
     // must not cost a loop over elements that are not there.
     static std::vector<int> presentElements(ISettings& settings, int size);
+
+    // One preset's channels at the current array element: "ColorSpace" (0 or missing: nothing),
+    // then each group of "Channels" whose channel fits that space (the composite "(None)" fits
+    // every one), entered, to read(channel), which returns false to read no further groups.
+    static void readChannels(ISettings& settings, int& colorSpace,
+                             const std::function<bool(DataStorage::Channel, ISettings&)>& read);
+    // Writes "ColorSpace" and one "Channels" group per channel, entered, for write(channel).
+    static void writeChannels(ISettings& settings, int colorSpace, const std::vector<DataStorage::Channel>& channels,
+                              const std::function<void(DataStorage::Channel, ISettings&)>& write);
+
+    // The channels of a preset's map, in id order.
+    template <class Map>
+    static std::vector<DataStorage::Channel> keysOf(const Map& map)
+    {
+        std::vector<DataStorage::Channel> keys;
+        for (const auto& entry : map)
+            keys.push_back(entry.first);
+        return keys;
+    }
 
 signals:
     // action 0: name added or replaced; 1: removed. Emitted under the store's lock: slots must not

@@ -142,47 +142,6 @@ double lookupOf(const std::vector<T>& table, double v, ChannelType t)
     return std::round(table[i] + f * (double(table[i + 1]) - table[i]));
 }
 
-std::vector<double> sweepOf(ChannelType t)
-{
-    std::vector<double> v;
-    if (t != TypeF32) {
-        for (int i = 0; i <= int(fullOf(t)); ++i)
-            v.push_back(i);
-    } else {
-        for (int i = -64; i <= 4096 + 64; ++i)
-            v.push_back(double(float(i / 4096.0)));
-        v.push_back(std::numeric_limits<double>::quiet_NaN());
-        v.push_back(7.5);
-    }
-    while (v.size() % 256)
-        v.push_back(0.5);
-    return v;
-}
-
-Image rampImage(const ChannelSet& set, ChannelType t, const std::vector<double>& values)
-{
-    Image img;
-    img.type = t;
-    img.w = 256;
-    img.h = int(values.size() / 256);
-    for (Channel c : set)
-        img.ch[c] = values;
-    return img;
-}
-
-Image applied(const Adjustment& a, const Image& in, const ChannelSet& set, Buffers& buffers)
-{
-    PixelPlane plane = planeOf(in, set);
-    a.Apply(plane, plane, dirtyOf(set, RectT<int>(0, 0, in.w, in.h)), 0, nullptr, buffers);
-    return imageOf(plane);
-}
-
-Image applied(const Adjustment& a, const Image& in, const ChannelSet& set)
-{
-    Buffers buffers;
-    return applied(a, in, set, buffers);
-}
-
 SmartPtr<Adjustment_Curves::sPrecalcParams> cacheOf(Buffers& buffers)
 {
     return buffers.Get<Adjustment_Curves::sPrecalcParams>(QStringLiteral("Curves"));

@@ -13,11 +13,13 @@
 #include "document/adjustments/Adjustment_Invert.h"
 #include "document/adjustments/Adjustment_Posterize.h"
 #include "document/adjustments/Adjustment_Threshold.h"
+#include "document/model/tBufferMgr.h"
 
 #include "datastorage/operators/OperatorTestSupport.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <random>
@@ -318,6 +320,52 @@ inline void apply(const Adjustment& a, const Image& srcIn, Image& dst, bool oneP
                     dst.at(c, x, y) = brightnessContrastOf(t, line, const_cast<Image&>(src).at(c, x, y));
                 });
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The table kinds (Levels, Curves): every code value of a type (floats: a sweep past both ends,
+// NaN and 7.5), padded to whole rows of 256, as one image, through Apply in place.
+
+inline std::vector<double> sweepOf(ChannelType t)
+{
+    std::vector<double> v;
+    if (t != TypeF32) {
+        for (int i = 0; i <= int(fullOf(t)); ++i)
+            v.push_back(i);
+    } else {
+        for (int i = -64; i <= 4096 + 64; ++i)
+            v.push_back(double(float(i / 4096.0)));
+        v.push_back(std::numeric_limits<double>::quiet_NaN());
+        v.push_back(7.5);
+    }
+    while (v.size() % 256)
+        v.push_back(0.5);
+    return v;
+}
+
+inline Image rampImage(const ChannelSet& set, ChannelType t, const std::vector<double>& values)
+{
+    Image img;
+    img.type = t;
+    img.w = 256;
+    img.h = int(values.size() / 256);
+    for (Channel c : set)
+        img.ch[c] = values;
+    return img;
+}
+
+inline Image applied(const Adjustment& a, const Image& in, const ChannelSet& set,
+                     Document::Scriptable::tBufferMgr<PixelPlane>& buffers)
+{
+    PixelPlane plane = planeOf(in, set);
+    a.Apply(plane, plane, dirtyOf(set, RectT<int>(0, 0, in.w, in.h)), 0, nullptr, buffers);
+    return imageOf(plane);
+}
+
+inline Image applied(const Adjustment& a, const Image& in, const ChannelSet& set)
+{
+    Document::Scriptable::tBufferMgr<PixelPlane> buffers;
+    return applied(a, in, set, buffers);
 }
 
 } // namespace Nurvo::Test::AdjustRef
