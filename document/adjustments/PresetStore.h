@@ -205,11 +205,12 @@ protected:
             count += isFactoryKey(entry.first) ? 0 : 1;
         const bool written = writeFile(userFile(), Derived::group(), m_presets.empty() ? -1 : count, [&](ISettings& s) {
             int i = 0;
-            for (const auto& [key, preset] : m_presets) {
-                if (isFactoryKey(key))
+            for (const auto& entry : m_presets) {
+                if (isFactoryKey(entry.first))
                     continue;
-                writeElement(
-                    s, i++, key, [&] { preset->Save(s); }, !preset->params.empty());
+                const P& preset = *entry.second;
+                const auto save = [&] { preset.Save(s); };
+                writeElement(s, i++, entry.first, save, !preset.params.empty());
             }
         });
         if (written)
