@@ -219,7 +219,6 @@ namespace {
 const QString kDefaultKey = QStringLiteral("Default");
 const QString kCustomKey = QStringLiteral("Custom");
 constexpr Channel kNoChannel = Channel(25);
-constexpr int kLevelSize = 2048;
 
 // The panel whose own Add or Remove is being announced: it ignores that notification.
 const Adj_CurvesUI* s_originator = nullptr;
@@ -400,17 +399,11 @@ void Adj_CurvesUI::start(WorkSpace* ws)
     DetectCustomMode();
     ParamsToUI();
 
-    if (!ws || !m_session.layer())
-        return;
-    const unsigned id = m_session.layer()->Id();
-    const shared_ptr<RasterLayer>& below = id > 1 ? ws->Get<RasterLayer>(id - 1) : shared_ptr<RasterLayer>();
-    if (below) {
-        PrepareStatData(below->RasterPlane());
-    } else {
-        const DataPyramid& pyramid = ws->SG_DataPyramid(SGValidateFull);
-        if (pyramid.levelCount() > 0)
-            PrepareStatData(pyramid.level(std::max(pyramid.baseLevel(), pyramid.GetLevelForSize(kLevelSize))));
-    }
+    const AdjustmentEditSession::Source source = m_session.statisticsSource();
+    if (source.plane)
+        PrepareStatData(*source.plane);
+    else if (source.level)
+        PrepareStatData(*source.level);
 }
 
 void Adj_CurvesUI::accept(bool ok)
