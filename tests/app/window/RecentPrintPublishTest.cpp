@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -426,12 +427,21 @@ TEST_F(RecentPrintPublishTest, TheFileMenusPrintShowsThePanelThatPrints)
     ASSERT_NE(core, nullptr);
     EXPECT_EQ(w.mainView->Tool(), &core->PlacementTool());
     EXPECT_GT(core->Paper().levelCount(), 0);
+
+    // The panel is taller than the side column of this window: the column scrolls to its Print
+    // button, which the user then sees and clicks.
+    auto* button = w.printPage->findChild<QPushButton*>(QStringLiteral("btnPrint"));
+    ASSERT_NE(button, nullptr);
+    auto* column = w.findChild<QScrollArea*>(QStringLiteral("scrollArea"));
+    ASSERT_NE(column, nullptr);
+    ASSERT_TRUE(waitFor([&] { return column->widget()->height() >= w.printPage->height(); }));
+    column->ensureWidgetVisible(button);
+    ASSERT_TRUE(waitFor([&] { return !button->visibleRegion().isEmpty(); }));
+    EXPECT_EQ(button->visibleRegion().boundingRect(), button->rect());
     saveForReview(w.grab().toImage(), QStringLiteral("PrintView"));
 
     // The panel's Print button prints the result on the chosen printer.
     QSignalSpy ended(core, &Nurvo::PrintFilterCore::EndPrinting);
-    auto* button = w.printPage->findChild<QPushButton*>(QStringLiteral("btnPrint"));
-    ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return ended.count() == 1; }));
     const QString pdf = printers.fileOf(core->CurrentPrinterName());
