@@ -1,3 +1,5 @@
+#include "ColourReference.h"
+
 #include "fileformat/CameraSensor.h"
 #include "fileformat/raw/RawColorSpace.h"
 
@@ -15,18 +17,12 @@ using Nurvo::DataStorage::XYtoXYZ;
 using Nurvo::DataStorage::XYZtoXY;
 using Nurvo::Document::FileFormat::CameraSensor;
 using Matrix = Nurvo::MatrixDynamic<double>;
-using XY = std::pair<double, double>;
+
+using namespace ColourReference;
 
 namespace {
 
 const std::vector<double> kPcsWhite = {0.9642956764295677, 1, 0.8251046025104602};
-
-Matrix identity(int n)
-{
-    Matrix m;
-    m.MakeUnit({n, n});
-    return m;
-}
 
 // The chromaticity of a point of Robertson line `row` (CIE 1960 u, v), moved along the line
 // by `along` in (u, v) units.
@@ -56,65 +52,6 @@ XY locusWhite(double t, double dy)
     return {x, y + dy};
 }
 
-// ---- the DNG colour model, in long double -----------------------------------------------------
-
-using L3 = std::array<std::array<long double, 3>, 3>;
-
-L3 toL3(const Matrix& m)
-{
-    L3 r{};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            r[i][j] = m(i, j);
-    return r;
-}
-
-L3 mul(const L3& a, const L3& b)
-{
-    L3 r{};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            for (int k = 0; k < 3; ++k)
-                r[i][j] += a[i][k] * b[k][j];
-    return r;
-}
-
-L3 inverse(const L3& a)
-{
-    const long double det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
-                            a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
-                            a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
-    L3 r{};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
-            const int r1 = (j + 1) % 3, r2 = (j + 2) % 3, c1 = (i + 1) % 3, c2 = (i + 2) % 3;
-            r[i][j] = (a[r1][c1] * a[r2][c2] - a[r1][c2] * a[r2][c1]) / det;
-        }
-    return r;
-}
-
-std::array<long double, 3> xyz(const XY& w)
-{
-    return {w.first / (long double)w.second, 1.0L, (1.0L - w.first - w.second) / w.second};
-}
-
-// Bradford chromatic adaptation from colours under w1 to colours under w2.
-L3 bradford(const XY& w1, const XY& w2)
-{
-    const L3 b = {{{0.8951L, 0.2664L, -0.1614L}, {-0.7502L, 1.7135L, 0.0367L}, {0.0389L, -0.0685L, 1.0296L}}};
-    const auto s = xyz(w1), d = xyz(w2);
-    L3 scale{};
-    for (int i = 0; i < 3; ++i) {
-        long double cs = 0, cd = 0;
-        for (int k = 0; k < 3; ++k) {
-            cs += b[i][k] * s[size_t(k)];
-            cd += b[i][k] * d[size_t(k)];
-        }
-        scale[i][i] = cd / cs;
-    }
-    return mul(inverse(b), mul(scale, b));
-}
-
 // The camera's response to a white: the XYZ-to-camera matrix applied to its XYZ (Y = 1).
 std::vector<double> neutralOf(const Matrix& xyzToCamera, const XY& white)
 {
@@ -140,16 +77,6 @@ Matrix normalisedForward(Matrix f)
             f(r, c) *= kPcsWhite[size_t(r)] / sum;
     }
     return f;
-}
-
-std::string errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const MatrixError& e) {
-        return e.what();
-    }
-    return {};
 }
 
 CameraSensor identitySensor()

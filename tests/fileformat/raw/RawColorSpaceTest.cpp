@@ -2,6 +2,8 @@
 #include "fileformat/raw/RawTemperature.h"
 #include "fileformat/raw/RawToneFunction.h"
 
+#include "ColourReference.h"
+
 #include "cmm/cGammaTable.h"
 #include "cmm/cProfile.h"
 
@@ -16,33 +18,6 @@ using Matrix = Nurvo::MatrixDynamic<double>;
 using XY = std::pair<double, double>;
 
 namespace {
-
-using M3 = std::array<std::array<long double, 3>, 3>;
-
-M3 mul(const M3& a, const M3& b)
-{
-    M3 r{};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            for (int k = 0; k < 3; ++k)
-                r[i][j] += a[i][k] * b[k][j];
-    return r;
-}
-
-M3 inverse(const M3& a)
-{
-    const long double det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
-                            a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
-                            a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
-    M3 r{};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
-            // Cofactor of (j, i), by cyclic indices.
-            const int r1 = (j + 1) % 3, r2 = (j + 2) % 3, c1 = (i + 1) % 3, c2 = (i + 2) % 3;
-            r[i][j] = (a[r1][c1] * a[r2][c2] - a[r1][c2] * a[r2][c1]) / det;
-        }
-    return r;
-}
 
 void expectIdentity(const Matrix& m, double tolerance)
 {
@@ -186,18 +161,7 @@ TEST(RawColorSpaceTest, BradfordAdaptation)
         expectIdentity(MapWhiteMatrix(w, w), 1e-12);
 
     // The published construction, in long double from the Bradford matrix.
-    const M3 b = {{{0.8951L, 0.2664L, -0.1614L}, {-0.7502L, 1.7135L, 0.0367L}, {0.0389L, -0.0685L, 1.0296L}}};
-    const std::vector<double> src = XYtoXYZ(kD65), dst = PCStoXYZ();
-    M3 scale{};
-    for (int i = 0; i < 3; ++i) {
-        long double ls = 0, ld = 0;
-        for (int k = 0; k < 3; ++k) {
-            ls += b[i][k] * src[size_t(k)];
-            ld += b[i][k] * dst[size_t(k)];
-        }
-        scale[i][i] = ld / ls;
-    }
-    const M3 want = mul(inverse(b), mul(scale, b));
+    const ColourReference::L3 want = ColourReference::bradford(kD65, PCStoXY());
     const Matrix got = MapWhiteMatrix(kD65, PCStoXY());
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
