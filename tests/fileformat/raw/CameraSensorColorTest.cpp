@@ -79,6 +79,25 @@ Matrix normalisedForward(Matrix f)
     return f;
 }
 
+// A three-colour camera calibrated at 2850 K and 6500 K, as the CR2 reader sets it up.
+CameraSensor twoIlluminantSensor()
+{
+    CameraSensor s;
+    s.colorCount = 3;
+    s.temperature1 = 2850;
+    s.temperature2 = 6500;
+    return s;
+}
+
+// The DNG model's neutral of the white, under the matrix that applies alone there, leads back
+// to the white.
+void expectWhiteBack(const CameraSensor& s, const Matrix& xyzToCamera, const XY& white)
+{
+    const XY back = s.NeutralToXY(neutralOf(xyzToCamera, white));
+    EXPECT_NEAR(back.first, white.first, 1e-6);
+    EXPECT_NEAR(back.second, white.second, 1e-6);
+}
+
 CameraSensor identitySensor()
 {
     CameraSensor s;
@@ -364,18 +383,13 @@ TEST(CameraSensorColorTest, CanonMatricesAgainstTheDngModel)
                 continue;
             for (double dy : kOffsets) {
                 SCOPED_TRACE(testing::Message() << pair.model << " " << t << " K, dy " << dy);
-                CameraSensor s;
-                s.colorCount = 3;
-                s.temperature1 = 2850;
-                s.temperature2 = 6500;
+                CameraSensor s = twoIlluminantSensor();
                 s.colorMatrix1 = pair.m1;
                 s.colorMatrix2 = pair.m2;
                 const XY white = locusWhite(t, dy);
                 const Matrix& cm = t < 2850 ? pair.m1 : pair.m2;
+                expectWhiteBack(s, cm, white);
                 const std::vector<double> neutral = neutralOf(cm, white);
-                const XY back = s.NeutralToXY(neutral);
-                EXPECT_NEAR(back.first, white.first, 1e-6);
-                EXPECT_NEAR(back.second, white.second, 1e-6);
 
                 s.SetWhiteXY(white);
                 expectMapsNeutralToPcsWhite(s);
@@ -444,10 +458,7 @@ TEST(CameraSensorColorTest, NeutralMapsToThePcsWhite)
         for (double t : kTemperatures)
             for (double dy : kOffsets) {
                 SCOPED_TRACE(testing::Message() << config.name << " at " << t << " K, dy " << dy);
-                CameraSensor s;
-                s.colorCount = 3;
-                s.temperature1 = 2850;
-                s.temperature2 = 6500;
+                CameraSensor s = twoIlluminantSensor();
                 config.setUp(s);
                 s.SetWhiteXY(locusWhite(t, dy));
                 ASSERT_EQ(s.cameraNeutral.size(), size_t(s.colorCount));
@@ -455,12 +466,8 @@ TEST(CameraSensorColorTest, NeutralMapsToThePcsWhite)
                     ASSERT_GT(n, 0.001); // the floor would break the identity below
                 expectMapsNeutralToPcsWhite(s);
                 // And the as-shot path: the neutral of the white leads back to it.
-                if (t < 2850 || t > 6500) {
-                    const Matrix& cm = t < 2850 ? s.colorMatrix1 : s.colorMatrix2;
-                    const XY back = s.NeutralToXY(neutralOf(cm, locusWhite(t, dy)));
-                    EXPECT_NEAR(back.first, locusWhite(t, dy).first, 1e-6);
-                    EXPECT_NEAR(back.second, locusWhite(t, dy).second, 1e-6);
-                }
+                if (t < 2850 || t > 6500)
+                    expectWhiteBack(s, t < 2850 ? s.colorMatrix1 : s.colorMatrix2, locusWhite(t, dy));
             }
     }
 }
