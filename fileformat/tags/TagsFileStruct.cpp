@@ -1,5 +1,6 @@
 #include "fileformat/tags/TagsFileStruct.h"
 
+#include "fileformat/ByteOrder_p.h"
 #include "fileformat/FileFormatError.h"
 #include "fileformat/tags/TagNames.h"
 #include "fileformat/tags/TagTables.h"
@@ -9,6 +10,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <vector>
@@ -321,22 +324,40 @@ void TagsFileStruct::GetTiffTag(PDataNode node, int base)
         node.SetAttribute("Offset", QVariant::fromValue<qulonglong>(quint64(start)));
         return;
     }
+    // One read of the whole block, then the values from memory: a value at a time costs a seek
+    // and a read each, and a deep colour map holds 196,608 of them.
+    std::vector<unsigned char> block(static_cast<std::size_t>(bytes));
+    if (ReadBuffer(block.data(), qint64(bytes), offset) != qint64(bytes))
+        throw BadTag();
+    const bool reverse = Detail::reversesWide(ByteOrder());
+    const unsigned char* at = block.data();
+    auto next = [&](auto type) {
+        using U = decltype(type);
+        U v;
+        std::memcpy(&v, at, sizeof v);
+        at += sizeof v;
+        return reverse ? Detail::swapped(v) : v;
+    };
+    auto bitsAs = [](auto bits, auto value) {
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    };
     for (quint64 i = 0; i < decodeCount; ++i) {
         switch (decodeType) {
-        case kShort: node.AddValue(int(ReadWord(offset))); break;
-        case kSShort: node.AddValue(int(short(ReadWord(offset)))); break;
-        case kLong: case kIfd: node.AddValue(uint(ReadLong(offset))); break;
-        case kSLong: node.AddValue(int(qint32(ReadLong(offset)))); break;
-        case kFloat: node.AddValue(ReadFloat(offset)); break;
-        case kDouble: node.AddValue(ReadDouble(offset)); break;
+        case kShort: node.AddValue(int(next(std::uint16_t()))); break;
+        case kSShort: node.AddValue(int(std::int16_t(next(std::uint16_t())))); break;
+        case kLong: case kIfd: node.AddValue(uint(next(std::uint32_t()))); break;
+        case kSLong: node.AddValue(int(std::int32_t(next(std::uint32_t())))); break;
+        case kFloat: node.AddValue(bitsAs(next(std::uint32_t()), 0.0f)); break;
+        case kDouble: node.AddValue(bitsAs(next(std::uint64_t()), 0.0)); break;
         case kRational: {
-            const quint32 numerator = ReadLong(offset);
-            node.AddValue(RationalValue(numerator, ReadLong(offset)));
+            const quint32 numerator = next(std::uint32_t());
+            node.AddValue(RationalValue(numerator, quint32(next(std::uint32_t()))));
             break;
         }
         default: { // kSRational
-            const qint32 numerator = qint32(ReadLong(offset));
-            node.AddValue(RationalValue(numerator, qint32(ReadLong(offset))));
+            const qint32 numerator = qint32(next(std::uint32_t()));
+            node.AddValue(RationalValue(numerator, qint32(next(std::uint32_t()))));
             break;
         }
         }
