@@ -178,6 +178,16 @@ void bucket(SvgPicture& s, double dx, double dy)
     s.end();
 }
 
+void eyedropper(SvgPicture& s, const QString& liquid)
+{
+    s.begin("rotate(45 12 12)");
+    s.rect(10, 1.5, 4, 6, "fg", "fg", 1, 1.5);
+    s.rect(8, 7.5, 8, 2, "fg");
+    s.path("M10.5 9.5 H13.5 V19 L12 22 L10.5 19 Z", "paper", "fg", 1.3);
+    s.rect(10.5, 14, 3, 5, liquid);
+    s.end();
+}
+
 void trash(SvgPicture& s, double x, double y, double w, double h)
 {
     s.line(x, y + 2, x + w, y + 2, "fg", 1.8);

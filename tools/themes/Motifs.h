@@ -42,6 +42,8 @@ void marquee(SvgPicture& s, double x, double y, double w, double h);
 void pencil(SvgPicture& s, const QString& tip = "fg", const QString& body = "soft");
 void brush(SvgPicture& s, double scale = 1, double dx = 0, double dy = 0);
 void bucket(SvgPicture& s, double dx = 0, double dy = 0);
+// A pipette from its bulb at the upper right to its tip at the lower left, holding `liquid`.
+void eyedropper(SvgPicture& s, const QString& liquid = "acc");
 void trash(SvgPicture& s, double x, double y, double w, double h);
 void floppy(SvgPicture& s, double x, double y, double w);
 void gear(SvgPicture& s, double cx, double cy, double r);

@@ -1,8 +1,9 @@
 // Pictograms of the later panels: layers and history (components/, 20 pixels), the split view
 // modes (splitmodes/, 20 pixels), the top bar (topbar/, 24 pixels; not in MidStyle, which
-// borrows DarkStyle's), the selection panel (select/) and the shapes layer (DocumentFilters/, 24
-// pixels). All on the 24-unit grid. Buttons that stay pressed (visibility, locks, draw modes,
-// split modes, wheel modes, fill modes, reversing a gradient) have "-checked" forms.
+// borrows DarkStyle's), the selection panel (select/) and the shapes layer and adjustment panels
+// (DocumentFilters/, 24 pixels). All on the 24-unit grid. Buttons that stay pressed (visibility,
+// locks, draw modes, split modes, wheel modes, fill modes, reversing a gradient, eyedroppers,
+// curve modes) have "-checked" forms.
 #include "Motifs.h"
 #include "Picture.h"
 
@@ -251,6 +252,33 @@ void joinPicture(SvgPicture& s, int join)
     s.flatEnds().path(outer + " M11.5 22 V12.5 H2", "none", "fg", 1.3);
     s.polyline({2, 8, 16, 8, 16, 22}, "acc", 1.2);
     s.circle(16, 8, 1.5, "acc");
+}
+
+// The Levels and Curves eyedroppers: the pipette shifted up to make room for a drop of the
+// point it picks, outlined so that a white or black drop shows on any theme.
+void levelDropper(SvgPicture& s, const QString& liquid)
+{
+    s.begin("translate(3 -3)");
+    eyedropper(s, liquid);
+    s.end();
+    s.path("M5 13.5 C3.5 16 2 17.8 2 19.5 A3 3 0 0 0 8 19.5 C8 17.8 6.5 16 5 13.5 Z", liquid, "fg",
+           1.2);
+}
+
+// The Curves edit modes: a curve through control points, or a pencil drawing one by hand.
+void curveMode(SvgPicture& s, bool pen)
+{
+    s.rect(3, 3, 18, 18, "none", "fg@0.45", 1);
+    if (pen) {
+        s.path("M3.5 20 C5 16 6.5 20.5 7.5 17 S8.5 14 9.5 13.5", "none", "acc", 1.8);
+        s.begin("translate(5.5 -1.5) scale(0.72)");
+        pencil(s);
+        s.end();
+        return;
+    }
+    s.path("M4 19 C8 19 8.5 12 12 12 S16 5 20 5", "none", "fg", 1.8);
+    for (double x : {4.0, 12.0, 20.0})
+        s.rect(x - 1.75, (x == 4 ? 19 : x == 12 ? 12 : 5) - 1.75, 3.5, 3.5, "acc", "fg", 0.9);
 }
 
 // The fill and stroke modes: none (a crossed-out swatch), a solid colour, a gradient.
@@ -629,6 +657,28 @@ QVector<Picture> panelIcons()
     for (int i = 0; i < 3; ++i)
         l << filters(caps[i], [i](SvgPicture& s) { capPicture(s, i); })
           << filters(joins[i], [i](SvgPicture& s) { joinPicture(s, i); });
+    // The Levels and Curves panels: the eyedroppers and the edit modes stay pressed while
+    // active; the preset buttons act at once.
+    const std::pair<const char*, const char*> droppers[] = {
+        {"white-eyedropper", "#ffffff"}, {"gray-eyedropper", "#808080"}, {"black-eyedropper", "#000000"}};
+    for (const auto& d : droppers) {
+        const QString liquid = d.second;
+        l << filters(d.first, [liquid](SvgPicture& s) { levelDropper(s, liquid); }, true);
+    }
+    l << filters("point-eyedropper", [](SvgPicture& s) {
+        eyedropper(s);
+        plusBadge(s, 18, 18, 5);
+    }, true)
+      << filters("preset_save", [](SvgPicture& s) {
+        floppy(s, 2, 2, 16);
+        plusBadge(s, 18, 18, 5);
+    })
+      << filters("preset_delete", [](SvgPicture& s) {
+        trash(s, 2, 2, 14, 17);
+        minusBadge(s, 18, 18, 5);
+    })
+      << filters("Curves/spline_mode", [](SvgPicture& s) { curveMode(s, false); }, true)
+      << filters("Curves/pen_mode", [](SvgPicture& s) { curveMode(s, true); }, true);
     return l;
 }
 

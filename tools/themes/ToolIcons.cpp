@@ -87,16 +87,6 @@ void hand(SvgPicture& s)
            "paper", "fg", 1.4);
 }
 
-void eyedropper(SvgPicture& s)
-{
-    s.begin("rotate(45 12 12)");
-    s.rect(10, 1.5, 4, 6, "fg", "fg", 1, 1.5);
-    s.rect(8, 7.5, 8, 2, "fg");
-    s.path("M10.5 9.5 H13.5 V19 L12 22 L10.5 19 Z", "paper", "fg", 1.3);
-    s.rect(10.5, 14, 3, 5, "acc");
-    s.end();
-}
-
 void stamp(SvgPicture& s, bool healing)
 {
     if (healing) {
@@ -357,7 +347,7 @@ QVector<Picture> toolIcons()
         s.end();
         s.line(10, 21, 21, 21, "fg", 1.2);
     })
-      << tool("eyedropper", eyedropper)
+      << tool("eyedropper", [](SvgPicture& s) { eyedropper(s); })
       << tool("gradient", [](SvgPicture& s) {
         s.gradient("ramp", 3, 0, 21, 0, {{0, "fg"}, {1, "fg@0"}});
         s.rect(3, 5, 18, 14, "url(#ramp)", "fg", 1.5, 1);

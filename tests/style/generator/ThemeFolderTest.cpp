@@ -86,6 +86,8 @@ select/[ND] select_apply
 DocumentFilters/ bevel_join flat_cap miter_join round_cap round_join select_gradient_mode
   select_no_color_mode select_solid_mode square_cap stroke_dash stroke_dash_dot
   stroke_dash_dot_dot stroke_dot stroke_line
+  black-eyedropper gray-eyedropper point-eyedropper preset_delete preset_save white-eyedropper
+DocumentFilters/Curves/ pen_mode spline_mode
 DocumentFilters/Gradient/ gradient_angle gradient_diamond gradient_linear gradient_radial
   gradient_reflected reverse_gradient
 )";
