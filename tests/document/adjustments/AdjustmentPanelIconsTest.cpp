@@ -1,6 +1,6 @@
 // The skin icons of the Levels and Curves panels: every name their buttons carry is drawn by each
 // built-in theme's own folder, in every state a button shows, with checked pictures of its own
-// for the buttons that stay pressed.
+// for the buttons that stay pressed. A sheet of the pictures of each theme is kept with the grabs.
 #include "LevelsPanelTestSupport.h"
 
 #include "document/adjustments/Adj_CurvesUI.h"
@@ -10,11 +10,13 @@
 #include <QAbstractButton>
 #include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <QSet>
 #include <QVector>
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 
 namespace Nurvo::Test {
@@ -106,6 +108,14 @@ TEST_F(AdjustmentPanelIconsTest, EveryPanelIconIsDrawnByEachBuiltInTheme)
     EXPECT_GE(used.size(), 7);
 
     for (const char* theme : {"NurvoStyle", "DarkStyle", "MidStyle"}) {
+        // A sheet of the pictures over the theme's window colour to look at after the run: a
+        // column a name, a row a state (normal, hovered, clicked, disabled; then checked).
+        QStyle* style = Style::StyleManager::createStyle(QLatin1String(theme));
+        ASSERT_NE(style, nullptr);
+        Style::StyleManager::applyStyle(style);
+        QImage sheet(28 * int(std::size(kIcons)) + 4, 28 * 8 + 4, QImage::Format_ARGB32);
+        sheet.fill(QApplication::palette().window().color());
+        QPainter painter(&sheet);
         for (const PanelIcon& icon : kIcons) {
             SCOPED_TRACE(std::string(theme) + " " + icon.name);
             // From the theme's own folder: a picture borrowed from another theme would not count.
@@ -113,21 +123,26 @@ TEST_F(AdjustmentPanelIconsTest, EveryPanelIconIsDrawnByEachBuiltInTheme)
                 QStringLiteral(":/Styles/%1/%2").arg(QLatin1String(theme), QLatin1String(icon.name)), QSize(-1, -1));
             ASSERT_FALSE(own.isNull());
             const QIcon::Mode modes[] = {QIcon::Normal, QIcon::Active, QIcon::Selected, QIcon::Disabled};
+            const int column = int(&icon - kIcons);
             QVector<QImage> offs;
             for (QIcon::Mode mode : modes) {
                 offs << picture(own, mode, QIcon::Off);
                 EXPECT_TRUE(drawsSomething(offs.back())) << "mode " << mode;
+                painter.drawImage(4 + 28 * column, 4 + 28 * (offs.size() - 1), offs.back());
             }
             if (!icon.checkable)
                 continue;
             // Without checked pictures Qt shows one of the unchecked ones for a pressed button.
-            for (QIcon::Mode mode : modes) {
+            for (const QIcon::Mode& mode : modes) {
                 SCOPED_TRACE(testing::Message() << "mode " << mode);
                 const QImage on = picture(own, mode, QIcon::On);
                 EXPECT_TRUE(drawsSomething(on));
                 EXPECT_FALSE(offs.contains(on));
+                painter.drawImage(4 + 28 * column, 4 + 28 * (4 + int(&mode - modes)), on);
             }
         }
+        painter.end();
+        keepGrab(sheet, QStringLiteral("AdjustmentPanelIcons_%1").arg(QLatin1String(theme)));
     }
 }
 
