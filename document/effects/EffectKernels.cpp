@@ -1,5 +1,6 @@
-// The effects' pixel templates: the choke and satin point processors and the blur calls, one
-// instance per sample type the effects meet.
+// The effects' pixel templates: the choke, satin and stroke point processors,
+// the stroke kernel and the blur calls, one instance per sample type the
+// effects meet.
 #include "document/effects/EffectKernels.h"
 
 #include "datastorage/channel/DataChannel.h"
@@ -11,7 +12,10 @@
 #include "document/effects/EffectSupport.h"
 #include "document/model/tBufferMgr.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <type_traits>
 #include <vector>
 
 namespace Nurvo::Document {
@@ -136,6 +140,72 @@ private:
     DataStorage::RODataChannelPositionHolder m_reader;
     bool m_invert;
     T m_max;
+    T* m_data = nullptr;
+    const T* m_other = nullptr;
+};
+
+// The stroke's alpha step: the layer's alpha d under the stroke's coverage s
+// becomes s x opacity + (1 - s) x d; a tile uniform in both and wholly inside
+// the rectangle is computed once and stays uniform.
+template <class T>
+class ColorStroke_PP : public BasePointProcessingT<ColorStroke_PP<T>, ProgressIsolation>
+{
+public:
+    using MaskType = unsigned char;
+
+    ColorStroke_PP(DataChannel* alpha, const DataChannel* stroke, float opacity, float full)
+        : m_alpha(alpha)
+        , m_stroke(stroke)
+        , m_reader(stroke)
+        , m_opacity(opacity)
+        , m_full(full)
+    {
+        this->m_writers.emplace_back(alpha);
+    }
+
+    int switchTileAndCheck(const PointT<int>& tile)
+    {
+        const int ia = m_alpha->tileIndex(tile);
+        const int is = m_stroke->tileIndex(tile);
+        if (tileInside(this->m_rect, tile) && m_alpha->isTileMonotone(ia) && m_stroke->isTileMonotone(is)) {
+            T d, s;
+            m_alpha->getTileMonotoneValue(ia, &d);
+            m_stroke->getTileMonotoneValue(is, &s);
+            const T v = map(d, s);
+            m_alpha->tileFill(ia, &v);
+            return 0;
+        }
+        this->moveWriters(tile);
+        m_reader.prepare(tile);
+        m_data = static_cast<T*>(this->m_writers.front().data());
+        m_other = static_cast<const T*>(m_reader.data());
+        return 1;
+    }
+
+    void processPoint(unsigned index) { m_data[index] = map(m_data[index], m_other[index]); }
+
+private:
+    T map(T d, T s) const
+    {
+        if (s == T(0))
+            return d;
+        // Divided rather than multiplied by the reciprocal, so that a full stroke
+        // is exactly 1.
+        const float su = float(s) / m_full;
+        const float v = su * m_opacity + (1.0f - su) * (float(d) / m_full);
+        if constexpr (std::is_same_v<T, float>)
+            return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+        else {
+            const float scaled = v * m_full;
+            return scaled >= m_full ? T(m_full) : (scaled > 0.0f ? T(scaled) : T(0));
+        }
+    }
+
+    DataChannel* m_alpha;
+    const DataChannel* m_stroke;
+    DataStorage::RODataChannelPositionHolder m_reader;
+    float m_opacity;
+    float m_full;
     T* m_data = nullptr;
     const T* m_other = nullptr;
 };
@@ -275,6 +345,301 @@ bool RenderSatinBands(const SatinBands& job, PixelPlane& out, volatile int& canc
     if (DataChannel* coverage = out.channelReadWrite(Channel::Alpha))
         DataStorage::copy(*coverage, *scratch->channelReadOnly(Channel::A), job.area, PointT<int>(0, 0));
     return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The stroke kernel
+
+void StrokeSweep(float* d2, const unsigned char* mask, int width, int x0, int y0, int tx, int ty, float ex, float ey,
+                 float limit)
+{
+    const int sx = tx > x0 ? 1 : (tx < x0 ? -1 : 0);
+    const int sy = ty > y0 ? 1 : (ty < y0 ? -1 : 0);
+    auto lower = [&](int x, int y) {
+        const float dx = float(x - x0) - ex, dy = float(y - y0) - ey;
+        const float d = dx * dx + dy * dy;
+        float& v = d2[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+        if (d < v)
+            v = d;
+        return d;
+    };
+    auto edge = [&](int x, int y) { return mask[std::size_t(y) * std::size_t(width) + std::size_t(x)] == 2; };
+    if (sx == 0 && sy == 0) {
+        lower(x0, y0);
+        return;
+    }
+    if (sx == 0 || sy == 0) {
+        int x = x0, y = y0;
+        do {
+            x += sx;
+            y += sy;
+            if (edge(x, y) || lower(x, y) > limit)
+                return;
+        } while (x != tx || y != ty);
+        return;
+    }
+    // A quadrant: edge elements met on the way shade what lies behind them from
+    // this one.
+    int lastColumn = tx, rowLimit = ty;
+    for (int x = x0 + sx;; x += sx) {
+        const int k = std::abs(x - (x0 + sx));
+        for (int y = y0 + sy;; y += sy) {
+            const int m = std::abs(y - (y0 + sy));
+            bool stopRow = y == rowLimit;
+            if (edge(x, y)) {
+                if (m <= k)
+                    lastColumn = x;
+                if (k <= m) {
+                    rowLimit = y;
+                    stopRow = true;
+                }
+            }
+            if (lower(x, y) > limit || stopRow)
+                break;
+        }
+        if (x == lastColumn)
+            break;
+    }
+}
+
+namespace {
+
+RectT<int> grownBy(const RectT<int>& r, int by)
+{
+    return RectT<int>(r.x0 - by, r.y0 - by, r.x1 + by, r.y1 + by);
+}
+
+// Polls once every 64 rows of the slower passes; the cheap ones poll once per
+// pass.
+constexpr int kRowsPerPoll = 64;
+
+// One block of the stroke: the coverage of `block` from the alpha over its
+// extension E.
+template <class T>
+bool strokeBlock(const DataChannel& alpha, const RectT<int>& E, const RectT<int>& block, DataChannel& coverage,
+                 const StrokeShape& s, float full, volatile int& cancel, EffectBuffers& buffers)
+{
+    const int W = E.width(), Hb = E.height();
+    const std::size_t n = std::size_t(W) * std::size_t(Hb);
+    T* data = buffers.Get<T>(QStringLiteral("Data_buf"), n);
+    unsigned char* mask = buffers.Get<unsigned char>(QStringLiteral("Mask_buf"), n);
+    float* d2 = buffers.Get<float>(QStringLiteral("Float_buf"), n);
+    DataStorage::getData(alpha, E, data, unsigned(std::size_t(W) * sizeof(T)));
+
+    const float G = s.halfWidth();
+    const int fG = int(G);
+    const float L2 = G * G;
+    const float V = float(s.border) * 0.01f * full;
+    const bool outer = s.position == 2;
+    const unsigned char O = outer ? 1 : 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const float a = float(data[i]);
+        mask[i] = (outer ? a < V : a >= V) ? 1 : 0;
+        d2[i] = L2;
+    }
+    if (EffectCancelled(cancel))
+        return false;
+
+    auto at = [&](int x, int y) { return std::size_t(y) * std::size_t(W) + std::size_t(x); };
+    // Neighbour masks: beyond E a side neighbour counts as O, a diagonal one as
+    // an edge.
+    auto side = [&](int x, int y) { return x < 0 || y < 0 || x >= W || y >= Hb ? O : mask[at(x, y)]; };
+    auto diagonal = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= W || y >= Hb ? static_cast<unsigned char>(2) : mask[at(x, y)];
+    };
+    auto alphaAt = [&](int x, int y) { return x < 0 || y < 0 || x >= W || y >= Hb ? 0.0f : float(data[at(x, y)]); };
+    for (int y = 0; y < Hb; ++y)
+        for (int x = 0; x < W; ++x)
+            if (mask[at(x, y)] == 1
+                && (side(x - 1, y) == 0 || side(x + 1, y) == 0 || side(x, y - 1) == 0 || side(x, y + 1) == 0))
+                mask[at(x, y)] = 2;
+    if (EffectCancelled(cancel))
+        return false;
+
+    for (int i = 0; i < Hb; ++i) {
+        if (i % kRowsPerPoll == kRowsPerPoll - 1 && EffectCancelled(cancel))
+            return false;
+        for (int j = 0; j < W; ++j) {
+            if (mask[at(j, i)] != 2)
+                continue;
+            const unsigned char L = side(j - 1, i), R = side(j + 1, i), U = side(j, i - 1), D = side(j, i + 1);
+            const float a = alphaAt(j, i);
+            // Where alpha crosses V on the straight line toward the neighbour outside
+            // the set.
+            float dx = 0.0f, dy = 0.0f;
+            if (L != 0 && R == 0)
+                dx = (a - V) / (a - alphaAt(j + 1, i));
+            else if (L == 0 && R != 0)
+                dx = -(a - V) / (a - alphaAt(j - 1, i));
+            if (U != 0 && D == 0)
+                dy = (a - V) / (a - alphaAt(j, i + 1));
+            else if (U == 0 && D != 0)
+                dy = -(a - V) / (a - alphaAt(j, i - 1));
+            if (std::fabs(dx) > 1e-6f && std::fabs(dy) > 1e-6f) {
+                // A corner: the foot of the perpendicular onto the line through both
+                // crossings.
+                const float q = dx * dx + dy * dy;
+                const float fx = dx * dy * dy / q, fy = dx * dx * dy / q;
+                dx = fx;
+                dy = fy;
+            }
+            const int cmin = std::max(0, j - fG), cmax = std::min(W - 1, j + fG);
+            const int rmin = std::max(0, i - fG), rmax = std::min(Hb - 1, i + fG);
+            const unsigned char UL = diagonal(j - 1, i - 1), UR = diagonal(j + 1, i - 1);
+            const unsigned char DL = diagonal(j - 1, i + 1), DR = diagonal(j + 1, i + 1);
+            auto sweep = [&](int tx, int ty) { StrokeSweep(d2, mask, W, j, i, tx, ty, dx, dy, L2); };
+            if (L != 2 && U != 2 && UL != 2)
+                sweep(cmin, rmin);
+            if (i > 0 && U != 2)
+                sweep(j, rmin);
+            if (R != 2 && U != 2 && UR != 2)
+                sweep(cmax, rmin);
+            if (j > 0 && L != 2)
+                sweep(cmin, i);
+            sweep(j, i);
+            if (j < W - 1 && R != 2)
+                sweep(cmax, i);
+            if (L != 2 && D != 2 && DL != 2)
+                sweep(cmin, rmax);
+            if (i < Hb - 1 && D != 2)
+                sweep(j, rmax);
+            if (R != 2 && D != 2 && DR != 2)
+                sweep(cmax, rmax);
+        }
+    }
+    if (EffectCancelled(cancel))
+        return false;
+
+    const int position = s.position;
+    for (std::size_t i = 0; i < n; ++i) {
+        const float X = d2[i];
+        const float Y = std::sqrt(X);
+        float c = 0.0f;
+        if (position >= 0 && position <= 2) {
+            const float band = Y <= G - 1.0f ? 1.0f : std::max(0.0f, G - Y);
+            if (position == 1 || mask[i] != 0)
+                c = X < L2 ? band : 0.0f;
+            else // a one-pixel fringe on the other side of the edge
+                c = X < 1.0f ? (Y < 1.0f ? std::max(0.0f, 1.0f - Y) : 1.0f) : 0.0f;
+        }
+        if constexpr (std::is_same_v<T, float>)
+            data[i] = c;
+        else
+            data[i] = T(c * full);
+    }
+    if (EffectCancelled(cancel))
+        return false;
+    const std::size_t first = std::size_t(block.y0 - E.y0) * std::size_t(W) + std::size_t(block.x0 - E.x0);
+    DataStorage::setData(coverage, block, data + first, unsigned(std::size_t(W) * sizeof(T)));
+    return true;
+}
+
+template <class T>
+bool strokeOf(const tRegion<int>& area, const DataChannel& alpha, PixelPlane& out, const StrokeShape& s, float full,
+              volatile int& cancel, EffectBuffers& buffers)
+{
+    const RectT<int> doc(alpha.size());
+    const int H = s.reach();
+    const RectT<int> box = (area.adjusted(H, H) & doc).BoundsBox();
+    const int BW = box.width(), BH = box.height();
+    // Blocks of at most 1024 on a side, of near-equal size; each reads a margin H
+    // around it, so the cut does not show.
+    int bw = 1024, bh = 1024;
+    const int nx = (BW + 1023) / 1024;
+    if (nx != 0) {
+        const int ny = (BH + 1023) / 1024;
+        if (ny != 0) {
+            bw = (BW + nx - 1) / nx;
+            bh = (BH + ny - 1) / ny;
+        }
+    }
+    PixelPlane* scratch
+        = buffers.Get(QStringLiteral("tmp_pp"), alpha.type(), alpha.size(), ChannelSet{Channel::Alpha}, false);
+    DataChannel* coverage = scratch ? scratch->channelReadWrite(Channel::Alpha) : nullptr;
+    if (!coverage)
+        return false;
+    for (int y = box.y0; y < box.y1; y += bh)
+        for (int x = box.x0; x < box.x1; x += bw) {
+            if (EffectCancelled(cancel))
+                return false;
+            const RectT<int> block(x, y, std::min(x + bw, box.x1), std::min(y + bh, box.y1));
+            const RectT<int> E = grownBy(block, H) & doc;
+            if (!strokeBlock<T>(alpha, E, block, *coverage, s, full, cancel, buffers))
+                return false;
+        }
+    if (s.smooth > 0) {
+        const float sigma = float(s.smooth) / 3.0f;
+        DataStorage::Bluring_CLT<T>(coverage, coverage, PointT<float>(sigma, sigma), box, doc, nullptr, true);
+    }
+    if (EffectCancelled(cancel))
+        return false;
+    FillColour(out, area, s.colour, DataStorage::FilterColor);
+    if (EffectCancelled(cancel))
+        return false;
+    if (DataChannel* target = out.channelReadWrite(Channel::Alpha))
+        DataStorage::copy(*target, *coverage, area, PointT<int>(0, 0));
+    return !EffectCancelled(cancel);
+}
+
+} // namespace
+
+void RenderStroke(const tRegion<int>& region, RectT<int>& rect, const DataChannel& alpha, PixelPlane& out,
+                  const StrokeShape& shape, volatile int& cancel, EffectBuffers& buffers)
+{
+    const DataStorage::ChannelType type = alpha.type();
+    if (type != DataStorage::TypeU8 && type != DataStorage::TypeU16 && type != DataStorage::TypeF32)
+        return;
+    const RectT<int> doc(alpha.size());
+    const int H = shape.reach();
+    const RectT<int> grown = grownBy(rect, H);
+    rect = grown.isEmpty() ? grown : grown & doc;
+    if (region.isEmpty())
+        return;
+    const tRegion<int> around = region.adjusted(H, H);
+    const tRegion<int> area = around & rect;
+    if (!area.isEmpty()) {
+        bool done = false;
+        switch (type) {
+        case DataStorage::TypeU8:
+            done = strokeOf<unsigned char>(area, alpha, out, shape, 255.0f, cancel, buffers);
+            break;
+        case DataStorage::TypeU16:
+            done = strokeOf<unsigned short>(area, alpha, out, shape, 65535.0f, cancel, buffers);
+            break;
+        default: done = strokeOf<float>(area, alpha, out, shape, 1.0f, cancel, buffers); break;
+        }
+        if (!done)
+            return;
+    }
+    // Where the band of the changed area reached and no longer does.
+    ClearCoverage(out, (around & doc) ^ area);
+}
+
+void StrokeAlphaStep(PixelPlane& dst, const tRegion<int>& region, const DataChannel& stroke, float opacity)
+{
+    DataChannel* alpha = region.isEmpty() ? nullptr : dst.channelReadWrite(Channel::Alpha);
+    if (!alpha || alpha->type() != stroke.type())
+        return;
+    for (const RectT<int>& r : region) {
+        switch (alpha->type()) {
+        case DataStorage::TypeU8: {
+            ColorStroke_PP<unsigned char> step(alpha, &stroke, opacity, 255.0f);
+            step.processRectImpl(r, nullptr);
+            break;
+        }
+        case DataStorage::TypeU16: {
+            ColorStroke_PP<unsigned short> step(alpha, &stroke, opacity, 65535.0f);
+            step.processRectImpl(r, nullptr);
+            break;
+        }
+        case DataStorage::TypeF32: {
+            ColorStroke_PP<float> step(alpha, &stroke, opacity, 1.0f);
+            step.processRectImpl(r, nullptr);
+            break;
+        }
+        default: return;
+        }
+    }
 }
 
 } // namespace EffectDetail

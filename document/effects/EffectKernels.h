@@ -48,6 +48,42 @@ struct SatinBands
 bool RenderSatinBands(const SatinBands& job, DataStorage::PixelPlane& out, volatile int& cancel,
                       EffectBuffers& buffers);
 
+// The stroke's band along the edge of the layer's shape at one level, with its
+// lengths already clamped and scaled. Position 0 lays it inside the edge, 1
+// across it, 2 outside; any other position draws nothing.
+struct StrokeShape
+{
+    int size = 10;
+    int smooth = 0;
+    int border = 10;
+    int position = 1;
+    DataStorage::ColorExchange colour;
+
+    // G: the band's half-width (its width when inside or outside).
+    float halfWidth() const { return position == 1 ? float(size + 1) * 0.5f : float(size); }
+    // H: how far beyond the layer's content the band reads and writes.
+    int reach() const { return smooth + int(halfWidth()) + 1; }
+    // M: how far a change of the layer's alpha changes the stroked layer.
+    int dirtyMargin() const { return 2 * (int(halfWidth()) + smooth) + 2; }
+};
+// Brings `out` up to date over `region`: the colour in its colour channels, the
+// band's coverage in its Alpha, the margin around cleared; `rect` (the layer's
+// bounds) grows by the reach. Nothing for an alpha of another sample type than
+// 8-bit, 16-bit or float.
+void RenderStroke(const tRegion<int>& region, RectT<int>& rect, const DataStorage::DataChannel& alpha,
+                  DataStorage::PixelPlane& out, const StrokeShape& shape, volatile int& cancel, EffectBuffers& buffers);
+// Spreads the squared distance to the edge point from element (x0, y0) toward
+// (tx, ty) of a block `width` elements wide, stopping beyond `limit` and at
+// edge elements (mask 2). The edge point (ex, ey) is given from the start
+// element's centre, so that no distance depends on where the block starts (a
+// cut between blocks would otherwise show in the last bits).
+void StrokeSweep(float* d2, const unsigned char* mask, int width, int x0, int y0, int tx, int ty, float ex, float ey,
+                 float limit);
+// The stroke's alpha step: dst's Alpha becomes s x opacity + (1 - s) x d over
+// region, s the stroke's coverage at the same place.
+void StrokeAlphaStep(DataStorage::PixelPlane& dst, const tRegion<int>& region, const DataStorage::DataChannel& stroke,
+                     float opacity);
+
 // The channels of `out` that `filter` picks take `colour` converted under out's profile over
 // `region`.
 void FillColour(DataStorage::PixelPlane& out, const tRegion<int>& region, const DataStorage::ColorExchange& colour,

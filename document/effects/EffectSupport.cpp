@@ -13,9 +13,9 @@ namespace {
 std::atomic<EffectPollHook> s_pollHook{nullptr};
 std::atomic<int> s_pollPoint{0};
 
-int clampLength(int v, int minimum)
+int clampLength(int v, int minimum, int maximum = kMaxEffectLength)
 {
-    return v < minimum ? minimum : (v > kMaxEffectLength ? kMaxEffectLength : v);
+    return v < minimum ? minimum : (v > maximum ? maximum : v);
 }
 
 } // namespace
@@ -27,9 +27,17 @@ int ScaledLength(int value, float scale, int minimum)
     value = clampLength(value, 0);
     if (scale == 1.0f)
         return value;
+    return ScaledLength(value, scale, minimum, kMaxEffectLength);
+}
+
+int ScaledLength(int value, float scale, int minimum, int maximum)
+{
+    value = clampLength(value, minimum, maximum);
+    if (scale == 1.0f)
+        return value;
     const float v = float(value) * scale;
     const int rounded = v < 0.0f ? int(v - 0.5f) : int(v + 0.5f);
-    return clampLength(rounded, minimum);
+    return clampLength(rounded, minimum, maximum);
 }
 
 PointT<int> ShadowOffset(int angle, int distance)
@@ -72,15 +80,20 @@ EffectBlock::EffectBlock(const DataStorage::ColorExchange& colour)
     , color(colour)
 {}
 
+EffectBlock::EffectBlock(const DataStorage::ColorExchange& colour, LayerCombiner* own)
+    : combiner(own)
+    , color(colour)
+{}
+
 EffectBlock::EffectBlock(const EffectBlock& other)
-    : combiner(new LayerCombiner(*other.combiner))
+    : combiner(CloneCombiner(other.combiner.get()))
     , color(other.color)
 {}
 
 EffectBlock& EffectBlock::operator=(const EffectBlock& other)
 {
     if (this != &other) {
-        combiner = shared_ptr<LayerCombiner>(new LayerCombiner(*other.combiner));
+        combiner = CloneCombiner(other.combiner.get());
         color = other.color;
     }
     return *this;
@@ -91,6 +104,12 @@ EffectBlock::~EffectBlock() = default;
 bool EffectBlock::operator==(const EffectBlock& other) const
 {
     return combiner->IsEqualParameters(other.combiner.get()) && color.IsEqual(other.color, false);
+}
+
+shared_ptr<LayerCombiner> CloneCombiner(const LayerCombiner* combiner)
+{
+    return combiner ? shared_ptr<LayerCombiner>(static_cast<LayerCombiner*>(combiner->Clone()))
+                    : shared_ptr<LayerCombiner>();
 }
 
 } // namespace Nurvo::Document::EffectDetail

@@ -27,6 +27,9 @@ constexpr int kMaxEffectLength = 300;
 // otherwise size the scratch planes), then, unless scale is 1, scaled in single precision, rounded
 // half away from zero and clamped to minimum..300.
 int ScaledLength(int value, float scale, int minimum = 0);
+// The same within minimum..maximum: the stored value clamped, then scaled,
+// rounded and clamped.
+int ScaledLength(int value, float scale, int minimum, int maximum);
 
 // The shadow offset of light from `angle` degrees (counter-clockwise, 90 up) at `distance`, y down:
 // a single-precision angle, a double-precision product, truncated. Angles outside 0..360 are
@@ -70,12 +73,15 @@ bool EffectCancelled(volatile int& cancel);
 using EffectPollHook = void (*)(volatile int& cancel, int point);
 void SetEffectPollHook(EffectPollHook hook);
 
-// The start of every effect's parameter block: the combiner its output is laid with, and its
-// colour. A copy owns a new combiner with the same settings; equality compares the combiners'
-// settings and the colours with their alpha.
+// The start of every effect's parameter block: the combiner its output is laid
+// with, and its colour. A copy owns a clone of the combiner (so a kind's own
+// combiner class survives copying); equality compares the combiners' settings
+// and the colours with their alpha.
 struct EffectBlock
 {
     explicit EffectBlock(const DataStorage::ColorExchange& colour);
+    // With the kind's own combiner (taken over).
+    EffectBlock(const DataStorage::ColorExchange& colour, LayerCombiner* combiner);
     EffectBlock(const EffectBlock& other);
     EffectBlock& operator=(const EffectBlock& other);
     ~EffectBlock();
@@ -86,6 +92,9 @@ struct EffectBlock
     shared_ptr<LayerCombiner> combiner;
     DataStorage::ColorExchange color;
 };
+
+// A clone of `combiner` of its own class; null for none.
+shared_ptr<LayerCombiner> CloneCombiner(const LayerCombiner* combiner);
 
 // What every effect kind repeats: its parameter block with copy and comparison within its family,
 // its combiner, its number and its stage. Self is the kind's own class, which declares Q_OBJECT.

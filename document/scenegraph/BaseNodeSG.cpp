@@ -329,8 +329,10 @@ void cBaseNodeSG::InitEffectsCache(const PixelFormat& format, const SizeT<int>& 
         n->changesSourceAlpha = e->IsChangedSourceAlpha() && e->Priority() == LayerEffect::OverLayer;
         if (!n->disabled) {
             n->effect = e;
+            // A clone keeps the effect's own combiner class (the stroke's
+            // rewrites the alpha).
             if (auto c = e->GetCombiner())
-                n->combiner = shared_ptr<LayerCombiner>(new LayerCombiner(*c));
+                n->combiner = shared_ptr<LayerCombiner>(static_cast<LayerCombiner*>(c->Clone()));
         }
         return n;
     };
@@ -485,7 +487,10 @@ void cBaseNodeSG::SyncSourceData(const PixelPlane& plane, ChannelsDirty& parentD
     if (whole.isEmpty())
         return;
     PixelFormat format = cache.levels().front().plane().pixelFormat(DataStorage::FilterAll);
-    format = format.skipped(only(Channel::Extra));
+    // Without the slot of the alpha kept for the effects: a format that kept it
+    // would never equal the source's, which would then start again empty at
+    // every change.
+    format = format.skipped(only(Channel::Extra)).withoutSkips();
     const ProfilePtr profile = cache.levels().front().plane().profile();
     if (remakeSource(dataSource, whole.size(), format, profile))
         dataBounds = RectT<int>();
@@ -625,7 +630,8 @@ int cBaseNodeSG::ApplyLocalDirty(ChannelsDirty& parentDirty, ChannelsDirty& loca
                 } else if (n->effect != match) {
                     n->effect = match;
                     auto c = match->GetCombiner();
-                    n->combiner = c ? shared_ptr<LayerCombiner>(new LayerCombiner(*c)) : shared_ptr<LayerCombiner>();
+                    n->combiner = c ? shared_ptr<LayerCombiner>(static_cast<LayerCombiner*>(c->Clone()))
+                                    : shared_ptr<LayerCombiner>();
                 }
             }
         }

@@ -292,8 +292,10 @@ void cGroupLayerSG::composeIsolated(DataStorage::PyramidLevelPP& target, const C
         }
         if (exchanged) {
             plane.swapChannel(Channel::Alpha, plane, Channel::Extra);
+            // The effects that reshape the group start again from its own alpha
+            // wherever it is recomposed: their step is not to be taken twice.
             DataStorage::copy(*plane.channelReadWrite(Channel::Alpha), *plane.channelReadOnly(Channel::Extra),
-                              alphaRegion, PointT<int>(0, 0));
+                              d.TotalDirty() | alphaRegion, PointT<int>(0, 0));
         }
         if (stop)
             return;

@@ -168,9 +168,12 @@ void cBaseRasterLayerSG::Compose(DataStorage::PyramidLevelPP& target, const Chan
         }
         if (exchanged) {
             plane.swapChannel(Channel::Alpha, plane, Channel::Extra);
+            // The effects that reshape the layer start again from its own alpha
+            // wherever the layer is recomposed, colour only included: their
+            // step is not to be taken twice.
             if (plane.hasChannel(Channel::Extra))
                 DataStorage::copy(*plane.channelReadWrite(Channel::Alpha), *plane.channelReadOnly(Channel::Extra),
-                                  alphaRegion, PointT<int>(0, 0));
+                                  d.TotalDirty() | alphaRegion, PointT<int>(0, 0));
         }
         if (stop)
             return;
@@ -185,6 +188,10 @@ void cBaseRasterLayerSG::Compose(DataStorage::PyramidLevelPP& target, const Chan
         else
             d.Include(Channel::Alpha, alphaRegion);
     }
+    // The layer's own alpha kept for the effects is refreshed with Alpha: its
+    // marks go with it, or the level would never settle.
+    if (plane.hasChannel(Channel::Extra) && !alphaRegion.isEmpty())
+        d.Include(Channel::Extra, alphaRegion);
     d.Exclude(d.channels, apron);
     apron.clear();
     if (!d.channels.isEmpty())

@@ -1,4 +1,5 @@
 #include "document/effects/ColorOverlay.h"
+#include "document/effects/ColorStroke.h"
 #include "document/effects/GlowEffects.h"
 #include "document/effects/Satin.h"
 #include "document/effects/ShadowEffects.h"
@@ -21,6 +22,7 @@ namespace Nurvo::Test::Effects {
 namespace {
 
 using Document::ColorOverlay;
+using Document::ColorStroke;
 using Document::DropShadow;
 using Document::InnerGlow;
 using Document::InnerShadow;
@@ -58,6 +60,8 @@ const std::vector<Kind>& kinds()
          [](LayerEffect& e) { static_cast<OuterGlow&>(e).rwParams().Range = 10; }},
         {"Inner Glow", 6, LayerEffect::OverLayer, [] { return new InnerGlow(); },
          [](LayerEffect& e) { static_cast<InnerGlow&>(e).rwParams().Range = 10; }},
+        {"Color Stroke", 7, LayerEffect::OverLayer, [] { return new ColorStroke(); },
+         [](LayerEffect& e) { static_cast<ColorStroke&>(e).rwParams().Spare = 10; }},
     };
     return list;
 }
@@ -77,7 +81,8 @@ TEST(EffectBaseTest, EveryKindHasItsNameTypeStageAndOwnCombinerInCopies)
         EXPECT_EQ(effectName(*e), QString::fromLatin1(k.name));
         EXPECT_EQ(e->EffectType(), k.type);
         EXPECT_EQ(e->Priority(), k.stage);
-        EXPECT_FALSE(e->IsChangedSourceAlpha());
+        // Only the stroke changes the layer's own alpha.
+        EXPECT_EQ(e->IsChangedSourceAlpha(), k.type == 7);
         EXPECT_EQ(e->GetCombiner().get(), blockOf(*e).combiner.get());
         EXPECT_EQ(e->GetCombiner()->Mode(), LayerCombiner::Normal);
         EXPECT_EQ(e->GetCombiner()->Opacity(), 1.0f);
@@ -87,6 +92,7 @@ TEST(EffectBaseTest, EveryKindHasItsNameTypeStageAndOwnCombinerInCopies)
         e->SetDisabled(true);
         std::unique_ptr<LayerEffect> copy(static_cast<LayerEffect*>(e->Clone()));
         EXPECT_NE(copy->GetCombiner().get(), e->GetCombiner().get());
+        EXPECT_STREQ(copy->GetCombiner()->metaObject()->className(), e->GetCombiner()->metaObject()->className());
         EXPECT_EQ(copy->GetCombiner()->Mode(), LayerCombiner::Multiply);
         EXPECT_EQ(copy->GetCombiner()->Opacity(), 0.25f);
         EXPECT_TRUE(copy->IsDisabled());
