@@ -409,45 +409,33 @@ RectT<int> grownBy(const RectT<int>& r, int by)
     return RectT<int>(r.x0 - by, r.y0 - by, r.x1 + by, r.y1 + by);
 }
 
-// Polls once every 64 rows of the slower passes; the cheap ones poll once per
-// pass.
+// Polls once every 64 rows of the slower passes; the cheap ones poll once per pass.
 constexpr int kRowsPerPoll = 64;
 
-// One block of the stroke: the coverage of `block` from the alpha over its
-// extension E.
+// The squared distance from every element of a W x Hb block to the nearest edge point of the set
+// (the elements whose sample is at least V, or below V when `below`), spread up to `limit` from
+// each edge element within `window` elements of it. The mask ends 0 outside the set, 1 inside, 2
+// on its edge. Beyond the block a side neighbour counts as O (1: in the set), a diagonal one as an
+// edge, a sample as 0.
 template <class T>
-bool strokeBlock(const DataChannel& alpha, const RectT<int>& E, const RectT<int>& block, DataChannel& coverage,
-                 const StrokeShape& s, float full, volatile int& cancel, EffectBuffers& buffers)
+bool edgeDistances(const T* data, unsigned char* mask, float* d2, int W, int Hb, float V, bool below, unsigned char O,
+                   int window, float limit, volatile int& cancel)
 {
-    const int W = E.width(), Hb = E.height();
     const std::size_t n = std::size_t(W) * std::size_t(Hb);
-    T* data = buffers.Get<T>(QStringLiteral("Data_buf"), n);
-    unsigned char* mask = buffers.Get<unsigned char>(QStringLiteral("Mask_buf"), n);
-    float* d2 = buffers.Get<float>(QStringLiteral("Float_buf"), n);
-    DataStorage::getData(alpha, E, data, unsigned(std::size_t(W) * sizeof(T)));
-
-    const float G = s.halfWidth();
-    const int fG = int(G);
-    const float L2 = G * G;
-    const float V = float(s.border) * 0.01f * full;
-    const bool outer = s.position == 2;
-    const unsigned char O = outer ? 1 : 0;
     for (std::size_t i = 0; i < n; ++i) {
         const float a = float(data[i]);
-        mask[i] = (outer ? a < V : a >= V) ? 1 : 0;
-        d2[i] = L2;
+        mask[i] = (below ? a < V : a >= V) ? 1 : 0;
+        d2[i] = limit;
     }
     if (EffectCancelled(cancel))
         return false;
 
     auto at = [&](int x, int y) { return std::size_t(y) * std::size_t(W) + std::size_t(x); };
-    // Neighbour masks: beyond E a side neighbour counts as O, a diagonal one as
-    // an edge.
     auto side = [&](int x, int y) { return x < 0 || y < 0 || x >= W || y >= Hb ? O : mask[at(x, y)]; };
     auto diagonal = [&](int x, int y) {
         return x < 0 || y < 0 || x >= W || y >= Hb ? static_cast<unsigned char>(2) : mask[at(x, y)];
     };
-    auto alphaAt = [&](int x, int y) { return x < 0 || y < 0 || x >= W || y >= Hb ? 0.0f : float(data[at(x, y)]); };
+    auto sample = [&](int x, int y) { return x < 0 || y < 0 || x >= W || y >= Hb ? 0.0f : float(data[at(x, y)]); };
     for (int y = 0; y < Hb; ++y)
         for (int x = 0; x < W; ++x)
             if (mask[at(x, y)] == 1
@@ -463,31 +451,29 @@ bool strokeBlock(const DataChannel& alpha, const RectT<int>& E, const RectT<int>
             if (mask[at(j, i)] != 2)
                 continue;
             const unsigned char L = side(j - 1, i), R = side(j + 1, i), U = side(j, i - 1), D = side(j, i + 1);
-            const float a = alphaAt(j, i);
-            // Where alpha crosses V on the straight line toward the neighbour outside
-            // the set.
+            const float a = sample(j, i);
+            // Where the sample crosses V on the straight line toward the neighbour outside the set.
             float dx = 0.0f, dy = 0.0f;
             if (L != 0 && R == 0)
-                dx = (a - V) / (a - alphaAt(j + 1, i));
+                dx = (a - V) / (a - sample(j + 1, i));
             else if (L == 0 && R != 0)
-                dx = -(a - V) / (a - alphaAt(j - 1, i));
+                dx = -(a - V) / (a - sample(j - 1, i));
             if (U != 0 && D == 0)
-                dy = (a - V) / (a - alphaAt(j, i + 1));
+                dy = (a - V) / (a - sample(j, i + 1));
             else if (U == 0 && D != 0)
-                dy = -(a - V) / (a - alphaAt(j, i - 1));
+                dy = -(a - V) / (a - sample(j, i - 1));
             if (std::fabs(dx) > 1e-6f && std::fabs(dy) > 1e-6f) {
-                // A corner: the foot of the perpendicular onto the line through both
-                // crossings.
+                // A corner: the foot of the perpendicular onto the line through both crossings.
                 const float q = dx * dx + dy * dy;
                 const float fx = dx * dy * dy / q, fy = dx * dx * dy / q;
                 dx = fx;
                 dy = fy;
             }
-            const int cmin = std::max(0, j - fG), cmax = std::min(W - 1, j + fG);
-            const int rmin = std::max(0, i - fG), rmax = std::min(Hb - 1, i + fG);
+            const int cmin = std::max(0, j - window), cmax = std::min(W - 1, j + window);
+            const int rmin = std::max(0, i - window), rmax = std::min(Hb - 1, i + window);
             const unsigned char UL = diagonal(j - 1, i - 1), UR = diagonal(j + 1, i - 1);
             const unsigned char DL = diagonal(j - 1, i + 1), DR = diagonal(j + 1, i + 1);
-            auto sweep = [&](int tx, int ty) { StrokeSweep(d2, mask, W, j, i, tx, ty, dx, dy, L2); };
+            auto sweep = [&](int tx, int ty) { StrokeSweep(d2, mask, W, j, i, tx, ty, dx, dy, limit); };
             if (L != 2 && U != 2 && UL != 2)
                 sweep(cmin, rmin);
             if (i > 0 && U != 2)
@@ -507,7 +493,26 @@ bool strokeBlock(const DataChannel& alpha, const RectT<int>& E, const RectT<int>
                 sweep(cmax, rmax);
         }
     }
-    if (EffectCancelled(cancel))
+    return !EffectCancelled(cancel);
+}
+
+// One block of the stroke: the coverage of `block` from the alpha over its extension E.
+template <class T>
+bool strokeBlock(const DataChannel& alpha, const RectT<int>& E, const RectT<int>& block, DataChannel& coverage,
+                 const StrokeShape& s, float full, volatile int& cancel, EffectBuffers& buffers)
+{
+    const int W = E.width(), Hb = E.height();
+    const std::size_t n = std::size_t(W) * std::size_t(Hb);
+    T* data = buffers.Get<T>(QStringLiteral("Data_buf"), n);
+    unsigned char* mask = buffers.Get<unsigned char>(QStringLiteral("Mask_buf"), n);
+    float* d2 = buffers.Get<float>(QStringLiteral("Float_buf"), n);
+    DataStorage::getData(alpha, E, data, unsigned(std::size_t(W) * sizeof(T)));
+
+    const float G = s.halfWidth();
+    const float L2 = G * G;
+    const bool outer = s.position == 2;
+    if (!edgeDistances<T>(data, mask, d2, W, Hb, float(s.border) * 0.01f * full, outer, outer ? 1 : 0, int(G), L2,
+                          cancel))
         return false;
 
     const int position = s.position;
