@@ -1,6 +1,5 @@
-// The effects' pixel templates: the choke, satin and stroke point processors,
-// the stroke kernel and the blur calls, one instance per sample type the
-// effects meet.
+// The effects' pixel templates: the choke, satin, stroke and relief point processors, the stroke
+// and relief kernels and the blur calls, one instance per sample type the effects meet.
 #include "document/effects/EffectKernels.h"
 
 #include "datastorage/channel/DataChannel.h"
@@ -206,6 +205,113 @@ private:
     DataStorage::RODataChannelPositionHolder m_reader;
     float m_opacity;
     float m_full;
+    T* m_data = nullptr;
+    const T* m_other = nullptr;
+};
+
+// The relief's colour: one colour channel of the output takes the highlight's sample where the
+// highlight strength a exceeds the shadow strength b, else the shadow's.
+template <class T>
+class ReliefColour_PP : public BasePointProcessingT<ReliefColour_PP<T>, ProgressIsolation>
+{
+public:
+    using MaskType = unsigned char;
+
+    ReliefColour_PP(DataChannel* colour, const DataChannel* a, const DataChannel* b, T highlight, T shadow)
+        : m_colour(colour)
+        , m_a(a)
+        , m_b(b)
+        , m_readA(a)
+        , m_readB(b)
+        , m_highlight(highlight)
+        , m_shadow(shadow)
+    {
+        this->m_writers.emplace_back(colour);
+    }
+
+    int switchTileAndCheck(const PointT<int>& tile)
+    {
+        const int ia = m_a->tileIndex(tile), ib = m_b->tileIndex(tile);
+        if (tileInside(this->m_rect, tile) && m_a->isTileMonotone(ia) && m_b->isTileMonotone(ib)) {
+            T a, b;
+            m_a->getTileMonotoneValue(ia, &a);
+            m_b->getTileMonotoneValue(ib, &b);
+            const T v = a > b ? m_highlight : m_shadow;
+            m_colour->tileFill(m_colour->tileIndex(tile), &v);
+            return 0;
+        }
+        this->moveWriters(tile);
+        m_readA.prepare(tile);
+        m_readB.prepare(tile);
+        m_data = static_cast<T*>(this->m_writers.front().data());
+        m_dataA = static_cast<const T*>(m_readA.data());
+        m_dataB = static_cast<const T*>(m_readB.data());
+        return 1;
+    }
+
+    void processPoint(unsigned index) { m_data[index] = m_dataA[index] > m_dataB[index] ? m_highlight : m_shadow; }
+
+private:
+    DataChannel* m_colour;
+    const DataChannel* m_a;
+    const DataChannel* m_b;
+    DataStorage::RODataChannelPositionHolder m_readA;
+    DataStorage::RODataChannelPositionHolder m_readB;
+    T m_highlight, m_shadow;
+    T* m_data = nullptr;
+    const T* m_dataA = nullptr;
+    const T* m_dataB = nullptr;
+};
+
+// The relief's alpha: a becomes (a - b) x the highlight's factor where a exceeds b, else
+// (b - a) x the shadow's; equal strengths give nothing.
+template <class T>
+class ReliefAlpha_PP : public BasePointProcessingT<ReliefAlpha_PP<T>, ProgressIsolation>
+{
+public:
+    using MaskType = unsigned char;
+
+    ReliefAlpha_PP(DataChannel* a, const DataChannel* b, float highlight, float shadow)
+        : m_a(a)
+        , m_b(b)
+        , m_readB(b)
+        , m_highlight(highlight)
+        , m_shadow(shadow)
+    {
+        this->m_writers.emplace_back(a);
+    }
+
+    int switchTileAndCheck(const PointT<int>& tile)
+    {
+        const int ia = m_a->tileIndex(tile), ib = m_b->tileIndex(tile);
+        if (tileInside(this->m_rect, tile) && m_a->isTileMonotone(ia) && m_b->isTileMonotone(ib)) {
+            T a, b;
+            m_a->getTileMonotoneValue(ia, &a);
+            m_b->getTileMonotoneValue(ib, &b);
+            const T v = map(a, b);
+            m_a->tileFill(ia, &v);
+            return 0;
+        }
+        this->moveWriters(tile);
+        m_readB.prepare(tile);
+        m_data = static_cast<T*>(this->m_writers.front().data());
+        m_other = static_cast<const T*>(m_readB.data());
+        return 1;
+    }
+
+    void processPoint(unsigned index) { m_data[index] = map(m_data[index], m_other[index]); }
+
+private:
+    T map(T a, T b) const
+    {
+        const float v = a > b ? float(a - b) * m_highlight : float(b - a) * m_shadow;
+        return T(v);
+    }
+
+    DataChannel* m_a;
+    const DataChannel* m_b;
+    DataStorage::RODataChannelPositionHolder m_readB;
+    float m_highlight, m_shadow;
     T* m_data = nullptr;
     const T* m_other = nullptr;
 };
@@ -645,6 +751,281 @@ void StrokeAlphaStep(PixelPlane& dst, const tRegion<int>& region, const DataChan
         default: return;
         }
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The relief kernel
+
+float ReliefStrength(float lighting, float fade, float full, bool integral)
+{
+    if (!integral) {
+        const float v = (lighting > 0.0f ? lighting : 0.0f) * fade;
+        return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+    }
+    const float v = std::trunc((lighting < 0.0f ? 0.0f : lighting * full) * fade);
+    return v < 0.0f ? 0.0f : (v > full ? full : v);
+}
+
+namespace {
+
+// The Gaussian of radius r for the gradient: its smoothing weights w and derivative weights dg,
+// n taps (from 0) of each.
+struct GradientKernel
+{
+    explicit GradientKernel(int r)
+    {
+        const float sigma = float(r) / 3.0f;
+        const float s2 = 2.0f * sigma * sigma;
+        n = 13;
+        for (int i = 0; i < 13; ++i) {
+            const float fi = float(i);
+            const float g = std::exp(-fi * fi / s2);
+            w[i] = (g + std::exp(-(fi + 0.5f) * (fi + 0.5f) / s2) + std::exp(-(fi - 0.5f) * (fi - 0.5f) / s2)) / 3.0f;
+            dg[i] = -fi * g / (sigma * sigma);
+            if (w[i] < 1e-5f && n == 13)
+                n = i;
+        }
+    }
+
+    float w[13] = {};
+    float dg[13] = {};
+    int n = 13;
+};
+
+} // namespace
+
+void MakeGradXY(int r, RectT<int> B, const float* F, float* gx, float* gy, tRegion<int> K, EffectBuffers& buffers)
+{
+    const GradientKernel k(r);
+    const int n = k.n, w = B.width(), h = B.height();
+    const std::size_t count = std::size_t(w) * std::size_t(h);
+    float* V = buffers.Get<float>(QStringLiteral("Float_buf4"), count);
+    float* H = buffers.Get<float>(QStringLiteral("Float_buf5"), count);
+    const tRegion<int> local = K.translated(PointT<int>(-B.x0, -B.y0));
+    const tRegion<int> around = local.adjusted(n, n) & RectT<int>(0, 0, w, h);
+    float norm = k.w[0];
+    for (int i = 1; i < n; ++i)
+        norm += 2.0f * k.w[i];
+    auto at = [&](int x, int y) { return std::size_t(y) * std::size_t(w) + std::size_t(x); };
+    for (const RectT<int>& q : around)
+        for (int y = q.y0; y < q.y1; ++y)
+            for (int x = q.x0; x < q.x1; ++x) {
+                float v = k.w[0] * F[at(x, y)], s = k.w[0] * F[at(x, y)];
+                for (int i = 1; i < n; ++i) {
+                    v += k.w[i] * (F[at(x, std::min(y + i, h - 1))] + F[at(x, std::max(y - i, 0))]);
+                    s += k.w[i] * (F[at(std::min(x + i, w - 1), y)] + F[at(std::max(x - i, 0), y)]);
+                }
+                V[at(x, y)] = v / norm;
+                H[at(x, y)] = s / norm;
+            }
+    for (const RectT<int>& q : local)
+        for (int y = q.y0; y < q.y1; ++y)
+            for (int x = q.x0; x < q.x1; ++x) {
+                float a = 0.0f, b = 0.0f;
+                for (int i = 1; i < n; ++i) {
+                    a += k.dg[i] * (V[at(std::max(x - i, 0), y)] - V[at(std::min(x + i, w - 1), y)]);
+                    b += k.dg[i] * (H[at(x, std::max(y - i, 0))] - H[at(x, std::min(y + i, h - 1))]);
+                }
+                gx[at(x, y)] = a;
+                gy[at(x, y)] = b;
+            }
+}
+
+namespace {
+
+// The light and shadow strengths of the pixels of K into channels A and B of the scratch.
+template <class T>
+bool reliefBlock(const DataChannel& alpha, const tRegion<int>& K, const ReliefShape& s, float full, DataChannel& outA,
+                 DataChannel& outB, volatile int& cancel, EffectBuffers& buffers)
+{
+    const RectT<int> doc(alpha.size());
+    const int r = s.gradientRadius();
+    const RectT<int> Kb = K.BoundsBox();
+    const RectT<int> R1 = grownBy(Kb, r) & doc;
+    const RectT<int> B = grownBy(R1, s.size) & doc;
+    const int w = B.width(), h = B.height();
+    const std::size_t n = std::size_t(w) * std::size_t(h);
+    T* data = buffers.Get<T>(QStringLiteral("Data_buf"), n);
+    T* data2 = buffers.Get<T>(QStringLiteral("Data_buf2"), n);
+    unsigned char* mask = buffers.Get<unsigned char>(QStringLiteral("Mask_buf"), n);
+    float* F = buffers.Get<float>(QStringLiteral("Float_buf"), n);
+    DataStorage::getData(alpha, B, data, unsigned(std::size_t(w) * sizeof(T)));
+
+    const bool scarf = s.position == 2;
+    const float R = s.position == 1 ? float(s.size + 1) * 0.5f : float(s.size);
+    const int rad = int(R + 0.5f);
+    const float t = float(s.border) * 0.01f * full;
+    if (!edgeDistances<T>(data, mask, F, w, h, t, scarf, scarf ? 1 : 0, rad, R * R, cancel))
+        return false;
+    // The height field: the distance to the edge, signed, a little flatter within a pixel of it.
+    for (std::size_t i = 0; i < n; ++i) {
+        float d = std::sqrt(F[i]);
+        if (d < 1.0f)
+            d *= 0.8f;
+        F[i] = mask[i] != 0 ? d : -d;
+    }
+    if (EffectCancelled(cancel))
+        return false;
+
+    float* gx = buffers.Get<float>(QStringLiteral("Float_buf2"), n);
+    float* gy = buffers.Get<float>(QStringLiteral("Float_buf3"), n);
+    tRegion<int> box;
+    box = Kb;
+    MakeGradXY(r, B, F, gx, gy, box, buffers);
+
+    const float pi = 3.1415927f;
+    const float a = float(s.angle) * pi / 180.0f;
+    const float e = float(90 - s.altitude) * pi / 180.0f;
+    const float lx = std::cos(a) * std::sin(e), ly = std::sin(a) * std::sin(e), lz = std::cos(e);
+    const float k = 1.0f / (float(s.depth) * 0.1f);
+    const bool integral = !std::is_same_v<T, float>;
+    auto at = [&](int x, int y) { return std::size_t(y) * std::size_t(w) + std::size_t(x); };
+    for (int y = Kb.y0 - B.y0; y < Kb.y1 - B.y0; ++y) {
+        if (EffectCancelled(cancel))
+            return false;
+        for (int x = Kb.x0 - B.x0; x < Kb.x1 - B.x0; ++x) {
+            const std::size_t i = at(x, y);
+            const float P = std::fabs(F[i]);
+            float Q = 0.0f;
+            if (P < R && (s.position == 1 || mask[i] != 0))
+                Q = P > R - 1.0f ? std::max(0.0f, R - P) : 1.0f; // the slope
+            else if (s.position != 1 && mask[i] == 0 && P < 1.0f)
+                Q = std::max(0.0f, 1.0f - P); // the rim on the other side of the edge
+            const float fx = gx[i] / float(r), fy = gy[i] / float(r);
+            const float g2 = fx * fx + fy * fy;
+            float hi = 0.0f, lo = 0.0f;
+            if (Q > 0.0f && g2 <= 1.0f) {
+                const float hz = std::sqrt(1.0f - g2) * k;
+                const float L = (ly * fy - lx * fx + lz * hz) / std::sqrt(hz * hz + g2);
+                hi = ReliefStrength(L, Q, full, integral);
+                lo = ReliefStrength(-L, Q, full, integral);
+            }
+            data[i] = T(hi);
+            data2[i] = T(lo);
+        }
+    }
+    const std::size_t first = at(Kb.x0 - B.x0, Kb.y0 - B.y0);
+    DataStorage::setData(outA, Kb, data + first, unsigned(std::size_t(w) * sizeof(T)));
+    DataStorage::setData(outB, Kb, data2 + first, unsigned(std::size_t(w) * sizeof(T)));
+    tRegion<int> rest;
+    rest = Kb;
+    rest = rest ^ K;
+    for (const RectT<int>& q : rest) {
+        outA.fillRect(q, nullptr);
+        outB.fillRect(q, nullptr);
+    }
+    return true;
+}
+
+// One sample of `colour` for each colour channel of `out`, in out's sample type and profile.
+template <class T>
+std::vector<T> samplesOf(const PixelPlane& out, const DataStorage::ColorExchange& colour)
+{
+    const ChannelSet set = out.channelSet(DataStorage::FilterColor);
+    PixelPlane one(set, out.colorChannelType(), ::Nurvo::Detail::SizeT<int>(1, 1), out.profile());
+    tRegion<int> pixel;
+    pixel = RectT<int>(0, 0, 1, 1);
+    FillColour(one, pixel, colour, DataStorage::FilterColor);
+    std::vector<T> v;
+    for (Channel c : set) {
+        T sample{};
+        DataStorage::getData(*one.channelReadOnly(c), RectT<int>(0, 0, 1, 1), &sample, sizeof(T));
+        v.push_back(sample);
+    }
+    return v;
+}
+
+template <class T>
+bool reliefOf(const tRegion<int>& O, const ReliefShape& s, const DataChannel& alpha, PixelPlane& out, float full,
+              volatile int& cancel, EffectBuffers& buffers)
+{
+    const RectT<int> doc(alpha.size());
+    const tRegion<int> W = O.adjusted(s.smooth, s.smooth) & doc;
+    const RectT<int> WB = W.BoundsBox();
+    PixelPlane* scratch
+        = buffers.Get(QStringLiteral("tmp_pp"), alpha.type(), alpha.size(), ChannelSet{Channel::A, Channel::B}, false);
+    DataChannel* A = scratch ? scratch->channelReadWrite(Channel::A) : nullptr;
+    DataChannel* B = scratch ? scratch->channelReadWrite(Channel::B) : nullptr;
+    if (!A || !B)
+        return false;
+    // The blur reads all of WB: what lies outside W holds nothing.
+    tRegion<int> outside;
+    outside = WB;
+    for (const RectT<int>& q : outside ^ W) {
+        A->fillRect(q, nullptr);
+        B->fillRect(q, nullptr);
+    }
+    const int nx = (WB.width() + 1023) / 1024, ny = (WB.height() + 1023) / 1024;
+    const int bw = (WB.width() + nx - 1) / nx, bh = (WB.height() + ny - 1) / ny;
+    for (int y = WB.y0; y < WB.y1; y += bh)
+        for (int x = WB.x0; x < WB.x1; x += bw) {
+            if (EffectCancelled(cancel))
+                return false;
+            const tRegion<int> K = W & RectT<int>(x, y, std::min(x + bw, WB.x1), std::min(y + bh, WB.y1));
+            if (!K.isEmpty() && !reliefBlock<T>(alpha, K, s, full, *A, *B, cancel, buffers))
+                return false;
+        }
+    if (s.smooth > 0) {
+        const float sigma = float(s.smooth) / 3.0f;
+        DataStorage::Bluring_CLT<T, PixelPlane, PixelPlane>(scratch, scratch, PointT<float>(sigma, sigma), WB,
+                                                            ChannelSet{Channel::A, Channel::B}, doc, nullptr, true,
+                                                            false);
+    }
+    if (EffectCancelled(cancel))
+        return false;
+    const ChannelSet colours = out.channelSet(DataStorage::FilterColor);
+    const std::vector<T> hi = samplesOf<T>(out, s.highlight), lo = samplesOf<T>(out, s.shadow);
+    std::size_t c = 0;
+    for (Channel id : colours) {
+        DataChannel* channel = out.channelReadWrite(id);
+        if (channel && channel->type() == alpha.type())
+            for (const RectT<int>& q : O) {
+                ReliefColour_PP<T> colour(channel, A, B, hi[c], lo[c]);
+                colour.processRectImpl(q, nullptr);
+            }
+        ++c;
+    }
+    for (const RectT<int>& q : O) {
+        ReliefAlpha_PP<T> mix(A, B, float(s.highlightOpacity) * 0.01f, float(s.shadowOpacity) * 0.01f);
+        mix.processRectImpl(q, nullptr);
+    }
+    if (EffectCancelled(cancel))
+        return false;
+    if (DataChannel* target = out.channelReadWrite(Channel::Alpha))
+        DataStorage::copy(*target, *A, O, PointT<int>(0, 0));
+    return true;
+}
+
+} // namespace
+
+void RenderRelief(const tRegion<int>& region, RectT<int>& rect, const DataChannel& alpha, PixelPlane& out,
+                  const ReliefShape& shape, volatile int& cancel, EffectBuffers& buffers)
+{
+    const DataStorage::ChannelType type = alpha.type();
+    if (type != DataStorage::TypeU8 && type != DataStorage::TypeU16 && type != DataStorage::TypeF32)
+        return;
+    const RectT<int> doc(alpha.size());
+    const int reach = shape.reach();
+    const RectT<int> grown = grownBy(rect, reach);
+    rect = grown.isEmpty() ? grown : grown & doc;
+    if (region.isEmpty())
+        return;
+    const tRegion<int> around = region.adjusted(reach, reach);
+    const tRegion<int> O = around & rect;
+    if (!O.isEmpty()) {
+        bool done = false;
+        switch (type) {
+        case DataStorage::TypeU8: done = reliefOf<unsigned char>(O, shape, alpha, out, 255.0f, cancel, buffers); break;
+        case DataStorage::TypeU16:
+            done = reliefOf<unsigned short>(O, shape, alpha, out, 65535.0f, cancel, buffers);
+            break;
+        default: done = reliefOf<float>(O, shape, alpha, out, 1.0f, cancel, buffers); break;
+        }
+        if (!done)
+            return;
+    }
+    // Where the light of the changed area reached and no longer does.
+    ClearCoverage(out, (around & doc) ^ O);
 }
 
 } // namespace EffectDetail

@@ -84,6 +84,38 @@ void StrokeSweep(float* d2, const unsigned char* mask, int width, int x0, int y0
 void StrokeAlphaStep(DataStorage::PixelPlane& dst, const tRegion<int>& region, const DataStorage::DataChannel& stroke,
                      float opacity);
 
+// The relief of Bevel, Emboss and Scarf at one level, every field already clamped and the lengths
+// scaled. Position 0 lays the slope inside the edge, 1 across it, 2 outside.
+struct ReliefShape
+{
+    int size = 20;
+    int smooth = 5;
+    int angle = 45;
+    int altitude = 50;
+    int depth = 50;
+    int border = 10;
+    int position = 1;
+    int highlightOpacity = 100;
+    int shadowOpacity = 100;
+    DataStorage::ColorExchange highlight;
+    DataStorage::ColorExchange shadow;
+
+    // r: the radius of the gradient's Gaussian.
+    int gradientRadius() const { return smooth < 2 ? 2 : (smooth > 15 ? 15 : smooth); }
+    int reach() const { return size + smooth + gradientRadius() + 1; }
+};
+// Brings `out` up to date over `region`: the highlight or shadow colour in its colour channels and
+// the light's strength in its Alpha, the margin around cleared; `rect` grows by the reach. Nothing
+// for an alpha of another sample type than 8-bit, 16-bit or float.
+void RenderRelief(const tRegion<int>& region, RectT<int>& rect, const DataStorage::DataChannel& alpha,
+                  DataStorage::PixelPlane& out, const ReliefShape& shape, volatile int& cancel, EffectBuffers& buffers);
+// The gradient of the height field F over the buffer rectangle B (level coordinates), smoothed by
+// a Gaussian of radius r, at the pixels of K.
+void MakeGradXY(int r, RectT<int> B, const float* F, float* gx, float* gy, tRegion<int> K, EffectBuffers& buffers);
+// A light or shadow strength from the lighting cosine and the fade, in samples of `full` (integral
+// samples truncated).
+float ReliefStrength(float lighting, float fade, float full, bool integral);
+
 // The channels of `out` that `filter` picks take `colour` converted under out's profile over
 // `region`.
 void FillColour(DataStorage::PixelPlane& out, const tRegion<int>& region, const DataStorage::ColorExchange& colour,

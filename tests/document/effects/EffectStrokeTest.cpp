@@ -1,5 +1,6 @@
 #include "document/effects/ColorStroke.h"
 #include "document/effects/EffectKernels.h"
+#include "document/effects/ReliefEffects.h"
 #include "document/effects/ShadowEffects.h"
 
 #include "document/combiner/LayerCombiner.h"
@@ -602,8 +603,8 @@ namespace {
 
 const SizeT<int> kEditDoc(200, 140);
 
-// A layer with a stroke, an inner shadow that reads the stroked opacity and a
-// drop shadow that does not, over a backdrop, under random edits.
+// A layer with a stroke, an inner shadow that reads the stroked opacity, a drop shadow that does
+// not and a bevel over the blended layer, over a backdrop, under random edits.
 class StrokedDocument
 {
 public:
@@ -616,6 +617,10 @@ public:
         static_cast<ColorStroke&>(*stroke).rwParams().combiner->SetOpacityCoeff(0.6f);
         m_layer->AddEffect(stroke, -1);
         m_layer->AddEffect(shared_ptr<LayerEffect>(new InnerShadow()), -1);
+        auto* bevel = new Document::Bevel();
+        bevel->rwParams().Size = 8;
+        bevel->rwParams().Smooth = 2;
+        m_layer->AddEffect(shared_ptr<LayerEffect>(bevel), -1);
         m_backdrop = solidLayer(1, kEditDoc, RectT<int>(kEditDoc), {240, 230, 200});
     }
 
@@ -640,6 +645,13 @@ public:
             name = "move";
             break;
         case 2: {
+            if (m_rng() % 3 == 0) {
+                auto* b = static_cast<Document::Bevel*>(copy->rwEffect(3)->ExclusiveData());
+                b->rwParams().Angle = int(m_rng() % 360);
+                b->rwParams().Size = 1 + int(m_rng() % 15);
+                name = "bevel parameter";
+                break;
+            }
             auto* s = static_cast<ColorStroke*>(copy->rwEffect(1)->ExclusiveData());
             switch (m_rng() % 4) {
             case 0: s->rwParams().Size = 1 + int(m_rng() % 12); break;
