@@ -4,6 +4,7 @@
 // each against one Bluring_CLT pass of the same deviation over the same area.
 #include "common/BenchData.h"
 #include "common/BenchRatio.h"
+#include "document/effects/EffectBenchData.h"
 
 #include "datastorage/channel/ChannelsDirty.h"
 #include "datastorage/channel/DataChannel.h"
@@ -25,40 +26,11 @@ using namespace Nurvo::DataStorage;
 
 namespace {
 
-constexpr int kWidth = 4000;
-constexpr int kHeight = 3000;
+using Bench::Effects::alphaAt;
+using Bench::Effects::kRgba;
+using Bench::Effects::shownLevel;
+
 constexpr int kSize = 50;
-const ChannelSet kRgba{Red, Green, Blue, Alpha};
-
-// The level a 1600 x 1000 screen shows the whole image at.
-int shownLevel()
-{
-    double zoom = std::min(1600.0 / kWidth, 1000.0 / kHeight);
-    PyramidPP pyramid(PixelFormat(kRgba, TypeU8), SizeT<int>(kWidth, kHeight), {}, 512);
-    return pyramid.GetLevelForScale(zoom);
-}
-
-// The layer's alpha at a level: an opaque ellipse with a ragged band of text-like strokes, as a
-// cut-out subject would give.
-const DataChannel& alphaAt(int level)
-{
-    static std::vector<DataChannel> s_levels(8);
-    DataChannel& c = s_levels[std::size_t(level)];
-    if (c.width() == 0) {
-        const int w = (kWidth + (1 << level) - 1) >> level, h = (kHeight + (1 << level) - 1) >> level;
-        std::vector<unsigned char> bytes(std::size_t(w) * std::size_t(h));
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const double u = (x - w / 2.0) / (w * 0.35), v = (y - h / 2.0) / (h * 0.35);
-                const bool inside = u * u + v * v < 1.0;
-                const bool stroke = y > h * 0.85 && y < h * 0.92 && ((x << level) / 37) % 3 != 0;
-                bytes[std::size_t(y) * std::size_t(w) + std::size_t(x)] = inside || stroke ? 255 : 0;
-            }
-        c = DataChannel(SizeT<int>(w, h), TypeU8);
-        setData(c, RectT<int>(0, 0, w, h), bytes.data(), unsigned(w));
-    }
-    return c;
-}
 
 void runShadow(benchmark::State& state, int level)
 {
