@@ -794,7 +794,8 @@ struct GradientKernel
 
 } // namespace
 
-void MakeGradXY(int r, RectT<int> B, const float* F, float* gx, float* gy, tRegion<int> K, EffectBuffers& buffers)
+void MakeGradXY(int r, RectT<int> B, const float* F, float* gx, float* gy, tRegion<int> K, EffectBuffers& buffers,
+                const unsigned char* need)
 {
     const GradientKernel k(r);
     const int n = k.n, w = B.width(), h = B.height();
@@ -807,20 +808,66 @@ void MakeGradXY(int r, RectT<int> B, const float* F, float* gx, float* gy, tRegi
     for (int i = 1; i < n; ++i)
         norm += 2.0f * k.w[i];
     auto at = [&](int x, int y) { return std::size_t(y) * std::size_t(w) + std::size_t(x); };
+    // Only the smoothed values a needed derivative reads: V within n - 1 along the row of a needed
+    // pixel, H within n - 1 along its column.
+    unsigned char* alongRow = nullptr;
+    unsigned char* alongColumn = nullptr;
+    if (need) {
+        alongRow = buffers.Get<unsigned char>(QStringLiteral("Mask_buf2"), count);
+        alongColumn = buffers.Get<unsigned char>(QStringLiteral("Mask_buf3"), count);
+        const RectT<int> box = around.BoundsBox();
+        const int reach = n - 1;
+        for (int y = box.y0; y < box.y1; ++y) {
+            int last = -(1 << 20);
+            for (int x = box.x0; x < box.x1; ++x) {
+                if (need[at(x, y)])
+                    last = x;
+                alongRow[at(x, y)] = x - last <= reach;
+            }
+            last = 1 << 20;
+            for (int x = box.x1 - 1; x >= box.x0; --x) {
+                if (need[at(x, y)])
+                    last = x;
+                alongRow[at(x, y)] |= last - x <= reach;
+            }
+        }
+        for (int x = box.x0; x < box.x1; ++x) {
+            int last = -(1 << 20);
+            for (int y = box.y0; y < box.y1; ++y) {
+                if (need[at(x, y)])
+                    last = y;
+                alongColumn[at(x, y)] = y - last <= reach;
+            }
+            last = 1 << 20;
+            for (int y = box.y1 - 1; y >= box.y0; --y) {
+                if (need[at(x, y)])
+                    last = y;
+                alongColumn[at(x, y)] |= last - y <= reach;
+            }
+        }
+    }
     for (const RectT<int>& q : around)
         for (int y = q.y0; y < q.y1; ++y)
             for (int x = q.x0; x < q.x1; ++x) {
-                float v = k.w[0] * F[at(x, y)], s = k.w[0] * F[at(x, y)];
-                for (int i = 1; i < n; ++i) {
-                    v += k.w[i] * (F[at(x, std::min(y + i, h - 1))] + F[at(x, std::max(y - i, 0))]);
-                    s += k.w[i] * (F[at(std::min(x + i, w - 1), y)] + F[at(std::max(x - i, 0), y)]);
+                const std::size_t i0 = at(x, y);
+                if (!need || alongRow[i0]) {
+                    float v = k.w[0] * F[i0];
+                    for (int i = 1; i < n; ++i)
+                        v += k.w[i] * (F[at(x, std::min(y + i, h - 1))] + F[at(x, std::max(y - i, 0))]);
+                    V[i0] = v / norm;
                 }
-                V[at(x, y)] = v / norm;
-                H[at(x, y)] = s / norm;
+                if (!need || alongColumn[i0]) {
+                    float s = k.w[0] * F[i0];
+                    for (int i = 1; i < n; ++i)
+                        s += k.w[i] * (F[at(std::min(x + i, w - 1), y)] + F[at(std::max(x - i, 0), y)]);
+                    H[i0] = s / norm;
+                }
             }
     for (const RectT<int>& q : local)
         for (int y = q.y0; y < q.y1; ++y)
             for (int x = q.x0; x < q.x1; ++x) {
+                if (need && !need[at(x, y)])
+                    continue;
                 float a = 0.0f, b = 0.0f;
                 for (int i = 1; i < n; ++i) {
                     a += k.dg[i] * (V[at(std::max(x - i, 0), y)] - V[at(std::min(x + i, w - 1), y)]);
@@ -867,11 +914,26 @@ bool reliefBlock(const DataChannel& alpha, const tRegion<int>& K, const ReliefSh
     if (EffectCancelled(cancel))
         return false;
 
+    auto at = [&](int x, int y) { return std::size_t(y) * std::size_t(w) + std::size_t(x); };
+    // The fade: 1 on the slope, falling to 0 over its last pixel and over the rim; 0 elsewhere.
+    auto fadeAt = [&](std::size_t i) {
+        const float P = std::fabs(F[i]);
+        if (P < R && (s.position == 1 || mask[i] != 0))
+            return P > R - 1.0f ? std::max(0.0f, R - P) : 1.0f;
+        if (s.position != 1 && mask[i] == 0 && P < 1.0f)
+            return std::max(0.0f, 1.0f - P);
+        return 0.0f;
+    };
+    // Unlit pixels need no gradient, which is most of a large layer.
+    unsigned char* lit = buffers.Get<unsigned char>(QStringLiteral("Mask_buf4"), n);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            lit[at(x, y)] = Kb.contains(x + B.x0, y + B.y0) && fadeAt(at(x, y)) > 0.0f;
     float* gx = buffers.Get<float>(QStringLiteral("Float_buf2"), n);
     float* gy = buffers.Get<float>(QStringLiteral("Float_buf3"), n);
     tRegion<int> box;
     box = Kb;
-    MakeGradXY(r, B, F, gx, gy, box, buffers);
+    MakeGradXY(r, B, F, gx, gy, box, buffers, lit);
 
     const float pi = 3.1415927f;
     const float a = float(s.angle) * pi / 180.0f;
@@ -879,26 +941,22 @@ bool reliefBlock(const DataChannel& alpha, const tRegion<int>& K, const ReliefSh
     const float lx = std::cos(a) * std::sin(e), ly = std::sin(a) * std::sin(e), lz = std::cos(e);
     const float k = 1.0f / (float(s.depth) * 0.1f);
     const bool integral = !std::is_same_v<T, float>;
-    auto at = [&](int x, int y) { return std::size_t(y) * std::size_t(w) + std::size_t(x); };
     for (int y = Kb.y0 - B.y0; y < Kb.y1 - B.y0; ++y) {
         if (EffectCancelled(cancel))
             return false;
         for (int x = Kb.x0 - B.x0; x < Kb.x1 - B.x0; ++x) {
             const std::size_t i = at(x, y);
-            const float P = std::fabs(F[i]);
-            float Q = 0.0f;
-            if (P < R && (s.position == 1 || mask[i] != 0))
-                Q = P > R - 1.0f ? std::max(0.0f, R - P) : 1.0f; // the slope
-            else if (s.position != 1 && mask[i] == 0 && P < 1.0f)
-                Q = std::max(0.0f, 1.0f - P); // the rim on the other side of the edge
-            const float fx = gx[i] / float(r), fy = gy[i] / float(r);
-            const float g2 = fx * fx + fy * fy;
             float hi = 0.0f, lo = 0.0f;
-            if (Q > 0.0f && g2 <= 1.0f) {
-                const float hz = std::sqrt(1.0f - g2) * k;
-                const float L = (ly * fy - lx * fx + lz * hz) / std::sqrt(hz * hz + g2);
-                hi = ReliefStrength(L, Q, full, integral);
-                lo = ReliefStrength(-L, Q, full, integral);
+            if (lit[i]) {
+                const float fx = gx[i] / float(r), fy = gy[i] / float(r);
+                const float g2 = fx * fx + fy * fy;
+                if (g2 <= 1.0f) {
+                    const float hz = std::sqrt(1.0f - g2) * k;
+                    const float L = (ly * fy - lx * fx + lz * hz) / std::sqrt(hz * hz + g2);
+                    const float Q = fadeAt(i);
+                    hi = ReliefStrength(L, Q, full, integral);
+                    lo = ReliefStrength(-L, Q, full, integral);
+                }
             }
             data[i] = T(hi);
             data2[i] = T(lo);

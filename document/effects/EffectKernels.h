@@ -110,8 +110,9 @@ struct ReliefShape
 void RenderRelief(const tRegion<int>& region, RectT<int>& rect, const DataStorage::DataChannel& alpha,
                   DataStorage::PixelPlane& out, const ReliefShape& shape, volatile int& cancel, EffectBuffers& buffers);
 // The gradient of the height field F over the buffer rectangle B (level coordinates), smoothed by
-// a Gaussian of radius r, at the pixels of K.
-void MakeGradXY(int r, RectT<int> B, const float* F, float* gx, float* gy, tRegion<int> K, EffectBuffers& buffers);
+// a Gaussian of radius r, at the pixels of K (those of them `need` marks, when given).
+void MakeGradXY(int r, RectT<int> B, const float* F, float* gx, float* gy, tRegion<int> K, EffectBuffers& buffers,
+                const unsigned char* need = nullptr);
 // A light or shadow strength from the lighting cosine and the fade, in samples of `full` (integral
 // samples truncated).
 float ReliefStrength(float lighting, float fade, float full, bool integral);

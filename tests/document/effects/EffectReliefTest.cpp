@@ -358,3 +358,40 @@ TEST(EffectReliefTest, AnEmptyDirtyAreaOnlyGrowsTheBoundsAndACancelLeavesTheOutp
 
 } // namespace
 } // namespace Nurvo::Test::Effects
+
+namespace Nurvo::Test::Effects {
+namespace {
+
+// The gradient restricted to the marked pixels equals the full one there, for every radius.
+TEST(EffectReliefTest, TheGradientOfMarkedPixelsEqualsTheFullOne)
+{
+    const int w = 90, h = 70;
+    const RectT<int> B(10, 20, 10 + w, 20 + h);
+    std::vector<float> F(std::size_t(w * h));
+    std::vector<unsigned char> need(F.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            F[std::size_t(y * w + x)] = float(std::sin(x * 0.3) * 5 + std::cos(y * 0.17) * 7);
+            need[std::size_t(y * w + x)] = (x * 7 + y * 3) % 11 == 0;
+        }
+    Detail::tRegion<int> K;
+    K = RectT<int>(25, 30, 85, 80);
+    for (int r : {2, 5, 9, 15}) {
+        // Each with its own scratch, so that the second cannot read what the first smoothed.
+        Buffers all, some;
+        std::vector<float> gx(F.size()), gy(F.size()), hx(F.size()), hy(F.size());
+        Document::EffectDetail::MakeGradXY(r, B, F.data(), gx.data(), gy.data(), K, all);
+        Document::EffectDetail::MakeGradXY(r, B, F.data(), hx.data(), hy.data(), K, some, need.data());
+        for (int y = 30; y < 80; ++y)
+            for (int x = 25; x < 85; ++x) {
+                const std::size_t i = std::size_t((y - 20) * w + (x - 10));
+                if (need[i]) {
+                    ASSERT_EQ(gx[i], hx[i]) << r << " " << x << "," << y;
+                    ASSERT_EQ(gy[i], hy[i]) << r << " " << x << "," << y;
+                }
+            }
+    }
+}
+
+} // namespace
+} // namespace Nurvo::Test::Effects
