@@ -88,20 +88,19 @@ using OuterChoke_PP = Choke_PP<T, false>;
 template <class T>
 using InnerChoke_PP = Choke_PP<T, true>;
 
-// The satin coverage: channel a becomes |a - b| (invert) or max - |a - b|; a tile uniform in both
-// channels and wholly inside the rectangle is computed once.
-template <class T>
-class Satin_PP : public BasePointProcessingT<Satin_PP<T>, ProgressIsolation>
+// Channel a becomes map(a, b) point by point, b read at the same place; a tile uniform in both
+// channels and wholly inside the rectangle is mapped once and stays uniform.
+template <class T, class Map>
+class PairMap_PP : public BasePointProcessingT<PairMap_PP<T, Map>, ProgressIsolation>
 {
 public:
     using MaskType = unsigned char;
 
-    Satin_PP(DataChannel* a, const DataChannel* b, bool invert, T maximum)
+    PairMap_PP(DataChannel* a, const DataChannel* b, const Map& map)
         : m_a(a)
         , m_b(b)
         , m_reader(b)
-        , m_invert(invert)
-        , m_max(maximum)
+        , m_map(map)
     {
         this->m_writers.emplace_back(a);
     }
@@ -114,7 +113,7 @@ public:
             T va, vb;
             m_a->getTileMonotoneValue(ia, &va);
             m_b->getTileMonotoneValue(ib, &vb);
-            const T v = map(va, vb);
+            const T v = m_map(va, vb);
             m_a->tileFill(ia, &v);
             return 0;
         }
@@ -125,89 +124,71 @@ public:
         return 1;
     }
 
-    void processPoint(unsigned index) { m_data[index] = map(m_data[index], m_other[index]); }
+    void processPoint(unsigned index) { m_data[index] = m_map(m_data[index], m_other[index]); }
 
 private:
-    T map(T a, T b) const
-    {
-        const T d = a > b ? T(a - b) : T(b - a);
-        return m_invert ? d : T(m_max - d);
-    }
-
     DataChannel* m_a;
     const DataChannel* m_b;
     DataStorage::RODataChannelPositionHolder m_reader;
-    bool m_invert;
-    T m_max;
+    Map m_map;
     T* m_data = nullptr;
     const T* m_other = nullptr;
 };
 
-// The stroke's alpha step: the layer's alpha d under the stroke's coverage s
-// becomes s x opacity + (1 - s) x d; a tile uniform in both and wholly inside
-// the rectangle is computed once and stays uniform.
+// The satin coverage from the two shifted copies: |a - b| (invert) or max - |a - b|.
 template <class T>
-class ColorStroke_PP : public BasePointProcessingT<ColorStroke_PP<T>, ProgressIsolation>
+struct SatinMap
 {
-public:
-    using MaskType = unsigned char;
+    bool invert;
+    T max;
 
-    ColorStroke_PP(DataChannel* alpha, const DataChannel* stroke, float opacity, float full)
-        : m_alpha(alpha)
-        , m_stroke(stroke)
-        , m_reader(stroke)
-        , m_opacity(opacity)
-        , m_full(full)
+    T operator()(T a, T b) const
     {
-        this->m_writers.emplace_back(alpha);
+        const T d = a > b ? T(a - b) : T(b - a);
+        return invert ? d : T(max - d);
     }
+};
+template <class T>
+using Satin_PP = PairMap_PP<T, SatinMap<T>>;
 
-    int switchTileAndCheck(const PointT<int>& tile)
-    {
-        const int ia = m_alpha->tileIndex(tile);
-        const int is = m_stroke->tileIndex(tile);
-        if (tileInside(this->m_rect, tile) && m_alpha->isTileMonotone(ia) && m_stroke->isTileMonotone(is)) {
-            T d, s;
-            m_alpha->getTileMonotoneValue(ia, &d);
-            m_stroke->getTileMonotoneValue(is, &s);
-            const T v = map(d, s);
-            m_alpha->tileFill(ia, &v);
-            return 0;
-        }
-        this->moveWriters(tile);
-        m_reader.prepare(tile);
-        m_data = static_cast<T*>(this->m_writers.front().data());
-        m_other = static_cast<const T*>(m_reader.data());
-        return 1;
-    }
+// The stroke's alpha step: the layer's alpha d under the stroke's coverage s becomes
+// s x opacity + (1 - s) x d, in samples of `full`.
+template <class T>
+struct StrokeAlphaMap
+{
+    float opacity;
+    float full;
 
-    void processPoint(unsigned index) { m_data[index] = map(m_data[index], m_other[index]); }
-
-private:
-    T map(T d, T s) const
+    T operator()(T d, T s) const
     {
         if (s == T(0))
             return d;
-        // Divided rather than multiplied by the reciprocal, so that a full stroke
-        // is exactly 1.
-        const float su = float(s) / m_full;
-        const float v = su * m_opacity + (1.0f - su) * (float(d) / m_full);
+        // Divided rather than multiplied by the reciprocal, so that a full stroke is exactly 1.
+        const float su = float(s) / full;
+        const float v = su * opacity + (1.0f - su) * (float(d) / full);
         if constexpr (std::is_same_v<T, float>)
             return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
         else {
-            const float scaled = v * m_full;
-            return scaled >= m_full ? T(m_full) : (scaled > 0.0f ? T(scaled) : T(0));
+            const float scaled = v * full;
+            return scaled >= full ? T(full) : (scaled > 0.0f ? T(scaled) : T(0));
         }
     }
-
-    DataChannel* m_alpha;
-    const DataChannel* m_stroke;
-    DataStorage::RODataChannelPositionHolder m_reader;
-    float m_opacity;
-    float m_full;
-    T* m_data = nullptr;
-    const T* m_other = nullptr;
 };
+template <class T>
+using ColorStroke_PP = PairMap_PP<T, StrokeAlphaMap<T>>;
+
+// The relief's alpha from the highlight strength a and the shadow strength b: (a - b) x the
+// highlight's factor where a exceeds b, else (b - a) x the shadow's; equal strengths give nothing.
+template <class T>
+struct ReliefAlphaMap
+{
+    float highlight;
+    float shadow;
+
+    T operator()(T a, T b) const { return T(a > b ? float(a - b) * highlight : float(b - a) * shadow); }
+};
+template <class T>
+using ReliefAlpha_PP = PairMap_PP<T, ReliefAlphaMap<T>>;
 
 // The relief's colour: one colour channel of the output takes the highlight's sample where the
 // highlight strength a exceeds the shadow strength b, else the shadow's.
@@ -261,59 +242,6 @@ private:
     T* m_data = nullptr;
     const T* m_dataA = nullptr;
     const T* m_dataB = nullptr;
-};
-
-// The relief's alpha: a becomes (a - b) x the highlight's factor where a exceeds b, else
-// (b - a) x the shadow's; equal strengths give nothing.
-template <class T>
-class ReliefAlpha_PP : public BasePointProcessingT<ReliefAlpha_PP<T>, ProgressIsolation>
-{
-public:
-    using MaskType = unsigned char;
-
-    ReliefAlpha_PP(DataChannel* a, const DataChannel* b, float highlight, float shadow)
-        : m_a(a)
-        , m_b(b)
-        , m_readB(b)
-        , m_highlight(highlight)
-        , m_shadow(shadow)
-    {
-        this->m_writers.emplace_back(a);
-    }
-
-    int switchTileAndCheck(const PointT<int>& tile)
-    {
-        const int ia = m_a->tileIndex(tile), ib = m_b->tileIndex(tile);
-        if (tileInside(this->m_rect, tile) && m_a->isTileMonotone(ia) && m_b->isTileMonotone(ib)) {
-            T a, b;
-            m_a->getTileMonotoneValue(ia, &a);
-            m_b->getTileMonotoneValue(ib, &b);
-            const T v = map(a, b);
-            m_a->tileFill(ia, &v);
-            return 0;
-        }
-        this->moveWriters(tile);
-        m_readB.prepare(tile);
-        m_data = static_cast<T*>(this->m_writers.front().data());
-        m_other = static_cast<const T*>(m_readB.data());
-        return 1;
-    }
-
-    void processPoint(unsigned index) { m_data[index] = map(m_data[index], m_other[index]); }
-
-private:
-    T map(T a, T b) const
-    {
-        const float v = a > b ? float(a - b) * m_highlight : float(b - a) * m_shadow;
-        return T(v);
-    }
-
-    DataChannel* m_a;
-    const DataChannel* m_b;
-    DataStorage::RODataChannelPositionHolder m_readB;
-    float m_highlight, m_shadow;
-    T* m_data = nullptr;
-    const T* m_other = nullptr;
 };
 
 namespace EffectDetail {
@@ -421,7 +349,7 @@ bool satinOf(const SatinBands& job, PixelPlane& scratch, T maximum, volatile int
     if (EffectCancelled(cancel))
         return false;
     for (const RectT<int>& r : job.area) {
-        Satin_PP<T> satin(a, b, job.invert, maximum);
+        Satin_PP<T> satin(a, b, SatinMap<T>{job.invert, maximum});
         satin.processRectImpl(r, nullptr);
     }
     return !EffectCancelled(cancel);
@@ -734,17 +662,17 @@ void StrokeAlphaStep(PixelPlane& dst, const tRegion<int>& region, const DataChan
     for (const RectT<int>& r : region) {
         switch (alpha->type()) {
         case DataStorage::TypeU8: {
-            ColorStroke_PP<unsigned char> step(alpha, &stroke, opacity, 255.0f);
+            ColorStroke_PP<unsigned char> step(alpha, &stroke, {opacity, 255.0f});
             step.processRectImpl(r, nullptr);
             break;
         }
         case DataStorage::TypeU16: {
-            ColorStroke_PP<unsigned short> step(alpha, &stroke, opacity, 65535.0f);
+            ColorStroke_PP<unsigned short> step(alpha, &stroke, {opacity, 65535.0f});
             step.processRectImpl(r, nullptr);
             break;
         }
         case DataStorage::TypeF32: {
-            ColorStroke_PP<float> step(alpha, &stroke, opacity, 1.0f);
+            ColorStroke_PP<float> step(alpha, &stroke, {opacity, 1.0f});
             step.processRectImpl(r, nullptr);
             break;
         }
@@ -1044,7 +972,7 @@ bool reliefOf(const tRegion<int>& O, const ReliefShape& s, const DataChannel& al
         ++c;
     }
     for (const RectT<int>& q : O) {
-        ReliefAlpha_PP<T> mix(A, B, float(s.highlightOpacity) * 0.01f, float(s.shadowOpacity) * 0.01f);
+        ReliefAlpha_PP<T> mix(A, B, {float(s.highlightOpacity) * 0.01f, float(s.shadowOpacity) * 0.01f});
         mix.processRectImpl(q, nullptr);
     }
     if (EffectCancelled(cancel))

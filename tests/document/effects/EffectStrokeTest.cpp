@@ -706,40 +706,12 @@ TEST(EffectStrokeTest, RandomEditsEqualAGraphBuiltFromScratch)
     }
 }
 
-int s_cancelAt = -1;
-int s_polls = 0;
-void cancelAtPoint(volatile int& cancel, int point)
-{
-    s_polls = point + 1;
-    if (point == s_cancelAt)
-        cancel = 1;
-}
-
 TEST(EffectStrokeTest, ACancelAtAnyPollingPointLeavesTheNextEvaluationUnchanged)
 {
     std::mt19937 rng(3);
     StrokedDocument edited(rng);
     const auto doc = edited.doc();
-    const PixelPlane want = composeFresh(doc);
-    Document::EffectDetail::SetEffectPollHook(cancelAtPoint);
-    s_cancelAt = -1;
-    composeFresh(doc);
-    const int points = s_polls;
-    ASSERT_GT(points, 10);
-    for (int k = 0; k < points; ++k) {
-        SCOPED_TRACE("cancelled at polling point " + std::to_string(k));
-        Document::EffectDetail::SetEffectPollHook(cancelAtPoint);
-        s_cancelAt = k;
-        cSceneGraph graph;
-        graph.BuildTree(doc, 0, activeOf(0), Document::SGBuildNodes);
-        graph.Validate(Document::SGValidateFull);
-        Document::EffectDetail::SetEffectPollHook(nullptr);
-        EXPECT_FALSE(graph.CompositeCache().levels()[0].dirty().channels.isEmpty());
-        graph.Validate(Document::SGValidateFull);
-        EXPECT_TRUE(graph.CompositeCache().levels()[0].dirty().channels.isEmpty());
-        ASSERT_EQ(samePlane(graph.CompositeCache().levels()[0].plane(), want), "");
-    }
-    Document::EffectDetail::SetEffectPollHook(nullptr);
+    expectEveryCancelPointSettles(doc, 10);
 }
 
 } // namespace

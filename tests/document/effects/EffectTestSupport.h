@@ -13,9 +13,12 @@
 #include "datastorage/operators/OperatorTestSupport.h"
 #include "document/SceneGraphTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace Nurvo::Test::Effects {
@@ -143,6 +146,51 @@ inline double outerChoke(double v, double s)
     if (s >= 1.0)
         return 1.0;
     return std::min(1.0, std::max(0.0, (v - 0.01) / (1.0 - s) + 0.01));
+}
+
+// The cancel word set at one polling point after another while a scene graph built from scratch
+// on `doc` evaluates: each time the area stays due and the next evaluation is the uncancelled one.
+namespace CancelPoints {
+inline int& at()
+{
+    static int s_at = -1;
+    return s_at;
+}
+inline int& seen()
+{
+    static int s_seen = 0;
+    return s_seen;
+}
+inline void hook(volatile int& cancel, int point)
+{
+    seen() = point + 1;
+    if (point == at())
+        cancel = 1;
+}
+} // namespace CancelPoints
+
+inline void expectEveryCancelPointSettles(const shared_ptr<Document::DocumentData>& doc, int atLeast)
+{
+    const PixelPlane want = composeFresh(doc);
+    Document::EffectDetail::SetEffectPollHook(CancelPoints::hook);
+    CancelPoints::at() = -1;
+    composeFresh(doc);
+    const int points = CancelPoints::seen();
+    ASSERT_GT(points, atLeast);
+    for (int k = 0; k < points; ++k) {
+        SCOPED_TRACE("cancelled at polling point " + std::to_string(k));
+        Document::EffectDetail::SetEffectPollHook(CancelPoints::hook);
+        CancelPoints::at() = k;
+        cSceneGraph graph;
+        graph.BuildTree(doc, 0, activeOf(0), Document::SGBuildNodes);
+        graph.Validate(Document::SGValidateFull);
+        Document::EffectDetail::SetEffectPollHook(nullptr);
+        EXPECT_FALSE(graph.CompositeCache().levels()[0].dirty().channels.isEmpty());
+        graph.Validate(Document::SGValidateFull);
+        EXPECT_TRUE(graph.CompositeCache().levels()[0].dirty().channels.isEmpty());
+        ASSERT_EQ(samePlane(graph.CompositeCache().levels()[0].plane(), want), "");
+    }
+    Document::EffectDetail::SetEffectPollHook(nullptr);
 }
 
 } // namespace Nurvo::Test::Effects
