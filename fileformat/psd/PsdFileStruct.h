@@ -132,6 +132,34 @@ public:
     void FindThumbnailResource(unsigned long long start);
     bool LoadThumbnail(DataStorage::PixelPlane& plane, unsigned size, DataStorage::ProgressData* progress);
 
+    // Descriptors (PsdDescriptors.cpp). Reading stays before `descriptorEnd` (0: the file's
+    // end), which the reader of the enclosing block sets: a length or count larger than the
+    // bytes left there, or nesting deeper than kMaxDescriptorDepth, fails with "Damaged file!".
+    // An item type the format does not handle ends the descriptor and every one enclosing it,
+    // keeping what was read; its block is then skipped to its end by its reader.
+    static constexpr unsigned kMaxDescriptorDepth = 32;
+    void ReadDescriptor(PContainerNode parent);
+    void ReadKey(const QByteArray& key, PContainerNode& parent);
+    void ReadEnum(PContainerNode container);
+    void ReadUnitFloat(PContainerNode container);
+    void ReadList(PContainerNode container);
+    // Engine data: damage inside the item is dropped with whatever was parsed of it.
+    void ReadRawData(QByteArray key, PContainerNode parent);
+    // A key, class id, enumeration type or value: 4 bytes after a u32 0, else u32 n bytes with
+    // zero bytes dropped.
+    QByteArray ReadIdentifier();
+    // Writers take trees whose every node carries "Type", the item's type code.
+    unsigned WriteDescriptor(const PContainerNode& container);
+    unsigned WriteKeyName(const QByteArray& name);
+    unsigned WriteClassId(const QByteArray& name);
+    unsigned WriteKey(const PDataNode& node);
+    unsigned WriteKey(const PContainerNode& container);
+    unsigned WriteEnum(const PContainerNode& container);
+    unsigned WriteUntF(const PContainerNode& container);
+    unsigned WriteList(const PContainerNode& container);
+    unsigned WriteRawData(const PContainerNode& container);
+    quint64 descriptorEnd = 0;
+
     // Channel image data (PsdReadChannels.cpp, PsdWriteChannels.cpp).
     // One layer channel at the stream's position into `channel` (sized and typed by the
     // caller). Damage ends the channel quietly, its undecoded rows zero; a cancel is thrown.
@@ -223,6 +251,12 @@ private:
     // "Lr32" block, is negative; reads nothing beyond `end`.
     void findNegativeLayerCount(quint64 end);
 
+    // The bytes left before descriptorEnd, failing when fewer than `need` are.
+    quint64 descriptorRoom(quint64 need);
+    void readItems(const PContainerNode& container, quint32 count, bool list);
+
+    unsigned descriptorDepth_ = 0;
+    bool descriptorStopped_ = false; // an unhandled item type was met
     DataStorage::ProgressData* isolated_ = nullptr; // the record StartProgress isolated, ended with this
 };
 

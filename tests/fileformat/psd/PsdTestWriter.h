@@ -6,6 +6,7 @@
 // zlib for compressions 2 and 3. It knows nothing of the reader under test.
 
 #include <QByteArray>
+#include <QString>
 
 #include <gtest/gtest.h>
 
@@ -287,6 +288,92 @@ inline QByteArray thumbnailData(int width, int height, const QByteArray& jpeg)
     be(out, 24, 2);
     be(out, 1, 2);
     return out + jpeg;
+}
+
+// Descriptors, laid out by hand. An identifier of 4 characters goes as u32 0
+// and its bytes unless `longForm`; longer ones as their length and bytes.
+inline QByteArray ident(const QByteArray& name, bool longForm = false)
+{
+    QByteArray out;
+    be(out, longForm || name.size() != 4 ? quint64(name.size()) : 0, 4);
+    return out + name;
+}
+
+inline QByteArray utf16(const QString& text)
+{
+    QByteArray out;
+    for (QChar c : text)
+        be(out, c.unicode(), 2);
+    return out;
+}
+
+inline QByteArray doubleBytes(double v)
+{
+    quint64 bits;
+    std::memcpy(&bits, &v, 8);
+    QByteArray out;
+    be(out, bits, 8);
+    return out;
+}
+
+// One item: its key, type code and payload.
+inline QByteArray item(const QByteArray& key, const QByteArray& type, const QByteArray& payload)
+{
+    return ident(key) + type + payload;
+}
+
+inline QByteArray textPayload(const QString& text)
+{
+    QByteArray out;
+    be(out, quint64(text.size() + 1), 4);
+    return out + utf16(text) + QByteArray(2, '\0');
+}
+
+inline QByteArray longPayload(quint32 v)
+{
+    QByteArray out;
+    be(out, v, 4);
+    return out;
+}
+
+inline QByteArray enumPayload(const QByteArray& type, const QByteArray& value)
+{
+    return ident(type) + ident(value);
+}
+
+inline QByteArray unitPayload(const QByteArray& unit, double v)
+{
+    return unit + doubleBytes(v);
+}
+
+inline QByteArray listPayload(const std::vector<QByteArray>& typedItems)
+{
+    QByteArray out;
+    be(out, quint64(typedItems.size()), 4);
+    for (const QByteArray& i : typedItems)
+        out += i;
+    return out;
+}
+
+// A descriptor with an empty name (one zero unit) and `count` items.
+inline QByteArray descriptor(const QByteArray& classId, const std::vector<QByteArray>& items)
+{
+    QByteArray out;
+    be(out, 1, 4);
+    be(out, 0, 2);
+    out += ident(classId);
+    be(out, quint64(items.size()), 4);
+    for (const QByteArray& i : items)
+        out += i;
+    return out;
+}
+
+// Engine data as a "tdta" payload.
+inline QByteArray rawDataPayload(const QByteArray& engineData)
+{
+    QByteArray out;
+    be(out, quint64(engineData.size()), 4);
+    return out + engineData;
 }
 
 } // namespace Nurvo::Test::Psd
