@@ -207,6 +207,7 @@ void PsdFileStruct::ReadLayerAndMaskInfo(unsigned long long pos)
     if (length > quint64(Size()) || end > quint64(Size()))
         throw FileFormatError::ReadError();
     layerAndMaskInfoEnd = end;
+    layerAndMaskInfoStart_ = pos;
     if (length)
         findNegativeLayerCount(end);
 }
@@ -235,11 +236,7 @@ void PsdFileStruct::findNegativeLayerCount(quint64 end)
             return;
         const quint32 key = ReadLong();
         const bool layers = key == 0x4C723136 || key == 0x4C723332; // "Lr16", "Lr32"
-        // In PSB these keys, among others, have 8-byte lengths.
-        static const quint32 wide[] = {0x416C7068, 0x46456964, 0x464D736B, 0x46586964, 0x4C4D736B,
-                                       0x4C617972, 0x4C723136, 0x4C723332, 0x4D743136, 0x4D743332,
-                                       0x4D74726E, 0x50785344, 0x6C6E6B32};
-        const bool eight = version == 2 && std::find(std::begin(wide), std::end(wide), key) != std::end(wide);
+        const bool eight = version == 2 && HasWideLength(key);
         if (quint64(Position()) + (eight ? 8 : 4) > end)
             return;
         const quint64 size = eight ? ReadLongLong() : ReadLong();

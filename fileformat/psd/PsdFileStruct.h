@@ -160,6 +160,22 @@ public:
     unsigned WriteRawData(const PContainerNode& container);
     quint64 descriptorEnd = 0;
 
+    // Layer records (PsdLayerRecords.cpp). ReadLayers reads the records and their channels of
+    // the section ReadLayerAndMaskInfo framed, the layer info's and those of "Lr16" and "Lr32"
+    // blocks, into `layers` (bottom first). Rectangles, counts and lengths that do not fit the
+    // section fail with "Damaged file!"; a channel whose bytes cannot hold its rectangle stays
+    // without data.
+    void ReadLayers();
+    quint32 ReadLayerStruct();
+    quint64 ReadLayerData();
+    quint64 ReadAdditionalLayerInfo(quint64 length);
+    // The blend mode of a key (Normal for unknown keys).
+    static int BlendModeOfKey(quint32 key);
+    // Keys whose blocks have 8-byte lengths in PSB.
+    static bool HasWideLength(quint32 key);
+    // The fewest bytes after the compression word that can hold `rows` rows of `rowBytes`.
+    quint64 LeastImageBytes(unsigned compression, quint64 rowBytes, quint64 rows) const;
+
     // Channel image data (PsdReadChannels.cpp, PsdWriteChannels.cpp).
     // One layer channel at the stream's position into `channel` (sized and typed by the
     // caller). Damage ends the channel quietly, its undecoded rows zero; a cancel is thrown.
@@ -255,6 +271,14 @@ private:
     quint64 descriptorRoom(quint64 need);
     void readItems(const PContainerNode& container, quint32 count, bool list);
 
+    void readRecord(PSDLayerStruct& layer);
+    void readRecordItems(PSDLayerStruct& layer, quint64 end);
+    // Fails with "Damaged file!" unless `need` bytes are left before recordsEnd_.
+    void recordRoom(quint64 need);
+
+    quint64 layerAndMaskInfoStart_ = 0;
+    quint64 recordsEnd_ = 0;    // end of the layer info or "Lr16" block being read
+    std::size_t firstRecord_ = 0; // the first record of the last ReadLayerStruct
     unsigned descriptorDepth_ = 0;
     bool descriptorStopped_ = false; // an unhandled item type was met
     DataStorage::ProgressData* isolated_ = nullptr; // the record StartProgress isolated, ended with this

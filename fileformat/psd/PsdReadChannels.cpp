@@ -302,6 +302,17 @@ unsigned PsdFileStruct::ReadChannel(DataChannel& channel, Channel id)
     }
 }
 
+quint64 PsdFileStruct::LeastImageBytes(unsigned compression, quint64 rowBytes, quint64 rows) const
+{
+    // Raw rows must all be there, a PackBits row takes at least 2 bytes per 128, deflate
+    // expands at most 1032 times.
+    if (compression == PSDPackBits)
+        return rows * 2 * ((rowBytes + 127) / 128);
+    if (compression == PSDZip || compression == PSDZipPrediction)
+        return rows * rowBytes / 1032;
+    return rows * rowBytes;
+}
+
 bool PsdFileStruct::prepareMergedImage(PixelPlane& main, PixelPlane* reduced, unsigned factor, bool mainIsReduced)
 {
     if (layerAndMaskInfoEnd == 0)
@@ -323,17 +334,11 @@ bool PsdFileStruct::prepareMergedImage(PixelPlane& main, PixelPlane* reduced, un
             throw FileFormatError::ReadError();
         Skip(qint64(table));
     }
-    // Refuse data the file cannot hold before any plane is made: raw rows must all be there,
-    // a PackBits row takes at least 2 bytes per 128, deflate expands at most 1032 times.
+    // Refuse data the file cannot hold before any plane is made.
     const quint64 rowBytes = (quint64(width) * depth + 7) / 8;
     const quint64 rows = quint64(indexed ? 1 : colours + (alpha ? 1 : 0)) * height;
     const quint64 left = quint64(Size()) - std::min<quint64>(quint64(Position()), quint64(Size()));
-    quint64 least = rows * rowBytes;
-    if (compression == PSDPackBits)
-        least = rows * 2 * ((rowBytes + 127) / 128);
-    else if (compression == PSDZip || compression == PSDZipPrediction)
-        least = least / 1032;
-    if (left < least)
+    if (left < LeastImageBytes(compression, rowBytes, rows))
         throw FileFormatError::ReadError();
 
     const unsigned f = std::max(factor, 1u);

@@ -376,4 +376,111 @@ inline QByteArray rawDataPayload(const QByteArray& engineData)
     return out + engineData;
 }
 
+// Layer records. A channel's data is stored as given (compression word
+// included); `storedChannel` makes one from rows.
+inline QByteArray storedChannel(const std::vector<QByteArray>& rows, int compression = 0, int version = 1,
+                                int depth = 8)
+{
+    return imageData(rows, compression, version, depth);
+}
+
+// One additional-information item inside a record (length not rounded).
+inline QByteArray recordItem(const QByteArray& key, const QByteArray& data)
+{
+    QByteArray out = "8BIM" + key;
+    be(out, quint64(data.size()), 4);
+    return out + data;
+}
+
+struct LayerRecord
+{
+    qint32 top = 0, left = 0, bottom = 1, right = 1;
+    std::vector<std::pair<short, QByteArray>> channels; // file id, stored data
+    QByteArray signature = "8BIM";
+    QByteArray blendKey = "norm";
+    int opacity = 255;
+    int clipping = 0;
+    int flags = 0;
+    QByteArray mask;           // the mask data after its length
+    QByteArray ranges;         // the blending ranges after their length
+    QByteArray name = "Layer"; // as stored, padded by the writer
+    QByteArray items;          // recordItem()s
+    std::vector<quint64> lengths; // declared channel lengths; empty: the data's sizes
+};
+
+inline QByteArray recordBytes(const LayerRecord& r, int version)
+{
+    QByteArray out;
+    for (qint32 v : {r.top, r.left, r.bottom, r.right})
+        be(out, quint32(v), 4);
+    be(out, quint64(r.channels.size()), 2);
+    for (std::size_t i = 0; i < r.channels.size(); ++i) {
+        be(out, quint64(quint16(r.channels[i].first)), 2);
+        be(out, i < r.lengths.size() ? r.lengths[i] : quint64(r.channels[i].second.size()), version == 2 ? 8 : 4);
+    }
+    out += r.signature + r.blendKey;
+    out.append(char(r.opacity));
+    out.append(char(r.clipping));
+    out.append(char(r.flags));
+    out.append('\0');
+    QByteArray extra;
+    be(extra, quint64(r.mask.size()), 4);
+    extra += r.mask;
+    be(extra, quint64(r.ranges.size()), 4);
+    extra += r.ranges;
+    extra.append(char(r.name.size()));
+    extra += r.name + QByteArray(r.name.size() / 4 * 4 + 3 - r.name.size(), '\0');
+    extra += r.items;
+    be(out, quint64(extra.size()), 4);
+    return out + extra;
+}
+
+// The layer info: count, records, then every record's channel data.
+inline QByteArray layerInfo(const std::vector<LayerRecord>& records, int version = 1, int count = 0x10000)
+{
+    QByteArray out;
+    be(out, quint64(quint16(count == 0x10000 ? int(records.size()) : count)), 2);
+    for (const LayerRecord& r : records)
+        out += recordBytes(r, version);
+    for (const LayerRecord& r : records)
+        for (const auto& c : r.channels)
+            out += c.second;
+    if (out.size() % 2)
+        out.append('\0');
+    return out;
+}
+
+// A section-level additional-information block, padded to 4.
+inline QByteArray sectionItem(const QByteArray& key, const QByteArray& data, int version = 1)
+{
+    const bool wide = version == 2 && (key == "Lr16" || key == "Lr32" || key == "Layr" || key == "Alph");
+    QByteArray out = "8BIM" + key;
+    be(out, quint64(data.size()), wide ? 8 : 4);
+    out += data;
+    while (out.size() % 4)
+        out.append('\0');
+    return out;
+}
+
+// The content of the layer and mask section: layer info, an empty global mask, blocks.
+inline QByteArray layerSection(const QByteArray& info, int version = 1, const QByteArray& blocks = {})
+{
+    QByteArray out;
+    be(out, quint64(info.size()), version == 2 ? 8 : 4);
+    out += info;
+    be(out, 0, 4);
+    return out + blocks;
+}
+
+inline QByteArray maskData(qint32 top, qint32 left, qint32 bottom, qint32 right, int color, int flags)
+{
+    QByteArray out;
+    for (qint32 v : {top, left, bottom, right})
+        be(out, quint32(v), 4);
+    out.append(char(color));
+    out.append(char(flags));
+    out.append(QByteArray(2, '\0'));
+    return out;
+}
+
 } // namespace Nurvo::Test::Psd
