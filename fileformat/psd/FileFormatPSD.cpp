@@ -3,12 +3,18 @@
 #include "cmm/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/qimage/QImageThumbnail.h"
+#include "document/combiner/LayerCombiner.h"
+#include "document/model/ActiveLayers.h"
+#include "document/model/DocumentData.h"
 #include "document/model/MetaData.h"
+#include "document/model/RasterLayer.h"
+#include "document/model/SnapshotInfo.h"
 #include "fileformat/FormatSamples_p.h"
 #include "fileformat/NodeConversion.h"
 #include "fileformat/options/FileSaveOptionsPSD.h"
 #include "fileformat/psd/PsdFileStruct.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QImage>
 
@@ -140,6 +146,81 @@ bool FileFormatPSD::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
             NodeContainerToMetaData(meta, root);
         }
         CheckMonotone(plane);
+        return true;
+    });
+}
+
+bool FileFormatPSD::LoadData(QIODevice* device, snapshots_t& snapshots, ProgressData* progress) const
+{
+    return Guarded("LoadData", true, [&] {
+        if (!CanLoadFile(device))
+            return false;
+        PsdFileStruct psd(device, 1);
+        psd.readTextLayers = psd.readShapeLayers = (options & 2) != 0;
+        psd.StartProgress(progress);
+        const PContainerNode root;
+        readSections(psd, root);
+        psd.ReadLayers();
+        ProfilePtr profile;
+        if (!psd.LoadICCProfile(profile))
+            profile = StandardProfile(psd.colorSpace);
+        FitProfile(profile, psd.colorSpace);
+
+        QImage preview;
+        if (!psd.MergedHasAlpha()) {
+            PixelPlane small;
+            if (psd.LoadThumbnail(small, 160, nullptr))
+                ThumbnailToQImage(preview, small, 160);
+        }
+        shared_ptr<MetaData> meta(new MetaData);
+        addFileHints(root);
+        psd.AddStdContainer(root);
+        NodeContainerToMetaData(meta, root);
+
+        shared_ptr<DocumentData> document(new DocumentData);
+        const ChannelSet set = ChannelSet::standardChannels(psd.colorSpace, true);
+        document->SetChannelSet(set);
+        document->SetChannelType(psd.channelType);
+        document->SetSize({int(psd.width), int(psd.height)});
+        document->SetProfile(profile);
+        document->SetMetaData(meta);
+
+        ActiveLayers active;
+        if (psd.layers.empty()) {
+            SharedPtr<PixelPlane> holder(new PixelPlane(set, psd.channelType, document->GetSize(), {}));
+            PixelPlane& plane = *holder.exclusiveData();
+            if (preview.isNull()) {
+                PixelPlane small;
+                psd.ReadImage(plane, small, TwoMaxThumbnailSize);
+                small.setProfile(profile);
+                ThumbnailToQImage(preview, small, 256);
+            } else {
+                psd.ReadScaledImage(plane, 1);
+            }
+            CheckMonotone(plane);
+            auto* raster = new RasterLayer;
+            shared_ptr<Layer> layer(raster);
+            raster->SetLayerLocks(LayerLockPosition | LayerLockTransparency);
+            raster->SetName(QCoreApplication::translate("Document", "Background"));
+            raster->SetBlendChannels(set);
+            raster->SetPlane(holder);
+            raster->SetCombiner(shared_ptr<LayerCombiner>(new LayerCombiner));
+            const unsigned id = document->internalAddLayer(layer, 0, 0, InsertAtReference);
+            active.SetSingleActiveLayer(id);
+            if (!preview.isNull()) {
+                document->UpdateThumbnail(ThumbnailLayer, 0, preview, QString());
+                document->UpdateThumbnail(ThumbnailLayer, id, preview, QString());
+            }
+        } else {
+            PsdFileStruct::RecordIterator record = psd.layers.cbegin();
+            psd.GetLayers(*document, record, active, nullptr);
+            if (!preview.isNull())
+                document->UpdateThumbnail(ThumbnailLayer, 0, preview, QString());
+        }
+        SnapshotInfo info;
+        info.document = document;
+        info.SetActiveLayers(active);
+        snapshots.list.push_back(info);
         return true;
     });
 }

@@ -23,6 +23,9 @@ public:
 
     bool LoadPlane(QIODevice* device, DataStorage::PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& meta,
                    QImage* preview, DataStorage::ProgressData* progress) const override;
+    // The layered document: the records' layers and groups, or one "Background" layer made from
+    // the merged image when the file has none. Bit 2 of `options` keeps shape layers editable.
+    bool LoadData(QIODevice* device, snapshots_t& snapshots, DataStorage::ProgressData* progress) const override;
     bool LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta) const override;
     bool GetImageInfo(QIODevice* device, ImageInfoStruct& info) const override;
     QList<QSize> GetThumbnailSizes(QIODevice* device) const override;

@@ -22,6 +22,10 @@ class ProgressData;
 } // namespace Nurvo::DataStorage
 
 namespace Nurvo::Document {
+class ActiveLayers;
+class DocumentData;
+class Layer;
+class LayerGroup;
 class MetaData;
 template <class T>
 class shared_ptr;
@@ -176,6 +180,20 @@ public:
     // The fewest bytes after the compression word that can hold `rows` rows of `rowBytes`.
     quint64 LeastImageBytes(unsigned compression, quint64 rowBytes, quint64 rows) const;
 
+    // Document layers from the records (PsdLayers.cpp), bottom first, each added at the front
+    // of its parent. A folder record closes the group its divider opened ("Damaged file!"
+    // without one); records ending inside open groups close them; groups nested deeper than
+    // kMaxGroupDepth fail with "Damaged file!".
+    static constexpr unsigned kMaxGroupDepth = 100;
+    using RecordIterator = std::vector<PSDLayerStruct>::const_iterator;
+    void GetLayers(DocumentData& document, RecordIterator& record, ActiveLayers& active, LayerGroup* group);
+    void GetLayerGroup(DocumentData& document, const PSDLayerStruct& record, ActiveLayers& active, LayerGroup* group);
+    bool GetAdjustmentLayer(DocumentData& document, const PSDLayerStruct& record, ActiveLayers& active,
+                            unsigned parent);
+    void GetRasterLayer(DocumentData& document, const PSDLayerStruct& record, ActiveLayers& active, unsigned parent);
+    void ReadMask(Layer& layer, const DocumentData& document, const ChannelStruct& channel,
+                  const PSDLayerStruct& record);
+
     // Channel image data (PsdReadChannels.cpp, PsdWriteChannels.cpp).
     // One layer channel at the stream's position into `channel` (sized and typed by the
     // caller). Damage ends the channel quietly, its undecoded rows zero; a cancel is thrown.
@@ -279,6 +297,10 @@ private:
     quint64 layerAndMaskInfoStart_ = 0;
     quint64 recordsEnd_ = 0;    // end of the layer info or "Lr16" block being read
     std::size_t firstRecord_ = 0; // the first record of the last ReadLayerStruct
+    // What the three builders share: blend channels (with the mask), combiner, active state.
+    void setCommon(Layer& layer, const DocumentData& document, const PSDLayerStruct& record);
+    void markActive(unsigned layerId, const PSDLayerStruct& record, ActiveLayers& active) const;
+    unsigned groupDepth_ = 0;
     unsigned descriptorDepth_ = 0;
     bool descriptorStopped_ = false; // an unhandled item type was met
     DataStorage::ProgressData* isolated_ = nullptr; // the record StartProgress isolated, ended with this

@@ -1,0 +1,209 @@
+#include "datastorage/qimage/QImageThumbnail.h"
+#include "document/adjust/AdjustLayer.h"
+#include "document/adjustments/Adjustment_Invert.h"
+#include "document/combiner/LayerCombiner.h"
+#include "document/combiner/LayerCombinerFilter.h"
+#include "document/model/ActiveLayers.h"
+#include "document/model/DocumentData.h"
+#include "document/model/LayerGroup.h"
+#include "document/model/RasterLayer.h"
+#include "fileformat/FileFormatBase.h"
+#include "fileformat/psd/PsdFileStruct.h"
+
+#include <QImage>
+
+#include <algorithm>
+
+namespace Nurvo::Document::FileFormat {
+
+using namespace DataStorage;
+
+namespace {
+
+constexpr unsigned kInvertKey = 0x6E767274; // "nvrt"
+
+FileFormatError damaged()
+{
+    return FileFormatError(FormatText("Damaged file!"));
+}
+
+void setBlendIf(Layer& layer, const PSDLayerStruct& record)
+{
+    if (record.grayBlendRanges == PSDLayerStruct::DefaultRanges())
+        return;
+    SharedPtr<LayerCombinerFilter> filter(new LayerCombinerFilter);
+    const BlendingRanges& r = record.grayBlendRanges;
+    filter->thisLayer = {r[0], r[1], r[2], r[3]};
+    filter->underlyingLayer = {r[4], r[5], r[6], r[7]};
+    layer.SetCombinerFilter(filter);
+}
+
+unsigned addUnder(DocumentData& document, shared_ptr<Layer> layer, unsigned parent)
+{
+    return document.internalAddLayer(layer, parent, 0, InsertAtReference);
+}
+
+} // namespace
+
+void PsdFileStruct::markActive(unsigned layerId, const PSDLayerStruct& record, ActiveLayers& active) const
+{
+    const bool isActive = selectedLayerIds.empty() ? record.id == unsigned(targetLayerIndex)
+                                                   : selectedLayerIds.count(record.id) > 0;
+    if (isActive && layerId)
+        active.ids.push_back(layerId);
+}
+
+void PsdFileStruct::setCommon(Layer& layer, const DocumentData& document, const PSDLayerStruct& record)
+{
+    ChannelSet blend = document.GetChannelSet();
+    blend.removeChannel(Mask);
+    const auto mask = std::find_if(record.channels.begin(), record.channels.end(),
+                                   [](const ChannelStruct& c) { return c.channel == Mask; });
+    if (mask != record.channels.end()) {
+        ReadMask(layer, document, *mask, record);
+        if (!(record.maskFlags & 2))
+            blend.addChannel(Mask);
+    }
+    for (const ChannelStruct& c : record.channels)
+        if (c.channel != Mask && record.blendRestrictions.count(unsigned(quint16(c.fileId))))
+            blend.removeChannel(c.channel);
+    layer.SetBlendChannels(blend);
+    shared_ptr<LayerCombiner> combiner(new LayerCombiner);
+    combiner->SetMode(LayerCombiner::eMode(record.blendMode));
+    combiner->SetOpacityCoeff(record.opacity);
+    layer.SetCombiner(combiner);
+}
+
+void PsdFileStruct::ReadMask(Layer& layer, const DocumentData& document, const ChannelStruct& channel,
+                             const PSDLayerStruct& record)
+{
+    const Detail::RectT<int>& rect =
+        channel.length > 2 && record.maskRect.isEmpty() ? record.rect : record.maskRect;
+    const SizeT<int> docSize = document.GetSize();
+    const SizeT<int> size{std::max(docSize.width, rect.width()), std::max(docSize.height, rect.height())};
+    SharedPtr<DataChannel> mask(new DataChannel(size, TypeU8));
+    const unsigned char fill = record.maskDefaultColor;
+    mask->fillRect(Detail::RectT<int>(size), &fill);
+    if (channel.data) {
+        const DataChannel eight(*channel.data, TypeU8);
+        tRegion<int> all;
+        all = Detail::RectT<int>(eight.size());
+        copy(*mask, eight, all, {std::max(rect.x0, 0), std::max(rect.y0, 0)});
+    }
+    layer.SetMask(mask);
+    layer.SetMaskOffset({std::min(rect.x0, 0), std::min(rect.y0, 0)});
+    QImage thumbnail;
+    DataChannel shown(docSize, TypeU8);
+    tRegion<int> visible;
+    visible = Detail::RectT<int>(docSize);
+    copy(shown, visible, *mask, {std::min(rect.x0, 0), std::min(rect.y0, 0)});
+    if (ThumbnailToQImage(thumbnail, &shown, QColor(Qt::white), 256))
+        layer.UpdateThumbnail(thumbnail, true, QString());
+}
+
+void PsdFileStruct::GetLayers(DocumentData& document, RecordIterator& record, ActiveLayers& active, LayerGroup* group)
+{
+    const unsigned parent = group ? group->Id() : 0;
+    while (record != layers.cend()) {
+        const PSDLayerStruct& r = *record;
+        if (r.sectionType == 1 || r.sectionType == 2) {
+            if (!group)
+                throw damaged();
+            GetLayerGroup(document, r, active, group);
+            return;
+        }
+        if (r.sectionType == 3) {
+            if (groupDepth_ >= kMaxGroupDepth)
+                throw damaged();
+            auto* made = new LayerGroup;
+            const unsigned id = addUnder(document, shared_ptr<Layer>(made), parent);
+            ++record;
+            ++groupDepth_;
+            GetLayers(document, record, active, id ? made : nullptr);
+            --groupDepth_;
+            // Records that end inside a group leave it as it is.
+            if (record == layers.cend())
+                return;
+        } else if (!GetAdjustmentLayer(document, r, active, parent)) {
+            GetRasterLayer(document, r, active, parent);
+        }
+        ++record;
+    }
+}
+
+void PsdFileStruct::GetLayerGroup(DocumentData& document, const PSDLayerStruct& record, ActiveLayers& active,
+                                  LayerGroup* group)
+{
+    group->SetState(LayerState(int(record.state)));
+    group->SetLayerLocks(LayerLocks(int(record.locks)));
+    group->SetName(record.name);
+    setCommon(*group, document, record);
+    markActive(group->Id(), record, active);
+}
+
+bool PsdFileStruct::GetAdjustmentLayer(DocumentData& document, const PSDLayerStruct& record, ActiveLayers& active,
+                                       unsigned parent)
+{
+    if (record.adjustmentKey != kInvertKey)
+        return false;
+    auto* adjust = new AdjustLayer;
+    shared_ptr<Layer> layer(adjust);
+    adjust->SetAdjustment(shared_ptr<Adjustment>(new Adjustment_Invert));
+    adjust->SetName(record.name);
+    adjust->SetState(LayerState(int(record.state | 8 | 32)));
+    adjust->SetLayerLocks(LayerLocks(int(record.locks)));
+    adjust->SetOffset(record.origin);
+    setCommon(*adjust, document, record);
+    setBlendIf(*adjust, record);
+    markActive(addUnder(document, layer, parent), record, active);
+    return true;
+}
+
+void PsdFileStruct::GetRasterLayer(DocumentData& document, const PSDLayerStruct& record, ActiveLayers& active,
+                                   unsigned parent)
+{
+    SharedPtr<PixelPlane> holder(
+        new PixelPlane(ChannelSet::standardChannels(colorSpace, true), channelType, record.rect.size(), {}));
+    PixelPlane& plane = *holder.exclusiveData();
+    auto* raster = new RasterLayer;
+    shared_ptr<Layer> layer(raster);
+    raster->SetState(LayerState(int(record.state)));
+    raster->SetLayerLocks(LayerLocks(int(record.locks)));
+    raster->SetName(record.name);
+    raster->SetOffset(record.origin);
+    if (DataChannel* alpha = plane.channelWriteOnly(Alpha)) {
+        const unsigned char full8 = 255;
+        const unsigned short full16 = 65535;
+        const float fullF = 1.0f;
+        const void* full = channelType == TypeU8    ? static_cast<const void*>(&full8)
+                           : channelType == TypeU16 ? static_cast<const void*>(&full16)
+                           : channelType == TypeF32 ? static_cast<const void*>(&fullF)
+                                                    : nullptr;
+        if (full)
+            alpha->fillRect(Detail::RectT<int>(plane.size()), full);
+    }
+    for (const ChannelStruct& c : record.channels)
+        if (c.channel != Mask && c.channel != Extra && c.data && plane.hasChannel(c.channel) &&
+            c.data->size() == plane.size())
+            plane.addChannel(c.channel, *c.data);
+    setCommon(*raster, document, record);
+    CheckMonotone(plane);
+    raster->SetPlane(holder);
+
+    const SizeT<int> docSize = document.GetSize();
+    PixelPlane shown(plane.channelSet(FilterAll), channelType, docSize, {});
+    for (Channel id : plane.channelSet(FilterAll)) {
+        tRegion<int> all;
+        all = Detail::RectT<int>(plane.size());
+        copy(*shown.channelReadWrite(id), *plane.channelReadOnly(id), all, record.origin);
+    }
+    shown.setProfile(document.GetProfile());
+    QImage thumbnail;
+    if (ThumbnailToQImage(thumbnail, shown, 256))
+        raster->UpdateThumbnail(thumbnail, false, QString());
+
+    setBlendIf(*raster, record);
+    markActive(addUnder(document, layer, parent), record, active);
+}
+
+} // namespace Nurvo::Document::FileFormat
