@@ -225,7 +225,9 @@ void PsdFileStruct::readRecord(PSDLayerStruct& layer)
     const quint64 padded = nameLength / 4 * 4 + 3;
     within(padded);
     const QByteArray name = Read(qint64(padded)).left(int(nameLength));
-    if (!background)
+    // A record without transparency keeps a stored name: other writers than Photoshop store
+    // every layer so, and would otherwise give a document of layers all named "Background".
+    if (!background || !name.isEmpty())
         layer.name = QString::fromLocal8Bit(name);
 
     readRecordItems(layer, extraEnd);

@@ -1,6 +1,6 @@
-// The PSD and PSB reader over hostile files: every reading entry point of the format, each of
-// which must answer with a result or its own error text and never crash, hang or allocate
-// beyond what the file and the reader's pixel limit allow.
+// The PSD and PSB reader over hostile files: every reading entry point of the format, the
+// layered load among them, each of which must answer with a result or its own error text and
+// never crash, hang or allocate beyond what the file and the reader's pixel limit allow.
 //   fuzz/fileformat/make_psd_corpus.py <corpus folder>
 //   build-fuzz/fuzz/fileformat/FileFormatPSDFuzz -max_total_time=600 -rss_limit_mb=2048 <corpus folder>
 //
@@ -9,6 +9,7 @@
 #include "cmm/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"
+#include "document/model/SnapshotInfo.h"
 #include "fileformat/psd/FileFormatPSD.h"
 
 #include <QBuffer>
@@ -52,6 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     format.LoadThumbnail(&device, small, 1 + unsigned(size % 300), nullptr);
     if (qint64(info.width) * qint64(info.height) > kFuzzPixels)
         return 0;
+
+    // The layered road, with editable shapes and without.
+    {
+        FileFormatPSD layered;
+        layered.options = (size & 2) ? 2 : 0;
+        Document::snapshots_t snapshots;
+        layered.LoadData(&device, snapshots, nullptr);
+    }
 
     DataStorage::PixelPlane plane;
     FileFormatBase::ProfilePtr profile;

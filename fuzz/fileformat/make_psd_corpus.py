@@ -125,6 +125,43 @@ write("negative_count.psd", psd(3, 8, 4, W, H, rows_of(4, H, W, 2), 0, 1,
 lr16 = struct.pack(">II", 0, 0) + b"8BIMLr16" + struct.pack(">Ih2x", 4, -1)
 write("lr16.psb", psd(3, 16, 4, W, H, rows_of(4, H, 2 * W, 2), 1, 2, layers=b"\0" * 4 + lr16))
 
+
+# Layered files: records with their items, a group, a mask, blend-if ranges and an Invert layer.
+def record(rect, channels, name, items=b"", mask=b"", ranges=b"", flags=0, key=b"norm"):
+    """channels: (id, data with its compression word)"""
+    out = struct.pack(">iiiiH", *rect, len(channels))
+    for cid, data in channels:
+        out += struct.pack(">hI", cid, len(data))
+    extra = struct.pack(">I", len(mask)) + mask + struct.pack(">I", len(ranges)) + ranges
+    extra += bytes([len(name)]) + name + b"\0" * (len(name) // 4 * 4 + 3 - len(name)) + items
+    return out + b"8BIM" + key + bytes([255, 0, flags, 0]) + struct.pack(">I", len(extra)) + extra
+
+
+def item(key, data):
+    return b"8BIM" + key + struct.pack(">I", len(data)) + data
+
+
+def layered(records, data):
+    info = struct.pack(">h", -len(records)) + b"".join(records) + data
+    if len(info) % 2:
+        info += b"\0"
+    return struct.pack(">I", len(info)) + info + struct.pack(">I", 0)
+
+
+pix = [(c, b"\0\0" + bytes([c * 40 + 60] * 4)) for c in (-1, 0, 1, 2)]
+empty = [(c, b"\0\0") for c in (-1, 0, 1, 2)]
+masked = pix + [(-2, b"\0\0" + bytes([128] * 9))]
+luni = item(b"luni", struct.pack(">I", 2) + "Hi".encode("utf-16-be"))
+recs = [record((0, 0, 2, 2), pix, b"Base", luni + item(b"lyid", struct.pack(">I", 3))),
+        record((0, 0, 0, 0), empty, b"</Layer group>", item(b"lsct", struct.pack(">I", 3))),
+        record((1, 1, 3, 3), masked, b"Masked", item(b"brst", struct.pack(">I", 0)),
+               mask=struct.pack(">iiiiBB2x", -1, -1, 2, 2, 255, 0),
+               ranges=bytes([10, 20, 255, 255, 0, 0, 255, 255]) * 5),
+        record((0, 0, 2, 2), pix, b"Inv", item(b"nvrt", b"") + item(b"lspf", struct.pack(">I", 5))),
+        record((0, 0, 0, 0), empty, b"Group", item(b"lsct", b"\0\0\0\1" + b"8BIMpass"))]
+data = b"".join(d for r in (pix, empty, masked, pix, empty) for _, d in r)
+write("layered.psd", psd(3, 8, 4, W, H, rows_of(4, H, W, 6), 0, 1, layers=layered(recs, data)))
+
 # ImageMagick's own files, when it is there.
 if shutil.which("convert"):
     for i, (opts, comp, prefix) in enumerate([(["-type", "TrueColor"], "RLE", ""),
@@ -133,4 +170,11 @@ if shutil.which("convert"):
                                               (["-colorspace", "CMYK", "-depth", "16"], "RLE", "")]):
         path = os.path.join(out, f"magick{i}.{'psb' if prefix else 'psd'}")
         subprocess.run(["convert", "-seed", "4", "-size", "13x7", "plasma:"] + opts + ["-compress", comp, prefix + path],
+                       check=False)
+    # Layered, with offsets and names.
+    for i, (comp, prefix) in enumerate([("RLE", ""), ("Zip", "PSB:"), ("None", "")]):
+        path = os.path.join(out, f"magick_layers{i}.{'psb' if prefix else 'psd'}")
+        subprocess.run(["convert", "-size", "12x9", "xc:red", "(", "-size", "5x4", "xc:blue", "-repage", "+3+2",
+                        "-set", "label", "Blue", ")", "(", "-size", "6x3", "gradient:", "-alpha", "set",
+                        "-repage", "+1+5", "-set", "label", "Grad", ")", "-compress", comp, prefix + path],
                        check=False)

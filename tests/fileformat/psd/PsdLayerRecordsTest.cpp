@@ -106,9 +106,17 @@ TEST(PsdLayerRecords, RecordFieldsAndItems)
              EXPECT_EQ(l.locks, 0u);
              EXPECT_EQ(l.state, unsigned(PSDLayerStruct::StateVisible));
          }},
-        {"no transparency: the background", rgbRecord({0, 1, 2}),
+        {"no transparency: the background", with([](LayerRecord& r) {
+             r.channels.erase(r.channels.begin());
+             r.name.clear();
+         }),
          [&](const PSDLayerStruct& l) {
              EXPECT_EQ(l.name, background);
+             EXPECT_EQ(l.locks, 5u);
+         }},
+        {"no transparency, a stored name", rgbRecord({0, 1, 2}),
+         [&](const PSDLayerStruct& l) {
+             EXPECT_EQ(l.name, "Layer");
              EXPECT_EQ(l.locks, 5u);
          }},
         {"a background named by luni", with([](LayerRecord& r) {

@@ -17,6 +17,8 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -143,7 +145,7 @@ TEST(PsdLayers, KindsChannelsAndProperties)
     invert.items = recordItem("nvrt", {});
     LayerRecord levels = layer("Levels");
     levels.items = recordItem("levl", QByteArray(4, '\0'));
-    LayerRecord background = layer("ignored", {0, 1, 2});
+    LayerRecord background = layer("", {0, 1, 2});
     LayerRecord blendIf = layer("If");
     blendIf.ranges = row8({10, 20, 255, 255, 0, 0, 255, 255});
     LayerRecord restricted = layer("NoRed");
@@ -246,6 +248,90 @@ TEST(PsdLayers, ActiveLayersAndFlatFiles)
         std::vector<unsigned char> blue(4);
         getData(*plane.channelReadOnly(Blue), {0, 0, 4, 1}, blue.data(), 4);
         EXPECT_EQ(blue, std::vector<unsigned char>(4, 42));
+    }
+}
+
+QByteArray tool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start("convert", arguments);
+    EXPECT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitCode(), 0) << arguments.join(' ').toStdString() << process.readAllStandardError().toStdString();
+    return process.readAllStandardOutput();
+}
+
+// The layer's colour channels (and alpha) interleaved, samples little-endian.
+QByteArray samplesOf(const RasterLayer& layer, const std::vector<Channel>& ids, int bytes)
+{
+    const PixelPlane& plane = *layer.Plane();
+    const int W = plane.width(), H = plane.height();
+    std::vector<QByteArray> channels;
+    for (Channel id : ids) {
+        QByteArray raw(W * H * bytes, '\0');
+        if (const DataChannel* c = plane.channelReadOnly(id))
+            getData(*c, {0, 0, W, H}, raw.data(), unsigned(W * bytes));
+        channels.push_back(raw);
+    }
+    QByteArray out;
+    for (int i = 0; i < W * H; ++i)
+        for (const QByteArray& c : channels)
+            out.append(c.constData() + i * bytes, bytes);
+    return out;
+}
+
+TEST(PsdLayers, ImageMagickLayersLoadAsImageMagickExtractsThem)
+{
+    QTemporaryDir dir;
+    const struct
+    {
+        const char* kind;
+        QStringList options; // applied to every image
+        const char* raw;     // ImageMagick's raw format of one layer
+        std::vector<Channel> ids;
+        int depth;
+        const char* compression;
+        const char* prefix;
+    } cases[] = {
+        {"rgb8", {"-depth", "8"}, "rgb", {Red, Green, Blue}, 8, "RLE", ""},
+        {"rgba8", {"-depth", "8", "-alpha", "set", "-channel", "A", "-evaluate", "set", "60%", "+channel"}, "rgba",
+         {Red, Green, Blue, Alpha}, 8, "Zip", ""},
+        {"rgb16", {"-depth", "16"}, "rgb", {Red, Green, Blue}, 16, "None", "PSB:"},
+        {"rgba16", {"-depth", "16", "-alpha", "set"}, "rgba", {Red, Green, Blue, Alpha}, 16, "RLE", ""},
+        {"gray8", {"-colorspace", "Gray", "-depth", "8"}, "gray", {Gray}, 8, "RLE", "PSB:"},
+        {"cmyk8", {"-colorspace", "CMYK", "-depth", "8"}, "cmyk", {Cyan, Magenta, Yellow, Black}, 8, "None", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QString path = dir.filePath(QString(c.kind) + (QString(c.prefix).isEmpty() ? ".psd" : ".psb"));
+        const QStringList args = QStringList{"-seed", "3", "-size", "12x9", "plasma:"} + c.options +
+               QStringList{"(", "-size", "5x4", "plasma:", "-repage", "+3+2", "-set", "label", "First"} + c.options +
+               QStringList{")", "(", "-size", "6x3", "gradient:", "-repage", "+1+5", "-set", "label", "Second"} +
+               c.options + QStringList{")", "-compress", c.compression, QString(c.prefix) + path};
+        tool(args);
+        QProcess identify;
+        identify.start("identify", {"-format", "%l|%w|%h|%X|%Y\n", path});
+        ASSERT_TRUE(identify.waitForFinished(120000));
+        const QList<QByteArray> frames = identify.readAllStandardOutput().trimmed().split('\n');
+        ASSERT_EQ(frames.size(), 3);
+
+        QFile file(path);
+        FileFormatPSD format;
+        snapshots_t snapshots;
+        ASSERT_TRUE(format.LoadData(&file, snapshots, nullptr)) << format.lastError.toStdString();
+        const auto& top = snapshots.list.at(0).document->RootGroup()->Children();
+        ASSERT_EQ(top.size(), 2u);
+        for (int k = 1; k <= 2; ++k) {
+            const QList<QByteArray> f = frames[k].split('|');
+            const auto* raster = dynamic_cast<const RasterLayer*>(top[std::size_t(2 - k)].get());
+            ASSERT_TRUE(raster);
+            EXPECT_EQ(raster->Name(), QString(f[0]));
+            EXPECT_EQ(raster->Plane()->width(), f[1].toInt());
+            EXPECT_EQ(raster->Plane()->height(), f[2].toInt());
+            EXPECT_EQ(raster->Offset(), (Detail::PointT<int>{f[3].toInt(), f[4].toInt()}));
+            const QByteArray expected = tool({QString("%1[%2]").arg(path).arg(k), "-depth", QString::number(c.depth),
+                                              "-endian", "LSB", QString(c.raw) + ":-"});
+            EXPECT_EQ(samplesOf(*raster, c.ids, c.depth / 8).toHex(), expected.toHex()) << "layer " << k;
+        }
     }
 }
 
