@@ -12,7 +12,7 @@
 
 namespace Nurvo::Publish::Testing {
 
-// RFC 8259 string decoding; false on a malformed escape.
+// RFC 8259 string decoding; false on a malformed four-digit escape.
 inline bool DecodeJsonString(const QString& raw, QString& out)
 {
     out.clear();
@@ -42,7 +42,8 @@ inline bool DecodeJsonString(const QString& raw, QString& out)
             i += 4;
             break;
         }
-        default: return false;
+        // Qt 5 reads an unknown escape as the character itself; so does this, to compare with it.
+        default: out += raw.at(i); break;
         }
     }
     return true;
