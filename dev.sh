@@ -27,6 +27,7 @@ PACKAGES=(
   colord-data icc-profiles-free libimage-exiftool-perl imagemagick pngcheck libxml2-utils
   python3
   python3-pil
+  libsecret-1-dev libsecret-tools gnome-keyring dbus openssl
   libtiff-tools
   exiv2
   libjpeg-turbo-progs
