@@ -1,5 +1,7 @@
 #include "publish/PermaNetworkCookieJar.h"
 
+#include "publish/FileMode.h"
+
 #include <gtest/gtest.h>
 
 #include <QDataStream>
@@ -12,6 +14,8 @@
 #include <sys/stat.h>
 
 using Nurvo::Publish::PermaNetworkCookieJar;
+
+using Nurvo::Publish::Testing::ModeOf;
 
 namespace {
 
@@ -54,13 +58,6 @@ void writeFile(uint version, int count, const QList<QNetworkCookie>& cookies)
     file.setValue(QStringLiteral("data"), data);
 }
 
-mode_t modeOf(const QString& path)
-{
-    struct stat info = {};
-    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
-    return info.st_mode & 07777;
-}
-
 ino_t inodeOf(const QString& path)
 {
     struct stat info = {};
@@ -95,14 +92,14 @@ TEST(PermaNetworkCookieJar, FileIsTheUsersOnlyAndReplacedWhole)
     Jar jar;
     jar.setAllCookies({cookie("one", ".example.com", 30)});
     jar.SaveCookies();
-    EXPECT_EQ(modeOf(path), mode_t(0600));
-    EXPECT_EQ(modeOf(QFileInfo(path).absolutePath()), mode_t(0700));
+    EXPECT_EQ(ModeOf(path), mode_t(0600));
+    EXPECT_EQ(ModeOf(QFileInfo(path).absolutePath()), mode_t(0700));
     // A later save renames a new file over the old one rather than rewriting it in place.
     const ino_t before = inodeOf(path);
     jar.setAllCookies({cookie("one", ".example.com", 30), cookie("two", ".example.com", 30)});
     jar.SaveCookies();
     EXPECT_NE(inodeOf(path), before);
-    EXPECT_EQ(modeOf(path), mode_t(0600));
+    EXPECT_EQ(ModeOf(path), mode_t(0600));
 }
 
 TEST(PermaNetworkCookieJar, FilesOfOtherVersionsOrCountsAreReadSafely)

@@ -1,6 +1,6 @@
 #include "publish/SecretStore.h"
 
-#include "common/TestEnvironment.h"
+#include "publish/FileMode.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +15,9 @@
 
 using Nurvo::Publish::SecretStore;
 
-namespace {
+using Nurvo::Publish::Testing::ModeOf;
 
-mode_t modeOf(const QString& path)
-{
-    struct stat info = {};
-    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
-    return info.st_mode & 07777;
-}
+namespace {
 
 // No session bus: what a headless machine sees.
 class WithoutSessionBus : public ::testing::Test
@@ -57,8 +52,8 @@ TEST_F(WithoutSessionBus, SecretsGoToAFileOfTheUsersOnly)
     ASSERT_TRUE(SecretStore::Store(QStringLiteral("Flickr"), QStringLiteral("tokenSecret"), QStringLiteral("fl-sec-77")));
     ASSERT_TRUE(SecretStore::Store(QStringLiteral("Tumblr"), QStringLiteral("token"), QStringLiteral("tu-tok-\u00e9")));
     const QString path = SecretStore::FallbackFilePath();
-    EXPECT_EQ(modeOf(path), mode_t(0600));
-    EXPECT_EQ(modeOf(QFileInfo(path).absolutePath()), mode_t(0700));
+    EXPECT_EQ(ModeOf(path), mode_t(0600));
+    EXPECT_EQ(ModeOf(QFileInfo(path).absolutePath()), mode_t(0700));
     EXPECT_EQ(SecretStore::Lookup(QStringLiteral("Flickr"), QStringLiteral("token")), QStringLiteral("fl-tok-9f3a"));
     EXPECT_EQ(SecretStore::Lookup(QStringLiteral("Tumblr"), QStringLiteral("token")), QStringLiteral("tu-tok-\u00e9"));
     EXPECT_EQ(SecretStore::Lookup(QStringLiteral("Tumblr"), QStringLiteral("tokenSecret")), QString());
