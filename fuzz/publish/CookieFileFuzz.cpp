@@ -1,23 +1,23 @@
 // The cookie file of the publish dialog: whatever it holds, loading it must do no harm.
 #include "publish/PermaNetworkCookieJar.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <cstdint>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1u << 20))
         return 0;
-    static const bool inTestMode = [] {
-        QStandardPaths::setTestModeEnabled(true);
-        return true;
-    }();
-    (void)inTestMode;
+    // The cookie file goes to a cache folder of the run's own, not the user's.
+    static QTemporaryDir cache;
+    static const bool cacheSet = ::setenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()).constData(), 1) == 0;
+    if (!cacheSet || !cache.isValid())
+        return 0;
     const QString path = Nurvo::Publish::PermaNetworkCookieJar::CookieFilePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
     {
