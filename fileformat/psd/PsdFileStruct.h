@@ -164,6 +164,16 @@ public:
     unsigned WriteRawData(const PContainerNode& container);
     quint64 descriptorEnd = 0;
 
+    // Fill and stroke descriptors (PsdFills.cpp). The readers take a tagged block's body of
+    // `length` bytes at the stream's position into the record's descriptor nodes, confined to
+    // the block, and leave the stream at its end. The getters set the holder's fill from them.
+    void ReadSolidColor(PSDLayerStruct& record, quint32 length);
+    void ReadGradient(PSDLayerStruct& record, quint32 length);
+    void ReadVectorStrokeContentData(PSDLayerStruct& record, quint32 length);
+    static DataStorage::ColorExchange GetColor(const PContainerNode& object);
+    static void GetSolidColor(ShapesLayer::sDataHolder& holder, const PContainerNode& descriptor);
+    static void GetGradient(ShapesLayer::sDataHolder& holder, const PContainerNode& descriptor);
+
     // Layer records (PsdLayerRecords.cpp). ReadLayers reads the records and their channels of
     // the section ReadLayerAndMaskInfo framed, the layer info's and those of "Lr16" and "Lr32"
     // blocks, into `layers` (bottom first). Rectangles, counts and lengths that do not fit the

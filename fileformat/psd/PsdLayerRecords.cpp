@@ -232,6 +232,19 @@ void PsdFileStruct::readRecord(PSDLayerStruct& layer)
 
     readRecordItems(layer, extraEnd);
     Seek(extraEnd);
+    if (readShapeLayers) {
+        SharedPtr<ShapesLayer::sDataHolder> holder(new ShapesLayer::sDataHolder);
+        holder->params.fillMode = 1;
+        GetSolidColor(*holder, layer.fillColorDescriptor);
+        GetGradient(*holder, layer.gradientDescriptor);
+        if (layer.sourceKind == code("cont") || layer.sourceKind == code("shap")) {
+            if (!layer.fillEnabled)
+                holder->params.fillMode = 0;
+            holder->params.penMode = layer.strokeEnabled;
+            if (!holder->shapes->shapes.empty())
+                layer.shapeData = holder;
+        }
+    }
 }
 
 void PsdFileStruct::readRecordItems(PSDLayerStruct& layer, quint64 end)
@@ -285,6 +298,18 @@ void PsdFileStruct::readRecordItems(PSDLayerStruct& layer, quint64 end)
         case code("lnsr"):
             if (length >= 4)
                 layer.sourceKind = ReadLong();
+            break;
+        case code("SoCo"):
+            if (readShapeLayers)
+                ReadSolidColor(layer, length);
+            break;
+        case code("GdFl"):
+            if (readShapeLayers)
+                ReadGradient(layer, length);
+            break;
+        case code("vscg"):
+            if (readShapeLayers)
+                ReadVectorStrokeContentData(layer, length);
             break;
         case code("brst"):
             for (quint32 i = 0; i < length / 4; ++i)
