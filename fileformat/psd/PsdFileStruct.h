@@ -170,9 +170,12 @@ public:
     void ReadSolidColor(PSDLayerStruct& record, quint32 length);
     void ReadGradient(PSDLayerStruct& record, quint32 length);
     void ReadVectorStrokeContentData(PSDLayerStruct& record, quint32 length);
+    void ReadVectorStrokeData(PSDLayerStruct& record, quint32 length);
     static DataStorage::ColorExchange GetColor(const PContainerNode& object);
     static void GetSolidColor(ShapesLayer::sDataHolder& holder, const PContainerNode& descriptor);
     static void GetGradient(ShapesLayer::sDataHolder& holder, const PContainerNode& descriptor);
+    // Also sets the record's stroke and fill switches from the stroke descriptor.
+    static void GetVectorStrokeData(ShapesLayer::sDataHolder& holder, PSDLayerStruct& record);
 
     // Layer records (PsdLayerRecords.cpp). ReadLayers reads the records and their channels of
     // the section ReadLayerAndMaskInfo framed, the layer info's and those of "Lr16" and "Lr32"

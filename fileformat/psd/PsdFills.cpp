@@ -2,6 +2,7 @@
 #include "fileformat/psd/PsdFileStruct.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace Nurvo::Document::FileFormat {
@@ -54,6 +55,14 @@ QByteArray enumValue(const PContainerNode& parent, const QByteArray& key, const 
     if (!has(parent, key))
         return {};
     return parent.GetSubContainer(key).GetDataNode(type).GetValue(0).toByteArray();
+}
+
+// The integer part of a value from the file, held to a range every caller can convert without
+// overflow; NaN gives 0.
+long long truncated(double v)
+{
+    constexpr double kLimit = 1e9;
+    return v != v ? 0 : (long long)(std::max(-kLimit, std::min(kLimit, v)));
 }
 
 // Reads one descriptor body of a tagged block into `node`, confined to the
@@ -186,7 +195,7 @@ void PsdFileStruct::GetGradient(ShapesLayer::sDataHolder& holder, const PContain
 
     // Locations are the file's 32-bit values; a hostile file gains nothing from
     // large ones.
-    long long range = hasData(gradient, "Intr") ? (long long)(gradient.GetDataNode("Intr").GetValue(0).toDouble()) : 0;
+    long long range = hasData(gradient, "Intr") ? truncated(gradient.GetDataNode("Intr").GetValue(0).toDouble()) : 0;
     std::map<long long, ColorExchange> colours;
     std::map<long long, double> opacities;
     const auto eachStop = [&](const QByteArray& list, const QByteArray& cls, auto take) {
@@ -244,10 +253,87 @@ void PsdFileStruct::GetGradient(ShapesLayer::sDataHolder& holder, const PContain
             stop.color = colour->second;
         const auto opacity = opacities.find(at);
         stop.opacityEnabled = opacity != opacities.end();
-        stop.opacity = stop.opacityEnabled ? int(opacity->second) : 100;
+        stop.opacity = stop.opacityEnabled ? int(truncated(opacity->second)) : 100;
         stops.push_back(stop);
     }
     p.gradient.points = std::move(stops);
+}
+
+void PsdFileStruct::ReadVectorStrokeData(PSDLayerStruct& record, quint32 length)
+{
+    readBlock(*this, length, [&] {
+        if (length >= 4) {
+            ReadLong();
+            ReadDescriptor(record.strokeDescriptor);
+        }
+    });
+}
+
+void PsdFileStruct::GetVectorStrokeData(ShapesLayer::sDataHolder& holder, PSDLayerStruct& record)
+{
+    Params& p = holder.params;
+    p.penWidth = 1;
+    p.penStyle = 1;
+    p.capStyle = 0;
+    p.joinStyle = 0;
+    p.penOpacity = 100;
+    if (!has(record.strokeDescriptor, "strokeStyle"))
+        return;
+    const PContainerNode d = record.strokeDescriptor.GetSubContainer("strokeStyle");
+    const double resolution = number(d, "strokeStyleResolution", 72);
+    if (hasData(d, "strokeEnabled"))
+        record.strokeEnabled = d.GetDataNode("strokeEnabled").GetValue(0).toInt() != 0;
+    if (hasData(d, "fillEnabled"))
+        record.fillEnabled = d.GetDataNode("fillEnabled").GetValue(0).toInt() != 0;
+    double value = 0;
+    if (unitValue(d, "strokeStyleLineWidth", "#Pnt", value))
+        p.penWidth = int(truncated(resolution * value / 72));
+    const QByteArray cap = enumValue(d, "strokeStyleLineCapType", "strokeStyleLineCapType");
+    if (cap == "strokeStyleSquareCap")
+        p.capStyle = 0x10;
+    else if (cap == "strokeStyleRoundCap")
+        p.capStyle = 0x20;
+    const QByteArray join = enumValue(d, "strokeStyleLineJoinType", "strokeStyleLineJoinType");
+    if (join == "strokeStyleBevelJoin")
+        p.joinStyle = 0x40;
+    else if (join == "strokeStyleRoundJoin")
+        p.joinStyle = 0x80;
+    if (unitValue(d, "strokeStyleOpacity", "#Prc", value))
+        p.penOpacity = int(truncated(value));
+    if (has(d, "strokeStyleContent")) {
+        const PContainerNode content = d.GetSubContainer("strokeStyleContent");
+        if (has(content, "solidColorLayer") && has(content.GetSubContainer("solidColorLayer"), "Clr "))
+            p.penColor = GetColor(content.GetSubContainer("solidColorLayer").GetSubContainer("Clr "));
+    }
+    if (!has(d, "strokeStyleLineDashSet"))
+        return;
+    std::vector<float> dashes;
+    for (const PContainerNode& item : d.GetSubContainer("strokeStyleLineDashSet")->containers)
+        if (hasData(item, "#Nne"))
+            dashes.push_back(float(std::max(item.GetDataNode("#Nne").GetValue(0).toDouble(), 0.001)));
+    if (dashes.empty())
+        return;
+    const auto is = [&dashes](std::initializer_list<float> pattern) {
+        if (dashes.size() != pattern.size())
+            return false;
+        auto d = dashes.begin();
+        for (float v : pattern)
+            if (!(std::abs(*d++ - v) <= 0.01f))
+                return false;
+        return true;
+    };
+    if (is({4, 2}))
+        p.penStyle = 2;
+    else if (is({1, 2}))
+        p.penStyle = 3;
+    else if (is({4, 2, 1, 2}))
+        p.penStyle = 4;
+    else if (is({4, 2, 1, 2, 1, 2}))
+        p.penStyle = 5;
+    else {
+        p.penStyle = 6;
+        p.dashPattern = std::move(dashes);
+    }
 }
 
 } // namespace Nurvo::Document::FileFormat

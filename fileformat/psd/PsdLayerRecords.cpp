@@ -237,6 +237,7 @@ void PsdFileStruct::readRecord(PSDLayerStruct& layer)
         holder->params.fillMode = 1;
         GetSolidColor(*holder, layer.fillColorDescriptor);
         GetGradient(*holder, layer.gradientDescriptor);
+        GetVectorStrokeData(*holder, layer);
         if (layer.sourceKind == code("cont") || layer.sourceKind == code("shap")) {
             if (!layer.fillEnabled)
                 holder->params.fillMode = 0;
@@ -306,6 +307,10 @@ void PsdFileStruct::readRecordItems(PSDLayerStruct& layer, quint64 end)
         case code("GdFl"):
             if (readShapeLayers)
                 ReadGradient(layer, length);
+            break;
+        case code("vstk"):
+            if (readShapeLayers)
+                ReadVectorStrokeData(layer, length);
             break;
         case code("vscg"):
             if (readShapeLayers)

@@ -265,5 +265,113 @@ TEST(PsdFills, GradientWithoutItsClassLeavesTheFill)
     EXPECT_EQ(holder.params.gradient.points.size(), GradientData().points.size());
 }
 
+QByteArray strokeBlock(const std::vector<QByteArray>& items)
+{
+    return version16() + descriptor("strokeStyle", items);
+}
+
+QByteArray dashSet(const std::vector<double>& dashes)
+{
+    std::vector<QByteArray> items;
+    for (double d : dashes)
+        items.push_back("UntF" + unitPayload("#Nne", d));
+    return item("strokeStyleLineDashSet", "VlLs", listPayload(items));
+}
+
+// The holder starts with a pen unlike the reader's defaults, so that they show.
+ShapesLayer::sDataHolder strokeOf(PSDLayerStruct& record, const QByteArray& vstk)
+{
+    if (!vstk.isEmpty()) {
+        Block b(vstk);
+        b.psd.ReadVectorStrokeData(record, b.length);
+        EXPECT_EQ(quint64(b.psd.Position()), b.length);
+    }
+    ShapesLayer::sDataHolder holder;
+    auto& p = holder.params;
+    p.penWidth = 7;
+    p.penStyle = 3;
+    p.capStyle = 0x20;
+    p.joinStyle = 0x80;
+    p.penOpacity = 10;
+    PsdFileStruct::GetVectorStrokeData(holder, record);
+    return holder;
+}
+
+TEST(PsdFills, StrokePen)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<QByteArray> items;
+        int width, style, cap, join, opacity;
+        std::vector<float> dashes;
+    };
+    const Case cases[] = {
+        {"an empty stroke style gives the default pen", {}, 1, 1, 0, 0, 100, {}},
+        {"3 points at 72 dpi", {item("strokeStyleLineWidth", "UntF", unitPayload("#Pnt", 3))}, 3, 1, 0, 0, 100, {}},
+        {"3 points at 300 dpi",
+            {doub("strokeStyleResolution", 300), item("strokeStyleLineWidth", "UntF", unitPayload("#Pnt", 3))}, 12, 1,
+            0, 0, 100, {}},
+        {"square cap, bevel join, opacity 50.7",
+            {item("strokeStyleLineCapType", "enum", enumPayload("strokeStyleLineCapType", "strokeStyleSquareCap")),
+                item("strokeStyleLineJoinType", "enum", enumPayload("strokeStyleLineJoinType", "strokeStyleBevelJoin")),
+                item("strokeStyleOpacity", "UntF", unitPayload("#Prc", 50.7))},
+            1, 1, 0x10, 0x40, 50, {}},
+        {"round cap and join",
+            {item("strokeStyleLineCapType", "enum", enumPayload("strokeStyleLineCapType", "strokeStyleRoundCap")),
+                item(
+                    "strokeStyleLineJoinType", "enum", enumPayload("strokeStyleLineJoinType", "strokeStyleRoundJoin"))},
+            1, 1, 0x20, 0x80, 100, {}},
+        {"an absurd width stays an int", {item("strokeStyleLineWidth", "UntF", unitPayload("#Pnt", 1e300))}, 1000000000,
+            1, 0, 0, 100, {}},
+        {"dashes 4, 2", {dashSet({4, 2})}, 1, 2, 0, 0, 100, {}},
+        {"dashes 1.005, 2", {dashSet({1.005, 2})}, 1, 3, 0, 0, 100, {}},
+        {"dashes 4, 2, 1, 2", {dashSet({4, 2, 1, 2})}, 1, 4, 0, 0, 100, {}},
+        {"dashes 4, 2, 1, 2, 1, 2", {dashSet({4, 2, 1, 2, 1, 2})}, 1, 5, 0, 0, 100, {}},
+        {"dashes 3, 3", {dashSet({3, 3})}, 1, 6, 0, 0, 100, {3, 3}},
+        {"a 0 dash", {dashSet({0, 2})}, 1, 6, 0, 0, 100, {0.001f, 2}},
+        {"an empty dash list", {dashSet({})}, 1, 1, 0, 0, 100, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PSDLayerStruct record;
+        const auto holder = strokeOf(record, strokeBlock(c.items));
+        const auto& p = holder.params;
+        EXPECT_EQ(p.penWidth, c.width);
+        EXPECT_EQ(p.penStyle, c.style);
+        EXPECT_EQ(p.capStyle, c.cap);
+        EXPECT_EQ(p.joinStyle, c.join);
+        EXPECT_EQ(p.penOpacity, c.opacity);
+        ASSERT_EQ(p.dashPattern.size(), c.dashes.size());
+        for (std::size_t i = 0; i < c.dashes.size(); ++i)
+            EXPECT_FLOAT_EQ(p.dashPattern[i], c.dashes[i]);
+        EXPECT_TRUE(record.strokeEnabled);
+        EXPECT_TRUE(record.fillEnabled);
+    }
+}
+
+TEST(PsdFills, StrokeSwitchesAndColour)
+{
+    PSDLayerStruct record;
+    const auto holder = strokeOf(record,
+        strokeBlock(
+            {item("strokeEnabled", "bool", QByteArray(1, '\0')), item("fillEnabled", "bool", QByteArray(1, '\0')),
+                item("strokeStyleContent", "Objc", descriptor("solidColorLayer", {rgb(255, 127.5, 0)}))}));
+    EXPECT_FALSE(record.strokeEnabled);
+    EXPECT_FALSE(record.fillEnabled);
+    expectColour(holder.params.penColor, ColorSpaceRGB, {1, 0.5f, 0});
+
+    // Without "vstk" the pen is the default one and the switches stay on.
+    PSDLayerStruct bare;
+    const auto plain = strokeOf(bare, {});
+    EXPECT_EQ(plain.params.penWidth, 1);
+    EXPECT_EQ(plain.params.penStyle, 1);
+    EXPECT_EQ(plain.params.capStyle, 0);
+    EXPECT_EQ(plain.params.joinStyle, 0);
+    EXPECT_EQ(plain.params.penOpacity, 100);
+    EXPECT_TRUE(bare.strokeEnabled);
+    EXPECT_TRUE(bare.fillEnabled);
+}
+
 } // namespace
 } // namespace Nurvo::Document::FileFormat
