@@ -162,6 +162,81 @@ recs = [record((0, 0, 2, 2), pix, b"Base", luni + item(b"lyid", struct.pack(">I"
 data = b"".join(d for r in (pix, empty, masked, pix, empty) for _, d in r)
 write("layered.psd", psd(3, 8, 4, W, H, rows_of(4, H, W, 6), 0, 1, layers=layered(recs, data)))
 
+# Shape-layer fills and strokes ("SoCo", "GdFl", "vscg", "vstk"), each as a file whose size asks
+# for editable shape layers and as one that does not (the fuzz target reads bit 1 of the size).
+def ident(name):
+    return struct.pack(">I", 0 if len(name) == 4 else len(name)) + name
+
+
+def ditem(key, kind, payload):
+    return ident(key) + kind + payload
+
+
+def descriptor(class_id, items):
+    return struct.pack(">IH", 1, 0) + ident(class_id) + struct.pack(">I", len(items)) + b"".join(items)
+
+
+def doub(key, v):
+    return ditem(key, b"doub", struct.pack(">d", v))
+
+
+def unit(key, u, v):
+    return ditem(key, b"UntF", u + struct.pack(">d", v))
+
+
+def enum(key, type_id, value):
+    return ditem(key, b"enum", ident(type_id) + ident(value))
+
+
+def vlls(key, typed):
+    return ditem(key, b"VlLs", struct.pack(">I", len(typed)) + b"".join(typed))
+
+
+def colour(r, g, b):
+    return ditem(b"Clr ", b"Objc", descriptor(b"RGBC", [doub(b"Rd  ", r), doub(b"Grn ", g), doub(b"Bl  ", b)]))
+
+
+def colour_stop(at, clr):
+    return b"Objc" + descriptor(b"Clrt", [ditem(b"Lctn", b"long", struct.pack(">I", at)),
+                                          ditem(b"Mdpn", b"long", struct.pack(">I", 50)), clr])
+
+
+def opacity_stop(at, pct):
+    return b"Objc" + descriptor(b"TrnS", [ditem(b"Lctn", b"long", struct.pack(">I", at)),
+                                          unit(b"Opct", b"#Prc", pct)])
+
+
+v16 = struct.pack(">I", 16)
+solid = descriptor(b"null", [colour(255, 127.5, 0)])
+gradient = descriptor(b"null", [
+    ditem(b"Dthr", b"bool", b"\1"), unit(b"Angl", b"#Ang", 33.33), enum(b"Type", b"GrdT", b"Rdl "),
+    unit(b"Scl ", b"#Prc", 101), ditem(b"Ofst", b"Objc", descriptor(b"Pnt ", [unit(b"Hrzn", b"#Prc", 10),
+                                                                           unit(b"Vrtc", b"#Prc", -5)])),
+    ditem(b"Grad", b"Objc", descriptor(b"Grdn", [
+        doub(b"Intr", 4096),
+        vlls(b"Clrs", [colour_stop(0, colour(0, 0, 0)), colour_stop(4096, colour(255, 255, 255))]),
+        vlls(b"Trns", [opacity_stop(0, 100), opacity_stop(2048, 30)])]))])
+stroke = descriptor(b"strokeStyle", [
+    ditem(b"strokeEnabled", b"bool", b"\1"), doub(b"strokeStyleResolution", 300),
+    unit(b"strokeStyleLineWidth", b"#Pnt", 3),
+    enum(b"strokeStyleLineCapType", b"strokeStyleLineCapType", b"strokeStyleRoundCap"),
+    enum(b"strokeStyleLineJoinType", b"strokeStyleLineJoinType", b"strokeStyleBevelJoin"),
+    vlls(b"strokeStyleLineDashSet", [b"UntF#Nne" + struct.pack(">d", d) for d in (3, 0)]),
+    unit(b"strokeStyleOpacity", b"#Prc", 50),
+    ditem(b"strokeStyleContent", b"Objc", descriptor(b"solidColorLayer", [colour(0, 0, 255)]))])
+fills = [item(b"lnsr", b"shap") + item(b"SoCo", v16 + solid) + item(b"vstk", v16 + stroke),
+         item(b"lnsr", b"cont") + item(b"GdFl", v16 + gradient),
+         item(b"lnsr", b"shap") + item(b"SoCo", v16 + solid) + item(b"vscg", b"GdFl" + v16 + gradient),
+         item(b"vscg", b"SoCo" + v16 + solid)]
+for i, items in enumerate(fills):
+    data = psd(3, 8, 4, W, H, rows_of(4, H, W, 7), 0, 1,
+               layers=layered([record((0, 0, 2, 2), pix, b"Shape", items)], b"".join(d for _, d in pix)))
+    for pad in (b"", b"\0\0"):
+        if (len(data) + len(pad)) & 2:
+            write(f"fills{i}_editable.psd", data + pad)
+        else:
+            write(f"fills{i}_pixels.psd", data + pad)
+
 # ImageMagick's own files, when it is there.
 if shutil.which("convert"):
     for i, (opts, comp, prefix) in enumerate([(["-type", "TrueColor"], "RLE", ""),
