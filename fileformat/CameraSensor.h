@@ -59,6 +59,20 @@ public:
     // scales.
     static void AdjustToScale(DataStorage::PixelPlane& plane, float scaleH, float scaleV);
 
+    // Colour channel k of a float plane times factors[k] (Set) or over it (Unset); a plane of
+    // more than four colours is left alone.
+    static void SetWhiteBalance(DataStorage::PixelPlane& plane, const float* factors,
+                                DataStorage::ProgressData* progress);
+    static void UnsetWhiteBalance(DataStorage::PixelPlane& plane, const float* factors,
+                                  DataStorage::ProgressData* progress);
+    // The response of each colour to the top 256th of its histogram, over the strongest one; a
+    // level under its black counts as no response, and with none anywhere every colour gets 1.
+    std::vector<double> GetAutoWhiteBalance(const std::vector<std::vector<unsigned int>>& histograms,
+                                            const std::vector<unsigned short>& blackLevels) const;
+    // Brightens green of pixels whose r^2 + g^2 + b^2 exceeds 1.5 and pulls them towards a
+    // bright neutral in ProPhoto RGB; four-colour planes are left alone.
+    void FixGreen(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+
     // Turns the plane upright by its TIFF/EXIF Orientation (1 to 8): value 1
     // leaves the plane object untouched; 2 to 8 replace it by a mirrored and/or
     // transposed copy (5 to 8 exchange width and height); any other value by an

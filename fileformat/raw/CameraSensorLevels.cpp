@@ -8,6 +8,7 @@
 #include "fileformat/CameraSensor.h"
 #include "fileformat/FileFormatBase.h"
 #include "fileformat/FileFormatError.h"
+#include "fileformat/raw/RawDevelopment_p.h"
 #include "fileformat/raw/RawToneFunction.h"
 
 #include <algorithm>
@@ -75,12 +76,6 @@ private:
         return (*lut)[i] + f * ((*lut)[i + 1] - (*lut)[i]);
     }
 };
-
-void throwIfCanceled(const ProgressData* progress)
-{
-    if (progress && progress->isCanceled())
-        throw FileFormatError(FormatText("Canceled by user"));
-}
 
 } // namespace
 

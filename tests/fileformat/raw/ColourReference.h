@@ -72,6 +72,48 @@ inline L3 bradford(const XY& w1, const XY& w2)
     return mul(inverse(b), mul(scale, b));
 }
 
+// RGB to XYZ of three primaries and a white (columns: the primaries scaled so that RGB 1, 1, 1
+// is the white with Y = 1).
+inline L3 primariesToXYZ(const XY& r, const XY& g, const XY& b, const XY& white)
+{
+    const auto pr = xyz(r), pg = xyz(g), pb = xyz(b), w = xyz(white);
+    const L3 p = {{{pr[0], pg[0], pb[0]}, {pr[1], pg[1], pb[1]}, {pr[2], pg[2], pb[2]}}};
+    const L3 inv = inverse(p);
+    L3 out{};
+    for (int j = 0; j < 3; ++j) {
+        long double sj = 0;
+        for (int k = 0; k < 3; ++k)
+            sj += inv[j][k] * w[size_t(k)];
+        for (int i = 0; i < 3; ++i)
+            out[i][j] = p[i][j] * sj;
+    }
+    return out;
+}
+
+const XY kPcsWhiteXY = {0.3457, 0.3585};
+
+// ROMM RGB (ProPhoto), white D50: linear ProPhoto to PCS.
+inline L3 proPhotoToPcs()
+{
+    return primariesToXYZ({0.7347, 0.2653}, {0.1596, 0.8404}, {0.0366, 0.0001}, kPcsWhiteXY);
+}
+
+// IEC 61966-2-1 primaries under D65, adapted to the PCS white by Bradford: linear sRGB to PCS.
+inline L3 sRgbToPcs()
+{
+    const XY d65 = {0.3127, 0.3290};
+    return mul(bradford(d65, kPcsWhiteXY), primariesToXYZ({0.64, 0.33}, {0.30, 0.60}, {0.15, 0.06}, d65));
+}
+
+inline std::array<long double, 3> apply(const L3& m, const std::array<long double, 3>& v)
+{
+    std::array<long double, 3> r{};
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 3; ++k)
+            r[size_t(i)] += m[i][k] * v[size_t(k)];
+    return r;
+}
+
 inline Nurvo::MatrixDynamic<double> identity(int n)
 {
     Nurvo::MatrixDynamic<double> m;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "datastorage/pixel/ProgressData.h"
+#include "fileformat/FileFormatBase.h"
+#include "fileformat/FileFormatError.h"
+
+namespace Nurvo::Document::FileFormat {
+
+// The development steps end a cancelled load as a failure, never with a half-processed plane.
+inline void throwIfCanceled(const DataStorage::ProgressData* progress)
+{
+    if (progress && progress->isCanceled())
+        throw FileFormatError(FormatText("Canceled by user"));
+}
+
+} // namespace Nurvo::Document::FileFormat
