@@ -69,6 +69,14 @@ public:
     // level under its black counts as no response, and with none anywhere every colour gets 1.
     std::vector<double> GetAutoWhiteBalance(const std::vector<std::vector<unsigned int>>& histograms,
                                             const std::vector<unsigned short>& blackLevels) const;
+    // The colour index of a CFAPattern tag code: RGB (0 red, 1 green, 2 blue, 3 a second green)
+    // and four-colour (3 cyan, 4 magenta, 5 yellow, anything else green); codes wrap.
+    static int CfaRgb(int code);
+    static int CfaGcmy(int code);
+    // Re-phases cfaPattern to the active area's origin by topMargin and leftMargin, in the
+    // layout the flags say (6 x 6, staggered 4 x 4, else 2 x 8).
+    void MovingMosaic();
+
     // Brightens green of pixels whose r^2 + g^2 + b^2 exceeds 1.5 and pulls them towards a
     // bright neutral in ProPhoto RGB; four-colour planes are left alone.
     void FixGreen(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
