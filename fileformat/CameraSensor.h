@@ -19,6 +19,11 @@ class raw_1d_function;
 
 namespace Nurvo::Document::FileFormat {
 
+template <class T>
+struct RGBstruct;
+template <class T>
+struct LabStruct;
+
 // The camera RAW development record: the readers fill its fields while they
 // parse a file, then run its steps in a fixed order; one record per load, used
 // by one thread. It holds the orientation step, which the JPEG, TIFF and
@@ -87,6 +92,21 @@ public:
     // unchanged copy. Channel set, sample type and profile are kept; channels of
     // a type no instance serves stay zero.
     static void Rotate(DataStorage::PixelPlane& plane, unsigned short orientation);
+
+    // The output stages, in this order: camera colour (three, or four colours into RGB with
+    // alpha) to linear ProPhoto RGB, unclipped; the tone table on every colour over [0, 1],
+    // alpha 1; ProPhoto to linear sRGB clipped to [0, 1]; the encoding to 16 bits, alpha
+    // 65535. Planes of more than four colours pass the first stage unchanged.
+    static void ConvertToProPhotoRGB(DataStorage::PixelPlane& plane, const Matrix& cameraToPcs,
+                                     DataStorage::ProgressData* progress);
+    static void SetToneCurve(DataStorage::PixelPlane& plane, const DataStorage::raw_1d_table& table,
+                             DataStorage::ProgressData* progress);
+    static void ConvertFromProPhotoRGB(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+    static void SetGamma(DataStorage::PixelPlane& plane, const DataStorage::raw_1d_function& encoding,
+                         DataStorage::ProgressData* progress);
+    // One 16-bit sRGB colour to CIE Lab (D65) and back; the way back saturates to 16 bits.
+    static void RGBtoLAB(LabStruct<float>& lab, const RGBstruct<unsigned short>& rgb);
+    static void LABtoRGB(RGBstruct<unsigned short>& rgb, const LabStruct<float>& lab);
 
     // The whole calibration of one load: the as-shot white (from asShotNeutral,
     // else asShotWhiteXY) sets cameraNeutral, whiteBalance and cameraToPcs, and

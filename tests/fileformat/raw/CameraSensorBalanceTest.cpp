@@ -1,4 +1,4 @@
-#include "ColourReference.h"
+#include "kit/RawReference.h"
 
 #include "cmm/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
@@ -64,17 +64,17 @@ const Matrix kCamera = {{0.62, 0.25, 0.09}, {0.24, 0.78, -0.02}, {0.01, -0.12, 0
 // The green fix of one pixel in double precision, from its formula.
 std::array<double, 3> fixedGreen(const Matrix& cameraToPcs, std::array<double, 3> p)
 {
-    const ColourReference::L3 m = ColourReference::mul(ColourReference::inverse(ColourReference::proPhotoToPcs()),
-                                                       ColourReference::toL3(cameraToPcs));
+    const ColourReference::L3 m =
+        ColourReference::mul(ColourReference::inverse(RawKit::proPhotoToPcs()), ColourReference::toL3(cameraToPcs));
     const double s = p[0] * p[0] + p[1] * p[1] + p[2] * p[2];
     if (!(s > 1.5))
         return p;
     const double e = s - 1.5, k = 1 / (e * e * 0.5 + 1);
     p[1] *= e / 1.5 + 1;
-    auto w = ColourReference::apply(m, {p[0], p[1], p[2]});
+    auto w = ColourReference::transform(m, {p[0], p[1], p[2]});
     for (auto& v : w)
         v = 4 - (4 - v) * k;
-    const auto out = ColourReference::apply(ColourReference::inverse(m), w);
+    const auto out = ColourReference::transform(ColourReference::inverse(m), w);
     return {double(out[0]), double(out[1]), double(out[2])};
 }
 

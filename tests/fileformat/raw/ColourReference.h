@@ -105,7 +105,7 @@ inline L3 sRgbToPcs()
     return mul(bradford(d65, kPcsWhiteXY), primariesToXYZ({0.64, 0.33}, {0.30, 0.60}, {0.15, 0.06}, d65));
 }
 
-inline std::array<long double, 3> apply(const L3& m, const std::array<long double, 3>& v)
+inline std::array<long double, 3> transform(const L3& m, const std::array<long double, 3>& v)
 {
     std::array<long double, 3> r{};
     for (int i = 0; i < 3; ++i)
