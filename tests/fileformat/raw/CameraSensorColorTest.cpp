@@ -80,13 +80,11 @@ Matrix normalisedForward(Matrix f)
 }
 
 // A three-colour camera calibrated at 2850 K and 6500 K, as the CR2 reader sets it up.
-CameraSensor twoIlluminantSensor()
+void makeTwoIlluminant(CameraSensor& s)
 {
-    CameraSensor s;
     s.colorCount = 3;
     s.temperature1 = 2850;
     s.temperature2 = 6500;
-    return s;
 }
 
 // The DNG model's neutral of the white, under the matrix that applies alone there, leads back
@@ -98,13 +96,11 @@ void expectWhiteBack(const CameraSensor& s, const Matrix& xyzToCamera, const XY&
     EXPECT_NEAR(back.second, white.second, 1e-6);
 }
 
-CameraSensor identitySensor()
+void makeIdentity(CameraSensor& s)
 {
-    CameraSensor s;
     s.colorCount = 3;
     s.colorMatrix1 = identity(3);
     s.colorMatrix2 = identity(3);
-    return s;
 }
 
 struct CanonPair
@@ -200,7 +196,8 @@ TEST(CameraSensorColorTest, BlendWeight)
 
 TEST(CameraSensorColorTest, OptionalMatrices)
 {
-    CameraSensor s = identitySensor();
+    CameraSensor s;
+    makeIdentity(s);
     s.temperature1 = 2850;
     s.temperature2 = 6500;
     s.colorMatrix2 = 2.0 * identity(3);
@@ -233,7 +230,8 @@ TEST(CameraSensorColorTest, OptionalMatrices)
 
 TEST(CameraSensorColorTest, IdentityCamera)
 {
-    CameraSensor s = identitySensor();
+    CameraSensor s;
+    makeIdentity(s);
     for (const std::vector<double>& n : {std::vector<double>{0.5, 0.6, 0.7}, std::vector<double>{1, 1, 1},
                                          std::vector<double>{0.9643, 1, 0.8251}}) {
         const XY got = s.NeutralToXY(n);
@@ -258,7 +256,8 @@ TEST(CameraSensorColorTest, IdentityCamera)
             EXPECT_NEAR(s.cameraToPcs(r, c), r == c ? 1.0 : 0.0, 1e-12);
 
     // The floor: a largest entry of exactly 1 is not rescaled, a tiny one becomes 0.001.
-    CameraSensor dim = identitySensor();
+    CameraSensor dim;
+    makeIdentity(dim);
     dim.colorMatrix1 = Matrix{{1, 0, 0}, {0, 1, 0}, {0, 0, 1e-7}};
     dim.colorMatrix2 = dim.colorMatrix1;
     dim.SetWhiteXY(PCStoXY());
@@ -291,7 +290,8 @@ TEST(CameraSensorColorTest, PreTransformTemperaturesAndTints)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CameraSensor s = identitySensor();
+        CameraSensor s;
+        makeIdentity(s);
         s.asShotNeutral = c.asShotNeutral;
         s.asShotWhiteXY = c.asShotWhiteXY;
         s.colorTempAuto = 1234;
@@ -306,7 +306,8 @@ TEST(CameraSensorColorTest, PreTransformTemperaturesAndTints)
         EXPECT_EQ(s.tintAuto, -7);
     }
 
-    CameraSensor s = identitySensor();
+    CameraSensor s;
+    makeIdentity(s);
     s.autoNeutral = {0.9643, 1, 0.8251};
     s.PreTransform();
     EXPECT_EQ(s.colorTempAuto, 5001);
@@ -365,7 +366,8 @@ TEST(CameraSensorColorTest, Failures)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CameraSensor s = identitySensor();
+        CameraSensor s;
+        makeIdentity(s);
         c.setUp(s);
         EXPECT_EQ(errorOf([&] { c.call(s); }), c.error);
     }
@@ -383,7 +385,8 @@ TEST(CameraSensorColorTest, CanonMatricesAgainstTheDngModel)
                 continue;
             for (double dy : kOffsets) {
                 SCOPED_TRACE(testing::Message() << pair.model << " " << t << " K, dy " << dy);
-                CameraSensor s = twoIlluminantSensor();
+                CameraSensor s;
+                makeTwoIlluminant(s);
                 s.colorMatrix1 = pair.m1;
                 s.colorMatrix2 = pair.m2;
                 const XY white = locusWhite(t, dy);
@@ -458,7 +461,8 @@ TEST(CameraSensorColorTest, NeutralMapsToThePcsWhite)
         for (double t : kTemperatures)
             for (double dy : kOffsets) {
                 SCOPED_TRACE(testing::Message() << config.name << " at " << t << " K, dy " << dy);
-                CameraSensor s = twoIlluminantSensor();
+                CameraSensor s;
+                makeTwoIlluminant(s);
                 config.setUp(s);
                 s.SetWhiteXY(locusWhite(t, dy));
                 ASSERT_EQ(s.cameraNeutral.size(), size_t(s.colorCount));
