@@ -19,6 +19,7 @@ class raw_1d_function;
 
 namespace Nurvo::Document::FileFormat {
 
+class PContainerNode;
 template <class T>
 struct RGBstruct;
 template <class T>
@@ -107,6 +108,12 @@ public:
     // One 16-bit sRGB colour to CIE Lab (D65) and back; the way back saturates to 16 bits.
     static void RGBtoLAB(LabStruct<float>& lab, const RGBstruct<unsigned short>& rgb);
     static void LABtoRGB(RGBstruct<unsigned short>& rgb, const LabStruct<float>& lab);
+
+    // The development record, container "TMP" / "FILTER_Raw" under the node: the shot, the
+    // sensor and the white balance; with the development, also the tone curve (sampled first
+    // when no step has sampled it), the colour matrices, the temperatures and the automatic
+    // white. Entries already there are replaced by name.
+    void SetRawMetaData(PContainerNode& node, bool withDevelopment);
 
     // The whole calibration of one load: the as-shot white (from asShotNeutral,
     // else asShotWhiteXY) sets cameraNeutral, whiteBalance and cameraToPcs, and
