@@ -1,0 +1,180 @@
+#include "kit/RawMosaic.h"
+#include "kit/RawReference.h"
+
+#include "datastorage/plane/PixelPlane.h"
+#include "fileformat/CameraSensor.h"
+#include "fileformat/raw/RawColorSpace.h"
+#include "fileformat/raw/RawToneFunction.h"
+#include "fileformat/raw/SensorColor.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <vector>
+
+using namespace Nurvo::DataStorage;
+using Nurvo::Document::FileFormat::CameraSensor;
+using Matrix = Nurvo::MatrixDynamic<double>;
+
+namespace FF = Nurvo::Document::FileFormat;
+
+namespace {
+
+// A plausible camera: XYZ to camera RGB.
+const Matrix kXyzToCamera = {{1.18, -0.21, -0.13}, {-0.42, 1.35, 0.07}, {0.02, -0.16, 0.98}};
+
+const RawKit::Quantisation kTwelveBit = {{128, 131, 125}, 3900, 12};
+
+template <class Functor>
+int colourByCode(const QByteArray& pattern, unsigned x, unsigned y)
+{
+    return Functor(pattern)(x, y, 0);
+}
+
+int codeColour(RawKit::Layout layout, const QByteArray& pattern, unsigned x, unsigned y)
+{
+    switch (layout) {
+    case RawKit::Layout::Staggered:
+        return colourByCode<FF::SensorColor2>(pattern, x, y);
+    case RawKit::Layout::ExrPairs:
+        return colourByCode<FF::SensorColorEXR>(pattern, x, y);
+    case RawKit::Layout::SixBySix:
+        return colourByCode<FF::SensorColor6x6>(pattern, x, y);
+    default:
+        return colourByCode<FF::SensorColor>(pattern, x, y);
+    }
+}
+
+std::vector<uint16_t> samplesOf(const PixelPlane& plane, Channel id)
+{
+    std::vector<uint16_t> out(std::size_t(plane.width()) * std::size_t(plane.height()));
+    getData(*plane.channelReadOnly(id), {0, 0, plane.width(), plane.height()}, out.data(),
+            unsigned(plane.width() * int(sizeof(uint16_t))));
+    return out;
+}
+
+} // namespace
+
+TEST(RawKit, MosaicsFollowTheirPatterns)
+{
+    RawKit::Scene scene = RawKit::greyRamp(14, 12, 0.9);
+    RawKit::addMarker(scene, {0.3, 0.2, 0.9});
+    for (RawKit::Layout layout : RawKit::kLayouts) {
+        const RawKit::Mosaic m = RawKit::mosaicOf(scene, kXyzToCamera, layout, {{64, 64, 64, 64}, 1000, 10});
+        const PixelPlane plane = RawKit::planeOf(m);
+        std::vector<std::vector<uint16_t>> channels;
+        for (Channel id : plane.channelSet(FilterColor))
+            channels.push_back(samplesOf(plane, id));
+        ASSERT_EQ(int(channels.size()), RawKit::colourCountOf(layout));
+        for (int y = 0; y < m.height; ++y)
+            for (int x = 0; x < m.width; ++x) {
+                const int c = RawKit::colourAt(layout, m.pattern, unsigned(x), unsigned(y));
+                ASSERT_EQ(codeColour(layout, m.pattern, unsigned(x), unsigned(y)), c) << int(layout);
+                const std::size_t i = std::size_t(y) * std::size_t(m.width) + std::size_t(x);
+                for (std::size_t k = 0; k < channels.size(); ++k)
+                    ASSERT_EQ(channels[k][i], int(k) == c ? m.samples[i] : 0) << int(layout) << " " << x << "," << y;
+            }
+    }
+    // Every colour of a layout appears in it; quantisation clips to the bit depth.
+    for (RawKit::Layout layout : RawKit::kLayouts) {
+        std::vector<bool> seen(4, false);
+        for (unsigned y = 0; y < 12; ++y)
+            for (unsigned x = 0; x < 12; ++x)
+                seen[std::size_t(RawKit::colourAt(layout, RawKit::patternOf(layout), x, y))] = true;
+        for (int c = 0; c < RawKit::colourCountOf(layout); ++c)
+            EXPECT_TRUE(seen[std::size_t(c)]) << int(layout) << " " << c;
+    }
+    EXPECT_EQ(kTwelveBit.sample(2.0, 0), 4095);
+    EXPECT_EQ(kTwelveBit.sample(-1.0, 0), 0);
+    EXPECT_EQ(kTwelveBit.sample(0.5, 1), 131 + 1950);
+}
+
+TEST(RawKit, FullColourPatchesDevelopToTheReferenceInEveryOrientation)
+{
+    std::vector<RawKit::Colour> patches = {RawKit::greyXYZ(0.02), RawKit::greyXYZ(0.18), RawKit::greyXYZ(0.6),
+                                           RawKit::greyXYZ(0.9),  {0.35, 0.2, 0.05},     {0.2, 0.35, 0.1},
+                                           {0.15, 0.1, 0.6},      {0.5, 0.45, 0.1}};
+    RawKit::Scene scene = RawKit::patchScene(patches, 4, 6);
+    const RawKit::Colour markerXYZ = {0.12, 0.3, 0.5};
+    RawKit::addMarker(scene, markerXYZ);
+    const Matrix cameraToPcs = Nurvo::Invert(kXyzToCamera);
+    const RawKit::Tone identity = [](double x) { return x; };
+
+    // The reference of one scene site: the quantised samples back to linear, then developed.
+    const auto referenceAt = [&](int x, int y) {
+        const std::vector<double> camera = RawKit::cameraOf(kXyzToCamera, scene.at(x, y));
+        std::vector<double> linear;
+        for (int k = 0; k < 3; ++k)
+            linear.push_back(kTwelveBit.linear(kTwelveBit.sample(camera[std::size_t(k)], k), k));
+        return RawKit::develop(linear, cameraToPcs, identity);
+    };
+
+    for (unsigned short orientation = 1; orientation <= 8; ++orientation) {
+        PixelPlane plane = RawKit::fullColourPlane(scene, kXyzToCamera, kTwelveBit);
+        CameraSensor s;
+        s.whiteLevel = kTwelveBit.white;
+        s.blackLevels = kTwelveBit.black;
+        s.orientation = orientation;
+        s.cameraToPcs = cameraToPcs;
+        s.toneFunction = &raw_1d_identity::Get();
+        s.BuildLinearizationTable();
+        s.BuildToneCurve();
+        s.Linearize(plane, nullptr);
+        CameraSensor::Rotate(plane, s.orientation);
+        CameraSensor::ConvertToProPhotoRGB(plane, s.cameraToPcs, nullptr);
+        CameraSensor::SetToneCurve(plane, s.toneTable, nullptr);
+        CameraSensor::ConvertFromProPhotoRGB(plane, nullptr);
+        CameraSensor::SetGamma(plane, ColorSpace_sRGB::Get().GammaFunction(), nullptr);
+
+        const bool turned = orientation >= 5;
+        ASSERT_EQ(plane.width(), turned ? scene.height : scene.width);
+        ASSERT_EQ(plane.height(), turned ? scene.width : scene.height);
+        const std::vector<uint16_t> out[3] = {samplesOf(plane, Red), samplesOf(plane, Green), samplesOf(plane, Blue)};
+        for (int y = 0; y < scene.height; ++y)
+            for (int x = 0; x < scene.width; ++x) {
+                const auto to = RawKit::oriented(orientation, x, y, scene.width, scene.height);
+                const std::size_t i = std::size_t(to[1]) * std::size_t(plane.width()) + std::size_t(to[0]);
+                const RawKit::Rgb16 ref = referenceAt(x, y);
+                for (std::size_t k = 0; k < 3; ++k)
+                    ASSERT_NEAR(out[k][i], ref[k], 2) << "orientation " << orientation << " at " << x << "," << y;
+            }
+        // The marker's colour is found exactly where the orientation puts its corner.
+        const RawKit::Rgb16 marker = referenceAt(0, 0);
+        const auto corner = RawKit::oriented(orientation, 0, 0, scene.width, scene.height);
+        const auto arm = RawKit::oriented(orientation, 2, 0, scene.width, scene.height);
+        for (const auto& p : {corner, arm})
+            EXPECT_NEAR(out[0][std::size_t(p[1]) * std::size_t(plane.width()) + std::size_t(p[0])], marker[0], 2)
+                << orientation;
+    }
+}
+
+TEST(RawKit, HostileSamplesThroughEveryStep)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> hostile = {nan, inf, -inf, -1e30f, 1e30f, 65535.0f, 1e-40f, -0.0f};
+    PixelPlane plane(ChannelSet({Red, Green, Blue, Alpha}), TypeF32, {int(hostile.size()), 1}, {});
+    for (Channel id : {Red, Green, Blue})
+        setData(*plane.channelWriteOnly(id), {0, 0, int(hostile.size()), 1}, hostile.data(),
+                unsigned(hostile.size() * sizeof(float)));
+    CameraSensor s;
+    s.whiteLevel = 1;
+    s.blackLevels = {0, 65535};
+    s.cameraToPcs = Nurvo::Invert(kXyzToCamera);
+    s.whiteBalance[0] = inf;
+    s.whiteBalance[1] = 0;
+    s.BuildLinearizationTable();
+    s.BuildToneCurve();
+    s.Linearize(plane, nullptr);
+    CameraSensor::SetWhiteBalance(plane, s.whiteBalance, nullptr);
+    CameraSensor::UnsetWhiteBalance(plane, s.whiteBalance, nullptr);
+    CameraSensor::AdjustToScale(plane, 1.5f, 0.5f + 0.5f);
+    s.FixGreen(plane, nullptr);
+    CameraSensor::Rotate(plane, 6);
+    CameraSensor::ConvertToProPhotoRGB(plane, s.cameraToPcs, nullptr);
+    CameraSensor::SetToneCurve(plane, s.toneTable, nullptr);
+    CameraSensor::ConvertFromProPhotoRGB(plane, nullptr);
+    CameraSensor::SetGamma(plane, ColorSpace_sRGB::Get().GammaFunction(), nullptr);
+    EXPECT_EQ(plane.channelType(ChannelNone), TypeU16);
+    for (uint16_t a : samplesOf(plane, Alpha))
+        EXPECT_EQ(a, 65535);
+}
