@@ -23,6 +23,9 @@ namespace {
 // A plausible camera: XYZ to camera RGB.
 const Matrix kXyzToCamera = {{1.18, -0.21, -0.13}, {-0.42, 1.35, 0.07}, {0.02, -0.16, 0.98}};
 
+// A four-colour camera: XYZ to green, cyan, magenta, yellow.
+const Matrix kXyzToGcmy = {{-0.3, 1.2, 0.05}, {-0.6, 0.9, 0.8}, {0.7, -0.1, 0.5}, {0.8, 0.4, -0.2}};
+
 const RawKit::Quantisation kTwelveBit = {{128, 131, 125}, 3900, 12};
 
 template <class Functor>
@@ -60,7 +63,8 @@ TEST(RawKit, MosaicsFollowTheirPatterns)
     RawKit::Scene scene = RawKit::greyRamp(14, 12, 0.9);
     RawKit::addMarker(scene, {0.3, 0.2, 0.9});
     for (RawKit::Layout layout : RawKit::kLayouts) {
-        const RawKit::Mosaic m = RawKit::mosaicOf(scene, kXyzToCamera, layout, {{64, 64, 64, 64}, 1000, 10});
+        const RawKit::Mosaic m = RawKit::mosaicOf(scene, RawKit::colourCountOf(layout) == 4 ? kXyzToGcmy : kXyzToCamera,
+                                                  layout, {{64, 64, 64, 64}, 1000, 10});
         const PixelPlane plane = RawKit::planeOf(m);
         std::vector<std::vector<uint16_t>> channels;
         for (Channel id : plane.channelSet(FilterColor))

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 namespace RawKit {
@@ -120,6 +121,8 @@ struct Mosaic
 inline Mosaic mosaicOf(const Scene& scene, const Nurvo::MatrixDynamic<double>& xyzToCamera, Layout layout,
                        const Quantisation& q)
 {
+    if (xyzToCamera.Height() < colourCountOf(layout))
+        throw std::invalid_argument("the camera matrix needs a row per colour of the layout");
     Mosaic m;
     m.width = scene.width;
     m.height = scene.height;
