@@ -1,3 +1,4 @@
+#include "RawPlaneTestSupport.h"
 #include "kit/RawReference.h"
 
 #include "cmm/cProfile.h"
@@ -20,44 +21,17 @@ using Matrix = Nurvo::MatrixDynamic<double>;
 
 namespace {
 
-// One pixel per entry: channel k of pixel i is pixels[i][k].
 PixelPlane planeOf(const ChannelSet& set, const std::vector<std::vector<float>>& pixels)
 {
-    const int w = int(pixels.size());
-    PixelPlane plane(set, TypeF32, {w, 1}, {});
-    std::size_t k = 0;
-    for (Channel id : set) {
-        std::vector<float> row;
-        for (const auto& p : pixels)
-            row.push_back(p[k]);
-        setData(*plane.channelWriteOnly(id), {0, 0, w, 1}, row.data(), unsigned(w * sizeof(float)));
-        ++k;
-    }
-    return plane;
+    return RawPlaneTest::rowPlane(set, TypeF32, pixels);
 }
 
 std::vector<std::vector<float>> pixelsOf(const PixelPlane& plane)
 {
-    const int w = plane.width();
-    std::vector<std::vector<float>> pixels(static_cast<std::size_t>(w));
-    for (Channel id : plane.channelSet(FilterAll)) {
-        std::vector<float> row(static_cast<std::size_t>(w));
-        getData(*plane.channelReadOnly(id), {0, 0, w, 1}, row.data(), unsigned(w * sizeof(float)));
-        for (int x = 0; x < w; ++x)
-            pixels[std::size_t(x)].push_back(row[std::size_t(x)]);
-    }
-    return pixels;
+    return RawPlaneTest::rowPixels<float>(plane);
 }
 
-QString failureOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const FileFormatError& e) {
-        return e.Text();
-    }
-    return {};
-}
+using RawPlaneTest::failureOf;
 
 const Matrix kCamera = {{0.62, 0.25, 0.09}, {0.24, 0.78, -0.02}, {0.01, -0.12, 0.94}};
 

@@ -1,3 +1,5 @@
+#include "RawPlaneTestSupport.h"
+
 #include "cmm/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/pixel/ProgressData.h"
@@ -38,15 +40,7 @@ std::vector<float> samplesOf(const PixelPlane& plane, Channel id)
     return out;
 }
 
-QString errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const FileFormatError& e) {
-        return e.Text();
-    }
-    return {};
-}
+using RawPlaneTest::failureOf;
 
 } // namespace
 
@@ -120,7 +114,7 @@ TEST(CameraSensorLevels, LinearizationTable)
 TEST(CameraSensorLevels, WhiteLevelZeroIsADamagedFile)
 {
     CameraSensor s;
-    EXPECT_EQ(errorOf([&] { s.BuildLinearizationTable(); }), "Damaged file!");
+    EXPECT_EQ(failureOf([&] { s.BuildLinearizationTable(); }), "Damaged file!");
     EXPECT_TRUE(s.linearizationLut.empty());
 }
 
@@ -235,7 +229,7 @@ TEST(CameraSensorLevels, LinearizeEndsACancelledRun)
     PixelPlane plane(ChannelSet({Red, Green, Blue}), TypeU16, {300, 300}, {});
     ProgressData progress;
     progress.cancel();
-    EXPECT_EQ(errorOf([&] { s.Linearize(plane, &progress); }), "Canceled by user");
+    EXPECT_EQ(failureOf([&] { s.Linearize(plane, &progress); }), "Canceled by user");
 }
 
 TEST(CameraSensorLevels, AdjustToScale)
@@ -253,7 +247,7 @@ TEST(CameraSensorLevels, AdjustToScale)
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (auto [h, v] : {std::pair<float, float>{nan, 1}, {1, 0}, {-1, 1}, {1e9f, 1e9f}, {1, 1e12f}}) {
         PixelPlane p(ChannelSet({Red}), TypeF32, {10, 10}, {});
-        EXPECT_EQ(errorOf([&] { CameraSensor::AdjustToScale(p, h, v); }), "Damaged file!") << h << " " << v;
+        EXPECT_EQ(failureOf([&] { CameraSensor::AdjustToScale(p, h, v); }), "Damaged file!") << h << " " << v;
         EXPECT_EQ(p.width(), 10);
     }
 }

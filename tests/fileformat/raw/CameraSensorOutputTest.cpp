@@ -1,3 +1,4 @@
+#include "RawPlaneTestSupport.h"
 #include "kit/RawReference.h"
 
 #include "cmm/cProfile.h"
@@ -30,42 +31,16 @@ namespace {
 template <typename T>
 PixelPlane planeOf(const ChannelSet& set, ChannelType type, const std::vector<std::vector<T>>& pixels)
 {
-    const int w = int(pixels.size());
-    PixelPlane plane(set, type, {w, 1}, {});
-    std::size_t k = 0;
-    for (Channel id : set) {
-        std::vector<T> row;
-        for (const auto& p : pixels)
-            row.push_back(p[k]);
-        setData(*plane.channelWriteOnly(id), {0, 0, w, 1}, row.data(), unsigned(w * sizeof(T)));
-        ++k;
-    }
-    return plane;
+    return RawPlaneTest::rowPlane(set, type, pixels);
 }
 
 template <typename T>
 std::vector<std::vector<T>> pixelsOf(const PixelPlane& plane)
 {
-    const int w = plane.width();
-    std::vector<std::vector<T>> pixels(static_cast<std::size_t>(w));
-    for (Channel id : plane.channelSet(FilterAll)) {
-        std::vector<T> row(static_cast<std::size_t>(w));
-        getData(*plane.channelReadOnly(id), {0, 0, w, 1}, row.data(), unsigned(w * sizeof(T)));
-        for (int x = 0; x < w; ++x)
-            pixels[std::size_t(x)].push_back(row[std::size_t(x)]);
-    }
-    return pixels;
+    return RawPlaneTest::rowPixels<T>(plane);
 }
 
-QString failureOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const FileFormatError& e) {
-        return e.Text();
-    }
-    return {};
-}
+using RawPlaneTest::failureOf;
 
 const Matrix kCamera = {{0.62, 0.25, 0.09}, {0.24, 0.78, -0.02}, {0.01, -0.12, 0.94}};
 
