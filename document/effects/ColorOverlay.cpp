@@ -3,11 +3,17 @@
 #include "datastorage/channel/ChannelsDirty.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/combiner/LayerCombiner.h"
+#include "document/effects/ColorOverlayUI.h"
 #include "document/effects/EffectKernels.h"
 
 #include <QColor>
 
 namespace Nurvo::Document {
+
+QWidget* ColorOverlay::MakePropertyUI(const void* target) const
+{
+    return target ? new ColorOverlayUI(*static_cast<const LayerEffect::DataPointers*>(target)) : nullptr;
+}
 
 ColorOverlayParams::ColorOverlayParams()
     : EffectBlock(DataStorage::ColorExchange(QColor(Qt::red)))

@@ -20,6 +20,8 @@ class ColorOverlay : public EffectDetail::EffectKind<ColorOverlay, ColorOverlayP
 public:
     // No lengths: nothing changes.
     void RescaleParameters(float) override {}
+    // The panel for the effect named by a LayerEffect::DataPointers, parentless; null without one.
+    QWidget* MakePropertyUI(const void* target) const override;
     void Apply(const DataStorage::ChannelsDirty& dirty, const DataStorage::DataChannel& sourceAlpha, float scale,
                DataStorage::PixelPlane& out, Detail::RectT<int>& bounds, volatile int& stop,
                tBufferMgr<DataStorage::PixelPlane>& buffers) const override;

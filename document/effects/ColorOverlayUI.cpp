@@ -1,0 +1,132 @@
+#include "document/effects/ColorOverlayUI.h"
+
+#include "document/combiner/LayerCombiner.h"
+#include "document/effects/ColorOverlay.h"
+#include "document/effects/EffectPanelForm.h"
+#include "gui/colour/ColorWidget.h"
+#include "gui/params/Param.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMetaObject>
+#include <QPushButton>
+
+// The form of the colour overlay panel, a plain record of the widgets its setupUi makes.
+class Ui_ColorOverlayUIClass
+{
+public:
+    QGroupBox* groupBox_ColorOpacity = nullptr;
+    QGridLayout* gridLayout_2 = nullptr;
+    QLabel* label = nullptr;
+    QComboBox* cbBlendMode = nullptr;
+    Nurvo::GUI::ColorWidget* overlayColor = nullptr;
+    Nurvo::GUI::Param* slOpacity = nullptr;
+    QPushButton* btnDefault = nullptr;
+
+    void setupUi(QWidget* form)
+    {
+        using namespace Nurvo::Document;
+        const EffectForm::Skeleton s =
+            EffectForm::build(form, "ColorOverlayUIClass", 250, 103, "groupBox_ColorOpacity");
+        form->setMinimumSize(220, 100);
+        form->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+        groupBox_ColorOpacity = s.groupBox;
+        gridLayout_2 = s.grid;
+        cbBlendMode = EffectForm::blendModeRow(s, label, 1);
+        overlayColor = EffectForm::swatch(s.groupBox, "overlayColor");
+        s.grid->addWidget(overlayColor, 0, 2);
+        slOpacity = EffectForm::named(new Nurvo::GUI::Param(s.groupBox), "slOpacity");
+        s.grid->addWidget(slOpacity, 3, 0, 1, 3);
+        btnDefault = EffectForm::defaultRow(s, 4);
+        retranslateUi(form);
+        QMetaObject::connectSlotsByName(form);
+    }
+
+    void retranslateUi(QWidget*)
+    {
+        const char* context = "ColorOverlayUIClass";
+        auto tr = [context](const char* text) { return QCoreApplication::translate(context, text); };
+        groupBox_ColorOpacity->setTitle(tr("Color Overlay"));
+        label->setText(tr("Blend Mode"));
+        Nurvo::Document::EffectForm::retranslateSwatch(overlayColor, context);
+        slOpacity->setText(tr("Opacity"));
+        btnDefault->setText(tr("Default"));
+    }
+};
+
+namespace Nurvo::Document {
+
+ColorOverlayUI::ColorOverlayUI(LayerEffect::DataPointers target, QWidget* parent)
+    : QWidget(parent), ui(new Ui_ColorOverlayUIClass), m_session(target)
+{
+    ui->setupUi(this);
+    LayerCombiner::ModesToComboBox(ui->cbBlendMode, false, true, LayerCombiner::Normal);
+    ui->slOpacity->setRange(0, 100);
+    // A slider drag recomposes once it rests; a typed value is written at once.
+    ui->slOpacity->setUsedDefferedValueChanged(true);
+    connect(ui->cbBlendMode, SIGNAL(currentIndexChanged(int)), this, SLOT(OnBlendModeChanged(int)));
+    connect(ui->overlayColor, &GUI::ColorWidget::colorChanged, this, &ColorOverlayUI::OnColorChanged);
+    connect(ui->slOpacity, &GUI::Param::defferedValueChanged, this, &ColorOverlayUI::OnOpacityChanged);
+    connect(ui->btnDefault, &QPushButton::pressed, this, &ColorOverlayUI::OnDefaultPressed);
+}
+
+ColorOverlayUI::~ColorOverlayUI()
+{
+    delete ui;
+}
+
+void ColorOverlayUI::ParamsToUI(const ColorOverlayParams& params)
+{
+    EffectForm::showCombiner(ui->cbBlendMode, ui->slOpacity, params.combiner.get());
+    ui->overlayColor->setColor(params.color);
+}
+
+void ColorOverlayUI::start(WorkSpace* workSpace)
+{
+    m_session.begin(workSpace);
+    if (const auto* effect = qobject_cast<const ColorOverlay*>(m_session.starting()))
+        ParamsToUI(effect->params());
+}
+
+void ColorOverlayUI::accept(bool ok)
+{
+    m_session.finish(ok);
+}
+
+void ColorOverlayUI::OnBlendModeChanged(int index)
+{
+    int mode = 0;
+    if (!m_session.active() || !EffectForm::itemData(ui->cbBlendMode, index, mode))
+        return;
+    EffectForm::edit<ColorOverlay>(
+        m_session, [mode](const ColorOverlayParams& p) { return EffectForm::modeOf(p.combiner.get()) == mode; },
+        [mode](ColorOverlayParams& p) { EffectForm::setMode(p.combiner, mode); }, false);
+}
+
+void ColorOverlayUI::OnOpacityChanged(int value)
+{
+    const float opacity = EffectForm::opacityFrom(value, ui->slOpacity->maximum());
+    EffectForm::edit<ColorOverlay>(
+        m_session,
+        [opacity](const ColorOverlayParams& p) { return EffectForm::opacityOf(p.combiner.get()) == opacity; },
+        [opacity](ColorOverlayParams& p) { EffectForm::setOpacity(p.combiner, opacity); }, false);
+}
+
+void ColorOverlayUI::OnColorChanged(DataStorage::ColorExchange color)
+{
+    EffectForm::edit<ColorOverlay>(
+        m_session, [&color](const ColorOverlayParams& p) { return color.IsEqual(p.color, false); },
+        [&color](ColorOverlayParams& p) { p.color = color; }, false);
+}
+
+void ColorOverlayUI::OnDefaultPressed()
+{
+    const ColorOverlayParams defaults;
+    if (EffectForm::restore<ColorOverlay>(m_session, defaults))
+        ParamsToUI(defaults);
+}
+
+} // namespace Nurvo::Document

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "document/effects/EffectEditSession.h"
+#include "document/model/BaseScriptablePtr.h"
+
+#include <QString>
+
+#include <functional>
+
+class QComboBox;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace Nurvo::GUI {
+class ColorWidget;
+class Param;
+} // namespace Nurvo::GUI
+
+namespace Nurvo::Document {
+class LayerCombiner;
+}
+
+namespace Nurvo::Document::EffectForm {
+
+// The skeleton every effect form shares, built in code the way uic would build it: the form's
+// names, a top layout holding one group box, and the group box's three-column grid.
+struct Skeleton
+{
+    QGroupBox* groupBox = nullptr;
+    QGridLayout* grid = nullptr; // "gridLayout_2"
+};
+// `formClass` is the form's object name ("...UIClass"); the window title drops the "Class".
+Skeleton build(QWidget* form, const char* formClass, int width, int height, const char* groupBoxName);
+
+template <class W> W* named(W* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+// Row 0's "label" and "cbBlendMode".
+QComboBox* blendModeRow(const Skeleton& s, QLabel*& label, int columnSpan);
+// A colour swatch: fixed 40 x 20, pointing hand.
+GUI::ColorWidget* swatch(QWidget* parent, const char* name);
+// The spacer in column 0 of `spacerRow` and the "Default" button at the right of the row below.
+QPushButton* defaultRow(const Skeleton& s, int spacerRow);
+
+// The status tip of the swatches: the form's translation of "HINT_ComponentCurrentColor".
+void retranslateSwatch(GUI::ColorWidget* swatch, const char* context);
+
+// The combiner as the controls show it: Normal and 1.0 without one; the opacity as clamp(value /
+// maximum, 0, 1).
+int modeOf(const LayerCombiner* combiner);
+float opacityOf(const LayerCombiner* combiner);
+float opacityFrom(int value, int maximum);
+// Copy-on-write: the combiner is made the effect's own before it changes.
+void setMode(shared_ptr<LayerCombiner>& combiner, int mode);
+void setOpacity(shared_ptr<LayerCombiner>& combiner, float opacity);
+// Shows the combiner; an unlisted mode (Dissolve, Pass Through) leaves no current item.
+void showCombiner(QComboBox* mode, GUI::Param* opacity, const LayerCombiner* combiner);
+// The item data of a combo's item; false for no item, which edits nothing.
+bool itemData(const QComboBox* box, int index, int& value);
+
+// The edit step of every control: nothing outside the transaction or when `same` finds the stored
+// value equal; else `write` goes into a fresh copy of the effect.
+template <class Kind>
+void edit(EffectEditSession& session, const std::function<bool(const typename Kind::EffectParams&)>& same,
+          const std::function<void(typename Kind::EffectParams&)>& write, bool applyNow)
+{
+    if (!session.active())
+        return;
+    const auto* now = qobject_cast<const Kind*>(session.current());
+    if (!now || same(now->params()))
+        return;
+    session.change([&write](LayerEffect& e) { write(static_cast<Kind&>(e).rwParams()); }, applyNow);
+}
+
+// Default: the whole block replaced by `defaults` unless equal already.
+template <class Kind> bool restore(EffectEditSession& session, const typename Kind::EffectParams& defaults)
+{
+    if (!session.active())
+        return false;
+    const auto* now = qobject_cast<const Kind*>(session.current());
+    if (!now || now->params() == defaults)
+        return false;
+    session.change([&defaults](LayerEffect& e) { static_cast<Kind&>(e).rwParams() = defaults; }, false);
+    return true;
+}
+
+} // namespace Nurvo::Document::EffectForm
