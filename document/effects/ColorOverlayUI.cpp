@@ -47,13 +47,13 @@ public:
 
     void retranslateUi(QWidget*)
     {
-        const char* context = "ColorOverlayUIClass";
-        auto tr = [context](const char* text) { return QCoreApplication::translate(context, text); };
-        groupBox_ColorOpacity->setTitle(tr("Color Overlay"));
-        label->setText(tr("Blend Mode"));
-        Nurvo::Document::EffectForm::retranslateSwatch(overlayColor, context);
-        slOpacity->setText(tr("Opacity"));
-        btnDefault->setText(tr("Default"));
+        // Literal contexts, so that the catalogue tools find every text under the one it is looked up by.
+        groupBox_ColorOpacity->setTitle(QCoreApplication::translate("ColorOverlayUIClass", "Color Overlay"));
+        label->setText(QCoreApplication::translate("ColorOverlayUIClass", "Blend Mode"));
+        (void)QT_TRANSLATE_NOOP("ColorOverlayUIClass", "HINT_ComponentCurrentColor");
+        Nurvo::Document::EffectForm::retranslateSwatch(overlayColor, "ColorOverlayUIClass");
+        slOpacity->setText(QCoreApplication::translate("ColorOverlayUIClass", "Opacity"));
+        btnDefault->setText(QCoreApplication::translate("ColorOverlayUIClass", "Default"));
     }
 };
 

@@ -144,7 +144,7 @@
     </message>
     <message>
         <source>Input levels</source>
-        <translation>Niveaux d'entrée</translation>
+        <translation>Niveaux d&apos;entrée</translation>
     </message>
     <message>
         <source>Channel</source>
@@ -258,6 +258,29 @@
     <message>
         <source>Select Color</source>
         <translation>Sélectionner une couleur</translation>
+    </message>
+</context>
+<context>
+    <name>ColorOverlayUIClass</name>
+    <message>
+        <source>Color Overlay</source>
+        <translation>Incrustation couleur</translation>
+    </message>
+    <message>
+        <source>Blend Mode</source>
+        <translation>Mode de fusion</translation>
+    </message>
+    <message>
+        <source>HINT_ComponentCurrentColor</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Couleur&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Cliquez sur le carré de couleur pour ouvrir la boîte de dialogue Sélectionner une couleur.</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Opacité</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Par défaut</translation>
     </message>
 </context>
 <context>
@@ -531,7 +554,7 @@
     </message>
     <message>
         <source>Cancel save custom preset</source>
-        <translation>Annuler l'enregistrement du paramètre</translation>
+        <translation>Annuler l&apos;enregistrement du paramètre</translation>
     </message>
     <message>
         <source>Incompatible Color Space</source>
@@ -543,7 +566,7 @@
     </message>
     <message>
         <source>The presets file &quot;%1&quot; cannot be written. The presets are kept until the program ends.</source>
-        <translation>Impossible d'écrire le fichier de paramètres « %1 ». Les paramètres sont conservés jusqu'à la fermeture du programme.</translation>
+        <translation>Impossible d&apos;écrire le fichier de paramètres « %1 ». Les paramètres sont conservés jusqu&apos;à la fermeture du programme.</translation>
     </message>
 </context>
 <context>
@@ -905,6 +928,13 @@ Veuillez vérifier le nom du fichier.</translation>
     </message>
 </context>
 <context>
+    <name>LayerEffects</name>
+    <message>
+        <source>Layer Effect Options</source>
+        <translation>Options d'effet de calque</translation>
+    </message>
+</context>
+<context>
     <name>MacMenu</name>
     <message>
         <source>%1 home page...</source>
@@ -1125,7 +1155,7 @@ Veuillez vérifier le nom du fichier.</translation>
     </message>
     <message>
         <source>The document could not be printed.</source>
-        <translation>Le document n'a pas pu être imprimé.</translation>
+        <translation>Le document n&apos;a pas pu être imprimé.</translation>
     </message>
 </context>
 <context>
@@ -1208,7 +1238,7 @@ Veuillez vérifier le nom du fichier.</translation>
     </message>
     <message>
         <source>Background Color</source>
-        <translation>Couleur d'arrière-plan</translation>
+        <translation>Couleur d&apos;arrière-plan</translation>
     </message>
     <message>
         <source>Horizontally</source>

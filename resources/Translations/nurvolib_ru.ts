@@ -261,6 +261,29 @@
     </message>
 </context>
 <context>
+    <name>ColorOverlayUIClass</name>
+    <message>
+        <source>Color Overlay</source>
+        <translation>Наложение цвета</translation>
+    </message>
+    <message>
+        <source>Blend Mode</source>
+        <translation>Режим наложения</translation>
+    </message>
+    <message>
+        <source>HINT_ComponentCurrentColor</source>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Цвет&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Щелкните цветной квадрат, чтобы открыть диалоговое окно «Выбор цвета».</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Непрозрачность</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>По умолчанию</translation>
+    </message>
+</context>
+<context>
     <name>CombinerUI</name>
     <message>
         <source>Blend Property</source>
@@ -902,6 +925,13 @@ Please verify the correct file name was given.</source>
     <message>
         <source>After</source>
         <translation>После</translation>
+    </message>
+</context>
+<context>
+    <name>LayerEffects</name>
+    <message>
+        <source>Layer Effect Options</source>
+        <translation>Параметры эффекта слоя</translation>
     </message>
 </context>
 <context>
