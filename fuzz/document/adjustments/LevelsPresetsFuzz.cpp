@@ -5,55 +5,34 @@
 //   build-fuzz/fuzz/document/adjustments/LevelsPresetsFuzz -max_total_time=60 fuzz/document/adjustments/corpus
 #include "document/adjustments/LevelsPresets.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include "PresetsFuzzSupport.h"
 
 #include <cstdint>
 #include <cstdlib>
 
 using Nurvo::Document::LevelsPresets;
 
-namespace {
+using PresetsFuzz::check;
 
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
+namespace {
 
 bool unit(float v)
 {
     return v >= 0.0f && v <= 1.0f;
 }
 
-QTemporaryDir* folder = nullptr;
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    static QCoreApplication app(*argc, *argv);
-    // Everything the store reads or writes stays in a private folder.
-    folder = new QTemporaryDir;
-    qputenv("HOME", folder->filePath(QStringLiteral("home")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", folder->filePath(QStringLiteral("data")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", folder->filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("PALVORINE_RESOURCES", folder->filePath(QStringLiteral("resources")).toLocal8Bit());
-    QDir().mkpath(folder->filePath(QStringLiteral("resources/Presets")));
+    PresetsFuzz::usePrivateFolders(argc, argv);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > (1u << 20))
+    if (!PresetsFuzz::writeFactoryFile(LevelsPresets::factoryFile(), data, size))
         return 0;
-    QFile file(LevelsPresets::factoryFile());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        std::abort();
-    file.write(reinterpret_cast<const char*>(data), qint64(size));
-    file.close();
 
     LevelsPresets store;
     check(!store.isChanged());
