@@ -49,6 +49,9 @@ FastViewport::FastViewport(QWidget* parent)
     m_titleDecoration->BeginConstruct(DataView::Overlay, 1.0f, false, Decoration::ePriority(1));
     m_titleDecoration->DrawImage(DataStorage::PixelPlane(), RectT<int>(0, 0, 0, 0), PointT<double>(0, 0), true, 1);
     m_titleDecoration->EndConstruct();
+    // Input anywhere in the application wakes an idle animation cadence.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(this);
 }
 
 FastViewport::~FastViewport()
@@ -420,6 +423,27 @@ bool FastViewport::event(QEvent* e)
         Repaint(1);
     }
     return handled;
+}
+
+bool FastViewport::eventFilter(QObject* watched, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::TabletMove:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TouchUpdate:
+        m_scheduler.NoteActivity();
+        break;
+    default:
+        break;
+    }
+    return GPUWidget::eventFilter(watched, e);
 }
 
 void FastViewport::SetAnimationClock(AnimationClock clock)

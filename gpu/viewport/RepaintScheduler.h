@@ -29,13 +29,19 @@ protected:
 };
 
 // Coalesces repaint requests on one deferral timer and turns the animation requests items make
-// during a frame into one 32 ms cadence.
+// during a frame into one 32 ms cadence. Once nothing has happened for a while the cadence slows
+// to one tick per idle step: every presented frame costs a full window composition (some 20 to
+// 45 ms of CPU under software OpenGL), which at 32 ms kept a core busy for ants nobody watched.
 class RepaintScheduler
 {
 public:
     // Animation step of the tick count and the cadence interval, and its timer period.
     static constexpr int kTickMS = 32;
     static constexpr int kCadencePeriodMS = 16;
+    // No input and no repaint request for this long makes the cadence idle: a frame every
+    // kIdleStepTicks ticks, each advancing the animation by a single tick.
+    static constexpr int kIdleAfterMS = 2000;
+    static constexpr int kIdleStepTicks = 10;
 
     explicit RepaintScheduler(RepaintHost& host);
 
@@ -51,7 +57,11 @@ public:
     // The widget was hidden.
     void Stop();
     // The host's clock was replaced: elapsed time counts from its current reading.
-    void RestartClock() { m_clockStart = m_host.NowMS(); }
+    void RestartClock() { m_clockStart = m_lastActivity = m_host.NowMS(); }
+    // The user did something (input anywhere in the application): an idle cadence speeds up at
+    // once.
+    void NoteActivity();
+    bool Idle() const;
 
     int Interval() const { return m_interval; }
     int TimerId() const { return m_timerId; }
@@ -65,11 +75,13 @@ private:
 
     RepaintHost& m_host;
     std::int64_t m_clockStart;
+    std::int64_t m_lastActivity;
     int m_interval = kTickMS;
     int m_timerId = 0;
     int m_requests = 0;
     std::uint64_t m_ticks = 0;
     bool m_tickFlag = false;
+    bool m_idleCadence = false;
 };
 
 } // namespace Nurvo::GPU

@@ -4,8 +4,10 @@
 // time (llvmpipe's threads included) over that wall time, "cpu_per_wall". The reference, in the
 // same run, is an OpenGL widget of the same size that draws nothing and is updated at the ants'
 // step rate: what Qt's composition of a frame into the window costs at that rate whatever is
-// drawn. Beside it, the same viewport with every ants step turned into a full repaint. Run
-// under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1, as the display tests are.
+// drawn. Beside it, the same viewport with every ants step turned into a full repaint. The
+// viewport settles for 2 s before the clock starts, so the figures are those of its idle cadence
+// (one ants step every 320 ms); the goal is at most 0.15 under llvmpipe. Run under xvfb-run with
+// LIBGL_ALWAYS_SOFTWARE=1, as the display tests are.
 #include "common/BenchRatio.h"
 #include "gpu/BenchViewport.h"
 

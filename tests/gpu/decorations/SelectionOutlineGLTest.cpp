@@ -11,6 +11,7 @@
 #include "gpu/viewport/FastViewport.h"
 
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QTimerEvent>
 
 #include <gtest/gtest.h>
@@ -56,7 +57,10 @@ std::vector<unsigned char> MaskValues()
 
 class SelectionOutlineGLTest : public Nurvo::GPU::Test::ViewportGLFixture
 {
-protected:
+public:
+    // The helpers below serve the tests' own fixtures too.
+    using Nurvo::GPU::Test::ViewportGLFixture::v;
+
     void SetUp() override
     {
         Show(800, 600);
@@ -113,11 +117,18 @@ protected:
         now = 0;
         v->SetAnimationClock([this] { return now; });
     }
-    // Steps the clock to `ms` by the timer's 16 ms period, handing the viewport each timer event.
-    void RunClockTo(std::int64_t ms)
+    // Steps the clock to `ms` by the timer's 16 ms period, handing the viewport each timer event;
+    // `busy` moves the mouse over the viewport before each (a user at work), otherwise the ants
+    // are left alone.
+    void RunClockTo(std::int64_t ms, bool busy = true)
     {
         while (now < ms) {
             now += 16;
+            if (busy) {
+                QMouseEvent move(QEvent::MouseMove, QPointF(5, 5 + (now / 16) % 2), Qt::NoButton, Qt::NoButton,
+                                 Qt::NoModifier);
+                QCoreApplication::sendEvent(v.get(), &move);
+            }
             ASSERT_NE(v->Scheduler().TimerId(), 0) << "the ants stopped asking for frames";
             QTimerEvent tick(v->Scheduler().TimerId());
             QCoreApplication::sendEvent(v.get(), &tick);
@@ -243,38 +254,53 @@ QRgb AntsTexel(int s, int t)
     return ((t + 255 - s) & 4) == 0 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
 }
 
-TEST_F(SelectionOutlineGLTest, AntsMarchOnePatternWidthInTenSeconds)
+// A band across the whole image whose top edge is one long horizontal run of ants, with a
+// checker of the run against the tick count.
+struct AntsBand
 {
-    // A band across the whole image: its top edge is one long horizontal run of ants.
-    std::fill(values.begin(), values.end(), 0);
-    std::fill(values.begin() + std::size_t(300) * kW, values.begin() + std::size_t(420) * kW, 255);
-    Reselect();
-    InjectClock();
-    const P origin = AtZoomOne();
-    const int row = int(origin.y) + 300;
-    Settled(P(origin.x + 350, origin.y + 270));
-    const std::uint64_t start = v->Scheduler().AnimationTicks();
-
+    explicit AntsBand(SelectionOutlineGLTest& t)
+        : test(t)
+    {
+        std::fill(t.values.begin(), t.values.end(), 0);
+        std::fill(t.values.begin() + std::size_t(300) * kW, t.values.begin() + std::size_t(420) * kW, 255);
+        t.Reselect();
+        t.InjectClock();
+        const P origin = t.AtZoomOne();
+        row = int(origin.y) + 300;
+        t.Settled(P(origin.x + 350, origin.y + 270));
+    }
     // The stripes stand still between ticks and move by 256 * ((ticks * 32) mod 10000) / 10000
     // texels: one pattern width every 10 s. A pixel at column x samples the texel under its
     // centre, x + 0.5 - 0.375 (lines are drawn a 0.375 shift away from their texture position).
-    const auto expected = [&](int x, std::uint64_t ticks, double nudge) {
+    QRgb Expected(int x, std::uint64_t ticks, double nudge) const
+    {
         const double shift = 256.0 * double((ticks * 32) % 10000) / 10000.0;
         return AntsTexel(int(std::floor(x + 0.125 - shift + nudge)) & 255, row & 255);
-    };
-    const auto check = [&](std::uint64_t ticks) {
-        const QImage shown = Frame();
+    }
+    // Columns of a new frame whose ants do not stand where `ticks` puts them.
+    int Wrong(std::uint64_t ticks) const
+    {
+        const QImage shown = test.Frame();
         int wrong = 0;
-        for (int x = 0; x < v->width(); ++x) {
+        for (int x = 0; x < test.v->width(); ++x) {
             const QRgb got = shown.pixel(x, row);
             // GL may round either way where the texel edge falls within a hair of the centre.
-            if (got != expected(x, ticks, 0) && got != expected(x, ticks, 0.01) && got != expected(x, ticks, -0.01)
+            if (got != Expected(x, ticks, 0) && got != Expected(x, ticks, 0.01) && got != Expected(x, ticks, -0.01)
                 && wrong++ == 0)
                 ADD_FAILURE() << "column " << x << " shows " << std::hex << got;
         }
         return wrong;
-    };
-    EXPECT_EQ(check(start), 0) << "before any tick";
+    }
+
+    SelectionOutlineGLTest& test;
+    int row = 0;
+};
+
+TEST_F(SelectionOutlineGLTest, AntsMarchOnePatternWidthInTenSeconds)
+{
+    const AntsBand band(*this);
+    const std::uint64_t start = v->Scheduler().AnimationTicks();
+    EXPECT_EQ(band.Wrong(start), 0) << "before any tick";
 
     // The viewport's timer fires every 16 ms; the clock decides how many 32 ms ticks passed.
     struct Case
@@ -289,8 +315,30 @@ TEST_F(SelectionOutlineGLTest, AntsMarchOnePatternWidthInTenSeconds)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ms << " ms");
         ASSERT_NO_FATAL_FAILURE(RunClockTo(c.ms));
-        EXPECT_EQ(check(start + c.ticks), 0);
+        EXPECT_EQ(band.Wrong(start + c.ticks), 0);
     }
+}
+
+// Left alone, the ants keep marching a tick at a time on the slow idle step; a mouse move brings
+// the full cadence back.
+TEST_F(SelectionOutlineGLTest, LeftAloneTheAntsStepOneTickPerIdleStep)
+{
+    const AntsBand band(*this);
+    const int idleStep = RepaintScheduler::kIdleStepTicks * RepaintScheduler::kTickMS;
+    ASSERT_NO_FATAL_FAILURE(RunClockTo(RepaintScheduler::kIdleAfterMS, false));
+    ASSERT_TRUE(v->Scheduler().Idle());
+    Frame(); // the end of the first idle frame sets the slow step
+    EXPECT_EQ(v->Scheduler().Interval(), idleStep);
+    const std::uint64_t ticks = v->Scheduler().AnimationTicks();
+    EXPECT_EQ(band.Wrong(ticks), 0);
+
+    ASSERT_NO_FATAL_FAILURE(RunClockTo(now + 5 * idleStep, false));
+    EXPECT_EQ(v->Scheduler().AnimationTicks(), ticks + 5);
+    EXPECT_EQ(band.Wrong(ticks + 5), 0);
+
+    ASSERT_NO_FATAL_FAILURE(RunClockTo(now + 16, true));
+    EXPECT_FALSE(v->Scheduler().Idle());
+    EXPECT_LE(v->Scheduler().Interval(), RepaintScheduler::kTickMS);
 }
 
 TEST_F(SelectionOutlineGLTest, AnAntsStepRedrawsOnlyAlongTheOutline)

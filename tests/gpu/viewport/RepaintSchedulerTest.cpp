@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -229,4 +230,73 @@ TEST(RepaintSchedulerTest, CadenceKeptByRequestsAndStoppedOnHide)
     EXPECT_TRUE(host.running.empty());
     s.Stop();  // twice is harmless
     EXPECT_TRUE(host.running.empty());
+}
+
+// Left alone, the animation slows to one tick per idle step, so an unwatched selection no longer
+// costs a frame every 32 ms; input or a repaint request brings the full cadence back at once.
+TEST(RepaintSchedulerTest, IdleCadenceStepsOneTickAndActivityRestoresIt)
+{
+    FakeHost host;
+    RepaintScheduler s(host);
+    int frames = 0;
+    // The viewport's 16 ms timer events; each update it asks for is a frame whose items animate.
+    const auto runTo = [&](std::int64_t until) {
+        while (host.now < until) {
+            host.now += 16;
+            const int before = host.updates;
+            s.OnTimer(s.TimerId());
+            if (host.updates != before) {
+                s.SyncAnimationTicks();
+                s.RequestAnimation();
+                s.TestAndRunAnimations();
+                ++frames;
+            }
+        }
+    };
+    const std::int64_t start = host.now;
+    const int idleInterval = RepaintScheduler::kIdleStepTicks * RepaintScheduler::kTickMS;
+    s.RequestAnimation();
+    s.TestAndRunAnimations();
+
+    runTo(start + RepaintScheduler::kIdleAfterMS - 16);
+    EXPECT_FALSE(s.Idle());
+    EXPECT_EQ(s.Interval(), RepaintScheduler::kTickMS);
+    EXPECT_EQ(s.AnimationTicks(), std::uint64_t((RepaintScheduler::kIdleAfterMS - 16) / RepaintScheduler::kTickMS));
+
+    runTo(start + RepaintScheduler::kIdleAfterMS + 16);
+    ASSERT_TRUE(s.Idle());
+    EXPECT_EQ(s.Interval(), idleInterval);
+    EXPECT_EQ(host.periods.back(), idleInterval / 2);
+    EXPECT_EQ(host.running.size(), 1u);
+
+    struct Case
+    {
+        std::string name;
+        std::function<void()> wake;
+    };
+    const std::vector<Case> cases = {
+        {"input", [&] { s.NoteActivity(); }},
+        {"a repaint request", [&] { s.Repaint(1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runTo(host.now + RepaintScheduler::kIdleAfterMS); // idle for sure
+        ASSERT_EQ(s.Interval(), idleInterval);
+        std::uint64_t ticks = s.AnimationTicks();
+        frames = 0;
+        runTo(host.now + 10 * idleInterval);
+        EXPECT_EQ(frames, 10);
+        EXPECT_EQ(s.AnimationTicks(), ticks + 10) << "one tick per idle step";
+
+        c.wake();
+        EXPECT_FALSE(s.Idle());
+        EXPECT_LE(s.Interval(), RepaintScheduler::kTickMS) << "no wait for the rest of an idle step";
+        ticks = s.AnimationTicks();
+        frames = 0;
+        runTo(host.now + 10 * RepaintScheduler::kTickMS);
+        EXPECT_EQ(s.Interval(), RepaintScheduler::kTickMS);
+        EXPECT_GE(frames, 9);
+        EXPECT_EQ(s.AnimationTicks(), ticks + 10) << "every 32 ms tick counts again";
+        EXPECT_EQ(host.running.size(), 1u);
+    }
 }
