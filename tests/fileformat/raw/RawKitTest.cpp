@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <limits>
 #include <vector>
 
@@ -91,6 +92,52 @@ TEST(RawKit, MosaicsFollowTheirPatterns)
     EXPECT_EQ(kTwelveBit.sample(2.0, 0), 4095);
     EXPECT_EQ(kTwelveBit.sample(-1.0, 0), 0);
     EXPECT_EQ(kTwelveBit.sample(0.5, 1), 131 + 1950);
+}
+
+// The 45-degree sensors pack two sensor rows into each plane row: the odd columns lie half a site
+// lower, so plane site (x, y) sees scene row 2y at even x and 2y + 1 at odd x.
+TEST(RawKit, StaggeredMosaicsPackTwoSensorRowsPerPlaneRow)
+{
+    // Every scene site its own grey, so a sample names the site it came from.
+    RawKit::Scene scene = RawKit::blankScene(8, 12);
+    for (int y = 0; y < scene.height; ++y)
+        for (int x = 0; x < scene.width; ++x)
+            scene.at(x, y) = RawKit::greyXYZ((y * scene.width + x + 1) / 100.0);
+    const Matrix identity = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const RawKit::Quantisation q = {{0, 0, 0}, 10000, 16};
+    struct Case
+    {
+        RawKit::Layout layout;
+        int height;
+        std::array<int, 4> site; // plane x, y, scene x, y
+    };
+    const std::vector<Case> cases = {
+        {RawKit::Layout::Staggered, 6, {0, 0, 0, 0}},  {RawKit::Layout::Staggered, 6, {1, 0, 1, 1}},
+        {RawKit::Layout::Staggered, 6, {0, 1, 0, 2}},  {RawKit::Layout::Staggered, 6, {3, 2, 3, 5}},
+        {RawKit::Layout::Staggered, 6, {7, 5, 7, 11}}, {RawKit::Layout::ExrPairs, 6, {5, 3, 5, 7}},
+        {RawKit::Layout::ExrPairs, 6, {4, 3, 4, 6}},   {RawKit::Layout::BayerRGGB, 12, {3, 5, 3, 5}},
+        {RawKit::Layout::SixBySix, 12, {6, 7, 6, 7}},
+    };
+    for (const Case& c : cases) {
+        const RawKit::Mosaic m = RawKit::mosaicOf(scene, identity, c.layout, q);
+        ASSERT_EQ(m.height, c.height) << int(c.layout);
+        ASSERT_EQ(int(m.samples.size()), m.width * m.height);
+        const int colour = RawKit::colourAt(c.layout, m.pattern, unsigned(c.site[0]), unsigned(c.site[1]));
+        const double seen = RawKit::cameraOf(identity, scene.at(c.site[2], c.site[3]))[std::size_t(colour)];
+        EXPECT_EQ(m.samples[std::size_t(c.site[1] * m.width + c.site[0])], q.sample(seen, colour))
+            << int(c.layout) << " at " << c.site[0] << "," << c.site[1];
+    }
+    // The staggered pattern has green on every other column of every row, red and blue alternating
+    // between them, so each site's diagonal neighbours on the sensor are of the other kind.
+    const QByteArray p = RawKit::patternOf(RawKit::Layout::Staggered);
+    for (unsigned y = 0; y < 4; ++y)
+        for (unsigned x = 0; x < 4; ++x) {
+            const int c = RawKit::colourAt(RawKit::Layout::Staggered, p, x, y);
+            EXPECT_EQ(c == 1, x % 2 == 1) << x << "," << y;
+            if (c != 1) {
+                EXPECT_EQ(RawKit::colourAt(RawKit::Layout::Staggered, p, x + 2, y), 2 - c) << x << "," << y;
+            }
+        }
 }
 
 TEST(RawKit, FullColourPatchesDevelopToTheReferenceInEveryOrientation)

@@ -14,6 +14,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -27,8 +28,8 @@ enum class Layout {
     BayerGBRG,
     BayerBGGR,
     FourColour, // green, cyan, magenta, yellow in the 2 x 8 layout
-    Staggered,  // the 4 x 4 layout of 45-degree sensors
-    ExrPairs,   // the 2 x 8 layout with two columns per pattern column
+    Staggered,  // the 4 x 4 layout of 45-degree sensors, two sensor rows per plane row
+    ExrPairs,   // the 2 x 8 layout with two columns per pattern column, stored like Staggered
     SixBySix,
 };
 
@@ -62,7 +63,9 @@ inline QByteArray patternOf(Layout layout)
     case Layout::FourColour:
         return bytesOf({0, 2, 1, 3, 2, 0, 1, 3, 0, 2, 1, 3, 2, 0, 1, 3});
     case Layout::Staggered:
-        return bytesOf({0, 1, 2, 1, 2, 1, 0, 1, 1, 0, 1, 2, 1, 2, 1, 0});
+        // Rows R G B G and B G R G: every site's four diagonal neighbours on the sensor are of
+        // the other kind (green against red or blue).
+        return bytesOf({0, 1, 2, 1, 2, 1, 0, 1, 0, 1, 2, 1, 2, 1, 0, 1});
     case Layout::ExrPairs:
         return twoByTwo(0, 1, 1, 2);
     case Layout::SixBySix:
@@ -90,6 +93,25 @@ inline int colourAt(Layout layout, const QByteArray& pattern, unsigned x, unsign
     default:
         return pattern[int((y % 8) * 2 + x % 2)];
     }
+}
+
+// The 45-degree sensors keep two sensor rows in one plane row: the even columns of plane row y
+// hold sensor row 2y, the odd ones sensor row 2y + 1, half a site to the side.
+inline bool isStaggered(Layout layout)
+{
+    return layout == Layout::Staggered || layout == Layout::ExrPairs;
+}
+
+// Where plane site (x, y) of a layout's mosaic looks at the scene (the sensor's position).
+inline std::array<int, 2> sensorSiteOf(Layout layout, int x, int y)
+{
+    return isStaggered(layout) ? std::array<int, 2>{x, 2 * y + x % 2} : std::array<int, 2>{x, y};
+}
+
+// The plane height of a mosaic of a scene: half the scene's rows for the 45-degree sensors.
+inline int mosaicHeightOf(Layout layout, int sceneHeight)
+{
+    return isStaggered(layout) ? sceneHeight / 2 : sceneHeight;
 }
 
 struct Quantisation
@@ -125,13 +147,14 @@ inline Mosaic mosaicOf(const Scene& scene, const Nurvo::MatrixDynamic<double>& x
         throw std::invalid_argument("the camera matrix needs a row per colour of the layout");
     Mosaic m;
     m.width = scene.width;
-    m.height = scene.height;
+    m.height = mosaicHeightOf(layout, scene.height);
     m.layout = layout;
     m.pattern = patternOf(layout);
-    for (int y = 0; y < scene.height; ++y)
-        for (int x = 0; x < scene.width; ++x) {
+    for (int y = 0; y < m.height; ++y)
+        for (int x = 0; x < m.width; ++x) {
             const int c = colourAt(layout, m.pattern, unsigned(x), unsigned(y));
-            m.samples.push_back(q.sample(cameraOf(xyzToCamera, scene.at(x, y))[std::size_t(c)], c));
+            const auto at = sensorSiteOf(layout, x, y);
+            m.samples.push_back(q.sample(cameraOf(xyzToCamera, scene.at(at[0], at[1]))[std::size_t(c)], c));
         }
     return m;
 }
