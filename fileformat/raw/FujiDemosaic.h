@@ -19,6 +19,8 @@ void FujiDeMosaic(DataStorage::PixelPlane& plane, const QByteArray& pattern, Dat
 // The EXR pairs, stored like the staggered sites, pattern in the EXR layout; planes under 6 rows
 // or 4 columns are left as they are.
 void FujiDeMosaicEXR(DataStorage::PixelPlane& plane, const QByteArray& pattern, DataStorage::ProgressData* progress);
+// The 6 x 6 (X-Trans) pattern; planes under 8 rows or 6 columns are left as they are.
+void FujiDeMosaic6x6(DataStorage::PixelPlane& plane, const QByteArray& pattern, DataStorage::ProgressData* progress);
 // Turns a demosaiced staggered plane upright onto a square grid of the same density: a new float
 // RGB plane with alpha (as created) and no profile, about W / sqrt 2 by H * sqrt 2. Planes under
 // 6 rows or 3 columns are left as they are, and so is the plane when a cancel ends it.
