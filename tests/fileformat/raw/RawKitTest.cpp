@@ -1,3 +1,4 @@
+#include "kit/RawFuzzSeeds.h"
 #include "kit/RawMosaic.h"
 #include "kit/RawReference.h"
 
@@ -228,4 +229,49 @@ TEST(RawKit, HostileSamplesThroughEveryStep)
     EXPECT_EQ(plane.channelType(ChannelNone), TypeU16);
     for (uint16_t a : samplesOf(plane, Alpha))
         EXPECT_EQ(a, 65535);
+}
+
+// The kit seeds the demosaicing fuzz target with its mosaics of the Fuji layouts: patches, a ramp,
+// step edges and the marker, at 12 and 14 bits. Each seed carries its mosaic exactly: the header,
+// the pattern, and every site's sample in the channel of its colour with the others 0.
+TEST(RawKit, WritesDemosaicFuzzSeeds)
+{
+    RawKit::Scene patches = RawKit::patchScene({RawKit::greyXYZ(0.05), RawKit::greyXYZ(0.5), {0.35, 0.2, 0.05},
+                                                {0.15, 0.1, 0.6}},
+                                               2, 12);
+    RawKit::addMarker(patches, {0.3, 0.2, 0.9});
+    const std::vector<std::pair<QString, RawKit::Scene>> scenes = {
+        {"patches", patches}, {"ramp", RawKit::greyRamp(30, 20, 0.9)}, {"steps", RawKit::greySteps(26, 18, 3, 0.1, 0.8)}};
+    const std::vector<std::pair<QString, RawKit::Quantisation>> depths = {{"12", kTwelveBit},
+                                                                          {"14", {{512, 500, 520}, 15800, 14}}};
+    std::vector<std::pair<QString, QByteArray>> seeds;
+    for (RawKit::Layout layout : {RawKit::Layout::Staggered, RawKit::Layout::ExrPairs, RawKit::Layout::SixBySix})
+        for (const auto& [sceneName, scene] : scenes)
+            for (const auto& [depthName, q] : depths) {
+                const RawKit::Mosaic m = RawKit::mosaicOf(scene, kXyzToCamera, layout, q);
+                const QByteArray seed = RawKit::demosaicSeedOf(m, q.white);
+                const int head = 6 + m.pattern.size();
+                ASSERT_EQ(seed.size(), head + m.width * m.height * 6);
+                const auto byte = [&](int i) { return int(static_cast<unsigned char>(seed[i])); };
+                EXPECT_EQ(byte(0), RawKit::demosaicRoutineOf(layout));
+                EXPECT_EQ(byte(1), m.width);
+                EXPECT_EQ(byte(2), m.height);
+                EXPECT_EQ(byte(3) | (byte(4) << 8), int(q.white));
+                EXPECT_EQ(seed.mid(6, m.pattern.size()), m.pattern);
+                for (int y = 0; y < m.height; ++y)
+                    for (int x = 0; x < m.width; ++x) {
+                        const int c = RawKit::colourAt(layout, m.pattern, unsigned(x), unsigned(y));
+                        for (int k = 0; k < 3; ++k) {
+                            const int at = head + ((y * m.width + x) * 3 + k) * 2;
+                            ASSERT_EQ(byte(at) | (byte(at + 1) << 8),
+                                      k == c ? m.samples[std::size_t(y * m.width + x)] : 0);
+                        }
+                    }
+                seeds.emplace_back(QString("%1-%2-%3").arg(RawKit::demosaicRoutineOf(layout)).arg(sceneName, depthName),
+                                   seed);
+            }
+    EXPECT_TRUE(RawKit::writeSeeds(QStringLiteral(RAW_KIT_CORPUS_DIR), seeds));
+    // The target reads Fuji mosaics only.
+    const RawKit::Mosaic bayer = RawKit::mosaicOf(patches, kXyzToCamera, RawKit::Layout::BayerRGGB, kTwelveBit);
+    EXPECT_THROW(RawKit::demosaicSeedOf(bayer, 4095), std::invalid_argument);
 }
