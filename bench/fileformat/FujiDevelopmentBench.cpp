@@ -7,8 +7,8 @@
 
 #include "fileformat/CameraSensor.h"
 #include "fileformat/raw/FujiDemosaic.h"
-#include "fileformat/raw/RawColorSpace.h"
 
+#include "kit/RawDevelopmentSteps.h"
 #include "kit/RawMosaic.h"
 
 #include <sys/resource.h>
@@ -85,20 +85,11 @@ void develop(benchmark::State& state, RawKit::Layout layout,
         s.cameraToPcs = Nurvo::Invert(kXyzToCamera);
         s.whiteBalance[0] = 1.9f;
         s.whiteBalance[2] = 1.4f;
-        s.BuildLinearizationTable();
-        s.BuildToneCurve();
-        s.Linearize(plane, nullptr);
-        CameraSensor::SetWhiteBalance(plane, s.whiteBalance, nullptr);
-        demosaic(plane, m.pattern);
-        if (turn)
-            FF::Turn45(plane, nullptr);
-        CameraSensor::UnsetWhiteBalance(plane, s.whiteBalance, nullptr);
-        s.FixGreen(plane, nullptr);
-        CameraSensor::Rotate(plane, s.orientation);
-        CameraSensor::ConvertToProPhotoRGB(plane, s.cameraToPcs, nullptr);
-        CameraSensor::SetToneCurve(plane, s.toneTable, nullptr);
-        CameraSensor::ConvertFromProPhotoRGB(plane, nullptr);
-        CameraSensor::SetGamma(plane, ColorSpace_sRGB::Get().GammaFunction(), nullptr);
+        RawKit::developSteps(plane, s, [&](PixelPlane& p) {
+            demosaic(p, m.pattern);
+            if (turn)
+                FF::Turn45(p, nullptr);
+        });
         benchmark::DoNotOptimize(plane.width());
     }
     setPeak(state);

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 
+#include <cmath>
 #include <vector>
 
 // Rows of the Fuji demosaicing routines: interleaved float RGB with two guard entries at each
@@ -47,6 +48,18 @@ inline float channel(const Pixel& p, int k)
 inline float& channel(Pixel& p, int k)
 {
     return k == 0 ? p.r : (k == 1 ? p.g : p.b);
+}
+
+// The sum of the absolute channel differences: the gradient measure of the routines.
+inline float absDiff(const Pixel& a, const Pixel& b)
+{
+    return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
+}
+
+// The position of row y (which may lie above the image) in a ring of n rows.
+inline int slot(int y, int n)
+{
+    return ((y % n) + n) % n;
 }
 
 // A colour index from outside bytes: anything above blue counts as green, so no index leaves

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <functional>
 
 // The two 45-degree layouts share one scheme: two sets of colour differences built by three
@@ -23,15 +22,8 @@ using FujiRows::Row;
 
 namespace {
 
-int slot(int y, int n)
-{
-    return ((y % n) + n) % n;
-}
-
-float absDiff(const Pixel& a, const Pixel& b)
-{
-    return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
-}
+using FujiRows::absDiff;
+using FujiRows::slot;
 
 // The working rows, held in rings by row number: raw rows, the two difference sets, their
 // gradients. A stage at row y reads only rows the earlier stages have finished: raw row t is

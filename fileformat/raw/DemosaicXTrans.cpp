@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 // The 6 x 6 (X-Trans) layout: every site estimated along its row (set H) and along its column
 // (set V) as a full triple, then per site the triple whose 3 x 3 gradient sum is smaller.
@@ -20,16 +19,13 @@ using FujiRows::Row;
 
 namespace {
 
+using FujiRows::absDiff;
+
 constexpr int kRing = 8;
 
 int slot(int y)
 {
-    return ((y % kRing) + kRing) % kRing;
-}
-
-float absDiff(const Pixel& a, const Pixel& b)
-{
-    return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
+    return FujiRows::slot(y, kRing);
 }
 
 // Weights 1, 1/2, 1/4, 1/8 over four colour differences, normalised.

@@ -1,10 +1,10 @@
+#include "kit/RawDevelopmentSteps.h"
 #include "kit/RawMosaic.h"
 #include "kit/RawReference.h"
 
 #include "datastorage/plane/PixelPlane.h"
 #include "fileformat/CameraSensor.h"
 #include "fileformat/raw/FujiDemosaic.h"
-#include "fileformat/raw/RawColorSpace.h"
 #include "fileformat/raw/RawToneFunction.h"
 
 #include <gtest/gtest.h>
@@ -27,8 +27,8 @@ const RawKit::Tone kIdentity = [](double x) { return x; };
 
 using Demosaic = std::function<void(PixelPlane&, const QByteArray&, ProgressData*)>;
 
-// Steps 5 to 17 of the development with the identity tone function, the demosaicing (and for the
-// 45-degree sensors the turn) between white balancing and its removal.
+// Steps 5 to 17 of the development with the identity tone function; the 45-degree sensors turn
+// their plane after the demosaicing.
 PixelPlane developed(const RawKit::Mosaic& m, const Demosaic& demosaic, bool turn)
 {
     PixelPlane plane = RawKit::planeOf(m);
@@ -41,20 +41,11 @@ PixelPlane developed(const RawKit::Mosaic& m, const Demosaic& demosaic, bool tur
     const std::vector<double> neutral = RawKit::cameraOf(kXyzToCamera, RawKit::greyXYZ(1.0));
     for (int k = 0; k < 3; ++k)
         s.whiteBalance[k] = float(neutral[1] / neutral[std::size_t(k)]);
-    s.BuildLinearizationTable();
-    s.BuildToneCurve();
-    s.Linearize(plane, nullptr);
-    CameraSensor::SetWhiteBalance(plane, s.whiteBalance, nullptr);
-    demosaic(plane, m.pattern, nullptr);
-    if (turn)
-        FF::Turn45(plane, nullptr);
-    CameraSensor::UnsetWhiteBalance(plane, s.whiteBalance, nullptr);
-    s.FixGreen(plane, nullptr);
-    CameraSensor::Rotate(plane, s.orientation);
-    CameraSensor::ConvertToProPhotoRGB(plane, s.cameraToPcs, nullptr);
-    CameraSensor::SetToneCurve(plane, s.toneTable, nullptr);
-    CameraSensor::ConvertFromProPhotoRGB(plane, nullptr);
-    CameraSensor::SetGamma(plane, ColorSpace_sRGB::Get().GammaFunction(), nullptr);
+    RawKit::developSteps(plane, s, [&](PixelPlane& p) {
+        demosaic(p, m.pattern, nullptr);
+        if (turn)
+            FF::Turn45(p, nullptr);
+    });
     return plane;
 }
 
