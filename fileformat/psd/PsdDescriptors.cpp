@@ -66,9 +66,15 @@ quint64 PsdFileStruct::descriptorRoom(quint64 need)
     return end - pos;
 }
 
+quint32 PsdFileStruct::readDescriptorLong()
+{
+    descriptorRoom(4);
+    return ReadLong();
+}
+
 QByteArray PsdFileStruct::ReadIdentifier()
 {
-    const quint32 n = ReadLong();
+    const quint32 n = readDescriptorLong();
     const quint32 length = n ? n : 4;
     descriptorRoom(length);
     QByteArray bytes = Read(length);
@@ -98,12 +104,12 @@ void PsdFileStruct::ReadDescriptor(PContainerNode parent)
     if (descriptorDepth_ == 0)
         descriptorStopped_ = false;
     DepthGuard depth(descriptorDepth_);
-    const quint32 nameLength = ReadLong();
+    const quint32 nameLength = readDescriptorLong();
     descriptorRoom(2 * quint64(nameLength));
     Skip(2 * qint64(nameLength));
     PContainerNode container(ReadIdentifier());
     parent.AddNode(container);
-    readItems(container, ReadLong(), false);
+    readItems(container, readDescriptorLong(), false);
 }
 
 void PsdFileStruct::ReadList(PContainerNode container)
@@ -111,7 +117,7 @@ void PsdFileStruct::ReadList(PContainerNode container)
     if (descriptorDepth_ == 0)
         descriptorStopped_ = false;
     DepthGuard depth(descriptorDepth_);
-    readItems(container, ReadLong(), true);
+    readItems(container, readDescriptorLong(), true);
 }
 
 void PsdFileStruct::ReadEnum(PContainerNode container)
@@ -129,7 +135,7 @@ void PsdFileStruct::ReadUnitFloat(PContainerNode container)
 
 void PsdFileStruct::ReadKey(const QByteArray& key, PContainerNode& parent)
 {
-    const quint32 type = ReadLong();
+    const quint32 type = readDescriptorLong();
     PContainerNode container(key);
     switch (type) {
     case kObjc:
@@ -145,7 +151,7 @@ void PsdFileStruct::ReadKey(const QByteArray& key, PContainerNode& parent)
         ReadEnum(container);
         break;
     case kText: {
-        const quint32 units = ReadLong();
+        const quint32 units = readDescriptorLong();
         descriptorRoom(2 * quint64(units));
         const QByteArray bytes = Read(2 * qint64(units));
         QString text;
@@ -159,13 +165,15 @@ void PsdFileStruct::ReadKey(const QByteArray& key, PContainerNode& parent)
         return;
     }
     case kBool:
+        descriptorRoom(1);
         parent.AddNode(PDataNode(key, int(GetChar())));
         return;
     case kDoub:
+        descriptorRoom(8);
         parent.AddNode(PDataNode(key, ReadDouble()));
         return;
     case kLong:
-        parent.AddNode(PDataNode(key, uint(ReadLong())));
+        parent.AddNode(PDataNode(key, uint(readDescriptorLong())));
         return;
     case kTdta:
         ReadRawData(key, parent);
@@ -180,7 +188,7 @@ void PsdFileStruct::ReadKey(const QByteArray& key, PContainerNode& parent)
 
 void PsdFileStruct::ReadRawData(QByteArray key, PContainerNode parent)
 {
-    const quint32 length = ReadLong();
+    const quint32 length = readDescriptorLong();
     descriptorRoom(length);
     const auto start = quint64(Position());
     try {

@@ -300,6 +300,7 @@ private:
 
     // The bytes left before descriptorEnd, failing when fewer than `need` are.
     quint64 descriptorRoom(quint64 need);
+    quint32 readDescriptorLong(); // a count, length or type code inside the room
     void readItems(const PContainerNode& container, quint32 count, bool list);
 
     void readRecord(PSDLayerStruct& layer);

@@ -298,6 +298,13 @@ TEST(PsdDescriptors, HostileLengthsAndNestingFailAsDamage)
         {"list count", descriptor("null", {item("l   ", "VlLs", longPayload(0x10000000) + "doub")}), 0},
         {"engine data length", descriptor("null", {item("e   ", "tdta", longPayload(0x01000000) + "<<>>")}), 0},
         {"text beyond its block", descriptor("null", {item("t   ", "TEXT", textPayload("abcdef"))}), 30},
+        // The block ends inside a fixed-size read while the file goes on after it.
+        {"item count beyond its block", descriptor("null", {}) + "tailtail", 16},
+        {"item type beyond its block", descriptor("null", {item("d   ", "doub", doubleBytes(1.5))}) + "tail", 28},
+        {"double beyond its block", descriptor("null", {item("d   ", "doub", doubleBytes(1.5))}) + "tail", 34},
+        {"long beyond its block", descriptor("null", {item("n   ", "long", longPayload(7))}) + "tail", 32},
+        {"bool beyond its block", descriptor("null", {item("b   ", "bool", QByteArray(1, '\1'))}) + "tail", 30},
+        {"list count beyond its block", descriptor("null", {item("l   ", "VlLs", listPayload({}))}) + "tail", 32},
         {"descriptors too deep", deep, 0},
         {"lists too deep", descriptor("null", {item("l   ", "VlLs", nestedLists)}), 0},
     };
