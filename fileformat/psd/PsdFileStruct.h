@@ -38,6 +38,23 @@ class SmartPtr;
 
 namespace Nurvo::Document::FileFormat {
 
+// One knot of a vector mask path: fractions of the image while a block is read, pixels after
+// CreateShape.
+struct BezierKnot
+{
+    Detail::PointT<double> preceding;
+    Detail::PointT<double> anchor;
+    Detail::PointT<double> leaving;
+};
+
+// One subpath of a vector mask block while it is read.
+struct ShapeKnots
+{
+    std::vector<BezierKnot> knots;
+    Shape_Elements::eCreateMode combineMode = Shape_Elements::Unite;
+    bool closed = true;
+};
+
 // The compression word stored before every run of image data.
 enum ePSDCompression : unsigned { PSDRaw = 0, PSDPackBits = 1, PSDZip = 2, PSDZipPrediction = 3 };
 
@@ -177,6 +194,15 @@ public:
     // Also sets the record's stroke and fill switches from the stroke descriptor.
     static void GetVectorStrokeData(ShapesLayer::sDataHolder& holder, PSDLayerStruct& record);
 
+    // Vector masks (PsdVectorMasks.cpp). The reader takes a "vmsk" or "vsms" body of `length`
+    // bytes into `holder`'s paths, in layer coordinates whose corner it sets as the record's
+    // origin; paths of an earlier block keep their place in the image. The writers give the
+    // bytes written; WriteVectorMask writes the record's shape data, WriteElements one path.
+    void ReadVectorMask(ShapesLayer::sDataHolder& holder, PSDLayerStruct& record, quint32 length);
+    Shapes::PathHolder CreateShape(ShapeKnots& knots) const;
+    unsigned WriteVectorMask(const PSDLayerStruct& record);
+    unsigned WriteElements(const Shape_Elements& path);
+
     // Layer records (PsdLayerRecords.cpp). ReadLayers reads the records and their channels of
     // the section ReadLayerAndMaskInfo framed, the layer info's and those of "Lr16" and "Lr32"
     // blocks, into `layers` (bottom first). Rectangles, counts and lengths that do not fit the
@@ -203,6 +229,11 @@ public:
     void GetLayerGroup(DocumentData& document, const PSDLayerStruct& record, ActiveLayers& active, LayerGroup* group);
     bool GetAdjustmentLayer(DocumentData& document, const PSDLayerStruct& record, ActiveLayers& active,
                             unsigned parent);
+    // A shape or fill record with paths as a shapes layer drawn from them; false for any other
+    // record, and for paths reaching beyond twice the document's width or height, which then
+    // arrive as their pixels.
+    bool GetShapesLayer(DocumentData& document, const PSDLayerStruct& record, ActiveLayers& active,
+                        unsigned parent);
     void GetRasterLayer(DocumentData& document, const PSDLayerStruct& record, ActiveLayers& active, unsigned parent);
     void ReadMask(Layer& layer, const DocumentData& document, const ChannelStruct& channel,
                   const PSDLayerStruct& record);
@@ -304,7 +335,8 @@ private:
     void readItems(const PContainerNode& container, quint32 count, bool list);
 
     void readRecord(PSDLayerStruct& layer);
-    void readRecordItems(PSDLayerStruct& layer, quint64 end);
+    // `holder` (null when shape layers are not read) collects the record's vector mask paths.
+    void readRecordItems(PSDLayerStruct& layer, quint64 end, ShapesLayer::sDataHolder* holder);
     // Fails with "Damaged file!" unless `need` bytes are left before recordsEnd_.
     void recordRoom(quint64 need);
 
@@ -312,7 +344,9 @@ private:
     quint64 recordsEnd_ = 0;    // end of the layer info or "Lr16" block being read
     std::size_t firstRecord_ = 0; // the first record of the last ReadLayerStruct
     // What the three builders share: blend channels (with the mask), combiner, active state.
-    void setCommon(Layer& layer, const DocumentData& document, const PSDLayerStruct& record);
+    // `mask` is the record's channel that becomes the layer mask, or null.
+    void setCommon(Layer& layer, const DocumentData& document, const PSDLayerStruct& record,
+                   const ChannelStruct* mask);
     void markActive(unsigned layerId, const PSDLayerStruct& record, ActiveLayers& active) const;
     unsigned groupDepth_ = 0;
     unsigned descriptorDepth_ = 0;

@@ -230,11 +230,14 @@ void PsdFileStruct::readRecord(PSDLayerStruct& layer)
     if (!background || !name.isEmpty())
         layer.name = QString::fromLocal8Bit(name);
 
-    readRecordItems(layer, extraEnd);
-    Seek(extraEnd);
+    SharedPtr<ShapesLayer::sDataHolder> holder;
     if (readShapeLayers) {
-        SharedPtr<ShapesLayer::sDataHolder> holder(new ShapesLayer::sDataHolder);
+        holder = SharedPtr<ShapesLayer::sDataHolder>(new ShapesLayer::sDataHolder);
         holder->params.fillMode = 1;
+    }
+    readRecordItems(layer, extraEnd, holder.get());
+    Seek(extraEnd);
+    if (holder) {
         GetSolidColor(*holder, layer.fillColorDescriptor);
         GetGradient(*holder, layer.gradientDescriptor);
         GetVectorStrokeData(*holder, layer);
@@ -245,10 +248,14 @@ void PsdFileStruct::readRecord(PSDLayerStruct& layer)
             if (!holder->shapes->shapes.empty())
                 layer.shapeData = holder;
         }
+        // Only a shapes layer is placed by its paths; a pixel layer with a vector mask keeps
+        // the place of its own pixels.
+        if (!layer.shapeData)
+            layer.origin = {layer.rect.x0, layer.rect.y0};
     }
 }
 
-void PsdFileStruct::readRecordItems(PSDLayerStruct& layer, quint64 end)
+void PsdFileStruct::readRecordItems(PSDLayerStruct& layer, quint64 end, ShapesLayer::sDataHolder* holder)
 {
     while (quint64(Position()) + 12 <= end) {
         if (ReadLong() != k8BIM)
@@ -315,6 +322,11 @@ void PsdFileStruct::readRecordItems(PSDLayerStruct& layer, quint64 end)
         case code("vscg"):
             if (readShapeLayers)
                 ReadVectorStrokeContentData(layer, length);
+            break;
+        case code("vmsk"):
+        case code("vsms"):
+            if (holder)
+                ReadVectorMask(*holder, layer, length);
             break;
         case code("brst"):
             for (quint32 i = 0; i < length / 4; ++i)

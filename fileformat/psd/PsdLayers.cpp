@@ -7,6 +7,8 @@
 #include "document/model/DocumentData.h"
 #include "document/model/LayerGroup.h"
 #include "document/model/RasterLayer.h"
+#include "document/model/tBufferMgr.h"
+#include "document/shapes/ShapesLayer.h"
 #include "fileformat/FileFormatBase.h"
 #include "fileformat/psd/PsdFileStruct.h"
 
@@ -21,6 +23,8 @@ using namespace DataStorage;
 namespace {
 
 constexpr unsigned kInvertKey = 0x6E767274; // "nvrt"
+constexpr unsigned kContentKind = 0x636F6E74; // "cont"
+constexpr unsigned kShapeKind = 0x73686170;   // "shap"
 
 FileFormatError damaged()
 {
@@ -43,6 +47,13 @@ unsigned addUnder(DocumentData& document, shared_ptr<Layer> layer, unsigned pare
     return document.internalAddLayer(layer, parent, 0, InsertAtReference);
 }
 
+const ChannelStruct* channelOf(const PSDLayerStruct& record, Channel id)
+{
+    const auto found = std::find_if(record.channels.begin(), record.channels.end(),
+                                    [id](const ChannelStruct& c) { return c.channel == id; });
+    return found == record.channels.end() ? nullptr : &*found;
+}
+
 } // namespace
 
 void PsdFileStruct::markActive(unsigned layerId, const PSDLayerStruct& record, ActiveLayers& active) const
@@ -53,19 +64,18 @@ void PsdFileStruct::markActive(unsigned layerId, const PSDLayerStruct& record, A
         active.ids.push_back(layerId);
 }
 
-void PsdFileStruct::setCommon(Layer& layer, const DocumentData& document, const PSDLayerStruct& record)
+void PsdFileStruct::setCommon(Layer& layer, const DocumentData& document, const PSDLayerStruct& record,
+                              const ChannelStruct* mask)
 {
     ChannelSet blend = document.GetChannelSet();
     blend.removeChannel(Mask);
-    const auto mask = std::find_if(record.channels.begin(), record.channels.end(),
-                                   [](const ChannelStruct& c) { return c.channel == Mask; });
-    if (mask != record.channels.end()) {
+    if (mask) {
         ReadMask(layer, document, *mask, record);
         if (!(record.maskFlags & 2))
             blend.addChannel(Mask);
     }
     for (const ChannelStruct& c : record.channels)
-        if (c.channel != Mask && record.blendRestrictions.count(unsigned(quint16(c.fileId))))
+        if (&c != mask && c.channel != Mask && record.blendRestrictions.count(unsigned(quint16(c.fileId))))
             blend.removeChannel(c.channel);
     layer.SetBlendChannels(blend);
     shared_ptr<LayerCombiner> combiner(new LayerCombiner);
@@ -124,7 +134,8 @@ void PsdFileStruct::GetLayers(DocumentData& document, RecordIterator& record, Ac
             // Records that end inside a group leave it as it is.
             if (record == layers.cend())
                 return;
-        } else if (!GetAdjustmentLayer(document, r, active, parent)) {
+        } else if (!(readShapeLayers && GetShapesLayer(document, r, active, parent)) &&
+                   !GetAdjustmentLayer(document, r, active, parent)) {
             GetRasterLayer(document, r, active, parent);
         }
         ++record;
@@ -137,7 +148,7 @@ void PsdFileStruct::GetLayerGroup(DocumentData& document, const PSDLayerStruct& 
     group->SetState(LayerState(int(record.state)));
     group->SetLayerLocks(LayerLocks(int(record.locks)));
     group->SetName(record.name);
-    setCommon(*group, document, record);
+    setCommon(*group, document, record, channelOf(record, Mask));
     markActive(group->Id(), record, active);
 }
 
@@ -153,8 +164,48 @@ bool PsdFileStruct::GetAdjustmentLayer(DocumentData& document, const PSDLayerStr
     adjust->SetState(LayerState(int(record.state | 8 | 32)));
     adjust->SetLayerLocks(LayerLocks(int(record.locks)));
     adjust->SetOffset(record.origin);
-    setCommon(*adjust, document, record);
+    setCommon(*adjust, document, record, channelOf(record, Mask));
     setBlendIf(*adjust, record);
+    markActive(addUnder(document, layer, parent), record, active);
+    return true;
+}
+
+bool PsdFileStruct::GetShapesLayer(DocumentData& document, const PSDLayerStruct& record, ActiveLayers& active,
+                                   unsigned parent)
+{
+    if ((record.sourceKind != kContentKind && record.sourceKind != kShapeKind) || !record.shapeData ||
+        !record.shapeData->shapes)
+        return false;
+    Layer::Buffers buffers;
+    const SizeT<int> docSize = document.GetSize();
+    {
+        // The drawn plane is made for the paths' whole box: a few bytes of path must not ask
+        // for one far beyond the document.
+        const int m = record.shapeData->ExtraBounds();
+        const Detail::RectT<int> b = record.shapeData->shapes->BoundsBox(buffers);
+        if (qint64(b.width()) + 2 * m > 2 * qint64(docSize.width) ||
+            qint64(b.height()) + 2 * m > 2 * qint64(docSize.height))
+            return false;
+    }
+    auto* shapes = new ShapesLayer;
+    shared_ptr<Layer> layer(shapes);
+    shapes->SetName(record.name);
+    shapes->SetState(LayerState(int(record.state)));
+    shapes->SetLayerLocks(LayerLocks(int(record.locks)));
+    shapes->SetOffset(record.origin);
+    // The file's real user mask first; the user mask only when it is not drawn from other data.
+    const ChannelStruct* mask = channelOf(record, Extra);
+    if (!mask && !(record.maskFlags & 8))
+        mask = channelOf(record, Mask);
+    setCommon(*shapes, document, record, mask);
+    setBlendIf(*shapes, record);
+
+    ShapesLayer::DataHolderPtr holder(new ShapesLayer::sDataHolder(*record.shapeData));
+    holder->plane = PixelPlane(document.GetChannelSet(), document.GetChannelType(), SizeT<int>(0, 0),
+                               document.GetProfile());
+    shapes->SetDataHolder(holder);
+    UpdateShapeLayerOffset(holder.get(), shapes, shapes->GetXForm(buffers, true), buffers);
+    holder->UpdateRasterPlane(Detail::tRegion<int>(), docSize, shapes->Offset(), buffers, nullptr);
     markActive(addUnder(document, layer, parent), record, active);
     return true;
 }
@@ -186,7 +237,7 @@ void PsdFileStruct::GetRasterLayer(DocumentData& document, const PSDLayerStruct&
         if (c.channel != Mask && c.channel != Extra && c.data && plane.hasChannel(c.channel) &&
             c.data->size() == plane.size())
             plane.addChannel(c.channel, *c.data);
-    setCommon(*raster, document, record);
+    setCommon(*raster, document, record, channelOf(record, Mask));
     CheckMonotone(plane);
     raster->SetPlane(holder);
 
