@@ -334,5 +334,164 @@ TEST(PsdVectorMasks, PlacementOfThePaths)
     }
 }
 
+// Layered loads of files laid out by the test writer.
+struct Loaded
+{
+    bool ok = false;
+    QString error;
+    snapshots_t snapshots;
+    const std::vector<shared_ptr<Layer>>& top() const
+    {
+        return snapshots.list.at(0).document->RootGroup()->Children();
+    }
+};
+
+Loaded load(const std::vector<LayerRecord>& records, quint32 width, quint32 height, int options)
+{
+    File f;
+    f.width = width;
+    f.height = height;
+    f.layerSection = layerSection(layerInfo(records));
+    for (int c = 0; c < 3; ++c)
+        f.rows.insert(f.rows.end(), height, QByteArray(int(width), '\0'));
+    QByteArray bytes = fileBytes(f);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    FileFormatPSD format;
+    format.options = options;
+    Loaded out;
+    out.ok = format.LoadData(&buffer, out.snapshots, nullptr);
+    out.error = format.lastError;
+    return out;
+}
+
+QByteArray solidRed()
+{
+    const QByteArray clr = item("Clr ", "Objc", descriptor("RGBC", {item("Rd  ", "doub", doubleBytes(255)),
+                                                                    item("Grn ", "doub", doubleBytes(0)),
+                                                                    item("Bl  ", "doub", doubleBytes(0))}));
+    return recordItem("SoCo", longPayload(16) + descriptor("null", {clr}));
+}
+
+QByteArray noStroke()
+{
+    return recordItem("vstk", longPayload(16) + descriptor("strokeStyle", {item("strokeEnabled", "bool", QByteArray(1, '\0'))}));
+}
+
+// A record of `kind` ("shap", "layr", ...) over the rectangle with the given channels and items.
+LayerRecord shapeRecord(const QByteArray& name, const QByteArray& kind, Detail::RectT<int> rect,
+                        const std::vector<QByteArray>& planes, const QByteArray& items)
+{
+    LayerRecord r;
+    r.left = rect.x0;
+    r.top = rect.y0;
+    r.right = rect.x1;
+    r.bottom = rect.y1;
+    r.name = name;
+    for (std::size_t c = 0; c < planes.size(); ++c) {
+        std::vector<QByteArray> rows;
+        for (int y = 0; y < rect.height(); ++y)
+            rows.push_back(planes[c].mid(y * rect.width(), rect.width()));
+        r.channels.push_back({short(int(c) - 1), storedChannel(rows)});
+    }
+    r.items = recordItem("lnsr", kind) + items;
+    return r;
+}
+
+// The samples of `id` over the document, zero where the layer has no pixels.
+std::vector<int> onDocument(const Layer& layer, Channel id, int width, int height)
+{
+    const PixelPlane& plane = layer.RasterPlane();
+    std::vector<int> out(std::size_t(width * height), 0);
+    const DataChannel* channel = plane.channelReadOnly(id);
+    if (!channel)
+        return out;
+    std::vector<unsigned char> row(std::size_t(std::max(plane.width(), 1)));
+    for (int y = 0; y < plane.height(); ++y) {
+        getData(*channel, {0, y, plane.width(), y + 1}, row.data(), plane.width());
+        for (int x = 0; x < plane.width(); ++x) {
+            const int dx = x + layer.Offset().x;
+            const int dy = y + layer.Offset().y;
+            if (dx >= 0 && dy >= 0 && dx < width && dy < height)
+                out[std::size_t(dy * width + dx)] = row[std::size_t(x)];
+        }
+    }
+    return out;
+}
+
+TEST(PsdVectorMasks, ShapeLayerDrawsThePixelsOfTheFile)
+{
+    // A 60 x 40 image; the shape is the rectangle (10, 8) - (50, 32) less a circle of radius 8
+    // at (30, 20), filled red, and its stored pixels are that shape sampled at pixel centres.
+    const int W = 60, H = 40;
+    const Detail::RectT<int> rect(10, 8, 50, 32);
+    const double cx = 30, cy = 20, r = 8, k = 0.5522847498 * r;
+    const QByteArray paths = Records{W, H}.length(0, 4, 0).corner(2, P(10, 8)).corner(2, P(50, 8))
+                                 .corner(2, P(50, 32)).corner(2, P(10, 32)).length(0, 4, 2)
+                                 .knot(2, P(cx + r, cy - k), P(cx + r, cy), P(cx + r, cy + k))
+                                 .knot(2, P(cx + k, cy + r), P(cx, cy + r), P(cx - k, cy + r))
+                                 .knot(2, P(cx - r, cy + k), P(cx - r, cy), P(cx - r, cy - k))
+                                 .knot(2, P(cx - k, cy - r), P(cx, cy - r), P(cx + k, cy - r))
+                                 .other(6).body();
+    const auto inside = [&](int x, int y) {
+        const double px = x + 0.5, py = y + 0.5;
+        return px > 10 && px < 50 && py > 8 && py < 32 && (px - cx) * (px - cx) + (py - cy) * (py - cy) > r * r;
+    };
+    QByteArray alpha, red, zero(rect.width() * rect.height(), '\0');
+    for (int y = rect.y0; y < rect.y1; ++y)
+        for (int x = rect.x0; x < rect.x1; ++x) {
+            alpha.append(char(inside(x, y) ? 255 : 0));
+            red.append(char(255));
+        }
+    const LayerRecord shape =
+        shapeRecord("Shape", "shap", rect, {alpha, red, zero, zero}, solidRed() + noStroke() + recordItem("vmsk", paths));
+
+    const Loaded asShapes = load({shape}, W, H, 2);
+    ASSERT_TRUE(asShapes.ok) << asShapes.error.toStdString();
+    ASSERT_EQ(asShapes.top().size(), 1u);
+    const auto* layer = dynamic_cast<const ShapesLayer*>(asShapes.top()[0].get());
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->Name(), "Shape");
+    EXPECT_EQ(layer->DataHolder()->params.fillMode, 1);
+    EXPECT_EQ(layer->DataHolder()->params.penMode, 0);
+    const Loaded asPixels = load({shape}, W, H, 0);
+    ASSERT_TRUE(asPixels.ok) << asPixels.error.toStdString();
+    ASSERT_TRUE(dynamic_cast<const RasterLayer*>(asPixels.top()[0].get()));
+
+    // Both loads give the file's pixels; the drawing may differ only where antialiasing
+    // touches a pixel whose neighbours differ in the file.
+    const std::vector<int> fileAlpha = onDocument(*asPixels.top()[0], Alpha, W, H);
+    const std::vector<int> drawnAlpha = onDocument(*layer, Alpha, W, H);
+    const std::vector<int> drawnRed = onDocument(*layer, Red, W, H);
+    const std::vector<int> drawnGreen = onDocument(*layer, Green, W, H);
+    int covered = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const std::size_t i = std::size_t(y * W + x);
+            ASSERT_EQ(fileAlpha[i], inside(x, y) ? 255 : 0) << x << ", " << y;
+            bool edge = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx >= 0 && ny >= 0 && nx < W && ny < H && fileAlpha[std::size_t(ny * W + nx)] != fileAlpha[i])
+                        edge = true;
+                }
+            if (!edge) {
+                EXPECT_EQ(drawnAlpha[i], fileAlpha[i]) << x << ", " << y;
+            } else if (fileAlpha[i]) {
+                EXPECT_GT(drawnAlpha[i], 0) << "centre inside, not drawn: " << x << ", " << y;
+            } else {
+                EXPECT_LT(drawnAlpha[i], 255) << "centre outside, fully drawn: " << x << ", " << y;
+            }
+            if (drawnAlpha[i] == 255) {
+                EXPECT_EQ(drawnRed[i], 255) << x << ", " << y;
+                EXPECT_EQ(drawnGreen[i], 0) << x << ", " << y;
+                ++covered;
+            }
+        }
+    // The rectangle less the circle, apart from its edges.
+    EXPECT_GT(covered, 40 * 24 - 260);
+}
+
 } // namespace
 } // namespace Nurvo::Document::FileFormat
