@@ -54,6 +54,12 @@ const ChannelStruct* channelOf(const PSDLayerStruct& record, Channel id)
     return found == record.channels.end() ? nullptr : &*found;
 }
 
+// Pixels lie at their own rectangle, also in a record whose paths would place a shapes layer.
+Detail::PointT<int> pixelsAt(const PSDLayerStruct& record)
+{
+    return {record.rect.x0, record.rect.y0};
+}
+
 } // namespace
 
 void PsdFileStruct::markActive(unsigned layerId, const PSDLayerStruct& record, ActiveLayers& active) const
@@ -163,7 +169,7 @@ bool PsdFileStruct::GetAdjustmentLayer(DocumentData& document, const PSDLayerStr
     adjust->SetName(record.name);
     adjust->SetState(LayerState(int(record.state | 8 | 32)));
     adjust->SetLayerLocks(LayerLocks(int(record.locks)));
-    adjust->SetOffset(record.origin);
+    adjust->SetOffset(pixelsAt(record));
     setCommon(*adjust, document, record, channelOf(record, Mask));
     setBlendIf(*adjust, record);
     markActive(addUnder(document, layer, parent), record, active);
@@ -221,7 +227,7 @@ void PsdFileStruct::GetRasterLayer(DocumentData& document, const PSDLayerStruct&
     raster->SetState(LayerState(int(record.state)));
     raster->SetLayerLocks(LayerLocks(int(record.locks)));
     raster->SetName(record.name);
-    raster->SetOffset(record.origin);
+    raster->SetOffset(pixelsAt(record));
     if (DataChannel* alpha = plane.channelWriteOnly(Alpha)) {
         const unsigned char full8 = 255;
         const unsigned short full16 = 65535;
@@ -246,7 +252,7 @@ void PsdFileStruct::GetRasterLayer(DocumentData& document, const PSDLayerStruct&
     for (Channel id : plane.channelSet(FilterAll)) {
         tRegion<int> all;
         all = Detail::RectT<int>(plane.size());
-        copy(*shown.channelReadWrite(id), *plane.channelReadOnly(id), all, record.origin);
+        copy(*shown.channelReadWrite(id), *plane.channelReadOnly(id), all, pixelsAt(record));
     }
     shown.setProfile(document.GetProfile());
     QImage thumbnail;

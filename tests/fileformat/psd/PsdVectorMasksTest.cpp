@@ -493,5 +493,63 @@ TEST(PsdVectorMasks, ShapeLayerDrawsThePixelsOfTheFile)
     EXPECT_GT(covered, 40 * 24 - 260);
 }
 
+TEST(PsdVectorMasks, WhichRecordsBecomeShapesLayers)
+{
+    // A 16 x 8 image; every record's pixels cover (2, 3) - (6, 7).
+    const int W = 16, H = 8;
+    const Detail::RectT<int> rect(2, 3, 6, 7);
+    const QByteArray full(16, char(255));
+    const QByteArray square = recordItem("vmsk", Records{W, H}.length(0, 4, 0).corner(2, P(5, 4)).corner(2, P(9, 4))
+                                                     .corner(2, P(9, 8)).corner(2, P(5, 8)).body());
+    const QByteArray huge = recordItem("vmsk", Records{W, H}.length(0, 4, 0).corner(2, P(-30, 0)).corner(2, P(16, 0))
+                                                   .corner(2, P(16, 8)).corner(2, P(-30, 8)).body());
+    const QByteArray fillRulesOnly = recordItem("vmsk", Records{W, H}.other(6).other(8).body());
+    const auto withMask = [&](LayerRecord r, short id, int flags) {
+        r.mask = maskData(0, 0, 2, 2, 0, flags);
+        r.channels.push_back({id, storedChannel({row8({9, 9}), row8({9, 9})})});
+        return r;
+    };
+    struct Case
+    {
+        const char* what;
+        LayerRecord record;
+        bool shapes;
+        PointT<int> offset;
+        bool mask;
+    };
+    const Case cases[] = {
+        {"a shape layer", shapeRecord("s", "shap", rect, {full, full, full, full}, square), true, {5, 4}, false},
+        {"a fill layer", shapeRecord("c", "cont", rect, {full, full, full, full}, square), true, {5, 4}, false},
+        {"fill-rule records only", shapeRecord("f", "shap", rect, {full, full, full, full}, fillRulesOnly), false,
+         {2, 3}, false},
+        {"a pixel layer with a vector mask keeps its place",
+         shapeRecord("p", "layr", rect, {full, full, full, full}, square), false, {2, 3}, false},
+        {"paths far beyond the image arrive as pixels", shapeRecord("h", "shap", rect, {full, full, full, full}, huge),
+         false, {2, 3}, false},
+        {"a user mask", withMask(shapeRecord("m", "shap", rect, {full, full, full, full}, square), -2, 0), true,
+         {5, 4}, true},
+        {"a user mask drawn from other data", withMask(shapeRecord("o", "shap", rect, {full, full, full, full}, square), -2, 8),
+         true, {5, 4}, false},
+        {"a real user mask", withMask(shapeRecord("r", "shap", rect, {full, full, full, full}, square), -3, 8), true,
+         {5, 4}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int options : {2, 0}) {
+            const Loaded l = load({c.record}, W, H, options);
+            ASSERT_TRUE(l.ok) << l.error.toStdString();
+            ASSERT_EQ(l.top().size(), 1u);
+            const Layer& layer = *l.top()[0];
+            const bool shapes = options && c.shapes;
+            EXPECT_EQ(dynamic_cast<const ShapesLayer*>(&layer) != nullptr, shapes) << options;
+            EXPECT_EQ(dynamic_cast<const RasterLayer*>(&layer) != nullptr, !shapes) << options;
+            EXPECT_EQ(layer.Offset(), shapes ? c.offset : PointT<int>(2, 3)) << options;
+            if (shapes) {
+                EXPECT_EQ(bool(layer.Mask()), c.mask);
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace Nurvo::Document::FileFormat
