@@ -237,6 +237,49 @@ for i, items in enumerate(fills):
         else:
             write(f"fills{i}_pixels.psd", data + pad)
 
+
+# Vector masks ("vmsk", "vsms"): closed and open subpaths of every combine operation, linked and
+# unlinked knots, fill-rule, clipboard and unknown records, a stray knot and a short remainder;
+# on shape and fill layers, on a pixel layer, and twice in one record.
+def path_length(selector, count, operation):
+    return struct.pack(">HHH", selector, count, operation) + b"\0" * 20
+
+
+def knot(selector, *points):
+    """points: preceding, anchor, leaving as (x, y) fractions of the image"""
+    return struct.pack(">H", selector) + b"".join(struct.pack(">ii", round(y * 16777216), round(x * 16777216))
+                                                  for x, y in points)
+
+
+def corner(selector, x, y):
+    return knot(selector, (x, y), (x, y), (x, y))
+
+
+def vector_mask(records, flags=0, tail=b""):
+    return struct.pack(">II", 3, flags) + b"".join(records) + tail
+
+
+other = lambda selector: struct.pack(">H", selector) + b"\0" * 24
+square = [path_length(0, 4, 0), corner(2, 0.1, 0.1), corner(2, 0.9, 0.1), corner(2, 0.9, 0.9), corner(2, 0.1, 0.9)]
+curve = [path_length(3, 2, 2), knot(5, (0.2, 0.3), (0.25, 0.3), (0.5, 0.1)), knot(4, (0.6, 0.9), (0.7, 0.7), (2, 2))]
+masks = [vector_mask([other(6), other(8)] + square),
+         vector_mask(square + curve + [path_length(0, 9, 3), corner(1, 0.5, 0.5), other(7), other(40)], 7, b"\0" * 7),
+         vector_mask([corner(2, 0.3, 0.3)] + [path_length(0, 0, 1)] + [corner(2, 1.5, -0.5), corner(2, -2, 3)]),
+         vector_mask([path_length(3, 1, 0), corner(5, 0.5, 0.5)])]
+shapes = [item(b"lnsr", b"shap") + item(b"SoCo", v16 + solid) + item(b"vstk", v16 + stroke) + item(b"vmsk", masks[0]),
+          item(b"lnsr", b"cont") + item(b"GdFl", v16 + gradient) + item(b"vsms", masks[1]),
+          item(b"lnsr", b"shap") + item(b"vmsk", masks[2]) + item(b"vsms", masks[3]),
+          item(b"lnsr", b"shap") + item(b"vmsk", vector_mask([other(6), other(8)])),
+          item(b"vmsk", masks[0])]
+for i, items in enumerate(shapes):
+    masked_shape = pix + [(-2, b"\0\0" + bytes([200] * 4))]
+    data = psd(3, 8, 4, W, H, rows_of(4, H, W, 8), 0, 1,
+               layers=layered([record((0, 0, 2, 2), masked_shape, b"Path", items,
+                                      mask=struct.pack(">iiiiBB2x", 0, 0, 2, 2, 0, 8 if i == 2 else 0))],
+                              b"".join(d for _, d in masked_shape)))
+    for pad in (b"", b"\0\0"):
+        write(f"paths{i}_{'editable' if (len(data) + len(pad)) & 2 else 'pixels'}.psd", data + pad)
+
 # ImageMagick's own files, when it is there.
 if shutil.which("convert"):
     for i, (opts, comp, prefix) in enumerate([(["-type", "TrueColor"], "RLE", ""),
