@@ -42,6 +42,21 @@ std::vector<double> operator*(const Matrix& a, const std::vector<double>& v)
     return r;
 }
 
+template <>
+Matrix& Matrix::operator*=(const Matrix& other)
+{
+    if (Width() == other.Height())
+        *this = *this * other;
+    return *this;
+}
+
+Detail::PointT<double> operator*(const Matrix& m, const Detail::PointT<double>& p)
+{
+    if (m.Width() != 2 || m.Height() < 2)
+        throw MatrixError("Matrix operator* error");
+    return Detail::PointT<double>(m(0, 0) * p.x + m(0, 1) * p.y, m(1, 0) * p.x + m(1, 1) * p.y);
+}
+
 Matrix operator*(const double& s, const Matrix& a)
 {
     Matrix r(a);

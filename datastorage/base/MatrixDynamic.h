@@ -80,6 +80,9 @@ public:
     // A non-square request leaves the matrix as it was.
     MatrixDynamic& MakeUnit(const Detail::SizeT<int>& s);
     MatrixDynamic Transpose() const;
+    // This matrix times `other`; nothing happens (and nothing is raised) when this width is not
+    // the other's height. For double only.
+    MatrixDynamic& operator*=(const MatrixDynamic& other);
     static MatrixDynamic AsDiagonal(const std::vector<T>& v);
 
     void swap(MatrixDynamic& other) noexcept
@@ -97,6 +100,10 @@ MatrixDynamic<double> operator*(const MatrixDynamic<double>& a, const MatrixDyna
 std::vector<double> operator*(const MatrixDynamic<double>& a, const std::vector<double>& v);
 MatrixDynamic<double> operator*(const double& s, const MatrixDynamic<double>& a);
 MatrixDynamic<double> operator+(const MatrixDynamic<double>& a, const MatrixDynamic<double>& b);
+template <>
+MatrixDynamic<double>& MatrixDynamic<double>::operator*=(const MatrixDynamic<double>& other);
+// The first two rows of a matrix two columns wide applied to (x, y); other shapes throw.
+Detail::PointT<double> operator*(const MatrixDynamic<double>& m, const Detail::PointT<double>& p);
 
 // The inverse of a square matrix of at least 2 x 2, else the left pseudo-inverse (AᵀA)⁻¹Aᵀ.
 MatrixDynamic<double> Invert(const MatrixDynamic<double>& a);

@@ -153,6 +153,23 @@ TEST(MatrixDynamicTest, FixedCases)
          }, ""},
         {"3x4 times 4x3", [&] { EXPECT_EQ((m34 * m43).Size(), Size(3, 3)); }, ""},
         {"3x4 times 3x4", [&] { m34* m34; }, "Matrix operator* error"},
+        {"3x3 times a point", [&] { m3* Nurvo::Detail::PointT<double>(1, 2); }, "Matrix operator* error"},
+        {"1x2 times a point", [] { Matrix{{1, 2}} * Nurvo::Detail::PointT<double>(1, 2); }, "Matrix operator* error"},
+        {"3x2 times a point uses its first two rows", [] {
+             const Nurvo::Detail::PointT<double> p = Matrix{{1, 2}, {3, 4}, {5, 6}} * Nurvo::Detail::PointT<double>(1, 10);
+             EXPECT_EQ(p.x, 21);
+             EXPECT_EQ(p.y, 43);
+         }, ""},
+        {"2x2 times 3x3 in place stays", [] {
+             Matrix m{{1, 2}, {3, 4}};
+             m *= identity(3);
+             expectNear(m, Matrix{{1, 2}, {3, 4}}, 0.0);
+         }, ""},
+        {"2x3 times 3x2 in place", [] {
+             Matrix m{{1, 2, 3}, {4, 5, 6}};
+             expectNear(m *= Matrix{{1, 0}, {0, 1}, {1, 1}}, Matrix{{4, 5}, {10, 11}}, 0.0);
+             EXPECT_EQ(m.Size(), Size(2, 2));
+         }, ""},
         {"3x3 plus 3x4", [&] { m3 + m34; }, "Matrix operator+ error"},
         {"3x4 plus 4x3", [&] { m34 + m43; }, "Matrix operator+ error"},
         {"sum", [&] { expectNear(m3 + m3, 2.0 * m3, 0.0); }, ""},
