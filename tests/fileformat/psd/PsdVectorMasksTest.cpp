@@ -195,7 +195,8 @@ TEST(PsdVectorMasks, SubpathsReadAsPathsAndWriteBack)
     const P ac(0, 0), bc(200, 0), cc(200, 200), dc(0, 200); // the corners in layer coordinates
     const std::vector<Element> square = path(ac, {{ac, bc, bc}, {bc, cc, cc}, {cc, dc, dc}, {dc, ac, ac}});
     const Case cases[] = {
-        {"closed, four knots", Records{1000, 500}.length(0, 4, 0).corner(2, a).corner(2, b).corner(2, c).corner(2, d).body(),
+        {"closed, four knots",
+         Records{1000, 500}.length(0, 4, 0).corner(2, a).corner(2, b).corner(2, c).corner(2, d).body(),
          {square}, {Shape_Elements::Unite}, {0, 2, 2, 2, 2}, {{4, 1}}},
         {"open, two knots, with control points",
          Records{1000, 500}.length(3, 2, 1).knot(5, P(90, 60), a, P(150, 50)).knot(5, P(250, 60), b, P(310, 70)).body(),
@@ -252,7 +253,11 @@ TEST(PsdVectorMasks, OpenEndsAndLinesAreWrittenOnTheirAnchors)
 {
     // An open subpath's first preceding and last leaving point lie on their anchors.
     const Read open =
-        readBlock(Records{1000, 500}.length(3, 2, 0).knot(4, P(1, 2), P(10, 20), P(30, 20)).knot(4, P(50, 40), P(60, 40), P(99, 99)).body(),
+        readBlock(Records{1000, 500}
+                      .length(3, 2, 0)
+                      .knot(4, P(1, 2), P(10, 20), P(30, 20))
+                      .knot(4, P(50, 40), P(60, 40), P(99, 99))
+                      .body(),
                   1000, 500);
     Written w = parse(writeMask(open.holder, open.record.origin, 1000, 500), 1000, 500);
     ASSERT_EQ(w.knots.size(), 2u);
@@ -312,7 +317,8 @@ TEST(PsdVectorMasks, PlacementOfThePaths)
         {"two subpaths share the corner", {Records{1000, 500}.length(0, 1, 0).corner(2, P(300, 40)).length(3, 2, 0)
                                                .corner(5, P(200, 80)).corner(5, P(250, 90)).body()},
          {200, 40}, {P(100, 0), P(0, 40)}},
-        {"a second block keeps the first block's paths in place", {square(0, P(400, 300), 10), square(0, P(100, 200), 10)},
+        {"a second block keeps the first block's paths in place",
+         {square(0, P(400, 300), 10), square(0, P(100, 200), 10)},
          {100, 200}, {P(300, 100), P(0, 0)}},
         {"a block without knots changes nothing", {Records{1000, 500}.length(0, 3, 0).other(6).body()}, {7, 9}, {}},
     };
@@ -346,14 +352,18 @@ struct Loaded
     }
 };
 
-Loaded load(const std::vector<LayerRecord>& records, quint32 width, quint32 height, int options)
+Loaded load(const std::vector<LayerRecord>& records, quint32 width, quint32 height, int options,
+            unsigned short mode = 3, unsigned short depth = 8)
 {
     File f;
     f.width = width;
     f.height = height;
+    f.mode = mode;
+    f.depth = depth;
+    f.channels = mode == 1 ? 1 : 3;
     f.layerSection = layerSection(layerInfo(records));
-    for (int c = 0; c < 3; ++c)
-        f.rows.insert(f.rows.end(), height, QByteArray(int(width), '\0'));
+    for (int c = 0; c < f.channels; ++c)
+        f.rows.insert(f.rows.end(), height, QByteArray(int(width * depth / 8), '\0'));
     QByteArray bytes = fileBytes(f);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -375,12 +385,14 @@ QByteArray solidRed()
 
 QByteArray noStroke()
 {
-    return recordItem("vstk", longPayload(16) + descriptor("strokeStyle", {item("strokeEnabled", "bool", QByteArray(1, '\0'))}));
+    return recordItem(
+        "vstk", longPayload(16) + descriptor("strokeStyle", {item("strokeEnabled", "bool", QByteArray(1, '\0'))}));
 }
 
-// A record of `kind` ("shap", "layr", ...) over the rectangle with the given channels and items.
+// A record of `kind` ("shap", "layr", ...) over the rectangle with the given channels (their
+// samples `sampleBytes` wide, transparency first) and items.
 LayerRecord shapeRecord(const QByteArray& name, const QByteArray& kind, Detail::RectT<int> rect,
-                        const std::vector<QByteArray>& planes, const QByteArray& items)
+                        const std::vector<QByteArray>& planes, const QByteArray& items, int sampleBytes = 1)
 {
     LayerRecord r;
     r.left = rect.x0;
@@ -391,14 +403,14 @@ LayerRecord shapeRecord(const QByteArray& name, const QByteArray& kind, Detail::
     for (std::size_t c = 0; c < planes.size(); ++c) {
         std::vector<QByteArray> rows;
         for (int y = 0; y < rect.height(); ++y)
-            rows.push_back(planes[c].mid(y * rect.width(), rect.width()));
+            rows.push_back(planes[c].mid(y * rect.width() * sampleBytes, rect.width() * sampleBytes));
         r.channels.push_back({short(int(c) - 1), storedChannel(rows)});
     }
     r.items = recordItem("lnsr", kind) + items;
     return r;
 }
 
-// The samples of `id` over the document, zero where the layer has no pixels.
+// The samples of `id` over the document as 8 bits, zero where the layer has no pixels.
 std::vector<int> onDocument(const Layer& layer, Channel id, int width, int height)
 {
     const PixelPlane& plane = layer.RasterPlane();
@@ -406,9 +418,10 @@ std::vector<int> onDocument(const Layer& layer, Channel id, int width, int heigh
     const DataChannel* channel = plane.channelReadOnly(id);
     if (!channel)
         return out;
+    const DataChannel eight(*channel, TypeU8);
     std::vector<unsigned char> row(std::size_t(std::max(plane.width(), 1)));
     for (int y = 0; y < plane.height(); ++y) {
-        getData(*channel, {0, y, plane.width(), y + 1}, row.data(), plane.width());
+        getData(eight, {0, y, plane.width(), y + 1}, row.data(), plane.width());
         for (int x = 0; x < plane.width(); ++x) {
             const int dx = x + layer.Offset().x;
             const int dy = y + layer.Offset().y;
@@ -437,60 +450,75 @@ TEST(PsdVectorMasks, ShapeLayerDrawsThePixelsOfTheFile)
         const double px = x + 0.5, py = y + 0.5;
         return px > 10 && px < 50 && py > 8 && py < 32 && (px - cx) * (px - cx) + (py - cy) * (py - cy) > r * r;
     };
-    QByteArray alpha, red, zero(rect.width() * rect.height(), '\0');
-    for (int y = rect.y0; y < rect.y1; ++y)
-        for (int x = rect.x0; x < rect.x1; ++x) {
-            alpha.append(char(inside(x, y) ? 255 : 0));
-            red.append(char(255));
-        }
-    const LayerRecord shape =
-        shapeRecord("Shape", "shap", rect, {alpha, red, zero, zero}, solidRed() + noStroke() + recordItem("vmsk", paths));
+    struct Case
+    {
+        const char* what;
+        unsigned short mode, depth;
+    };
+    for (const Case& c : {Case{"RGB 8", 3, 8}, Case{"RGB 16", 3, 16}, Case{"Gray 8", 1, 8}}) {
+        SCOPED_TRACE(c.what);
+        const int bytes = c.depth / 8;
+        QByteArray alpha, red, zero(rect.width() * rect.height() * bytes, '\0');
+        for (int y = rect.y0; y < rect.y1; ++y)
+            for (int x = rect.x0; x < rect.x1; ++x) {
+                alpha.append(QByteArray(bytes, char(inside(x, y) ? 255 : 0)));
+                red.append(QByteArray(bytes, char(255)));
+            }
+        const std::vector<QByteArray> planes =
+            c.mode == 1 ? std::vector<QByteArray>{alpha, red} : std::vector<QByteArray>{alpha, red, zero, zero};
+        const LayerRecord shape =
+            shapeRecord("Shape", "shap", rect, planes, solidRed() + noStroke() + recordItem("vmsk", paths), bytes);
 
-    const Loaded asShapes = load({shape}, W, H, 2);
-    ASSERT_TRUE(asShapes.ok) << asShapes.error.toStdString();
-    ASSERT_EQ(asShapes.top().size(), 1u);
-    const auto* layer = dynamic_cast<const ShapesLayer*>(asShapes.top()[0].get());
-    ASSERT_TRUE(layer);
-    EXPECT_EQ(layer->Name(), "Shape");
-    EXPECT_EQ(layer->DataHolder()->params.fillMode, 1);
-    EXPECT_EQ(layer->DataHolder()->params.penMode, 0);
-    const Loaded asPixels = load({shape}, W, H, 0);
-    ASSERT_TRUE(asPixels.ok) << asPixels.error.toStdString();
-    ASSERT_TRUE(dynamic_cast<const RasterLayer*>(asPixels.top()[0].get()));
+        const Loaded asShapes = load({shape}, W, H, 2, c.mode, c.depth);
+        ASSERT_TRUE(asShapes.ok) << asShapes.error.toStdString();
+        ASSERT_EQ(asShapes.top().size(), 1u);
+        const auto* layer = dynamic_cast<const ShapesLayer*>(asShapes.top()[0].get());
+        ASSERT_TRUE(layer);
+        EXPECT_EQ(layer->Name(), "Shape");
+        EXPECT_EQ(layer->DataHolder()->params.fillMode, 1);
+        EXPECT_EQ(layer->DataHolder()->params.penMode, 0);
+        const Loaded asPixels = load({shape}, W, H, 0, c.mode, c.depth);
+        ASSERT_TRUE(asPixels.ok) << asPixels.error.toStdString();
+        ASSERT_TRUE(dynamic_cast<const RasterLayer*>(asPixels.top()[0].get()));
 
-    // Both loads give the file's pixels; the drawing may differ only where antialiasing
-    // touches a pixel whose neighbours differ in the file.
-    const std::vector<int> fileAlpha = onDocument(*asPixels.top()[0], Alpha, W, H);
-    const std::vector<int> drawnAlpha = onDocument(*layer, Alpha, W, H);
-    const std::vector<int> drawnRed = onDocument(*layer, Red, W, H);
-    const std::vector<int> drawnGreen = onDocument(*layer, Green, W, H);
-    int covered = 0;
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
-            const std::size_t i = std::size_t(y * W + x);
-            ASSERT_EQ(fileAlpha[i], inside(x, y) ? 255 : 0) << x << ", " << y;
-            bool edge = false;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = x + dx, ny = y + dy;
-                    if (nx >= 0 && ny >= 0 && nx < W && ny < H && fileAlpha[std::size_t(ny * W + nx)] != fileAlpha[i])
-                        edge = true;
+        // Both loads give the file's pixels; the drawing may differ only where antialiasing
+        // touches a pixel whose neighbours differ in the file.
+        const std::vector<int> fileAlpha = onDocument(*asPixels.top()[0], Alpha, W, H);
+        const std::vector<int> drawnAlpha = onDocument(*layer, Alpha, W, H);
+        const std::vector<int> fileFirst = onDocument(*asPixels.top()[0], c.mode == 1 ? Gray : Red, W, H);
+        const std::vector<int> drawnFirst = onDocument(*layer, c.mode == 1 ? Gray : Red, W, H);
+        const std::vector<int> drawnGreen = onDocument(*layer, Green, W, H);
+        int covered = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const std::size_t i = std::size_t(y * W + x);
+                ASSERT_EQ(fileAlpha[i], inside(x, y) ? 255 : 0) << x << ", " << y;
+                bool edge = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx >= 0 && ny >= 0 && nx < W && ny < H &&
+                            fileAlpha[std::size_t(ny * W + nx)] != fileAlpha[i])
+                            edge = true;
+                    }
+                if (!edge) {
+                    EXPECT_EQ(drawnAlpha[i], fileAlpha[i]) << x << ", " << y;
+                } else if (fileAlpha[i]) {
+                    EXPECT_GT(drawnAlpha[i], 0) << "centre inside, not drawn: " << x << ", " << y;
+                } else {
+                    EXPECT_LT(drawnAlpha[i], 255) << "centre outside, fully drawn: " << x << ", " << y;
                 }
-            if (!edge) {
-                EXPECT_EQ(drawnAlpha[i], fileAlpha[i]) << x << ", " << y;
-            } else if (fileAlpha[i]) {
-                EXPECT_GT(drawnAlpha[i], 0) << "centre inside, not drawn: " << x << ", " << y;
-            } else {
-                EXPECT_LT(drawnAlpha[i], 255) << "centre outside, fully drawn: " << x << ", " << y;
+                if (drawnAlpha[i] == 255) {
+                    if (c.mode == 3) {
+                        EXPECT_EQ(drawnFirst[i], fileFirst[i]) << x << ", " << y;
+                        EXPECT_EQ(drawnGreen[i], 0) << x << ", " << y;
+                    }
+                    ++covered;
+                }
             }
-            if (drawnAlpha[i] == 255) {
-                EXPECT_EQ(drawnRed[i], 255) << x << ", " << y;
-                EXPECT_EQ(drawnGreen[i], 0) << x << ", " << y;
-                ++covered;
-            }
-        }
-    // The rectangle less the circle, apart from its edges.
-    EXPECT_GT(covered, 40 * 24 - 260);
+        // The rectangle less the circle, apart from its edges.
+        EXPECT_GT(covered, 40 * 24 - 260);
+    }
 }
 
 TEST(PsdVectorMasks, WhichRecordsBecomeShapesLayers)
@@ -528,7 +556,8 @@ TEST(PsdVectorMasks, WhichRecordsBecomeShapesLayers)
          false, {2, 3}, false},
         {"a user mask", withMask(shapeRecord("m", "shap", rect, {full, full, full, full}, square), -2, 0), true,
          {5, 4}, true},
-        {"a user mask drawn from other data", withMask(shapeRecord("o", "shap", rect, {full, full, full, full}, square), -2, 8),
+        {"a user mask drawn from other data",
+         withMask(shapeRecord("o", "shap", rect, {full, full, full, full}, square), -2, 8),
          true, {5, 4}, false},
         {"a real user mask", withMask(shapeRecord("r", "shap", rect, {full, full, full, full}, square), -3, 8), true,
          {5, 4}, true},

@@ -156,7 +156,8 @@ TEST(MatrixDynamicTest, FixedCases)
         {"3x3 times a point", [&] { m3* Nurvo::Detail::PointT<double>(1, 2); }, "Matrix operator* error"},
         {"1x2 times a point", [] { Matrix{{1, 2}} * Nurvo::Detail::PointT<double>(1, 2); }, "Matrix operator* error"},
         {"3x2 times a point uses its first two rows", [] {
-             const Nurvo::Detail::PointT<double> p = Matrix{{1, 2}, {3, 4}, {5, 6}} * Nurvo::Detail::PointT<double>(1, 10);
+             const Nurvo::Detail::PointT<double> p =
+                 Matrix{{1, 2}, {3, 4}, {5, 6}} * Nurvo::Detail::PointT<double>(1, 10);
              EXPECT_EQ(p.x, 21);
              EXPECT_EQ(p.y, 43);
          }, ""},
