@@ -261,7 +261,7 @@ def vector_mask(records, flags=0, tail=b""):
 
 other = lambda selector: struct.pack(">H", selector) + b"\0" * 24
 square = [path_length(0, 4, 0), corner(2, 0.1, 0.1), corner(2, 0.9, 0.1), corner(2, 0.9, 0.9), corner(2, 0.1, 0.9)]
-curve = [path_length(3, 2, 2), knot(5, (0.2, 0.3), (0.25, 0.3), (0.5, 0.1)), knot(4, (0.6, 0.9), (0.7, 0.7), (2, 2))]
+curve = [path_length(3, 2, 2), knot(5, (0.2, 0.3), (0.25, 0.3), (0.5, 0.1)), knot(4, (0.6, 0.9), (0.7, 0.7), (0.95, 0.95))]
 masks = [vector_mask([other(6), other(8)] + square),
          vector_mask(square + curve + [path_length(0, 9, 3), corner(1, 0.5, 0.5), other(7), other(40)], 7, b"\0" * 7),
          vector_mask([corner(2, 0.3, 0.3)] + [path_length(0, 0, 1)] + [corner(2, 1.5, -0.5), corner(2, -2, 3)]),
