@@ -248,10 +248,6 @@ void PsdFileStruct::readRecord(PSDLayerStruct& layer)
             if (!holder->shapes->shapes.empty())
                 layer.shapeData = holder;
         }
-        // Only a shapes layer is placed by its paths; a pixel layer with a vector mask keeps
-        // the place of its own pixels.
-        if (!layer.shapeData)
-            layer.origin = {layer.rect.x0, layer.rect.y0};
     }
 }
 

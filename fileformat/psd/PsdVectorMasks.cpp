@@ -49,10 +49,12 @@ quint32 fixedOf(double fraction)
 void PsdFileStruct::ReadVectorMask(ShapesLayer::sDataHolder& holder, PSDLayerStruct& record, quint32 length)
 {
     const auto start = quint64(Position());
-    if (length < 8) {
-        Skip(length);
-        return;
-    }
+    const auto toEnd = [&] {
+        if (!Seek(start + length))
+            throw FileFormatError::ReadError();
+    };
+    if (length < 8)
+        return toEnd();
     ReadLong(); // version
     ReadLong(); // flags: inverted, not linked, disabled change nothing here
     std::vector<ShapeKnots> subpaths;
@@ -91,8 +93,7 @@ void PsdFileStruct::ReadVectorMask(ShapesLayer::sDataHolder& holder, PSDLayerStr
             break;
         }
     }
-    if (!Seek(start + length))
-        throw FileFormatError::ReadError();
+    toEnd();
     if (subpaths.empty())
         return;
 

@@ -321,6 +321,7 @@ TEST(PsdVectorMasks, PlacementOfThePaths)
          {square(0, P(400, 300), 10), square(0, P(100, 200), 10)},
          {100, 200}, {P(300, 100), P(0, 0)}},
         {"a block without knots changes nothing", {Records{1000, 500}.length(0, 3, 0).other(6).body()}, {7, 9}, {}},
+        {"a body shorter than its version and flags", {longs({3})}, {7, 9}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -328,8 +329,9 @@ TEST(PsdVectorMasks, PlacementOfThePaths)
         PSDLayerStruct record;
         record.origin = {7, 9};
         for (const QByteArray& body : c.blocks) {
-            Block b(body, c.w, c.h);
+            Block b(body + "8BIMvmsk", c.w, c.h);
             b.psd.ReadVectorMask(holder, record, quint32(body.size()));
+            EXPECT_EQ(b.psd.Position(), body.size());
         }
         EXPECT_EQ(record.origin, c.origin);
         ASSERT_EQ(holder.shapes->shapes.size(), c.starts.size());
