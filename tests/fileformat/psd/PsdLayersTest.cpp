@@ -13,6 +13,7 @@
 #include "fileformat/FileFormatBase.h"
 #include "fileformat/psd/FileFormatPSD.h"
 #include "fileformat/psd/PsdFileStruct.h"
+#include "tests/fileformat/psd/PsdTestLoad.h"
 #include "tests/fileformat/psd/PsdTestWriter.h"
 
 #include <QBuffer>
@@ -27,29 +28,6 @@ namespace {
 
 using namespace DataStorage;
 using namespace Nurvo::Test::Psd;
-
-struct Loaded
-{
-    bool ok = false;
-    QString error;
-    snapshots_t snapshots;
-    const DocumentData& document() const { return *snapshots.list.at(0).document; }
-    const std::vector<shared_ptr<Layer>>& top() const { return document().RootGroup()->Children(); }
-    std::vector<unsigned> active() const { return snapshots.list.at(0).ActiveLayers().ids; }
-};
-
-Loaded load(const File& f, int options = 0)
-{
-    QByteArray bytes = fileBytes(f);
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    FileFormatPSD format;
-    format.options = options;
-    Loaded out;
-    out.ok = format.LoadData(&buffer, out.snapshots, nullptr);
-    out.error = format.lastError;
-    return out;
-}
 
 File document(std::vector<LayerRecord> records, quint32 width = 4, quint32 height = 2,
               std::vector<Resource> resources = {})

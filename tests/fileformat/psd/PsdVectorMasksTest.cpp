@@ -10,6 +10,7 @@
 #include "fileformat/FileFormatBase.h"
 #include "fileformat/psd/FileFormatPSD.h"
 #include "fileformat/psd/PsdFileStruct.h"
+#include "tests/fileformat/psd/PsdTestLoad.h"
 #include "tests/fileformat/psd/PsdTestWriter.h"
 
 #include <QBuffer>
@@ -343,17 +344,6 @@ TEST(PsdVectorMasks, PlacementOfThePaths)
 }
 
 // Layered loads of files laid out by the test writer.
-struct Loaded
-{
-    bool ok = false;
-    QString error;
-    snapshots_t snapshots;
-    const std::vector<shared_ptr<Layer>>& top() const
-    {
-        return snapshots.list.at(0).document->RootGroup()->Children();
-    }
-};
-
 Loaded load(const std::vector<LayerRecord>& records, quint32 width, quint32 height, int options,
             unsigned short mode = 3, unsigned short depth = 8)
 {
@@ -366,15 +356,7 @@ Loaded load(const std::vector<LayerRecord>& records, quint32 width, quint32 heig
     f.layerSection = layerSection(layerInfo(records));
     for (int c = 0; c < f.channels; ++c)
         f.rows.insert(f.rows.end(), height, QByteArray(int(width * depth / 8), '\0'));
-    QByteArray bytes = fileBytes(f);
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    FileFormatPSD format;
-    format.options = options;
-    Loaded out;
-    out.ok = format.LoadData(&buffer, out.snapshots, nullptr);
-    out.error = format.lastError;
-    return out;
+    return Nurvo::Test::Psd::load(f, options);
 }
 
 QByteArray solidRed()
