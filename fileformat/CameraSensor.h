@@ -83,6 +83,13 @@ public:
     // layout the flags say (6 x 6, staggered 4 x 4, else 2 x 8).
     void MovingMosaic();
 
+    // The demosaicing steps: every site of a mosaic, its raw value in the channel of its colour,
+    // gets all colours, in place; alpha is left alone. DeMosaic takes a Bayer mosaic of red,
+    // green and blue and leaves planes under 8 rows or 2 columns unchanged; the pattern is in
+    // the 2 x 8 layout.
+    static void DeMosaic(DataStorage::PixelPlane& plane, const QByteArray& pattern,
+                         DataStorage::ProgressData* progress);
+
     // Brightens green of pixels whose r^2 + g^2 + b^2 exceeds 1.5 and pulls them towards a
     // bright neutral in ProPhoto RGB; four-colour planes are left alone.
     void FixGreen(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);

@@ -1,72 +1,70 @@
 #pragma once
 
-#include "datastorage/channel/DataChannel.h"
+// What the demosaicing routines share: one row of a plane moved as interleaved floats, the
+// progress of a routine (one step per written row) and the small arithmetic of their weights.
 #include "datastorage/pixel/PixelFormat.h"
+#include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
-#include "fileformat/RGBstruct.h"
+#include "fileformat/ProgressHelper.h"
 
 #include <QByteArray>
 
-#include <cmath>
-#include <vector>
+namespace Nurvo::Document::FileFormat::Demosaic {
 
-// Rows of the Fuji demosaicing routines: interleaved float RGB with two guard entries at each
-// end, entry i standing for column i - 2.
-namespace Nurvo::Document::FileFormat::FujiRows {
-
-using Pixel = RGBstruct<float>;
-using Row = std::vector<Pixel>;
-
-constexpr int kGuard = 2;
-
-inline const DataStorage::PixelFormat& rgbFloat()
+// Rows of a plane in one interleaved float format; channels the format lacks are not touched.
+class PlaneRows
 {
-    static const DataStorage::PixelFormat format(
-        DataStorage::ChannelSet::standardChannels(DataStorage::ColorSpaceRGB, false), DataStorage::TypeF32);
-    return format;
+public:
+    PlaneRows(DataStorage::PixelPlane& plane, const DataStorage::PixelFormat& format)
+        : plane(plane), format(format), stride(unsigned(plane.width()) * unsigned(format.pixelSize))
+    {
+    }
+
+    void read(int y, float* entries) const
+    {
+        DataStorage::getData(plane, {0, y, plane.width(), y + 1}, entries, stride, format);
+    }
+    void write(int y, const float* entries)
+    {
+        DataStorage::setData(plane, {0, y, plane.width(), y + 1}, entries, stride, format);
+    }
+
+private:
+    DataStorage::PixelPlane& plane;
+    DataStorage::PixelFormat format;
+    unsigned stride;
+};
+
+// One isolated task of `rows` steps; a step per written row, which throws "Canceled by user"
+// once the cancel flag is set.
+class RowProgress
+{
+public:
+    RowProgress(DataStorage::ProgressData* progress, int rows) : isolation(progress), helper(progress)
+    {
+        helper.setEstimate(rows);
+    }
+    void next() { helper.NextStep(); }
+
+private:
+    DataStorage::ProgressDataIsolation isolation;
+    ProgressHelper helper;
+};
+
+// The pattern byte of a 2 x 8 layout; a byte beyond the last colour (a damaged file) reads as the
+// last colour, so no lookup leaves the working element.
+inline int colourOf(const QByteArray& pattern, int row, int column, int lastColour)
+{
+    const int i = (row & 7) * 2 + (column & 1);
+    const int c = i < pattern.size() ? static_cast<unsigned char>(pattern[i]) : 0;
+    return c < lastColour ? c : lastColour;
 }
 
-// Row y of the plane into columns 0 to W - 1 of the row; alpha and the guards are not touched.
-inline void readRow(const DataStorage::PixelPlane& plane, int y, Row& row)
+// max(0, x), with not-a-number giving 0.
+inline float positive(float x)
 {
-    getData(plane, {0, y, plane.width(), y + 1}, row.data() + kGuard, unsigned(row.size() * sizeof(Pixel)),
-            rgbFloat());
+    return x > 0.0f ? x : 0.0f;
 }
 
-inline void writeRow(DataStorage::PixelPlane& plane, int y, const Row& row, int offset = kGuard)
-{
-    setData(plane, {0, y, plane.width(), y + 1}, row.data() + offset, unsigned(row.size() * sizeof(Pixel)),
-            rgbFloat());
-}
-
-inline float channel(const Pixel& p, int k)
-{
-    return k == 0 ? p.r : (k == 1 ? p.g : p.b);
-}
-
-inline float& channel(Pixel& p, int k)
-{
-    return k == 0 ? p.r : (k == 1 ? p.g : p.b);
-}
-
-// The sum of the absolute channel differences: the gradient measure of the routines.
-inline float absDiff(const Pixel& a, const Pixel& b)
-{
-    return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
-}
-
-// The position of row y (which may lie above the image) in a ring of n rows.
-inline int slot(int y, int n)
-{
-    return ((y % n) + n) % n;
-}
-
-// A colour index from outside bytes: anything above blue counts as green, so no index leaves
-// the three channels.
-inline int colourOf(unsigned char byte)
-{
-    return byte > 2 ? 1 : int(byte);
-}
-
-} // namespace Nurvo::Document::FileFormat::FujiRows
+} // namespace Nurvo::Document::FileFormat::Demosaic

@@ -1,7 +1,7 @@
 #include "cmm/cProfile.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "fileformat/ProgressHelper.h"
-#include "fileformat/raw/DemosaicRows_p.h"
+#include "fileformat/raw/FujiRows_p.h"
 #include "fileformat/raw/FujiDemosaic.h"
 #include "fileformat/raw/SensorColor.h"
 
