@@ -89,6 +89,10 @@ public:
     // the 2 x 8 layout.
     static void DeMosaic(DataStorage::PixelPlane& plane, const QByteArray& pattern,
                          DataStorage::ProgressData* progress);
+    // The green, cyan, magenta and yellow of a four-colour mosaic, two colours a row, from a
+    // luminance and two smoothed colour differences; planes under 2 columns are unchanged.
+    static void GCMYDeMosaic(DataStorage::PixelPlane& plane, const QByteArray& pattern,
+                             DataStorage::ProgressData* progress);
 
     // Brightens green of pixels whose r^2 + g^2 + b^2 exceeds 1.5 and pulls them towards a
     // bright neutral in ProPhoto RGB; four-colour planes are left alone.
