@@ -94,6 +94,15 @@ public:
     static void GCMYDeMosaic(DataStorage::PixelPlane& plane, const QByteArray& pattern,
                              DataStorage::ProgressData* progress);
 
+    // The mosaic steps of the development, for a mosaicType other than 0: white balance, the
+    // demosaicing the type chooses with cfaPattern, the balance undone, the default scales
+    // (when not both 1) and FixGreen.
+    void DevelopMosaic(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+    // The development of a raw plane whose matrices are in place, from the linearisation table
+    // to 16-bit sRGB: linearisation, PreTransform, DevelopMosaic, the orientation and the output
+    // stages with the sRGB encoding.
+    void Develop(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+
     // Brightens green of pixels whose r^2 + g^2 + b^2 exceeds 1.5 and pulls them towards a
     // bright neutral in ProPhoto RGB; four-colour planes are left alone.
     void FixGreen(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);

@@ -1,0 +1,66 @@
+#include "datastorage/pixel/ProgressData.h"
+#include "datastorage/plane/PixelPlane.h"
+#include "fileformat/CameraSensor.h"
+#include "fileformat/ProgressHelper.h"
+#include "fileformat/raw/RawColorSpace.h"
+
+namespace Nurvo::Document::FileFormat {
+
+using namespace DataStorage;
+
+void CameraSensor::DevelopMosaic(PixelPlane& plane, ProgressData* progress)
+{
+    if (mosaicType == 0)
+        return;
+    const ProgressDataIsolation isolation(progress);
+    ProgressHelper helper(progress);
+    helper.setComplexity(0.1);
+    SetWhiteBalance(plane, whiteBalance, progress);
+    helper.setComplexity(0.6);
+    switch (mosaicType) {
+    case 1:
+        GCMYDeMosaic(plane, cfaPattern, progress);
+        break;
+    case 2: // staggered sites: FujiDeMosaic, then Turn45
+    case 3: // EXR pairs: FujiDeMosaicEXR, then Turn45
+    case 4: // the 6 x 6 pattern: FujiDeMosaic6x6
+        // The Fuji routines are filled in here.
+        break;
+    case 5:
+        DeMosaic(plane, cfaPattern, progress);
+        break;
+    default:
+        // No reader sets another value; the plane stays a mosaic.
+        break;
+    }
+    helper.setComplexity(0.1);
+    UnsetWhiteBalance(plane, whiteBalance, progress);
+    if (defaultScaleH != 1.0f || defaultScaleV != 1.0f)
+        AdjustToScale(plane, defaultScaleH, defaultScaleV);
+    helper.setComplexity(0.2);
+    FixGreen(plane, progress);
+}
+
+void CameraSensor::Develop(PixelPlane& plane, ProgressData* progress)
+{
+    const ProgressDataIsolation isolation(progress);
+    ProgressHelper helper(progress);
+    BuildLinearizationTable();
+    BuildToneCurve();
+    helper.setComplexity(0.1);
+    Linearize(plane, progress);
+    PreTransform();
+    helper.setComplexity(0.5);
+    DevelopMosaic(plane, progress);
+    Rotate(plane, orientation);
+    helper.setComplexity(0.1);
+    ConvertToProPhotoRGB(plane, cameraToPcs, progress);
+    helper.setComplexity(0.1);
+    SetToneCurve(plane, toneTable, progress);
+    helper.setComplexity(0.1);
+    ConvertFromProPhotoRGB(plane, progress);
+    helper.setComplexity(0.1);
+    SetGamma(plane, ColorSpace_sRGB::Get().GammaFunction(), progress);
+}
+
+} // namespace Nurvo::Document::FileFormat
