@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace Nurvo::Document::FileFormat {
 
@@ -65,11 +66,6 @@ int BayerStream::sourceRow(int r) const
     return r;
 }
 
-int BayerStream::colour(int x, int r) const
-{
-    return colours[((firstImageRow + sourceRow(r)) & 7) * 2 + (x & 1)];
-}
-
 float* BayerStream::rawRow(int r)
 {
     // Rows above the image alias rows 0 and 1: rows -2 and lower are only read for raw values,
@@ -93,9 +89,9 @@ unsigned char* BayerStream::directionRow(int r)
     return direction[std::size_t(slotOf(r, kDirectionRing))].data() + kGuard;
 }
 
-float BayerStream::rawValue(int x, int r)
+BayerStream::RowView BayerStream::view(int r)
 {
-    return rawRow(r)[3 * x + colour(x, r)];
+    return {rawRow(r), colours + ((firstImageRow + sourceRow(r)) & 7) * 2};
 }
 
 void BayerStream::refreshGuards(float* p) const
@@ -128,12 +124,13 @@ void BayerStream::pass1(int r)
     float* ev = differenceRow(diffV, r);
     std::fill(eh - 3 * kGuard, eh + 3 * (width + kGuard), 0.0f);
     std::fill(ev - 3 * kGuard, ev + 3 * (width + kGuard), 0.0f);
+    const RowView row = view(r), up = view(r - 1), down = view(r + 1);
     for (int x = 0; x < width; ++x) {
-        if (colour(x, r) == kGreen)
+        if (row.colour(x) == kGreen)
             continue;
-        const float v = rawValue(x, r);
-        eh[3 * x + kGreen] = v - (rawValue(x - 1, r) + rawValue(x + 1, r)) / 2.0f;
-        ev[3 * x + kGreen] = v - (rawValue(x, r - 1) + rawValue(x, r + 1)) / 2.0f;
+        const float v = row.value(x);
+        eh[3 * x + kGreen] = v - (row.value(x - 1) + row.value(x + 1)) / 2.0f;
+        ev[3 * x + kGreen] = v - (up.value(x) + down.value(x)) / 2.0f;
     }
     refreshGuards(eh);
     refreshGuards(ev);
@@ -145,10 +142,11 @@ void BayerStream::pass2(int r)
         float* e = differenceRow(*ring, r);
         const float* up = differenceRow(*ring, r - 1);
         const float* down = differenceRow(*ring, r + 1);
+        const RowView row = view(r);
         for (int x = 0; x < width; ++x) {
-            if (colour(x, r) != kGreen)
+            if (row.colour(x) != kGreen)
                 continue;
-            const int h = colour(x - 1, r);
+            const int h = row.colour(x - 1);
             const int u = 2 - h;
             e[3 * x + h] = -(e[3 * (x - 1) + kGreen] + e[3 * (x + 1) + kGreen]) * 0.5f;
             e[3 * x + u] = -(up[3 * x + kGreen] + down[3 * x + kGreen]) * 0.5f;
@@ -163,8 +161,9 @@ void BayerStream::pass3(int r)
     float* ev = differenceRow(diffV, r);
     const float* up = differenceRow(diffV, r - 1);
     const float* down = differenceRow(diffV, r + 1);
+    const RowView row = view(r);
     for (int x = 0; x < width; ++x) {
-        const int c = colour(x, r);
+        const int c = row.colour(x);
         if (c == kGreen)
             continue;
         const int o = 2 - c;
@@ -223,12 +222,13 @@ void BayerStream::choose(int r)
 
 void BayerStream::green(int r)
 {
-    float* row = rawRow(r);
+    const RowView here = view(r), up2 = view(r - 2), down2 = view(r + 2);
+    float* row = here.p;
     const float* up = rawRow(r - 1);
     const float* down = rawRow(r + 1);
     const unsigned char* d = directionRow(r);
     for (int x = 0; x < width; ++x) {
-        const int c = colour(x, r);
+        const int c = here.colour(x);
         if (c == kGreen)
             continue;
         const float v = row[3 * x + c];
@@ -236,13 +236,13 @@ void BayerStream::green(int r)
         if (d[x]) {
             gA = row[3 * (x - 1) + kGreen];
             gB = row[3 * (x + 1) + kGreen];
-            cA = rawValue(x - 2, r);
-            cB = rawValue(x + 2, r);
+            cA = here.value(x - 2);
+            cB = here.value(x + 2);
         } else {
             gA = up[3 * x + kGreen];
             gB = down[3 * x + kGreen];
-            cA = rawValue(x, r - 2);
-            cB = rawValue(x, r + 2);
+            cA = up2.value(x);
+            cB = down2.value(x);
         }
         const float eA = gA - (v + cA) * 0.5f;
         const float eB = gB - (v + cB) * 0.5f;
@@ -256,27 +256,28 @@ void BayerStream::green(int r)
 
 void BayerStream::otherColour(int r)
 {
-    float* row = rawRow(r);
-    const float* up = rawRow(r - 1);
-    const float* down = rawRow(r + 1);
+    const RowView here = view(r), upper = view(r - 1), lower = view(r + 1), up2 = view(r - 2), down2 = view(r + 2);
+    float* row = here.p;
+    const float* up = upper.p;
+    const float* down = lower.p;
     for (int x = 0; x < width; ++x) {
-        const int c = colour(x, r);
+        const int c = here.colour(x);
         if (c == kGreen)
             continue;
         const int o = 2 - c;
         const float v = row[3 * x + c];
-        const float vUL = rawValue(x - 1, r - 1), vUR = rawValue(x + 1, r - 1);
-        const float vDL = rawValue(x - 1, r + 1), vDR = rawValue(x + 1, r + 1);
+        const float vUL = upper.value(x - 1), vUR = upper.value(x + 1);
+        const float vDL = lower.value(x - 1), vDR = lower.value(x + 1);
         const float dUL = vUL - up[3 * (x - 1) + kGreen];
         const float dUR = vUR - up[3 * (x + 1) + kGreen];
         const float dDL = vDL - down[3 * (x - 1) + kGreen];
         const float dDR = vDR - down[3 * (x + 1) + kGreen];
         const float gm = std::fabs(vUL - vDR);
         const float ga = std::fabs(vUR - vDL);
-        const float wUL = weightOf(std::fabs(rawValue(x - 2, r - 2) - v), gm);
-        const float wDR = weightOf(std::fabs(rawValue(x + 2, r + 2) - v), gm);
-        const float wUR = weightOf(std::fabs(rawValue(x + 2, r - 2) - v), ga);
-        const float wDL = weightOf(std::fabs(rawValue(x - 2, r + 2) - v), ga);
+        const float wUL = weightOf(std::fabs(up2.value(x - 2) - v), gm);
+        const float wDR = weightOf(std::fabs(down2.value(x + 2) - v), gm);
+        const float wUR = weightOf(std::fabs(up2.value(x + 2) - v), ga);
+        const float wDL = weightOf(std::fabs(down2.value(x - 2) - v), ga);
         const float sum = ((dDL * wDL + dUR * wUR) + dUL * wUL) + dDR * wDR;
         row[3 * x + o] = positive(row[3 * x + kGreen] + sum / (((wUR + wDL) + wUL) + wDR));
     }
@@ -291,10 +292,11 @@ void BayerStream::redBlueAtGreen(int r)
     const float* up2 = rawRow(r - 2);
     const float* down2 = rawRow(r + 2);
     const unsigned char* d = directionRow(r);
+    const RowView here = view(r);
     for (int x = 0; x < width; ++x) {
-        if (colour(x, r) != kGreen)
+        if (here.colour(x) != kGreen)
             continue;
-        const int h = colour(x - 1, r);
+        const int h = here.colour(x - 1);
         const int u = 2 - h;
         const float g = row[3 * x + kGreen];
         const float *a, *b;
@@ -328,7 +330,7 @@ void BayerStream::redBlueAtGreen(int r)
     refreshGuards(row);
 }
 
-void BayerStream::run(const RowReader& read, const RowWriter& write, int firstWritten, int endWritten)
+void BayerStream::prepare(const RowReader& read)
 {
     for (int r = 0; r <= 6; ++r)
         readRow(r, read);
@@ -348,40 +350,34 @@ void BayerStream::run(const RowReader& read, const RowWriter& write, int firstWr
     choose(1);
     green(1);
     otherColour(0);
+}
 
-    for (int y = 0; y < endWritten; ++y) {
-        readRow(y + 7, read);
-        pass1(y + 6);
-        pass2(y + 5);
-        pass3(y + 4);
-        gradients(y + 3);
-        choose(y + 2);
-        green(y + 2);
-        otherColour(y + 1);
-        redBlueAtGreen(y);
-        if (y >= firstWritten)
-            write(y, rawRow(y));
-    }
+const float* BayerStream::produce(int y, const RowReader& read)
+{
+    readRow(y + 7, read);
+    pass1(y + 6);
+    pass2(y + 5);
+    pass3(y + 4);
+    gradients(y + 3);
+    choose(y + 2);
+    green(y + 2);
+    otherColour(y + 1);
+    redBlueAtGreen(y);
+    return rawRow(y);
 }
 
 } // namespace Demosaic
 
 void CameraSensor::DeMosaic(PixelPlane& plane, const QByteArray& pattern, ProgressData* progress)
 {
-    const int width = plane.width();
-    const int height = plane.height();
     // The guard columns copy columns 0 and 1, so a plane needs both.
-    if (height < 8 || width < 2)
+    if (plane.height() < 8 || plane.width() < 2)
         return;
     Demosaic::PlaneRows rows(plane, PixelFormat(ChannelSet::standardChannels(ColorSpaceRGB, false), TypeF32));
-    Demosaic::RowProgress steps(progress, height);
-    Demosaic::BayerStream stream(width, height, 0, pattern);
-    stream.run([&rows](int y, float* p) { rows.read(y, p); },
-               [&rows, &steps](int y, const float* p) {
-                   rows.write(y, p);
-                   steps.next();
-               },
-               0, height);
+    Demosaic::runInBands(rows, 3, Demosaic::BayerStream::kLookAhead, progress,
+                         [&pattern](int width, int height, int firstImageRow) {
+                             return std::make_unique<Demosaic::BayerStream>(width, height, firstImageRow, pattern);
+                         });
 }
 
 } // namespace Nurvo::Document::FileFormat

@@ -1,36 +1,45 @@
 #pragma once
 
+#include "fileformat/raw/DemosaicRows_p.h"
+
 #include <QByteArray>
 
 #include <cstddef>
-#include <functional>
 #include <vector>
 
 namespace Nurvo::Document::FileFormat::Demosaic {
 
-using RowReader = std::function<void(int row, float* entries)>;
-using RowWriter = std::function<void(int row, const float* entries)>;
-
 // The Bayer stream over `height` rows of interleaved float RGB, `width` entries each; stream row
 // r has the filter colours of image row firstImageRow + r, so that a band of a larger image can
-// run as an image of its own. Rows are fetched and handed out through callbacks, so one stream
-// serves a whole plane as well as a band held in memory.
-class BayerStream
+// run as an image of its own.
+class BayerStream : public RowStream
 {
 public:
+    // Producing row y reads row y + 7.
+    static constexpr int kLookAhead = 7;
+
     BayerStream(int width, int height, int firstImageRow, const QByteArray& pattern);
 
-    // Produces rows 0 to endWritten - 1 in order, handing out those from firstWritten on.
-    void run(const RowReader& read, const RowWriter& write, int firstWritten, int endWritten);
+    void prepare(const RowReader& read) override;
+    const float* produce(int y, const RowReader& read) override;
 
 private:
+    // A raw row with the filter colours of its row.
+    struct RowView
+    {
+        float* p;
+        const unsigned char* c;
+
+        int colour(int x) const { return c[x & 1]; }
+        float value(int x) const { return p[3 * x + c[x & 1]]; }
+    };
+
     int sourceRow(int r) const;
-    int colour(int x, int r) const;
+    RowView view(int r);
     float* rawRow(int r);
     float* differenceRow(std::vector<std::vector<float>>& ring, int r);
     float* sumRow(std::vector<std::vector<float>>& ring, int r);
     unsigned char* directionRow(int r);
-    float rawValue(int x, int r);
     void refreshGuards(float* row) const;
 
     void readRow(int r, const RowReader& read);

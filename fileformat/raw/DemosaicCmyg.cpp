@@ -5,6 +5,7 @@
 #include "fileformat/raw/DemosaicRows_p.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace Nurvo::Document::FileFormat {
 
@@ -157,7 +158,7 @@ void CmygStream::output(int y)
     }
 }
 
-void CmygStream::run(const RowReader& read, const RowWriter& write, int firstWritten, int endWritten)
+void CmygStream::prepare(const RowReader& read)
 {
     readRow(0, read);
     readRow(1, read);
@@ -165,40 +166,34 @@ void CmygStream::run(const RowReader& read, const RowWriter& write, int firstWri
     complete(1);
     derive(0);
     derivedRow(-1) = derivedRow(0);
+}
 
-    for (int y = 0; y < endWritten; ++y) {
-        if (y < height - 2) {
-            readRow(y + 2, read);
-            complete(y + 2);
-            derive(y + 1);
-        } else {
-            // Past the last row with a row below it: the derived row two up stands in.
-            derivedRow(y + 1) = derivedRow(y - 1);
-        }
-        output(y);
-        if (y >= firstWritten)
-            write(y, out.data());
+const float* CmygStream::produce(int y, const RowReader& read)
+{
+    if (y < height - 2) {
+        readRow(y + 2, read);
+        complete(y + 2);
+        derive(y + 1);
+    } else {
+        // Past the last row with a row below it: the derived row two up stands in.
+        derivedRow(y + 1) = derivedRow(y - 1);
     }
+    output(y);
+    return out.data();
 }
 
 } // namespace Demosaic
 
 void CameraSensor::GCMYDeMosaic(PixelPlane& plane, const QByteArray& pattern, ProgressData* progress)
 {
-    const int width = plane.width();
-    const int height = plane.height();
     // The guard columns copy column 1 and column W - 2, so a plane needs two columns.
-    if (width < 2 || height < 1)
+    if (plane.width() < 2 || plane.height() < 1)
         return;
     Demosaic::PlaneRows rows(plane, PixelFormat(ChannelSet({Green, Cyan, Magenta, Yellow}), TypeF32));
-    Demosaic::RowProgress steps(progress, height);
-    Demosaic::CmygStream stream(width, height, 0, pattern);
-    stream.run([&rows](int y, float* p) { rows.read(y, p); },
-               [&rows, &steps](int y, const float* p) {
-                   rows.write(y, p);
-                   steps.next();
-               },
-               0, height);
+    Demosaic::runInBands(rows, 4, Demosaic::CmygStream::kLookAhead, progress,
+                         [&pattern](int width, int height, int firstImageRow) {
+                             return std::make_unique<Demosaic::CmygStream>(width, height, firstImageRow, pattern);
+                         });
 }
 
 } // namespace Nurvo::Document::FileFormat

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fileformat/raw/DemosaicBayer_p.h"
+#include "fileformat/raw/DemosaicRows_p.h"
 
 #include <QByteArray>
 
@@ -11,13 +11,16 @@ namespace Nurvo::Document::FileFormat::Demosaic {
 
 // The four-colour stream over `height` rows of interleaved float green, cyan, magenta, yellow,
 // `width` entries each; stream row r has the filter colours of image row firstImageRow + r.
-class CmygStream
+class CmygStream : public RowStream
 {
 public:
+    // Producing row y reads row y + 2.
+    static constexpr int kLookAhead = 2;
+
     CmygStream(int width, int height, int firstImageRow, const QByteArray& pattern);
 
-    // Produces rows 0 to endWritten - 1 in order, handing out those from firstWritten on.
-    void run(const RowReader& read, const RowWriter& write, int firstWritten, int endWritten);
+    void prepare(const RowReader& read) override;
+    const float* produce(int y, const RowReader& read) override;
 
 private:
     struct Derived

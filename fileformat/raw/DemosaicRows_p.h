@@ -10,6 +10,9 @@
 
 #include <QByteArray>
 
+#include <functional>
+#include <memory>
+
 namespace Nurvo::Document::FileFormat::Demosaic {
 
 // Rows of a plane in one interleaved float format; channels the format lacks are not touched.
@@ -20,6 +23,9 @@ public:
         : plane(plane), format(format), stride(unsigned(plane.width()) * unsigned(format.pixelSize))
     {
     }
+
+    int width() const { return plane.width(); }
+    int height() const { return plane.height(); }
 
     void read(int y, float* entries) const
     {
@@ -51,6 +57,32 @@ private:
     DataStorage::ProgressDataIsolation isolation;
     ProgressHelper helper;
 };
+
+// Fills `entries` with stream row `row`.
+using RowReader = std::function<void(int row, float* entries)>;
+
+// A demosaicing routine as a stream of rows: prepare reads the first rows, then produce(y) for
+// y = 0, 1, ... reads the rows it needs, in order and each once, and returns the finished row y
+// (valid until the next call).
+class RowStream
+{
+public:
+    virtual ~RowStream() = default;
+    virtual void prepare(const RowReader& read) = 0;
+    virtual const float* produce(int y, const RowReader& read) = 0;
+};
+
+// A stream over `height` rows of `width` entries whose row 0 is image row firstImageRow.
+using StreamFactory = std::function<std::unique_ptr<RowStream>(int width, int height, int firstImageRow)>;
+
+// Runs a routine over the plane's rows, `floats` per entry; producing row y reads up to row
+// y + lookAhead. With several worker threads the plane is cut into bands of rows, each run as an
+// image of its own from enough rows above and below that its rows come out as the whole
+// plane's stream gives them; this thread moves every row in and out of the plane, the others
+// only compute. Each written row is one step of the progress, and a cancel leaves the rows
+// written demosaiced and the others as they were.
+void runInBands(PlaneRows& rows, int floats, int lookAhead, DataStorage::ProgressData* progress,
+                const StreamFactory& make);
 
 // The pattern byte of a 2 x 8 layout; a byte beyond the last colour (a damaged file) reads as the
 // last colour, so no lookup leaves the working element.

@@ -1,12 +1,18 @@
+#include "RawDemosaicTestSupport.h"
+#include "RawPlaneTestSupport.h"
 #include "kit/RawMosaic.h"
 #include "kit/RawReference.h"
 
+#include "datastorage/pixel/WorkerThreads.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "fileformat/CameraSensor.h"
 #include "fileformat/raw/RawToneFunction.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 using namespace Nurvo::DataStorage;
@@ -16,7 +22,8 @@ using Matrix = Nurvo::MatrixDynamic<double>;
 namespace {
 
 const Matrix kXyzToCamera = {{1.18, -0.21, -0.13}, {-0.42, 1.35, 0.07}, {0.02, -0.16, 0.98}};
-const RawKit::Quantisation kTwelveBit = {{128, 131, 125}, 3900, 12};
+const Matrix kXyzToGcmy = {{-0.3, 1.2, 0.05}, {-0.6, 0.9, 0.8}, {0.7, -0.1, 0.5}, {0.8, 0.4, -0.2}};
+const RawKit::Quantisation kTwelveBit = {{128, 131, 125, 129}, 3900, 12};
 constexpr int kPatch = 48;
 constexpr int kInset = 12;
 
@@ -28,17 +35,58 @@ std::vector<uint16_t> samplesOf(const PixelPlane& plane, Channel id)
     return out;
 }
 
+// The mosaic type a reader gives each layout of the kit.
+int mosaicTypeOf(RawKit::Layout layout)
+{
+    return layout == RawKit::Layout::FourColour ? 1 : 5;
+}
+
 // A record as a reader leaves it before the development: levels, matrices, pattern and type.
 void prepare(CameraSensor& s, const RawKit::Mosaic& m)
 {
+    const int colours = RawKit::colourCountOf(m.layout);
     s.whiteLevel = kTwelveBit.white;
-    s.blackLevels = kTwelveBit.black;
-    s.colorCount = 3;
-    s.colorMatrix1 = kXyzToCamera;
-    s.colorMatrix2 = kXyzToCamera;
+    s.blackLevels.assign(kTwelveBit.black.begin(), kTwelveBit.black.begin() + colours);
+    s.colorCount = uint32_t(colours);
+    s.colorMatrix1 = colours == 4 ? kXyzToGcmy : kXyzToCamera;
+    s.colorMatrix2 = s.colorMatrix1;
     s.cfaPattern = m.pattern;
-    s.mosaicType = 5;
+    s.mosaicType = uint32_t(mosaicTypeOf(m.layout));
     s.toneFunction = &raw_1d_identity::Get();
+}
+
+// Every channel of every pixel, as bytes.
+std::vector<uint8_t> bytesOf(const PixelPlane& plane)
+{
+    std::vector<uint8_t> out;
+    for (Channel id : plane.channelSet(FilterAll)) {
+        const int size = plane.channelType(id) == TypeU16 ? 2 : 4;
+        std::vector<uint8_t> channel(std::size_t(plane.width()) * std::size_t(plane.height()) * std::size_t(size));
+        getData(*plane.channelReadOnly(id), {0, 0, plane.width(), plane.height()}, channel.data(),
+                unsigned(plane.width() * size));
+        out.insert(out.end(), channel.begin(), channel.end());
+    }
+    return out;
+}
+
+// Runs f with the given number of worker threads, then gives the machine's count back.
+template <class F>
+auto onThreads(int threads, const F& f)
+{
+    setWorkerThreads(threads);
+    auto result = f();
+    setWorkerThreads(0);
+    return result;
+}
+
+// Site noise with sharp jumps, the input most sensitive to a row read out of order.
+float noiseAt(int x, int y, int colour)
+{
+    uint32_t h = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u ^ uint32_t(colour) * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return float(h % 4096u) / 4096.0f;
 }
 
 } // namespace
@@ -76,5 +124,96 @@ TEST(RawDevelopment, BayerPatchesDevelopToTheReference)
                         ASSERT_NEAR(out[k][std::size_t(y) * std::size_t(scene.width) + std::size_t(x)], ref[k], 2)
                             << "layout " << int(layout) << " patch " << p << " site " << x << "," << y;
         }
+    }
+}
+
+// Bands of rows on several threads give the planes of the one stream, byte for byte: the
+// demosaicing alone on noise, at heights around the band edges, and whole developments of kit
+// mosaics.
+TEST(RawDevelopment, ThreadsGiveTheOneStreamsPlanes)
+{
+    struct Routine
+    {
+        RawKit::Layout layout;
+        std::function<void(PixelPlane&, const QByteArray&)> run;
+    };
+    const std::vector<Routine> routines = {
+        {RawKit::Layout::BayerRGGB, [](PixelPlane& p, const QByteArray& b) { CameraSensor::DeMosaic(p, b, nullptr); }},
+        {RawKit::Layout::BayerGBRG, [](PixelPlane& p, const QByteArray& b) { CameraSensor::DeMosaic(p, b, nullptr); }},
+        {RawKit::Layout::FourColour,
+         [](PixelPlane& p, const QByteArray& b) { CameraSensor::GCMYDeMosaic(p, b, nullptr); }},
+    };
+    for (const Routine& r : routines)
+        for (int height : {64, 65, 97, 130, 203}) {
+            const auto demosaiced = [&] {
+                PixelPlane plane = RawDemosaicTest::mosaicPlane(r.layout, 37, height, noiseAt);
+                r.run(plane, RawKit::patternOf(r.layout));
+                return bytesOf(plane);
+            };
+            const std::vector<uint8_t> one = onThreads(1, demosaiced);
+            for (int threads : {2, 3})
+                ASSERT_EQ(onThreads(threads, demosaiced), one)
+                    << "layout " << int(r.layout) << " height " << height << " threads " << threads;
+        }
+
+    RawKit::Scene scene = RawKit::greySteps(90, 160, 5, 0.1, 0.6);
+    RawKit::addMarker(scene, {0.3, 0.2, 0.6});
+    for (RawKit::Layout layout : {RawKit::Layout::BayerRGGB, RawKit::Layout::BayerGRBG, RawKit::Layout::BayerGBRG,
+                                  RawKit::Layout::BayerBGGR, RawKit::Layout::FourColour}) {
+        const RawKit::Mosaic m =
+            RawKit::mosaicOf(scene, RawKit::colourCountOf(layout) == 4 ? kXyzToGcmy : kXyzToCamera, layout, kTwelveBit);
+        const auto developed = [&] {
+            PixelPlane plane = RawKit::planeOf(m);
+            CameraSensor s;
+            prepare(s, m);
+            s.Develop(plane, nullptr);
+            return bytesOf(plane);
+        };
+        const std::vector<uint8_t> one = onThreads(1, developed);
+        for (int threads : {2, 3})
+            ASSERT_EQ(onThreads(threads, developed), one) << "layout " << int(layout) << " threads " << threads;
+    }
+}
+
+// A cancel while bands run on three threads: every row is either as the whole stream gives it
+// or still raw, and as many rows are demosaiced as steps were counted, plus the one whose step
+// saw the cancel.
+TEST(RawDevelopment, CancelOnThreadsLeavesWholeRows)
+{
+    const int width = 21, height = 160, after = 70;
+    for (RawKit::Layout layout : {RawKit::Layout::BayerGRBG, RawKit::Layout::FourColour}) {
+        const QByteArray pattern = RawKit::patternOf(layout);
+        const auto run = [&](PixelPlane& plane, ProgressData* progress) {
+            if (layout == RawKit::Layout::FourColour)
+                CameraSensor::GCMYDeMosaic(plane, pattern, progress);
+            else
+                CameraSensor::DeMosaic(plane, pattern, progress);
+        };
+        PixelPlane reference = RawDemosaicTest::mosaicPlane(layout, width, height, noiseAt);
+        run(reference, nullptr);
+        const RawDemosaicTest::Sites full = RawDemosaicTest::sitesOf(reference);
+        const RawDemosaicTest::Sites raw =
+            RawDemosaicTest::sitesOf(RawDemosaicTest::mosaicPlane(layout, width, height, noiseAt));
+
+        PixelPlane plane = RawDemosaicTest::mosaicPlane(layout, width, height, noiseAt);
+        RawDemosaicTest::CancelAfter progress(after);
+        setWorkerThreads(3);
+        const QString failure = RawPlaneTest::failureOf([&] { run(plane, &progress); });
+        setWorkerThreads(0);
+        EXPECT_EQ(failure, "Canceled by user");
+        const RawDemosaicTest::Sites out = RawDemosaicTest::sitesOf(plane);
+        int demosaiced = 0;
+        for (int y = 0; y < height; ++y) {
+            const auto rowOf = [&](const RawDemosaicTest::Sites& s) {
+                return std::vector<float>(s.values.begin() + std::ptrdiff_t(y) * width * s.colours,
+                                          s.values.begin() + std::ptrdiff_t(y + 1) * width * s.colours);
+            };
+            const std::vector<float> got = rowOf(out);
+            if (got == rowOf(full))
+                ++demosaiced;
+            else
+                ASSERT_EQ(got, rowOf(raw)) << "layout " << int(layout) << " row " << y;
+        }
+        EXPECT_EQ(demosaiced, after + 1) << "layout " << int(layout);
     }
 }
