@@ -11,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -215,5 +218,61 @@ TEST(RawDevelopment, CancelOnThreadsLeavesWholeRows)
                 ASSERT_EQ(got, rowOf(raw)) << "layout " << int(layout) << " row " << y;
         }
         EXPECT_EQ(demosaiced, after + 1) << "layout " << int(layout);
+    }
+}
+
+// Random small planes with random patterns, of either routine, with samples a damaged file can
+// hold: nothing is read or written outside the plane (the sanitizer builds see to that), planes
+// too small for a routine stay as they were, and Bayer patterns keep their raw values with
+// nothing negative.
+TEST(RawDevelopment, HostileShapesRunClean)
+{
+    std::mt19937 rng(95);
+    const float specials[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(), -1.0f, 1e30f, 0.0f};
+    for (int round = 0; round < 400; ++round) {
+        const int width = 1 + int(rng() % 20), height = 1 + int(rng() % 20);
+        const bool fourColour = rng() % 2;
+        const bool kitPattern = rng() % 2;
+        const bool hostileValues = !kitPattern || rng() % 2;
+        const RawKit::Layout layout =
+            fourColour ? RawKit::Layout::FourColour : RawDemosaicTest::kBayerLayouts[rng() % 4];
+        QByteArray pattern = RawKit::patternOf(layout);
+        if (!kitPattern) {
+            pattern = QByteArray(int(rng() % 20), '\0');
+            for (char& b : pattern)
+                b = char(rng() % 2 ? rng() % 4 : rng());
+        }
+        const uint32_t seed = rng();
+        const auto value = [&](int x, int y, int k) {
+            const uint32_t h = (uint32_t(x) * 73856093u) ^ (uint32_t(y) * 19349663u) ^ (uint32_t(k) * 83492791u) ^ seed;
+            if (hostileValues && h % 7 == 0)
+                return specials[(h / 7) % 6];
+            return float(h % 1000u) / 1000.0f;
+        };
+        PixelPlane plane = RawDemosaicTest::mosaicPlane(layout, width, height, value);
+        const RawDemosaicTest::Sites before = RawDemosaicTest::sitesOf(plane);
+        if (fourColour)
+            CameraSensor::GCMYDeMosaic(plane, pattern, nullptr);
+        else
+            CameraSensor::DeMosaic(plane, pattern, nullptr);
+        const RawDemosaicTest::Sites out = RawDemosaicTest::sitesOf(plane);
+        const std::string where = std::to_string(width) + " x " + std::to_string(height) + " round " +
+                                  std::to_string(round);
+        if (width < 2 || (!fourColour && height < 8)) {
+            // Bit for bit, which not-a-number samples are too.
+            ASSERT_EQ(std::memcmp(out.values.data(), before.values.data(), out.values.size() * sizeof(float)), 0)
+                << where;
+            continue;
+        }
+        if (fourColour || hostileValues)
+            continue;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const int c = RawKit::colourAt(layout, pattern, unsigned(x), unsigned(y));
+                ASSERT_EQ(out.at(x, y, c), before.at(x, y, c)) << where;
+                for (int k = 0; k < 3; ++k)
+                    ASSERT_GE(out.at(x, y, k), 0.0f) << where;
+            }
     }
 }
