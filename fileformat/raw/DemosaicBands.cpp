@@ -18,19 +18,27 @@ constexpr int kMinBand = 2 * kMargin;
 // Rows each band produces between two exchanges with the plane.
 constexpr int kChunk = 64;
 
+// One exchange's rows of a band: the stream rows it reads and those it produces.
+struct Round
+{
+    int first = 0; // first stream row produced
+    int count = 0;
+    int inFirst = 0; // stream row of in's first row
+    std::vector<float> in;
+    std::vector<float> out;
+};
+
 struct Band
 {
     int start = 0;  // image row of stream row 0
     int height = 0; // rows of the stream
     int first = 0;  // stream rows handed out: first .. end - 1
     int end = 0;
-    int next = 0;  // next stream row to produce
-    int read = 0;  // stream rows read so far
-    int inFirst = 0;
-    int count = 0; // rows produced in this round
+    int next = 0; // next stream row to schedule
+    int read = 0; // stream rows read so far
     std::unique_ptr<RowStream> stream;
-    std::vector<float> in;
-    std::vector<float> out;
+    // While one round is computed the other is written out and refilled.
+    Round rounds[2];
     // The rows below the band that the next band writes: taken before any row is written.
     std::vector<float> tail;
     int tailFirst = 0;
@@ -44,9 +52,11 @@ void runInBands(PlaneRows& rows, int floats, int lookAhead, DataStorage::Progres
     const int width = rows.width();
     const int height = rows.height();
     const std::size_t rowFloats = std::size_t(width) * std::size_t(floats);
+    const std::size_t rowBytes = rowFloats * sizeof(float);
     RowProgress steps(progress, height);
 
-    const int count = std::max(1, std::min(DataStorage::workerThreads(), height / kMinBand));
+    const int threads = DataStorage::workerThreads();
+    const int count = std::max(1, std::min(threads, height / kMinBand));
     std::vector<Band> bands(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         Band& b = bands[std::size_t(i)];
@@ -58,7 +68,6 @@ void runInBands(PlaneRows& rows, int floats, int lookAhead, DataStorage::Progres
         b.first = top - b.start;
         b.end = bottom - b.start;
         b.stream = make(width, b.height, b.start);
-        b.out.resize(rowFloats * std::size_t(kChunk));
         b.tailFirst = bottom;
         const int tailRows = std::min(height, bottom + kMargin) - bottom;
         b.tail.resize(rowFloats * std::size_t(tailRows));
@@ -66,55 +75,82 @@ void runInBands(PlaneRows& rows, int floats, int lookAhead, DataStorage::Progres
             rows.read(bottom + r, b.tail.data() + rowFloats * std::size_t(r));
     }
 
-    for (;;) {
-        bool more = false;
-        for (Band& b : bands) {
-            b.count = std::min(kChunk, b.end - b.next);
-            if (b.count <= 0)
-                continue;
-            more = true;
-            // The rows this round's steps read, the first round's preparation included.
-            const int need = std::min(b.height, b.next + b.count + lookAhead);
-            b.inFirst = b.read;
-            b.in.resize(rowFloats * std::size_t(std::max(need - b.read, 0)));
-            for (int r = b.read; r < need; ++r) {
-                float* to = b.in.data() + rowFloats * std::size_t(r - b.read);
-                const int image = b.start + r;
-                if (image >= b.tailFirst)
-                    std::memcpy(to, b.tail.data() + rowFloats * std::size_t(image - b.tailFirst),
-                                rowFloats * sizeof(float));
-                else
-                    rows.read(image, to);
-            }
-            b.read = std::max(b.read, need);
+    // Reads the rows the band's next round needs (the first round's preparation included); a
+    // band's rows above its own are all read in its first round, before any row is written.
+    const auto schedule = [&](Band& b, Round& round) {
+        round.first = b.next;
+        round.count = std::max(0, std::min(kChunk, b.end - b.next));
+        if (round.count == 0)
+            return;
+        const int need = std::min(b.height, b.next + round.count + lookAhead);
+        round.inFirst = b.read;
+        round.in.resize(rowFloats * std::size_t(std::max(need - b.read, 0)));
+        for (int r = b.read; r < need; ++r) {
+            float* to = round.in.data() + rowFloats * std::size_t(r - b.read);
+            const int image = b.start + r;
+            if (image >= b.tailFirst)
+                std::memcpy(to, b.tail.data() + rowFloats * std::size_t(image - b.tailFirst), rowBytes);
+            else
+                rows.read(image, to);
         }
-        if (!more)
+        b.read = std::max(b.read, need);
+        b.next += round.count;
+    };
+    const auto compute = [&](Band& b, Round& round) {
+        if (round.count == 0)
+            return;
+        const RowReader read = [&round, rowFloats, rowBytes](int r, float* entries) {
+            std::memcpy(entries, round.in.data() + rowFloats * std::size_t(r - round.inFirst), rowBytes);
+        };
+        round.out.resize(rowFloats * std::size_t(round.count));
+        if (round.first == 0)
+            b.stream->prepare(read);
+        for (int k = 0; k < round.count; ++k)
+            std::memcpy(round.out.data() + rowFloats * std::size_t(k), b.stream->produce(round.first + k, read),
+                        rowBytes);
+    };
+    const auto flush = [&](Band& b, Round& round) {
+        for (int k = 0; k < round.count; ++k) {
+            const int y = round.first + k;
+            if (y < b.first)
+                continue;
+            rows.write(b.start + y, round.out.data() + rowFloats * std::size_t(k));
+            steps.next();
+        }
+        round.count = 0;
+    };
+
+    for (Band& b : bands)
+        schedule(b, b.rounds[0]);
+    for (int k = 0;; ++k) {
+        const int now = k % 2, other = 1 - now;
+        bool work = false;
+        for (const Band& b : bands)
+            work |= b.rounds[now].count > 0;
+        // This thread moves rows in and out of the plane: the previous round's out, the next
+        // round's in, while the others compute this round.
+        const auto exchange = [&] {
+            for (Band& b : bands)
+                flush(b, b.rounds[other]);
+            if (work)
+                for (Band& b : bands)
+                    schedule(b, b.rounds[other]);
+        };
+        if (!work) {
+            exchange();
             break;
-
-        DataStorage::runParallel(count, [&](int i) {
-            Band& b = bands[std::size_t(i)];
-            if (b.count <= 0)
-                return;
-            const RowReader read = [&b, rowFloats](int r, float* entries) {
-                std::memcpy(entries, b.in.data() + rowFloats * std::size_t(r - b.inFirst), rowFloats * sizeof(float));
-            };
-            if (b.next == 0)
-                b.stream->prepare(read);
-            for (int k = 0; k < b.count; ++k) {
-                const float* row = b.stream->produce(b.next + k, read);
-                std::memcpy(b.out.data() + rowFloats * std::size_t(k), row, rowFloats * sizeof(float));
-            }
-        });
-
-        for (Band& b : bands) {
-            for (int k = 0; k < b.count; ++k) {
-                const int y = b.next + k;
-                if (y < b.first)
-                    continue;
-                rows.write(b.start + y, b.out.data() + rowFloats * std::size_t(k));
-                steps.next();
-            }
-            b.next += std::max(b.count, 0);
+        }
+        if (threads > 1) {
+            DataStorage::runParallel(count + 1, [&](int id) {
+                if (id == 0)
+                    exchange();
+                else
+                    compute(bands[std::size_t(id - 1)], bands[std::size_t(id - 1)].rounds[now]);
+            });
+        } else {
+            exchange();
+            for (Band& b : bands)
+                compute(b, b.rounds[now]);
         }
     }
 }
