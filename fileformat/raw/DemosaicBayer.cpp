@@ -23,11 +23,6 @@ constexpr int kSumRing = 3;
 constexpr int kDirectionRing = 3;
 constexpr int kGreen = 1;
 
-inline int slotOf(int row, int ring)
-{
-    return ((row % ring) + ring) % ring;
-}
-
 // 1 / f(a, b), the sum taken in double so that large differences keep their weight apart.
 inline float weightOf(float a, float b)
 {

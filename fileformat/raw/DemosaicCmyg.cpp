@@ -20,11 +20,6 @@ constexpr int kRawRing = 3;
 constexpr int kDerivedRing = 3;
 enum { G, C, M, Y };
 
-inline int slotOf(int row, int ring)
-{
-    return ((row % ring) + ring) % ring;
-}
-
 // max(0, x) that lets not-a-number through, as the four output colours have it.
 inline float notBelowZero(float x)
 {

@@ -93,6 +93,12 @@ inline int colourOf(const QByteArray& pattern, int row, int column, int lastColo
     return c < lastColour ? c : lastColour;
 }
 
+// The buffer of a row in a ring of `ring` rows; rows above the image count from -1 down.
+inline int slotOf(int row, int ring)
+{
+    return ((row % ring) + ring) % ring;
+}
+
 // max(0, x), with not-a-number giving 0.
 inline float positive(float x)
 {

@@ -1,5 +1,4 @@
 #include "RawDemosaicTestSupport.h"
-#include "RawPlaneTestSupport.h"
 
 #include "datastorage/plane/PixelPlane.h"
 #include "fileformat/CameraSensor.h"
@@ -7,13 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
 #include <string>
 #include <vector>
 
 using namespace Nurvo::DataStorage;
 using Nurvo::Document::FileFormat::CameraSensor;
 using RawDemosaicTest::mosaicPlane;
+using RawDemosaicTest::noiseAt;
 using RawDemosaicTest::Sites;
 using RawDemosaicTest::sitesOf;
 
@@ -22,18 +21,6 @@ namespace {
 void demosaic(PixelPlane& plane, RawKit::Layout layout, ProgressData* progress = nullptr)
 {
     CameraSensor::DeMosaic(plane, RawKit::patternOf(layout), progress);
-}
-
-// A repeatable value in [0, 1) per site: noise with sharp jumps, the hardest input for the
-// weights and the direction choice.
-float noiseAt(int x, int y, int colour)
-{
-    uint32_t h = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u ^ uint32_t(colour) * 83492791u;
-    h ^= h >> 13;
-    h *= 0x5bd1e995u;
-    h ^= h >> 15;
-    const float v = float(h % 10000u) / 10000.0f;
-    return (h >> 20) % 5 == 0 ? v * v * v : v;
 }
 
 std::string phaseName(RawKit::Layout layout)
@@ -160,31 +147,5 @@ TEST(DemosaicBayer, EqualSumsChooseVertical)
                 ASSERT_NEAR(out.at(x, y, 1), c == 0 ? greenOfBlueRows : greenOfRedRows, 1e-6)
                     << phaseName(layout) << " site " << x << "," << y;
             }
-    }
-}
-
-// A cancel ends the routine with the format error; the rows written until then are
-// demosaiced, the rest still raw.
-TEST(DemosaicBayer, CancelKeepsTheRowsWritten)
-{
-    const int width = 20, height = 16;
-    PixelPlane reference = mosaicPlane(RawKit::Layout::BayerGRBG, width, height, noiseAt);
-    demosaic(reference, RawKit::Layout::BayerGRBG);
-    const Sites full = sitesOf(reference);
-    const Sites raw = sitesOf(mosaicPlane(RawKit::Layout::BayerGRBG, width, height, noiseAt));
-
-    for (int after : {1, 5, 12}) {
-        PixelPlane plane = mosaicPlane(RawKit::Layout::BayerGRBG, width, height, noiseAt);
-        RawDemosaicTest::CancelAfter progress(after);
-        EXPECT_EQ(RawPlaneTest::failureOf([&] { demosaic(plane, RawKit::Layout::BayerGRBG, &progress); }),
-                  "Canceled by user");
-        EXPECT_EQ(progress.isolationDepth(), 0);
-        const Sites out = sitesOf(plane);
-        // The cancel is seen after the row that follows the last step counted.
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                for (int k = 0; k < 3; ++k)
-                    ASSERT_EQ(out.at(x, y, k), y <= after ? full.at(x, y, k) : raw.at(x, y, k))
-                        << "cancel after " << after << " at " << x << "," << y;
     }
 }

@@ -1,5 +1,4 @@
 #include "RawDemosaicTestSupport.h"
-#include "RawPlaneTestSupport.h"
 
 #include "datastorage/plane/PixelPlane.h"
 #include "fileformat/CameraSensor.h"
@@ -8,13 +7,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <functional>
 #include <vector>
 
 using namespace Nurvo::DataStorage;
 using Nurvo::Document::FileFormat::CameraSensor;
 using RawDemosaicTest::mosaicPlane;
+using RawDemosaicTest::noiseAt;
 using RawDemosaicTest::Sites;
 using RawDemosaicTest::sitesOf;
 
@@ -52,15 +51,6 @@ Four colourOf(double L, double d1, double d2)
 {
     const auto floor0 = [](double v) { return std::max(v, 0.0); };
     return {floor0(L - d1 - d2), floor0(L + d1 - d2), floor0(L + d1 + d2), floor0(L - d1 + d2)};
-}
-
-float noiseAt(int x, int y, int colour)
-{
-    uint32_t h = uint32_t(x) * 2654435761u ^ uint32_t(y) * 40503u ^ uint32_t(colour) * 97u;
-    h ^= h >> 16;
-    h *= 0x45d9f3bu;
-    h ^= h >> 16;
-    return float(h % 1000u) / 1000.0f;
 }
 
 } // namespace
@@ -157,25 +147,4 @@ TEST(DemosaicCmyg, NothingIsNegativeAndAlphaStays)
     const Sites before = sitesOf(narrow);
     demosaic(narrow);
     EXPECT_EQ(sitesOf(narrow).values, before.values);
-}
-
-TEST(DemosaicCmyg, CancelKeepsTheRowsWritten)
-{
-    const int width = 10, height = 12;
-    PixelPlane reference = mosaicPlane(kLayout, width, height, noiseAt);
-    demosaic(reference);
-    const Sites full = sitesOf(reference);
-    const Sites raw = sitesOf(mosaicPlane(kLayout, width, height, noiseAt));
-    for (int after : {1, 7}) {
-        PixelPlane plane = mosaicPlane(kLayout, width, height, noiseAt);
-        RawDemosaicTest::CancelAfter progress(after);
-        EXPECT_EQ(RawPlaneTest::failureOf([&] { demosaic(plane, &progress); }), "Canceled by user");
-        EXPECT_EQ(progress.isolationDepth(), 0);
-        const Sites out = sitesOf(plane);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                for (int k = 0; k < 4; ++k)
-                    ASSERT_EQ(out.at(x, y, k), y <= after ? full.at(x, y, k) : raw.at(x, y, k))
-                        << "cancel after " << after << " at " << x << "," << y;
-    }
 }

@@ -8,6 +8,7 @@
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -71,6 +72,18 @@ inline Sites sitesOf(const Nurvo::DataStorage::PixelPlane& plane)
         ++k;
     }
     return s;
+}
+
+// A repeatable value in [0, 1) per site and colour: noise with sharp jumps, the hardest input
+// for the weights and the direction choice and the most sensitive to a row read out of order.
+inline float noiseAt(int x, int y, int colour)
+{
+    uint32_t h = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u ^ uint32_t(colour) * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    const float v = float(h % 10000u) / 10000.0f;
+    return (h >> 20) % 5 == 0 ? v * v * v : v;
 }
 
 // Cancels the task once `after` steps have been reported.

@@ -21,6 +21,7 @@
 using namespace Nurvo::DataStorage;
 using Nurvo::Document::FileFormat::CameraSensor;
 using Matrix = Nurvo::MatrixDynamic<double>;
+using RawDemosaicTest::noiseAt;
 
 namespace {
 
@@ -80,16 +81,6 @@ auto onThreads(int threads, const F& f)
     auto result = f();
     setWorkerThreads(0);
     return result;
-}
-
-// Site noise with sharp jumps, the input most sensitive to a row read out of order.
-float noiseAt(int x, int y, int colour)
-{
-    uint32_t h = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u ^ uint32_t(colour) * 83492791u;
-    h ^= h >> 13;
-    h *= 0x5bd1e995u;
-    h ^= h >> 15;
-    return float(h % 4096u) / 4096.0f;
 }
 
 } // namespace
@@ -178,46 +169,65 @@ TEST(RawDevelopment, ThreadsGiveTheOneStreamsPlanes)
     }
 }
 
-// A cancel while bands run on three threads: every row is either as the whole stream gives it
-// or still raw, and as many rows are demosaiced as steps were counted, plus the one whose step
-// saw the cancel.
-TEST(RawDevelopment, CancelOnThreadsLeavesWholeRows)
+// A cancel ends a routine with the format error and closes its progress task; every row is then
+// either as the whole stream gives it or still raw, and as many rows are demosaiced as steps were
+// counted, plus the one whose step saw the cancel: on one thread the first rows, on three a few
+// rows of every band.
+TEST(RawDevelopment, CancelKeepsTheRowsWritten)
 {
-    const int width = 21, height = 160, after = 70;
-    for (RawKit::Layout layout : {RawKit::Layout::BayerGRBG, RawKit::Layout::FourColour}) {
-        const QByteArray pattern = RawKit::patternOf(layout);
+    struct Case
+    {
+        RawKit::Layout layout;
+        int threads, width, height, after;
+    };
+    const std::vector<Case> cases = {
+        {RawKit::Layout::BayerGRBG, 1, 20, 16, 1},   {RawKit::Layout::BayerGRBG, 1, 20, 16, 5},
+        {RawKit::Layout::BayerGRBG, 1, 20, 16, 12},  {RawKit::Layout::FourColour, 1, 10, 12, 1},
+        {RawKit::Layout::FourColour, 1, 10, 12, 7},  {RawKit::Layout::BayerGRBG, 3, 21, 160, 70},
+        {RawKit::Layout::FourColour, 3, 21, 160, 70},
+    };
+    for (const Case& c : cases) {
+        const QByteArray pattern = RawKit::patternOf(c.layout);
         const auto run = [&](PixelPlane& plane, ProgressData* progress) {
-            if (layout == RawKit::Layout::FourColour)
+            if (c.layout == RawKit::Layout::FourColour)
                 CameraSensor::GCMYDeMosaic(plane, pattern, progress);
             else
                 CameraSensor::DeMosaic(plane, pattern, progress);
         };
-        PixelPlane reference = RawDemosaicTest::mosaicPlane(layout, width, height, noiseAt);
+        PixelPlane reference = RawDemosaicTest::mosaicPlane(c.layout, c.width, c.height, noiseAt);
         run(reference, nullptr);
         const RawDemosaicTest::Sites full = RawDemosaicTest::sitesOf(reference);
         const RawDemosaicTest::Sites raw =
-            RawDemosaicTest::sitesOf(RawDemosaicTest::mosaicPlane(layout, width, height, noiseAt));
+            RawDemosaicTest::sitesOf(RawDemosaicTest::mosaicPlane(c.layout, c.width, c.height, noiseAt));
 
-        PixelPlane plane = RawDemosaicTest::mosaicPlane(layout, width, height, noiseAt);
-        RawDemosaicTest::CancelAfter progress(after);
-        setWorkerThreads(3);
+        PixelPlane plane = RawDemosaicTest::mosaicPlane(c.layout, c.width, c.height, noiseAt);
+        RawDemosaicTest::CancelAfter progress(c.after);
+        setWorkerThreads(c.threads);
         const QString failure = RawPlaneTest::failureOf([&] { run(plane, &progress); });
         setWorkerThreads(0);
-        EXPECT_EQ(failure, "Canceled by user");
+        const std::string name = "layout " + std::to_string(int(c.layout)) + ", " + std::to_string(c.threads) +
+                                 " threads, cancel after " + std::to_string(c.after);
+        EXPECT_EQ(failure, "Canceled by user") << name;
+        EXPECT_EQ(progress.isolationDepth(), 0) << name;
         const RawDemosaicTest::Sites out = RawDemosaicTest::sitesOf(plane);
         int demosaiced = 0;
-        for (int y = 0; y < height; ++y) {
+        for (int y = 0; y < c.height; ++y) {
             const auto rowOf = [&](const RawDemosaicTest::Sites& s) {
-                return std::vector<float>(s.values.begin() + std::ptrdiff_t(y) * width * s.colours,
-                                          s.values.begin() + std::ptrdiff_t(y + 1) * width * s.colours);
+                return std::vector<float>(s.values.begin() + std::ptrdiff_t(y) * c.width * s.colours,
+                                          s.values.begin() + std::ptrdiff_t(y + 1) * c.width * s.colours);
             };
             const std::vector<float> got = rowOf(out);
-            if (got == rowOf(full))
+            const bool done = got == rowOf(full);
+            if (done) {
                 ++demosaiced;
-            else
-                ASSERT_EQ(got, rowOf(raw)) << "layout " << int(layout) << " row " << y;
+            } else {
+                ASSERT_EQ(got, rowOf(raw)) << name << " row " << y;
+            }
+            if (c.threads == 1) {
+                ASSERT_EQ(done, y <= c.after) << name << " row " << y;
+            }
         }
-        EXPECT_EQ(demosaiced, after + 1) << "layout " << int(layout);
+        EXPECT_EQ(demosaiced, c.after + 1) << name;
     }
 }
 
