@@ -2,6 +2,7 @@
 #include "datastorage/plane/PixelPlane.h"
 #include "fileformat/CameraSensor.h"
 #include "fileformat/ProgressHelper.h"
+#include "fileformat/raw/FujiDemosaic.h"
 #include "fileformat/raw/RawColorSpace.h"
 
 namespace Nurvo::Document::FileFormat {
@@ -21,10 +22,16 @@ void CameraSensor::DevelopMosaic(PixelPlane& plane, ProgressData* progress)
     case 1:
         GCMYDeMosaic(plane, cfaPattern, progress);
         break;
-    case 2: // staggered sites: FujiDeMosaic, then Turn45
-    case 3: // EXR pairs: FujiDeMosaicEXR, then Turn45
-    case 4: // the 6 x 6 pattern: FujiDeMosaic6x6
-        // The Fuji routines are filled in here.
+    case 2: // staggered sites, turned upright afterwards
+        FujiDeMosaic(plane, cfaPattern, progress);
+        Turn45(plane, progress);
+        break;
+    case 3: // EXR pairs, stored like the staggered sites
+        FujiDeMosaicEXR(plane, cfaPattern, progress);
+        Turn45(plane, progress);
+        break;
+    case 4: // the 6 x 6 pattern
+        FujiDeMosaic6x6(plane, cfaPattern, progress);
         break;
     case 5:
         DeMosaic(plane, cfaPattern, progress);

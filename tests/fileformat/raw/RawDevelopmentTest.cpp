@@ -42,7 +42,13 @@ std::vector<uint16_t> samplesOf(const PixelPlane& plane, Channel id)
 // The mosaic type a reader gives each layout of the kit.
 int mosaicTypeOf(RawKit::Layout layout)
 {
-    return layout == RawKit::Layout::FourColour ? 1 : 5;
+    switch (layout) {
+    case RawKit::Layout::FourColour: return 1;
+    case RawKit::Layout::Staggered: return 2;
+    case RawKit::Layout::ExrPairs: return 3;
+    case RawKit::Layout::SixBySix: return 4;
+    default: return 5;
+    }
 }
 
 // A record as a reader leaves it before the development: levels, matrices, pattern and type.
@@ -152,8 +158,7 @@ TEST(RawDevelopment, ThreadsGiveTheOneStreamsPlanes)
 
     RawKit::Scene scene = RawKit::greySteps(90, 160, 5, 0.1, 0.6);
     RawKit::addMarker(scene, {0.3, 0.2, 0.6});
-    for (RawKit::Layout layout : {RawKit::Layout::BayerRGGB, RawKit::Layout::BayerGRBG, RawKit::Layout::BayerGBRG,
-                                  RawKit::Layout::BayerBGGR, RawKit::Layout::FourColour}) {
+    for (RawKit::Layout layout : RawKit::kLayouts) {
         const RawKit::Mosaic m =
             RawKit::mosaicOf(scene, RawKit::colourCountOf(layout) == 4 ? kXyzToGcmy : kXyzToCamera, layout, kTwelveBit);
         const auto developed = [&] {
