@@ -8,10 +8,4 @@ PublishDialog::PublishDialog(QWidget* parent) : QDialog(parent) {}
 
 PublishDialog::~PublishDialog() = default;
 
-void PublishDialog::SetDataSource(Document::shared_ptr<Document::MetaData> meta, const DataStorage::DataPyramid& pyramid)
-{
-    metaData = meta;
-    sourcePyramid = &pyramid;
-}
-
 } // namespace Nurvo::Publish

@@ -25,11 +25,16 @@ public:
     explicit PublishDialog(QWidget* parent);
     ~PublishDialog() override;
 
+    // Also chooses the upload's format and takes its base name from the source file's name.
     void SetDataSource(Document::shared_ptr<Document::MetaData> metaData, const DataStorage::DataPyramid& pyramid);
 
 protected:
     Document::shared_ptr<Document::MetaData> metaData;
     const DataStorage::DataPyramid* sourcePyramid = nullptr;
+    // "jpeg", or "png" for an image with transparency.
+    QString imageFormat;
+    // The source file's name without its extension; empty when unknown.
+    QString baseName;
 };
 
 // A new dialog for the named service, or null when no service has that name.
