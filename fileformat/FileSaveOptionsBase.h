@@ -53,6 +53,9 @@ public:
     const FileFormatBase* format;
     QString fileName;
     QIODevice* device = nullptr;
+    // Off for a record made for one internal encoding (an upload): its choices are not the
+    // user's, so its destructor writes nothing back to the settings.
+    bool remember = true;
 
 private:
     void setUsed(eBaseCaps cap, bool on) { used = on ? (used | cap) : (used & ~int(cap)); }

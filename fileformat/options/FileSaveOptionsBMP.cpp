@@ -25,7 +25,8 @@ FileSaveOptionsBMP::FileSaveOptionsBMP(const FileFormatBase* format_, ColorSpace
 
 FileSaveOptionsBMP::~FileSaveOptionsBMP()
 {
-    SaveOptions();
+    if (remember)
+        SaveOptions();
 }
 
 void FileSaveOptionsBMP::LoadOptions()

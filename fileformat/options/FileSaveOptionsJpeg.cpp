@@ -22,7 +22,8 @@ FileSaveOptionsJpeg::FileSaveOptionsJpeg(const FileFormatBase* format_, ColorSpa
 
 FileSaveOptionsJpeg::~FileSaveOptionsJpeg()
 {
-    SaveOptions();
+    if (remember)
+        SaveOptions();
 }
 
 void FileSaveOptionsJpeg::LoadOptions()

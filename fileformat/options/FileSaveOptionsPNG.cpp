@@ -23,7 +23,8 @@ FileSaveOptionsPNG::FileSaveOptionsPNG(const FileFormatBase* format_, ColorSpace
 
 FileSaveOptionsPNG::~FileSaveOptionsPNG()
 {
-    SaveOptions();
+    if (remember)
+        SaveOptions();
 }
 
 unsigned char FileSaveOptionsPNG::ColorType() const

@@ -22,7 +22,8 @@ FileSaveOptionsPSD::FileSaveOptionsPSD(const FileFormatBase* format_, ColorSpace
 
 FileSaveOptionsPSD::~FileSaveOptionsPSD()
 {
-    SaveOptions();
+    if (remember)
+        SaveOptions();
 }
 
 void FileSaveOptionsPSD::LoadOptions()

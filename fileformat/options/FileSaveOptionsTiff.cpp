@@ -38,7 +38,8 @@ FileSaveOptionsTiff::FileSaveOptionsTiff(const FileFormatBase* format_, ColorSpa
 
 FileSaveOptionsTiff::~FileSaveOptionsTiff()
 {
-    SaveOptions();
+    if (remember)
+        SaveOptions();
 }
 
 void FileSaveOptionsTiff::LoadOptions()

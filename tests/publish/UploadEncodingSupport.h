@@ -1,13 +1,18 @@
 #pragma once
 
-// A publish dialog open to the upload encoding's members, and the images and metadata the
-// encoding tests feed it.
+// A publish dialog with the two widgets the upload encoding reports to, and the images and
+// metadata the encoding tests feed it.
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/pyramid/DataPyramid.h"
 #include "document/model/MetaData.h"
 #include "document/model/MetaDataSection.h"
 #include "fileformat/FormatTestSupport.h"
 #include "publish/PublishDialog.h"
+#include "publish/SaveThread.h"
+#include "publish/UploadImage.h"
+
+#include <QLabel>
+#include <QProgressBar>
 
 #include <cmath>
 #include <random>
@@ -18,10 +23,22 @@ namespace Nurvo::Test {
 class EncodingDialog : public Publish::PublishDialog
 {
 public:
-    EncodingDialog() : PublishDialog(nullptr) {}
+    EncodingDialog() : PublishDialog(nullptr)
+    {
+        progressBar = new QProgressBar(this);
+        pixmapLabel = new QLabel(this);
+    }
 
+    using PublishDialog::StartSaving;
+    using PublishDialog::WaitSaving;
     using PublishDialog::baseName;
+    using PublishDialog::byteLimit;
+    using PublishDialog::imageData;
     using PublishDialog::imageFormat;
+    using PublishDialog::pixmapLabel;
+    using PublishDialog::progressBar;
+    using PublishDialog::saveThread;
+    using PublishDialog::sizeLimit;
 };
 
 // Smooth colour ramps with a soft ripple (JPEG keeps them well above 40 dB) or, with `noise`,
