@@ -52,6 +52,7 @@ SaveThread::~SaveThread()
 {
     progress.cancel();
     wait();
+    ended.load(std::memory_order_acquire);
     // The last record still refers to the manager's format.
     saveOptions = {};
 }
@@ -71,6 +72,12 @@ bool SaveThread::Fail(const QString& text)
 }
 
 void SaveThread::run()
+{
+    RunPasses();
+    ended.store(true, std::memory_order_release);
+}
+
+void SaveThread::RunPasses()
 {
     succeeded = false;
     errorText.clear();

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QThread>
 
+#include <atomic>
 #include <memory>
 
 namespace Nurvo {
@@ -46,9 +47,13 @@ public:
     SaveThread& operator=(const SaveThread&) = delete;
 
     // Read after the thread has finished.
-    bool Succeeded() const { return succeeded; }
+    bool Succeeded() const { return ended.load(std::memory_order_acquire) && succeeded; }
     // Why the encoding failed: untranslated for the log and the publishers' error state.
-    const QString& ErrorText() const { return errorText; }
+    const QString& ErrorText() const
+    {
+        ended.load(std::memory_order_acquire);
+        return errorText;
+    }
 
     DataStorage::ProgressData progress;
 
@@ -56,6 +61,7 @@ protected:
     void run() override;
 
 private:
+    void RunPasses();
     // One pass: the image at `limit`, rescaled from the nearest pyramid level when it is larger.
     DataStorage::PixelPlane TakeImage(const Detail::SizeT<int>& limit) const;
     bool Encode(const DataStorage::PixelPlane& plane);
@@ -73,6 +79,9 @@ private:
     SmartPtr<Document::FileFormat::FileSaveOptionsBase> saveOptions;
     bool succeeded = false;
     QString errorText;
+    // Set as run() ends: orders everything the worker did before the owner reads its results or
+    // frees it in a way ThreadSanitizer sees (Qt's thread finishing is invisible to it).
+    std::atomic<bool> ended{false};
 };
 
 } // namespace Publish
