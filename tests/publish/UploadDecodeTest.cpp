@@ -128,3 +128,28 @@ TEST(UploadDecode, OutsideDecodersReadTheRescaledImage)
     }
     settings.remove(QStringLiteral("FileOptions"));
 }
+
+// A rescaled upload stays in the same colour space as the full-size one: without the image's
+// profile its samples would be shown as those of the standard space.
+TEST(UploadDecode, TheImagesProfileGoesWithARescaledUpload)
+{
+    PixelPlane plane = testPlane(600, 400, false);
+    const DataStorage::PixelPlane::ProfilePtr adobe(new CMM::cProfile);
+    ASSERT_TRUE(adobe->Load(QStringLiteral("/usr/share/color/icc/colord/AdobeRGB1998.icc")));
+    plane.setProfile(adobe);
+    const DataStorage::DataPyramid pyramid(plane);
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const Detail::SizeT<int> limit : {Detail::SizeT<int>(0, 0), Detail::SizeT<int>(300, 300)}) {
+        SCOPED_TRACE(limit.width);
+        EncodingDialog dialog;
+        dialog.SetDataSource({}, pyramid);
+        dialog.sizeLimit = limit;
+        dialog.StartSaving();
+        ASSERT_TRUE(dialog.WaitSaving());
+        const QString file = folder.filePath(QStringLiteral("upload%1.jpg").arg(limit.width));
+        writeAll(file, dialog.imageData);
+        EXPECT_EQ(identify(file, "%w %[icc:description]").toStdString(),
+                  QStringLiteral("%1 Compatible with Adobe RGB (1998)").arg(limit.width ? 300 : 600).toStdString());
+    }
+}
