@@ -51,18 +51,22 @@ TEST(SaveThread, EncodesWithinTheSizeLimit)
         bool alpha;
         Detail::SizeT<int> limit;
         QSize encoded;
+        DataStorage::ChannelType type = DataStorage::TypeU8;
     };
     const Case cases[] = {
         {"4000 is not more than twice 2048", {4000, 3000}, false, {2048, 2048}, {2048, 1536}},
         {"from the half-size level", {4000, 3000}, true, {1000, 1000}, {1000, 750}},
         {"portrait", {900, 1600}, false, {800, 800}, {450, 800}},
+        {"16-bit", {900, 600}, true, {300, 300}, {300, 200}, DataStorage::TypeU16},
+        {"float", {900, 600}, false, {300, 300}, {300, 200}, DataStorage::TypeF32},
         {"smaller than the limit", {1200, 800}, true, {2048, 2048}, {1200, 800}},
         {"no limit", {1200, 800}, false, {0, 0}, {1200, 800}},
         {"one side unlimited", {1200, 800}, false, {-1, 100}, {1200, 800}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const DataStorage::DataPyramid pyramid(testPlane(c.base.width(), c.base.height(), c.alpha, 255, c.alpha ? 3 : 0));
+        const DataStorage::DataPyramid pyramid(
+            testPlane(c.base.width(), c.base.height(), c.alpha, 255, c.alpha ? 3 : 0, false, c.type));
         const QString format = Publish::UploadImageFormat(pyramid);
         QByteArray output;
         Publish::SaveThread thread(output, format, pyramid, {}, c.limit, 0);
@@ -72,6 +76,10 @@ TEST(SaveThread, EncodesWithinTheSizeLimit)
         EXPECT_EQ(decoded.size(), c.encoded);
         EXPECT_TRUE(output.startsWith(c.alpha ? QByteArray("\x89PNG") : QByteArray("\xff\xd8\xff")));
         EXPECT_EQ(decoded.hasAlphaChannel(), c.alpha);
+        // The ramps' colour at the centre: the samples were rescaled, not left out.
+        const QColor centre = decoded.pixelColor(decoded.width() / 2, decoded.height() / 2);
+        EXPECT_NEAR(centre.red(), 40 + 170 / 2, 4);
+        EXPECT_NEAR(centre.green(), 30 + 180 / 2, 4);
     }
 }
 

@@ -42,10 +42,10 @@ public:
 };
 
 // Smooth colour ramps with a soft ripple (JPEG keeps them well above 40 dB) or, with `noise`,
-// random samples (large files that take the encoder a while). With alpha, the Alpha channel
+// random samples (large files that take the encoder a while); 8-bit values in any sample type. With alpha, the Alpha channel
 // holds `alpha` everywhere except `holes` transparent pixels along the first row.
 inline PixelPlane testPlane(int width, int height, bool withAlpha, unsigned char alpha = 255, int holes = 0,
-                            bool noise = false)
+                            bool noise = false, DataStorage::ChannelType type = DataStorage::TypeU8)
 {
     using namespace DataStorage;
     const ChannelSet set = withAlpha ? ChannelSet{Red, Green, Blue, Alpha} : ChannelSet{Red, Green, Blue};
@@ -68,7 +68,7 @@ inline PixelPlane testPlane(int width, int height, bool withAlpha, unsigned char
                 p[3] = (y == 0 && x < holes) ? 0 : alpha;
         }
     }
-    return planeOf(set, width, height, bytes);
+    return planeOf(set, width, height, bytes, type);
 }
 
 inline Document::shared_ptr<Document::MetaData> metaWithValue(const char* section, const char* name,
