@@ -14,6 +14,7 @@
 #include "publish/UploadSizing.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QSize>
 
 namespace Nurvo::Publish {
@@ -82,7 +83,7 @@ void SaveThread::RunPasses()
     succeeded = false;
     errorText.clear();
     if (pyramid.levelCount() == 0) {
-        Fail(QStringLiteral("There is no image to upload"));
+        Fail(QCoreApplication::translate("PublishDialog", "There is no image to upload"));
         return;
     }
     for (;;) {
@@ -96,7 +97,8 @@ void SaveThread::RunPasses()
         const std::optional<QSize> next =
             ShrinkForByteLimit(QSize(plane.width(), plane.height()), output.size(), byteLimit);
         if (!next) {
-            Fail(QStringLiteral("The image cannot be made smaller than %1 bytes").arg(byteLimit));
+            Fail(QCoreApplication::translate("PublishDialog", "The image cannot be made smaller than %1 bytes")
+                     .arg(byteLimit));
             return;
         }
         sizeLimit = Detail::SizeT<int>(next->width(), next->height());
@@ -141,7 +143,10 @@ bool SaveThread::Encode(const PixelPlane& plane)
     buffer.open(QIODevice::WriteOnly);
     saveOptions = formatManager->GetNativeSaveOptions(&buffer, format, plane, metaData);
     if (!saveOptions)
-        return Fail(QStringLiteral("No encoder writes %1 at %2 x %3").arg(format).arg(plane.width()).arg(plane.height()));
+        return Fail(QCoreApplication::translate("PublishDialog", "No encoder writes %1 at %2 x %3")
+                        .arg(format)
+                        .arg(plane.width())
+                        .arg(plane.height()));
     saveOptions->remember = false;
     if (auto* jpeg = dynamic_cast<FileSaveOptionsJpeg*>(saveOptions.get()))
         jpeg->quality = uploadSettingValue;
