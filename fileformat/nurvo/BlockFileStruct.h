@@ -1,0 +1,80 @@
+#pragma once
+
+#include "fileformat/BaseReadWrite.h"
+
+#include <QtGlobal>
+
+#include <vector>
+
+namespace Nurvo::Document::FileFormat {
+
+// One entry of a table of tags: the child's tag (24 bits), its offset from the container's data
+// start and its size.
+struct NurvoTag
+{
+    int tag;
+    quint64 offset;
+    quint64 size;
+};
+
+// A bounded window on one block of a layered document, over a parent stream (the file or another
+// window) that it does not own and that must outlive it. It shares the parent's device and, until
+// a reader installs another, its codec. Scalar reads past the window's end throw "Read beyond of
+// file!"; buffer and codec reads are bounded by the device only, so the readers check declared
+// lengths against the window themselves.
+class BlockFileStruct : public BaseReadWrite
+{
+public:
+    // Clipped to the parent: a start past its end moves to its last byte. An empty window throws
+    // "Invalid block size!".
+    BlockFileStruct(BaseReadWrite* parent, quint64 start, quint64 size);
+    ~BlockFileStruct() override;
+
+    qint64 Size() const override { return qint64(size_); }
+    qint64 Position() const override;
+    // Refused at or past the window's end.
+    bool Seek(quint64 position) override;
+
+    using BaseReadWrite::GetChar;
+    using BaseReadWrite::ReadDouble;
+    using BaseReadWrite::ReadFloat;
+    using BaseReadWrite::ReadLong;
+    using BaseReadWrite::ReadLongLong;
+    using BaseReadWrite::ReadWord;
+    unsigned char GetChar() override;
+    unsigned short ReadWord() override;
+    quint32 ReadLong() override;
+    quint64 ReadLongLong() override;
+    float ReadFloat() override;
+    double ReadDouble() override;
+
+    // The table of tags that ends the window, checked against its CRC ("CRC error!").
+    std::vector<NurvoTag> ReadTable();
+    // Units up to the first zero unit, which is consumed and dropped.
+    QString ReadText();
+    // Bytes up to the first zero byte, which is consumed and dropped.
+    QByteArray ReadByteArray();
+    // A text block; an empty string when the decoder delivers a different count.
+    QString ReadTextBlock();
+    // The unsigned variable-length integer of tile numbers.
+    quint64 ReadVarUInt();
+
+    quint64 Start() const { return start_; }
+    // Bytes from the position to the window's end.
+    quint64 Remaining() const;
+    // Throws "Read beyond of file!" unless `count` bytes remain.
+    void RequireRemaining(quint64 count) const;
+
+private:
+    void requireBytes(int width) const;
+
+    BaseReadWrite* parent_;
+    quint64 start_ = 0;
+    quint64 size_ = 0;
+};
+
+// The stream's failures of the layered document, translated in the context "FileFormat".
+FileFormatError NurvoReadBeyond();
+FileFormatError NurvoDamaged();
+
+} // namespace Nurvo::Document::FileFormat

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "fileformat/BaseReadWrite.h"
+
+#include <QtGlobal>
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QFont;
+class QString;
+
+namespace Nurvo {
+template <class T>
+class SmartPtr;
+}
+
+namespace Nurvo::DataStorage {
+class ColorExchange;
+class DataChannel;
+class GradientData;
+class PixelPlane;
+class ProgressData;
+class TileDescriptor;
+struct GradientOverlayPolar;
+} // namespace Nurvo::DataStorage
+
+namespace Nurvo::Document::FileFormat {
+
+// Tile codecs of the layered document, as stored in its tile runs.
+enum eCodecType : int { CodecPlain = 0, CodecZip = 1, CodecZipPred = 2, CodecLossy = 3 };
+
+// A new codec of `kind` bound to `stream`; null for a value outside 0 to 3.
+std::shared_ptr<Codecs::BaseCodec> MakeNurvoCodec(int kind, BaseReadWrite* stream);
+// The kind of an installed codec (a plain or missing codec is 0).
+eCodecType NurvoCodecKind(const Codecs::BaseCodec* codec);
+
+// CRC-32 of zlib, chained from `crc`.
+quint32 NurvoCrc32(quint32 crc, const void* bytes, qint64 count);
+
+// (tag, size) of the children of a container, in layout order.
+using NurvoTagEntries = std::vector<std::pair<unsigned, quint64>>;
+
+// The writer of one layered document (always "II"). Every block writer appends at the current
+// position and returns the bytes it wrote; containers close with WriteTagsTable. The tile map and
+// list make every distinct tile be written once: the list holds each tile it names until the
+// writer goes, so tile identities stay valid for the whole save.
+class NurvoFileStruct : public BaseReadWrite
+{
+public:
+    explicit NurvoFileStruct(QIODevice* device);
+    ~NurvoFileStruct() override;
+
+    // Installs a new codec of that kind; values outside 0 to 3 leave the codec alone.
+    void SetWriteCodec(int kind);
+
+    // The table of tags for `entries`; returns entry bytes + 8.
+    quint64 WriteTagsTable(const NurvoTagEntries& entries);
+    // u32 byte count, then the units through a fresh zip+prediction codec; the installed codec
+    // is kept.
+    quint64 WriteTextBlock(const QString& text);
+    // The units and a zero unit; the string itself must hold no zero unit.
+    quint64 WriteText(const QString& text);
+    // The bytes and a zero byte; the bytes themselves must hold no zero.
+    quint64 WriteByteArray(const QByteArray& bytes);
+    // Seeks to 0 and compares the 8 signature bytes.
+    bool ReadSignature();
+    // Writes the 8 signature bytes.
+    quint64 WriteSignature();
+
+    double horizontalResolution = 72.0;
+    double verticalResolution = 72.0;
+
+    static const char Signature[8];
+
+};
+
+// Writes `value` as the unsigned variable-length integer of tile numbers.
+int WriteVarUInt(BaseReadWrite& stream, quint64 value);
+
+} // namespace Nurvo::Document::FileFormat

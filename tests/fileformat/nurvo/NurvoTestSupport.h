@@ -1,0 +1,123 @@
+#pragma once
+
+// Streams and the independent frame walker shared by the layered document tests.
+
+#include "fileformat/nurvo/BlockFileStruct.h"
+#include "fileformat/nurvo/NurvoFileStruct.h"
+#include "tests/fileformat/TestDevices.h"
+
+#include <QBuffer>
+#include <QByteArray>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace Nurvo::Test {
+
+// The writer over a growing byte array.
+struct NurvoOutput
+{
+    NurvoOutput()
+        : buffer(&content)
+    {
+        buffer.open(QIODevice::ReadWrite);
+        writer = std::make_unique<Document::FileFormat::NurvoFileStruct>(&buffer);
+    }
+
+    // The bytes written so far; the writer's codec is finished first when asked.
+    QByteArray bytes() const { return content; }
+
+    QByteArray content;
+    QBuffer buffer;
+    std::unique_ptr<Document::FileFormat::NurvoFileStruct> writer;
+};
+
+// A plain stream over a copy of some bytes, and a window on all of them.
+struct NurvoInput
+{
+    explicit NurvoInput(const QByteArray& data)
+        : content(data)
+        , buffer(&content)
+    {
+        buffer.open(QIODevice::ReadOnly);
+        stream = std::make_unique<Document::FileFormat::BaseReadWrite>(&buffer, 0x4949);
+    }
+
+    Document::FileFormat::BlockFileStruct window() { return {stream.get(), 0, quint64(content.size())}; }
+
+    QByteArray content;
+    QBuffer buffer;
+    std::unique_ptr<Document::FileFormat::BaseReadWrite> stream;
+};
+
+// Reads the frame with nothing but struct and its own bitwise CRC-32: the input is a mode
+// byte ('F' a whole file, 'B' one container block) and the bytes. Every block whose tag has
+// bit 23 set is a container and is walked too; every table must have the right CRC, lie inside
+// its block and leave a header of 0 or more bytes (exactly 10 for a file). Prints the number of
+// tables walked.
+inline const char* kFrameWalker = R"PY(
+import struct, sys
+data = sys.stdin.buffer.read()
+mode, data = data[:1], data[1:]
+
+def crc32(buf):
+    crc = 0xFFFFFFFF
+    for b in buf:
+        crc ^= b
+        for _ in range(8):
+            crc = (crc >> 1) ^ (0xEDB88320 if crc & 1 else 0)
+    return crc ^ 0xFFFFFFFF
+
+tables = 0
+def walk(start, size, header=None):
+    global tables
+    if size < 8:
+        raise SystemExit('block of %d bytes at %d' % (size, start))
+    end = start + size
+    (length,) = struct.unpack_from('<I', data, end - 4)
+    if length < 4 or length + 4 > size:
+        raise SystemExit('table length %d in block of %d at %d' % (length, size, start))
+    table = end - 4 - length
+    pos, entries = table, []
+    while pos < end - 8:
+        (word,) = struct.unpack_from('<I', data, pos)
+        if word & 0x80000000:
+            (n,) = struct.unpack_from('<Q', data, pos + 4); pos += 12
+        else:
+            (n,) = struct.unpack_from('<I', data, pos + 4); pos += 8
+        entries.append((word & 0xFFFFFF, n))
+    if pos != end - 8:
+        raise SystemExit('entries overrun the crc at %d' % start)
+    (crc,) = struct.unpack_from('<I', data, end - 8)
+    if crc != crc32(data[table:end - 8]):
+        raise SystemExit('crc mismatch at %d' % start)
+    total = sum(n for _, n in entries)
+    head = table - start - total
+    if head < 0 or (header is not None and head != header):
+        raise SystemExit('children of %d bytes in block of %d at %d' % (total, size, start))
+    tables += 1
+    child = start + head
+    for tag, n in entries:
+        if tag & 0x800000 and n:
+            walk(child, n)
+        child += n
+
+if mode == b'F':
+    if data[:8] != b'Nurvo\r\n\0':
+        raise SystemExit('signature')
+    walk(0, len(data), 10)
+else:
+    walk(0, len(data))
+print(tables)
+)PY";
+
+// The number of tables the walker found consistent (it fails the test otherwise).
+inline int walkFrame(const QByteArray& data, bool wholeFile)
+{
+    const QByteArray out = runPython(kFrameWalker, (wholeFile ? QByteArray("F") : QByteArray("B")) + data);
+    return out.trimmed().toInt();
+}
+
+} // namespace Nurvo::Test
