@@ -6,7 +6,15 @@
 
 #include <vector>
 
+namespace Nurvo::DataStorage {
+class DataChannel;
+class PixelPlane;
+class ProgressData;
+} // namespace Nurvo::DataStorage
+
 namespace Nurvo::Document::FileFormat {
+
+class TilesDump;
 
 // One entry of a table of tags: the child's tag (24 bits), its offset from the container's data
 // start and its size.
@@ -59,6 +67,14 @@ public:
     // The unsigned variable-length integer of tile numbers.
     quint64 ReadVarUInt();
 
+    // Tile store. Each replaces the caller's plane or channel only when the whole block was read.
+    void ReadPixelPlane(TilesDump& tiles, DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+    void ReadDataChannel(TilesDump& tiles, DataStorage::DataChannel& channel, DataStorage::ProgressData* progress);
+    // The older layout (tag 2): no marker; a block of 9 + element size bytes is uniform.
+    void ReadDataChannelOld(TilesDump& tiles, DataStorage::DataChannel& channel, DataStorage::ProgressData* progress);
+    // The tile record at `position` (ending at most at `end`) into tile `index` of the channel.
+    void ReadTile(quint64 position, quint64 end, DataStorage::DataChannel& channel, int index);
+
     quint64 Start() const { return start_; }
     // Bytes from the position to the window's end.
     quint64 Remaining() const;
@@ -66,6 +82,8 @@ public:
     void RequireRemaining(quint64 count) const;
 
 private:
+    void readChannel(TilesDump& tiles, DataStorage::DataChannel& channel, DataStorage::ProgressData* progress,
+                     bool oldLayout);
     void requireBytes(int width) const;
 
     BaseReadWrite* parent_;

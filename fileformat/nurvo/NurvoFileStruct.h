@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datastorage/base/SmartPtr.h"
 #include "fileformat/BaseReadWrite.h"
 
 #include <QtGlobal>
@@ -11,11 +12,6 @@
 
 class QFont;
 class QString;
-
-namespace Nurvo {
-template <class T>
-class SmartPtr;
-}
 
 namespace Nurvo::DataStorage {
 class ColorExchange;
@@ -70,11 +66,24 @@ public:
     // Writes the 8 signature bytes.
     quint64 WriteSignature();
 
+    // Tile store: planes and channels list their tiles by number; WriteTiles writes the records.
+    quint64 WritePixelPlane(const DataStorage::PixelPlane& plane);
+    quint64 WriteDataChannel(const DataStorage::DataChannel& channel);
+    quint64 WriteMonotoneDataChannel(const DataStorage::DataChannel& channel);
+    quint64 WriteTile(const SmartPtr<DataStorage::TileDescriptor>& tile);
+    // The tile runs of every listed tile at the position; one (30, size) entry per run goes to
+    // `entries`. Returns 0 (the runs are the caller's children).
+    quint64 WriteTiles(NurvoTagEntries& entries, DataStorage::ProgressData* progress);
+    int TileCount() const { return int(tileList_.size()); }
+
     double horizontalResolution = 72.0;
     double verticalResolution = 72.0;
 
     static const char Signature[8];
 
+private:
+    std::map<const DataStorage::TileDescriptor*, int> tileMap_;
+    std::vector<std::pair<SmartPtr<DataStorage::TileDescriptor>, eCodecType>> tileList_;
 };
 
 // Writes `value` as the unsigned variable-length integer of tile numbers.
