@@ -1,16 +1,30 @@
 #pragma once
 
+#include "datastorage/base/SharedPtr.h"
 #include "fileformat/BaseReadWrite.h"
 
 #include <QtGlobal>
 
 #include <vector>
 
+class QFont;
+
 namespace Nurvo::DataStorage {
+class ColorExchange;
+class GradientData;
+struct GradientOverlayPolar;
 class DataChannel;
 class PixelPlane;
 class ProgressData;
 } // namespace Nurvo::DataStorage
+
+namespace Nurvo::Document {
+class LayerCombiner;
+class Shape_Elements;
+class Shapes;
+template <class T>
+class shared_ptr;
+} // namespace Nurvo::Document
 
 namespace Nurvo::Document::FileFormat {
 
@@ -74,6 +88,18 @@ public:
     void ReadDataChannelOld(TilesDump& tiles, DataStorage::DataChannel& channel, DataStorage::ProgressData* progress);
     // The tile record at `position` (ending at most at `end`) into tile `index` of the channel.
     void ReadTile(quint64 position, quint64 end, DataStorage::DataChannel& channel, int index);
+
+    // Value records, each read from the position and leaving it right behind its fields.
+    DataStorage::ColorExchange ReadColor();
+    // An exclusive copy of `combiner` (a new one when null) with the stored mode and opacity;
+    // the combiner is reference counted, so it must live on the heap.
+    shared_ptr<LayerCombiner> ReadLayerCombiner(LayerCombiner* combiner);
+    QFont ReadFont();
+    DataStorage::GradientData ReadGradientData();
+    DataStorage::GradientOverlayPolar ReadGradientOverlay();
+    SharedPtr<Shape_Elements> ReadShape();
+    // Sets the transform of `shapes` (made exclusive) and appends the paths read.
+    void ReadShapes(SharedPtr<Shapes>& shapes);
 
     quint64 Start() const { return start_; }
     // Bytes from the position to the window's end.

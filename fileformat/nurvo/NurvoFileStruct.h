@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datastorage/base/SharedPtr.h"
 #include "datastorage/base/SmartPtr.h"
 #include "fileformat/BaseReadWrite.h"
 
@@ -22,6 +23,12 @@ class ProgressData;
 class TileDescriptor;
 struct GradientOverlayPolar;
 } // namespace Nurvo::DataStorage
+
+namespace Nurvo::Document {
+class LayerCombiner;
+class Shape_Elements;
+class Shapes;
+} // namespace Nurvo::Document
 
 namespace Nurvo::Document::FileFormat {
 
@@ -75,6 +82,17 @@ public:
     // `entries`. Returns 0 (the runs are the caller's children).
     quint64 WriteTiles(NurvoTagEntries& entries, DataStorage::ProgressData* progress);
     int TileCount() const { return int(tileList_.size()); }
+
+    // Value records. A colour the record cannot carry back (Indexed, or a single value on
+    // another channel than Alpha, Mask, Selection or Extra) is refused before a byte is written.
+    quint64 WriteColor(const DataStorage::ColorExchange& color);
+    // Blend mode and opacity, the 8 bytes the effect records embed.
+    quint64 WriteLayerCombiner(const LayerCombiner& combiner);
+    quint64 WriteFont(const QFont& font);
+    quint64 WriteGradientData(const DataStorage::GradientData& gradient);
+    quint64 WriteGradientOverlay(const DataStorage::GradientOverlayPolar& overlay);
+    quint64 WriteShape(const SharedPtr<Shape_Elements>& shape);
+    quint64 WriteShapes(const SharedPtr<Shapes>& shapes);
 
     double horizontalResolution = 72.0;
     double verticalResolution = 72.0;
