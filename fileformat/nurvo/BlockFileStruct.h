@@ -19,6 +19,10 @@ class ProgressData;
 } // namespace Nurvo::DataStorage
 
 namespace Nurvo::Document {
+class Adjustment;
+class Adjustment_Curves;
+class Adjustment_Levels;
+class LayerEffect;
 class LayerCombiner;
 class Shape_Elements;
 class Shapes;
@@ -100,6 +104,26 @@ public:
     SharedPtr<Shape_Elements> ReadShape();
     // Sets the transform of `shapes` (made exclusive) and appends the paths read.
     void ReadShapes(SharedPtr<Shapes>& shapes);
+
+    // Into the new adjustment the caller made from the layer's kind code.
+    void ReadAdjustmentParams(shared_ptr<Adjustment>& adjustment);
+    void ReadLevelsParams(Adjustment_Levels& levels);
+    void ReadCurvesParams(Adjustment_Curves& curves);
+
+    // The effects block filling the window: one new effect per known entry, appended in table
+    // order (those read before a failure stay).
+    void ReadLayerEffects(std::vector<shared_ptr<LayerEffect>>& effects);
+    // One record from the start of the window, each a new effect.
+    shared_ptr<LayerEffect> ReadEffectColorOverlay();
+    shared_ptr<LayerEffect> ReadEffectColorStroke();
+    shared_ptr<LayerEffect> ReadEffectDropShadow();
+    shared_ptr<LayerEffect> ReadEffectInnerShadow();
+    shared_ptr<LayerEffect> ReadEffectOuterGlow();
+    shared_ptr<LayerEffect> ReadEffectInnerGlow();
+    shared_ptr<LayerEffect> ReadEffectSatin();
+    shared_ptr<LayerEffect> ReadEffectBevel();
+    shared_ptr<LayerEffect> ReadEffectEmboss();
+    shared_ptr<LayerEffect> ReadEffectScarf();
 
     quint64 Start() const { return start_; }
     // Bytes from the position to the window's end.

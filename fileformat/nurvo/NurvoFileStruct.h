@@ -25,6 +25,13 @@ struct GradientOverlayPolar;
 } // namespace Nurvo::DataStorage
 
 namespace Nurvo::Document {
+class Adjustment;
+class Adjustment_Curves;
+class Adjustment_HueSaturation;
+class Adjustment_Levels;
+class LayerEffect;
+template <class T>
+class shared_ptr;
 class LayerCombiner;
 class Shape_Elements;
 class Shapes;
@@ -93,6 +100,17 @@ public:
     quint64 WriteGradientOverlay(const DataStorage::GradientOverlayPolar& overlay);
     quint64 WriteShape(const SharedPtr<Shape_Elements>& shape);
     quint64 WriteShapes(const SharedPtr<Shapes>& shapes);
+
+    // The parameters of an adjustment, laid out by its type id (0 bytes for Invert).
+    quint64 WriteAdjustmentParams(const shared_ptr<Adjustment>& adjustment);
+    quint64 WriteLevelsParams(const Adjustment_Levels& levels);
+    quint64 WriteCurvesParams(const Adjustment_Curves& curves);
+    quint64 WriteHueSaturationParams(const Adjustment_HueSaturation& hueSaturation);
+
+    // The effects block: one record per effect under its kind's tag, then the table.
+    quint64 WriteLayerEffects(const std::vector<shared_ptr<LayerEffect>>& effects);
+    quint64 WriteEffectEmboss(const shared_ptr<LayerEffect>& effect);
+    quint64 WriteEffectColorStroke(const shared_ptr<LayerEffect>& effect);
 
     double horizontalResolution = 72.0;
     double verticalResolution = 72.0;
