@@ -34,6 +34,8 @@ BlockFileStruct::BlockFileStruct(BaseReadWrite* parent, quint64 start, quint64 s
     : BaseReadWrite(*parent)
     , parent_(parent)
 {
+    if (const auto* window = dynamic_cast<const BlockFileStruct*>(parent))
+        depth_ = window->depth_ + 1;
     SetByteOrder(parent->ByteOrder());
     SetCodec(parent->GetCodec());
     const quint64 parentSize = quint64(std::max<qint64>(parent->Size(), 0));

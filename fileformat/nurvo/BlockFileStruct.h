@@ -19,6 +19,8 @@ class ProgressData;
 } // namespace Nurvo::DataStorage
 
 namespace Nurvo::Document {
+class MetaData;
+class MetaDataSection;
 class Adjustment;
 class Adjustment_Curves;
 class Adjustment_Levels;
@@ -32,6 +34,7 @@ class shared_ptr;
 
 namespace Nurvo::Document::FileFormat {
 
+class PContainerNode;
 class TilesDump;
 
 // One entry of a table of tags: the child's tag (24 bits), its offset from the container's data
@@ -125,7 +128,14 @@ public:
     shared_ptr<LayerEffect> ReadEffectEmboss();
     shared_ptr<LayerEffect> ReadEffectScarf();
 
+    // The metadata block filling the window, laid into the caller's metadata only when a value
+    // was read (true then) and nothing failed.
+    bool ReadMetaData(TilesDump& tiles, shared_ptr<MetaData>& meta);
+    bool ReadMetaDataSection(TilesDump& tiles, PContainerNode parent);
+    bool ReadMetaDataValue(TilesDump& tiles, PContainerNode container);
+
     quint64 Start() const { return start_; }
+    int Depth() const { return depth_; }
     // Bytes from the position to the window's end.
     quint64 Remaining() const;
     // Throws "Read beyond of file!" unless `count` bytes remain.
@@ -137,9 +147,15 @@ private:
     void requireBytes(int width) const;
 
     BaseReadWrite* parent_;
+    // Windows above this one; nested sections are refused beyond a depth no writer makes.
+    int depth_ = 0;
     quint64 start_ = 0;
     quint64 size_ = 0;
 };
+
+// Merges the source tree into `destination`: sections by name (created when absent), values set
+// over those of the same name; what the source lacks stays.
+void CopyMeta(MetaDataSection& destination, const shared_ptr<MetaDataSection>& source);
 
 // The stream's failures of the layered document, translated in the context "FileFormat".
 FileFormatError NurvoReadBeyond();

@@ -13,6 +13,7 @@
 
 class QFont;
 class QString;
+class QVariant;
 
 namespace Nurvo::DataStorage {
 class ColorExchange;
@@ -25,6 +26,8 @@ struct GradientOverlayPolar;
 } // namespace Nurvo::DataStorage
 
 namespace Nurvo::Document {
+class MetaData;
+class MetaDataSection;
 class Adjustment;
 class Adjustment_Curves;
 class Adjustment_HueSaturation;
@@ -111,6 +114,15 @@ public:
     quint64 WriteLayerEffects(const std::vector<shared_ptr<LayerEffect>>& effects);
     quint64 WriteEffectEmboss(const shared_ptr<LayerEffect>& effect);
     quint64 WriteEffectColorStroke(const shared_ptr<LayerEffect>& effect);
+
+    // The metadata block: the root's sections but "TMP" and "STD", the EXIF family only with
+    // `withExif`; 0 and nothing written when none qualifies. Values without a stored form are
+    // left out; values whose stored form would not read back (a zero unit in a text, more than
+    // 65535 list elements, a list of channels with a non-channel in it) fail the whole block
+    // before a byte is written.
+    quint64 WriteMetaData(const shared_ptr<MetaData>& meta, bool withExif);
+    quint64 WriteMetaDataSection(const shared_ptr<MetaDataSection>& section);
+    quint64 WriteMetaDataValue(const QByteArray& name, const QVariant& value);
 
     double horizontalResolution = 72.0;
     double verticalResolution = 72.0;
