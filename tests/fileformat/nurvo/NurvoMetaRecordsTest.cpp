@@ -19,6 +19,8 @@
 using namespace Nurvo::Document;
 using namespace Nurvo::Document::FileFormat;
 using Nurvo::Test::errorOf;
+using Nurvo::Test::u16;
+using Nurvo::Test::u32;
 using Nurvo::Test::NurvoInput;
 using Nurvo::Test::NurvoOutput;
 
@@ -110,20 +112,6 @@ shared_ptr<MetaData> readBlock(const QByteArray& block, bool* read = nullptr)
     if (read)
         *read = any;
     return meta;
-}
-
-QByteArray u16(quint16 v)
-{
-    QByteArray b(2, '\0');
-    qToLittleEndian<quint16>(v, b.data());
-    return b;
-}
-
-QByteArray u32(quint32 v)
-{
-    QByteArray b(4, '\0');
-    qToLittleEndian<quint32>(v, b.data());
-    return b;
 }
 
 } // namespace

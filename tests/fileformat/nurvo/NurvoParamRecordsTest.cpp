@@ -29,24 +29,12 @@ using namespace Nurvo::Document;
 using namespace Nurvo::Document::FileFormat;
 using Nurvo::DataStorage::ColorExchange;
 using Nurvo::Test::errorOf;
+using Nurvo::Test::u32;
+using Nurvo::Test::f32;
 using Nurvo::Test::NurvoInput;
 using Nurvo::Test::NurvoOutput;
 
 namespace {
-
-QByteArray f32(float v)
-{
-    QByteArray b(4, '\0');
-    qToLittleEndian<float>(v, b.data());
-    return b;
-}
-
-QByteArray u32(quint32 v)
-{
-    QByteArray b(4, '\0');
-    qToLittleEndian<quint32>(v, b.data());
-    return b;
-}
 
 QByteArray adjustmentBytes(Adjustment* a)
 {

@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,18 @@
 #include <memory>
 
 namespace Nurvo::Test {
+
+// Little-endian field bytes, as the records spell them.
+template <class T>
+QByteArray le(T value)
+{
+    QByteArray b(int(sizeof(T)), '\0');
+    qToLittleEndian<T>(value, b.data());
+    return b;
+}
+inline QByteArray f32(float v) { return le<float>(v); }
+inline QByteArray u16(quint16 v) { return le<quint16>(v); }
+inline QByteArray u32(quint32 v) { return le<quint32>(v); }
 
 // The writer over a growing byte array.
 struct NurvoOutput

@@ -31,6 +31,7 @@ using Nurvo::Document::LayerCombiner;
 using Nurvo::Document::Shape_Elements;
 using Nurvo::Document::Shapes;
 using Nurvo::Test::errorOf;
+using Nurvo::Test::f32;
 using Nurvo::Test::NurvoInput;
 using Nurvo::Test::NurvoOutput;
 
@@ -45,13 +46,6 @@ ColorExchange colour(ColorSpace space, std::initializer_list<float> values, Smar
     for (float v : values)
         c.values[i++] = v;
     return c;
-}
-
-QByteArray f32(float v)
-{
-    QByteArray b(4, '\0');
-    qToLittleEndian<float>(v, b.data());
-    return b;
 }
 
 template <class W, class R>
