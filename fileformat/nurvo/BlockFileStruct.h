@@ -19,13 +19,13 @@ class ProgressData;
 } // namespace Nurvo::DataStorage
 
 namespace Nurvo::Document {
-class MetaData;
-class MetaDataSection;
 class Adjustment;
 class Adjustment_Curves;
 class Adjustment_Levels;
-class LayerEffect;
 class LayerCombiner;
+class LayerEffect;
+class MetaData;
+class MetaDataSection;
 class Shape_Elements;
 class Shapes;
 template <class T>

@@ -26,18 +26,18 @@ struct GradientOverlayPolar;
 } // namespace Nurvo::DataStorage
 
 namespace Nurvo::Document {
-class MetaData;
-class MetaDataSection;
 class Adjustment;
 class Adjustment_Curves;
 class Adjustment_HueSaturation;
 class Adjustment_Levels;
-class LayerEffect;
-template <class T>
-class shared_ptr;
 class LayerCombiner;
+class LayerEffect;
+class MetaData;
+class MetaDataSection;
 class Shape_Elements;
 class Shapes;
+template <class T>
+class shared_ptr;
 } // namespace Nurvo::Document
 
 namespace Nurvo::Document::FileFormat {
