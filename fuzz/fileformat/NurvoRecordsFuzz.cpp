@@ -107,6 +107,13 @@ void readFile(BaseReadWrite& stream, quint64 size)
 
 } // namespace
 
+// Fontconfig keeps the configuration Qt's font database loads once for the process; it is not
+// memory of ours and would otherwise be reported at every exit.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     qInstallMessageHandler(Quiet);
