@@ -6,6 +6,7 @@
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/channel/TileDescriptor.h"
 #include "datastorage/pixel/ChannelSet.h"
+#include "datastorage/pixel/ProgressData.h"
 #include "cmm/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "fileformat/nurvo/TilesDump.h"
@@ -316,4 +317,31 @@ TEST(NurvoTiles, DamagedAndHostileBlocksAreRefused)
         out.writer->WriteTagsTable({{30, run}});
         EXPECT_EQ(errorOf([&] { readFile(out.content); }), "Read beyond of file!");
     }
+}
+
+TEST(NurvoTiles, ACancelStopsTheTileWriterAndTheReaders)
+{
+    PixelPlane plane(randomTile(8), Gray);
+    const QByteArray file = writeFile({plane});
+    ProgressData cancelled;
+    cancelled.cancel();
+    {
+        NurvoOutput out;
+        out.writer->WritePixelPlane(plane);
+        NurvoTagEntries runs;
+        EXPECT_EQ(errorOf([&] { out.writer->WriteTiles(runs, &cancelled); }), "Canceled by user");
+    }
+    NurvoInput in(file);
+    BlockFileStruct w(in.stream.get(), 0, quint64(file.size()));
+    const auto table = w.ReadTable();
+    TilesDump dump(&w);
+    dump.BuildRecords(table, 10);
+    BlockFileStruct block(&w, 10 + table.at(0).offset, table.at(0).size);
+    PixelPlane kept(randomTile(9), Red);
+    EXPECT_EQ(errorOf([&] { block.ReadPixelPlane(dump, kept, &cancelled); }), "Canceled by user");
+    EXPECT_TRUE(kept.hasChannel(Red)) << "the caller's plane is left as it was";
+    ProgressData running;
+    block.ReadPixelPlane(dump, kept, &running);
+    EXPECT_TRUE(kept.hasChannel(Gray));
+    EXPECT_FALSE(kept.hasChannel(Red));
 }
