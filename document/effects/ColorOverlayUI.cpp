@@ -98,28 +98,17 @@ void ColorOverlayUI::accept(bool ok)
 
 void ColorOverlayUI::OnBlendModeChanged(int index)
 {
-    int mode = 0;
-    if (!m_session.active() || !EffectForm::itemData(ui->cbBlendMode, index, mode))
-        return;
-    EffectForm::edit<ColorOverlay>(
-        m_session, [mode](const ColorOverlayParams& p) { return EffectForm::modeOf(p.combiner.get()) == mode; },
-        [mode](ColorOverlayParams& p) { EffectForm::setMode(p.combiner, mode); }, false);
+    EffectForm::editMode<ColorOverlay>(m_session, ui->cbBlendMode, index, false);
 }
 
 void ColorOverlayUI::OnOpacityChanged(int value)
 {
-    const float opacity = EffectForm::opacityFrom(value, ui->slOpacity->maximum());
-    EffectForm::edit<ColorOverlay>(
-        m_session,
-        [opacity](const ColorOverlayParams& p) { return EffectForm::opacityOf(p.combiner.get()) == opacity; },
-        [opacity](ColorOverlayParams& p) { EffectForm::setOpacity(p.combiner, opacity); }, false);
+    EffectForm::editOpacity<ColorOverlay>(m_session, value, ui->slOpacity->maximum(), false);
 }
 
 void ColorOverlayUI::OnColorChanged(DataStorage::ColorExchange color)
 {
-    EffectForm::edit<ColorOverlay>(
-        m_session, [&color](const ColorOverlayParams& p) { return color.IsEqual(p.color, false); },
-        [&color](ColorOverlayParams& p) { p.color = color; }, false);
+    EffectForm::editField<ColorOverlay>(m_session, &ColorOverlayParams::color, color, false);
 }
 
 void ColorOverlayUI::OnDefaultPressed()

@@ -19,7 +19,8 @@
 
 namespace Nurvo::Document::EffectForm {
 
-Skeleton build(QWidget* form, const char* formClass, int width, int height, const char* groupBoxName)
+Skeleton build(QWidget* form, const char* formClass, int width, int height, const char* groupBoxName,
+               bool gridTop)
 {
     const QString name = QLatin1String(formClass);
     if (form->objectName().isEmpty())
@@ -30,12 +31,19 @@ Skeleton build(QWidget* form, const char* formClass, int width, int height, cons
         title.chop(5);
     form->setWindowTitle(title);
 
-    auto* top = named(new QVBoxLayout(form), "verticalLayout");
-    top->setSpacing(4);
-    top->setContentsMargins(4, 4, 4, 4);
     Skeleton s;
     s.groupBox = named(new QGroupBox(form), groupBoxName);
-    top->addWidget(s.groupBox);
+    if (gridTop) {
+        auto* top = named(new QGridLayout(form), "gridLayout");
+        top->setSpacing(4);
+        top->setContentsMargins(4, 4, 4, 4);
+        top->addWidget(s.groupBox, 0, 0);
+    } else {
+        auto* top = named(new QVBoxLayout(form), "verticalLayout");
+        top->setSpacing(4);
+        top->setContentsMargins(4, 4, 4, 4);
+        top->addWidget(s.groupBox);
+    }
     s.grid = named(new QGridLayout(s.groupBox), "gridLayout_2");
     s.grid->setSpacing(4);
     s.grid->setContentsMargins(4, 4, 4, 4);
@@ -63,6 +71,26 @@ GUI::ColorWidget* swatch(QWidget* parent, const char* name)
     w->clickMode = 0;
     w->clearable = false;
     return w;
+}
+
+GUI::Param* param(const Skeleton& s, const char* name, int row, int span)
+{
+    auto* p = named(new GUI::Param(s.groupBox), name);
+    s.grid->addWidget(p, row, 0, 1, span);
+    return p;
+}
+
+void connectValue(GUI::Param* control, QObject* receiver, const char* slot)
+{
+    QObject::connect(control, SIGNAL(valueChanged(int)), receiver, slot);
+    QObject::connect(control, SIGNAL(finalizedValue(int)), receiver, slot);
+}
+
+QComboBox* itemCombo(const Skeleton& s, const char* name)
+{
+    auto* box = named(new QComboBox(s.groupBox), name);
+    box->setIconSize(QSize(0, 0));
+    return box;
 }
 
 QPushButton* defaultRow(const Skeleton& s, int spacerRow)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datastorage/color/ColorExchange.h"
 #include "document/effects/EffectEditSession.h"
 #include "document/model/BaseScriptablePtr.h"
 
@@ -32,8 +33,10 @@ struct Skeleton
     QGroupBox* groupBox = nullptr;
     QGridLayout* grid = nullptr; // "gridLayout_2"
 };
-// `formClass` is the form's object name ("...UIClass"); the window title drops the "Class".
-Skeleton build(QWidget* form, const char* formClass, int width, int height, const char* groupBoxName);
+// `formClass` is the form's object name ("...UIClass"); the window title drops the "Class". The
+// top layout is "verticalLayout", or with `gridTop` a grid "gridLayout" holding the box at (0, 0).
+Skeleton build(QWidget* form, const char* formClass, int width, int height, const char* groupBoxName,
+               bool gridTop = false);
 
 template <class W> W* named(W* widget, const char* name)
 {
@@ -45,6 +48,14 @@ template <class W> W* named(W* widget, const char* name)
 QComboBox* blendModeRow(const Skeleton& s, QLabel*& label, int columnSpan);
 // A colour swatch: fixed 40 x 20, pointing hand.
 GUI::ColorWidget* swatch(QWidget* parent, const char* name);
+// A numeric control at column 0 of `row`, over `span` columns.
+GUI::Param* param(const Skeleton& s, const char* name, int row, int span = 3);
+// A numeric control's reports into `slot` (a SLOT of one int): every valueChanged, and also its
+// finalizedValue, since a typed or stepped value that leaves the slider where it was is not
+// reported as a value change. The edit step writes a value only once.
+void connectValue(GUI::Param* control, QObject* receiver, const char* slot);
+// A combo of the panel's own items: no icons.
+QComboBox* itemCombo(const Skeleton& s, const char* name);
 // The spacer in column 0 of `spacerRow` and the "Default" button at the right of the row below.
 QPushButton* defaultRow(const Skeleton& s, int spacerRow);
 
@@ -64,6 +75,20 @@ void showCombiner(QComboBox* mode, GUI::Param* opacity, const LayerCombiner* com
 // The item data of a combo's item; false for no item, which edits nothing.
 bool itemData(const QComboBox* box, int index, int& value);
 
+// Whether a control's value is the stored one: colours with their alpha.
+inline bool sameValue(int a, int b)
+{
+    return a == b;
+}
+inline bool sameValue(bool a, bool b)
+{
+    return a == b;
+}
+inline bool sameValue(const DataStorage::ColorExchange& a, const DataStorage::ColorExchange& b)
+{
+    return a.IsEqual(b, false);
+}
+
 // The edit step of every control: nothing outside the transaction or when `same` finds the stored
 // value equal; else `write` goes into a fresh copy of the effect.
 template <class Kind>
@@ -76,6 +101,46 @@ void edit(EffectEditSession& session, const std::function<bool(const typename Ki
     if (!now || same(now->params()))
         return;
     session.change([&write](LayerEffect& e) { write(static_cast<Kind&>(e).rwParams()); }, applyNow);
+}
+
+// One field of the block set to `value`.
+template <class Kind, class T, class Owner>
+void editField(EffectEditSession& session, T Owner::*field, const T& value, bool applyNow)
+{
+    using Params = typename Kind::EffectParams;
+    edit<Kind>(
+        session, [&](const Params& p) { return sameValue(p.*field, value); }, [&](Params& p) { p.*field = value; },
+        applyNow);
+}
+
+// A combo item's data into one field; nothing for no item.
+template <class Kind, class Owner>
+void editItem(EffectEditSession& session, const QComboBox* box, int index, int Owner::*field, bool applyNow)
+{
+    int value = 0;
+    if (session.active() && itemData(box, index, value))
+        editField<Kind>(session, field, value, applyNow);
+}
+
+// The combiner's mode from the blend combo's item, and its opacity from a control of 0..maximum.
+template <class Kind> void editMode(EffectEditSession& session, const QComboBox* box, int index, bool applyNow)
+{
+    using Params = typename Kind::EffectParams;
+    int mode = 0;
+    if (!session.active() || !itemData(box, index, mode))
+        return;
+    edit<Kind>(
+        session, [mode](const Params& p) { return modeOf(p.combiner.get()) == mode; },
+        [mode](Params& p) { setMode(p.combiner, mode); }, applyNow);
+}
+
+template <class Kind> void editOpacity(EffectEditSession& session, int value, int maximum, bool applyNow)
+{
+    using Params = typename Kind::EffectParams;
+    const float opacity = opacityFrom(value, maximum);
+    edit<Kind>(
+        session, [opacity](const Params& p) { return opacityOf(p.combiner.get()) == opacity; },
+        [opacity](Params& p) { setOpacity(p.combiner, opacity); }, applyNow);
 }
 
 // Default: the whole block replaced by `defaults` unless equal already.

@@ -5,10 +5,21 @@
 #include "datastorage/plane/PixelPlane.h"
 #include "document/combiner/LayerCombiner.h"
 #include "document/effects/EffectKernels.h"
+#include "document/effects/ShadowEffectsUI.h"
 
 #include <algorithm>
 
 namespace Nurvo::Document {
+
+QWidget* DropShadow::MakePropertyUI(const void* target) const
+{
+    return target ? new DropShadowUI(*static_cast<const LayerEffect::DataPointers*>(target)) : nullptr;
+}
+
+QWidget* InnerShadow::MakePropertyUI(const void* target) const
+{
+    return target ? new InnerShadowUI(*static_cast<const LayerEffect::DataPointers*>(target)) : nullptr;
+}
 
 using DataStorage::ChannelsDirty;
 using DataStorage::ChannelSet;

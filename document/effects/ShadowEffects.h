@@ -36,6 +36,8 @@ class DropShadow : public EffectDetail::EffectKind<DropShadow, DropShadowParams,
     Q_CLASSINFO("EffectName", "Drop Shadow")
 
 public:
+    // The panel for the effect named by a LayerEffect::DataPointers, parentless; null without one.
+    QWidget* MakePropertyUI(const void* target) const override;
     void RescaleParameters(float factor) override;
     void EvalLayerDirty(const Detail::RectT<int>& area, const DataStorage::ChannelSet& channels,
                         DataStorage::ChannelsDirty& inOut) const override;
@@ -53,6 +55,8 @@ class InnerShadow : public EffectDetail::EffectKind<InnerShadow, InnerShadowPara
     Q_CLASSINFO("EffectName", "Inner Shadow")
 
 public:
+    // The panel for the effect named by a LayerEffect::DataPointers, parentless; null without one.
+    QWidget* MakePropertyUI(const void* target) const override;
     void RescaleParameters(float factor) override;
     void EvalLayerDirty(const Detail::RectT<int>& area, const DataStorage::ChannelSet& channels,
                         DataStorage::ChannelsDirty& inOut) const override;
