@@ -5,10 +5,21 @@
 #include "datastorage/plane/PixelPlane.h"
 #include "document/combiner/LayerCombiner.h"
 #include "document/effects/EffectKernels.h"
+#include "document/effects/GlowEffectsUI.h"
 
 #include <QColor>
 
 namespace Nurvo::Document {
+
+QWidget* OuterGlow::MakePropertyUI(const void* target) const
+{
+    return target ? new OuterGlowUI(*static_cast<const LayerEffect::DataPointers*>(target)) : nullptr;
+}
+
+QWidget* InnerGlow::MakePropertyUI(const void* target) const
+{
+    return target ? new InnerGlowUI(*static_cast<const LayerEffect::DataPointers*>(target)) : nullptr;
+}
 
 using DataStorage::ChannelsDirty;
 using DataStorage::ChannelSet;

@@ -35,6 +35,8 @@ class OuterGlow : public EffectDetail::EffectKind<OuterGlow, OuterGlowParams, 5,
     Q_CLASSINFO("EffectName", "Outer Glow")
 
 public:
+    // The panel for the effect named by a LayerEffect::DataPointers, parentless; null without one.
+    QWidget* MakePropertyUI(const void* target) const override;
     void RescaleParameters(float factor) override;
     void EvalLayerDirty(const Detail::RectT<int>& area, const DataStorage::ChannelSet& channels,
                         DataStorage::ChannelsDirty& inOut) const override;
@@ -51,6 +53,8 @@ class InnerGlow : public EffectDetail::EffectKind<InnerGlow, InnerGlowParams, 6,
     Q_CLASSINFO("EffectName", "Inner Glow")
 
 public:
+    // The panel for the effect named by a LayerEffect::DataPointers, parentless; null without one.
+    QWidget* MakePropertyUI(const void* target) const override;
     void RescaleParameters(float factor) override;
     void EvalLayerDirty(const Detail::RectT<int>& area, const DataStorage::ChannelSet& channels,
                         DataStorage::ChannelsDirty& inOut) const override;

@@ -5,6 +5,7 @@
 // restoring the kind's block. After each edit the work space's composite must equal one composed
 // from scratch.
 #include "document/combiner/LayerCombiner.h"
+#include "document/effects/GlowEffects.h"
 #include "document/effects/ShadowEffects.h"
 #include "document/workspace/WorkSpace.h"
 #include "gui/colour/ColorWidget.h"
@@ -107,6 +108,10 @@ const Kind kKinds[] = {
                                  "shadowColor", "slSize", Qt::black),
     kindOf<Document::InnerShadow>("inner shadow", "InnerShadowUIClass", "groupBox_DropShadow", "Inner Shadow",
                                   "shadowColor", "slChoke", Qt::black),
+    kindOf<Document::OuterGlow>("outer glow", "OuterGlowUIClass", "groupBox_DropShadow", "Outer Glow", "glowColor",
+                                "slSpread", Qt::red),
+    kindOf<Document::InnerGlow>("inner glow", "InnerGlowUIClass", "groupBox_DropShadow", "Inner Glow", "glowColor",
+                                "slChoke", Qt::red),
 };
 
 const Kind& kind(const char* name)
@@ -270,7 +275,9 @@ template <class Params, class Owner> std::function<double(const LayerEffect&)> f
 const std::vector<Field>& fields()
 {
     using Document::DropShadowParams;
+    using Document::InnerGlowParams;
     using Document::InnerShadowParams;
+    using Document::OuterGlowParams;
     static const std::vector<Field> all = {
         {"drop shadow", "slOpacity", 40, 100, opacity},
         {"drop shadow", "slDistance", 25, 10, field<DropShadowParams>(&DropShadowParams::Distance)},
@@ -282,6 +289,12 @@ const std::vector<Field>& fields()
         {"inner shadow", "slAngle", 200, 45, field<InnerShadowParams>(&InnerShadowParams::Angle)},
         {"inner shadow", "slChoke", 30, 0, field<InnerShadowParams>(&InnerShadowParams::Choke)},
         {"inner shadow", "slSize", 9, 0, field<InnerShadowParams>(&InnerShadowParams::Size)},
+        {"outer glow", "slOpacity", 55, 100, opacity},
+        {"outer glow", "slSpread", 20, 50, field<OuterGlowParams>(&OuterGlowParams::Spread)},
+        {"outer glow", "slSize", 250, 10, field<OuterGlowParams>(&OuterGlowParams::Size)},
+        {"inner glow", "slOpacity", 5, 100, opacity},
+        {"inner glow", "slChoke", 80, 50, field<InnerGlowParams>(&InnerGlowParams::Choke)},
+        {"inner glow", "slSize", 33, 10, field<InnerGlowParams>(&InnerGlowParams::Size)},
     };
     return all;
 }
@@ -402,6 +415,45 @@ TEST_F(EffectPanelsTest, UnlistedModesAreKeptUntilTheUserPicksOneAndOpacitiesSho
             s.accept(false);
             EXPECT_EQ(s.stored().GetCombiner()->Mode(), c.mode);
         }
+    }
+}
+
+// The glows' range has a control that is never shown: the stored value stays through edits, and
+// Default resets it with the rest.
+TEST_F(EffectPanelsTest, TheGlowsKeepTheirHiddenRange)
+{
+    using Document::InnerGlowParams;
+    using Document::OuterGlowParams;
+    struct Case
+    {
+        const char* kind;
+        std::function<void(LayerEffect&)> setTo30;
+        std::function<double(const LayerEffect&)> range;
+    };
+    const Case cases[] = {
+        {"outer glow", [](LayerEffect& e) { static_cast<Document::OuterGlow&>(e).rwParams().Range = 30; },
+         field<OuterGlowParams>(&OuterGlowParams::Range)},
+        {"inner glow", [](LayerEffect& e) { static_cast<Document::InnerGlow&>(e).rwParams().Range = 30; },
+         field<InnerGlowParams>(&InnerGlowParams::Range)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const Kind& k = kind(c.kind);
+        Session s(k, c.setTo30);
+        ASSERT_NE(s.panel, nullptr);
+        s.start();
+        GUI::Param* range = s.param("slRange");
+        EXPECT_FALSE(range->isVisible());
+        EXPECT_EQ(range->spinBox()->value(), 30);
+        auto stored = [&s, &c] { return c.range(s.stored()); };
+        s.type(k.typed, s.shown(k.typed) + 4);
+        EXPECT_EQ(stored(), 30);
+        QTest::mouseClick(child<QPushButton>(*s.panel, "btnDefault"), Qt::LeftButton);
+        EXPECT_EQ(stored(), 0);
+        EXPECT_EQ(range->spinBox()->value(), 0);
+        EXPECT_FALSE(range->isVisible());
+        s.accept(true);
+        EXPECT_EQ(s.newSteps(), 1u);
     }
 }
 
