@@ -2,9 +2,15 @@
 
 #include "datastorage/channel/ChannelsDirty.h"
 #include "datastorage/plane/PixelPlane.h"
+#include "document/effects/ColorStrokeUI.h"
 #include "document/effects/EffectKernels.h"
 
 namespace Nurvo::Document {
+
+QWidget* ColorStroke::MakePropertyUI(const void* target) const
+{
+    return target ? new ColorStrokeUI(*static_cast<const LayerEffect::DataPointers*>(target)) : nullptr;
+}
 
 using DataStorage::Channel;
 using DataStorage::ChannelsDirty;

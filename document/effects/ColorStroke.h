@@ -48,6 +48,8 @@ class ColorStroke : public EffectDetail::EffectKind<ColorStroke, ColorStrokePara
     Q_CLASSINFO("EffectName", "Color Stroke")
 
 public:
+    // The panel for the effect named by a LayerEffect::DataPointers, parentless; null without one.
+    QWidget* MakePropertyUI(const void* target) const override;
     using StrokeCombiner = Document::StrokeCombiner;
 
     void RescaleParameters(float factor) override;

@@ -5,10 +5,16 @@
 #include "datastorage/plane/PixelPlane.h"
 #include "document/combiner/LayerCombiner.h"
 #include "document/effects/EffectKernels.h"
+#include "document/effects/SatinUI.h"
 
 #include <algorithm>
 
 namespace Nurvo::Document {
+
+QWidget* Satin::MakePropertyUI(const void* target) const
+{
+    return target ? new SatinUI(*static_cast<const LayerEffect::DataPointers*>(target)) : nullptr;
+}
 
 using DataStorage::ChannelsDirty;
 using DataStorage::ChannelSet;

@@ -25,6 +25,8 @@ class Satin : public EffectDetail::EffectKind<Satin, SatinParams, 4, LayerEffect
     Q_CLASSINFO("EffectName", "Satin")
 
 public:
+    // The panel for the effect named by a LayerEffect::DataPointers, parentless; null without one.
+    QWidget* MakePropertyUI(const void* target) const override;
     void RescaleParameters(float factor) override;
     void EvalLayerDirty(const Detail::RectT<int>& area, const DataStorage::ChannelSet& channels,
                         DataStorage::ChannelsDirty& inOut) const override;

@@ -5,7 +5,9 @@
 // restoring the kind's block. After each edit the work space's composite must equal one composed
 // from scratch.
 #include "document/combiner/LayerCombiner.h"
+#include "document/effects/ColorStroke.h"
 #include "document/effects/GlowEffects.h"
+#include "document/effects/Satin.h"
 #include "document/effects/ShadowEffects.h"
 #include "document/workspace/WorkSpace.h"
 #include "gui/colour/ColorWidget.h"
@@ -15,6 +17,7 @@
 #include "document/effects/EffectTestSupport.h"
 #include "document/panels/PropertyPanelTestSupport.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
@@ -112,6 +115,10 @@ const Kind kKinds[] = {
                                 "slSpread", Qt::red),
     kindOf<Document::InnerGlow>("inner glow", "InnerGlowUIClass", "groupBox_DropShadow", "Inner Glow", "glowColor",
                                 "slChoke", Qt::red),
+    kindOf<Document::Satin>("satin", "SatinUIClass", "groupBox_DropShadow", "Satin", "satinColor", "slDistance",
+                            Qt::black),
+    kindOf<Document::ColorStroke>("color stroke", "ColorStrokeUIClass", "groupBox_ColorStroke", "Color Stroke",
+                                  "satinColor", "slSize", Qt::black),
 };
 
 const Kind& kind(const char* name)
@@ -275,9 +282,11 @@ template <class Params, class Owner> std::function<double(const LayerEffect&)> f
 const std::vector<Field>& fields()
 {
     using Document::DropShadowParams;
+    using Document::ColorStrokeParams;
     using Document::InnerGlowParams;
     using Document::InnerShadowParams;
     using Document::OuterGlowParams;
+    using Document::SatinParams;
     static const std::vector<Field> all = {
         {"drop shadow", "slOpacity", 40, 100, opacity},
         {"drop shadow", "slDistance", 25, 10, field<DropShadowParams>(&DropShadowParams::Distance)},
@@ -295,6 +304,14 @@ const std::vector<Field>& fields()
         {"inner glow", "slOpacity", 5, 100, opacity},
         {"inner glow", "slChoke", 80, 50, field<InnerGlowParams>(&InnerGlowParams::Choke)},
         {"inner glow", "slSize", 33, 10, field<InnerGlowParams>(&InnerGlowParams::Size)},
+        {"satin", "slOpacity", 64, 100, opacity},
+        {"satin", "slDistance", 30, 10, field<SatinParams>(&SatinParams::Distance)},
+        {"satin", "slAngle", 170, 45, field<SatinParams>(&SatinParams::Angle)},
+        {"satin", "slSize", 4, 10, field<SatinParams>(&SatinParams::Size)},
+        {"color stroke", "slOpacity", 45, 100, opacity},
+        {"color stroke", "slSize", 3, 10, field<ColorStrokeParams>(&ColorStrokeParams::Size)},
+        {"color stroke", "slSmooth", 6, 0, field<ColorStrokeParams>(&ColorStrokeParams::Smooth)},
+        {"color stroke", "slBorder", 50, 10, field<ColorStrokeParams>(&ColorStrokeParams::Border)},
     };
     return all;
 }
@@ -452,6 +469,99 @@ TEST_F(EffectPanelsTest, TheGlowsKeepTheirHiddenRange)
         EXPECT_EQ(stored(), 0);
         EXPECT_EQ(range->spinBox()->value(), 0);
         EXPECT_FALSE(range->isVisible());
+        s.accept(true);
+        EXPECT_EQ(s.newSteps(), 1u);
+    }
+}
+
+// The controls that are not plain numbers, and stored values the controls cannot show: each case
+// sets the stored block, checks what start shows and what is stored once the control has reported,
+// then makes one user change and checks it landed.
+TEST_F(EffectPanelsTest, ItemsFlagsAndValuesOutsideTheControlsRanges)
+{
+    using Document::ColorStrokeParams;
+    using Document::SatinParams;
+    auto stroke = [](const LayerEffect& e) { return blockOf<ColorStrokeParams>(e); };
+    auto satin = [](const LayerEffect& e) { return blockOf<SatinParams>(e); };
+    struct Case
+    {
+        const char* name;
+        const char* kind;
+        std::function<void(LayerEffect&)> setup;
+        std::function<void(Session&)> shown; // what start shows and stores
+        std::function<void(Session&)> edit;
+        std::function<void(Session&)> after;
+    };
+    const Case cases[] = {
+        {"a stored stroke position outside 0..2 is kept until the user picks one", "color stroke",
+         [](LayerEffect& e) { static_cast<Document::ColorStroke&>(e).rwParams().Position = 5; },
+         [&](Session& s) {
+             EXPECT_EQ(child<QComboBox>(*s.panel, "cbPosition")->currentIndex(), -1);
+             s.type("slSize", 12);
+             EXPECT_EQ(stroke(s.stored()).Position, 5);
+         },
+         [](Session& s) { s.typeItem("cbPosition", QStringLiteral("Out")); },
+         [&](Session& s) {
+             EXPECT_EQ(stroke(s.stored()).Position, 2);
+             EXPECT_EQ(child<QComboBox>(*s.panel, "cbPosition")->currentData().toInt(), 2);
+         }},
+        {"the stroke position combo shows and writes the stored position", "color stroke",
+         [](LayerEffect& e) { static_cast<Document::ColorStroke&>(e).rwParams().Position = 0; },
+         [&](Session& s) {
+             auto* box = child<QComboBox>(*s.panel, "cbPosition");
+             EXPECT_EQ(box->count(), 3);
+             EXPECT_EQ(box->currentData().toInt(), 0);
+         },
+         [](Session& s) { s.typeItem("cbPosition", QStringLiteral("Cen")); },
+         [&](Session& s) { EXPECT_EQ(stroke(s.stored()).Position, 1); }},
+        {"Default on a stroke restores the fields no control shows", "color stroke",
+         [](LayerEffect& e) {
+             auto& p = static_cast<Document::ColorStroke&>(e).rwParams();
+             p.Spare = 3;
+             p.Position = 2;
+         },
+         [](Session&) {},
+         [](Session& s) { QTest::mouseClick(child<QPushButton>(*s.panel, "btnDefault"), Qt::LeftButton); },
+         [&](Session& s) {
+             EXPECT_EQ(stroke(s.stored()).Spare, 100);
+             EXPECT_EQ(stroke(s.stored()).Position, 1);
+             EXPECT_EQ(child<QComboBox>(*s.panel, "cbPosition")->currentData().toInt(), 1);
+         }},
+        {"a stored stroke size above 200 shows 200 and is stored so once reported", "color stroke",
+         [](LayerEffect& e) { static_cast<Document::ColorStroke&>(e).rwParams().Size = 5000; },
+         [&](Session& s) {
+             EXPECT_EQ(s.shown("slSize"), 200);
+             EXPECT_EQ(stroke(s.stored()).Size, 200);
+         },
+         [](Session& s) { s.type("slSize", 20); },
+         [&](Session& s) { EXPECT_EQ(stroke(s.stored()).Size, 20); }},
+        {"a satin angle above 180 shows 180", "satin",
+         [](LayerEffect& e) { static_cast<Document::Satin&>(e).rwParams().Angle = 270; },
+         [&](Session& s) {
+             EXPECT_EQ(s.shown("slAngle"), 180);
+             EXPECT_EQ(satin(s.stored()).Angle, 180);
+         },
+         [](Session& s) { s.type("slAngle", 90); },
+         [&](Session& s) { EXPECT_EQ(satin(s.stored()).Angle, 90); }},
+        {"the satin's invert box", "satin", [](LayerEffect& e) { static_cast<Document::Satin&>(e).rwParams().Invert = true; },
+         [&](Session& s) { EXPECT_TRUE(child<QCheckBox>(*s.panel, "checkBoxInvert")->isChecked()); },
+         [](Session& s) { QTest::mouseClick(child<QCheckBox>(*s.panel, "checkBoxInvert"), Qt::LeftButton); },
+         [&](Session& s) {
+             EXPECT_FALSE(satin(s.stored()).Invert);
+             QTest::mouseClick(child<QCheckBox>(*s.panel, "checkBoxInvert"), Qt::LeftButton);
+             EXPECT_TRUE(satin(s.stored()).Invert);
+             QTest::mouseClick(child<QCheckBox>(*s.panel, "checkBoxInvert"), Qt::LeftButton);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s(kind(c.kind), c.setup);
+        ASSERT_NE(s.panel, nullptr);
+        s.start();
+        c.shown(s);
+        c.edit(s);
+        c.after(s);
+        EXPECT_EQ(sameCompositeAsFresh(s.ws), "");
         s.accept(true);
         EXPECT_EQ(s.newSteps(), 1u);
     }
