@@ -3,6 +3,7 @@
 #include "datastorage/channel/ChannelsDirty.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/effects/EffectKernels.h"
+#include "document/effects/EmbossUI.h"
 
 #include <QColor>
 
@@ -43,6 +44,16 @@ bool BaseEmbossParams::operator==(const BaseEmbossParams& o) const
 }
 
 void BaseEmboss::InitParams(EffectParams&) const {}
+
+QWidget* BaseEmboss::MakePropertyUI(const void* target) const
+{
+    if (!target)
+        return nullptr;
+    // The kind's own block: Default restores it, and with it the kind's position.
+    EffectParams defaults;
+    InitParams(defaults);
+    return new EmbossUI(*static_cast<const LayerEffect::DataPointers*>(target), defaults);
+}
 
 // The relief at a level. Every field comes from files too and counts as clamped to the panel's
 // range (a Border of 0 or 100 leaves no edge to find and divides by zero, a huge Size would size

@@ -34,6 +34,8 @@ class BaseEmboss : public EffectDetail::EffectKind<BaseEmboss, BaseEmbossParams,
     Q_OBJECT
 
 public:
+    // The panel for the effect named by a LayerEffect::DataPointers, parentless; null without one.
+    QWidget* MakePropertyUI(const void* target) const override;
     // Writes the kind's own position into a block.
     virtual void InitParams(EffectParams& params) const;
     // The position the kind draws with when a stored one is none of 0, 1 and 2.

@@ -7,6 +7,7 @@
 #include "document/combiner/LayerCombiner.h"
 #include "document/effects/ColorStroke.h"
 #include "document/effects/GlowEffects.h"
+#include "document/effects/ReliefEffects.h"
 #include "document/effects/Satin.h"
 #include "document/effects/ShadowEffects.h"
 #include "document/workspace/WorkSpace.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +121,10 @@ const Kind kKinds[] = {
                             Qt::black),
     kindOf<Document::ColorStroke>("color stroke", "ColorStrokeUIClass", "groupBox_ColorStroke", "Color Stroke",
                                   "satinColor", "slSize", Qt::black),
+    kindOf<Document::Emboss>("emboss", "EmbossUIClass", "groupBox", "BaseEmboss", "highlightColor", "slDepth",
+                             Qt::white),
+    kindOf<Document::Bevel>("bevel", "EmbossUIClass", "groupBox", "Bevel", "highlightColor", "slSize", Qt::white),
+    kindOf<Document::Scarf>("scarf", "EmbossUIClass", "groupBox", "Scarf", "highlightColor", "slAngle", Qt::white),
 };
 
 const Kind& kind(const char* name)
@@ -282,6 +288,7 @@ template <class Params, class Owner> std::function<double(const LayerEffect&)> f
 const std::vector<Field>& fields()
 {
     using Document::DropShadowParams;
+    using Document::BaseEmbossParams;
     using Document::ColorStrokeParams;
     using Document::InnerGlowParams;
     using Document::InnerShadowParams;
@@ -312,6 +319,14 @@ const std::vector<Field>& fields()
         {"color stroke", "slSize", 3, 10, field<ColorStrokeParams>(&ColorStrokeParams::Size)},
         {"color stroke", "slSmooth", 6, 0, field<ColorStrokeParams>(&ColorStrokeParams::Smooth)},
         {"color stroke", "slBorder", 50, 10, field<ColorStrokeParams>(&ColorStrokeParams::Border)},
+        {"emboss", "slShadowOpacity", 60, 100, field<BaseEmbossParams>(&BaseEmbossParams::ShadowOpacity)},
+        {"emboss", "slHighlightOpacity", 30, 100, field<BaseEmbossParams>(&BaseEmbossParams::HighlightOpacity)},
+        {"emboss", "slSmooth", 8, 5, field<BaseEmbossParams>(&BaseEmbossParams::Smooth)},
+        {"emboss", "slSize", 40, 20, field<BaseEmbossParams>(&BaseEmbossParams::Size)},
+        {"emboss", "slAngle", 120, 45, field<BaseEmbossParams>(&BaseEmbossParams::Angle)},
+        {"emboss", "slAltitude", 70, 50, field<BaseEmbossParams>(&BaseEmbossParams::Altitude)},
+        {"emboss", "slDepth", 90, 50, field<BaseEmbossParams>(&BaseEmbossParams::Depth)},
+        {"emboss", "slBorder", 40, 10, field<BaseEmbossParams>(&BaseEmbossParams::Border)},
     };
     return all;
 }
@@ -421,7 +436,7 @@ TEST_F(EffectPanelsTest, UnlistedModesAreKeptUntilTheUserPicksOneAndOpacitiesSho
             EXPECT_EQ(s.stored().GetCombiner()->Mode(), c.mode);
             s.type(k.typed, s.shown(k.typed) + 3);
             EXPECT_EQ(s.stored().GetCombiner()->Mode(), c.mode);
-            if (child<GUI::Param>(*s.panel, "slOpacity")) {
+            if (s.panel->findChild<GUI::Param*>(QStringLiteral("slOpacity"))) {
                 EXPECT_EQ(s.shown("slOpacity"), c.shown);
                 // Once the control reports what it shows, the stored opacity is that.
                 s.type("slOpacity", c.shown);
@@ -543,6 +558,14 @@ TEST_F(EffectPanelsTest, ItemsFlagsAndValuesOutsideTheControlsRanges)
          },
          [](Session& s) { s.type("slAngle", 90); },
          [&](Session& s) { EXPECT_EQ(satin(s.stored()).Angle, 90); }},
+        {"a stored relief position outside 0..2 is kept", "scarf",
+         [](LayerEffect& e) { static_cast<Document::Scarf&>(e).rwParams().Position = -1; },
+         [&](Session& s) {
+             EXPECT_EQ(child<QComboBox>(*s.panel, "cbPosition")->currentIndex(), -1);
+             EXPECT_EQ(blockOf<Document::BaseEmbossParams>(s.stored()).Position, -1);
+         },
+         [](Session& s) { s.type("slDepth", 20); },
+         [&](Session& s) { EXPECT_EQ(blockOf<Document::BaseEmbossParams>(s.stored()).Position, -1); }},
         {"the satin's invert box", "satin", [](LayerEffect& e) { static_cast<Document::Satin&>(e).rwParams().Invert = true; },
          [&](Session& s) { EXPECT_TRUE(child<QCheckBox>(*s.panel, "checkBoxInvert")->isChecked()); },
          [](Session& s) { QTest::mouseClick(child<QCheckBox>(*s.panel, "checkBoxInvert"), Qt::LeftButton); },
@@ -565,6 +588,67 @@ TEST_F(EffectPanelsTest, ItemsFlagsAndValuesOutsideTheControlsRanges)
         s.accept(true);
         EXPECT_EQ(s.newSteps(), 1u);
     }
+}
+
+// The English catalogue's words for the relief titles, under the context the panel looks them up in.
+class ReliefEnglish : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        if (qstrcmp(context, "EmbossEffect") != 0)
+            return QString();
+        if (qstrcmp(source, "BaseEmboss") == 0)
+            return QStringLiteral("Emboss");
+        if (qstrcmp(source, "Scarf") == 0)
+            return QStringLiteral("Deboss");
+        return QString();
+    }
+};
+
+// One panel for the three relief kinds: the title names the kind, the hidden position is the
+// kind's, both colours land in their own fields, and Default restores the kind's position with the
+// rest, even where a file stored another.
+TEST_F(EffectPanelsTest, TheReliefPanelFollowsItsKind)
+{
+    using Document::BaseEmbossParams;
+    ReliefEnglish english;
+    QCoreApplication::installTranslator(&english);
+    struct Case
+    {
+        const char* kind;
+        const char* title;
+        int position;
+    };
+    for (const Case& c : {Case{"emboss", "Emboss", 1}, Case{"bevel", "Bevel", 0}, Case{"scarf", "Deboss", 2}}) {
+        SCOPED_TRACE(c.kind);
+        const Kind& k = kind(c.kind);
+        Session s(k, [&c](LayerEffect& e) {
+            static_cast<Document::BaseEmboss&>(e).rwParams().Position = (c.position + 1) % 3;
+        });
+        ASSERT_NE(s.panel, nullptr);
+        s.start();
+        EXPECT_EQ(child<QGroupBox>(*s.panel, "groupBox")->title(), QLatin1String(c.title));
+        auto* position = child<QComboBox>(*s.panel, "cbPosition");
+        EXPECT_FALSE(position->isVisible());
+        EXPECT_FALSE(child<QWidget>(*s.panel, "label_2")->isVisible());
+        EXPECT_EQ(position->currentData().toInt(), (c.position + 1) % 3);
+        s.pickBlue("shadowColor");
+        const BaseEmbossParams& p = blockOf<BaseEmbossParams>(s.stored());
+        EXPECT_TRUE(p.ShadowColor.IsEqual(kBlue, false));
+        EXPECT_TRUE(p.color.IsEqual(DataStorage::ColorExchange(QColor(Qt::white)), false));
+        s.type("slDepth", 120);
+        QTest::mouseClick(child<QPushButton>(*s.panel, "btnDefault"), Qt::LeftButton);
+        EXPECT_TRUE(s.atDefaults(k));
+        EXPECT_EQ(blockOf<BaseEmbossParams>(s.stored()).Position, c.position);
+        EXPECT_EQ(blockOf<BaseEmbossParams>(s.stored()).Spare, 15);
+        EXPECT_EQ(position->currentData().toInt(), c.position);
+        EXPECT_EQ(sameCompositeAsFresh(s.ws), "");
+        s.accept(true);
+        EXPECT_EQ(s.newSteps(), 1u);
+    }
+    QCoreApplication::removeTranslator(&english);
 }
 
 } // namespace
