@@ -5,6 +5,7 @@
 // restoring the kind's block. After each edit the work space's composite must equal one composed
 // from scratch.
 #include "document/combiner/LayerCombiner.h"
+#include "document/effects/ColorOverlay.h"
 #include "document/effects/ColorStroke.h"
 #include "document/effects/GlowEffects.h"
 #include "document/effects/ReliefEffects.h"
@@ -12,11 +13,13 @@
 #include "document/effects/ShadowEffects.h"
 #include "document/workspace/WorkSpace.h"
 #include "gui/colour/ColorWidget.h"
+#include "gui/params/GeneralSlider.h"
 #include "gui/params/Param.h"
 #include "gui/params/TrueSpinBox.h"
 
 #include "document/effects/EffectTestSupport.h"
 #include "document/panels/PropertyPanelTestSupport.h"
+#include "gui/params/GuiTestSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -119,6 +122,8 @@ const Kind kKinds[] = {
                                 "slChoke", Qt::red),
     kindOf<Document::Satin>("satin", "SatinUIClass", "groupBox_DropShadow", "Satin", "satinColor", "slDistance",
                             Qt::black),
+    kindOf<Document::ColorOverlay>("color overlay", "ColorOverlayUIClass", "groupBox_ColorOpacity", "Color Overlay",
+                                   "overlayColor", "slOpacity", Qt::red),
     kindOf<Document::ColorStroke>("color stroke", "ColorStrokeUIClass", "groupBox_ColorStroke", "Color Stroke",
                                   "satinColor", "slSize", Qt::black),
     kindOf<Document::Emboss>("emboss", "EmbossUIClass", "groupBox", "BaseEmboss", "highlightColor", "slDepth",
@@ -184,6 +189,12 @@ struct Session
         QTest::keyClicks(spin, QString::number(value));
         QTest::keyClick(spin, Qt::Key_Return);
     }
+    // A real change of a control: a value 7 away from the shown one, inside the range.
+    void change(const char* control)
+    {
+        const int was = shown(control);
+        type(control, was > 50 ? was - 7 : was + 7);
+    }
     void typeItem(const char* combo, const QString& letters)
     {
         QTest::keyClicks(child<QComboBox>(*panel, combo), letters);
@@ -225,16 +236,16 @@ TEST_F(EffectPanelsTest, EveryPanelMakesOneUndoStepOnlyForARealChange)
         {"changed back by hand, kept",
          [](Session& s, const Kind& k) {
              const int was = s.shown(k.typed);
-             s.type(k.typed, was + 7);
+             s.change(k.typed);
              s.type(k.typed, was);
          },
          true, false},
-        {"changed, cancelled", [](Session& s, const Kind& k) { s.type(k.typed, s.shown(k.typed) + 7); }, false,
+        {"changed, cancelled", [](Session& s, const Kind& k) { s.change(k.typed); }, false,
          false},
-        {"changed, kept", [](Session& s, const Kind& k) { s.type(k.typed, s.shown(k.typed) + 7); }, true, true},
+        {"changed, kept", [](Session& s, const Kind& k) { s.change(k.typed); }, true, true},
         {"changed, then Default, kept",
          [](Session& s, const Kind& k) {
-             s.type(k.typed, s.shown(k.typed) + 7);
+             s.change(k.typed);
              QTest::mouseClick(child<QPushButton>(*s.panel, "btnDefault"), Qt::LeftButton);
          },
          true, false},
@@ -315,6 +326,7 @@ const std::vector<Field>& fields()
         {"satin", "slDistance", 30, 10, field<SatinParams>(&SatinParams::Distance)},
         {"satin", "slAngle", 170, 45, field<SatinParams>(&SatinParams::Angle)},
         {"satin", "slSize", 4, 10, field<SatinParams>(&SatinParams::Size)},
+        {"color overlay", "slOpacity", 20, 100, opacity},
         {"color stroke", "slOpacity", 45, 100, opacity},
         {"color stroke", "slSize", 3, 10, field<ColorStrokeParams>(&ColorStrokeParams::Size)},
         {"color stroke", "slSmooth", 6, 0, field<ColorStrokeParams>(&ColorStrokeParams::Smooth)},
@@ -397,8 +409,7 @@ TEST_F(EffectPanelsTest, NoSlotWritesOutsideTheTransactionOrForANegativeIndex)
         SCOPED_TRACE(k.name);
         Session s(k);
         ASSERT_NE(s.panel, nullptr);
-        const int shown = s.shown(k.typed);
-        s.type(k.typed, shown + 5);
+        s.change(k.typed);
         EXPECT_FALSE(s.ws.InTransaction());
         EXPECT_TRUE(s.atDefaults(k));
         s.start();
@@ -408,7 +419,7 @@ TEST_F(EffectPanelsTest, NoSlotWritesOutsideTheTransactionOrForANegativeIndex)
         EXPECT_TRUE(s.atDefaults(k));
         s.accept(true);
         EXPECT_EQ(s.newSteps(), 0u);
-        s.type(k.typed, shown + 5);
+        s.change(k.typed);
         s.typeItem("cbBlendMode", QStringLiteral("Mul"));
         EXPECT_TRUE(s.atDefaults(k));
     }
@@ -434,18 +445,19 @@ TEST_F(EffectPanelsTest, UnlistedModesAreKeptUntilTheUserPicksOneAndOpacitiesSho
             s.start();
             EXPECT_EQ(child<QComboBox>(*s.panel, "cbBlendMode")->currentIndex(), -1);
             EXPECT_EQ(s.stored().GetCombiner()->Mode(), c.mode);
-            s.type(k.typed, s.shown(k.typed) + 3);
-            EXPECT_EQ(s.stored().GetCombiner()->Mode(), c.mode);
             if (s.panel->findChild<GUI::Param*>(QStringLiteral("slOpacity"))) {
                 EXPECT_EQ(s.shown("slOpacity"), c.shown);
                 // Once the control reports what it shows, the stored opacity is that.
                 s.type("slOpacity", c.shown);
                 EXPECT_EQ(s.stored().GetCombiner()->Opacity(), float(c.shown) / 100.0f);
             }
+            s.change(k.typed);
+            EXPECT_EQ(s.stored().GetCombiner()->Mode(), c.mode);
             s.typeItem("cbBlendMode", QStringLiteral("Mul"));
             EXPECT_EQ(s.stored().GetCombiner()->Mode(), LayerCombiner::Multiply);
             s.accept(false);
             EXPECT_EQ(s.stored().GetCombiner()->Mode(), c.mode);
+            EXPECT_EQ(s.stored().GetCombiner()->Opacity(), c.opacity);
         }
     }
 }
@@ -478,7 +490,7 @@ TEST_F(EffectPanelsTest, TheGlowsKeepTheirHiddenRange)
         EXPECT_FALSE(range->isVisible());
         EXPECT_EQ(range->spinBox()->value(), 30);
         auto stored = [&s, &c] { return c.range(s.stored()); };
-        s.type(k.typed, s.shown(k.typed) + 4);
+        s.change(k.typed);
         EXPECT_EQ(stored(), 30);
         QTest::mouseClick(child<QPushButton>(*s.panel, "btnDefault"), Qt::LeftButton);
         EXPECT_EQ(stored(), 0);
@@ -649,6 +661,41 @@ TEST_F(EffectPanelsTest, TheReliefPanelFollowsItsKind)
         EXPECT_EQ(s.newSteps(), 1u);
     }
     QCoreApplication::removeTranslator(&english);
+}
+
+// The overlay's opacity slider dragged in one movement writes once, when it rests: the live steps
+// of the drag leave the stored opacity alone. (A typed value is written at once: the field table.)
+TEST_F(EffectPanelsTest, TheOverlaysOpacityDragWritesOnceAtRest)
+{
+    Session s(kind("color overlay"));
+    ASSERT_NE(s.panel, nullptr);
+    s.start();
+    GUI::Param* control = s.param("slOpacity");
+    GUI::GeneralSlider* slider = control->slider();
+    ASSERT_EQ(control->spinBox()->value(), 100);
+    std::vector<float> storedDuringDrag;
+    QObject::connect(control, &GUI::Param::valueChanged, [&s, &storedDuringDrag](int) {
+        storedDuringDrag.push_back(s.stored().GetCombiner()->Opacity());
+    });
+    QSignalSpy deferred(control, &GUI::Param::defferedValueChanged);
+    // The slider has a position per pixel, 10 pixels in from its left end.
+    auto at = [slider](int position) { return QPoint(position + 10, slider->height() / 2); };
+    QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, at(slider->value()));
+    for (int x = slider->value() - 1; x >= slider->minimum() && control->spinBox()->value() > 20; --x)
+        dragMove(slider, at(x));
+    QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, at(slider->value()));
+    const int rest = control->spinBox()->value();
+    ASSERT_GT(storedDuringDrag.size(), 5u);
+    for (float o : storedDuringDrag)
+        EXPECT_EQ(o, 1.0f);
+    EXPECT_EQ(s.stored().GetCombiner()->Opacity(), 1.0f);
+    ASSERT_TRUE(deferred.count() > 0 || deferred.wait(10000));
+    EXPECT_EQ(deferred.count(), 1);
+    EXPECT_NEAR(rest, 20, 2);
+    EXPECT_EQ(s.stored().GetCombiner()->Opacity(), float(rest) / 100.0f);
+    EXPECT_EQ(sameCompositeAsFresh(s.ws), "");
+    s.accept(true);
+    EXPECT_EQ(s.newSteps(), 1u);
 }
 
 } // namespace
