@@ -76,11 +76,6 @@ ColorStrokeUI::ColorStrokeUI(const LayerEffect::DataPointers& target, QWidget* p
     : QWidget(parent), ui(new Ui_ColorStrokeUIClass), m_session(target)
 {
     ui->setupUi(this);
-    LayerCombiner::ModesToComboBox(ui->cbBlendMode, false, true, LayerCombiner::Normal);
-    ui->slOpacity->setRange(0, 100);
-    ui->slSize->setRange(1, 200);
-    ui->slSmooth->setRange(0, 50);
-    ui->slBorder->setRange(1, 99);
     {
         // Filled quietly: building the panel calls no slot.
         const QSignalBlocker quiet(ui->cbPosition);
@@ -88,14 +83,14 @@ ColorStrokeUI::ColorStrokeUI(const LayerEffect::DataPointers& target, QWidget* p
         ui->cbPosition->addItem(QCoreApplication::translate("StrokeEffect", "Center"), 1);
         ui->cbPosition->addItem(QCoreApplication::translate("StrokeEffect", "Outer"), 2);
     }
-    connect(ui->cbBlendMode, SIGNAL(currentIndexChanged(int)), this, SLOT(OnBlendModeChanged(int)));
-    connect(ui->satinColor, &GUI::ColorWidget::colorChanged, this, &ColorStrokeUI::OnColorChanged);
-    EffectForm::connectValue(ui->slOpacity, this, SLOT(OnOpacityChanged(int)));
-    EffectForm::connectValue(ui->slSize, this, SLOT(OnSizeChanged(int)));
-    EffectForm::connectValue(ui->slSmooth, this, SLOT(OnSmoothChanged(int)));
-    EffectForm::connectValue(ui->slBorder, this, SLOT(OnBorderChanged(int)));
+    EffectForm::connectPanel(this, ui->cbBlendMode,
+                             {{ui->slOpacity, 0, 100, SLOT(OnOpacityChanged(int))},
+                              {ui->slSize, 1, 200, SLOT(OnSizeChanged(int))},
+                              {ui->slSmooth, 0, 50, SLOT(OnSmoothChanged(int))},
+                              {ui->slBorder, 1, 99, SLOT(OnBorderChanged(int))}},
+                             {{ui->satinColor, SLOT(OnColorChanged(Nurvo::DataStorage::ColorExchange))}},
+                             ui->btnDefault);
     connect(ui->cbPosition, SIGNAL(currentIndexChanged(int)), this, SLOT(OnPositionChanged(int)));
-    connect(ui->btnDefault, &QPushButton::pressed, this, &ColorStrokeUI::OnDefaultPressed);
 }
 
 ColorStrokeUI::~ColorStrokeUI()
@@ -115,9 +110,7 @@ void ColorStrokeUI::ParamsToUI(const ColorStrokeParams& params)
 
 void ColorStrokeUI::start(WorkSpace* workSpace)
 {
-    m_session.begin(workSpace);
-    if (const auto* effect = qobject_cast<const ColorStroke*>(m_session.starting()))
-        ParamsToUI(effect->params());
+    EffectForm::start<ColorStroke>(*this, m_session, workSpace);
 }
 
 void ColorStrokeUI::accept(bool ok)
@@ -162,9 +155,7 @@ void ColorStrokeUI::OnPositionChanged(int index)
 
 void ColorStrokeUI::OnDefaultPressed()
 {
-    const ColorStrokeParams defaults;
-    if (EffectForm::restore<ColorStroke>(m_session, defaults))
-        ParamsToUI(defaults);
+    EffectForm::restoreDefaults<ColorStroke>(*this, m_session, ColorStrokeParams());
 }
 
 } // namespace Nurvo::Document

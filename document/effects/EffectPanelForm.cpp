@@ -86,6 +86,20 @@ void connectValue(GUI::Param* control, QObject* receiver, const char* slot)
     QObject::connect(control, SIGNAL(finalizedValue(int)), receiver, slot);
 }
 
+void connectPanel(QWidget* panel, QComboBox* blendMode, std::initializer_list<NumericControl> controls,
+                  std::initializer_list<SwatchControl> swatches, QPushButton* defaultButton)
+{
+    LayerCombiner::ModesToComboBox(blendMode, false, true, LayerCombiner::Normal);
+    for (const NumericControl& c : controls)
+        c.control->setRange(c.minimum, c.maximum);
+    QObject::connect(blendMode, SIGNAL(currentIndexChanged(int)), panel, SLOT(OnBlendModeChanged(int)));
+    for (const SwatchControl& s : swatches)
+        QObject::connect(s.swatch, SIGNAL(colorChanged(Nurvo::DataStorage::ColorExchange)), panel, s.slot);
+    for (const NumericControl& c : controls)
+        connectValue(c.control, panel, c.slot);
+    QObject::connect(defaultButton, SIGNAL(pressed()), panel, SLOT(OnDefaultPressed()));
+}
+
 QComboBox* itemCombo(const Skeleton& s, const char* name)
 {
     auto* box = named(new QComboBox(s.groupBox), name);

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 class QComboBox;
 class QGridLayout;
@@ -54,6 +55,27 @@ GUI::Param* param(const Skeleton& s, const char* name, int row, int span = 3);
 // finalizedValue, since a typed or stepped value that leaves the slider where it was is not
 // reported as a value change. The edit step writes a value only once.
 void connectValue(GUI::Param* control, QObject* receiver, const char* slot);
+// A numeric control of a panel, its range and its slot (a SLOT of one int).
+struct NumericControl
+{
+    GUI::Param* control;
+    int minimum;
+    int maximum;
+    const char* slot;
+};
+// A colour swatch and its slot (a SLOT of one ColorExchange).
+struct SwatchControl
+{
+    GUI::ColorWidget* swatch;
+    const char* slot;
+};
+// What every panel's constructor does once its form is built: the blend combo filled with every
+// mode but Pass Through and Dissolve (Normal current), the ranges set, and the blend combo (to
+// OnBlendModeChanged), the controls, the swatches and "Default" (to OnDefaultPressed) connected.
+// The panel's own item lists are filled before, so that building it calls no slot.
+void connectPanel(QWidget* panel, QComboBox* blendMode, std::initializer_list<NumericControl> controls,
+                  std::initializer_list<SwatchControl> swatches, QPushButton* defaultButton);
+
 // A combo of the panel's own items: no icons.
 QComboBox* itemCombo(const Skeleton& s, const char* name);
 // The spacer in column 0 of `spacerRow` and the "Default" button at the right of the row below.
@@ -153,6 +175,22 @@ template <class Kind> bool restore(EffectEditSession& session, const typename Ki
         return false;
     session.change([&defaults](LayerEffect& e) { static_cast<Kind&>(e).rwParams() = defaults; }, false);
     return true;
+}
+
+// start: the transaction opened and the starting effect shown.
+template <class Kind, class Panel> void start(Panel& panel, EffectEditSession& session, WorkSpace* ws)
+{
+    session.begin(ws);
+    if (const auto* effect = qobject_cast<const Kind*>(session.starting()))
+        panel.ParamsToUI(effect->params());
+}
+
+// Default: the block written unless equal already, then shown.
+template <class Kind, class Panel>
+void restoreDefaults(Panel& panel, EffectEditSession& session, const typename Kind::EffectParams& defaults)
+{
+    if (restore<Kind>(session, defaults))
+        panel.ParamsToUI(defaults);
 }
 
 } // namespace Nurvo::Document::EffectForm

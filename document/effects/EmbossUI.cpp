@@ -94,15 +94,6 @@ EmbossUI::EmbossUI(const LayerEffect::DataPointers& target, const BaseEmboss::Ef
     : QWidget(parent), ui(new Ui_EmbossUIClass), m_session(target), m_defaultParams(defaults)
 {
     ui->setupUi(this);
-    LayerCombiner::ModesToComboBox(ui->cbBlendMode, false, true, LayerCombiner::Normal);
-    ui->slShadowOpacity->setRange(0, 100);
-    ui->slHighlightOpacity->setRange(0, 100);
-    ui->slSmooth->setRange(0, 50);
-    ui->slSize->setRange(1, 200);
-    ui->slAngle->setRange(0, 360);
-    ui->slAltitude->setRange(0, 90);
-    ui->slDepth->setRange(1, 150);
-    ui->slBorder->setRange(1, 99);
     {
         // Filled quietly: building the panel calls no slot.
         const QSignalBlocker quiet(ui->cbPosition);
@@ -110,22 +101,22 @@ EmbossUI::EmbossUI(const LayerEffect::DataPointers& target, const BaseEmboss::Ef
         ui->cbPosition->addItem(QCoreApplication::translate("EmbossEffect", "BaseEmboss"), 1);
         ui->cbPosition->addItem(QCoreApplication::translate("EmbossEffect", "Scarf"), 2);
     }
+    EffectForm::connectPanel(this, ui->cbBlendMode,
+                             {{ui->slShadowOpacity, 0, 100, SLOT(OnShOpacityChanged(int))},
+                              {ui->slHighlightOpacity, 0, 100, SLOT(OnHlOpacityChanged(int))},
+                              {ui->slSmooth, 0, 50, SLOT(OnSmoothChanged(int))},
+                              {ui->slSize, 1, 200, SLOT(OnSizeChanged(int))},
+                              {ui->slAngle, 0, 360, SLOT(OnAngleChanged(int))},
+                              {ui->slAltitude, 0, 90, SLOT(OnAltitudeChanged(int))},
+                              {ui->slDepth, 1, 150, SLOT(OnDepthChanged(int))},
+                              {ui->slBorder, 1, 99, SLOT(OnBorderChanged(int))}},
+                             {{ui->shadowColor, SLOT(OnShColorChanged(Nurvo::DataStorage::ColorExchange))},
+                              {ui->highlightColor, SLOT(OnHlColorChanged(Nurvo::DataStorage::ColorExchange))}},
+                             ui->btnDefault);
     // The kind fixes the position: its control is never shown.
     ui->label_2->setVisible(false);
     ui->cbPosition->setVisible(false);
-    connect(ui->cbBlendMode, SIGNAL(currentIndexChanged(int)), this, SLOT(OnBlendModeChanged(int)));
-    connect(ui->shadowColor, &GUI::ColorWidget::colorChanged, this, &EmbossUI::OnShColorChanged);
-    connect(ui->highlightColor, &GUI::ColorWidget::colorChanged, this, &EmbossUI::OnHlColorChanged);
-    EffectForm::connectValue(ui->slShadowOpacity, this, SLOT(OnShOpacityChanged(int)));
-    EffectForm::connectValue(ui->slHighlightOpacity, this, SLOT(OnHlOpacityChanged(int)));
-    EffectForm::connectValue(ui->slSmooth, this, SLOT(OnSmoothChanged(int)));
-    EffectForm::connectValue(ui->slSize, this, SLOT(OnSizeChanged(int)));
-    EffectForm::connectValue(ui->slAngle, this, SLOT(OnAngleChanged(int)));
-    EffectForm::connectValue(ui->slAltitude, this, SLOT(OnAltitudeChanged(int)));
-    EffectForm::connectValue(ui->slDepth, this, SLOT(OnDepthChanged(int)));
-    EffectForm::connectValue(ui->slBorder, this, SLOT(OnBorderChanged(int)));
     connect(ui->cbPosition, SIGNAL(currentIndexChanged(int)), this, SLOT(OnPositionChanged(int)));
-    connect(ui->btnDefault, &QPushButton::pressed, this, &EmbossUI::OnDefaultPressed);
 }
 
 EmbossUI::~EmbossUI()
@@ -242,9 +233,7 @@ void EmbossUI::OnPositionChanged(int index)
 
 void EmbossUI::OnDefaultPressed()
 {
-    const BaseEmbossParams& defaults = m_defaultParams;
-    if (EffectForm::restore<BaseEmboss>(m_session, defaults))
-        ParamsToUI(defaults);
+    EffectForm::restoreDefaults<BaseEmboss>(*this, m_session, m_defaultParams);
 }
 
 } // namespace Nurvo::Document

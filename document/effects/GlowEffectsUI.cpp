@@ -118,19 +118,14 @@ OuterGlowUI::OuterGlowUI(const LayerEffect::DataPointers& target, QWidget* paren
     : QWidget(parent), ui(new Ui_OuterGlowUIClass), m_session(target)
 {
     ui->setupUi(this);
-    LayerCombiner::ModesToComboBox(ui->cbBlendMode, false, true, LayerCombiner::Normal);
-    ui->slOpacity->setRange(0, 100);
-    ui->slRange->setRange(0, 100);
+    EffectForm::connectPanel(this, ui->cbBlendMode,
+                             {{ui->slOpacity, 0, 100, SLOT(OnOpacityChanged(int))},
+                              {ui->slRange, 0, 100, SLOT(OnRangeChanged(int))},
+                              {ui->slSpread, 0, 100, SLOT(OnSpreadChanged(int))},
+                              {ui->slSize, 0, 300, SLOT(OnSizeChanged(int))}},
+                             {{ui->glowColor, SLOT(OnColorChanged(Nurvo::DataStorage::ColorExchange))}},
+                             ui->btnDefault);
     ui->slRange->setVisible(false);
-    ui->slSpread->setRange(0, 100);
-    ui->slSize->setRange(0, 300);
-    connect(ui->cbBlendMode, SIGNAL(currentIndexChanged(int)), this, SLOT(OnBlendModeChanged(int)));
-    connect(ui->glowColor, &GUI::ColorWidget::colorChanged, this, &OuterGlowUI::OnColorChanged);
-    EffectForm::connectValue(ui->slOpacity, this, SLOT(OnOpacityChanged(int)));
-    EffectForm::connectValue(ui->slRange, this, SLOT(OnRangeChanged(int)));
-    EffectForm::connectValue(ui->slSpread, this, SLOT(OnSpreadChanged(int)));
-    EffectForm::connectValue(ui->slSize, this, SLOT(OnSizeChanged(int)));
-    connect(ui->btnDefault, &QPushButton::pressed, this, &OuterGlowUI::OnDefaultPressed);
 }
 
 OuterGlowUI::~OuterGlowUI()
@@ -149,9 +144,7 @@ void OuterGlowUI::ParamsToUI(const OuterGlowParams& params)
 
 void OuterGlowUI::start(WorkSpace* workSpace)
 {
-    m_session.begin(workSpace);
-    if (const auto* effect = qobject_cast<const OuterGlow*>(m_session.starting()))
-        ParamsToUI(effect->params());
+    EffectForm::start<OuterGlow>(*this, m_session, workSpace);
 }
 
 void OuterGlowUI::accept(bool ok)
@@ -191,28 +184,21 @@ void OuterGlowUI::OnSizeChanged(int value)
 
 void OuterGlowUI::OnDefaultPressed()
 {
-    const OuterGlowParams defaults;
-    if (EffectForm::restore<OuterGlow>(m_session, defaults))
-        ParamsToUI(defaults);
+    EffectForm::restoreDefaults<OuterGlow>(*this, m_session, OuterGlowParams());
 }
 
 InnerGlowUI::InnerGlowUI(const LayerEffect::DataPointers& target, QWidget* parent)
     : QWidget(parent), ui(new Ui_InnerGlowUIClass), m_session(target)
 {
     ui->setupUi(this);
-    LayerCombiner::ModesToComboBox(ui->cbBlendMode, false, true, LayerCombiner::Normal);
-    ui->slOpacity->setRange(0, 100);
-    ui->slRange->setRange(0, 100);
+    EffectForm::connectPanel(this, ui->cbBlendMode,
+                             {{ui->slOpacity, 0, 100, SLOT(OnOpacityChanged(int))},
+                              {ui->slRange, 0, 100, SLOT(OnRangeChanged(int))},
+                              {ui->slChoke, 0, 100, SLOT(OnChokeChanged(int))},
+                              {ui->slSize, 0, 300, SLOT(OnSizeChanged(int))}},
+                             {{ui->glowColor, SLOT(OnColorChanged(Nurvo::DataStorage::ColorExchange))}},
+                             ui->btnDefault);
     ui->slRange->setVisible(false);
-    ui->slChoke->setRange(0, 100);
-    ui->slSize->setRange(0, 300);
-    connect(ui->cbBlendMode, SIGNAL(currentIndexChanged(int)), this, SLOT(OnBlendModeChanged(int)));
-    connect(ui->glowColor, &GUI::ColorWidget::colorChanged, this, &InnerGlowUI::OnColorChanged);
-    EffectForm::connectValue(ui->slOpacity, this, SLOT(OnOpacityChanged(int)));
-    EffectForm::connectValue(ui->slRange, this, SLOT(OnRangeChanged(int)));
-    EffectForm::connectValue(ui->slChoke, this, SLOT(OnChokeChanged(int)));
-    EffectForm::connectValue(ui->slSize, this, SLOT(OnSizeChanged(int)));
-    connect(ui->btnDefault, &QPushButton::pressed, this, &InnerGlowUI::OnDefaultPressed);
 }
 
 InnerGlowUI::~InnerGlowUI()
@@ -231,9 +217,7 @@ void InnerGlowUI::ParamsToUI(const InnerGlowParams& params)
 
 void InnerGlowUI::start(WorkSpace* workSpace)
 {
-    m_session.begin(workSpace);
-    if (const auto* effect = qobject_cast<const InnerGlow*>(m_session.starting()))
-        ParamsToUI(effect->params());
+    EffectForm::start<InnerGlow>(*this, m_session, workSpace);
 }
 
 void InnerGlowUI::accept(bool ok)
@@ -273,9 +257,7 @@ void InnerGlowUI::OnSizeChanged(int value)
 
 void InnerGlowUI::OnDefaultPressed()
 {
-    const InnerGlowParams defaults;
-    if (EffectForm::restore<InnerGlow>(m_session, defaults))
-        ParamsToUI(defaults);
+    EffectForm::restoreDefaults<InnerGlow>(*this, m_session, InnerGlowParams());
 }
 
 } // namespace Nurvo::Document

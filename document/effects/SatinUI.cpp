@@ -74,19 +74,14 @@ SatinUI::SatinUI(const LayerEffect::DataPointers& target, QWidget* parent)
     : QWidget(parent), ui(new Ui_SatinUIClass), m_session(target)
 {
     ui->setupUi(this);
-    LayerCombiner::ModesToComboBox(ui->cbBlendMode, false, true, LayerCombiner::Normal);
-    ui->slOpacity->setRange(0, 100);
-    ui->slDistance->setRange(0, 300);
-    ui->slAngle->setRange(0, 180);
-    ui->slSize->setRange(0, 300);
-    connect(ui->cbBlendMode, SIGNAL(currentIndexChanged(int)), this, SLOT(OnBlendModeChanged(int)));
-    connect(ui->satinColor, &GUI::ColorWidget::colorChanged, this, &SatinUI::OnColorChanged);
-    EffectForm::connectValue(ui->slOpacity, this, SLOT(OnOpacityChanged(int)));
-    EffectForm::connectValue(ui->slDistance, this, SLOT(OnDistanceChanged(int)));
-    EffectForm::connectValue(ui->slAngle, this, SLOT(OnAngleChanged(int)));
-    EffectForm::connectValue(ui->slSize, this, SLOT(OnSizeChanged(int)));
+    EffectForm::connectPanel(this, ui->cbBlendMode,
+                             {{ui->slOpacity, 0, 100, SLOT(OnOpacityChanged(int))},
+                              {ui->slDistance, 0, 300, SLOT(OnDistanceChanged(int))},
+                              {ui->slAngle, 0, 180, SLOT(OnAngleChanged(int))},
+                              {ui->slSize, 0, 300, SLOT(OnSizeChanged(int))}},
+                             {{ui->satinColor, SLOT(OnColorChanged(Nurvo::DataStorage::ColorExchange))}},
+                             ui->btnDefault);
     connect(ui->checkBoxInvert, &QCheckBox::stateChanged, this, &SatinUI::OnInvertChanged);
-    connect(ui->btnDefault, &QPushButton::pressed, this, &SatinUI::OnDefaultPressed);
 }
 
 SatinUI::~SatinUI()
@@ -106,9 +101,7 @@ void SatinUI::ParamsToUI(const SatinParams& params)
 
 void SatinUI::start(WorkSpace* workSpace)
 {
-    m_session.begin(workSpace);
-    if (const auto* effect = qobject_cast<const Satin*>(m_session.starting()))
-        ParamsToUI(effect->params());
+    EffectForm::start<Satin>(*this, m_session, workSpace);
 }
 
 void SatinUI::accept(bool ok)
@@ -153,9 +146,7 @@ void SatinUI::OnInvertChanged(int state)
 
 void SatinUI::OnDefaultPressed()
 {
-    const SatinParams defaults;
-    if (EffectForm::restore<Satin>(m_session, defaults))
-        ParamsToUI(defaults);
+    EffectForm::restoreDefaults<Satin>(*this, m_session, SatinParams());
 }
 
 } // namespace Nurvo::Document

@@ -124,20 +124,14 @@ DropShadowUI::DropShadowUI(const LayerEffect::DataPointers& target, QWidget* par
     : QWidget(parent), ui(new Ui_DropShadowUIClass), m_session(target)
 {
     ui->setupUi(this);
-    LayerCombiner::ModesToComboBox(ui->cbBlendMode, false, true, LayerCombiner::Normal);
-    ui->slOpacity->setRange(0, 100);
-    ui->slDistance->setRange(0, 300);
-    ui->slAngle->setRange(0, 360);
-    ui->slSpread->setRange(0, 100);
-    ui->slSize->setRange(0, 300);
-    connect(ui->cbBlendMode, SIGNAL(currentIndexChanged(int)), this, SLOT(OnBlendModeChanged(int)));
-    connect(ui->shadowColor, &GUI::ColorWidget::colorChanged, this, &DropShadowUI::OnColorChanged);
-    EffectForm::connectValue(ui->slOpacity, this, SLOT(OnOpacityChanged(int)));
-    EffectForm::connectValue(ui->slDistance, this, SLOT(OnDistanceChanged(int)));
-    EffectForm::connectValue(ui->slAngle, this, SLOT(OnAngleChanged(int)));
-    EffectForm::connectValue(ui->slSpread, this, SLOT(OnSpreadChanged(int)));
-    EffectForm::connectValue(ui->slSize, this, SLOT(OnSizeChanged(int)));
-    connect(ui->btnDefault, &QPushButton::pressed, this, &DropShadowUI::OnDefaultPressed);
+    EffectForm::connectPanel(this, ui->cbBlendMode,
+                             {{ui->slOpacity, 0, 100, SLOT(OnOpacityChanged(int))},
+                              {ui->slDistance, 0, 300, SLOT(OnDistanceChanged(int))},
+                              {ui->slAngle, 0, 360, SLOT(OnAngleChanged(int))},
+                              {ui->slSpread, 0, 100, SLOT(OnSpreadChanged(int))},
+                              {ui->slSize, 0, 300, SLOT(OnSizeChanged(int))}},
+                             {{ui->shadowColor, SLOT(OnColorChanged(Nurvo::DataStorage::ColorExchange))}},
+                             ui->btnDefault);
 }
 
 DropShadowUI::~DropShadowUI()
@@ -157,9 +151,7 @@ void DropShadowUI::ParamsToUI(const DropShadowParams& params)
 
 void DropShadowUI::start(WorkSpace* workSpace)
 {
-    m_session.begin(workSpace);
-    if (const auto* effect = qobject_cast<const DropShadow*>(m_session.starting()))
-        ParamsToUI(effect->params());
+    EffectForm::start<DropShadow>(*this, m_session, workSpace);
 }
 
 void DropShadowUI::accept(bool ok)
@@ -204,29 +196,21 @@ void DropShadowUI::OnSizeChanged(int value)
 
 void DropShadowUI::OnDefaultPressed()
 {
-    const DropShadowParams defaults;
-    if (EffectForm::restore<DropShadow>(m_session, defaults))
-        ParamsToUI(defaults);
+    EffectForm::restoreDefaults<DropShadow>(*this, m_session, DropShadowParams());
 }
 
 InnerShadowUI::InnerShadowUI(const LayerEffect::DataPointers& target, QWidget* parent)
     : QWidget(parent), ui(new Ui_InnerShadowUIClass), m_session(target)
 {
     ui->setupUi(this);
-    LayerCombiner::ModesToComboBox(ui->cbBlendMode, false, true, LayerCombiner::Normal);
-    ui->slOpacity->setRange(0, 100);
-    ui->slDistance->setRange(0, 300);
-    ui->slAngle->setRange(0, 360);
-    ui->slChoke->setRange(0, 100);
-    ui->slSize->setRange(0, 300);
-    connect(ui->cbBlendMode, SIGNAL(currentIndexChanged(int)), this, SLOT(OnBlendModeChanged(int)));
-    connect(ui->shadowColor, &GUI::ColorWidget::colorChanged, this, &InnerShadowUI::OnColorChanged);
-    EffectForm::connectValue(ui->slOpacity, this, SLOT(OnOpacityChanged(int)));
-    EffectForm::connectValue(ui->slDistance, this, SLOT(OnDistanceChanged(int)));
-    EffectForm::connectValue(ui->slAngle, this, SLOT(OnAngleChanged(int)));
-    EffectForm::connectValue(ui->slChoke, this, SLOT(OnChokeChanged(int)));
-    EffectForm::connectValue(ui->slSize, this, SLOT(OnSizeChanged(int)));
-    connect(ui->btnDefault, &QPushButton::pressed, this, &InnerShadowUI::OnDefaultPressed);
+    EffectForm::connectPanel(this, ui->cbBlendMode,
+                             {{ui->slOpacity, 0, 100, SLOT(OnOpacityChanged(int))},
+                              {ui->slDistance, 0, 300, SLOT(OnDistanceChanged(int))},
+                              {ui->slAngle, 0, 360, SLOT(OnAngleChanged(int))},
+                              {ui->slChoke, 0, 100, SLOT(OnChokeChanged(int))},
+                              {ui->slSize, 0, 300, SLOT(OnSizeChanged(int))}},
+                             {{ui->shadowColor, SLOT(OnColorChanged(Nurvo::DataStorage::ColorExchange))}},
+                             ui->btnDefault);
 }
 
 InnerShadowUI::~InnerShadowUI()
@@ -246,9 +230,7 @@ void InnerShadowUI::ParamsToUI(const InnerShadowParams& params)
 
 void InnerShadowUI::start(WorkSpace* workSpace)
 {
-    m_session.begin(workSpace);
-    if (const auto* effect = qobject_cast<const InnerShadow*>(m_session.starting()))
-        ParamsToUI(effect->params());
+    EffectForm::start<InnerShadow>(*this, m_session, workSpace);
 }
 
 void InnerShadowUI::accept(bool ok)
@@ -293,9 +275,7 @@ void InnerShadowUI::OnSizeChanged(int value)
 
 void InnerShadowUI::OnDefaultPressed()
 {
-    const InnerShadowParams defaults;
-    if (EffectForm::restore<InnerShadow>(m_session, defaults))
-        ParamsToUI(defaults);
+    EffectForm::restoreDefaults<InnerShadow>(*this, m_session, InnerShadowParams());
 }
 
 } // namespace Nurvo::Document
