@@ -165,7 +165,10 @@ public:
     QList<QSize> GetSizesOfImages(PContainerNode root);
     bool GetImageInfo(ImageInfoStruct& info);
 
-    QByteArray MakeThumbnail(const DataStorage::PixelPlane& plane);
+    // The plane's JPEG thumbnail over white: longer side `side`, 8-bit RGB at 72 dpi, Adobe
+    // marker; `size` (may be null) receives its pixel size.
+    QByteArray MakeThumbnail(const DataStorage::PixelPlane& plane, int side = 256, int quality = 90,
+                             QSize* size = nullptr);
     void WriteExif(const PContainerNode& ifd0, const PContainerNode& ifd1);
     void SaveTiffTags(const PContainerNode& ifd0, const PContainerNode& ifd1, BaseReadWrite& stream);
     void WriteXMP(const shared_ptr<MetaData>& metaData);

@@ -437,14 +437,17 @@ bool JpegFileStruct::GetImageInfo(ImageInfoStruct& info)
     return info.width != 0 && info.height != 0;
 }
 
-QByteArray JpegFileStruct::MakeThumbnail(const PixelPlane& plane)
+QByteArray JpegFileStruct::MakeThumbnail(const PixelPlane& plane, int side, int quality, QSize* size)
 {
     QImage image;
-    ThumbnailToQImage(image, plane, 256);
-    PixelPlane thumb(ChannelSet::standardChannels(ColorSpaceRGB, false), TypeU8, SizeT<int>(1, 1),
+    ThumbnailToQImage(image, plane, side);
+    // The alpha comes along so that transparent parts turn white, not black.
+    PixelPlane thumb(ChannelSet::standardChannels(ColorSpaceRGB, true), TypeU8, SizeT<int>(1, 1),
                      PixelPlane::ProfilePtr());
     QImage2DataStorage(thumb, image, true, false);
     FileFormatBase::UniteWithWhite(thumb);
+    if (size)
+        *size = QSize(thumb.width(), thumb.height());
 
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -462,7 +465,7 @@ QByteArray JpegFileStruct::MakeThumbnail(const PixelPlane& plane)
         c->X_density = 72;
         c->Y_density = 72;
         c->optimize_coding = TRUE;
-        writer.SetQuality(90);
+        writer.SetQuality(quality);
         writer.StartCompress(true);
         const PixelFormat format = thumb.pixelFormat(FilterColor);
         std::vector<unsigned char> row(std::size_t(thumb.width()) * 3);

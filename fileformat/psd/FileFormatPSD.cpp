@@ -313,10 +313,4 @@ FileFormatBase::SaveOptionsPtr FileFormatPSD::CreateSaveOptions(ColorSpace space
     return SaveOptionsPtr(new FileSaveOptionsPSD(this, space, type, caps, lost, Version(), true));
 }
 
-bool FileFormatPSD::Save(const SaveOptionsPtr&, ProgressData*) const
-{
-    lastError = FormatText("Write error!");
-    return false;
-}
-
 } // namespace Nurvo::Document::FileFormat

@@ -5,8 +5,8 @@
 namespace Nurvo::Document::FileFormat {
 
 // Layered Photoshop documents (file version 1). Either object reads both versions: the file's
-// header decides the width of its lengths. This build loads the merged image with its profile,
-// metadata and thumbnails; the layers and saving are not read or written yet.
+// header decides the width of its lengths. Saving writes the layer records, resources, a JPEG
+// thumbnail and the merged image.
 class FileFormatPSD : public FileFormatBase
 {
 public:
@@ -38,7 +38,18 @@ public:
     SaveOptionsPtr CreateSaveOptions(DataStorage::ColorSpace space, DataStorage::ChannelType type,
                                      const Detail::SizeT<int>& size, BaseCapsFlags caps,
                                      LostFeaturesFlags lost) const override;
-    // Not in this build: fails with "Write error!".
+    // Maker-specific data is whatever metadata the file has no resource for.
+    void CollectFeatures(const DataStorage::PixelPlane& plane, const ProfilePtr& profile,
+                         const shared_ptr<MetaData>& meta, BaseCapsFlags& caps, LostFeaturesFlags& lost) const override;
+    using FileFormatBase::CollectFeatures;
+    // With layers or alpha kept, the snapshot's layer tree as records.
+    void FinalizeSaveOptions(SaveOptionsPtr& record, const snapshots_t& snapshots,
+                             const DataStorage::PixelPlane& plane) const override;
+    // With alpha kept, the plane as one record.
+    void FinalizeSaveOptions(SaveOptionsPtr& record, const DataStorage::PixelPlane& plane, const ProfilePtr& profile,
+                             const shared_ptr<MetaData>& meta) const override;
+    // Refuses, before writing anything, depths other than 8, 16 and 32 and more records than
+    // the file's 16-bit count holds; a colour space other than Gray, RGB, CMYK or Lab gives false.
     bool Save(const SaveOptionsPtr& record, DataStorage::ProgressData* progress) const override;
 
 protected:

@@ -147,6 +147,27 @@ public:
     unsigned WriteXMP(const shared_ptr<MetaData>& metadata);
     unsigned WriteActiveLayers();
 
+    // Saving (PsdSave.cpp, PsdWriteLayers.cpp), front to back; lengths are filled in by seeking
+    // back, so the device must be seekable. Every writer returns the bytes it wrote.
+    void WriteFileHeader();
+    quint64 WriteColorModeData();
+    quint64 WriteImageResources(const shared_ptr<MetaData>& metadata, const PContainerNode& exif, bool layered);
+    // The 160-pixel JPEG thumbnail of the merged image over white, into the thumbnail values.
+    void MakeThumbnail(const DataStorage::PixelPlane& plane);
+    quint64 WriteLayerAndMaskInfo();
+    // The records and their channels: in the layer info for depth 8, else in one "Lr16" or
+    // "Lr32" block of the additional layer information.
+    quint64 WriteLayerInfo();
+    quint64 WriteAdditionalLayerInfo();
+    quint64 WriteLayerStruct();
+    quint64 WriteLayerData(ePSDCompression compression);
+    quint64 WriteLayerMaskData(const PSDLayerStruct& record);
+    quint64 WriteLayerBlendingRanges(const PSDLayerStruct& record);
+    quint64 WriteLayerName(const QString& name);
+    quint64 WriteLayerTags(const PSDLayerStruct& record);
+    // Record key of a blend mode; `section` gives the folder's key ("pass" for Pass Through).
+    static quint32 BlendKeyOfMode(int mode, bool section);
+
     // Thumbnails (PsdThumbnail.cpp): a quiet pass over the image resources that takes only the
     // thumbnail, profile and transparency values; and the embedded JPEG, decoded into `plane`
     // when its longer side is at least `size`.
@@ -313,6 +334,8 @@ public:
     quint32 MaxSide() const { return version == 2 ? 300000u : 30000u; }
 
 private:
+    // The records and their padded channel data behind a length field that is filled in.
+    quint64 writeRecordsBlock(ePSDCompression compression);
     // Shared start of the merged-image readers: seeks, installs the codec, skips the row
     // table, checks that the file can hold the data and makes the output planes.
     bool prepareMergedImage(DataStorage::PixelPlane& main, DataStorage::PixelPlane* reduced, unsigned factor,
