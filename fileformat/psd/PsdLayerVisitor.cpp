@@ -176,8 +176,6 @@ void PsdLayerVisitor::ExitLayerGroup(const LayerGroup* group)
     record.flags = 0x18;
     record.blendMode = LayerCombiner::PassThrough;
     VisitLayer(record, group);
-    // A folder has no pixels of its own: its rectangle would only announce rows it lacks.
-    record.rect = Detail::RectT<int>();
     addEmptyChannels(record);
     unsigned index = 0;
     for (Channel id : channels_.filter(FilterColor)) {
@@ -287,6 +285,8 @@ void PsdLayerVisitor::VisitAdjustLayer(const AdjustLayer* layer)
     record.flags = 0x18;
     record.adjustmentKey = code("nvrt");
     VisitLayer(record, layer);
+    // Readers refuse a record without channels; the empty ones of a folder say "no pixels".
+    addEmptyChannels(record);
     records.push_back(std::move(record));
 }
 

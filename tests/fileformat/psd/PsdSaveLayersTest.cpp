@@ -260,8 +260,11 @@ TEST(PsdSaveLayersTest, TreeOrderGroupsAdjustmentsAndGaps)
         EXPECT_EQ(ids(v.records[i]), (std::vector<short>{-1, 0, 1, 2}));
     EXPECT_EQ(v.records[4].blendMode, int(LayerCombiner::PassThrough));
     EXPECT_EQ(v.records[4].blendRestrictions, std::set<unsigned>{0});
+    // Invert: no pixels, only the empty channels that readers want of every record.
     EXPECT_EQ(v.records[5].adjustmentKey, code("nvrt"));
-    EXPECT_TRUE(v.records[5].channels.empty());
+    EXPECT_EQ(ids(v.records[5]), (std::vector<short>{-1, 0, 1, 2}));
+    for (const ChannelStruct& c : v.records[5].channels)
+        EXPECT_FALSE(c.data);
     EXPECT_EQ(v.selected, (std::set<unsigned>{5, 9}));
 }
 

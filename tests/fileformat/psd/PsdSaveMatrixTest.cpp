@@ -13,6 +13,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ struct Generated
 // A document of a background, an offset layer with opacity, mode, mask, blend-if, locks and
 // visibility drawn at random, a group (Pass Through or not) holding a layer and a nested group,
 // and perhaps an Invert layer; guides, a resolution and a caption in its metadata.
-Generated generate(unsigned seed, ColorSpace space, int depth)
+Generated generate(unsigned seed, ColorSpace space, int depth, bool masks = true)
 {
     std::mt19937 rng(seed);
     const auto pick = [&](int n) { return int(rng() % unsigned(n)); };
@@ -78,7 +79,7 @@ Generated generate(unsigned seed, ColorSpace space, int depth)
             filter->underlyingLayer = {0, 20, 230, 255};
             layer->SetCombinerFilter(filter);
         }
-        if (pick(2) == 0) {
+        if (pick(2) == 0 && masks) {
             DataChannel mask({W, H}, TypeU8);
             const unsigned char on = 255, half = 100;
             mask.fillRect({1, 1, W - 2, H - 1}, &on);
@@ -246,11 +247,7 @@ void checkOwnReader(const Generated& g, const Choice& c, const QByteArray& bytes
         EXPECT_EQ(have->Name(), want->Name());
         EXPECT_EQ(have->LayerType(), want->LayerType());
         EXPECT_EQ(bool(have->State() & LayerVisible), bool(want->State() & LayerVisible));
-        // Our reader takes a record without a transparency channel for a background, locks and
-        // all; an Invert record has no channels.
-        if (want->LayerType() != LayerTypeAdjust) {
-            EXPECT_EQ(int(have->Locks()), int(want->Locks()));
-        }
+        EXPECT_EQ(int(have->Locks()), int(want->Locks()));
         EXPECT_EQ(bool(have->Mask()), bool(want->Mask()));
         EXPECT_EQ(have->BlendChannels().contains(Mask), want->BlendChannels().contains(Mask));
         EXPECT_EQ(have->Combiner()->Mode(), want->Combiner()->Mode());
@@ -290,6 +287,197 @@ void checkOwnReader(const Generated& g, const Choice& c, const QByteArray& bytes
     }
 }
 
+QByteArray tool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted(30000)) {
+        ADD_FAILURE() << program.toStdString() << " does not start";
+        return {};
+    }
+    process.waitForFinished(120000);
+    EXPECT_EQ(process.exitCode(), 0) << arguments.join(' ').toStdString() << process.readAllStandardError().toStdString();
+    return process.readAllStandardOutput();
+}
+
+// ImageMagick's pixels of one frame from its text dump: per pixel the channel values as stored
+// (inks and Lab as the file means them), alpha last.
+std::vector<std::vector<int>> magickPixels(const QString& path, int frame, int depth)
+{
+    const QByteArray text = tool("convert", {QStringLiteral("%1[%2]").arg(path).arg(frame), "-depth",
+                                             QString::number(depth), "txt:-"});
+    std::vector<std::vector<int>> out;
+    const int digits = depth / 4;
+    for (const QByteArray& line : text.split('\n')) {
+        const int hash = line.indexOf('#');
+        if (line.startsWith('#') || hash < 0)
+            continue;
+        const QByteArray hex = line.mid(hash + 1, line.indexOf(' ', hash) - hash - 1);
+        std::vector<int> pixel;
+        for (int i = 0; i + digits <= hex.size(); i += digits)
+            pixel.push_back(hex.mid(i, digits).toInt(nullptr, 16));
+        out.push_back(pixel);
+    }
+    return out;
+}
+
+// Channel `id` of a layer plane at document position (x, y) on the file's scale.
+int sampleAt(const PixelPlane& plane, Channel id, int x, int y, int depth)
+{
+    const DataChannel* channel = plane.channelReadOnly(id);
+    if (!channel || x < 0 || y < 0 || x >= plane.width() || y >= plane.height())
+        return 0;
+    if (depth == 8) {
+        DataChannel eight(*channel, TypeU8);
+        unsigned char v = 0;
+        getData(eight, {x, y, x + 1, y + 1}, &v, 1);
+        return v;
+    }
+    DataChannel sixteen(*channel, TypeU16);
+    unsigned short v = 0;
+    getData(sixteen, {x, y, x + 1, y + 1}, &v, 2);
+    return v;
+}
+
+void checkMagick(const Generated& g, const Choice& c, const QString& path)
+{
+    const QString format = QStringLiteral("%w %h %z %[colorspace] %X %Y %l\n");
+    // ImageMagick 6 has no 32-bit zip prediction, which the "Lr32" records use: of those files
+    // it reads the merged image only.
+    const QString frames = c.depth == 32 ? path + "[0]" : path;
+    const QList<QByteArray> lines = tool("identify", {"-format", format, frames}).trimmed().split('\n');
+    ASSERT_FALSE(lines.isEmpty());
+    const QList<QByteArray> merged = lines[0].split(' ');
+    const SizeT<int> size = g.doc.document->GetSize();
+    EXPECT_EQ(merged.value(0).toInt(), size.width);
+    EXPECT_EQ(merged.value(1).toInt(), size.height);
+    EXPECT_EQ(merged.value(2).toInt(), c.depth);
+    const char* spaces[] = {"", "Gray", "sRGB", "CMYK", "CIELab"};
+    EXPECT_EQ(merged.value(3), QByteArray(spaces[c.space]));
+    if (c.depth == 32)
+        return;
+
+    // The layers with pixels, in file order.
+    std::vector<const Layer*> layers;
+    if (c.alpha || c.layers)
+        for (const Layer* l : g.order)
+            if (l && l->LayerType() == LayerTypeRaster)
+                layers.push_back(l);
+    ASSERT_EQ(lines.size(), int(layers.size()) + 1);
+    const int full = c.depth == 8 ? 255 : 65535;
+    const ChannelSet colours = ChannelSet::standardChannels(c.space, false);
+
+    const std::vector<std::vector<int>> top = magickPixels(path, 0, c.depth);
+    ASSERT_EQ(int(top.size()), size.width * size.height);
+    for (int i = 0; i < int(top.size()); ++i) {
+        const int x = i % size.width, y = i / size.width;
+        const int alpha = c.alpha ? sampleAt(g.merged, Alpha, x, y, c.depth) : full;
+        if (c.alpha) {
+            ASSERT_EQ(top[std::size_t(i)].back(), alpha) << "merged alpha at " << x << "," << y;
+        }
+        // ImageMagick un-mattes partial alpha from white, which the file does not hold.
+        if (alpha != full)
+            continue;
+        int k = 0;
+        for (Channel id : colours)
+            ASSERT_EQ(top[std::size_t(i)].at(std::size_t(k++)), sampleAt(g.merged, id, x, y, c.depth))
+                << "merged channel " << id << " at " << x << "," << y;
+    }
+
+    for (std::size_t n = 0; n < layers.size(); ++n) {
+        const Layer* l = layers[n];
+        SCOPED_TRACE(l->Name().toStdString());
+        const QList<QByteArray> f = lines[int(n) + 1].split(' ');
+        const Detail::RectT<int> bounds = l->OpacityBounds().translated(l->Offset().x, l->Offset().y);
+        const bool whole = l->OpacityBounds().isEmpty();
+        const Detail::RectT<int> rect = whole ? Detail::RectT<int>(size) : bounds;
+        EXPECT_EQ(f.value(0).toInt(), rect.width());
+        EXPECT_EQ(f.value(1).toInt(), rect.height());
+        EXPECT_EQ(f.value(4).toInt(), rect.x0);
+        EXPECT_EQ(f.value(5).toInt(), rect.y0);
+        EXPECT_EQ(QString::fromUtf8(lines[int(n) + 1].split(' ').mid(6).join(' ')), l->Name());
+        const std::vector<std::vector<int>> pixels = magickPixels(path, int(n) + 1, c.depth);
+        ASSERT_EQ(int(pixels.size()), rect.width() * rect.height());
+        const int opacity = int(l->Combiner()->Opacity() * 255.f);
+        const bool masked = l->Mask() && l->BlendChannels().contains(Mask);
+        for (int i = 0; i < int(pixels.size()); ++i) {
+            const int x = rect.x0 + i % rect.width(), y = rect.y0 + i / rect.width();
+            const int lx = x - l->Offset().x, ly = y - l->Offset().y;
+            int k = 0;
+            for (Channel id : colours)
+                ASSERT_EQ(pixels[std::size_t(i)].at(std::size_t(k++)), sampleAt(l->RasterPlane(), id, lx, ly, c.depth))
+                    << "channel " << id << " at " << x << "," << y;
+            // ImageMagick folds the layer's opacity and enabled mask into its alpha.
+            double a = sampleAt(l->RasterPlane(), Alpha, lx, ly, c.depth) * opacity / 255.0;
+            if (masked) {
+                unsigned char m = 0;
+                const Detail::PointT<int> o = l->MaskOffset();
+                getData(*l->Mask(), {x - o.x, y - o.y, x - o.x + 1, y - o.y + 1}, &m, 1);
+                a = a * m / 255.0;
+            }
+            EXPECT_NEAR(pixels[std::size_t(i)].back(), a, full / 255.0 + 0.5) << "alpha at " << x << "," << y;
+        }
+    }
+}
+
+// PIL (Debian's, 9.4) reads version 1 files of 8 bits; of layered files only RGB ones without
+// layer masks, and of the other colour spaces only files of their colour channels alone. What it
+// reads: mode, size, the merged samples and each record's name and box.
+constexpr const char* kPilScript = R"(
+import sys
+from PIL import Image
+im = Image.open(sys.stdin.readline().strip())
+print(im.mode, im.size[0], im.size[1])
+print(im.tobytes().hex())
+for l in im.layers:
+    print(l[0].encode('latin-1').hex(), l[2][0], l[2][1], l[2][2], l[2][3])
+)";
+
+void checkPil(const Generated& g, const Choice& c, const QString& path)
+{
+    const QList<QByteArray> lines = runPython(kPilScript, path.toUtf8() + '\n').trimmed().split('\n');
+    ASSERT_GE(lines.size(), 2);
+    const char* modes[] = {"", "L", "RGB", "CMYK", "LAB"};
+    const QByteArray mode = QByteArray(modes[c.space]) + (c.alpha ? "A" : "");
+    const SizeT<int> size = g.doc.document->GetSize();
+    EXPECT_EQ(lines[0], mode + ' ' + QByteArray::number(size.width) + ' ' + QByteArray::number(size.height));
+    // Interleaved samples; PIL's LAB mode holds a and b as signed bytes.
+    QByteArray want;
+    const ChannelSet set = ChannelSet::standardChannels(c.space, c.alpha);
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x)
+            for (Channel id : set) {
+                const int v = sampleAt(g.merged, id, x, y, 8);
+                want.append(char(id == DataStorage::A || id == DataStorage::B ? (v + 128) & 255 : v));
+            }
+    EXPECT_EQ(QByteArray::fromHex(lines[1]), want);
+    if (!c.alpha && !c.layers)
+        return;
+    std::vector<const Layer*> records;
+    for (const Layer* l : g.order)
+        records.push_back(l);
+    ASSERT_EQ(lines.size() - 2, int(records.size()));
+    for (std::size_t n = 0; n < records.size(); ++n) {
+        const QList<QByteArray> f = lines[int(n) + 2].split(' ');
+        const Layer* l = records[n];
+        if (!l) {
+            EXPECT_EQ(QByteArray::fromHex(f.value(0)), QByteArray("</Layer group>"));
+            continue;
+        }
+        EXPECT_EQ(QByteArray::fromHex(f.value(0)), l->Name().toLocal8Bit());
+        Detail::RectT<int> box;
+        if (l->LayerType() == LayerTypeRaster)
+            box = l->OpacityBounds().translated(l->Offset().x, l->Offset().y);
+        // PIL gives boxes from the canvas' corner on.
+        box.x0 = std::max(box.x0, 0);
+        box.y0 = std::max(box.y0, 0);
+        EXPECT_EQ(f.value(1).toInt(), box.x0) << n;
+        EXPECT_EQ(f.value(2).toInt(), box.y0) << n;
+        EXPECT_EQ(f.value(3).toInt(), box.x1) << n;
+        EXPECT_EQ(f.value(4).toInt(), box.y1) << n;
+    }
+}
+
 std::vector<Choice> allChoices()
 {
     std::vector<Choice> out;
@@ -309,8 +497,9 @@ std::string describe(const Choice& c)
            + (c.alpha ? "-alpha" : "") + (c.layers ? "-layers" : "");
 }
 
-TEST(PsdSaveMatrixTest, OwnReaderGetsTheDocumentBack)
+TEST(PsdSaveMatrixTest, EveryChoiceReadsBack)
 {
+    QTemporaryDir dir;
     unsigned seed = 1;
     for (const Choice& c : allChoices()) {
         SCOPED_TRACE(describe(c));
@@ -320,6 +509,17 @@ TEST(PsdSaveMatrixTest, OwnReaderGetsTheDocumentBack)
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
         checkOwnMerged(g, c, bytes);
         checkOwnReader(g, c, bytes);
+        const QString path = dir.filePath(QString::fromStdString(describe(c)) + (c.version == 2 ? ".psb" : ".psd"));
+        writeAll(path, bytes);
+        checkMagick(g, c, path);
+        if (c.version == 1 && c.depth == 8 && (c.space == ColorSpaceRGB || (!c.alpha && !c.layers))) {
+            // The same document without masks, which PIL cannot read.
+            const Generated plain = generate(seed - 1, c.space, c.depth, false);
+            const QByteArray plainBytes = save(plain, c, error);
+            const QString plainPath = dir.filePath("pil-" + QString::fromStdString(describe(c)) + ".psd");
+            writeAll(plainPath, plainBytes);
+            checkPil(plain, c, plainPath);
+        }
         if (!qEnvironmentVariableIsEmpty("PSD_MATRIX_KEEP"))
             writeAll(qEnvironmentVariable("PSD_MATRIX_KEEP") + "/" + QString::fromStdString(describe(c)) + ".psd", bytes);
     }
