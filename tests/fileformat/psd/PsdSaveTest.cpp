@@ -5,6 +5,7 @@
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"
 #include "document/model/MetaDataSection.h"
+#include "fileformat/FileFormatManager.h"
 #include "fileformat/FormatSamples_p.h"
 #include "fileformat/options/FileSaveOptionsPSD.h"
 #include "fileformat/psd/FileFormatPSD.h"
@@ -15,6 +16,12 @@
 #include "tests/fileformat/psd/PsdTestWriter.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -311,6 +318,127 @@ TEST(PsdSaveTest, MakerDataIsWhatNoResourceHolds)
         EXPECT_EQ(bool(caps & CapNurvoSpecific), k.maker);
         EXPECT_EQ(bool(lost & LostNurvoSpecific), k.maker);
     }
+}
+
+
+// A record as the save protocol leaves it, for the failing saves.
+struct Record
+{
+    FileFormatPSD format;
+    FileFormatBase::SaveOptionsPtr record;
+    FileSaveOptionsPSD* psd = nullptr;
+
+    Record(const PixelPlane& plane, ChannelType type, ColorSpace space)
+    {
+        record = format.CreateNativeSaveOptions(space, type, plane.size(), CapAlpha, {});
+        record->used = CapAlpha;
+        format.FinalizeSaveOptions(record, plane, {}, {});
+        psd = static_cast<FileSaveOptionsPSD*>(record.get());
+    }
+};
+
+TEST(PsdSaveTest, RefusalsWriteNothing)
+{
+    struct Case
+    {
+        const char* name;
+        PixelPlane plane;
+        ChannelType factoryType;
+        std::size_t records;
+        bool reported;
+        const char* error;
+    };
+    const PixelPlane rgba = samplePlane(ColorSpaceRGB, TypeU8, true);
+    const Case cases[] = {
+        // The Part's depth of 64 would write a file without image data and report success.
+        {"64-bit", samplePlane(ColorSpaceRGB, TypeF64, false), TypeF64, 0, true, "Unsupported bit depth!"},
+        {"plane deeper than its record", samplePlane(ColorSpaceRGB, TypeU16, false), TypeU8, 0, true,
+         "Unsupported bit depth!"},
+        // The count is 16 bits: 32768 would be written as -32768, the merged-alpha mark.
+        {"32768 records", rgba, TypeU8, 32768, true, "Too many layers!"},
+        {"indexed", PixelPlane(ChannelSet{Indexed}, TypeU8, {2, 2}, {}), TypeU8, 0, false, ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Record r(k.plane, k.factoryType, k.plane.channelSet(FilterColor).colorSpace());
+        if (k.records) {
+            r.psd->layers.resize(k.records, r.psd->layers.at(0));
+        }
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadWrite);
+        r.record->device = &buffer;
+        r.format.lastError = "before";
+        MessageCapture messages;
+        EXPECT_FALSE(r.format.Save(r.record, nullptr));
+        EXPECT_TRUE(bytes.isEmpty());
+        EXPECT_EQ(r.format.lastError, k.reported ? FormatText(k.error) : QStringLiteral("before"));
+    }
+    // 32767 records still go.
+    Record r(rgba, TypeU8, ColorSpaceRGB);
+    r.psd->layers.resize(32767, r.psd->layers.at(0));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadWrite);
+    r.record->device = &buffer;
+    ASSERT_TRUE(r.format.Save(r.record, nullptr)) << r.format.lastError.toStdString();
+    EXPECT_EQ(parseSaved(bytes).layerInfo.count, -32767);
+}
+
+TEST(PsdSaveTest, AFailingDeviceGivesWriteError)
+{
+    const PixelPlane plane = samplePlane(ColorSpaceRGB, TypeU8, true, 40, 30);
+    const Saved whole = saveFlat(plane, {true});
+    ASSERT_TRUE(whole.ok);
+    // Cut in the header, the resources, the records, the channel data and the merged image.
+    const SavedFile f = parseSaved(whole.bytes);
+    for (qint64 cut : {qint64(10), qint64(40), qint64(whole.bytes.size() / 2), qint64(whole.bytes.size() - 5)}) {
+        SCOPED_TRACE(cut);
+        Record r(plane, TypeU8, ColorSpaceRGB);
+        FaultyDevice device({}, -1, cut);
+        r.record->device = &device;
+        MessageCapture messages;
+        EXPECT_FALSE(r.format.Save(r.record, nullptr));
+        EXPECT_EQ(r.format.lastError, FormatText("Write error!"));
+    }
+    EXPECT_EQ(f.width, 40);
+}
+
+TEST(PsdSaveTest, AFailedSaveThroughTheManagerKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("picture.psd");
+    const QByteArray old("the old file");
+    writeAll(target, old);
+    FileFormatManager manager;
+    manager.SetSilentMode(true);
+    manager.Init(false, true, false, false, false);
+    const PixelPlane plane = samplePlane(ColorSpaceRGB, TypeU8, false, 300, 200);
+
+    // Files may not grow beyond 4 KiB for a while: the writer meets a real failing write.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    FileFormatBase::SaveOptionsPtr record = manager.GetNativeSaveOptions(nullptr, "psd", plane, {});
+    ASSERT_TRUE(record);
+    record->fileName = target;
+    const bool ok = manager.Save(record, nullptr);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(manager.LastError(), FormatText("Write error!"));
+    EXPECT_EQ(readAll(target), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"picture.psd"});
+
+    // And without the limit the same save replaces it with a file that loads.
+    record = manager.GetNativeSaveOptions(nullptr, "psd", plane, {});
+    record->fileName = target;
+    ASSERT_TRUE(manager.Save(record, nullptr)) << manager.LastError().toStdString();
+    EXPECT_EQ(parseSaved(readAll(target)).width, 300);
 }
 
 } // namespace
