@@ -52,33 +52,38 @@ int PackBitsCodec::DecodeRow(unsigned char* row, int count)
 
 int PackBitsCodec::EncodeRow(const unsigned char* row, int count)
 {
-    int written = 0;
+    if (count <= 0)
+        return 0;
+    // A literal of L bytes takes L + 1, a run two: never more than twice the row.
+    encoded_.resize(2 * std::size_t(count));
+    unsigned char* out = encoded_.data();
+    std::size_t n = 0;
     int p = 0;
     while (p < count) {
         if (p == count - 1) {
-            written += stream_->PutChar(0);
-            written += stream_->PutChar(row[p]);
+            out[n++] = 0;
+            out[n++] = row[p];
             break;
         }
         int length = 1;
         if (row[p] == row[p + 1]) {
             while (length < kMaxRun && p + length < count && row[p + length] == row[p])
                 ++length;
-            written += stream_->PutChar(static_cast<unsigned char>(1 - length));
-            written += stream_->PutChar(row[p]);
+            out[n++] = static_cast<unsigned char>(1 - length);
+            out[n++] = row[p];
         } else {
             // A pair of equal bytes ends the literal before the pair; a single byte left at the
             // end joins the literal while it has room (a 129-byte literal has no header).
             while (length < kMaxRun && p + length < count
                    && !(p + length + 1 < count && row[p + length] == row[p + length + 1]))
                 ++length;
-            written += stream_->PutChar(static_cast<unsigned char>(length - 1));
-            for (int i = 0; i < length; ++i)
-                written += stream_->PutChar(row[p + i]);
+            out[n++] = static_cast<unsigned char>(length - 1);
+            std::memcpy(out + n, row + p, std::size_t(length));
+            n += std::size_t(length);
         }
         p += length;
     }
-    return written;
+    return int(stream_->WriteBuffer(out, qint64(n)));
 }
 
 template <class T>

@@ -33,6 +33,7 @@ private:
 
     std::vector<unsigned short> wordRow_;
     std::vector<quint32> longRow_;
+    std::vector<unsigned char> encoded_; // one row's output, written in one call
 };
 
 } // namespace Nurvo::Document::FileFormat::Codecs

@@ -144,6 +144,9 @@ TEST(GeneralCodecsTest, ThePartsVectors)
         {"129 equal", Kind::PackBits, II, Type::U8, same129, bytes({0x81, c, 0x00, c}), {}},
         {"200 distinct", Kind::PackBits, II, Type::U8, distinct,
          bytes({0x7F}) + distinct.left(128) + bytes({0x47}) + distinct.mid(128), {}},
+        // The worst case: single bytes between pairs take twice their size, the row 4/3.
+        {"singles between pairs", Kind::PackBits, II, Type::U8, QByteArray("ABB").repeated(100),
+         bytes({0x00, 0x41, 0xFF, 0x42}).repeated(100), {}},
         {"a 0x80 header is skipped", Kind::PackBits, II, Type::U8, bytes({0x41, 0x41, 0x41, 0x42}), {},
          bytes({0x80, 0xFE, 0x41, 0x80, 0x00, 0x42})},
         {"PackBits 16-bit MM", Kind::PackBits, MM, Type::U16, memoryOf<unsigned short>({0x0102, 0x0102}),
