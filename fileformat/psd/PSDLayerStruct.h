@@ -15,6 +15,12 @@
 
 namespace Nurvo::Document::FileFormat {
 
+// A four-character key as the file stores it, big-endian.
+constexpr quint32 PsdKey(const char (&c)[5])
+{
+    return quint32(quint8(c[0])) << 24 | quint32(quint8(c[1])) << 16 | quint32(quint8(c[2])) << 8 | quint8(c[3]);
+}
+
 // Eight blending-range bytes: source black low and high, source white low and high, then the
 // same four for the destination.
 using BlendingRanges = std::array<unsigned char, 8>;

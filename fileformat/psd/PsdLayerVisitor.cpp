@@ -26,11 +26,6 @@ using namespace DataStorage;
 
 namespace {
 
-constexpr unsigned code(const char (&c)[5])
-{
-    return unsigned(quint8(c[0])) << 24 | unsigned(quint8(c[1])) << 16 | unsigned(quint8(c[2])) << 8 | quint8(c[3]);
-}
-
 // The bounds searches give swapped corners for a channel of zeros: any rectangle without area
 // is the empty one here.
 Detail::RectT<int> normalised(const Detail::RectT<int>& r)
@@ -159,7 +154,7 @@ void PsdLayerVisitor::EnterLayerGroup(const LayerGroup* group)
     PSDLayerStruct record;
     record.id = next_++;
     record.name = QStringLiteral("</Layer group>");
-    record.sourceKind = code("lset");
+    record.sourceKind = PsdKey("lset");
     record.sectionType = 3;
     record.flags = 0x18;
     addEmptyChannels(record);
@@ -171,7 +166,7 @@ void PsdLayerVisitor::ExitLayerGroup(const LayerGroup* group)
     if (group->Id() == 0)
         return;
     PSDLayerStruct record;
-    record.sourceKind = code("lset");
+    record.sourceKind = PsdKey("lset");
     record.sectionType = 2;
     record.flags = 0x18;
     record.blendMode = LayerCombiner::PassThrough;
@@ -211,7 +206,7 @@ bool PsdLayerVisitor::addPixels(PSDLayerStruct& record, const Layer* layer, cons
                             && record.rect.x1 == bounds_.x1 && record.rect.y1 == bounds_.y1
                             && uniformlyOpaque(alpha);
     if (!background) {
-        record.sourceKind = code("layr");
+        record.sourceKind = PsdKey("layr");
         record.channels.push_back({-1, Alpha, 0, alpha ? cut(*alpha, part, size, type) : opaque(size, type)});
     }
     short index = 0;
@@ -227,35 +222,37 @@ bool PsdLayerVisitor::addPixels(PSDLayerStruct& record, const Layer* layer, cons
 void PsdLayerVisitor::VisitRasterLayer(const RasterLayer* layer)
 {
     PSDLayerStruct record;
-    record.sourceKind = code("bgnd");
+    record.sourceKind = PsdKey("bgnd");
     record.flags = 8;
     VisitLayer(record, layer);
     addPixels(record, layer, layer->RasterPlane(), true);
     records.push_back(std::move(record));
 }
 
+bool PsdLayerVisitor::addRendered(PSDLayerStruct& record, const Layer* layer, unsigned char flags)
+{
+    record.sourceKind = PsdKey("bgnd");
+    record.flags = flags;
+    VisitLayer(record, layer);
+    // Rendered pixels are copied: the layer may render them again meanwhile.
+    const PixelPlane plane(layer->RasterPlane());
+    return addPixels(record, layer, plane, false);
+}
+
 void PsdLayerVisitor::VisitArtisticLayer(const ArtisticLayer* layer)
 {
     PSDLayerStruct record;
-    record.sourceKind = code("bgnd");
-    record.flags = 8;
-    VisitLayer(record, layer);
-    const PixelPlane plane(layer->RasterPlane());
-    if (addPixels(record, layer, plane, false))
+    if (addRendered(record, layer, 8))
         records.push_back(std::move(record));
 }
 
 void PsdLayerVisitor::VisitShapesLayer(const ShapesLayer* layer)
 {
     PSDLayerStruct record;
-    record.sourceKind = code("bgnd");
-    record.flags = 0x18;
-    VisitLayer(record, layer);
-    const PixelPlane plane(layer->RasterPlane());
-    if (!addPixels(record, layer, plane, false))
+    if (!addRendered(record, layer, 0x18))
         return;
     if (shapesAsVectors_) {
-        record.sourceKind = code("shap");
+        record.sourceKind = PsdKey("shap");
         record.shapeData = layer->DataHolder();
     }
     records.push_back(std::move(record));
@@ -264,11 +261,7 @@ void PsdLayerVisitor::VisitShapesLayer(const ShapesLayer* layer)
 void PsdLayerVisitor::VisitTextLayer(const TextLayer* layer)
 {
     PSDLayerStruct record;
-    record.sourceKind = code("bgnd");
-    record.flags = 8;
-    VisitLayer(record, layer);
-    const PixelPlane plane(layer->RasterPlane());
-    if (!addPixels(record, layer, plane, false))
+    if (!addRendered(record, layer, 8))
         return;
     if (textAsText_)
         WriteTextEngineData(record, layer->DataHolder());
@@ -281,9 +274,9 @@ void PsdLayerVisitor::VisitAdjustLayer(const AdjustLayer* layer)
     if (!adjustment || adjustment->AdjustmentType() != AdjustmentInvert)
         return;
     PSDLayerStruct record;
-    record.sourceKind = code("cont");
+    record.sourceKind = PsdKey("cont");
     record.flags = 0x18;
-    record.adjustmentKey = code("nvrt");
+    record.adjustmentKey = PsdKey("nvrt");
     VisitLayer(record, layer);
     // Readers refuse a record without channels; the empty ones of a folder say "no pixels".
     addEmptyChannels(record);
@@ -296,7 +289,7 @@ void PsdLayerVisitor::VisitPixelPlane(PSDLayerStruct& record, const PixelPlane& 
     record.name = QCoreApplication::translate("Document", "Layer %1").arg(1);
     record.rect = Detail::RectT<int>(plane.size());
     record.origin = {0, 0};
-    record.sourceKind = code("layr");
+    record.sourceKind = PsdKey("layr");
     record.flags = 8;
     const ChannelType type = plane.colorChannelType();
     if (const DataChannel* alpha = plane.channelReadOnly(Alpha)) {

@@ -58,6 +58,8 @@ private:
     bool addPixels(PSDLayerStruct& record, const Layer* layer, const DataStorage::PixelPlane& plane,
                    bool emptyBecomesDocument);
     void addEmptyChannels(PSDLayerStruct& record) const;
+    // The common start of artistic, shapes and text layers: false when the layer renders nothing.
+    bool addRendered(PSDLayerStruct& record, const Layer* layer, unsigned char flags);
 
     unsigned next_ = 1;
     DataStorage::ChannelSet channels_;

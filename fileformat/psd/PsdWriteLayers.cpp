@@ -12,12 +12,7 @@ using namespace DataStorage;
 
 namespace {
 
-constexpr quint32 code(const char (&c)[5])
-{
-    return quint32(quint8(c[0])) << 24 | quint32(quint8(c[1])) << 16 | quint32(quint8(c[2])) << 8 | quint8(c[3]);
-}
-
-constexpr quint32 k8BIM = code("8BIM");
+constexpr quint32 k8BIM = PsdKey("8BIM");
 
 void seekOrThrow(PsdFileStruct& psd, quint64 position)
 {
@@ -53,21 +48,21 @@ quint64 writeItem(PsdFileStruct& psd, quint32 key, quint32 value)
 quint32 PsdFileStruct::BlendKeyOfMode(int mode, bool section)
 {
     static const std::pair<int, quint32> keys[] = {
-        {LayerCombiner::Dissolve, code("diss")},    {LayerCombiner::Darken, code("dark")},
-        {LayerCombiner::Multiply, code("mul ")},    {LayerCombiner::ColorBurn, code("idiv")},
-        {LayerCombiner::Lighten, code("lite")},     {LayerCombiner::Screen, code("scrn")},
-        {LayerCombiner::ColorDodge, code("div ")},  {LayerCombiner::LinearDodge, code("lddg")},
-        {LayerCombiner::Overlay, code("over")},     {LayerCombiner::SoftLight, code("sLit")},
-        {LayerCombiner::HardLight, code("hLit")},   {LayerCombiner::Difference, code("diff")},
-        {LayerCombiner::Exclusion, code("smud")},   {LayerCombiner::Subtract, code("fsub")},
-        {LayerCombiner::Divide, code("fdiv")},
+        {LayerCombiner::Dissolve, PsdKey("diss")},    {LayerCombiner::Darken, PsdKey("dark")},
+        {LayerCombiner::Multiply, PsdKey("mul ")},    {LayerCombiner::ColorBurn, PsdKey("idiv")},
+        {LayerCombiner::Lighten, PsdKey("lite")},     {LayerCombiner::Screen, PsdKey("scrn")},
+        {LayerCombiner::ColorDodge, PsdKey("div ")},  {LayerCombiner::LinearDodge, PsdKey("lddg")},
+        {LayerCombiner::Overlay, PsdKey("over")},     {LayerCombiner::SoftLight, PsdKey("sLit")},
+        {LayerCombiner::HardLight, PsdKey("hLit")},   {LayerCombiner::Difference, PsdKey("diff")},
+        {LayerCombiner::Exclusion, PsdKey("smud")},   {LayerCombiner::Subtract, PsdKey("fsub")},
+        {LayerCombiner::Divide, PsdKey("fdiv")},
     };
     if (mode == LayerCombiner::PassThrough)
-        return section ? code("pass") : code("norm");
+        return section ? PsdKey("pass") : PsdKey("norm");
     for (const auto& [m, key] : keys)
         if (m == mode)
             return key;
-    return code("norm");
+    return PsdKey("norm");
 }
 
 quint64 PsdFileStruct::WriteLayerAndMaskInfo()
@@ -116,7 +111,7 @@ quint64 PsdFileStruct::WriteAdditionalLayerInfo()
     if (depth <= 8 || layers.empty())
         return 0;
     WriteLong(k8BIM);
-    WriteLong(depth == 32 ? code("Lr32") : code("Lr16"));
+    WriteLong(depth == 32 ? PsdKey("Lr32") : PsdKey("Lr16"));
     return 8 + writeRecordsBlock(PSDZipPrediction);
 }
 
@@ -208,21 +203,21 @@ quint64 PsdFileStruct::WriteLayerTags(const PSDLayerStruct& record)
     quint64 n = 0;
     const auto units = quint32(record.name.size());
     const quint32 uniLength = (4 + 2 * units + 3) / 4 * 4;
-    n += writeItemHeader(*this, code("luni"), uniLength);
+    n += writeItemHeader(*this, PsdKey("luni"), uniLength);
     WriteLong(units);
     for (QChar c : record.name)
         WriteWord(c.unicode());
     for (quint32 i = 4 + 2 * units; i < uniLength; ++i)
         PutChar(0);
     n += uniLength;
-    if (record.adjustmentKey == code("nvrt"))
-        n += writeItemHeader(*this, code("nvrt"), 0);
-    n += writeItem(*this, code("lnsr"), record.sourceKind);
-    n += writeItem(*this, code("lyid"), record.id);
+    if (record.adjustmentKey == PsdKey("nvrt"))
+        n += writeItemHeader(*this, PsdKey("nvrt"), 0);
+    n += writeItem(*this, PsdKey("lnsr"), record.sourceKind);
+    n += writeItem(*this, PsdKey("lyid"), record.id);
     if (record.sectionType == 3) {
-        n += writeItem(*this, code("lsct"), 3);
+        n += writeItem(*this, PsdKey("lsct"), 3);
     } else if (record.sectionType != 0) {
-        n += writeItemHeader(*this, code("lsct"), 12);
+        n += writeItemHeader(*this, PsdKey("lsct"), 12);
         WriteLong(record.sectionType);
         WriteLong(k8BIM);
         WriteLong(BlendKeyOfMode(record.blendMode, true));
@@ -235,9 +230,9 @@ quint64 PsdFileStruct::WriteLayerTags(const PSDLayerStruct& record)
         protection = ((record.locks & PSDLayerStruct::LockTransparency) ? 1u : 0u)
                      | ((record.locks & PSDLayerStruct::LockPixels) ? 2u : 0u)
                      | ((record.locks & PSDLayerStruct::LockPosition) ? 4u : 0u);
-    n += writeItem(*this, code("lspf"), protection);
+    n += writeItem(*this, PsdKey("lspf"), protection);
     if (!record.blendRestrictions.empty()) {
-        n += writeItemHeader(*this, code("brst"), quint32(4 * record.blendRestrictions.size()));
+        n += writeItemHeader(*this, PsdKey("brst"), quint32(4 * record.blendRestrictions.size()));
         for (unsigned index : record.blendRestrictions)
             n += quint64(WriteLong(index));
     }
