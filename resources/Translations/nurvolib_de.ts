@@ -1045,6 +1045,10 @@ Bitte überprüfen Sie den Dateinamen.</translation>
         <source>A text cannot be stored in a NURVO document.</source>
         <translation>Ein Text kann nicht in einem NURVO-Dokument gespeichert werden.</translation>
     </message>
+    <message>
+        <source>Too many layers!</source>
+        <translation>Zu viele Ebenen!</translation>
+    </message>
 </context>
 <context>
     <name>GradientEditor</name>

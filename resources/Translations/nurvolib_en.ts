@@ -1045,6 +1045,10 @@ Please verify the file name.</translation>
         <source>A text cannot be stored in a NURVO document.</source>
         <translation>A text cannot be stored in a NURVO document.</translation>
     </message>
+    <message>
+        <source>Too many layers!</source>
+        <translation>Too many layers!</translation>
+    </message>
 </context>
 <context>
     <name>GradientEditor</name>

@@ -1045,6 +1045,10 @@ Compruebe el nombre del archivo.</translation>
         <source>A text cannot be stored in a NURVO document.</source>
         <translation>Un texto no se puede guardar en un documento NURVO.</translation>
     </message>
+    <message>
+        <source>Too many layers!</source>
+        <translation>¡Demasiadas capas!</translation>
+    </message>
 </context>
 <context>
     <name>GradientEditor</name>

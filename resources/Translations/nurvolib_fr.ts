@@ -678,7 +678,7 @@
     </message>
     <message>
         <source>Shadow Opacity</source>
-        <translation>Opacité de l'ombre</translation>
+        <translation>Opacité de l&apos;ombre</translation>
     </message>
     <message>
         <source>Highlight Opacity</source>
@@ -1044,6 +1044,10 @@ Veuillez vérifier le nom du fichier.</translation>
     <message>
         <source>A text cannot be stored in a NURVO document.</source>
         <translation>Un texte ne peut pas être enregistré dans un document NURVO.</translation>
+    </message>
+    <message>
+        <source>Too many layers!</source>
+        <translation>Trop de calques !</translation>
     </message>
 </context>
 <context>
@@ -1566,15 +1570,15 @@ Veuillez vérifier le nom du fichier.</translation>
     <name>PublishDialog</name>
     <message>
         <source>There is no image to upload</source>
-        <translation>Il n'y a aucune image à envoyer</translation>
+        <translation>Il n&apos;y a aucune image à envoyer</translation>
     </message>
     <message>
         <source>The image cannot be made smaller than %1 bytes</source>
-        <translation>L'image ne peut pas être réduite sous %1 octets</translation>
+        <translation>L&apos;image ne peut pas être réduite sous %1 octets</translation>
     </message>
     <message>
         <source>No encoder writes %1 at %2 x %3</source>
-        <translation>Aucun encodeur n'écrit %1 en %2 x %3</translation>
+        <translation>Aucun encodeur n&apos;écrit %1 en %2 x %3</translation>
     </message>
 </context>
 <context>

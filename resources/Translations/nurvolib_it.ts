@@ -1045,6 +1045,10 @@ Verifica il nome del file.</translation>
         <source>A text cannot be stored in a NURVO document.</source>
         <translation>Un testo non può essere salvato in un documento NURVO.</translation>
     </message>
+    <message>
+        <source>Too many layers!</source>
+        <translation>Troppi livelli!</translation>
+    </message>
 </context>
 <context>
     <name>GradientEditor</name>
@@ -1566,11 +1570,11 @@ Verifica il nome del file.</translation>
     <name>PublishDialog</name>
     <message>
         <source>There is no image to upload</source>
-        <translation>Non c'è nessuna immagine da caricare</translation>
+        <translation>Non c&apos;è nessuna immagine da caricare</translation>
     </message>
     <message>
         <source>The image cannot be made smaller than %1 bytes</source>
-        <translation>L'immagine non può essere ridotta sotto %1 byte</translation>
+        <translation>L&apos;immagine non può essere ridotta sotto %1 byte</translation>
     </message>
     <message>
         <source>No encoder writes %1 at %2 x %3</source>

@@ -1045,6 +1045,10 @@ Please verify the correct file name was given.</source>
         <source>A text cannot be stored in a NURVO document.</source>
         <translation>テキストを NURVO ドキュメントに保存できません。</translation>
     </message>
+    <message>
+        <source>Too many layers!</source>
+        <translation>レイヤーが多すぎます!</translation>
+    </message>
 </context>
 <context>
     <name>GradientEditor</name>

@@ -1045,6 +1045,10 @@ Verifique o nome do arquivo.</translation>
         <source>A text cannot be stored in a NURVO document.</source>
         <translation>Um texto não pode ser guardado num documento NURVO.</translation>
     </message>
+    <message>
+        <source>Too many layers!</source>
+        <translation>Demasiadas camadas!</translation>
+    </message>
 </context>
 <context>
     <name>GradientEditor</name>

@@ -1045,6 +1045,10 @@ Please verify the correct file name was given.</source>
         <source>A text cannot be stored in a NURVO document.</source>
         <translation>Текст нельзя сохранить в документе NURVO.</translation>
     </message>
+    <message>
+        <source>Too many layers!</source>
+        <translation>Слишком много слоёв!</translation>
+    </message>
 </context>
 <context>
     <name>GradientEditor</name>
