@@ -7,6 +7,7 @@
 #include "publish/SaveThread.h"
 #include "publish/UploadImage.h"
 #include "publish/UploadSizing.h"
+#include "publish/ui_publishui.h"
 #include "style/themes/StyleManager.h"
 
 #include <QEventLoop>
@@ -28,12 +29,12 @@ void PublishDialog::SetDataSource(Document::shared_ptr<Document::MetaData> meta,
 
 void PublishDialog::StartSaving()
 {
-    progressBar->setRange(0, 10000);
-    progressBar->setValue(0);
+    ui->progressBar->setRange(0, 10000);
+    ui->progressBar->setValue(0);
     if (!sourcePyramid)
         return;
     const int side = int(Style::StyleManager::StyleScale() * 200.0);
-    pixmapLabel->setPixmap(QPixmap::fromImage(UploadPreview(*sourcePyramid, side)));
+    ui->pixmapLabel->setPixmap(QPixmap::fromImage(UploadPreview(*sourcePyramid, side)));
 
     // The previous encoding writes into imageData too: it ends before the next one starts.
     saveThread.reset();
@@ -50,14 +51,14 @@ bool PublishDialog::WaitSaving()
         QEventLoop loop;
         connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
         QTimer ticker;
-        connect(&ticker, &QTimer::timeout, this, [this, thread] { progressBar->setValue(thread->progress.progressBarDone()); });
+        connect(&ticker, &QTimer::timeout, this, [this, thread] { ui->progressBar->setValue(thread->progress.progressBarDone()); });
         ticker.start(100);
         // The thread may have ended before the connection was made.
         if (!thread->isFinished())
             loop.exec();
     }
     thread->wait();
-    progressBar->setValue(thread->progress.progressBarDone());
+    ui->progressBar->setValue(thread->progress.progressBarDone());
     return thread->Succeeded();
 }
 

@@ -23,10 +23,11 @@ namespace Nurvo::Test {
 class EncodingDialog : public Publish::PublishDialog
 {
 public:
-    EncodingDialog() : PublishDialog(nullptr)
+    EncodingDialog()
+        : PublishDialog(nullptr)
+        , progressBar(findChild<QProgressBar*>(QStringLiteral("progressBar")))
+        , pixmapLabel(findChild<QLabel*>(QStringLiteral("pixmapLabel")))
     {
-        progressBar = new QProgressBar(this);
-        pixmapLabel = new QLabel(this);
     }
 
     using PublishDialog::StartSaving;
@@ -35,10 +36,12 @@ public:
     using PublishDialog::byteLimit;
     using PublishDialog::imageData;
     using PublishDialog::imageFormat;
-    using PublishDialog::pixmapLabel;
-    using PublishDialog::progressBar;
     using PublishDialog::saveThread;
     using PublishDialog::sizeLimit;
+
+    // The form's widgets the encoding shows itself in.
+    QProgressBar* progressBar;
+    QLabel* pixmapLabel;
 };
 
 // Smooth colour ramps with a soft ripple (JPEG keeps them well above 40 dB) or, with `noise`,
