@@ -1,5 +1,8 @@
 #include "publish/PublishDialogProbe.h"
 
+#include "publish/FileMode.h"
+#include "publish/PermaNetworkCookieJar.h"
+
 #include "publish/mock/MockHttpsServer.h"
 
 #include "common/WaitFor.h"
@@ -13,6 +16,7 @@
 #include <QImage>
 #include <QTimer>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFile>
@@ -34,6 +38,7 @@
 
 using namespace Nurvo::Publish;
 using namespace Nurvo::Publish::Testing;
+using Nurvo::Publish::Testing::ModeOf;
 using Nurvo::Test::saveForReview;
 using Nurvo::Test::waitFor;
 
@@ -510,6 +515,34 @@ TEST_F(PublishDialogTest, PublisherGetsOnlyItsOwnReplies)
     const QPoint centre = last.geometry().center();
     EXPECT_EQ(QColor(shown.pixel(centre)), QColor(Qt::darkCyan));
     EXPECT_TRUE(server.Faults().isEmpty()) << server.Faults().join('\n').toStdString();
+}
+
+// The login's persistent cookies outlive the dialog: destroying it writes them to the user's
+// own cookie file, and the next dialog sends them back; session cookies end with the dialog.
+TEST_F(PublishDialogTest, LoginCookiesOutliveTheDialog)
+{
+    MockHttpsServer server(TestCertificates::Get().trusted);
+    ASSERT_TRUE(server.Start());
+    const QByteArray expires = QDateTime::currentDateTimeUtc().addDays(2).toString(Qt::RFC2822Date).toLatin1();
+    MockResponse login = MockResponse::Text(200, "text/html", LoginPage(QStringLiteral("Signed in"), QString()));
+    login.headers << qMakePair(QByteArray("Set-Cookie"), "kept=persistent-cookie-7; Path=/; Secure; HttpOnly; Expires=" + expires)
+                  << qMakePair(QByteArray("Set-Cookie"), QByteArray("gone=session-cookie-9; Path=/; Secure"));
+    server.Route("GET", "/login", login);
+    server.Route("GET", "/again", MockResponse::Text(200, "text/html", LoginPage(QStringLiteral("Again"), QString())));
+    QFile::remove(PermaNetworkCookieJar::CookieFilePath());
+
+    {
+        PublishDialogProbe dialog;
+        ASSERT_TRUE(Load(dialog, QUrl(server.BaseUrl() + QStringLiteral("/login"))));
+    }
+    EXPECT_EQ(ModeOf(PermaNetworkCookieJar::CookieFilePath()), mode_t(0600));
+    {
+        PublishDialogProbe dialog;
+        ASSERT_TRUE(Load(dialog, QUrl(server.BaseUrl() + QStringLiteral("/again"))));
+    }
+    const auto again = server.RequestsTo("/again");
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].Header("Cookie"), QByteArray("kept=persistent-cookie-7"));
 }
 
 } // namespace
