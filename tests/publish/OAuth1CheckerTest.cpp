@@ -2,6 +2,7 @@
 
 #include "publish/mock/MockHttpsServer.h"
 #include "publish/mock/OAuth1Checker.h"
+#include "publish/mock/SecretRegistry.h"
 
 #include "common/WaitFor.h"
 
@@ -104,8 +105,10 @@ TEST(OAuth1CheckerTest, JudgesRequestsSignedByTheClient)
     good.tokenSecret = QStringLiteral("token/secret");
     good.callback = QStringLiteral("http://127.0.0.1:9/callback?x=1");
     good.verifier = QStringLiteral("ver ifier");
+    RegisterSecret(good.verifier);
     OAuth wrongSecret = good;
     wrongSecret.consumerSecret = QStringLiteral("consumer&secreT");
+    RegisterSecret(wrongSecret.consumerSecret);
     OAuth unknownToken = good;
     unknownToken.token = QStringLiteral("token:2");
     OAuth noToken = good;

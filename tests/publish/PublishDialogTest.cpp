@@ -4,6 +4,7 @@
 #include "publish/PermaNetworkCookieJar.h"
 
 #include "publish/mock/MockHttpsServer.h"
+#include "publish/mock/SecretRegistry.h"
 
 #include "common/WaitFor.h"
 #include "gui/params/GuiTestSupport.h"
@@ -527,6 +528,8 @@ TEST_F(PublishDialogTest, LoginCookiesOutliveTheDialog)
     MockResponse login = MockResponse::Text(200, "text/html", LoginPage(QStringLiteral("Signed in"), QString()));
     login.headers << qMakePair(QByteArray("Set-Cookie"), "kept=persistent-cookie-7; Path=/; Secure; HttpOnly; Expires=" + expires)
                   << qMakePair(QByteArray("Set-Cookie"), QByteArray("gone=session-cookie-9; Path=/; Secure"));
+    RegisterSecret(QStringLiteral("persistent-cookie-7"));
+    RegisterSecret(QStringLiteral("session-cookie-9"));
     server.Route("GET", "/login", login);
     server.Route("GET", "/again", MockResponse::Text(200, "text/html", LoginPage(QStringLiteral("Again"), QString())));
     QFile::remove(PermaNetworkCookieJar::CookieFilePath());

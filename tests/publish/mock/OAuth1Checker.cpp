@@ -1,5 +1,7 @@
 #include "publish/mock/OAuth1Checker.h"
 
+#include "publish/mock/SecretRegistry.h"
+
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
 
@@ -60,6 +62,19 @@ bool IsFormBody(const MockRequest& request)
 }
 
 } // namespace
+
+void OAuth1Checker::AddConsumer(const QString& key, const QString& secret)
+{
+    RegisterSecret(secret);
+    m_consumers[key] = secret;
+}
+
+void OAuth1Checker::AddToken(const QString& token, const QString& secret)
+{
+    RegisterSecret(token);
+    RegisterSecret(secret);
+    m_tokens[token] = secret;
+}
 
 QByteArray OAuth1Checker::Encode(const QByteArray& utf8)
 {

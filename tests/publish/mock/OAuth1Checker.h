@@ -15,8 +15,9 @@ namespace Nurvo::Publish::Testing {
 class OAuth1Checker
 {
 public:
-    void AddConsumer(const QString& key, const QString& secret) { m_consumers[key] = secret; }
-    void AddToken(const QString& token, const QString& secret) { m_tokens[token] = secret; }
+    // Both register their secrets (and the token) with the leak guard.
+    void AddConsumer(const QString& key, const QString& secret);
+    void AddToken(const QString& token, const QString& secret);
 
     // Empty when the request is signed correctly with a known consumer (and token, when it names
     // one) and its nonce is new; otherwise what is wrong.

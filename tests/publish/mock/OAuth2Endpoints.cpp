@@ -1,5 +1,7 @@
 #include "publish/mock/OAuth2Endpoints.h"
 
+#include "publish/mock/SecretRegistry.h"
+
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -69,6 +71,7 @@ OAuth2Endpoints::OAuth2Endpoints(MockHttpsServer& server, const OAuth2Client& cl
                                  const QByteArray& authorizePath, const QByteArray& tokenPath)
     : m_client(client)
 {
+    RegisterSecret(client.clientSecret);
     server.Route("GET", authorizePath, [this](const MockRequest& request) { return Authorize(request); });
     server.Route("GET", authorizePath + "/approve", [this](const MockRequest& request) { return Approve(request); });
     server.Route("POST", tokenPath, [this](const MockRequest& request) { return Token(request); });
@@ -89,6 +92,7 @@ QString OAuth2Endpoints::NewSecret(const char* kind)
                            + QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding
                                                                 | QByteArray::OmitTrailingEquals));
     m_issued << secret;
+    RegisterSecret(secret);
     return secret;
 }
 
