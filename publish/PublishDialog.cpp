@@ -155,9 +155,12 @@ PublishDialog::PublishDialog(QWidget* parent)
 PublishDialog::~PublishDialog()
 {
     cookieJar->SaveCookies();
-    // The page's manager outlives nothing of ours: no reply may reach a half-destroyed publisher.
+    // The view and its page go with the dialog's children, after this body: a load they end then
+    // (loadFinished) or a reply that finishes must not reach the half-destroyed dialog.
     disconnect(networkManager, nullptr, this, nullptr);
+    disconnect(webView, nullptr, this, nullptr);
     delete ui;
+    ui = nullptr;
 }
 
 void PublishDialog::PutSettingValue(const QString& group, const QString& key, const QString& value)

@@ -3,7 +3,9 @@
 #include "publish/FileMode.h"
 #include "publish/PermaNetworkCookieJar.h"
 
+#include "publish/mock/LoopbackListener.h"
 #include "publish/mock/MockHttpsServer.h"
+#include "publish/mock/OAuth2Endpoints.h"
 #include "publish/mock/SecretRegistry.h"
 
 #include "common/WaitFor.h"
@@ -26,7 +28,9 @@
 #include <QSettings>
 #include <QShowEvent>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTextEdit>
+#include <QUrlQuery>
 #include <QWebElement>
 #include <QWebFrame>
 #include <QWebHistory>
@@ -546,6 +550,75 @@ TEST_F(PublishDialogTest, LoginCookiesOutliveTheDialog)
     const auto again = server.RequestsTo("/again");
     ASSERT_EQ(again.size(), 1u);
     EXPECT_EQ(again[0].Header("Cookie"), QByteArray("kept=persistent-cookie-7"));
+}
+
+// An OAuth 2 login in the view, consent clicked by the user: the publisher catches the redirect
+// to its loopback address from the page's reply, with the state it sent and the token, and
+// nothing ever connects to that address.
+TEST_F(PublishDialogTest, LoginRedirectIsCaughtBeforeItLeaves)
+{
+    MockHttpsServer server(TestCertificates::Get().trusted);
+    ASSERT_TRUE(server.Start());
+    LoopbackListener listener;
+    ASSERT_TRUE(listener.Start());
+    const QString redirectUri = listener.RedirectUri(QStringLiteral("/sign-in-with-probe/"));
+    OAuth2Endpoints endpoints(server, {QStringLiteral("probe-client"), QString(), redirectUri});
+    endpoints.SetConsentPage(true);
+
+    class Catcher : public PublishDialogProbe
+    {
+    public:
+        QString redirectUri;
+        QUrl caught;
+        void OnPageReplyFinished(QNetworkReply* reply) override
+        {
+            PublishDialogProbe::OnPageReplyFinished(reply);
+            const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+            if (target.toString().startsWith(redirectUri)) {
+                View()->stop();
+                caught = target;
+            }
+        }
+    } dialog;
+    dialog.redirectUri = redirectUri;
+    dialog.View()->SetAllowedHosts({server.HostAndPort()});
+    dialog.resize(1024, 700);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+
+    QUrl authorize(server.BaseUrl() + QStringLiteral("/oauth2/authorize"));
+    authorize.setQuery(QStringLiteral("response_type=token&client_id=probe-client&redirect_uri=%1&state=state-98765")
+                           .arg(QString::fromLatin1(QUrl::toPercentEncoding(redirectUri))));
+    ASSERT_TRUE(Load(dialog, authorize));
+    saveForReview(dialog.grab().toImage(), QStringLiteral("PublishDialog_consent"));
+    QSignalSpy finished(dialog.View(), &QWebView::loadFinished);
+    ClickElement(dialog, QStringLiteral("allow"));
+    ASSERT_TRUE(waitFor([&] { return !dialog.caught.isEmpty(); }));
+    const QUrlQuery fragment(dialog.caught.fragment());
+    EXPECT_EQ(fragment.queryItemValue(QStringLiteral("state")), QStringLiteral("state-98765"));
+    EXPECT_EQ(fragment.queryItemValue(QStringLiteral("access_token")), endpoints.LastAccessToken());
+    EXPECT_TRUE(endpoints.Violations().isEmpty()) << endpoints.Violations().join('\n').toStdString();
+
+    // The navigation ends either stopped or after its attempt on the loopback address, which the
+    // listener counts before the view can learn that it failed.
+    ASSERT_TRUE(waitFor([&] { return !finished.isEmpty(); }));
+    EXPECT_EQ(listener.ConnectionCount(), 0);
+    EXPECT_TRUE(dialog.own.empty());
+}
+
+// Closing the dialog while its view still loads a page: the page ends its load as it goes, and
+// that end must not reach the dialog that is being destroyed.
+TEST_F(PublishDialogTest, DestroyedWhileAPageLoads)
+{
+    QTcpServer silent; // takes the connection, never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    auto dialog = std::make_unique<PublishDialogProbe>();
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    dialog->View()->load(QUrl(QStringLiteral("https://127.0.0.1:%1/login").arg(silent.serverPort())));
+    ASSERT_TRUE(waitFor([&] { return silent.hasPendingConnections(); }));
+    EXPECT_TRUE(dialog->Loader()->isVisible());
+    dialog.reset();
 }
 
 } // namespace
