@@ -54,7 +54,10 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:libdbus-1.so\n"
            // Mesa's driver and GLX vendor library: what they allocate for a context is theirs.
            "leak:swrast_dri.so\n"
-           "leak:libGLX_mesa.so.0\n";
+           "leak:libGLX_mesa.so.0\n"
+           // QtWebKit keeps process-wide caches (pages, fonts, its allocator's spans) that it
+           // never frees; the publish dialog's login view is destroyed with the dialog.
+           "leak:libQt5WebKit.so.5\n";
 }
 
 // Qt 5, GLib, the X client libraries and Mesa's software rasteriser are not instrumented for
