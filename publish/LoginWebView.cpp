@@ -13,10 +13,6 @@ LoginWebView::LoginWebView(QWidget* parent) : QWebView(parent)
     web->setAttribute(QWebSettings::JavaEnabled, false);
     web->setAttribute(QWebSettings::LocalContentCanAccessFileUrls, false);
     web->setAttribute(QWebSettings::LocalContentCanAccessRemoteUrls, false);
-    web->setAttribute(QWebSettings::LocalStorageEnabled, false);
-    web->setAttribute(QWebSettings::OfflineStorageDatabaseEnabled, false);
-    web->setAttribute(QWebSettings::OfflineWebApplicationCacheEnabled, false);
-    web->setAttribute(QWebSettings::DeveloperExtrasEnabled, false);
     setRenderHint(QPainter::SmoothPixmapTransform, true);
     page()->setLinkDelegationPolicy(QWebPage::DelegateAllLinks);
 }
