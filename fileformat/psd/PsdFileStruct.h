@@ -215,6 +215,16 @@ public:
     // Also sets the record's stroke and fill switches from the stroke descriptor.
     static void GetVectorStrokeData(ShapesLayer::sDataHolder& holder, PSDLayerStruct& record);
 
+    // Type-tool blocks (PsdTextLayers.cpp, PsdTextRead.cpp). The reader takes a "TySh" body of
+    // `length` bytes into the record's text container and fails with "Damaged file!" when its
+    // content runs past that length. The writer gives the bytes of the body (0 without text).
+    void ReadLayerTextData(PSDLayerStruct& record, quint32 length);
+    unsigned WriteLayerTextData(const PSDLayerStruct& record);
+    // A record with type-tool data as a text layer; false for any other record and for text
+    // the layer cannot show as laid out (vertical, warped, explicit leading, scaled glyphs,
+    // several baseline shifts), which then arrives as its pixels.
+    bool GetTextLayer(DocumentData& document, const PSDLayerStruct& record, ActiveLayers& active, unsigned parent);
+
     // Vector masks (PsdVectorMasks.cpp). The reader takes a "vmsk" or "vsms" body of `length`
     // bytes into `holder`'s paths, in layer coordinates whose corner it sets as the record's
     // origin; paths of an earlier block keep their place in the image. The writers give the
@@ -371,6 +381,8 @@ private:
     void setCommon(Layer& layer, const DocumentData& document, const PSDLayerStruct& record,
                    const ChannelStruct* mask);
     void markActive(unsigned layerId, const PSDLayerStruct& record, ActiveLayers& active) const;
+    // The record's blend-if ranges as the layer's combiner filter, unless they are the defaults.
+    static void setBlendIf(Layer& layer, const PSDLayerStruct& record);
     unsigned groupDepth_ = 0;
     unsigned descriptorDepth_ = 0;
     bool descriptorStopped_ = false; // an unhandled item type was met

@@ -319,6 +319,10 @@ void PsdFileStruct::readRecordItems(PSDLayerStruct& layer, quint64 end, ShapesLa
             if (readShapeLayers)
                 ReadVectorStrokeContentData(layer, length);
             break;
+        case code("TySh"):
+            if (readTextLayers)
+                ReadLayerTextData(layer, length);
+            break;
         case code("vmsk"):
         case code("vsms"):
             if (holder)

@@ -31,17 +31,6 @@ FileFormatError damaged()
     return FileFormatError(FormatText("Damaged file!"));
 }
 
-void setBlendIf(Layer& layer, const PSDLayerStruct& record)
-{
-    if (record.grayBlendRanges == PSDLayerStruct::DefaultRanges())
-        return;
-    SharedPtr<LayerCombinerFilter> filter(new LayerCombinerFilter);
-    const BlendingRanges& r = record.grayBlendRanges;
-    filter->thisLayer = {r[0], r[1], r[2], r[3]};
-    filter->underlyingLayer = {r[4], r[5], r[6], r[7]};
-    layer.SetCombinerFilter(filter);
-}
-
 unsigned addUnder(DocumentData& document, shared_ptr<Layer> layer, unsigned parent)
 {
     return document.internalAddLayer(layer, parent, 0, InsertAtReference);
@@ -61,6 +50,17 @@ Detail::PointT<int> pixelsAt(const PSDLayerStruct& record)
 }
 
 } // namespace
+
+void PsdFileStruct::setBlendIf(Layer& layer, const PSDLayerStruct& record)
+{
+    if (record.grayBlendRanges == PSDLayerStruct::DefaultRanges())
+        return;
+    SharedPtr<LayerCombinerFilter> filter(new LayerCombinerFilter);
+    const BlendingRanges& r = record.grayBlendRanges;
+    filter->thisLayer = {r[0], r[1], r[2], r[3]};
+    filter->underlyingLayer = {r[4], r[5], r[6], r[7]};
+    layer.SetCombinerFilter(filter);
+}
 
 void PsdFileStruct::markActive(unsigned layerId, const PSDLayerStruct& record, ActiveLayers& active) const
 {
@@ -140,7 +140,8 @@ void PsdFileStruct::GetLayers(DocumentData& document, RecordIterator& record, Ac
             // Records that end inside a group leave it as it is.
             if (record == layers.cend())
                 return;
-        } else if (!(readShapeLayers && GetShapesLayer(document, r, active, parent)) &&
+        } else if (!(readTextLayers && GetTextLayer(document, r, active, parent)) &&
+                   !(readShapeLayers && GetShapesLayer(document, r, active, parent)) &&
                    !GetAdjustmentLayer(document, r, active, parent)) {
             GetRasterLayer(document, r, active, parent);
         }
