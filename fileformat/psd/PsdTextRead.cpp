@@ -89,8 +89,9 @@ QString familyOfName(QString name, int& weight, bool& italic)
     return family;
 }
 
-// The installed fonts by PostScript name, built once: every style of a family carries the
-// name of the face its family finds, so the first style with sizes stands for the family.
+// The installed fonts by PostScript name, built once. Every style of a family carries the name
+// of the face its family finds, so a family with any sized style stands for all of them, by its
+// regular face: the database's first style may as well be an oblique or a condensed one.
 const std::map<QString, QFont>& installedFonts()
 {
     static const std::map<QString, QFont> fonts = [] {
@@ -98,10 +99,9 @@ const std::map<QString, QFont>& installedFonts()
         QFontDatabase database;
         for (const QString& family : database.families()) {
             for (const QString& style : database.styles(family)) {
-                const QList<int> sizes = database.pointSizes(family, style);
-                if (sizes.isEmpty())
+                if (database.pointSizes(family, style).isEmpty())
                     continue;
-                const QFont font = database.font(family, style, sizes.first());
+                const QFont font(family);
                 found.emplace(psdFontName(font), font);
                 break;
             }
@@ -214,7 +214,8 @@ PsdTextPlacement PlaceText(const double m[6], const Detail::SizeT<int>& bounds, 
         base = q;
     }
     const double horizontal = base * sx;
-    const double angle = std::atan((sy * xy / vertical) / (sx * xx / horizontal)) * 180.0 / M_PI;
+    // The turn of the horizontal axis: with unequal scales its image alone tells the angle.
+    const double angle = std::atan((xy / horizontal) / (xx / horizontal)) * 180.0 / M_PI;
     // Collinear or vanishing axes leave nothing to decompose; the text then stays unturned.
     auto finite = [](double v, double fallback) { return std::isfinite(v) ? v : fallback; };
     out.angle = float(finite(angle, 0));

@@ -8,9 +8,12 @@
 #include "fileformat/psd/PSDLayerStruct.h"
 #include "fileformat/psd/PsdFileStruct.h"
 #include "fileformat/psd/PsdTextLayers.h"
+#include "tests/fileformat/psd/PsdTestDocuments.h"
 #include "tests/fileformat/psd/PsdTextTestKit.h"
 
 #include <QBuffer>
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QFontMetricsF>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -19,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <array>
+#include <functional>
 
 namespace Nurvo::Document::FileFormat {
 namespace {
@@ -305,6 +310,273 @@ TEST(PsdTypeToolBlock, BlockBytesFollowTheContainer)
     EXPECT_EQ(bytes.mid(12), body);
     EXPECT_FALSE(WriteTextLayerData(psd, PSDLayerStruct(), written));
     EXPECT_EQ(written, 0u);
+}
+
+TEST(PsdTextPlacement, TransformGivesOffsetAngleScalesAndShear)
+{
+    struct Case
+    {
+        const char* what;
+        std::array<double, 6> m;
+        Detail::SizeT<int> bounds;
+        bool anchored;
+        int justification;
+        double baseline;
+        Detail::PointT<int> offset;
+        double angle, scaleX, scaleY, shear;
+    };
+    const double c30 = std::cos(M_PI / 6), s30 = std::sin(M_PI / 6);
+    const Case cases[] = {
+        {"left point text", {1, 0, 0, 1, 100, 200}, {300, 40}, true, 0, 30, {100, 170}, 0, 1, 1, 0},
+        {"centred point text", {1, 0, 0, 1, 100, 200}, {300, 40}, true, 2, 30, {-50, 170}, 0, 1, 1, 0},
+        {"right point text", {1, 0, 0, 1, 100, 200}, {300, 40}, true, 1, 30, {-200, 170}, 0, 1, 1, 0},
+        {"box text ignores the justification", {1, 0, 0, 1, 100, 200}, {300, 40}, false, 1, 30, {100, 170}, 0, 1, 1, 0},
+        {"mirrored", {-1, 0, 0, 1, 0, 0}, {10, 10}, true, 0, 0, {-10, 0}, 0, -1, 1, 0},
+        {"turned by 30 degrees", {c30, s30, -s30, c30, 0, 0}, {0, 0}, true, 0, 0, {0, 0}, 30, 1, 1, 0},
+        {"turned by 30 degrees and scaled unequally", {2 * c30, 2 * s30, -0.5 * s30, 0.5 * c30, 0, 0}, {0, 0}, true,
+         0, 0, {0, 0}, 30, 2, 0.5, 0},
+        {"sheared", {1, 0, 0.5, 1, 0, 0}, {0, 0}, true, 0, 0, {0, 0}, 0, 1, 1, 0.5},
+        {"no horizontal axis turns by 90 degrees", {0, 1, -1, 0, 0, 0}, {0, 0}, true, 0, 0, {0, 0}, 90, 1, 1, 0},
+        {"-0.5 rounds away from zero", {1, 0, 0, 1, -0.5, 0.5}, {0, 0}, true, 0, 0, {-1, 1}, 0, 1, 1, 0},
+        {"2.49 rounds down", {1, 0, 0, 1, 2.49, -2.49}, {0, 0}, true, 0, 0, {2, -2}, 0, 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PsdTextPlacement p = PlaceText(c.m.data(), c.bounds, c.anchored, c.justification, c.baseline);
+        EXPECT_EQ(p.offset, c.offset);
+        EXPECT_NEAR(std::fabs(p.angle), c.angle, 1e-4);
+        EXPECT_NEAR(p.scaleX, c.scaleX, 1e-9);
+        EXPECT_NEAR(p.scaleY, c.scaleY, 1e-9);
+        EXPECT_NEAR(p.shear, c.shear, 1e-9);
+    }
+    // Collinear or vanishing axes leave finite values.
+    for (const std::array<double, 6>& m : {std::array<double, 6>{0, 0, 0, 0, 5, 5},
+                                           std::array<double, 6>{1, 1, 1, 1, 0, 0}}) {
+        const PsdTextPlacement p = PlaceText(m.data(), {20, 10}, true, 0, 3);
+        EXPECT_TRUE(std::isfinite(p.angle) && std::isfinite(p.scaleX) && std::isfinite(p.scaleY) &&
+                    std::isfinite(p.shear));
+    }
+}
+
+// The record's text container as a file gives it back: written, then read by the block reader.
+PSDLayerStruct readBack(const PSDLayerStruct& written)
+{
+    QByteArray bytes = typeToolBody(written);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    PsdFileStruct psd(&buffer, 1);
+    PSDLayerStruct record;
+    record.name = QStringLiteral("Text");
+    record.state = 1;
+    psd.ReadLayerTextData(record, quint32(bytes.size()));
+    EXPECT_EQ(psd.Position(), bytes.size());
+    return record;
+}
+
+PContainerNode styleData(const PSDLayerStruct& record, int run)
+{
+    return record.textDescriptor.FindContainer("TxLr/EngineData/EngineDict/StyleRun/RunArray/[" +
+                                               QByteArray::number(run) + "]/StyleSheet/StyleSheetData");
+}
+
+void setValue(const PContainerNode& container, const QByteArray& key, const QVariant& v)
+{
+    container.AddNode(PDataNode(key, v));
+}
+
+struct Loaded
+{
+    bool accepted = false;
+    const TextLayer* layer = nullptr;
+    Test::Psd::TestDocument doc{DataStorage::ColorSpaceRGB, DataStorage::TypeU8, 400, 300};
+    ActiveLayers active;
+};
+
+void load(Loaded& out, const PSDLayerStruct& record, double dpi = 72)
+{
+    QByteArray none;
+    QBuffer buffer(&none);
+    buffer.open(QIODevice::ReadOnly);
+    PsdFileStruct psd(&buffer, 1);
+    psd.colorSpace = DataStorage::ColorSpaceRGB;
+    psd.channelType = DataStorage::TypeU8;
+    psd.resolutionX = psd.resolutionY = dpi;
+    out.accepted = psd.GetTextLayer(*out.doc.document, record, out.active, 0);
+    const auto& children = out.doc.document->RootGroup()->Children();
+    out.layer = children.empty() ? nullptr : dynamic_cast<const TextLayer*>(children.front().get());
+    EXPECT_EQ(children.size(), out.accepted ? 1u : 0u);
+}
+
+TEST(PsdTextReading, UnsupportedTextIsLeftToThePixelReaders)
+{
+    using Edit = std::function<void(PSDLayerStruct&)>;
+    struct Case
+    {
+        const char* what;
+        Edit edit;
+        bool accepted;
+    };
+    auto shifts = [](double a, double b) {
+        return [a, b](PSDLayerStruct& r) {
+            setValue(styleData(r, 0), "BaselineShift", a);
+            setValue(styleData(r, 1), "BaselineShift", b);
+        };
+    };
+    auto scale = [](double v) { return [v](PSDLayerStruct& r) { setValue(styleData(r, 1), "HorizontalScale", v); }; };
+    const Case cases[] = {
+        {"as written", [](PSDLayerStruct&) {}, true},
+        {"vertical", [](PSDLayerStruct& r) { setValue(r.textDescriptor.FindContainer("TxLr/Ornt"), "Ornt", QByteArray("Vrtc")); }, false},
+        {"no orientation", [](PSDLayerStruct& r) { r.textDescriptor.FindContainer("TxLr/Ornt")->dataNodes.clear(); }, true},
+        {"warped", [](PSDLayerStruct& r) { setValue(r.textDescriptor.FindContainer("warp/warpStyle"), "warpStyle", QByteArray("warpArc")); }, false},
+        {"explicit leading", [](PSDLayerStruct& r) { setValue(styleData(r, 1), "AutoLeading", false); }, false},
+        {"a scale of 1.02", scale(1.02), false},
+        {"a scale of 1.005", scale(1.005), true},
+        {"shifts 2.0 and 2.00005", shifts(2.0, 2.00005), true},
+        {"shifts 2.0 and 2.001", shifts(2.0, 2.001), false},
+        {"no shape", [](PSDLayerStruct& r) { r.textDescriptor.FindContainer("TxLr/EngineData/EngineDict/Rendered")->containers.clear(); }, false},
+        {"no fonts", [](PSDLayerStruct& r) { r.textDescriptor.FindContainer("TxLr/EngineData/ResourceDict/FontSet")->containers.clear(); }, false},
+        {"no text", [](PSDLayerStruct& r) { setValue(r.textDescriptor.FindContainer("TxLr/EngineData/EngineDict/Editor"), "Text", QStringLiteral("\r")); }, false},
+        {"a missing run", [](PSDLayerStruct& r) { r.textDescriptor.FindContainer("TxLr/EngineData/EngineDict/StyleRun/RunArray")->containers.pop_back(); }, false},
+        {"an absurd size", [](PSDLayerStruct& r) { setValue(styleData(r, 0), "FontSize", 1e9); }, false},
+        {"no container", [](PSDLayerStruct& r) { r.textDescriptor = PContainerNode(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PSDLayerStruct written;
+        ASSERT_TRUE(WriteTextEngineData(written, makeHolder({{"ab"}, {"cd", Bold}})));
+        PSDLayerStruct record = readBack(written);
+        c.edit(record);
+        Loaded loaded;
+        load(loaded, record);
+        EXPECT_EQ(loaded.accepted, c.accepted);
+    }
+}
+
+TEST(PsdTextReading, RunsBecomeBlocksAndCharacterFormats)
+{
+    PSDLayerStruct written;
+    Piece first{"Hel"};
+    first.colour = QColor(10, 20, 30, 255);
+    ASSERT_TRUE(WriteTextEngineData(written, makeHolder({first, {"lo", Bold | Underline}, {"\n"}, {"World", Bold | Underline}}, 300)));
+    PSDLayerStruct record = readBack(written);
+    const PContainerNode styles = record.textDescriptor.FindContainer("TxLr/EngineData/EngineDict/StyleRun");
+    ASSERT_EQ(styles.GetDataNode("RunLengthArray")->values, (std::vector<QVariant>{3, 9}));
+    Loaded loaded;
+    load(loaded, record, 300);
+    ASSERT_TRUE(loaded.accepted);
+    ASSERT_TRUE(loaded.layer);
+    const QTextDocument& doc = *loaded.layer->DataHolder()->text;
+    ASSERT_EQ(doc.blockCount(), 2);
+    EXPECT_EQ(doc.firstBlock().text(), QStringLiteral("Hello"));
+    EXPECT_EQ(doc.lastBlock().text(), QStringLiteral("World"));
+    auto formatAt = [&](int position) {
+        QTextCursor cursor(const_cast<QTextDocument*>(&doc));
+        cursor.setPosition(position + 1);
+        return cursor.charFormat();
+    };
+    for (int position : {0, 1, 2}) {
+        EXPECT_EQ(formatAt(position).font().weight(), QFont::Normal) << position;
+        const QColor c = formatAt(position).foreground().color();
+        EXPECT_EQ(QVector<int>({c.red(), c.green(), c.blue(), c.alpha()}), QVector<int>({10, 20, 30, 255})) << position;
+        EXPECT_NEAR(formatAt(position).font().pointSizeF(), 12.0, 1e-9) << "50 at 300 dpi";
+    }
+    for (int position : {3, 4, 6, 10}) {
+        EXPECT_EQ(formatAt(position).font().weight(), 75) << position;
+        EXPECT_EQ(formatAt(position).underlineStyle(), QTextCharFormat::SingleUnderline) << position;
+    }
+    EXPECT_EQ(loaded.layer->Name(), QStringLiteral("Text"));
+    EXPECT_EQ(loaded.layer->DataHolder()->resolution.y, 300.0);
+}
+
+TEST(PsdTextReading, DefaultsComeFromTheNormalStyleSheet)
+{
+    PSDLayerStruct written;
+    ASSERT_TRUE(WriteTextEngineData(written, makeHolder({{"ab"}, {"cd", Italic}})));
+    PSDLayerStruct record = readBack(written);
+    // A second font and a normal style sheet pointing at it, underlined.
+    PContainerNode fontSet = record.textDescriptor.FindContainer("TxLr/EngineData/ResourceDict/FontSet");
+    PContainerNode serif("[" + QByteArray::number(qulonglong(fontSet->containers.size())) + "]");
+    serif.AddNode(PDataNode("Name", QStringLiteral("DejaVuSerif")));
+    fontSet->containers.push_back(serif);
+    PContainerNode sheet("StyleSheetData");
+    sheet.AddNode(PDataNode("Font", 2u));
+    sheet.AddNode(PDataNode("Underline", true));
+    PContainerNode entry("[0]");
+    entry.AddNode(sheet);
+    PContainerNode set("StyleSheetSet");
+    set.AddNode(entry);
+    PContainerNode resources("DocumentResources");
+    resources.AddNode(set);
+    record.textDescriptor.FindContainer("TxLr/EngineData").AddNode(resources);
+    // The second run's font index is the font count: the sheet's font serves.
+    setValue(styleData(record, 1), "Font", 3);
+    const QString fonts[] = {QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Serif")};
+    ASSERT_EQ(fontSet->containers.size(), 3u);
+
+    Loaded loaded;
+    load(loaded, record);
+    ASSERT_TRUE(loaded.accepted);
+    const QTextDocument& doc = *loaded.layer->DataHolder()->text;
+    QTextCursor cursor(const_cast<QTextDocument*>(&doc));
+    cursor.setPosition(1);
+    EXPECT_EQ(cursor.charFormat().font().family(), fonts[0]);
+    EXPECT_EQ(cursor.charFormat().underlineStyle(), QTextCharFormat::SingleUnderline) << "the sheet's underline";
+    cursor.setPosition(4);
+    EXPECT_EQ(cursor.charFormat().font().family(), fonts[2]);
+    EXPECT_TRUE(cursor.charFormat().font().italic());
+}
+
+TEST(PsdTextReading, FontSetNamesFindInstalledFonts)
+{
+    struct Case
+    {
+        QString name;
+        QString family;
+        int weight;
+        bool italic;
+    };
+    const QString application = QFontInfo(QGuiApplication::font()).family();
+    const Case cases[] = {
+        {QStringLiteral("DejaVuSans"), QStringLiteral("DejaVu Sans"), QFont::Normal, false},
+        {QStringLiteral("DejaVuSerif"), QStringLiteral("DejaVu Serif"), QFont::Normal, false},
+        {QStringLiteral("Dejavu-Sans-BoldItalic"), QStringLiteral("DejaVu Sans"), 75, true},
+        {QStringLiteral("ZzqNoSuchFontMT"), application, QGuiApplication::font().weight(), false},
+    };
+    for (const Case& c : cases) {
+        const QFont font = PsdFontFromName(c.name);
+        EXPECT_EQ(QFontInfo(font).family(), c.family) << c.name.toStdString();
+        EXPECT_EQ(font.weight(), c.weight) << c.name.toStdString();
+        EXPECT_EQ(font.italic(), c.italic) << c.name.toStdString();
+    }
+}
+
+TEST(PsdTextReading, ABlockRunningPastItsLengthIsDamage)
+{
+    PSDLayerStruct written;
+    ASSERT_TRUE(WriteTextEngineData(written, makeHolder({{"ab"}})));
+    QByteArray bytes = typeToolBody(written);
+    for (int cut : {1, 17, 60, bytes.size() - 17, bytes.size() - 1}) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        PsdFileStruct psd(&buffer, 1);
+        PSDLayerStruct record;
+        try {
+            psd.ReadLayerTextData(record, quint32(bytes.size() - cut));
+            ADD_FAILURE() << "no error for " << cut;
+        } catch (const FileFormatError& e) {
+            EXPECT_EQ(e.Text(), QStringLiteral("Damaged file!")) << cut;
+        }
+        EXPECT_TRUE(record.textDescriptor.IsEmpty());
+    }
+    // A longer block is skipped to its end.
+    bytes.append(QByteArray(8, '\x7f'));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    PsdFileStruct psd(&buffer, 1);
+    PSDLayerStruct record;
+    psd.ReadLayerTextData(record, quint32(bytes.size()));
+    EXPECT_EQ(psd.Position(), bytes.size());
+    EXPECT_FALSE(record.textDescriptor.GetSubContainer("TxLr").IsEmpty());
 }
 
 } // namespace
