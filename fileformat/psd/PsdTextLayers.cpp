@@ -80,14 +80,21 @@ PDataNode value(const QByteArray& name, const QVariant& v)
     return PDataNode(name, v);
 }
 
-PDataNode reals(const QByteArray& name, std::initializer_list<double> values)
+// An array of numbers: a data node marked "Array" with one value per element.
+template <class Values>
+PDataNode numbers(const QByteArray& name, const Values& values)
 {
     PDataNode node;
     node->name = name;
     node.SetAttribute("Type", QByteArray("Array"));
-    for (double v : values)
+    for (const auto& v : values)
         node.AddValue(v);
     return node;
+}
+
+PDataNode reals(const QByteArray& name, std::initializer_list<double> values)
+{
+    return numbers(name, values);
 }
 
 PContainerNode dictionaries(const QByteArray& name)
@@ -228,16 +235,6 @@ PContainerNode paragraphSheet(const PContainerNode& properties)
     return sheet;
 }
 
-PDataNode ints(const QByteArray& name, const std::vector<int>& values)
-{
-    PDataNode node;
-    node->name = name;
-    node.SetAttribute("Type", QByteArray("Array"));
-    for (int v : values)
-        node.AddValue(v);
-    return node;
-}
-
 // Opens a style run of `format` with its font table entry.
 void openRun(PsdTextRuns& runs, int length, const QTextCharFormat& format)
 {
@@ -340,7 +337,7 @@ PContainerNode BuildEngineDict(const PsdTextRuns& runs, const QString& text, con
     dict.AddNode(editor);
 
     PContainerNode paragraphs("ParagraphRun");
-    paragraphs.AddNode(ints("RunLengthArray", runs.paragraphLengths));
+    paragraphs.AddNode(numbers("RunLengthArray", runs.paragraphLengths));
     paragraphs.AddNode(value("IsJoinable", 1));
     PContainerNode defaults("DefaultRunData");
     defaults.AddNode(paragraphSheet(PContainerNode("Properties")));
@@ -360,7 +357,7 @@ PContainerNode BuildEngineDict(const PsdTextRuns& runs, const QString& text, con
     dict.AddNode(paragraphs);
 
     PContainerNode styles("StyleRun");
-    styles.AddNode(ints("RunLengthArray", runs.styleLengths));
+    styles.AddNode(numbers("RunLengthArray", runs.styleLengths));
     styles.AddNode(value("IsJoinable", 2));
     PContainerNode styleDefaults("DefaultRunData");
     PContainerNode defaultSheet("StyleSheet");
@@ -531,6 +528,21 @@ PContainerNode BuildResourceDict(const std::vector<PSDFont>& fonts, const QFont&
     return dict;
 }
 
+Detail::PointT<double> PsdLeastCorner(double xx, double xy, double yx, double yy, double w, double h, double a,
+                                      double b)
+{
+    Detail::PointT<double> least;
+    bool first = true;
+    for (const Detail::PointT<double>& c : {Detail::PointT<double>(-a, h - b), Detail::PointT<double>(-a, -b),
+                                            Detail::PointT<double>(w - a, -b), Detail::PointT<double>(w - a, h - b)}) {
+        const Detail::PointT<double> p(xx * c.x + yx * c.y, xy * c.x + yy * c.y);
+        least.x = first ? p.x : std::min(least.x, p.x);
+        least.y = first ? p.y : std::min(least.y, p.y);
+        first = false;
+    }
+    return least;
+}
+
 double PsdFirstLineHeight(const QFont& font, QPaintDevice* device, bool box)
 {
     const QFontMetricsF metrics(font, device);
@@ -581,21 +593,12 @@ bool WriteTextEngineData(PSDLayerStruct& record, const TextLayer::DataHolderPtr&
         const int align = runs.paragraphFormats.front().intProperty(QTextFormat::BlockAlignment);
         a = align == Qt::AlignRight ? w : align == Qt::AlignHCenter ? w * 0.5 : 0;
     }
-    double least[2] = {0, 0};
-    bool firstCorner = true;
-    for (const Detail::PointT<double>& corner : {Detail::PointT<double>(-a, h - first), Detail::PointT<double>(-a, -first),
-                                                 Detail::PointT<double>(w - a, -first),
-                                                 Detail::PointT<double>(w - a, h - first)}) {
-        const Detail::PointT<double> p = m * corner;
-        least[0] = firstCorner ? p.x : std::min(least[0], p.x);
-        least[1] = firstCorner ? p.y : std::min(least[1], p.y);
-        firstCorner = false;
-    }
+    const Detail::PointT<double> least = PsdLeastCorner(m(0, 0), m(1, 0), m(0, 1), m(1, 1), w, h, a, first);
 
     PDataNode transform;
     transform->name = "Transform";
-    for (double v : {m(0, 0), m(1, 0), m(0, 1), m(1, 1), double(record.origin.x) - least[0],
-                     double(record.origin.y) - least[1]})
+    for (double v : {m(0, 0), m(1, 0), m(0, 1), m(1, 1), double(record.origin.x) - least.x,
+                     double(record.origin.y) - least.y})
         transform.AddValue(v);
     PDataNode rectangle;
     rectangle->name = "Rectangle";

@@ -86,6 +86,10 @@ struct PsdTextPlacement
 // finite values.
 PsdTextPlacement PlaceText(const double m[6], const Detail::SizeT<int>& bounds, bool anchored, int justification,
                            double baseline);
+// The least x and y of the text box corners (-a, h - b), (-a, -b), (w - a, -b), (w - a, h - b)
+// under the matrix with rows (xx, yx) and (xy, yy): where the turned box's bounds start.
+Detail::PointT<double> PsdLeastCorner(double xx, double xy, double yx, double yy, double w, double h, double a,
+                                      double b);
 // The height of the first line that text of `font` gives on `device`: ascent and leading, for
 // box text less the ink height of "^".
 double PsdFirstLineHeight(const QFont& font, QPaintDevice* device, bool box);

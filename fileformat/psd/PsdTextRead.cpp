@@ -177,18 +177,8 @@ PsdTextPlacement PlaceText(const double m[6], const Detail::SizeT<int>& bounds, 
     const double a = !anchored ? 0 : justification == 1 ? w : justification == 2 ? w * 0.5 : 0;
 
     PsdTextPlacement out;
-    double least[2] = {0, 0};
-    bool first = true;
-    for (const Detail::PointT<double>& corner : {Detail::PointT<double>(-a, h - baseline),
-                                                 Detail::PointT<double>(-a, -baseline),
-                                                 Detail::PointT<double>(w - a, -baseline),
-                                                 Detail::PointT<double>(w - a, h - baseline)}) {
-        const Detail::PointT<double> p = matrix * corner;
-        least[0] = first ? p.x : std::min(least[0], p.x);
-        least[1] = first ? p.y : std::min(least[1], p.y);
-        first = false;
-    }
-    out.offset = {roundAway(tx + least[0]), roundAway(ty + least[1])};
+    const Detail::PointT<double> least = PsdLeastCorner(xx, xy, yx, yy, w, h, a, baseline);
+    out.offset = {roundAway(tx + least.x), roundAway(ty + least.y)};
 
     const Detail::PointT<double> o = matrix * Detail::PointT<double>(0, 0);
     const Detail::PointT<double> pa = matrix * Detail::PointT<double>(0, 1);

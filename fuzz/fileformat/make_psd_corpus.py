@@ -6,6 +6,7 @@ Generated at run time, never committed.
 Usage: make_psd_corpus.py <corpus folder>
 """
 import io
+import math
 import os
 import shutil
 import struct
@@ -279,6 +280,67 @@ for i, items in enumerate(shapes):
                               b"".join(d for _, d in masked_shape)))
     for pad in (b"", b"\0\0"):
         write(f"paths{i}_{'editable' if (len(data) + len(pad)) & 2 else 'pixels'}.psd", data + pad)
+
+# Type-tool blocks ("TySh"): point and box text, turned and sheared, with the refused kinds
+# (vertical, warped, scaled glyphs, several baseline shifts) and damaged lengths; each as a file
+# that asks for editable text and as one that does not.
+def wide(text):
+    return b"(\xfe\xff" + text.encode("utf-16-be").replace(b"(", b"\\(").replace(b")", b"\\)") + b")"
+
+
+def engine_data(text="Hello\rWorld\r", paragraphs=(6, 6), styles=(3, 9), shape=b"/PointBase [ 0.0 0.0 ]",
+                style_extra=b"", fonts=("DejaVuSans", "ArialMT")):
+    runs = b"".join(b"<< /ParagraphSheet << /Properties << /Justification %d /FirstLineIndent 2.0 >> >> >>\n" % j
+                    for j in (2, 1, 0)[:len(paragraphs)])
+    sheets = [b"/Font 0 /FontSize 24.0 /FauxBold true /Underline true",
+              b"/Font 1 /FontSize 12.5 /FauxItalic true /FillColor << /Type 1 /Values [ 1.0 .5 0.0 .25 ] >>"
+              b" /BaselineShift 1.0 /FontCaps 1 /FontBaseline 2" + style_extra]
+    styles_text = b"".join(b"<< /StyleSheet << /StyleSheetData << " + sheets[i % 2] + b" >> >> >>\n"
+                           for i in range(len(styles)))
+    font_set = b"".join(b"<< /Name " + wide(f) + b" /Synthetic 0 >>\n" for f in fonts)
+    return (b"\n\n<<\n\t/EngineDict\n\t<<\n\t\t/AntiAlias 3\n\t\t/Editor << /Text " + wide(text) + b" >>\n"
+            b"\t\t/ParagraphRun << /RunLengthArray [ " + b" ".join(b"%d" % n for n in paragraphs) + b" ]\n"
+            b"\t\t/RunArray [\n" + runs + b"] >>\n"
+            b"\t\t/StyleRun << /RunLengthArray [ " + b" ".join(b"%d" % n for n in styles) + b" ]\n"
+            b"\t\t/RunArray [\n" + styles_text + b"] >>\n"
+            b"\t\t/Rendered << /Shapes << /Children [ << /Cookie << /Photoshop << " + shape + b" >> >> >> ] >> >>\n"
+            b"\t>>\n\t/ResourceDict << /FontSet [\n" + font_set + b"] >>\n"
+            b"\t/DocumentResources << /StyleSheetSet [ << /StyleSheetData << /Font 1 /FontSize 10.0"
+            b" /Strikethrough true >> >> ] >>\n>>\n")
+
+
+def type_tool(transform=(1, 0, 0, 1, 2, 9), engine=None, orientation=b"Hrzn", warp=b"warpNone", cut=0):
+    engine = engine_data() if engine is None else engine
+    text = descriptor(b"TxLr", [ditem(b"Txt ", b"TEXT", struct.pack(">I", 4) + "Hey".encode("utf-16-be") + b"\0\0"),
+                                enum(b"Ornt", b"Ornt", orientation),
+                                ditem(b"EngineData", b"tdta", struct.pack(">I", len(engine)) + engine)])
+    warped = descriptor(b"warp", [enum(b"warpStyle", b"warpStyle", warp), doub(b"warpValue", 0.0)])
+    body = struct.pack(">H6dHI", 1, *transform, 50, 16) + text + struct.pack(">HI", 1, 16) + warped
+    body += struct.pack(">4f", 0, 0, 0, 0)
+    return b"8BIMTySh" + struct.pack(">I", len(body) - cut) + body[:len(body) - cut] + b"\0" * (cut % 4)
+
+
+c30, s30 = math.cos(math.pi / 6), math.sin(math.pi / 6)
+type_tools = {"point": type_tool(),
+              "box": type_tool(engine=engine_data(shape=b"/BoxBounds [ 0.0 0.0 11.0 6.0 ]")),
+              "turned": type_tool((2 * c30, 2 * s30, -s30, c30, 5, 3)),
+              "sheared": type_tool((1, 0, 0.5, 1, 0, 4)),
+              "degenerate": type_tool((0, 0, 0, 0, 1e300, -1e300)),
+              "vertical": type_tool(orientation=b"Vrtc"),
+              "warped": type_tool(warp=b"warpArc"),
+              "scaled": type_tool(engine=engine_data(style_extra=b" /HorizontalScale 1.02")),
+              "shifts": type_tool(engine=engine_data(styles=(3, 4, 5), style_extra=b" /BaselineShift 7.0")),
+              "short_runs": type_tool(engine=engine_data(paragraphs=(2,), styles=(1,))),
+              "long_runs": type_tool(engine=engine_data(paragraphs=(600, -6, 2147483647), styles=(2147483647, 9))),
+              "unknown_font": type_tool(engine=engine_data(fonts=("ZzqNoSuchFont-BoldItalic",))),
+              "huge_size": type_tool(engine=engine_data(style_extra=b" /FontSize 1e30")),
+              "truncated": type_tool(cut=9),
+              "broken_engine": type_tool(engine=engine_data()[:140])}
+for name, block in type_tools.items():
+    data = psd(3, 8, 4, W, H, rows_of(4, H, W, 5), 0, 1,
+               layers=layered([record((0, 0, 2, 2), pix, b"Text", luni + block)], b"".join(d for _, d in pix)))
+    for pad in (b"", b"\0\0"):
+        write(f"text_{name}_{'editable' if (len(data) + len(pad)) & 2 else 'pixels'}.psd", data + pad)
 
 # ImageMagick's own files, when it is there.
 if shutil.which("convert"):
