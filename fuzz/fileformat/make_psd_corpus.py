@@ -289,10 +289,10 @@ def wide(text):
 
 
 def engine_data(text="Hello\rWorld\r", paragraphs=(6, 6), styles=(3, 9), shape=b"/PointBase [ 0.0 0.0 ]",
-                style_extra=b"", fonts=("DejaVuSans", "ArialMT")):
+                style_extra=b"", fonts=("DejaVuSans", "ArialMT"), first_extra=b""):
     runs = b"".join(b"<< /ParagraphSheet << /Properties << /Justification %d /FirstLineIndent 2.0 >> >> >>\n" % j
                     for j in (2, 1, 0)[:len(paragraphs)])
-    sheets = [b"/Font 0 /FontSize 24.0 /FauxBold true /Underline true",
+    sheets = [b"/Font 0 /FontSize 24.0 /FauxBold true /Underline true" + first_extra,
               b"/Font 1 /FontSize 12.5 /FauxItalic true /FillColor << /Type 1 /Values [ 1.0 .5 0.0 .25 ] >>"
               b" /BaselineShift 1.0 /FontCaps 1 /FontBaseline 2" + style_extra]
     styles_text = b"".join(b"<< /StyleSheet << /StyleSheetData << " + sheets[i % 2] + b" >> >> >>\n"
@@ -329,7 +329,7 @@ type_tools = {"point": type_tool(),
               "vertical": type_tool(orientation=b"Vrtc"),
               "warped": type_tool(warp=b"warpArc"),
               "scaled": type_tool(engine=engine_data(style_extra=b" /HorizontalScale 1.02")),
-              "shifts": type_tool(engine=engine_data(styles=(3, 4, 5), style_extra=b" /BaselineShift 7.0")),
+              "shifts": type_tool(engine=engine_data(styles=(3, 4, 5), first_extra=b" /BaselineShift 1.001")),
               "short_runs": type_tool(engine=engine_data(paragraphs=(2,), styles=(1,))),
               "long_runs": type_tool(engine=engine_data(paragraphs=(600, -6, 2147483647), styles=(2147483647, 9))),
               "unknown_font": type_tool(engine=engine_data(fonts=("ZzqNoSuchFont-BoldItalic",))),
