@@ -13,6 +13,7 @@
 #include "fileformat/psd/FileFormatPSD.h"
 
 #include <QBuffer>
+#include <QGuiApplication>
 #include <QImage>
 #include <QtGlobal>
 
@@ -29,9 +30,24 @@ void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 } // namespace
 
+// Fontconfig keeps the configuration Qt's font database loads once for the process; it is not
+// memory of ours and would otherwise be reported at every exit.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     qInstallMessageHandler(Quiet);
+    // Text layers lay their text out with the font database, which needs a GUI application.
+    static int argc = 1;
+    static char name[] = "FileFormatPSDFuzz";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Kept for the process: its fonts and platform stay reachable, not leaked.
+    static QGuiApplication* application = new QGuiApplication(argc, argv);
+    Q_UNUSED(application);
     return 0;
 }
 
@@ -54,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (qint64(info.width) * qint64(info.height) > kFuzzPixels)
         return 0;
 
-    // The layered road, with editable shapes and without.
+    // The layered road, with editable text and shapes and without.
     {
         FileFormatPSD layered;
         layered.options = (size & 2) ? 2 : 0;
