@@ -637,7 +637,9 @@ unsigned PsdFileStruct::WriteLayerTextData(const PSDLayerStruct& record)
     if (text.IsEmpty())
         return 0;
     unsigned n = WriteWord(1);
-    for (const QVariant& v : text.GetDataNode("Transform")->values)
+    // Held here: a missing node is a fresh one that lives no longer than its handle.
+    const PDataNode transform = text.GetDataNode("Transform");
+    for (const QVariant& v : transform->values)
         n += WriteDouble(v.toDouble());
     n += WriteWord(50);
     n += WriteLong(16);
@@ -649,7 +651,8 @@ unsigned PsdFileStruct::WriteLayerTextData(const PSDLayerStruct& record)
     const PContainerNode warp = text.GetSubContainer("warp");
     if (!warp.IsEmpty())
         n += WriteDescriptor(warp);
-    for (const QVariant& v : text.GetDataNode("Rectangle")->values)
+    const PDataNode rectangle = text.GetDataNode("Rectangle");
+    for (const QVariant& v : rectangle->values)
         n += WriteFloat(float(v.toDouble()));
     if (n & 1)
         n += PutChar(0);

@@ -351,7 +351,9 @@ bool PsdFileStruct::GetTextLayer(DocumentData& document, const PSDLayerStruct& r
     std::vector<QTextBlockFormat> blockFormats;
     int firstJustification = 0;
     const PContainerNode paragraphRun = data.FindContainer("/TxLr/EngineData/EngineDict/ParagraphRun");
-    for (const QVariant& v : paragraphRun.GetDataNode("RunLengthArray")->values) {
+    // The node is held here: a missing one is a fresh node that lives no longer than its handle.
+    const PDataNode paragraphLengthArray = paragraphRun.GetDataNode("RunLengthArray");
+    for (const QVariant& v : paragraphLengthArray->values) {
         const std::size_t i = paragraphLengths.size();
         paragraphLengths.push_back(v.toInt());
         const PContainerNode p =
@@ -413,7 +415,8 @@ bool PsdFileStruct::GetTextLayer(DocumentData& document, const PSDLayerStruct& r
     bool haveShift = false;
     double shift = 0;
     const PContainerNode styleRun = data.FindContainer("/TxLr/EngineData/EngineDict/StyleRun");
-    for (const QVariant& v : styleRun.GetDataNode("RunLengthArray")->values) {
+    const PDataNode styleLengthArray = styleRun.GetDataNode("RunLengthArray");
+    for (const QVariant& v : styleLengthArray->values) {
         const std::size_t i = styleLengths.size();
         styleLengths.push_back(v.toInt());
         const PContainerNode s =

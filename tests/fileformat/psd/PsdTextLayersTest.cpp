@@ -437,6 +437,8 @@ TEST(PsdTextReading, UnsupportedTextIsLeftToThePixelReaders)
         {"no fonts", [](PSDLayerStruct& r) { r.textDescriptor.FindContainer("TxLr/EngineData/ResourceDict/FontSet")->containers.clear(); }, false},
         {"no text", [](PSDLayerStruct& r) { setValue(r.textDescriptor.FindContainer("TxLr/EngineData/EngineDict/Editor"), "Text", QStringLiteral("\r")); }, false},
         {"a missing run", [](PSDLayerStruct& r) { r.textDescriptor.FindContainer("TxLr/EngineData/EngineDict/StyleRun/RunArray")->containers.pop_back(); }, false},
+        {"no style runs", [](PSDLayerStruct& r) { r.textDescriptor.FindContainer("TxLr/EngineData/EngineDict/StyleRun")->dataNodes.clear(); }, false},
+        {"no paragraph runs", [](PSDLayerStruct& r) { r.textDescriptor.FindContainer("TxLr/EngineData/EngineDict/ParagraphRun")->dataNodes.clear(); }, false},
         {"an absurd size", [](PSDLayerStruct& r) { setValue(styleData(r, 0), "FontSize", 1e9); }, false},
         {"no container", [](PSDLayerStruct& r) { r.textDescriptor = PContainerNode(); }, false},
     };
