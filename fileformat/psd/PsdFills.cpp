@@ -201,7 +201,9 @@ void PsdFileStruct::GetGradient(ShapesLayer::sDataHolder& holder, const PContain
     const auto eachStop = [&](const QByteArray& list, const QByteArray& cls, auto take) {
         if (!has(gradient, list))
             return;
-        for (const PContainerNode& item : gradient.GetSubContainer(list)->containers) {
+        // Held while walked: the lookup hands out a node of its own.
+        const PContainerNode stops = gradient.GetSubContainer(list);
+        for (const PContainerNode& item : stops->containers) {
             if (!has(item, cls))
                 continue;
             const PContainerNode stop = item.GetSubContainer(cls);
@@ -308,7 +310,8 @@ void PsdFileStruct::GetVectorStrokeData(ShapesLayer::sDataHolder& holder, PSDLay
     if (!has(d, "strokeStyleLineDashSet"))
         return;
     std::vector<float> dashes;
-    for (const PContainerNode& item : d.GetSubContainer("strokeStyleLineDashSet")->containers)
+    const PContainerNode dashSet = d.GetSubContainer("strokeStyleLineDashSet");
+    for (const PContainerNode& item : dashSet->containers)
         if (hasData(item, "#Nne"))
             dashes.push_back(float(std::max(item.GetDataNode("#Nne").GetValue(0).toDouble(), 0.001)));
     if (dashes.empty())
