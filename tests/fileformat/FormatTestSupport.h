@@ -115,6 +115,22 @@ inline bool runTool(const QString& program, const QStringList& arguments, bool s
     return ok;
 }
 
+// The standard output of a tool that must start and exit 0; a failure is reported to the test
+// with the tool's own error output.
+inline QByteArray toolOutput(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted(30000)) {
+        ADD_FAILURE() << program.toStdString() << " does not start (dev.sh installs it)";
+        return {};
+    }
+    EXPECT_TRUE(process.waitForFinished(120000)) << program.toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << " " << arguments.join(' ').toStdString() << ": "
+                                     << process.readAllStandardError().toStdString();
+    return process.readAllStandardOutput();
+}
+
 // A format whose slots are set by the test; its LoadPlane and LoadMask answer what the test
 // gives them. BaseCaps and the "True" answers imitate the format named at construction.
 class TestFormat : public Document::FileFormat::FileFormatBase

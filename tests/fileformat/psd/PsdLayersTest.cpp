@@ -13,6 +13,7 @@
 #include "fileformat/FileFormatBase.h"
 #include "fileformat/psd/FileFormatPSD.h"
 #include "fileformat/psd/PsdFileStruct.h"
+#include "tests/fileformat/FormatTestSupport.h"
 #include "tests/fileformat/psd/PsdTestLoad.h"
 #include "tests/fileformat/psd/PsdTestWriter.h"
 
@@ -25,6 +26,8 @@
 
 namespace Nurvo::Document::FileFormat {
 namespace {
+
+using Nurvo::Test::toolOutput;
 
 using namespace DataStorage;
 using namespace Nurvo::Test::Psd;
@@ -229,15 +232,6 @@ TEST(PsdLayers, ActiveLayersAndFlatFiles)
     }
 }
 
-QByteArray tool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start("convert", arguments);
-    EXPECT_TRUE(process.waitForFinished(120000));
-    EXPECT_EQ(process.exitCode(), 0) << arguments.join(' ').toStdString() << process.readAllStandardError().toStdString();
-    return process.readAllStandardOutput();
-}
-
 // The layer's colour channels (and alpha) interleaved, samples little-endian.
 QByteArray samplesOf(const RasterLayer& layer, const std::vector<Channel>& ids, int bytes)
 {
@@ -285,7 +279,7 @@ TEST(PsdLayers, ImageMagickLayersLoadAsImageMagickExtractsThem)
                QStringList{"(", "-size", "5x4", "plasma:", "-repage", "+3+2", "-set", "label", "First"} + c.options +
                QStringList{")", "(", "-size", "6x3", "gradient:", "-repage", "+1+5", "-set", "label", "Second"} +
                c.options + QStringList{")", "-compress", c.compression, QString(c.prefix) + path};
-        tool(args);
+        toolOutput(QStringLiteral("convert"), args);
         QProcess identify;
         identify.start("identify", {"-format", "%l|%w|%h|%X|%Y\n", path});
         ASSERT_TRUE(identify.waitForFinished(120000));
@@ -306,7 +300,7 @@ TEST(PsdLayers, ImageMagickLayersLoadAsImageMagickExtractsThem)
             EXPECT_EQ(raster->Plane()->width(), f[1].toInt());
             EXPECT_EQ(raster->Plane()->height(), f[2].toInt());
             EXPECT_EQ(raster->Offset(), (Detail::PointT<int>{f[3].toInt(), f[4].toInt()}));
-            const QByteArray expected = tool({QString("%1[%2]").arg(path).arg(k), "-depth", QString::number(c.depth),
+            const QByteArray expected = toolOutput(QStringLiteral("convert"), {QString("%1[%2]").arg(path).arg(k), "-depth", QString::number(c.depth),
                                               "-endian", "LSB", QString(c.raw) + ":-"});
             EXPECT_EQ(samplesOf(*raster, c.ids, c.depth / 8).toHex(), expected.toHex()) << "layer " << k;
         }

@@ -23,16 +23,6 @@ using namespace DataStorage;
 using namespace Nurvo::Test;
 using namespace Nurvo::Test::Psd;
 
-QByteArray toolOutput(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(120000)) << program.toStdString();
-    EXPECT_EQ(process.exitCode(), 0) << arguments.join(' ').toStdString()
-                                     << process.readAllStandardError().toStdString();
-    return process.readAllStandardOutput();
-}
-
 // The plane's channels interleaved in id order as 8- or 16-bit little-endian bytes.
 QByteArray interleaved(const PixelPlane& plane, const std::vector<Channel>& ids, int bytesPerSample)
 {

@@ -287,24 +287,11 @@ void checkOwnReader(const Generated& g, const Choice& c, const QByteArray& bytes
     }
 }
 
-QByteArray tool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted(30000)) {
-        ADD_FAILURE() << program.toStdString() << " does not start";
-        return {};
-    }
-    process.waitForFinished(120000);
-    EXPECT_EQ(process.exitCode(), 0) << arguments.join(' ').toStdString() << process.readAllStandardError().toStdString();
-    return process.readAllStandardOutput();
-}
-
 // ImageMagick's pixels of one frame from its text dump: per pixel the channel values as stored
 // (inks and Lab as the file means them), alpha last.
 std::vector<std::vector<int>> magickPixels(const QString& path, int frame, int depth)
 {
-    const QByteArray text = tool("convert", {QStringLiteral("%1[%2]").arg(path).arg(frame), "-depth",
+    const QByteArray text = toolOutput("convert", {QStringLiteral("%1[%2]").arg(path).arg(frame), "-depth",
                                              QString::number(depth), "txt:-"});
     std::vector<std::vector<int>> out;
     const int digits = depth / 4;
@@ -345,7 +332,7 @@ void checkMagick(const Generated& g, const Choice& c, const QString& path)
     // ImageMagick 6 has no 32-bit zip prediction, which the "Lr32" records use: of those files
     // it reads the merged image only.
     const QString frames = c.depth == 32 ? path + "[0]" : path;
-    const QList<QByteArray> lines = tool("identify", {"-format", format, frames}).trimmed().split('\n');
+    const QList<QByteArray> lines = toolOutput("identify", {"-format", format, frames}).trimmed().split('\n');
     ASSERT_FALSE(lines.isEmpty());
     const QList<QByteArray> merged = lines[0].split(' ');
     const SizeT<int> size = g.doc.document->GetSize();

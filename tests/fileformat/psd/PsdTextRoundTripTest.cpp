@@ -7,6 +7,7 @@
 #include "document/shapes/TextLayer.h"
 #include "fileformat/options/FileSaveOptionsPSD.h"
 #include "fileformat/psd/FileFormatPSD.h"
+#include "tests/fileformat/FormatTestSupport.h"
 #include "tests/fileformat/psd/PsdTestDocuments.h"
 #include "tests/fileformat/psd/PsdTextTestKit.h"
 
@@ -24,6 +25,8 @@
 
 namespace Nurvo::Document::FileFormat {
 namespace {
+
+using Nurvo::Test::toolOutput;
 
 using namespace DataStorage;
 using namespace Nurvo::Test::Psd;
@@ -192,20 +195,6 @@ TEST(PsdTextRoundTrip, TextLayersComeBackAsTheyWereSaved)
     EXPECT_EQ(flat.list.at(0).document->RootGroup()->Children().size(), s.layers.size());
 }
 
-QByteArray tool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted(30000)) {
-        ADD_FAILURE() << program.toStdString() << " does not start";
-        return {};
-    }
-    process.waitForFinished(-1);
-    EXPECT_EQ(process.exitCode(), 0) << arguments.join(' ').toStdString()
-                                     << process.readAllStandardError().toStdString();
-    return process.readAllStandardOutput();
-}
-
 int sample(const PixelPlane& plane, Channel id, int x, int y)
 {
     const DataChannel* channel = plane.channelReadOnly(id);
@@ -229,7 +218,7 @@ TEST(PsdTextRoundTrip, ImageMagickReadsTheLayersAsRendered)
         file.write(s.bytes);
     }
     const QList<QByteArray> lines =
-        tool(QStringLiteral("identify"), {"-format", "%w %h %X %Y\n", path}).trimmed().split('\n');
+        toolOutput(QStringLiteral("identify"), {"-format", "%w %h %X %Y\n", path}).trimmed().split('\n');
     ASSERT_EQ(lines.size(), int(s.layers.size()) + 1);
     for (std::size_t n = 0; n < s.layers.size(); ++n) {
         const TextLayer& l = *s.layers[n];
@@ -241,7 +230,7 @@ TEST(PsdTextRoundTrip, ImageMagickReadsTheLayersAsRendered)
         EXPECT_EQ(f.value(2).toInt(), rect.x0);
         EXPECT_EQ(f.value(3).toInt(), rect.y0);
         const QByteArray rgba =
-            tool(QStringLiteral("convert"), {QStringLiteral("%1[%2]").arg(path).arg(n + 1), "-depth", "8", "rgba:-"});
+            toolOutput(QStringLiteral("convert"), {QStringLiteral("%1[%2]").arg(path).arg(n + 1), "-depth", "8", "rgba:-"});
         ASSERT_EQ(rgba.size(), rect.width() * rect.height() * 4);
         int inked = 0;
         for (int i = 0; i < rect.width() * rect.height(); ++i) {
