@@ -137,7 +137,7 @@ void randomCodeSet(std::mt19937& rng, Counts& bits, std::vector<unsigned char>& 
     values.assign(all.begin(), all.begin() + total);
 }
 
-// ---- the Part's cases ----------------------------------------------------------------------
+// ---- the documented cases ----------------------------------------------------------------------
 
 TEST(HuffmanTreeTest, TwoCodesFillTheTableInThreeRanges)
 {

@@ -21,7 +21,7 @@ using Document::Adjustment_Levels;
 // The transfer at the table's entry i of n, in double precision.
 double transferOf(const LevelsParam& p, int i, int n, bool inverted)
 {
-    // The entry's input is the Part's single-precision i/(n - 1); from there on, double.
+    // The entry's input is the single-precision i/(n - 1) of the design; from there on, double.
     float xf = float(i) / float(n - 1);
     if (inverted)
         xf = 1.0f - xf;

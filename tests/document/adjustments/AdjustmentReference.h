@@ -150,7 +150,7 @@ struct Line
     double slope, offset;
 };
 
-// The line as the Part derives it, in single precision.
+// The line as the adjustment derives it, in single precision.
 inline Line lineOf(double brightness, double contrast, ColorSpace space, ChannelType t)
 {
     float b = float(brightness);

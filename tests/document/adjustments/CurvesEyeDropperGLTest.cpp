@@ -79,7 +79,7 @@ shared_ptr<DocumentData> documentOf(const ChannelSet& channels, const std::vecto
     return documentWith(size, {layer, below}, TypeF32, channels);
 }
 
-// RGB stripes: the Part's colour, 0.95 grey, a warm colour, middle grey, 0.2 and 0.48 grey, black,
+// RGB stripes: the documented colour, 0.95 grey, a warm colour, middle grey, 0.2 and 0.48 grey, black,
 // white.
 const std::vector<Colour> kRgbStripes
     = {{0.8f, 0.5f, 0.02f, 1}, {0.95f, 0.95f, 0.95f, 1}, {0.6f, 0.5f, 0.4f, 1}, {0.5f, 0.5f, 0.5f, 1},

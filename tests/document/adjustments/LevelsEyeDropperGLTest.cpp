@@ -1,5 +1,5 @@
 // The Levels panel's eyedroppers in a shown image window on the test X server: the point buttons
-// switch the window's tool and back, a real press on the image sets the points the Part gives, and
+// switch the window's tool and back, a real press on the image sets the points the panel's rules give, and
 // picks without an open transaction or without an image window change nothing.
 #include "LevelsPanelTestSupport.h"
 

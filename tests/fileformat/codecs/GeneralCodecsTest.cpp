@@ -62,7 +62,7 @@ QByteArray memoryOf(std::initializer_list<T> values)
     return out;
 }
 
-// ---- the Part's vectors ----------------------------------------------------------------------
+// ---- the documented vectors ----------------------------------------------------------------------
 
 enum class Kind { PackBits, Zip, ZipPred };
 enum class Type { U8, U16, F32 };

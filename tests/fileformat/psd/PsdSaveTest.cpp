@@ -350,7 +350,7 @@ TEST(PsdSaveTest, RefusalsWriteNothing)
     };
     const PixelPlane rgba = samplePlane(ColorSpaceRGB, TypeU8, true);
     const Case cases[] = {
-        // The Part's depth of 64 would write a file without image data and report success.
+        // A depth of 64 used to write a file without image data and report success.
         {"64-bit", samplePlane(ColorSpaceRGB, TypeF64, false), TypeF64, 0, true, "Unsupported bit depth!"},
         {"plane deeper than its record", samplePlane(ColorSpaceRGB, TypeU16, false), TypeU8, 0, true,
          "Unsupported bit depth!"},

@@ -100,7 +100,7 @@ TEST(CameraSensorBalance, AutoWhiteBalance)
         std::vector<double> expected;
     };
     const std::vector<Case> cases = {
-        {"the Part's case", {upperAt(3000), upperAt(3500), upperAt(2000)}, {500, 500, 500}, {2500.0 / 3000, 1, 0.5}},
+        {"the documented case", {upperAt(3000), upperAt(3500), upperAt(2000)}, {500, 500, 500}, {2500.0 / 3000, 1, 0.5}},
         {"an empty histogram over black 0", {upperAt(3000), {}, upperAt(1500)}, {0, 0, 0}, {1, 0, 0.5}},
         {"below its black counts as 0", {upperAt(3000), upperAt(400), upperAt(1500)}, {500, 500, 500}, {1, 0, 0.4}},
         {"no response anywhere", {{}, upperAt(400), {}}, {0, 500, 0}, {1, 1, 1}},

@@ -138,7 +138,7 @@ TEST(CameraSensorLevels, HistogramLevels)
     };
     const std::vector<Case> cases = {
         // threshold 10: running counts 0, 5, 5, 15
-        {"the Part's minimum", rising, 2560, 3, 3},
+        {"the documented minimum", rising, 2560, 3, 3},
         {"total 0", rising, 0, 0, 0},
         {"two bins", {100, 100}, 256, 0, 0},
         {"top bins", topHeavy, 2560, 49, 40},

@@ -546,7 +546,7 @@ TEST(TiffWriteTest, MetadataFollowsTheChoices)
     }
 }
 
-// The sample converters on the Part's values.
+// The sample converters on the documented values.
 TEST(TiffWriteTest, SampleConvertersGiveTheFileEncoding)
 {
     std::vector<float> floats = {-0.5f, 0.25f, 2.0f, std::numeric_limits<float>::quiet_NaN(), 1.0f, 0.0f};
