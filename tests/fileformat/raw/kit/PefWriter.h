@@ -1,0 +1,253 @@
+#pragma once
+
+// The RAW test kit's Pentax files: a TIFF of either byte order whose first directory holds the
+// sensor samples in one or several strips (Huffman-coded, 12-bit packed or plain 16-bit), an
+// EXIF directory with the colour filter pattern and the Pentax maker note in either of its
+// header forms, and JPEG previews in the second and third directories.
+#include "fileformat/codecs/MakerRawWriter.h"
+#include "fileformat/tags/TiffBuilder.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace RawKit {
+
+enum class PentaxNote { None, Aoc, Pentax };
+
+struct PefFile
+{
+    bool littleEndian = true;
+    uint32_t width = 64; // raw size
+    uint32_t height = 48;
+    std::vector<uint16_t> samples; // width x height, row by row
+    unsigned compression = 65535;  // 65535 Huffman, 32773 packed 12-bit, anything else 16-bit
+    unsigned rowsPerStrip = 0;     // 0: one strip and no RowsPerStrip entry
+    std::optional<unsigned> bitsPerSample;
+    QByteArray make = "PENTAX Corporation";
+    QByteArray model = "PENTAX K10D";
+    QByteArray artist;
+    unsigned orientation = 1;
+    bool exif = true;
+    std::vector<int> cfa = {0, 1, 1, 2}; // the 2 x 2 codes; empty: no CFAPattern
+    PentaxNote note = PentaxNote::Aoc;
+    bool noteLittleEndian = true;
+    std::optional<uint32_t> modelId;
+    std::vector<unsigned> black;      // empty: no BlackLevel entry
+    std::vector<unsigned> whitePoint; // empty: no WhitePoint entry
+    QByteArray lensType;              // empty: no LensType entry
+    // The HuffmanTable entry's bytes; empty: the kit's table in the maker note's order.
+    QByteArray huffmanTable;
+    QByteArray jpeg1, jpeg2; // IFD1 and IFD2 previews; empty: no such directory
+};
+
+// The kit's Huffman table: 13 codes of canonical lengths 2 to 11 for the difference lengths 0
+// to 12, enough for 12-bit samples.
+inline const unsigned char kPentaxCounts[16] = {0, 2, 3, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0};
+inline const unsigned char kPentaxSymbols[13] = {3, 4, 2, 5, 1, 6, 0, 7, 8, 9, 10, 11, 12};
+
+// The HuffmanTable bytes of a counts/symbols table: the count word, 12 skipped bytes, then per
+// symbol its code word (the canonical code aligned to the top bit) and its length.
+inline QByteArray pentaxHuffmanTable(bool littleEndian, const unsigned char* counts = kPentaxCounts,
+                                     const unsigned char* symbols = kPentaxSymbols)
+{
+    const auto codes = Nurvo::Test::canonicalCodes(counts, symbols);
+    int n = 0;
+    for (int i = 0; i < 16; ++i)
+        n += counts[i];
+    if (n > 15)
+        throw std::invalid_argument("a Pentax table holds at most 15 codes");
+    Nurvo::Test::TiffBuilder b(littleEndian, 0);
+    b.Put16(0, unsigned(n + 4) & 15); // (w + 12) mod 16 = n
+    b.PutBytes(2, QByteArray(12, '\x5a'));
+    for (int s = 0; s < n; ++s) {
+        b.Put16(14 + 2 * s, codes[std::size_t(s)].bits << (16 - codes[std::size_t(s)].length));
+        b.PutBytes(14 + 2 * n + s, QByteArray(1, char(codes[std::size_t(s)].length)));
+    }
+    return b.Data().left(14 + 3 * n);
+}
+
+// The strips of the samples in the file's coding, one QByteArray a strip. The Huffman coding
+// predicts across strips and pads each strip to a byte, as the decoder resets only its bits.
+inline std::vector<QByteArray> pefStrips(const PefFile& f)
+{
+    const unsigned rows = f.rowsPerStrip ? f.rowsPerStrip : f.height;
+    std::vector<QByteArray> strips;
+    const auto codes = Nurvo::Test::canonicalCodes(kPentaxCounts, kPentaxSymbols);
+    int pair[2][2] = {};
+    for (uint32_t y0 = 0; y0 < f.height; y0 += rows) {
+        Nurvo::Test::MsbWriter w;
+        QByteArray plain;
+        for (uint32_t y = y0; y < std::min(f.height, y0 + rows); ++y) {
+            const uint16_t* row = f.samples.data() + std::size_t(y) * f.width;
+            for (uint32_t x = 0; x < f.width; ++x) {
+                if (f.compression == 65535) {
+                    const int predictor = x < 2 ? pair[y % 2][x] : row[x - 2];
+                    if (!Nurvo::Test::putDifference(w, codes, int(row[x]) - predictor))
+                        throw std::invalid_argument("the kit's Pentax table codes 12-bit samples");
+                    if (x < 2)
+                        pair[y % 2][x] = row[x];
+                } else if (f.compression == 32773) {
+                    if (x % 2 == 1) {
+                        const unsigned a = row[x - 1] & 0xFFF, b = row[x] & 0xFFF;
+                        plain.append(char(a >> 4));
+                        plain.append(char(((a & 15) << 4) | (b >> 8)));
+                        plain.append(char(b & 0xFF));
+                    }
+                } else {
+                    const unsigned v = row[x];
+                    plain.append(char(f.littleEndian ? v & 0xFF : v >> 8));
+                    plain.append(char(f.littleEndian ? v >> 8 : v & 0xFF));
+                }
+            }
+        }
+        w.pad(0);
+        strips.push_back(f.compression == 65535 ? w.out : plain);
+    }
+    return strips;
+}
+
+// The maker note block, its offsets counted from `start` in the file (form A) or from its own
+// first byte (form B).
+inline QByteArray pentaxMakerNote(const PefFile& f, quint32 start)
+{
+    using Nurvo::Test::TiffEntry;
+    Nurvo::Test::TiffBuilder b(f.noteLittleEndian, 0);
+    const bool formA = f.note == PentaxNote::Aoc;
+    const int dir = formA ? 4 : 8;
+    const quint32 base = formA ? start : 0;
+    std::vector<TiffEntry> entries;
+    // The values follow the directory at once, as outside readers expect.
+    const int n = int(bool(f.modelId)) + int(!f.lensType.isEmpty()) + int(!f.black.empty())
+                  + int(!f.whitePoint.empty()) + int(f.compression == 65535);
+    int data = dir + 4 + 12 * n + 4;
+    const auto place = [&](const QByteArray& bytes) {
+        const quint32 at = quint32(data);
+        b.PutBytes(data, bytes);
+        data += (bytes.size() + 1) & ~1;
+        return at + base;
+    };
+    const auto shorts = [&](const std::vector<unsigned>& v) {
+        Nurvo::Test::TiffBuilder s(f.noteLittleEndian, 0);
+        for (std::size_t i = 0; i < v.size(); ++i)
+            s.Put16(int(8 + 2 * i), v[i]);
+        return s.Data().mid(8);
+    };
+    if (f.modelId)
+        entries.push_back({0x0005, 4, 1, *f.modelId});
+    if (!f.lensType.isEmpty()) {
+        quint32 field = 0;
+        for (int i = 0; i < f.lensType.size() && i < 4; ++i)
+            field |= quint32(uchar(f.lensType[i])) << (8 * i);
+        entries.push_back({0x003F, 1, quint32(f.lensType.size()), f.lensType.size() <= 4 ? field : place(f.lensType)});
+    }
+    const auto shortEntry = [&](unsigned tag, const std::vector<unsigned>& v) {
+        const quint32 field = v.size() <= 2 ? (v[0] | (v.size() > 1 ? v[1] << 16 : 0u)) : place(shorts(v));
+        entries.push_back({tag, 3, quint32(v.size()), field});
+    };
+    if (!f.black.empty())
+        shortEntry(0x0200, f.black);
+    if (!f.whitePoint.empty())
+        shortEntry(0x0201, f.whitePoint);
+    if (f.compression == 65535) {
+        const QByteArray table = f.huffmanTable.isEmpty() ? pentaxHuffmanTable(f.noteLittleEndian) : f.huffmanTable;
+        entries.push_back({0x0220, 7, quint32(table.size()), place(table)});
+    }
+    b.Directory(dir + 2, entries, 0);
+    b.PutBytes(0, formA ? QByteArray("AOC\0", 4) : QByteArray("PENTAX \0", 8));
+    b.PutBytes(dir, f.noteLittleEndian ? QByteArray("II") : QByteArray("MM"));
+    return b.Data().left(data);
+}
+
+// The whole file.
+inline QByteArray writePef(const PefFile& f)
+{
+    using Nurvo::Test::TiffEntry;
+    if (f.samples.size() != std::size_t(f.width) * f.height)
+        throw std::invalid_argument("the samples do not fill the raw size");
+    Nurvo::Test::TiffBuilder b(f.littleEndian, 8);
+    // Directories at fixed places, then the data.
+    const int ifd0 = 8, exif = 300, ifd1 = 420, ifd2 = 460;
+    int data = 512;
+    const auto place = [&](const QByteArray& bytes) {
+        const quint32 at = quint32(data);
+        b.PutBytes(data, bytes);
+        data += (bytes.size() + 1) & ~1;
+        return at;
+    };
+    const auto text = [&](unsigned tag, const QByteArray& s) {
+        const QByteArray z = s + QByteArray(1, '\0');
+        quint32 field = 0;
+        if (z.size() <= 4)
+            for (int i = 0; i < z.size(); ++i)
+                field |= quint32(uchar(z[i])) << (8 * i);
+        else
+            field = place(z);
+        return TiffEntry{tag, 2, quint32(z.size()), field};
+    };
+    const auto longs = [&](const std::vector<quint32>& v) {
+        if (v.size() == 1)
+            return v[0];
+        Nurvo::Test::TiffBuilder s(f.littleEndian, 0);
+        for (std::size_t i = 0; i < v.size(); ++i)
+            s.Put32(int(8 + 4 * i), v[i]);
+        return place(s.Data().mid(8));
+    };
+
+    const std::vector<QByteArray> strips = pefStrips(f);
+    std::vector<quint32> offsets, counts;
+    for (const QByteArray& s : strips) {
+        offsets.push_back(place(s));
+        counts.push_back(quint32(s.size()));
+    }
+
+    std::vector<TiffEntry> e0 = {{256, 4, 1, f.width}, {257, 4, 1, f.height}};
+    if (f.bitsPerSample)
+        e0.push_back({258, 3, 1, *f.bitsPerSample});
+    e0.push_back({259, 3, 1, f.compression});
+    e0.push_back(text(271, f.make));
+    e0.push_back(text(272, f.model));
+    e0.push_back({273, 4, quint32(offsets.size()), longs(offsets)});
+    e0.push_back({274, 3, 1, f.orientation});
+    if (f.rowsPerStrip)
+        e0.push_back({278, 4, 1, f.rowsPerStrip});
+    e0.push_back({279, 4, quint32(counts.size()), longs(counts)});
+    if (!f.artist.isEmpty())
+        e0.push_back(text(315, f.artist));
+    if (f.exif)
+        e0.push_back({34665, 4, 1, quint32(exif)});
+    const int next0 = f.jpeg1.isEmpty() ? (f.jpeg2.isEmpty() ? 0 : ifd2) : ifd1;
+    b.Directory(ifd0, e0, quint32(next0));
+
+    if (f.exif) {
+        std::vector<TiffEntry> ex = {{34855, 3, 1, 200}};
+        if (f.note != PentaxNote::None) {
+            const quint32 at = quint32(data);
+            const QByteArray note = pentaxMakerNote(f, at);
+            place(note);
+            ex.push_back({37500, 7, quint32(note.size()), at});
+        }
+        if (!f.cfa.empty()) {
+            Nurvo::Test::TiffBuilder s(f.littleEndian, 0);
+            s.Put16(8, 2);
+            s.Put16(10, 2);
+            QByteArray pattern = s.Data().mid(8, 4);
+            for (int c : f.cfa)
+                pattern.append(char(c));
+            ex.push_back({41730, 7, quint32(pattern.size()), pattern.size() <= 4 ? 0 : place(pattern)});
+        }
+        b.Directory(exif, ex, 0);
+    }
+    if (!f.jpeg1.isEmpty())
+        b.Directory(ifd1, {{513, 4, 1, place(f.jpeg1)}, {514, 4, 1, quint32(f.jpeg1.size())}},
+                    f.jpeg2.isEmpty() ? 0 : quint32(ifd2));
+    if (!f.jpeg2.isEmpty())
+        b.Directory(ifd2, {{513, 4, 1, place(f.jpeg2)}, {514, 4, 1, quint32(f.jpeg2.size())}}, 0);
+    return b.Data().left(data);
+}
+
+} // namespace RawKit
