@@ -80,7 +80,7 @@ TEST(PefKitTest, ExiftoolReadsAKitFileAsPentax)
         const QJsonObject tool = exiftoolOf(writePef(f));
         ASSERT_FALSE(tool.isEmpty()) << "exiftool does not run (dev.sh installs it)";
         EXPECT_EQ(tool.value("File:FileType").toString(), "PEF");
-        EXPECT_EQ(tool.value("IFD0:Model").toString(), "PENTAX K10D");
+        EXPECT_EQ(tool.value("IFD0:Model").toString(), "PENTAX KIT-1");
         EXPECT_EQ(textOf(tool.value("IFD0:StripOffsets")).split(' ').size(),
                   c.rowsPerStrip ? int((f.height + c.rowsPerStrip - 1) / c.rowsPerStrip) : 1);
         EXPECT_EQ(textOf(tool.value("IFD0:Compression")), QString::number(c.compression));

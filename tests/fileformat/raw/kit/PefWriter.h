@@ -29,7 +29,7 @@ struct PefFile
     unsigned rowsPerStrip = 0;     // 0: one strip and no RowsPerStrip entry
     std::optional<unsigned> bitsPerSample;
     QByteArray make = "PENTAX Corporation";
-    QByteArray model = "PENTAX K10D";
+    QByteArray model = "PENTAX KIT-1";
     QByteArray artist;
     unsigned orientation = 1;
     bool exif = true;
@@ -43,6 +43,10 @@ struct PefFile
     // The HuffmanTable entry's bytes; empty: the kit's table in the maker note's order.
     QByteArray huffmanTable;
     QByteArray jpeg1, jpeg2; // IFD1 and IFD2 previews; empty: no such directory
+    // Maker-note entries after the kit's own (inline values only), and a count that claims
+    // more entries than there are.
+    std::vector<Nurvo::Test::TiffEntry> extraNote;
+    unsigned noteCountExtra = 0;
 };
 
 // The kit's Huffman table: 13 codes of canonical lengths 2 to 11 for the difference lengths 0
@@ -123,7 +127,7 @@ inline QByteArray pentaxMakerNote(const PefFile& f, quint32 start)
     std::vector<TiffEntry> entries;
     // The values follow the directory at once, as outside readers expect.
     const int n = int(bool(f.modelId)) + int(!f.lensType.isEmpty()) + int(!f.black.empty())
-                  + int(!f.whitePoint.empty()) + int(f.compression == 65535);
+                  + int(!f.whitePoint.empty()) + int(f.compression == 65535) + int(f.extraNote.size());
     int data = dir + 4 + 12 * n + 4;
     const auto place = [&](const QByteArray& bytes) {
         const quint32 at = quint32(data);
@@ -157,7 +161,9 @@ inline QByteArray pentaxMakerNote(const PefFile& f, quint32 start)
         const QByteArray table = f.huffmanTable.isEmpty() ? pentaxHuffmanTable(f.noteLittleEndian) : f.huffmanTable;
         entries.push_back({0x0220, 7, quint32(table.size()), place(table)});
     }
+    entries.insert(entries.end(), f.extraNote.begin(), f.extraNote.end());
     b.Directory(dir + 2, entries, 0);
+    b.Put16(dir + 2, unsigned(entries.size()) + f.noteCountExtra);
     b.PutBytes(0, formA ? QByteArray("AOC\0", 4) : QByteArray("PENTAX \0", 8));
     b.PutBytes(dir, f.noteLittleEndian ? QByteArray("II") : QByteArray("MM"));
     return b.Data().left(data);

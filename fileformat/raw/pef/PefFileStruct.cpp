@@ -1,0 +1,301 @@
+#include "fileformat/raw/pef/PefFileStruct.h"
+
+#include "cmm/cProfile.h"
+#include "datastorage/pixel/ProgressData.h"
+#include "datastorage/plane/PixelPlane.h"
+#include "datastorage/plane/PlaneDataMovement.h"
+#include "fileformat/FileFormatBase.h"
+#include "fileformat/FileFormatError.h"
+#include "fileformat/FormatTypes.h"
+#include "fileformat/ProgressHelper.h"
+#include "fileformat/codecs/OlympusPentaxLeafCodecs.h"
+#include "fileformat/codecs/RawPackings.h"
+#include "fileformat/raw/SensorColor.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+
+namespace Nurvo::Document::FileFormat {
+
+using namespace DataStorage;
+
+namespace {
+
+// The first value of an entry, invalid when the entry is absent.
+QVariant firstValue(const PContainerNode& dir, const char* name)
+{
+    return dir.GetDataNode(QByteArray(name)).GetValue(0);
+}
+
+QString textOf(const QVariant& v)
+{
+    if (v.userType() == QMetaType::QByteArray) {
+        QByteArray bytes = v.toByteArray();
+        const int zero = bytes.indexOf('\0');
+        return QString::fromLatin1(zero < 0 ? bytes : bytes.left(zero)).trimmed();
+    }
+    return v.toString().trimmed();
+}
+
+struct Margins
+{
+    uint32_t modelId;
+    uint32_t crc;
+    uint32_t top, left, right, bottom;
+};
+
+// Each camera under its maker-note model number and the CRC-32 of its model text.
+const Margins kMargins[] = {
+    {76450, 0x4680EE37, 0, 0, 0, 2},    {76830, 0xA8BDBD37, 0, 0, 40, 8},  {77050, 0x424061AA, 0, 0, 40, 8},
+    {77171, 0x26A562DB, 0, 0, 40, 8},   {77010, 0xAAFB036E, 0, 0, 176, 12}, {77240, 0xAD1BDA31, 2, 0, 52, 12},
+    {77310, 0x4B788630, 0, 0, 44, 0},   {77420, 0xABAD6F2E, 0, 0, 44, 0},  {77430, 0x4315BB1D, 0, 10, 32, 0},
+    {78370, 0xA5A8C4C1, 28, 58, 0, 12}, {78380, 0x5D8C0AFA, 28, 52, 28, 0},
+};
+
+} // namespace
+
+PefFileStruct::PefFileStruct(QIODevice* device) : TagsFileStruct(device, OrderII)
+{
+    if (!device)
+        throw FileFormatError(FormatText("Can not create PefFileStruct!"));
+    unsigned short order = 0;
+    try {
+        order = ReadFormat();
+    } catch (const FileFormatError&) {
+    }
+    if (order != OrderII && order != OrderMM)
+        throw FileFormatError(FormatText("Can not create PefFileStruct!"));
+    Seek(0);
+}
+
+bool PefFileStruct::ReadMetaData(PContainerNode root)
+{
+    if (!TagsFileStruct::ReadMetaData(root))
+        return false;
+    colorCount = 3;
+    orientation = 1;
+    bitsPerSample = 12;
+    nextStrip = 0;
+    mosaicType = 5;
+    cfaRows = 2;
+    cfaCols = 2;
+
+    const PContainerNode ifd0 = root.FindContainer("/TMP/IFD0");
+    if (ifd0.IsEmpty())
+        return false;
+    QVariant v;
+    if ((v = firstValue(ifd0, "Orientation")).isValid())
+        orientation = uint16_t(v.toUInt());
+    if ((v = firstValue(ifd0, "Make")).isValid())
+        make = textOf(v);
+    if ((v = firstValue(ifd0, "Model")).isValid()) {
+        model = textOf(v);
+        const QByteArray latin = model.toLatin1();
+        modelId = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(latin.constData()), uInt(latin.size())));
+    }
+    if ((v = firstValue(ifd0, "Artist")).isValid())
+        artist = textOf(v);
+    if ((v = firstValue(ifd0, "Copyright")).isValid())
+        copyright = textOf(v);
+    if ((v = firstValue(ifd0, "ImageWidth")).isValid())
+        rawWidth = v.toUInt();
+    if ((v = firstValue(ifd0, "ImageLength")).isValid())
+        rawHeight = v.toUInt();
+    if ((v = firstValue(ifd0, "BitsPerSample")).isValid())
+        bitsPerSample = v.toUInt();
+    v = firstValue(ifd0, "RowsPerStrip");
+    rowsPerStrip = v.isValid() ? v.toUInt() : rawHeight;
+    const PDataNode offsets = ifd0.GetDataNode(QByteArrayLiteral("StripOffsets"));
+    if (!offsets.IsEmpty()) {
+        stripOffsets.clear();
+        for (const QVariant& o : offsets->values)
+            stripOffsets.push_back(o.toUInt());
+    }
+    if ((v = firstValue(ifd0, "Compression")).isValid())
+        compression = v.toUInt();
+    if ((v = firstValue(ifd0, "ResolutionUnit")).isValid())
+        resolutionUnit = v.toUInt();
+    if ((v = firstValue(ifd0, "XResolution")).isValid())
+        xResolution = v.toDouble();
+    if ((v = firstValue(ifd0, "YResolution")).isValid())
+        yResolution = v.toDouble();
+
+    const PContainerNode exif = root.FindContainer("EXIF");
+    if (!exif.IsEmpty()) {
+        if ((v = firstValue(exif, "ExposureTime")).isValid())
+            exposureTime = v.toFloat();
+        if ((v = firstValue(exif, "FNumber")).isValid())
+            fNumber = v.toFloat();
+        if ((v = firstValue(exif, "FocalLength")).isValid())
+            focalLength = v.toFloat();
+        if ((v = firstValue(exif, "ISOSpeedRatings")).isValid())
+            iso = v.toUInt();
+        if ((v = firstValue(exif, "MaxApertureValue")).isValid())
+            apertureValue = v.toFloat();
+        if ((v = firstValue(exif, "ApertureValue")).isValid())
+            apertureValue = v.toFloat();
+        const QByteArray pattern = firstValue(exif, "CFAPattern").toByteArray();
+        if (pattern.size() >= 8) {
+            cfaPattern.resize(16);
+            for (int i = 0; i < 16; ++i)
+                cfaPattern[i] = char(CfaRgb(uchar(pattern[4 + i % 4])));
+        }
+    }
+
+    const PContainerNode note = root.FindContainer("/TMP/MakerNote");
+    if (!note.IsEmpty()) {
+        const PDataNode white = note.GetDataNode(QByteArrayLiteral("WhitePoint"));
+        // Fewer than four values or a zero divisor give no ratio: the balance stays neutral.
+        if (white->values.size() >= 4 && white.GetValue(1).toUInt() != 0 && white.GetValue(2).toUInt() != 0) {
+            whiteBalance[0] = float(white.GetValue(0).toUInt()) / float(white.GetValue(1).toUInt());
+            whiteBalance[2] = float(white.GetValue(3).toUInt()) / float(white.GetValue(2).toUInt());
+        }
+        const PDataNode black = note.GetDataNode(QByteArrayLiteral("BlackLevel"));
+        if (!black->values.empty()) {
+            blackLevels.assign(colorCount, uint16_t(black.GetValue(0).toUInt()));
+            if (black->values.size() >= colorCount && colorCount >= 2)
+                for (uint32_t i = 1; i < colorCount; ++i)
+                    blackLevels[i] = uint16_t(black.GetValue(int(i)).toUInt());
+        }
+        if ((v = firstValue(note, "ModelID")).isValid())
+            modelId = v.toUInt();
+        const PDataNode lens = note.GetDataNode(QByteArrayLiteral("LensType"));
+        if (!lens->values.empty()) {
+            lensInfo.clear();
+            for (float f : GetLensType(unsigned(lens.GetUCharValue(0)) * 256 + lens.GetUCharValue(1)))
+                lensInfo.append(f);
+        }
+    }
+
+    // Deeper samples do not fit the 16-bit rows and give no white level.
+    if (bitsPerSample > 16)
+        throw FileFormatError(FormatText("Unsupported bit depth!"));
+    whiteLevel = (1u << bitsPerSample) - 1;
+
+    for (const Margins& m : kMargins)
+        if (modelId == m.modelId || modelId == m.crc) {
+            topMargin = m.top;
+            leftMargin = m.left;
+            rightMargin = m.right;
+            bottomMargin = m.bottom;
+            break;
+        }
+    // Without a pattern there is nothing to shift: the row reading refuses the file.
+    if (!cfaPattern.isEmpty())
+        MovingMosaic();
+    temperature1 = 2850.0;
+    temperature2 = 6500.0;
+    asShotNeutral.resize(colorCount);
+    for (uint32_t i = 0; i < colorCount; ++i)
+        asShotNeutral[i] = 1.0 / double(whiteBalance[i]);
+
+    // An active area that the margins leave empty has no size; the row reading refuses it.
+    const bool fits = quint64(leftMargin) + rightMargin < rawWidth && quint64(topMargin) + bottomMargin < rawHeight;
+    width = fits ? rawWidth - leftMargin - rightMargin : 0;
+    height = fits ? rawHeight - topMargin - bottomMargin : 0;
+    stripRow = rowsPerStrip;
+    return true;
+}
+
+void PefFileStruct::SetCodec()
+{
+    if (compression == 65535)
+        TagsFileStruct::SetCodec(std::make_shared<Codecs::PentaxHuffmanCodec>(this, huffmanCodeCounts, huffmanSymbols));
+    else if (compression == 32773)
+        TagsFileStruct::SetCodec(std::make_shared<Codecs::Raw12Bit>(this));
+}
+
+bool PefFileStruct::ReadRawRow(std::vector<unsigned short>& row)
+{
+    if (stripRow == rowsPerStrip) {
+        stripRow = 0;
+        // A strip the offsets do not list ends the data like a failed seek.
+        if (nextStrip >= stripOffsets.size() || !Seek(stripOffsets[nextStrip++]))
+            return false;
+        GetCodec()->Reset();
+    }
+    ++stripRow;
+    return ReadDecoded(row.data(), rawWidth) == int(rawWidth);
+}
+
+void PefFileStruct::ReadImage(PixelPlane& out, ProgressData* progress)
+{
+    if (width == 0 || height == 0 || cfaPattern.size() < 16)
+        throw FileFormatError(FormatText("Damaged file!"));
+    CheckPlaneSize(width, height);
+    PixelPlane plane(ChannelSet::standardChannels(ColorSpaceRGB, true), TypeU16, {int(width), int(height)}, {});
+    const PixelFormat format(ChannelSet::standardChannels(ColorSpaceRGB, false), TypeU16);
+    const SensorColor colour(cfaPattern);
+    histograms.assign(3, std::vector<uint32_t>(65536, 0));
+
+    // Ended on every way out, a cancel included, so the caller's bar is left balanced.
+    const ProgressDataIsolation isolation(progress);
+    ProgressHelper helper(progress);
+    helper.setEstimate(int(height));
+
+    std::vector<unsigned short> raw(rawWidth);
+    std::vector<unsigned short> rgb(std::size_t(width) * 3);
+    bool data = true;
+    for (uint32_t r = 0; r < topMargin && data; ++r)
+        data = ReadRawRow(raw);
+    if (data) {
+        for (uint32_t j = 0; j < height; ++j) {
+            if (!ReadRawRow(raw))
+                break;
+            std::fill(rgb.begin(), rgb.end(), 0);
+            for (uint32_t k = 0; k < width; ++k) {
+                const unsigned short s = raw[leftMargin + k];
+                const unsigned d = std::min<unsigned>(colour(k, j, 0), 2);
+                ++histograms[d][s];
+                rgb[std::size_t(k) * 3 + d] = s;
+            }
+            setData(plane, {0, int(j), int(width), 1}, rgb.data(), width * 6, format);
+            helper.NextStep();
+        }
+        if (blackLevels.empty()) {
+            const uint32_t n = width * height;
+            blackLevels = {uint16_t(GetMinimum(histograms[0], n / 4)), uint16_t(GetMinimum(histograms[1], n / 2)),
+                           uint16_t(GetMinimum(histograms[2], n / 4))};
+        }
+        autoNeutral = GetAutoWhiteBalance(histograms, blackLevels);
+    }
+    out.swap(plane);
+}
+
+void PefFileStruct::AddStdContainer(PContainerNode root)
+{
+    PContainerNode std = root.GetSubContainer(QByteArrayLiteral("STD"));
+    if (std.IsEmpty()) {
+        std->name = QByteArrayLiteral("STD");
+        root.AddNode(std);
+    }
+    std.AddNode(PDataNode("XResolution", xResolution));
+    std.AddNode(PDataNode("YResolution", yResolution));
+    std.AddNode(PDataNode("ResolutionUnit", resolutionUnit));
+    std.AddNode(PDataNode("Width", width));
+    std.AddNode(PDataNode("Height", height));
+    if (!make.isEmpty())
+        std.AddNode(PDataNode("Make", make));
+    if (!model.isEmpty())
+        std.AddNode(PDataNode("Model", model));
+    if (!artist.isEmpty())
+        std.AddNode(PDataNode("Author", artist));
+    if (!copyright.isEmpty())
+        std.AddNode(PDataNode("Copyright", copyright));
+}
+
+bool PefFileStruct::GetImageInfo(ImageInfoStruct& info)
+{
+    if (!ReadMetaData(PContainerNode()) || width == 0 || height == 0)
+        return false;
+    const bool turned = orientation >= 5;
+    info.width = int(turned ? height : width);
+    info.height = int(turned ? width : height);
+    info.bitsPerSample = int(bitsPerSample);
+    info.channels = 1;
+    info.colorSpace = ColorSpaceRGB;
+    return true;
+}
+
+} // namespace Nurvo::Document::FileFormat
