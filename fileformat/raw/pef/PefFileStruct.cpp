@@ -250,7 +250,7 @@ void PefFileStruct::ReadImage(PixelPlane& out, ProgressData* progress)
                 ++histograms[d][s];
                 rgb[std::size_t(k) * 3 + d] = s;
             }
-            setData(plane, {0, int(j), int(width), 1}, rgb.data(), width * 6, format);
+            setData(plane, {0, int(j), int(width), int(j) + 1}, rgb.data(), width * 6, format);
             helper.NextStep();
         }
         if (blackLevels.empty()) {

@@ -47,6 +47,7 @@ struct PefFile
     // more entries than there are.
     std::vector<Nurvo::Test::TiffEntry> extraNote;
     unsigned noteCountExtra = 0;
+    int listedStrips = -1; // StripOffsets entries written; -1: one a strip
 };
 
 // The kit's Huffman table: 13 codes of canonical lengths 2 to 11 for the difference lengths 0
@@ -195,39 +196,30 @@ inline QByteArray writePef(const PefFile& f)
             field = place(z);
         return TiffEntry{tag, 2, quint32(z.size()), field};
     };
-    const auto longs = [&](const std::vector<quint32>& v) {
-        if (v.size() == 1)
-            return v[0];
-        Nurvo::Test::TiffBuilder s(f.littleEndian, 0);
-        for (std::size_t i = 0; i < v.size(); ++i)
-            s.Put32(int(8 + 4 * i), v[i]);
-        return place(s.Data().mid(8));
-    };
 
+    // The sensor data go last, so that a file cut short loses rows before anything else.
     const std::vector<QByteArray> strips = pefStrips(f);
-    std::vector<quint32> offsets, counts;
-    for (const QByteArray& s : strips) {
-        offsets.push_back(place(s));
-        counts.push_back(quint32(s.size()));
-    }
-
+    const std::size_t listed = f.listedStrips < 0 ? strips.size() : std::size_t(f.listedStrips);
+    const auto longArray = [&](std::size_t n) { return n > 1 ? place(QByteArray(int(4 * n), '\0')) : 0u; };
+    const quint32 offsetsAt = longArray(listed), countsAt = longArray(strips.size());
     std::vector<TiffEntry> e0 = {{256, 4, 1, f.width}, {257, 4, 1, f.height}};
     if (f.bitsPerSample)
         e0.push_back({258, 3, 1, *f.bitsPerSample});
     e0.push_back({259, 3, 1, f.compression});
     e0.push_back(text(271, f.make));
     e0.push_back(text(272, f.model));
-    e0.push_back({273, 4, quint32(offsets.size()), longs(offsets)});
+    const std::size_t e273 = e0.size();
+    e0.push_back({273, 4, quint32(listed), offsetsAt});
     e0.push_back({274, 3, 1, f.orientation});
     if (f.rowsPerStrip)
         e0.push_back({278, 4, 1, f.rowsPerStrip});
-    e0.push_back({279, 4, quint32(counts.size()), longs(counts)});
+    const std::size_t e279 = e0.size();
+    e0.push_back({279, 4, quint32(strips.size()), countsAt});
     if (!f.artist.isEmpty())
         e0.push_back(text(315, f.artist));
     if (f.exif)
         e0.push_back({34665, 4, 1, quint32(exif)});
     const int next0 = f.jpeg1.isEmpty() ? (f.jpeg2.isEmpty() ? 0 : ifd2) : ifd1;
-    b.Directory(ifd0, e0, quint32(next0));
 
     if (f.exif) {
         std::vector<TiffEntry> ex = {{34855, 3, 1, 200}};
@@ -253,6 +245,19 @@ inline QByteArray writePef(const PefFile& f)
                     f.jpeg2.isEmpty() ? 0 : quint32(ifd2));
     if (!f.jpeg2.isEmpty())
         b.Directory(ifd2, {{513, 4, 1, place(f.jpeg2)}, {514, 4, 1, quint32(f.jpeg2.size())}}, 0);
+
+    for (std::size_t i = 0; i < strips.size(); ++i) {
+        const quint32 at = place(strips[i]);
+        if (i < listed && listed > 1)
+            b.Put32(int(offsetsAt + 4 * i), at);
+        else if (i < listed)
+            e0[e273].field = at;
+        if (strips.size() > 1)
+            b.Put32(int(countsAt + 4 * i), quint32(strips[i].size()));
+        else
+            e0[e279].field = quint32(strips[i].size());
+    }
+    b.Directory(ifd0, e0, quint32(next0));
     return b.Data().left(data);
 }
 
