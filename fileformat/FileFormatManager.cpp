@@ -11,6 +11,7 @@
 #include "fileformat/jpeg/FileFormatJPEG.h"
 #include "fileformat/png/FileFormatPNG.h"
 #include "fileformat/psd/FileFormatPSD.h"
+#include "fileformat/raw/pef/FileFormatPef.h"
 #include "fileformat/requests/LoadFileDialog.h"
 #include "fileformat/requests/SaveFileDialog.h"
 #include "fileformat/tiff/FileFormatTiff.h"

@@ -68,8 +68,9 @@ QList<QSize> PefFileStruct::GetSizesOfImages(PContainerNode root)
             QBuffer device(&bytes);
             device.open(QIODevice::ReadOnly);
             JpegFileStruct jpeg(&device, true);
-            jpeg.ReadHeader(false, false);
-            sizes.append(QSize(int(jpeg.Width()), int(jpeg.Height())));
+            // A header without a frame tells no size.
+            if (jpeg.ReadHeader(false, false) == 1 && jpeg.Width() > 0 && jpeg.Height() > 0)
+                sizes.append(QSize(int(jpeg.Width()), int(jpeg.Height())));
         } catch (...) {
             // A preview whose header cannot be read is left out.
         }

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -48,6 +49,7 @@ struct PefFile
     std::vector<Nurvo::Test::TiffEntry> extraNote;
     unsigned noteCountExtra = 0;
     int listedStrips = -1; // StripOffsets entries written; -1: one a strip
+    bool reverseEntries = false; // the first directory's entries in descending tag order
 };
 
 // The kit's Huffman table: 13 codes of canonical lengths 2 to 11 for the difference lengths 0
@@ -257,6 +259,8 @@ inline QByteArray writePef(const PefFile& f)
         else
             e0[e279].field = quint32(strips[i].size());
     }
+    if (f.reverseEntries)
+        std::reverse(e0.begin(), e0.end());
     b.Directory(ifd0, e0, quint32(next0));
     return b.Data().left(data);
 }

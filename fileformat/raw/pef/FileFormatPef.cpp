@@ -1,0 +1,274 @@
+#include "fileformat/raw/pef/FileFormatPef.h"
+
+#include "cmm/cProfile.h"
+#include "datastorage/pixel/ProgressData.h"
+#include "datastorage/plane/PixelPlane.h"
+#include "datastorage/plane/PlaneDataMovement.h"
+#include "datastorage/qimage/QImageThumbnail.h"
+#include "document/model/MetaData.h"
+#include "document/model/MetaDataSection.h"
+#include "document/model/PixelPlaneMetaType.h"
+#include "fileformat/FileFormatError.h"
+#include "fileformat/FileSaveOptionsBase.h"
+#include "fileformat/FormatSamples_p.h"
+#include "fileformat/FormatTypes.h"
+#include "fileformat/NodeConversion.h"
+#include "fileformat/ProgressHelper.h"
+#include "fileformat/raw/RawColorSpace.h"
+#include "fileformat/raw/pef/PefFileStruct.h"
+
+#include <QImage>
+
+#include <mutex>
+
+namespace Nurvo::Document::FileFormat {
+
+using namespace DataStorage;
+
+namespace {
+
+// Whether the TIFF stream's first directory names a PENTAX model and points to an EXIF
+// directory with a maker note. Throws the stream's errors for a file that ends too soon.
+bool looksLikePef(TagsFileStruct& tags)
+{
+    const unsigned short order = tags.ReadFormat();
+    if ((order != BaseReadWrite::OrderII && order != BaseReadWrite::OrderMM) || tags.ReadWord() != 42)
+        return false;
+    if (!tags.Seek(tags.ReadLong()))
+        return false;
+    bool model = false, makerNote = false;
+    const unsigned count = tags.ReadWord();
+    for (unsigned i = 0; i < count; ++i) {
+        const unsigned tag = tags.ReadWord();
+        if (tag == 272) {
+            tags.Skip(6);
+            quint64 at = tags.ReadLong();
+            unsigned char name[6] = {};
+            for (unsigned char& c : name)
+                c = tags.GetChar(at);
+            if (std::equal(name, name + 6, "PENTAX"))
+                model = true;
+        } else if (tag == 34665) {
+            tags.Skip(6);
+            quint64 at = tags.ReadLong();
+            const unsigned entries = tags.ReadWord(at);
+            for (unsigned e = 0; e < entries; ++e, at += 10)
+                if (tags.ReadWord(at) == 37500) {
+                    makerNote = true;
+                    break;
+                }
+        } else {
+            tags.Skip(10);
+        }
+    }
+    return model && makerNote;
+}
+
+// The "FileHints" node the loads leave in the tree.
+void addFileHints(const PContainerNode& root)
+{
+    PContainerNode tmp = root.GetSubContainer(QByteArrayLiteral("TMP"));
+    if (tmp.IsEmpty()) {
+        tmp->name = QByteArrayLiteral("TMP");
+        root.AddNode(tmp);
+    }
+    PContainerNode hints = tmp.GetSubContainer(QByteArrayLiteral("FileHints"));
+    if (hints.IsEmpty()) {
+        hints->name = QByteArrayLiteral("FileHints");
+        tmp.AddNode(hints);
+    }
+    hints.AddNode(PDataNode("FileFormat", QStringLiteral("PEF")));
+}
+
+// The next step's share of the load, while the load is not cancelled.
+void share(ProgressData* progress, double w)
+{
+    if (!progress || progress->isCanceled())
+        return;
+    const std::lock_guard<std::recursive_mutex> lock(progress->mutex());
+    ProgressHelper(progress).setComplexity(w);
+}
+
+} // namespace
+
+bool FileFormatPef::CanLoadFile(QIODevice* device) const
+{
+    if (!device)
+        return false;
+    if (!(device->isOpen() && device->isReadable()) && !device->open(QIODevice::ReadOnly)) {
+        lastError = FormatText("Can not open file");
+        return false;
+    }
+    try {
+        TagsFileStruct tags(device, BaseReadWrite::OrderII);
+        if (looksLikePef(tags))
+            return true;
+    } catch (...) {
+        // A file that ends inside its directories is not one of ours.
+    }
+    lastError = FormatText("Bad File Format");
+    return false;
+}
+
+bool FileFormatPef::LoadPlane(QIODevice* device, PixelPlane& out, ProfilePtr& profile, shared_ptr<MetaData>& meta,
+                              QImage* thumbnail, ProgressData* progress) const
+{
+    return Guarded("LoadPlane", true, [&] {
+        if (!CanLoadFile(device))
+            return false;
+        PefFileStruct pef(device);
+        PContainerNode root;
+        if (!pef.ReadMetaData(root))
+            return false;
+        pef.SetCodec();
+        const ProgressDataIsolation isolation(progress);
+        share(progress, 0.44);
+        pef.ReadImage(out, progress);
+        pef.BuildLinearizationTable();
+        pef.BuildToneCurve();
+        share(progress, 0.02);
+        pef.Linearize(out, progress);
+        pef.SetMatrix();
+        pef.PreTransform();
+        // White balance, demosaicing, the balance undone and the green fix.
+        share(progress, 0.51);
+        pef.DevelopMosaic(out, progress);
+        share(progress, 0.02);
+        CameraSensor::Rotate(out, pef.orientation);
+        const float opaque = 1.0f;
+        fill(out, {0, 0, out.size().width, out.size().height}, &opaque, PixelFormat(ChannelSet({Alpha}), TypeF32));
+        CameraSensor::ConvertToProPhotoRGB(out, pef.cameraToPcs, nullptr);
+        bool kept = false;
+        if ((options & 1) && meta) {
+            if (MetaDataSection* raw = meta.ExclusiveData()->rwGetSection("/TMP/FILTER_Raw").ExclusiveData()) {
+                raw->SetValue("rawData", QVariant::fromValue(out));
+                kept = true;
+            }
+        }
+        share(progress, 0.01);
+        CameraSensor::SetToneCurve(out, pef.toneTable, progress);
+        share(progress, 0.01);
+        CameraSensor::ConvertFromProPhotoRGB(out, progress);
+        share(progress, 0.01);
+        CameraSensor::SetGamma(out, ColorSpace_sRGB::Get().GammaFunction(), progress);
+        addFileHints(root);
+        pef.AddStdContainer(root);
+        pef.SetRawMetaData(root, kept);
+        if (!profile)
+            profile = StandardProfile(ColorSpaceRGB);
+        if (thumbnail) {
+            PixelPlane small;
+            if (pef.LoadThumbnail(root, small, RawThumbnailSize, nullptr))
+                ThumbnailToQImage(*thumbnail, small, int(RawThumbnailSize));
+        }
+        if (meta)
+            NodeContainerToMetaData(meta, root);
+        CheckMonotone(out);
+        return true;
+    });
+}
+
+bool FileFormatPef::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta) const
+{
+    return Guarded("LoadMetaInfo", false, [&] {
+        if (!CanLoadFile(device) || !meta)
+            return false;
+        PefFileStruct pef(device);
+        PContainerNode root;
+        if (!pef.ReadMetaData(root))
+            return false;
+        // The size as shown, where the load keeps the sensor's.
+        if (pef.orientation >= 5)
+            std::swap(pef.width, pef.height);
+        addFileHints(root);
+        pef.AddStdContainer(root);
+        pef.SetRawMetaData(root, false);
+        NodeContainerToMetaData(meta, root);
+        return true;
+    });
+}
+
+bool FileFormatPef::GetImageInfo(QIODevice* device, ImageInfoStruct& info) const
+{
+    return Guarded("GetImageInfo", false, [&] {
+        if (!CanLoadFile(device))
+            return false;
+        PefFileStruct pef(device);
+        return pef.GetImageInfo(info);
+    });
+}
+
+QList<QSize> FileFormatPef::GetThumbnailSizes(QIODevice* device) const
+{
+    QList<QSize> sizes;
+    Guarded("GetThumbnailSizes", false, [&] {
+        if (!CanLoadFile(device))
+            return false;
+        PefFileStruct pef(device);
+        PContainerNode root;
+        if (!pef.ReadMetaData(root))
+            return false;
+        sizes = pef.GetSizesOfImages(root);
+        return true;
+    });
+    return sizes;
+}
+
+bool FileFormatPef::LoadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const
+{
+    return Guarded("LoadThumbnail", false, [&] {
+        if (!CanLoadFile(device))
+            return false;
+        PefFileStruct pef(device);
+        PContainerNode root;
+        if (!pef.ReadMetaData(root))
+            return false;
+        PixelPlane plane;
+        return pef.LoadThumbnail(root, plane, size, progress) && ThumbnailToQImage(image, plane, int(size));
+    });
+}
+
+bool FileFormatPef::LoadRawData(QIODevice* device, PixelPlane& out, ProfilePtr&, shared_ptr<MetaData>& meta,
+                                ProgressData* progress) const
+{
+    return Guarded("LoadRawData", true, [&] {
+        if (!CanLoadFile(device))
+            return false;
+        PefFileStruct pef(device);
+        PContainerNode root;
+        if (!pef.ReadMetaData(root))
+            return false;
+        pef.SetCodec();
+        pef.ReadImage(out, progress);
+        pef.BuildLinearizationTable();
+        pef.Linearize(out, progress);
+        pef.SetMatrix();
+        pef.PreTransform();
+        addFileHints(root);
+        pef.AddStdContainer(root);
+        pef.SetRawMetaData(root, true);
+        if (meta)
+            NodeContainerToMetaData(meta, root);
+        return true;
+    });
+}
+
+FileFormatBase::SaveOptionsPtr FileFormatPef::CreateNativeSaveOptions(ColorSpace, ChannelType,
+                                                                      const Detail::SizeT<int>&, BaseCapsFlags,
+                                                                      LostFeaturesFlags) const
+{
+    return {};
+}
+
+FileFormatBase::SaveOptionsPtr FileFormatPef::CreateSaveOptions(ColorSpace, ChannelType, const Detail::SizeT<int>&,
+                                                                BaseCapsFlags, LostFeaturesFlags) const
+{
+    return {};
+}
+
+bool FileFormatPef::Save(const SaveOptionsPtr&, ProgressData*) const
+{
+    return false;
+}
+
+} // namespace Nurvo::Document::FileFormat
