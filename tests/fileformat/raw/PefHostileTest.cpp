@@ -1,0 +1,180 @@
+// The PEF format over hostile files: each load ends with a clear error or the partial image
+// the reader describes, never a crash, a hang or an allocation that neither the file nor the
+// pixel limit justifies. Each case runs in a child process whose peak memory is measured.
+// The kit files also seed the format's fuzz target.
+#include "PefTestSupport.h"
+
+#include "cmm/cProfile.h"
+#include "datastorage/plane/PixelPlane.h"
+#include "document/model/MetaData.h"
+#include "fileformat/FileFormatManager.h"
+#include "fileformat/FormatTypes.h"
+#include "fileformat/raw/pef/FileFormatPef.h"
+#include "kit/RawFuzzSeeds.h"
+
+#include <QCoreApplication>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace RawKit;
+using namespace Nurvo;
+using namespace Nurvo::Document::FileFormat;
+
+namespace {
+
+struct CoreApp
+{
+    int argc = 1;
+    char name[8] = "pef";
+    char* argv[2] = {name, nullptr};
+    QCoreApplication app{argc, argv};
+};
+
+// IFD0 of a kit file starts at 8: entry i's value field is at 10 + 12 i + 8.
+void patchField(QByteArray& bytes, int entry, quint32 value)
+{
+    const int at = 10 + 12 * entry + 8;
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char((value >> (8 * i)) & 0xFF);
+}
+
+struct Outcome
+{
+    bool loaded = false;
+    QString error;
+};
+
+// Every reading entry point of the format and a load through the manager.
+Outcome loadAll(QByteArray bytes)
+{
+    const FileFormatManager manager;
+    QBuffer device(&bytes);
+    device.open(QIODevice::ReadOnly);
+    const FileFormatPef format;
+    ImageInfoStruct info;
+    format.GetImageInfo(&device, info);
+    Document::shared_ptr<Document::MetaData> meta(new Document::MetaData);
+    format.LoadMetaInfo(&device, meta);
+    format.GetThumbnailSizes(&device);
+    QImage thumbnail;
+    format.LoadThumbnail(&device, thumbnail, 160, nullptr);
+    DataStorage::PixelPlane raw;
+    FileFormatBase::ProfilePtr profile;
+    format.LoadRawData(&device, raw, profile, meta, nullptr);
+    DataStorage::PixelPlane plane;
+    Outcome o;
+    o.loaded = manager.LoadPlane(&device, "pef", plane, meta, &thumbnail, nullptr);
+    o.error = manager.LastError();
+    return o;
+}
+
+// Runs the loads in a child; its exit code says whether the outcome was the expected one and
+// its peak resident memory stayed under 256 MiB.
+int inChild(const QByteArray& bytes, bool expectLoaded, const QString& expectError)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const Outcome o = loadAll(bytes);
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        int code = 0;
+        if (o.loaded != expectLoaded || (!expectLoaded && !expectError.isEmpty() && o.error != expectError))
+            code |= 1;
+        if (usage.ru_maxrss > 256 * 1024)
+            code |= 2;
+        _exit(code);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+PefFile kitFile(unsigned compression = 65535, unsigned rowsPerStrip = 16)
+{
+    PefFile f = randomPef(96, 64);
+    f.compression = compression;
+    f.rowsPerStrip = rowsPerStrip;
+    f.black = {64, 64, 64};
+    return f;
+}
+
+} // namespace
+
+TEST(PefHostileTest, ClearErrorsOrPartialImages)
+{
+    CoreApp app;
+    struct Case
+    {
+        std::string name;
+        QByteArray bytes;
+        bool loaded;
+        QString error; // empty: any
+    };
+    std::vector<Case> cases;
+    for (unsigned compression : {65535u, 32773u, 1u}) {
+        const PefFile f = kitFile(compression);
+        const QByteArray whole = writePef(f);
+        int data = 0; // the kit writes the sensor data last
+        for (const QByteArray& strip : pefStrips(f))
+            data += (strip.size() + 1) & ~1;
+        for (int keep : {9, 60, 300, 520, whole.size() - data / 2, whole.size() - 7}) {
+            // Cut before the sensor data the file is refused; inside them it loads in part.
+            const bool partial = keep > whole.size() - data;
+            cases.push_back({"cut at " + std::to_string(keep) + " of " + std::to_string(compression),
+                             whole.left(keep), partial, {}});
+        }
+    }
+    QByteArray wide = writePef(kitFile());
+    patchField(wide, 0, 0x80000000u);
+    cases.push_back({"width 2^31", wide, false, "Image size is not supported!"});
+    QByteArray huge = writePef(kitFile());
+    patchField(huge, 0, 0x80000000u);
+    patchField(huge, 1, 0x80000000u);
+    cases.push_back({"width and height 2^31", huge, false, "Image size is not supported!"});
+    PefFile beyond = kitFile(1, 0);
+    QByteArray far = writePef(beyond);
+    patchField(far, 6, 0xFFFFFF00u); // StripOffsets, one strip: inline
+    cases.push_back({"strip beyond the file", far, true, {}});
+    PefFile oneListed = kitFile(65535, 8);
+    oneListed.listedStrips = 1;
+    cases.push_back({"one offset for eight strips", writePef(oneListed), true, {}});
+    PefFile noTree = kitFile();
+    const unsigned char ones[16] = {13};
+    const unsigned char symbols[13] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    noTree.huffmanTable = pentaxHuffmanTable(true, ones, symbols);
+    cases.push_back({"codes that form no tree", writePef(noTree), true, {}});
+    PefFile noPattern = kitFile();
+    noPattern.cfa.clear();
+    cases.push_back({"no colour pattern", writePef(noPattern), false, "Damaged file!"});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(inChild(c.bytes, c.loaded, c.error), 0);
+    }
+}
+
+// The fuzz target's seeds: kit files of every coding, strip layout, byte order and note form.
+TEST(PefHostileTest, WritesFuzzSeeds)
+{
+    std::vector<std::pair<QString, QByteArray>> seeds;
+    int n = 0;
+    for (unsigned compression : {65535u, 32773u, 1u})
+        for (bool le : {true, false}) {
+            PefFile f = kitFile(compression, le ? 0 : 16);
+            f.width = 32;
+            f.height = 24;
+            f.samples = randomSamples(32 * 24, unsigned(n));
+            f.littleEndian = le;
+            f.note = le ? PentaxNote::Aoc : PentaxNote::Pentax;
+            f.modelId = le ? std::optional<uint32_t>(76450) : std::nullopt;
+            f.whitePoint = {300, 200, 100, 400};
+            f.lensType = QByteArray("\x03\x11", 2);
+            seeds.emplace_back(QStringLiteral("kit-%1.pef").arg(n++), writePef(f));
+        }
+    EXPECT_TRUE(writeSeeds(QStringLiteral(PEF_CORPUS_DIR), seeds));
+}
