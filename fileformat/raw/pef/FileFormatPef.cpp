@@ -15,6 +15,7 @@
 #include "fileformat/NodeConversion.h"
 #include "fileformat/ProgressHelper.h"
 #include "fileformat/raw/RawColorSpace.h"
+#include "fileformat/raw/pef/PefContainers_p.h"
 #include "fileformat/raw/pef/PefFileStruct.h"
 
 #include <QImage>
@@ -64,20 +65,13 @@ bool looksLikePef(TagsFileStruct& tags)
     return model && makerNote;
 }
 
-// The "FileHints" node the loads leave in the tree.
-void addFileHints(const PContainerNode& root)
+// What every load leaves in the tree: the file hint, "STD" and the development record.
+void addMetaData(PefFileStruct& pef, PContainerNode& root, bool rawDataKept)
 {
-    PContainerNode tmp = root.GetSubContainer(QByteArrayLiteral("TMP"));
-    if (tmp.IsEmpty()) {
-        tmp->name = QByteArrayLiteral("TMP");
-        root.AddNode(tmp);
-    }
-    PContainerNode hints = tmp.GetSubContainer(QByteArrayLiteral("FileHints"));
-    if (hints.IsEmpty()) {
-        hints->name = QByteArrayLiteral("FileHints");
-        tmp.AddNode(hints);
-    }
-    hints.AddNode(PDataNode("FileFormat", QStringLiteral("PEF")));
+    Pef::subContainer(Pef::subContainer(root, QByteArrayLiteral("TMP")), QByteArrayLiteral("FileHints"))
+        .AddNode(PDataNode("FileFormat", QStringLiteral("PEF")));
+    pef.AddStdContainer(root);
+    pef.SetRawMetaData(root, rawDataKept);
 }
 
 // The next step's share of the load, while the load is not cancelled.
@@ -151,9 +145,7 @@ bool FileFormatPef::LoadPlane(QIODevice* device, PixelPlane& out, ProfilePtr& pr
         CameraSensor::ConvertFromProPhotoRGB(out, progress);
         share(progress, 0.01);
         CameraSensor::SetGamma(out, ColorSpace_sRGB::Get().GammaFunction(), progress);
-        addFileHints(root);
-        pef.AddStdContainer(root);
-        pef.SetRawMetaData(root, kept);
+        addMetaData(pef, root, kept);
         if (!profile)
             profile = StandardProfile(ColorSpaceRGB);
         if (thumbnail) {
@@ -180,9 +172,7 @@ bool FileFormatPef::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta) 
         // The size as shown, where the load keeps the sensor's.
         if (pef.orientation >= 5)
             std::swap(pef.width, pef.height);
-        addFileHints(root);
-        pef.AddStdContainer(root);
-        pef.SetRawMetaData(root, false);
+        addMetaData(pef, root, false);
         NodeContainerToMetaData(meta, root);
         return true;
     });
@@ -244,9 +234,7 @@ bool FileFormatPef::LoadRawData(QIODevice* device, PixelPlane& out, ProfilePtr&,
         pef.Linearize(out, progress);
         pef.SetMatrix();
         pef.PreTransform();
-        addFileHints(root);
-        pef.AddStdContainer(root);
-        pef.SetRawMetaData(root, true);
+        addMetaData(pef, root, true);
         if (meta)
             NodeContainerToMetaData(meta, root);
         return true;

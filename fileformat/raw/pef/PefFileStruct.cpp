@@ -11,6 +11,7 @@
 #include "fileformat/codecs/OlympusPentaxLeafCodecs.h"
 #include "fileformat/codecs/RawPackings.h"
 #include "fileformat/raw/SensorColor.h"
+#include "fileformat/raw/pef/PefContainers_p.h"
 
 #include <zlib.h>
 
@@ -265,11 +266,7 @@ void PefFileStruct::ReadImage(PixelPlane& out, ProgressData* progress)
 
 void PefFileStruct::AddStdContainer(PContainerNode root)
 {
-    PContainerNode std = root.GetSubContainer(QByteArrayLiteral("STD"));
-    if (std.IsEmpty()) {
-        std->name = QByteArrayLiteral("STD");
-        root.AddNode(std);
-    }
+    const PContainerNode std = Pef::subContainer(root, QByteArrayLiteral("STD"));
     std.AddNode(PDataNode("XResolution", xResolution));
     std.AddNode(PDataNode("YResolution", yResolution));
     std.AddNode(PDataNode("ResolutionUnit", resolutionUnit));

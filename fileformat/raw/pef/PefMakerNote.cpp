@@ -2,6 +2,7 @@
 
 #include "fileformat/FileFormatBase.h"
 #include "fileformat/FileFormatError.h"
+#include "fileformat/raw/pef/PefContainers_p.h"
 #include "fileformat/tags/TagNames.h"
 
 #include <QBuffer>
@@ -12,17 +13,6 @@
 namespace Nurvo::Document::FileFormat {
 
 namespace {
-
-// The container `name` under `parent`, added when it is missing.
-PContainerNode subContainer(const PContainerNode& parent, const QByteArray& name)
-{
-    PContainerNode c = parent.GetSubContainer(name);
-    if (c.IsEmpty()) {
-        c->name = name;
-        parent.AddNode(c);
-    }
-    return c;
-}
 
 // Restores the stream's position and byte order however the note's reading ends.
 class StreamState
@@ -69,7 +59,7 @@ void PefFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
         const unsigned count = ReadWord();
         if (count == 0)
             return;
-        const PContainerNode note = subContainer(subContainer(root, QByteArrayLiteral("TMP")), QByteArrayLiteral("MakerNote"));
+        const PContainerNode note = Pef::subContainer(Pef::subContainer(root, QByteArrayLiteral("TMP")), QByteArrayLiteral("MakerNote"));
         for (unsigned i = 0; i < count; ++i) {
             PDataNode node;
             GetTiffTag(node, int(base));
