@@ -2,6 +2,7 @@
 // reference development, the metadata-only load and the embedded previews.
 #include "PefTestSupport.h"
 
+#include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PlaneDataMovement.h"
 #include "document/model/MetaData.h"
 #include "document/model/MetaDataSection.h"
@@ -288,4 +289,39 @@ TEST(PefFormatTest, Previews)
         EXPECT_EQ(std::max(thumbnail.width(), thumbnail.height()), int(c.side));
         EXPECT_EQ(format.GetThumbnailSizes(&device), c.sizes);
     }
+}
+
+// A cancelled load fails with the cancel's text and leaves the caller's bar balanced; the
+// linear-data read gives the mosaic, linearised, with the development record.
+TEST(PefFormatTest, CancelAndLinearData)
+{
+    CoreApp app;
+    const FileFormatManager manager;
+    Shot s = shotOf(12345, 0, 0, 0, 0);
+    QByteArray bytes = writePef(s.file);
+    {
+        QBuffer device(&bytes);
+        PixelPlane plane;
+        shared_ptr<MetaData> meta(new MetaData);
+        ProgressData progress;
+        progress.cancel();
+        EXPECT_FALSE(manager.LoadPlane(&device, "pef", plane, meta, nullptr, &progress));
+        EXPECT_EQ(manager.LastError(), "Canceled by user");
+        EXPECT_EQ(progress.isolationDepth(), 0);
+    }
+    FileFormatPef format;
+    QBuffer device(&bytes);
+    PixelPlane raw;
+    FileFormatBase::ProfilePtr profile;
+    shared_ptr<MetaData> meta(new MetaData);
+    ASSERT_TRUE(format.LoadRawData(&device, raw, profile, meta, nullptr));
+    ASSERT_EQ(raw.size().width, s.scene.width);
+    const std::vector<float> linear = rgbFloat(raw);
+    // Site (1, 0) of the RGGB mosaic is green only, at its linear value.
+    const uint16_t sample = s.mosaic.samples[1];
+    EXPECT_NEAR(linear[3 + 1], kQuant.linear(sample, 1), 1e-6);
+    EXPECT_EQ(linear[3 + 0], 0.0f);
+    EXPECT_EQ(linear[3 + 2], 0.0f);
+    EXPECT_EQ(meta->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(), "PEF");
+    EXPECT_TRUE(meta->GetSection("/TMP/FILTER_Raw")->IsExistValue("ColorMatrix1"));
 }
