@@ -2,6 +2,7 @@
 
 #include "fileformat/BaseReadWrite.h"
 #include "fileformat/TestDevices.h"
+#include "fileformat/codecs/RawPackingWriters.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@ using namespace Nurvo::Document::FileFormat;
 using namespace Nurvo::Document::FileFormat::Codecs;
 using Nurvo::Test::bytes;
 using Nurvo::Test::MemoryStream;
+using Nurvo::Test::packBits;
 
 namespace {
 
@@ -124,29 +126,6 @@ QByteArray packWithFillers(const Samples& s)
     return out;
 }
 
-// Samples as one bit string, cut into 32-bit words that the stream stores in its byte order:
-// least significant bit first (sample k is bits 12k.. of the string, word j bits 32j..), or
-// most significant bit first within each word.
-QByteArray packBits(const Samples& s, int n, bool msbFirst, unsigned short order)
-{
-    std::vector<int> bitString;
-    for (unsigned short v : s)
-        for (int b = 0; b < n; ++b)
-            bitString.push_back(msbFirst ? (v >> (n - 1 - b)) & 1 : (v >> b) & 1);
-    while (bitString.size() % 32)
-        bitString.push_back(0);
-    QByteArray out;
-    for (std::size_t w = 0; w < bitString.size(); w += 32) {
-        quint32 word = 0;
-        for (int b = 0; b < 32; ++b)
-            word |= quint32(bitString[w + std::size_t(b)]) << (msbFirst ? 31 - b : b);
-        for (int i = 0; i < 4; ++i) {
-            const int shift = order == MM ? 24 - 8 * i : 8 * i;
-            out.append(static_cast<char>((word >> shift) & 0xFF));
-        }
-    }
-    return out;
-}
 
 const Packing kPackings[] = {
     {"Raw12Bit", make<Raw12Bit>(), 12, [](const Samples& s, unsigned short) { return packGroups(s, false); }},
