@@ -1,7 +1,7 @@
 #include "fileformat/codecs/FujiCodecs.h"
 
 #include "fileformat/FileFormatError.h"
-#include "fileformat/raw/RafFileStruct.h"
+#include "fileformat/raw/raf/RafFileStruct.h"
 
 #include <QCoreApplication>
 

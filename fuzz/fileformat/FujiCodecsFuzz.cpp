@@ -9,7 +9,7 @@
 #include "fileformat/BaseReadWrite.h"
 #include "fileformat/FileFormatError.h"
 #include "fileformat/codecs/FujiCodecs.h"
-#include "fileformat/raw/RafFileStruct.h"
+#include "fileformat/raw/raf/RafFileStruct.h"
 
 #include <QBuffer>
 

@@ -5,7 +5,7 @@
 #include "fileformat/BaseReadWrite.h"
 #include "fileformat/FileFormatError.h"
 #include "fileformat/TestDevices.h"
-#include "fileformat/raw/RafFileStruct.h"
+#include "fileformat/raw/raf/RafFileStruct.h"
 
 #include <QBuffer>
 

@@ -12,6 +12,9 @@
 #include <QColor>
 #include <QImage>
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -163,6 +166,43 @@ public:
 private:
     bool be_;
 };
+
+// A model text whose key (the CRC-32 of its bytes) is `key`: a printable prefix and four bytes
+// that steer the CRC there, retried until those bytes are printable too.
+inline QByteArray modelWithKey(uint32_t key, const QByteArray& stem = "KIT")
+{
+    uint32_t table[256];
+    for (uint32_t n = 0; n < 256; ++n) {
+        uint32_t c = n;
+        for (int k = 0; k < 8; ++k)
+            c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[n] = c;
+    }
+    for (int attempt = 0; attempt < 100000; ++attempt) {
+        const QByteArray prefix = stem + "-" + QByteArray::number(attempt) + "-";
+        // The register runs inverted; after four bytes it depends on their table indices only.
+        const uint32_t start = ~uint32_t(crc32(0, reinterpret_cast<const Bytef*>(prefix.constData()), uInt(prefix.size())));
+        uint32_t t = ~key;
+        unsigned index[4];
+        for (int i = 3; i >= 0; --i) {
+            unsigned j = 0;
+            while ((table[j] >> 24) != (t >> 24))
+                ++j;
+            index[i] = j;
+            t = (t ^ table[j]) << 8;
+        }
+        QByteArray out = prefix;
+        uint32_t r = start;
+        for (unsigned k : index) {
+            out.append(char((r ^ k) & 0xff));
+            r = (r >> 8) ^ table[k];
+        }
+        const QByteArray tail = out.right(4);
+        if (std::all_of(tail.begin(), tail.end(), [](char c) { return c > 0x20 && c < 0x7f; }))
+            return out;
+    }
+    throw std::runtime_error("no printable model text for the key");
+}
 
 struct RafPreview
 {

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "fileformat/CameraSensor.h"
+#include "fileformat/tags/TagsFileStruct.h"
+
+#include <QList>
+#include <QSize>
+
+#include <vector>
+
+namespace Nurvo::DataStorage {
+class PixelPlane;
+class ProgressData;
+} // namespace Nurvo::DataStorage
+
+namespace Nurvo::Document::FileFormat {
+
+struct ImageInfoStruct;
+
+// The file structure of Fuji RAF files: a fixed big-endian header pointing at a JPEG preview, a
+// directory of small sensor records and one or two raw blocks (TIFF-structured around the Fuji
+// raw directory, or bare samples). It is also the stream the compressed-data codec reads through.
+// One structure serves one call of the format object and reads its sensor data once.
+class RafFileStruct : public TagsFileStruct, public CameraSensor
+{
+public:
+    // Reads nothing; a null device throws "Can not create RafFileStruct!". The header and the
+    // record directory are big-endian.
+    explicit RafFileStruct(QIODevice* device, unsigned short byteOrder = OrderMM);
+    ~RafFileStruct() override;
+
+    // The block offsets of the header; false when the header is cut short. The position is
+    // kept.
+    bool ReadHeader();
+
+    // The raw directories, the preview's EXIF data and the record directory, then the sensor
+    // settings derived from them; false when the preview or its metadata cannot be read.
+    bool ReadMetaData(PContainerNode root) override;
+    // The record directory at `offset` into "/TMP/MakerNote"; never throws.
+    void ReadMakerNote(PContainerNode root, unsigned int offset, unsigned int base,
+                       std::set<unsigned int>* visited) override;
+    void SetMakerNoteDescription(PDataNode node) override;
+    void SetDescription(PDataNode node) override;
+    // One record at the position into `node`; leaves the stream behind the record.
+    void GetTag(PDataNode node, int);
+    void AddStdContainer(PContainerNode root);
+
+    // The size the developed image will have: the default scales applied, exchanged for the
+    // swapped model and by the orientation.
+    QSize DisplayedSize() const;
+
+    // Sensor size and crop, the layout flags and the raw data's place.
+    uint32_t width = 64;
+    uint32_t height = 64;
+    double xResolution = 72.0;
+    double yResolution = 72.0;
+    uint32_t resolutionUnit = 2;
+    uint32_t segmentIndex = 0;
+    uint32_t segmentRows = 0;
+    uint32_t segmentRow = 0;
+    std::vector<uint32_t> dataOffsets;
+    std::vector<uint32_t> stripeWidths;
+    uint32_t jpegOffset = 0;
+    uint32_t jpegLength = 0;
+    uint32_t directoryOffset = 0;
+    uint32_t directoryOffset2 = 0;
+    uint32_t cfaOffset = 0;
+    uint32_t cfaLength = 0;
+    uint32_t cfaOffset2 = 0;
+    uint32_t cfaLength2 = 0;
+    unsigned short rawByteOrder = OrderII;
+    bool fujiLayout = false;
+    bool superCcd = false;
+    bool underTwoBytes = false;
+    bool swappedRawSize = false;
+    bool packed = true;
+    bool compressed = false;
+
+private:
+    void ReadRawBlock(PContainerNode root, uint32_t offset);
+    void ReadSensorRecords(PContainerNode root, uint32_t& patternWord);
+    void ApplyModelCorrections(uint32_t& patternWord);
+};
+
+} // namespace Nurvo::Document::FileFormat
