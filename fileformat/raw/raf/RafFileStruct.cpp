@@ -4,6 +4,7 @@
 #include "fileformat/tags/TagNames.h"
 
 #include <QByteArray>
+#include <QIODevice>
 
 #include <cmath>
 
@@ -61,7 +62,8 @@ RafFileStruct::RafFileStruct(QIODevice* device, unsigned short byteOrder) : Tags
 {
     if (!device)
         throw FileFormatError(FormatText("Can not create RafFileStruct!"));
-    Seek(0);
+    if (device->isOpen())
+        Seek(0);
 }
 
 RafFileStruct::~RafFileStruct() = default;

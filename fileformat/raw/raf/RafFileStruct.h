@@ -45,6 +45,19 @@ public:
     void GetTag(PDataNode node, int);
     void AddStdContainer(PContainerNode root);
 
+    // Installs the row codec the data need; for compressed data the blocks become the data
+    // segments and stripes. Stripes wider together than a raw row are a damaged file.
+    void SetCodec();
+    // The sensor readers: each replaces the plane by a 16-bit RGB and alpha mosaic of width x
+    // height, every site's sample in the channel of its colour, counts the histograms, estimates
+    // missing black levels and the automatic neutral. A read that stops early leaves the rest
+    // zero and still leaves one black level a colour.
+    void ReadImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+    void ReadFujiImage6x6(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+    void ReadFujiImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+    void ReadFujiImage2(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+    void ReadFujiImageEXR(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+
     // The size the developed image will have: the default scales applied, exchanged for the
     // swapped model and by the orientation.
     QSize DisplayedSize() const;
@@ -77,6 +90,14 @@ public:
     bool compressed = false;
 
 private:
+    class Reading;
+
+    // One raw row of n samples, entering the next data segment when the current one is done;
+    // false when the seek or the read falls short.
+    bool FetchRow(unsigned short* at, uint32_t n);
+    void ReadStriped(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress, bool sixBySix);
+    void CompleteReading(uint32_t red, uint32_t green, uint32_t blue);
+    void EnsureBlackLevels();
     void ReadRawBlock(PContainerNode root, uint32_t offset);
     void ReadSensorRecords(PContainerNode root, uint32_t& patternWord);
     void ApplyModelCorrections(uint32_t& patternWord);

@@ -315,9 +315,11 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
     }
 
     // Margins that do not fit the raw size, and sizes past the pixel limit, are a damaged file:
-    // the unsigned differences would wrap into enormous planes.
+    // the unsigned differences would wrap into enormous planes. Every coding takes at least a
+    // bit a sample, so a raw size the file cannot hold at that rate is one too.
     const quint64 across = quint64(leftMargin) + rightMargin, down = quint64(topMargin) + bottomMargin;
-    if (across > rawWidth || down > rawHeight || quint64(rawWidth) * rawHeight > MaxPlanePixels)
+    const quint64 sites = quint64(rawWidth) * rawHeight;
+    if (across > rawWidth || down > rawHeight || sites > MaxPlanePixels || sites > 8 * quint64(std::max<qint64>(Size(), 0)))
         throw FileFormatError(FormatText("Damaged file!"));
     height = rawHeight - topMargin - bottomMargin;
     width = rawWidth - leftMargin - rightMargin;

@@ -374,7 +374,8 @@ TEST(RafFileStructTest, DerivesTheSensorSettings)
          [](RafSpec& s) {
              s.frame = plainFrame(4100, 3100, false);
              s.frame.claimedLength = 4100 * 3100 * 2;
-             s.frame.samples.resize(16);
+             // The file must hold the raw size at a bit a sample.
+             s.frame.samples.resize(800000);
              s.frame.rawHeight = 3100;
              s.records = {fullSizeRecord(3100, 4100), activeSize2Record(10001, 4000, 3000, 0)};
          },
