@@ -44,7 +44,8 @@ RafFrame frameOf(uint32_t w, uint32_t h, RafCoding coding, unsigned bits)
 
 struct Loaded
 {
-    explicit Loaded(const RafSpec& spec, Reader reader = &RafFileStruct::ReadImage, int cut = 0)
+    explicit Loaded(const RafSpec& spec, Reader reader = &RafFileStruct::ReadImage, int cut = 0,
+                    const std::function<void(RafFileStruct&)>& tweak = {})
         : bytes(rafFile(spec)), buffer(&bytes)
     {
         if (cut)
@@ -53,6 +54,8 @@ struct Loaded
         raf = std::make_unique<RafFileStruct>(&buffer);
         EXPECT_TRUE(raf->ReadHeader());
         EXPECT_TRUE(raf->ReadMetaData(PContainerNode()));
+        if (tweak)
+            tweak(*raf);
         raf->SetCodec();
         (raf.get()->*reader)(plane, nullptr);
         const int w = plane.width(), h = plane.height();
@@ -234,6 +237,87 @@ TEST(RafReadersTest, BlackLevelsAndNeutralWithoutMetadata)
             EXPECT_TRUE(same(l.at(3, 7), Pixel{0, 0, 0}));
             EXPECT_FALSE(same(l.at(3, 6), Pixel{0, 0, 0}));
         }
+    }
+}
+
+// The layouts of 45-degree sensors and of two frames: where each output pixel comes from.
+TEST(RafReadersTest, SuperCcdAndTwoFrameReadersMapTheirSites)
+{
+    using Source = std::function<std::array<int, 3>(const QByteArray& pattern, int x, int y)>;
+    struct Case
+    {
+        const char* name;
+        Reader reader;
+        std::vector<RafRecord> records;
+        RafCoding coding;
+        bool secondFrame;
+        bool packed;
+        int width, height;
+        Source source; // raw column, raw row (frame 1's rows counted after frame 0's), colour
+        int cut = 0;
+        int rowsRead = 1 << 30;
+        std::function<void(RafFileStruct&)> tweak = {};
+    };
+    const auto staggered = [](const QByteArray& p, int x, int y) { return int(p[(y & 3) * 4 + (x & 3)]); };
+    const auto pairs = [](const QByteArray& p, int x, int y) { return int(p[(y & 7) * 2 + ((x >> 1) & 1)]); };
+    // 20 x 24 raw sites; the active area leaves 2 rows above and below.
+    const RafRecord fujiSize = activeSizeRecord(10, 40);
+    const Case cases[] = {
+        {"two raw rows an output row", &RafFileStruct::ReadFujiImage,
+         {fullSizeRecord(24, 20), layoutRecord(QByteArray(1, '\x80')), fujiSize}, RafCoding::Plain16, false, true, 40, 10,
+         [&](const QByteArray& p, int x, int y) { return std::array<int, 3>{x / 2, 2 + 2 * y + x % 2, staggered(p, x, y)}; }},
+        {"two raw rows an output row, coded as two runs", &RafFileStruct::ReadFujiImage,
+         {fullSizeRecord(24, 20), layoutRecord(QByteArray(1, '\x80')), fujiSize}, RafCoding::TwoRuns, false, true, 40, 10,
+         [&](const QByteArray& p, int x, int y) { return std::array<int, 3>{x / 2, 2 + 2 * y + x % 2, staggered(p, x, y)}; }},
+        {"an output width of 1", &RafFileStruct::ReadFujiImage,
+         {fullSizeRecord(24, 20), layoutRecord(QByteArray(1, '\x80')), fujiSize}, RafCoding::Plain16, false, true, 1, 10,
+         [&](const QByteArray& p, int x, int y) { return std::array<int, 3>{0, 2 + 2 * y, staggered(p, x, y)}; }, 0,
+         1 << 30, [](RafFileStruct& r) { r.width = 1; }},
+        {"one raw row an output row", &RafFileStruct::ReadFujiImage2,
+         {fullSizeRecord(24, 20), layoutRecord(QByteArray(1, '\0')), activeSizeRecord(20, 16)}, RafCoding::Plain16, false,
+         true, 16, 20,
+         [&](const QByteArray& p, int x, int y) { return std::array<int, 3>{x + 2, y + 2, staggered(p, x, y)}; }},
+        {"two frames, packed: the first in the odd columns", &RafFileStruct::ReadFujiImageEXR,
+         {fullSizeRecord(24, 20), layoutRecord(QByteArray(1, '\x08')), activeSizeRecord(20, 16)}, RafCoding::Plain16, true,
+         true, 32, 20,
+         [&](const QByteArray& p, int x, int y) {
+             return std::array<int, 3>{2 + x / 2, x % 2 ? y + 2 : 24 + y + 2, pairs(p, x, y)};
+         }},
+        {"two frames, not packed: the first in the even columns", &RafFileStruct::ReadFujiImageEXR,
+         {fullSizeRecord(24, 20), layoutRecord(QByteArray(1, '\x08')), activeSizeRecord(20, 16)}, RafCoding::Plain16, true,
+         false, 32, 20,
+         [&](const QByteArray& p, int x, int y) {
+             return std::array<int, 3>{2 + x / 2, x % 2 ? 24 + y + 2 : y + 2, pairs(p, x, y)};
+         }},
+        {"a second frame cut short: its columns black from the cut", &RafFileStruct::ReadFujiImageEXR,
+         {fullSizeRecord(24, 20), layoutRecord(QByteArray(1, '\x08')), activeSizeRecord(20, 16)}, RafCoding::Plain16, true,
+         true, 32, 20,
+         [&](const QByteArray& p, int x, int y) {
+             return std::array<int, 3>{2 + x / 2, x % 2 ? y + 2 : 24 + y + 2, pairs(p, x, y)};
+         },
+         // Seven rows of the second frame lost: its rows 17 to 23, output rows 15 on.
+         7 * 20 * 2, 24 + 17},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        RafSpec spec;
+        spec.frame = frameOf(20, 24, tc.coding, 14);
+        spec.frame.packed = tc.packed;
+        spec.secondDirectory = tc.coding == RafCoding::TwoRuns;
+        RafFrame both = spec.frame;
+        if (tc.secondFrame) {
+            spec.secondFrame = frameOf(20, 24, tc.coding, 14);
+            for (auto& s : spec.secondFrame->samples)
+                s = uint16_t(s + 2000);
+            both.samples.insert(both.samples.end(), spec.secondFrame->samples.begin(), spec.secondFrame->samples.end());
+        }
+        spec.records = tc.records;
+        Loaded l(spec, tc.reader, tc.cut, tc.tweak);
+        ASSERT_EQ(l.plane.width(), tc.width);
+        ASSERT_EQ(l.plane.height(), tc.height);
+        const QByteArray pattern = l.raf->cfaPattern;
+        expectMapping(l, [&](int x, int y) { return tc.source(pattern, x, y); }, both, tc.rowsRead);
+        EXPECT_EQ(l.raf->blackLevels.size(), 3u);
     }
 }
 
