@@ -12,6 +12,7 @@
 #include "fileformat/png/FileFormatPNG.h"
 #include "fileformat/psd/FileFormatPSD.h"
 #include "fileformat/raw/pef/FileFormatPef.h"
+#include "fileformat/raw/raf/FileFormatRaf.h"
 #include "fileformat/requests/LoadFileDialog.h"
 #include "fileformat/requests/SaveFileDialog.h"
 #include "fileformat/tiff/FileFormatTiff.h"

@@ -79,7 +79,6 @@ FileFormatOrf::FileFormatOrf() : RefusingFormat({"orf", "Olympus raw format(*.or
 FileFormatNef::FileFormatNef() : RefusingFormat({"nef", "Nikon raw format(*.nef *.nrw)", 0x08, kNoLimit, 12}) {}
 FileFormatArw::FileFormatArw() : RefusingFormat({"arw", "Sony raw format(*.arw)", 0x08, kNoLimit, 8}) {}
 FileFormatSRW::FileFormatSRW() : RefusingFormat({"srw", "Samsung raw format(*.srw)", 0, kNoLimit, 17}) {}
-FileFormatRaf::FileFormatRaf() : RefusingFormat({"raf", "Fujifilm raw format(*.raf)", 0x08, kNoLimit, 15}) {}
 FileFormatDng::FileFormatDng() : RefusingFormat({"dng", "Adobe Digital Negative(*.dng)", 0x08, kNoLimit, 7}) {}
 FileFormatKdc::FileFormatKdc() : RefusingFormat({"kdc", "Kodak raw format(*.kdc)", 0, kNoLimit, 11}) {}
 FileFormatMos::FileFormatMos() : RefusingFormat({"mos", "Mamiya RAW format(*.mos)", 0x08, kNoLimit, 18}) {}

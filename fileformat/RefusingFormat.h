@@ -63,7 +63,6 @@ class FileFormatOrf final : public RefusingFormat { public: FileFormatOrf(); };
 class FileFormatNef final : public RefusingFormat { public: FileFormatNef(); };
 class FileFormatArw final : public RefusingFormat { public: FileFormatArw(); };
 class FileFormatSRW final : public RefusingFormat { public: FileFormatSRW(); };
-class FileFormatRaf final : public RefusingFormat { public: FileFormatRaf(); };
 class FileFormatDng final : public RefusingFormat { public: FileFormatDng(); };
 class FileFormatKdc final : public RefusingFormat { public: FileFormatKdc(); };
 class FileFormatMos final : public RefusingFormat { public: FileFormatMos(); };

@@ -1,8 +1,12 @@
 #include "fileformat/raw/raf/RafFileStruct.h"
 
+#include "datastorage/plane/PixelPlane.h"
 #include "fileformat/FileFormatBase.h"
+#include "fileformat/FormatTypes.h"
+#include "fileformat/jpeg/JpegFileStruct.h"
 #include "fileformat/tags/TagNames.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QIODevice>
 
@@ -214,6 +218,65 @@ QSize RafFileStruct::DisplayedSize() const
     if (orientation >= 5)
         std::swap(w, h);
     return QSize(int(w), int(h));
+}
+
+bool RafFileStruct::GetImageInfo(ImageInfoStruct& info)
+{
+    if (!ReadMetaData(PContainerNode()))
+        return false;
+    const QSize shown = DisplayedSize();
+    info.width = shown.width();
+    info.height = shown.height();
+    info.bitsPerSample = int(bitsPerSample);
+    info.channels = 1;
+    info.colorSpace = 2;
+    return width != 0 && height != 0;
+}
+
+QList<QSize> RafFileStruct::GetSizesOfImages(PContainerNode root)
+{
+    JpegFileStruct jpeg(this, jpegOffset);
+    if (jpeg.ReadHeader(false, false) != 1)
+        return {};
+    return jpeg.GetSizesOfImages(root);
+}
+
+namespace {
+
+unsigned int denominatorFor(unsigned int w, unsigned int h, unsigned int size)
+{
+    for (unsigned int n : {8u, 4u, 2u})
+        if (w / n >= size || h / n >= size)
+            return n;
+    return 1;
+}
+
+} // namespace
+
+bool RafFileStruct::LoadThumbnail(PContainerNode root, DataStorage::PixelPlane& plane, unsigned int size,
+                                  DataStorage::ProgressData* progress)
+{
+    const PContainerNode ifd1 = root.FindContainer("TMP/IFD1");
+    QByteArray thumb = ifd1.IsEmpty() ? QByteArray() : ifd1.GetDataNode("JPEGInterchangeFormatArray").GetValue(0).toByteArray();
+    if (!thumb.isEmpty()) {
+        try {
+            QBuffer buffer(&thumb);
+            buffer.open(QIODevice::ReadOnly);
+            JpegFileStruct jpeg(&buffer, true);
+            if (jpeg.ReadHeader(true, false) == 1 && std::max(jpeg.Width(), jpeg.Height()) >= size) {
+                jpeg.ReadScaledImage(plane, denominatorFor(jpeg.Width(), jpeg.Height(), size), false, orientation,
+                                     progress);
+                return true;
+            }
+        } catch (...) {
+            // A thumbnail that cannot be decoded leaves the preview to serve.
+        }
+    }
+    JpegFileStruct jpeg(this, jpegOffset);
+    if (jpeg.ReadHeader(true, false) != 1)
+        return false;
+    jpeg.ReadScaledImage(plane, denominatorFor(jpeg.Width(), jpeg.Height(), size), false, orientation, progress);
+    return true;
 }
 
 } // namespace Nurvo::Document::FileFormat

@@ -58,6 +58,20 @@ public:
     void ReadFujiImage2(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
     void ReadFujiImageEXR(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
 
+    // XYZ-to-camera matrices of the model (by modelId), the default for both illuminants when
+    // the model is not known.
+    void SetMatrix();
+
+    // Runs ReadMetaData on a fresh tree; the displayed size, depth and colour space. False when
+    // the metadata fail, or when the unscaled width or height is 0 (info is filled then).
+    bool GetImageInfo(ImageInfoStruct& info);
+    // The preview JPEG's image sizes and its EXIF thumbnail's.
+    QList<QSize> GetSizesOfImages(PContainerNode root);
+    // The EXIF thumbnail when its larger side reaches `size`, else the preview, decoded at the
+    // largest DCT reduction that keeps a side at `size`.
+    bool LoadThumbnail(PContainerNode root, DataStorage::PixelPlane& plane, unsigned int size,
+                       DataStorage::ProgressData* progress);
+
     // The size the developed image will have: the default scales applied, exchanged for the
     // swapped model and by the orientation.
     QSize DisplayedSize() const;
