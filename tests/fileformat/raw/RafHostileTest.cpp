@@ -1,0 +1,156 @@
+#include "fileformat/raw/raf/FileFormatRaf.h"
+
+#include "cmm/cProfile.h"
+#include "datastorage/plane/PixelPlane.h"
+#include "document/model/MetaData.h"
+#include "fileformat/codecs/FujiEncoder.h"
+#include "kit/RafWriter.h"
+
+#include <QBuffer>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace Nurvo::DataStorage;
+using namespace Nurvo::Document;
+using namespace Nurvo::Document::FileFormat;
+using namespace RawKit;
+
+namespace {
+
+RafSpec bayerSpec(RafCoding coding)
+{
+    RafSpec spec;
+    RafFrame& f = spec.frame;
+    f.rawWidth = 48;
+    f.rawHeight = 36;
+    f.coding = coding;
+    f.blockSize = 20;
+    f.tiff = false;
+    for (uint32_t i = 0; i < f.rawWidth * f.rawHeight; ++i)
+        f.samples.push_back(uint16_t(400 + i % 11));
+    spec.records = {fullSizeRecord(36, 48), layoutRecord(QByteArray(1, '\x08')), levelsRecord(300, 400, 300, 500)};
+    return spec;
+}
+
+struct Outcome
+{
+    bool loaded;
+    QString error;
+};
+
+// The load in a child process: its result, its error text, and its peak resident memory.
+Outcome loadInChild(const QByteArray& file, long* peakKiB)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return {false, "no pipe"};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(pipeEnds[0]);
+        QByteArray bytes = file;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        FileFormatRaf format;
+        format.options = 1;
+        PixelPlane plane;
+        FileFormatBase::ProfilePtr profile;
+        shared_ptr<MetaData> meta(new MetaData);
+        const bool ok = format.LoadPlane(&buffer, plane, profile, meta, nullptr, nullptr);
+        const QByteArray text = (ok ? QByteArray("1") : QByteArray("0")) + format.lastError.toUtf8();
+        if (write(pipeEnds[1], text.constData(), size_t(text.size())) < 0)
+            _exit(3);
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    QByteArray text;
+    char chunk[256];
+    for (ssize_t n; (n = read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
+        text.append(chunk, int(n));
+    close(pipeEnds[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    *peakKiB = usage.ru_maxrss;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child died: status " << status;
+    return {text.startsWith('1'), QString::fromUtf8(text.mid(1))};
+}
+
+QByteArray patched(QByteArray file, int at, uint32_t v)
+{
+    file.replace(at, 4, be32(v));
+    return file;
+}
+
+TEST(RafHostileTest, DamagedFilesFailCleanlyOrLoadInPart)
+{
+    const QByteArray plain = rafFile(bayerSpec(RafCoding::Plain16));
+    const QByteArray packed = rafFile(bayerSpec(RafCoding::Packed14R));
+    const RafSpec compressedSpec = bayerSpec(RafCoding::Compressed);
+    const QByteArray compressed = rafFile(compressedSpec);
+    const uint32_t jpegAt = 160;
+    const auto be = [](const QByteArray& f, int at) {
+        return uint32_t((uchar(f[at]) << 24) | (uchar(f[at + 1]) << 16) | (uchar(f[at + 2]) << 8) | uchar(f[at + 3]));
+    };
+    const uint32_t dirAt = be(plain, 92), cfaAt = be(plain, 100);
+    const uint32_t compressedAt = be(compressed, 100);
+
+    // A compressed header of the given sizes in place of the real one.
+    const auto withHeader = [&](int rawWidth, int blockSize, int blocks, int height) {
+        QByteArray f = compressed.left(int(compressedAt));
+        f += Nurvo::Test::Fuji::header(14, height, rawWidth + 4, rawWidth, blockSize, blocks);
+        f += QByteArray(64, '\x11');
+        return f;
+    };
+    const auto bytesOf = [](const RafRecord& r) { return be16(r.tag) + be16(unsigned(r.data.size())) + r.data; };
+    const QByteArray fullSize = bytesOf(fullSizeRecord(36, 48));
+    // A record directory of the given records in place of the real one.
+    const auto withRecords = [&](const QByteArray& records, uint32_t count) {
+        QByteArray f = plain;
+        const QByteArray dir = be32(count) + records;
+        f.replace(int(dirAt), dir.size(), dir);
+        return f;
+    };
+
+    struct Case
+    {
+        const char* name;
+        QByteArray file;
+        bool loads; // a partial image is the sound answer
+    };
+    const Case cases[] = {
+        {"cut in the header", plain.left(100), false},
+        {"cut in the second frame's header fields", plain.left(130), false},
+        {"cut in the preview", plain.left(int(jpegAt) + 200), false},
+        {"cut in the records", plain.left(int(dirAt) + 10), false},
+        {"cut in the raw block", plain.left(int(cfaAt) + 500), true},
+        {"cut in the packed raw block", packed.left(packed.size() - 700), true},
+        {"cut in the compressed raw block", compressed.left(compressed.size() - 100), true},
+        {"the preview offset beyond the file", patched(plain, 84, 1u << 30), false},
+        // Without records the raw size is the default 64 x 64, which the data's length marks as
+        // compressed: the compressed header is not there.
+        {"the record directory beyond the file", patched(plain, 92, 1u << 30), false},
+        {"the raw block beyond the file", patched(plain, 100, 1u << 30), false},
+        {"a second raw block beyond the file", patched(plain, 128, 0xFFFFFFF0u), false},
+        {"a raw length of 0: compressed, with no header", patched(plain, 104, 0), false},
+        {"a compressed header of huge blocks", withHeader(60000, 65000, 1, 6000), false},
+        {"a compressed header of 255 blocks", withHeader(48, 256, 255, 36), false},
+        {"a compressed header of a huge height", withHeader(48, 256, 1, 65535), true},
+        {"a raw size past the pixel limit", withRecords(bytesOf(fullSizeRecord(65535, 65535)), 1), false},
+        {"a record claiming more bytes than the directory holds",
+         withRecords(fullSize + be16(0x0131) + be16(65535) + QByteArray("\x01\x02", 2), 3), true},
+        {"a record count beyond the records", withRecords(fullSize, 200), true},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        long peak = 0;
+        const Outcome o = loadInChild(tc.file, &peak);
+        EXPECT_EQ(o.loaded, tc.loads) << o.error.toStdString();
+        EXPECT_LT(peak, 256L * 1024) << "KiB";
+    }
+}
+
+} // namespace
