@@ -1,4 +1,5 @@
 #include "kit/RafWriter.h"
+#include "kit/RawFuzzSeeds.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -46,7 +47,7 @@ RafFrame frameOf(uint32_t w, uint32_t h, RafCoding coding, unsigned bits, bool t
     f.blackLevels = {256, 257, 258};
     f.whiteBalance = {302, 405, 611};
     if (coding == RafCoding::Compressed)
-        f.blockSize = 20;
+        f.blockSize = std::min<int>(20, int(w));
     return f;
 }
 
@@ -113,6 +114,45 @@ TEST(RafKitTest, ExiftoolReadsWhatTheKitWrote)
         EXPECT_EQ(text(e, "ExifIFD:FNumber"), "5.6");
         EXPECT_EQ(text(e, "IFD1:ThumbnailLength").isEmpty(), false);
     }
+}
+
+// The RAF fuzz target's seeds: a small file of every layout and coding.
+TEST(RafKitTest, WritesTheFuzzSeeds)
+{
+    std::vector<std::pair<QString, QByteArray>> seeds;
+    const struct
+    {
+        const char* name;
+        RafCoding coding;
+        unsigned bits;
+        QByteArray layout;
+        bool tiff;
+        bool second;
+    } kinds[] = {
+        {"bayer-plain", RafCoding::Plain16, 14, QByteArray(1, '\x08'), true, false},
+        {"bayer-packed12", RafCoding::Packed12R, 12, QByteArray(1, '\x08'), true, false},
+        {"bayer-packed14", RafCoding::Packed14R, 14, QByteArray(1, '\x08'), false, false},
+        {"bayer-compressed", RafCoding::Compressed, 14, QByteArray(1, '\x08'), true, false},
+        {"xtrans", RafCoding::Plain16, 14, QByteArray(1, '\x0C'), true, false},
+        {"superccd-two-rows", RafCoding::TwoRuns, 14, QByteArray(1, '\x80'), false, false},
+        {"superccd-one-row", RafCoding::Plain16, 14, QByteArray(1, '\0'), true, false},
+        {"two-frames", RafCoding::Plain16, 14, QByteArray(1, '\x08'), true, true},
+    };
+    for (const auto& k : kinds) {
+        RafSpec spec;
+        spec.frame = frameOf(52, 36, k.coding, k.bits, k.tiff);
+        spec.secondDirectory = k.coding == RafCoding::TwoRuns;
+        if (k.second)
+            spec.secondFrame = spec.frame;
+        spec.preview.width = 32;
+        spec.preview.height = 24;
+        spec.preview.thumbWidth = 16;
+        spec.preview.thumbHeight = 12;
+        spec.records = {fullSizeRecord(36, 52), activeSizeRecord(32, 48), layoutRecord(k.layout),
+                        levelsRecord(302, 405, 302, 611)};
+        seeds.emplace_back(QString::fromLatin1(k.name), rafFile(spec));
+    }
+    EXPECT_TRUE(writeSeeds(QStringLiteral(RAF_KIT_CORPUS_DIR), seeds));
 }
 
 } // namespace
