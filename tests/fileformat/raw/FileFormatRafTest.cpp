@@ -168,6 +168,38 @@ TEST(FileFormatRafTest, MosaicFilesKeepTheReferenceLinearPlane)
     }
 }
 
+TEST(FileFormatRafTest, LoadsThroughTheFormatManager)
+{
+    const FileFormatManager manager;
+    FileFormatBase* raf = nullptr;
+    for (FileFormatBase* f : manager.Formats())
+        if (QByteArray(f->DefaultExtension()) == "raf")
+            raf = f;
+    ASSERT_TRUE(raf);
+    EXPECT_TRUE(dynamic_cast<FileFormatRaf*>(raf));
+    raf->options = 1;
+    const Scene scene = patchScene({greyXYZ(0.18), {0.30, 0.25, 0.10}}, 2, 16);
+    QByteArray bytes = rafFile(sceneFile(scene, Layout::BayerRGGB));
+    struct Case
+    {
+        const char* name;
+        QString ext;
+    };
+    // By its extension, and by the fall-through of a name that says nothing.
+    const Case cases[] = {{"by extension", "raf"}, {"by signature", "jpg"}};
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        PixelPlane plane;
+        shared_ptr<MetaData> meta(new MetaData);
+        ASSERT_TRUE(manager.LoadPlane(&buffer, tc.ext, plane, meta, nullptr, nullptr)) << manager.LastError().toStdString();
+        EXPECT_EQ(plane.width(), scene.width);
+        EXPECT_EQ(meta->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(), "RAF");
+        EXPECT_TRUE(meta->GetSection("/TMP/FILTER_Raw")->GetValue("rawData").canConvert<PixelPlane>());
+    }
+}
+
 // The size Turn45 gives a plane of the mosaic's size.
 QSize turnedSize(int width, int height)
 {
@@ -395,6 +427,54 @@ TEST(FileFormatRafTest, DetectsTheSignature)
         EXPECT_EQ(format.CanLoadFile(&buffer), tc.accepted);
         EXPECT_TRUE(buffer.isOpen());
         EXPECT_EQ(format.lastError, tc.accepted ? QString() : QString("Bad File Format"));
+    }
+}
+
+// A progress record that keeps its value at every step.
+class RecordingProgress : public ProgressData
+{
+public:
+    void addDone() override
+    {
+        ProgressData::addDone();
+        values.push_back(value());
+    }
+    void addDone(int steps) override
+    {
+        ProgressData::addDone(steps);
+        values.push_back(value());
+    }
+    std::vector<double> values;
+};
+
+TEST(FileFormatRafTest, TheProgressOfEveryLayoutFillsTheBarOnce)
+{
+    struct Case
+    {
+        const char* name;
+        Layout layout;
+    };
+    const Case cases[] = {{"Bayer", Layout::BayerRGGB}, {"X-Trans", Layout::SixBySix},
+                          {"Super CCD", Layout::Staggered}, {"two frames", Layout::ExrPairs}};
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        Scene scene = blankScene(48, 48);
+        for (Colour& c : scene.xyz)
+            c = greyXYZ(0.3);
+        QByteArray bytes = rafFile(sceneFile(scene, tc.layout));
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        FileFormatRaf format;
+        PixelPlane plane;
+        FileFormatBase::ProfilePtr profile;
+        shared_ptr<MetaData> meta;
+        RecordingProgress progress;
+        ASSERT_TRUE(format.LoadPlane(&buffer, plane, profile, meta, nullptr, &progress));
+        ASSERT_FALSE(progress.values.empty());
+        EXPECT_TRUE(std::is_sorted(progress.values.begin(), progress.values.end()));
+        EXPECT_LE(progress.values.back(), 1.0 + 1e-9);
+        EXPECT_NEAR(progress.value(), 1.0, 1e-6);
+        EXPECT_EQ(progress.isolationDepth(), 0);
     }
 }
 
