@@ -16,6 +16,7 @@
 #include "fileformat/raw/FujiDemosaic.h"
 #include "fileformat/raw/RawColorSpace.h"
 #include "fileformat/raw/raf/RafFileStruct.h"
+#include "fileformat/raw/raf/RafNodes_p.h"
 
 #include <QIODevice>
 
@@ -29,17 +30,7 @@ namespace {
 
 void addFileHints(const PContainerNode& root)
 {
-    PContainerNode tmp = root.GetSubContainer("TMP");
-    if (tmp.IsEmpty()) {
-        tmp->name = "TMP";
-        root.AddNode(tmp);
-    }
-    PContainerNode hints = tmp.GetSubContainer("FileHints");
-    if (hints.IsEmpty()) {
-        hints->name = "FileHints";
-        tmp.AddNode(hints);
-    }
-    hints.AddNode(PDataNode("FileFormat", QStringLiteral("RAF")));
+    Raf::childOf(Raf::childOf(root, "TMP"), "FileHints").AddNode(PDataNode("FileFormat", QStringLiteral("RAF")));
 }
 
 // The sensor reader of the file's layout.

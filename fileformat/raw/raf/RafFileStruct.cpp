@@ -1,5 +1,7 @@
 #include "fileformat/raw/raf/RafFileStruct.h"
 
+#include "fileformat/raw/raf/RafNodes_p.h"
+
 #include "datastorage/plane/PixelPlane.h"
 #include "fileformat/FileFormatBase.h"
 #include "fileformat/FormatTypes.h"
@@ -16,16 +18,7 @@ namespace Nurvo::Document::FileFormat {
 
 namespace {
 
-// The child container of that name, made and attached when missing.
-PContainerNode childOf(const PContainerNode& parent, const QByteArray& name)
-{
-    PContainerNode child = parent.GetSubContainer(name);
-    if (child.IsEmpty()) {
-        child->name = name;
-        parent.AddNode(child);
-    }
-    return child;
-}
+using Raf::childOf;
 
 QByteArray recordName(unsigned int tag)
 {

@@ -1,5 +1,7 @@
 #include "fileformat/raw/raf/RafFileStruct.h"
 
+#include "fileformat/raw/raf/RafNodes_p.h"
+
 #include "fileformat/FileFormatBase.h"
 #include "fileformat/FormatTypes.h"
 #include "fileformat/jpeg/JpegFileStruct.h"
@@ -13,19 +15,11 @@ namespace Nurvo::Document::FileFormat {
 
 namespace {
 
+using Raf::childOf;
+
 constexpr uint32_t kDefaultPattern = 0x94949494;
 constexpr uint32_t kSuperCcdPattern = 0x46644664;
 constexpr uint32_t kBlueFirstPattern = 0x16161616;
-
-PContainerNode childOf(const PContainerNode& parent, const QByteArray& name)
-{
-    PContainerNode child = parent.GetSubContainer(name);
-    if (child.IsEmpty()) {
-        child->name = name;
-        parent.AddNode(child);
-    }
-    return child;
-}
 
 bool has(const PDataNode& node)
 {
