@@ -200,6 +200,46 @@ TEST(FileFormatRafTest, LoadsThroughTheFormatManager)
     }
 }
 
+TEST(FileFormatRafTest, MetadataAndRawDataEntryPoints)
+{
+    Scene scene = blankScene(40, 48);
+    for (Colour& c : scene.xyz)
+        c = greyXYZ(0.3);
+    QByteArray bytes = rafFile(sceneFile(scene, Layout::Staggered));
+    const auto opened = [&bytes]() {
+        auto d = std::make_unique<QBuffer>(&bytes);
+        d->open(QIODevice::ReadOnly);
+        return d;
+    };
+    FileFormatRaf format;
+    shared_ptr<MetaData> none;
+    EXPECT_FALSE(format.LoadMetaInfo(opened().get(), none));
+
+    // The summary carries the displayed size: the raw 20 x 48 Super CCD is 40 x 24, turned.
+    shared_ptr<MetaData> meta(new MetaData);
+    ASSERT_TRUE(format.LoadMetaInfo(opened().get(), meta));
+    EXPECT_EQ(meta->GetSection("/STD")->GetValue("Width").toInt(), 28);
+    EXPECT_EQ(meta->GetSection("/STD")->GetValue("Height").toInt(), 34);
+    EXPECT_EQ(meta->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(), "RAF");
+    EXPECT_TRUE(meta->IsExistSection("/TMP/FILTER_Raw"));
+
+    // The raw data: the linearised mosaic as the reader shaped it, with or without a holder.
+    for (bool holder : {false, true}) {
+        SCOPED_TRACE(holder);
+        PixelPlane plane;
+        FileFormatBase::ProfilePtr profile;
+        shared_ptr<MetaData> m(holder ? new MetaData : nullptr);
+        ASSERT_TRUE(format.LoadRawData(opened().get(), plane, profile, m, nullptr));
+        EXPECT_EQ(QSize(plane.width(), plane.height()), QSize(40, 24));
+        EXPECT_EQ(plane.channelType(Red), TypeF32);
+        EXPECT_FALSE(profile);
+        EXPECT_EQ(bool(m), holder);
+        if (holder) {
+            EXPECT_EQ(m->GetSection("/STD")->GetValue("Width").toInt(), 40);
+        }
+    }
+}
+
 // The size Turn45 gives a plane of the mosaic's size.
 QSize turnedSize(int width, int height)
 {
