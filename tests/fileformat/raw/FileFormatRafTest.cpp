@@ -515,6 +515,13 @@ TEST(FileFormatRafTest, TheProgressOfEveryLayoutFillsTheBarOnce)
         EXPECT_LE(progress.values.back(), 1.0 + 1e-9);
         EXPECT_NEAR(progress.value(), 1.0, 1e-6);
         EXPECT_EQ(progress.isolationDepth(), 0);
+
+        // A cancelled load fails with the cancel's text.
+        buffer.seek(0);
+        RecordingProgress cancelled;
+        cancelled.cancel();
+        EXPECT_FALSE(format.LoadPlane(&buffer, plane, profile, meta, nullptr, &cancelled));
+        EXPECT_EQ(format.lastError, "Canceled by user");
     }
 }
 
