@@ -200,6 +200,33 @@ inline std::vector<uint16_t> cr2StreamOf(const Cr2Raw& raw)
     return out;
 }
 
+// The cameras keep both Huffman tables in one DHT segment (the reader keeps only the last
+// segment): the writer's segments, one a table, are joined where the first one stood.
+inline QByteArray cr2JoinHuffmanSegments(const QByteArray& jpeg)
+{
+    QByteArray head = jpeg.left(2), tables;
+    int at = 2, first = -1;
+    while (at + 4 <= jpeg.size()) {
+        const int marker = (quint8(jpeg[at]) << 8) | quint8(jpeg[at + 1]);
+        const int length = (quint8(jpeg[at + 2]) << 8) | quint8(jpeg[at + 3]);
+        if (marker == 0xFFDA)
+            break;
+        if (marker == 0xFFC4) {
+            if (first < 0)
+                first = head.size();
+            tables += jpeg.mid(at + 4, length - 2);
+        } else {
+            head += jpeg.mid(at, length + 2);
+        }
+        at += length + 2;
+    }
+    QByteArray segment;
+    Nurvo::Test::putWord(segment, 0xFFC4);
+    Nurvo::Test::putWord(segment, tables.size() + 2);
+    segment += tables;
+    return head.insert(first < 0 ? 2 : first, segment) + jpeg.mid(at);
+}
+
 inline QByteArray cr2JpegOf(const Cr2Raw& raw)
 {
     if (raw.width % raw.components != 0)
@@ -213,7 +240,7 @@ inline QByteArray cr2JpegOf(const Cr2Raw& raw)
     jpeg.version10 = true;
     jpeg.tableOf = {0, 1, 1, 1};
     jpeg.samples = cr2StreamOf(raw);
-    return jpeg.encode();
+    return cr2JoinHuffmanSegments(jpeg.encode());
 }
 
 // The decoded stream of reduced-size data, MCU after MCU.
@@ -253,7 +280,7 @@ inline QByteArray cr2JpegOf(const Cr2Sraw& s)
     header.width = 2 * mcus;
     header.height = 0; // no scan from the writer: the scan below replaces it
     header.tableOf = {0, 1, 1};
-    QByteArray out = header.encode();
+    QByteArray out = cr2JoinHuffmanSegments(header.encode());
     out.chop(2); // its end-of-image marker
     const int lines = (s.height / rowsPerGroup + s.topRows) * rowsPerGroup;
     const int sof = out.indexOf(QByteArray("\xFF\xC3", 2));

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "fileformat/CameraSensor.h"
+#include "fileformat/tiff/TiffFileStruct.h"
+
+#include <vector>
+
+namespace Nurvo::DataStorage {
+class PixelPlane;
+class ProgressData;
+} // namespace Nurvo::DataStorage
+
+namespace Nurvo::Document::FileFormat {
+
+// One Canon CR2 file: a little-endian TIFF whose fourth directory holds the sensor data as one
+// lossless JPEG cut into vertical slices, and at the same time the camera sensor state that
+// the development works on. Lives for one call of the format object.
+class Cr2FileStruct : public TiffFileStruct, public CameraSensor
+{
+public:
+    // Throws FileFormatError "Can not create Cr2FileStruct!" for a byte-order mark that is
+    // neither "II" nor "MM" (and the TIFF part's error for a null device).
+    explicit Cr2FileStruct(QIODevice* device);
+    ~Cr2FileStruct() override;
+
+    // The image area's size is the TIFF part's `width` and `height`.
+
+    // The raw image's JPEG markers from the stream's position up to the start of scan, which
+    // it leaves the stream at. False when the data is no JPEG or a non-marker word comes first;
+    // "Read error!" past the end, "Damaged file!" for a start of scan too short for its
+    // component list.
+    bool ReadHeader();
+    // The Huffman codec of the raw image; "Damaged file!" when no lossless frame was found.
+    void SetCodec();
+    // The full-size and the reduced-size (sRAW, mRAW) decoders: `plane` becomes 16-bit RGBA of
+    // the image area, the histograms, black levels and automatic neutral are filled. A short
+    // decode keeps the rows decoded so far; a geometry the data cannot have throws "Damaged
+    // file!" before any plane is made.
+    void ReadImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+    void ReadImage15(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+
+    quint32 jpegPrecision = 0;
+    quint32 blackMaskLeft = 0;
+    quint32 blackMaskTop = 0;
+    quint32 blackMaskRight = 0;
+    quint32 blackMaskBottom = 0;
+    std::vector<unsigned char> huffmanTables;
+    std::vector<quint32> sliceWidths;
+    quint32 jpegWidth = 0;
+    quint32 jpegComponents = 0;
+    quint32 lumaExtra = 0;
+    quint32 srawQuality = 0;
+
+private:
+    // The slices with their output widths, checked against the raw width and the image area.
+    struct Slice
+    {
+        quint32 start;
+        quint32 width;
+        quint32 outStart;
+        quint32 outWidth;
+        quint32 skip; // samples left of the output in this slice
+    };
+    std::vector<Slice> CheckedSlices(bool reduced) const;
+    void ResetHistograms();
+    // Black levels from the masked columns' sums when every colour has some, else from the
+    // histograms' 1/256 points over `counted` samples, made neutral through Lab.
+    void SetBlackLevels(const quint32* sums, const quint32* counts, quint64 counted);
+};
+
+} // namespace Nurvo::Document::FileFormat
