@@ -25,6 +25,19 @@ public:
 
     // The image area's size is the TIFF part's `width` and `height`.
 
+    // The directories and the maker note into `root`, and from them the sensor state: camera
+    // strings, exposure, model, sensor geometry and margins, white balance, lens, CFA phase,
+    // slices and the raw image's depth. False without a maker note or a raw directory.
+    bool ReadMetaData(PContainerNode root) override;
+    // The maker-note directory at `offset` into "/TMP/MakerNote", with the camera settings,
+    // shot and sensor information as sub-containers of named values. Never throws.
+    void ReadMakerNote(PContainerNode root, unsigned int offset, unsigned int length,
+                       std::set<unsigned int>* visited) override;
+    void SetMakerNoteDescription(PDataNode node) override;
+    // Shortest and longest focal length, then the largest aperture at each; empty when the
+    // lens type is unknown.
+    static std::list<float> GetLensType(unsigned int lensType);
+
     // The raw image's JPEG markers from the stream's position up to the start of scan, which
     // it leaves the stream at. False when the data is no JPEG or a non-marker word comes first;
     // "Read error!" past the end, "Damaged file!" for a start of scan too short for its

@@ -507,9 +507,10 @@ inline QByteArray cr2File(const Cr2File& f)
     if (f.makerNoteEntries) {
         // The records start with their own size in bytes, as the cameras write them.
         for (const auto& record : {std::make_pair(0x0001u, f.cameraSettings), std::make_pair(0x0004u, f.shotInfo)}) {
+            if (record.second.empty())
+                continue; // an empty record leaves the entry out
             std::vector<quint32> words = cr2Words(record.second);
-            if (!words.empty())
-                words[0] = quint32(2 * words.size());
+            words[0] = quint32(2 * words.size());
             makerNote.push_back(cr2Short(record.first, words));
         }
         if (!f.firmware.isEmpty())
