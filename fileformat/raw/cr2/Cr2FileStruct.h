@@ -37,6 +37,10 @@ public:
     // Shortest and longest focal length, then the largest aperture at each; empty when the
     // lens type is unknown.
     static std::list<float> GetLensType(unsigned int lensType);
+    // The XYZ-to-camera matrices for 2850 K and 6500 K by model (one default matrix for both
+    // when the model has none), each times the analog balance. Throws MatrixError when the
+    // balance is not 3 wide.
+    void SetMatrix();
 
     // The raw image's JPEG markers from the stream's position up to the start of scan, which
     // it leaves the stream at. False when the data is no JPEG or a non-marker word comes first;

@@ -393,4 +393,61 @@ TEST(Cr2MetadataTest, LensTable)
         EXPECT_EQ(Cr2FileStruct::GetLensType(c.first), c.second) << c.first;
 }
 
+std::vector<double> valuesOf(const Nurvo::MatrixDynamic<double>& m)
+{
+    std::vector<double> out;
+    for (int r = 0; r < m.Height(); ++r)
+        for (int c = 0; c < m.Width(); ++c)
+            out.push_back(m(r, c));
+    return out;
+}
+
+// The matrices by model: the known rows as written, the default matrix twice for any other
+// model, each row times its analog balance factor, once however often it is called.
+TEST(Cr2MetadataTest, MatricesByModel)
+{
+    const std::vector<double> defaults = {1.9627, -0.6108, -0.3414, -0.9788, 1.9161, 0.0335, 0.0287, -0.1407, 1.3492};
+    const std::vector<double> warm218 = {0.5309, -0.0229, -0.0336, -0.6241, 1.3265, 0.3337, -0.0817, 0.1215, 0.6664};
+    const std::vector<double> cool218 = {0.4716, 0.0603, -0.083, -0.7798, 1.5474, 0.248, -0.1496, 0.1937, 0.6651};
+    const std::vector<double> warm408 = {0.7952, -0.1689, -0.0575, -0.3746, 1.0825, 0.3378, -0.0405, 0.1362, 0.612};
+    const std::vector<double> cool408 = {0.7377, -0.0742, -0.0998, -0.4235, 1.1981, 0.2549, -0.0673, 0.1918, 0.5538};
+    struct Case
+    {
+        const char* name;
+        quint32 modelId;
+        double balance;
+        std::vector<double> warm, cool;
+    };
+    const auto doubled = [](std::vector<double> v) {
+        for (int i = 0; i < 3; ++i)
+            v[std::size_t(i)] *= 2;
+        return v;
+    };
+    const Case cases[] = {
+        {"0x80000218", 0x80000218, 1, warm218, cool218},
+        {"no model", 0, 1, defaults, defaults},
+        {"0x80000416, between two keys", 0x80000416, 1, defaults, defaults},
+        {"0x80000417 shares 0x80000408", 0x80000417, 1, warm408, cool408},
+        {"0x80000408", 0x80000408, 1, warm408, cool408},
+        {"a key whose values are not known", 0x80000281, 1, defaults, defaults},
+        {"analog balance diag(2, 1, 1)", 0x80000218, 2, doubled(warm218), doubled(cool218)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawKit::Cr2File f = kitFile();
+        f.modelId = c.modelId;
+        Read r(f);
+        r.cr2->analogBalance(0, 0) = c.balance;
+        for (int call = 0; call < 2; ++call) {
+            r.cr2->SetMatrix();
+            const auto w = valuesOf(r.cr2->colorMatrix1), k = valuesOf(r.cr2->colorMatrix2);
+            ASSERT_EQ(w.size(), 9u);
+            for (std::size_t i = 0; i < 9; ++i) {
+                EXPECT_DOUBLE_EQ(w[i], c.warm[i]) << "call " << call << " element " << i;
+                EXPECT_DOUBLE_EQ(k[i], c.cool[i]) << "call " << call << " element " << i;
+            }
+        }
+    }
+}
+
 } // namespace
