@@ -13,6 +13,7 @@
 #include "fileformat/psd/FileFormatPSD.h"
 #include "fileformat/raw/pef/FileFormatPef.h"
 #include "fileformat/raw/raf/FileFormatRaf.h"
+#include "fileformat/raw/cr2/FileFormatCr2.h"
 #include "fileformat/requests/LoadFileDialog.h"
 #include "fileformat/requests/SaveFileDialog.h"
 #include "fileformat/tiff/FileFormatTiff.h"

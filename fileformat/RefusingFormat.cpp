@@ -73,7 +73,6 @@ constexpr unsigned int kNoLimit = 0xFFFFFFFF;
 }
 
 FileFormatCRW::FileFormatCRW() : RefusingFormat({"crw", "Canon raw format(*.crw)", 0, kNoLimit, 9}) {}
-FileFormatCr2::FileFormatCr2() : RefusingFormat({"cr2", "Canon raw format(*.cr2)", 0x08, kNoLimit, 10}) {}
 FileFormatRw2::FileFormatRw2() : RefusingFormat({"rw2", "Panasonic raw format(*.rw2 *.raw)", 0x08, kNoLimit, 16}) {}
 FileFormatOrf::FileFormatOrf() : RefusingFormat({"orf", "Olympus raw format(*.orf)", 0x08, kNoLimit, 13}) {}
 FileFormatNef::FileFormatNef() : RefusingFormat({"nef", "Nikon raw format(*.nef *.nrw)", 0x08, kNoLimit, 12}) {}

@@ -57,7 +57,6 @@ private:
 
 // The formats that hold their places this way; ARW, NEF and NRW files are not read.
 class FileFormatCRW final : public RefusingFormat { public: FileFormatCRW(); };
-class FileFormatCr2 final : public RefusingFormat { public: FileFormatCr2(); };
 class FileFormatRw2 final : public RefusingFormat { public: FileFormatRw2(); };
 class FileFormatOrf final : public RefusingFormat { public: FileFormatOrf(); };
 class FileFormatNef final : public RefusingFormat { public: FileFormatNef(); };

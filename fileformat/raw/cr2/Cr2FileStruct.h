@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fileformat/CameraSensor.h"
+#include "fileformat/FormatTypes.h"
 #include "fileformat/tiff/TiffFileStruct.h"
 
 #include <vector>
@@ -42,6 +43,18 @@ public:
     // balance is not 3 wide.
     void SetMatrix();
 
+    // "STD": resolution, the size as delivered, and the camera strings that are not empty.
+    void AddStdContainer(PContainerNode parent);
+    // Size (as shown after the orientation) and depth from the directories alone, without the
+    // metadata step; false without a maker note or raw directory, or for a size or depth of 0.
+    bool GetImageInfo(ImageInfoStruct& info);
+    // The embedded images usable as thumbnails (IFD2's small RGB image left out).
+    QList<QSize> GetSizesOfImages(PContainerNode root);
+    // The first such image whose longer side reaches `size` into `plane`; true and `plane`
+    // untouched when there is none.
+    bool LoadThumbnail(PContainerNode root, DataStorage::PixelPlane& plane, unsigned int size,
+                       DataStorage::ProgressData* progress);
+
     // The raw image's JPEG markers from the stream's position up to the start of scan, which
     // it leaves the stream at. False when the data is no JPEG or a non-marker word comes first;
     // "Read error!" past the end, "Damaged file!" for a start of scan too short for its
@@ -79,6 +92,9 @@ private:
         quint32 skip; // samples left of the output in this slice
     };
     std::vector<Slice> CheckedSlices(bool reduced) const;
+    // The sensor size and margins of the maker note's sensor record, by the model's rules or
+    // (`byModel` false) by the plain rule of each border.
+    void ReadSensorBorders(const PContainerNode& sensor, bool byModel);
     void ResetHistograms();
     // Black levels from the masked columns' sums when every colour has some, else from the
     // histograms' 1/256 points over `counted` samples, made neutral through Lab.

@@ -87,6 +87,32 @@ quint32 valueAt(const PDataNode& node, int i)
 
 } // namespace
 
+void Cr2FileStruct::ReadSensorBorders(const PContainerNode& sensor, bool byModel)
+{
+    const ModelMargins* rules = byModel ? marginsOf(modelId) : nullptr;
+    const PDataNode sw = sensor.GetDataNode("SensorWidth"), sh = sensor.GetDataNode("SensorHeight");
+    const PDataNode right = sensor.GetDataNode("SensorRightBorder"), bottom = sensor.GetDataNode("SensorBottomBorder");
+    const PDataNode left = sensor.GetDataNode("SensorLeftBorder"), top = sensor.GetDataNode("SensorTopBorder");
+    if (present(sw)) {
+        rawWidth = sw.GetValue(0).toUInt();
+        if (present(right)) {
+            const qint64 v = std::max<qint64>(0, qint64(rawWidth) - qint64(right.GetValue(0).toUInt()) - 1);
+            rightMargin = rules ? apply(rules->right, v) : quint32(v);
+        }
+    }
+    if (present(sh)) {
+        rawHeight = sh.GetValue(0).toUInt();
+        if (present(bottom)) {
+            const qint64 v = std::max<qint64>(0, qint64(rawHeight) - qint64(bottom.GetValue(0).toUInt()) - 1);
+            bottomMargin = rules ? apply(rules->bottom, v) : quint32(v);
+        }
+    }
+    if (present(left))
+        leftMargin = rules ? apply(rules->left, left.GetValue(0).toInt()) : quint32(left.GetValue(0).toInt());
+    if (present(top))
+        topMargin = rules ? apply(rules->top, top.GetValue(0).toInt()) : quint32(top.GetValue(0).toInt());
+}
+
 bool Cr2FileStruct::ReadMetaData(PContainerNode root)
 {
     if (!TiffFileStruct::TagsFileStruct::ReadMetaData(root))
@@ -156,27 +182,7 @@ bool Cr2FileStruct::ReadMetaData(PContainerNode root)
     const ModelMargins* rules = marginsOf(modelId);
     const PContainerNode sensor = note.GetSubContainer("SensorInfo");
     if (!sensor.IsEmpty()) {
-        const PDataNode sw = sensor.GetDataNode("SensorWidth"), sh = sensor.GetDataNode("SensorHeight");
-        const PDataNode right = sensor.GetDataNode("SensorRightBorder"), bottom = sensor.GetDataNode("SensorBottomBorder");
-        const PDataNode left = sensor.GetDataNode("SensorLeftBorder"), top = sensor.GetDataNode("SensorTopBorder");
-        if (present(sw)) {
-            rawWidth = sw.GetValue(0).toUInt();
-            if (present(right)) {
-                const qint64 v = std::max<qint64>(0, qint64(rawWidth) - qint64(right.GetValue(0).toUInt()) - 1);
-                rightMargin = rules ? apply(rules->right, v) : quint32(v);
-            }
-        }
-        if (present(sh)) {
-            rawHeight = sh.GetValue(0).toUInt();
-            if (present(bottom)) {
-                const qint64 v = std::max<qint64>(0, qint64(rawHeight) - qint64(bottom.GetValue(0).toUInt()) - 1);
-                bottomMargin = rules ? apply(rules->bottom, v) : quint32(v);
-            }
-        }
-        if (present(left))
-            leftMargin = rules ? apply(rules->left, left.GetValue(0).toInt()) : quint32(left.GetValue(0).toInt());
-        if (present(top))
-            topMargin = rules ? apply(rules->top, top.GetValue(0).toInt()) : quint32(top.GetValue(0).toInt());
+        ReadSensorBorders(sensor, true);
         const auto mask = [&sensor](const char* name, quint32& field) {
             const PDataNode m = sensor.GetDataNode(name);
             if (present(m))

@@ -1,0 +1,244 @@
+#include "fileformat/raw/cr2/FileFormatCr2.h"
+
+#include "cmm/cProfile.h"
+#include "datastorage/channel/DataChannel.h"
+#include "datastorage/pixel/ProgressData.h"
+#include "datastorage/plane/PixelPlane.h"
+#include "datastorage/qimage/QImageThumbnail.h"
+#include "document/model/MetaData.h"
+#include "document/model/MetaDataSection.h"
+#include "document/model/PixelPlaneMetaType.h"
+#include "fileformat/FileFormatError.h"
+#include "fileformat/FileSaveOptionsBase.h"
+#include "fileformat/FormatSamples_p.h"
+#include "fileformat/NodeConversion.h"
+#include "fileformat/ProgressHelper.h"
+#include "fileformat/raw/RawColorSpace.h"
+#include "fileformat/raw/cr2/Cr2FileStruct.h"
+
+#include <QIODevice>
+#include <QImage>
+
+namespace Nurvo::Document::FileFormat {
+
+using namespace DataStorage;
+
+namespace {
+
+// "/TMP/FileHints/FileFormat" = "CR2".
+void addFileHint(const PContainerNode& root)
+{
+    PContainerNode tmp = root.GetSubContainer("TMP");
+    if (tmp.IsEmpty()) {
+        tmp->name = "TMP";
+        root.AddNode(tmp);
+    }
+    PContainerNode hints = tmp.GetSubContainer("FileHints");
+    if (hints.IsEmpty()) {
+        hints->name = "FileHints";
+        tmp.AddNode(hints);
+    }
+    hints.AddNode(PDataNode("FileFormat", QStringLiteral("CR2")));
+}
+
+// Decodes the raw image with the decoder its kind needs.
+void readImage(Cr2FileStruct& cr2, PixelPlane& plane, ProgressData* progress)
+{
+    if (cr2.srawQuality != 0)
+        cr2.ReadImage15(plane, progress);
+    else
+        cr2.ReadImage(plane, progress);
+}
+
+} // namespace
+
+bool FileFormatCr2::CanLoadFile(QIODevice* device) const
+{
+    if (!device)
+        return false;
+    if ((!device->isOpen() || !device->isReadable()) && !device->open(QIODevice::ReadOnly)) {
+        lastError = FormatText("Can not open file");
+        return false;
+    }
+    device->seek(0);
+    const bool tiff = device->peek(4) == QByteArray("II*\0", 4);
+    device->seek(8);
+    const bool cr2 = device->peek(4) == QByteArray("CR\x02\0", 4);
+    if (tiff && cr2)
+        return true;
+    lastError = FormatText("Bad File Format");
+    return false;
+}
+
+bool FileFormatCr2::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& meta,
+                              QImage* thumbnail, ProgressData* progress) const
+{
+    return Guarded("LoadPlane", true, [&] {
+        if (!CanLoadFile(device))
+            return false;
+        Cr2FileStruct cr2(device);
+        const PContainerNode root;
+        if (!cr2.ReadMetaData(root))
+            return false;
+        cr2.SetCodec();
+        cr2.SetMatrix();
+        const ProgressDataIsolation isolation(progress);
+        ProgressHelper helper(progress);
+        const bool reduced = cr2.srawQuality != 0;
+        helper.setComplexity(reduced ? 0.91 : 0.44);
+        readImage(cr2, plane, progress);
+        cr2.BuildLinearizationTable();
+        cr2.BuildToneCurve();
+        helper.setComplexity(0.02);
+        cr2.Linearize(plane, progress);
+        cr2.PreTransform();
+        if (cr2.mosaicType == 5) {
+            helper.setComplexity(0.02);
+            CameraSensor::SetWhiteBalance(plane, cr2.whiteBalance, progress);
+            helper.setComplexity(0.45);
+            CameraSensor::DeMosaic(plane, cr2.cfaPattern, progress);
+            helper.setComplexity(0.02);
+            CameraSensor::UnsetWhiteBalance(plane, cr2.whiteBalance, progress);
+            helper.setComplexity(0.02);
+            cr2.FixGreen(plane, progress);
+        }
+        CameraSensor::Rotate(plane, cr2.CameraSensor::orientation);
+        const float opaque = 1.0f;
+        plane.channelWriteOnly(Alpha)->fillRect({0, 0, plane.width(), plane.height()}, &opaque);
+        CameraSensor::ConvertToProPhotoRGB(plane, cr2.cameraToPcs, nullptr);
+        bool keep = false;
+        if ((options & 1) != 0 && meta) {
+            if (MetaData* data = meta.ExclusiveData())
+                if (MetaDataSection* raw = data->rwGetSection("/TMP/FILTER_Raw").ExclusiveData()) {
+                    raw->SetValue("rawData", QVariant::fromValue(PixelPlane(plane)));
+                    keep = true;
+                }
+        }
+        helper.setComplexity(0.01);
+        CameraSensor::SetToneCurve(plane, cr2.toneTable, progress);
+        helper.setComplexity(0.01);
+        CameraSensor::ConvertFromProPhotoRGB(plane, progress);
+        helper.setComplexity(0.01);
+        CameraSensor::SetGamma(plane, ColorSpace_sRGB::Get().GammaFunction(), progress);
+        cr2.width = unsigned(plane.width());
+        cr2.height = unsigned(plane.height());
+        addFileHint(root);
+        cr2.AddStdContainer(root);
+        PContainerNode development = root;
+        cr2.SetRawMetaData(development, keep);
+        if (!profile)
+            profile = StandardProfile(ColorSpaceRGB);
+        if (thumbnail) {
+            PixelPlane scratch;
+            if (cr2.TiffFileStruct::LoadThumbnail(root, scratch, 1, RawThumbnailSize, nullptr))
+                ThumbnailToQImage(*thumbnail, scratch, int(RawThumbnailSize));
+        }
+        if (meta)
+            NodeContainerToMetaData(meta, root);
+        CheckMonotone(plane);
+        return true;
+    });
+}
+
+bool FileFormatCr2::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta) const
+{
+    return Guarded("LoadMetaInfo", false, [&] {
+        if (!CanLoadFile(device) || !meta)
+            return false;
+        Cr2FileStruct cr2(device);
+        const PContainerNode root;
+        if (!cr2.ReadMetaData(root))
+            return false;
+        if (cr2.CameraSensor::orientation >= 5)
+            std::swap(cr2.width, cr2.height);
+        addFileHint(root);
+        cr2.AddStdContainer(root);
+        PContainerNode development = root;
+        cr2.SetRawMetaData(development, false);
+        NodeContainerToMetaData(meta, root);
+        return true;
+    });
+}
+
+bool FileFormatCr2::GetImageInfo(QIODevice* device, ImageInfoStruct& info) const
+{
+    return Guarded("GetImageInfo", false, [&] {
+        if (!CanLoadFile(device))
+            return false;
+        Cr2FileStruct cr2(device);
+        return cr2.GetImageInfo(info);
+    });
+}
+
+QList<QSize> FileFormatCr2::GetThumbnailSizes(QIODevice* device) const
+{
+    QList<QSize> sizes;
+    Guarded("GetThumbnailSizes", false, [&] {
+        if (!CanLoadFile(device))
+            return false;
+        Cr2FileStruct cr2(device);
+        const PContainerNode root;
+        if (cr2.ReadMetaData(root))
+            sizes = cr2.GetSizesOfImages(root);
+        return true;
+    });
+    return sizes;
+}
+
+bool FileFormatCr2::LoadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const
+{
+    return Guarded("LoadThumbnail", false, [&] {
+        if (!CanLoadFile(device))
+            return false;
+        Cr2FileStruct cr2(device);
+        const PContainerNode root;
+        if (!cr2.ReadMetaData(root))
+            return false;
+        PixelPlane scratch;
+        if (!cr2.LoadThumbnail(root, scratch, size, progress))
+            return false;
+        return ThumbnailToQImage(image, scratch, int(size));
+    });
+}
+
+bool FileFormatCr2::LoadRawData(QIODevice* device, PixelPlane& plane, ProfilePtr&, shared_ptr<MetaData>& meta,
+                                ProgressData* progress) const
+{
+    return Guarded("LoadRawData", true, [&] {
+        if (!CanLoadFile(device))
+            return false;
+        Cr2FileStruct cr2(device);
+        const PContainerNode root;
+        if (!cr2.ReadMetaData(root))
+            return false;
+        cr2.SetCodec();
+        readImage(cr2, plane, nullptr);
+        cr2.BuildLinearizationTable();
+        cr2.Linearize(plane, progress);
+        cr2.SetMatrix();
+        cr2.PreTransform();
+        addFileHint(root);
+        cr2.AddStdContainer(root);
+        PContainerNode development = root;
+        cr2.SetRawMetaData(development, true);
+        if (meta)
+            NodeContainerToMetaData(meta, root);
+        return true;
+    });
+}
+
+FileFormatBase::SaveOptionsPtr FileFormatCr2::CreateNativeSaveOptions(ColorSpace, ChannelType, const Detail::SizeT<int>&,
+                                                      BaseCapsFlags, LostFeaturesFlags) const
+{
+    return {};
+}
+
+FileFormatBase::SaveOptionsPtr FileFormatCr2::CreateSaveOptions(ColorSpace, ChannelType, const Detail::SizeT<int>&, BaseCapsFlags,
+                                                LostFeaturesFlags) const
+{
+    return {};
+}
+
+bool FileFormatCr2::Save(const SaveOptionsPtr&, ProgressData*) const { return false; }
+
+} // namespace Nurvo::Document::FileFormat

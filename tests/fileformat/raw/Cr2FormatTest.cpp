@@ -1,0 +1,384 @@
+#include "kit/Cr2Writer.h"
+#include "kit/RawReference.h"
+
+#include "cmm/cProfile.h"
+#include "common/MessageCapture.h"
+#include "datastorage/pixel/ProgressData.h"
+#include "datastorage/plane/PixelPlane.h"
+#include "datastorage/plane/PlaneDataMovement.h"
+#include "document/model/MetaData.h"
+#include "document/model/MetaDataSection.h"
+#include "document/model/PixelPlaneMetaType.h"
+#include "fileformat/FileFormatManager.h"
+#include "fileformat/FileSaveOptionsBase.h"
+#include "fileformat/FormatSamples_p.h"
+#include "fileformat/RGBstruct.h"
+#include "fileformat/raw/LabStruct.h"
+#include "fileformat/raw/cr2/Cr2FileStruct.h"
+#include "fileformat/raw/cr2/FileFormatCr2.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace Nurvo;
+using namespace Nurvo::DataStorage;
+using namespace Nurvo::Document;
+using namespace Nurvo::Document::FileFormat;
+
+namespace {
+
+struct CoreApp
+{
+    int argc = 1;
+    char name[8] = "cr2";
+    char* argv[2] = {name, nullptr};
+    QCoreApplication app{argc, argv};
+};
+
+// A camera whose rows are scaled so that grey of luminance 1 gives (0.5, 1, 2/3): the neutral
+// of the colour-balance levels 2048, 1024, 1024, 1536 written below.
+MatrixDynamic<double> camera()
+{
+    MatrixDynamic<double> m = {{1.18, -0.21, -0.13}, {-0.42, 1.35, 0.07}, {0.02, -0.16, 0.98}};
+    const auto n = RawKit::cameraOf(m, RawKit::greyXYZ(1));
+    const double target[3] = {0.5, 1, 2.0 / 3};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            m(r, c) *= target[r] / n[std::size_t(r)];
+    return m;
+}
+const MatrixDynamic<double> kXyzToCamera = camera();
+
+// A black level that the reader's neutralisation through Lab keeps as it is.
+uint16_t steadyBlack()
+{
+    for (uint16_t b = 2048;; ++b) {
+        RGBstruct<unsigned short> rgb{b, b, b};
+        LabStruct<float> lab;
+        CameraSensor::RGBtoLAB(lab, rgb);
+        lab.a = lab.b = 0;
+        CameraSensor::LABtoRGB(rgb, lab);
+        if (rgb.r == b && rgb.g == b && rgb.b == b)
+            return b;
+    }
+}
+const uint16_t kBlack = steadyBlack();
+const uint32_t kSpan = 16383u - kBlack;
+
+// Greys whose three samples are whole numbers above the black, so the neutral is exact.
+RawKit::Colour grey(int m) { return RawKit::greyXYZ(6.0 * m / kSpan); }
+
+const std::vector<RawKit::Colour> kPatches = {grey(200), grey(500), {0.2, 0.15, 0.1},
+                                              {0.08, 0.12, 0.25}, grey(90), {0.15, 0.2, 0.12}};
+const std::vector<bool> kGrey = {true, true, false, false, true, false};
+constexpr int kSide = 12;
+constexpr int kColumns = 3;
+
+// A patch scene inside margins, a black the reader keeps and the span to the 14-bit white.
+RawKit::Cr2File fullSizeFile()
+{
+    const RawKit::Quantisation q{{kBlack, kBlack, kBlack}, kSpan, 14};
+    RawKit::Cr2File f;
+    f.modelId = 0x12345678; // no table row: margins as stored, the default matrix
+    f.left = 8;
+    f.top = 4;
+    f.right = 2;
+    f.bottom = 2;
+    f.raw = RawKit::cr2RawOf(RawKit::mosaicOf(RawKit::patchScene(kPatches, kColumns, kSide), kXyzToCamera,
+                                              RawKit::Layout::BayerRGGB, q),
+                             f.left, f.top, f.right, f.bottom, q.black, 14);
+    f.raw.slices = RawKit::cr2Slices(f.raw.width, 2, 2);
+    f.colourBalance = RawKit::cr2ColourBalance(582, {2048, 1024, 1024, 1536});
+    return f;
+}
+
+RawKit::Cr2File srawFile()
+{
+    RawKit::Cr2File f;
+    f.modelId = 0x80000218;
+    RawKit::Cr2Sraw& s = f.sraw;
+    s.group = 4;
+    s.width = kColumns * kSide;
+    s.height = 2 * kSide;
+    s.slices = {12, 24};
+    // Flat patches of luma and chroma.
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x)
+            s.y.push_back(uint16_t(3000 + 2000 * ((x / kSide + y / kSide) % 3)));
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; x += 2) {
+            s.cb.push_back(uint16_t(16384 + 50 * ((x / kSide) % 2)));
+            s.cr.push_back(uint16_t(16384 - 40 * ((y / kSide) % 2)));
+        }
+    f.cameraSettings[46] = 1;
+    f.colourBalance = RawKit::cr2ColourBalance(582, {1900, 1000, 1000, 1400});
+    return f;
+}
+
+FileFormatBase* cr2Format(const FileFormatManager& manager)
+{
+    for (FileFormatBase* format : manager.Formats())
+        if (format->FormatId() == 10)
+            return format;
+    return nullptr;
+}
+
+std::vector<std::array<uint16_t, 4>> pixels16(const PixelPlane& plane)
+{
+    std::vector<std::array<uint16_t, 4>> out(std::size_t(plane.width()) * std::size_t(plane.height()));
+    getData(plane, {0, 0, plane.width(), plane.height()}, out.data(), unsigned(plane.width() * 8),
+            PixelFormat(ChannelSet::standardChannels(ColorSpaceRGB, true), TypeU16));
+    return out;
+}
+
+std::vector<std::array<float, 4>> pixelsF(const PixelPlane& plane)
+{
+    std::vector<std::array<float, 4>> out(std::size_t(plane.width()) * std::size_t(plane.height()));
+    getData(plane, {0, 0, plane.width(), plane.height()}, out.data(), unsigned(plane.width() * 16),
+            PixelFormat(ChannelSet::standardChannels(ColorSpaceRGB, true), TypeF32));
+    return out;
+}
+
+// The signature: a little-endian TIFF with "CR", 2, 0 at byte 8; anything else is passed on.
+TEST(Cr2FormatTest, SignatureAndConstants)
+{
+    CoreApp app;
+    FileFormatCr2 format;
+    EXPECT_STREQ(format.DefaultExtension(), "cr2");
+    EXPECT_STREQ(format.FilterText(), "Canon raw format(*.cr2)");
+    EXPECT_EQ(int(format.BaseCaps()), 8);
+    EXPECT_EQ(format.FormatId(), 10);
+    EXPECT_FALSE(format.Save({}, nullptr));
+    EXPECT_TRUE(format.lastError.isEmpty());
+    EXPECT_FALSE(format.CreateSaveOptions(ColorSpaceRGB, TypeU8, {4, 4}, {}, {}));
+    struct Case
+    {
+        const char* name;
+        std::function<void(RawKit::Cr2File&)> change;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"a kit file", [](RawKit::Cr2File&) {}, true},
+        {"version 3", [](RawKit::Cr2File& f) { f.signature = QByteArray("CR\x03\x00", 4); }, false},
+        {"no CR", [](RawKit::Cr2File& f) { f.signature = QByteArray("XR\x02\x00", 4); }, false},
+        {"byte 11 set", [](RawKit::Cr2File& f) { f.signature = QByteArray("CR\x02\x01", 4); }, false},
+        {"big-endian", [](RawKit::Cr2File& f) { f.littleEndian = false; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawKit::Cr2File f = fullSizeFile();
+        c.change(f);
+        QByteArray bytes = RawKit::cr2File(f);
+        QBuffer buffer(&bytes);
+        format.lastError.clear();
+        EXPECT_EQ(format.CanLoadFile(&buffer), c.accepted);
+        EXPECT_EQ(format.lastError, c.accepted ? QString() : QString("Bad File Format"));
+    }
+}
+
+// Full loads through the manager: 16-bit RGBA with opaque alpha, neutral patches neutral, the
+// kept linear plane as the reference development gives it, the turns, the profile and the
+// thumbnail.
+TEST(Cr2FormatTest, FullLoads)
+{
+    CoreApp app;
+    const FileFormatManager manager;
+    FileFormatBase* format = cr2Format(manager);
+    ASSERT_TRUE(format);
+    ASSERT_TRUE(dynamic_cast<FileFormatCr2*>(format));
+    format->options = 1;
+    struct Case
+    {
+        const char* name;
+        bool sraw;
+        int orientation;         // IFD0
+        int cameraOrientation;   // -1: no camera information
+        bool turned;
+    };
+    const Case cases[] = {
+        {"full size", false, 1, -1, false},
+        {"full size, orientation 6", false, 6, -1, true},
+        {"full size, orientation 8", false, 8, -1, true},
+        {"full size, camera orientation 1", false, 1, 1, true},
+        {"sRAW", true, 1, -1, false},
+        {"sRAW, camera orientation 2", true, 1, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawKit::Cr2File f = c.sraw ? srawFile() : fullSizeFile();
+        f.orientation = c.orientation;
+        if (c.cameraOrientation >= 0) {
+            f.modelId = 0x80000218;
+            f.cameraInfo = QByteArray(60, '\0');
+            f.cameraInfo[49] = char(c.cameraOrientation);
+            if (!c.sraw) { // the model's margins: left and top less 10 and 5, its pattern phase
+                f.sensorBorders = {f.left + 10, f.top + 5, f.raw.width - f.right - 1, f.raw.height - f.bottom - 1};
+                f.right = f.bottom = 0;
+            }
+        }
+        QByteArray bytes = RawKit::cr2File(f);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        PixelPlane plane;
+        shared_ptr<MetaData> meta(new MetaData);
+        QImage thumbnail;
+        ASSERT_TRUE(manager.LoadPlane(&buffer, "cr2", plane, meta, &thumbnail, nullptr))
+            << manager.LastError().toStdString();
+        const int w = c.sraw ? f.sraw.width : f.raw.width - f.left - f.right;
+        const int h = c.sraw ? f.sraw.height : f.raw.height - f.top - f.bottom;
+        if (c.cameraOrientation >= 0 && !c.sraw)
+            continue; // the phase differs from the kit's layout: covered by the size cases below
+        EXPECT_EQ(plane.width(), c.turned ? h : w);
+        EXPECT_EQ(plane.height(), c.turned ? w : h);
+        for (Channel id : {Red, Green, Blue, Alpha})
+            EXPECT_EQ(plane.channelType(id), TypeU16) << int(id);
+        const auto px = pixels16(plane);
+        int transparent = 0;
+        for (const auto& p : px)
+            transparent += p[3] != 65535;
+        EXPECT_EQ(transparent, 0);
+        const auto std_ = meta->GetSection("/STD");
+        ASSERT_TRUE(std_);
+        EXPECT_EQ(std_->GetValue("Width").toInt(), plane.width());
+        EXPECT_EQ(std_->GetValue("Height").toInt(), plane.height());
+        EXPECT_EQ(meta->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(), "CR2");
+        EXPECT_FALSE(thumbnail.isNull());
+        EXPECT_LE(std::max(thumbnail.width(), thumbnail.height()), 160);
+        const PixelPlane kept = meta->GetSection("/TMP/FILTER_Raw")->GetValue("rawData").value<PixelPlane>();
+        EXPECT_EQ(kept.size(), plane.size());
+
+        // LoadMetaInfo reports the same size.
+        shared_ptr<MetaData> info(new MetaData);
+        ASSERT_TRUE(format->LoadMetaInfo(&buffer, info));
+        EXPECT_EQ(info->GetSection("/STD")->GetValue("Width").toInt(), plane.width());
+        EXPECT_EQ(info->GetSection("/STD")->GetValue("Height").toInt(), plane.height());
+
+        if (c.sraw || c.turned)
+            continue;
+        // The patches' interiors: neutral ones equal in R, G and B, and the kept plane as the
+        // reference gives it from the camera colour through the reader's calibration.
+        QBuffer again(&bytes);
+        again.open(QIODevice::ReadOnly);
+        Cr2FileStruct s(&again);
+        const PContainerNode root;
+        ASSERT_TRUE(s.ReadMetaData(root));
+        s.SetMatrix();
+        s.PreTransform();
+        const auto keptPixels = pixelsF(kept);
+        const auto toProPhoto = ColourReference::inverse(RawKit::proPhotoToPcs());
+        double worst = 0;
+        int greyMismatch = 0;
+        for (std::size_t i = 0; i < kPatches.size(); ++i) {
+            // The camera colour as the samples hold it.
+            const RawKit::Quantisation q{{kBlack, kBlack, kBlack}, kSpan, 14};
+            auto camera = RawKit::cameraOf(kXyzToCamera, kPatches[i]);
+            for (int k = 0; k < 3; ++k)
+                camera[std::size_t(k)] = q.linear(q.sample(camera[std::size_t(k)], k), k);
+            std::array<long double, 3> pcs{};
+            for (int r = 0; r < 3; ++r)
+                for (int k = 0; k < 3; ++k)
+                    pcs[std::size_t(r)] += s.cameraToPcs(r, k) * camera[std::size_t(k)];
+            const auto expected = ColourReference::transform(toProPhoto, pcs);
+            const int x0 = int(i % kColumns) * kSide, y0 = int(i / kColumns) * kSide;
+            const bool grey = kGrey[i];
+            for (int y = y0 + 3; y < y0 + kSide - 3; ++y)
+                for (int x = x0 + 3; x < x0 + kSide - 3; ++x) {
+                    const auto& p = keptPixels[std::size_t(y * kept.width() + x)];
+                    for (int k = 0; k < 3; ++k)
+                        worst = std::max(worst, std::abs(double(p[std::size_t(k)]) - double(expected[std::size_t(k)])));
+                    const auto& q = px[std::size_t(y * plane.width() + x)];
+                    if (grey && (std::abs(q[0] - q[1]) > 1 || std::abs(q[2] - q[1]) > 1))
+                        ++greyMismatch;
+                }
+        }
+        EXPECT_LT(worst, 1e-4);
+        EXPECT_EQ(greyMismatch, 0);
+    }
+    format->options = 0;
+}
+
+// The profile: a null one becomes "*sRGB", a caller's stays; the thumbnail entry points.
+TEST(Cr2FormatTest, ProfileAndThumbnails)
+{
+    CoreApp app;
+    FileFormatCr2 format;
+    QByteArray bytes = RawKit::cr2File(fullSizeFile());
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    {
+        PixelPlane plane;
+        FileFormatBase::ProfilePtr profile;
+        shared_ptr<MetaData> meta;
+        ASSERT_TRUE(format.LoadPlane(&buffer, plane, profile, meta, nullptr, nullptr));
+        ASSERT_TRUE(profile);
+        EXPECT_EQ(profile.get(), StandardProfile(ColorSpaceRGB).get());
+        FileFormatBase::ProfilePtr own = StandardProfile(ColorSpaceLab);
+        ASSERT_TRUE(own);
+        FileFormatBase::ProfilePtr given = own;
+        ASSERT_TRUE(format.LoadPlane(&buffer, plane, given, meta, nullptr, nullptr));
+        EXPECT_EQ(given.get(), own.get());
+    }
+    // IFD1's 48 x 32 JPEG and IFD0's 96 x 64 preview; IFD2's small image is left out.
+    const QList<QSize> sizes = format.GetThumbnailSizes(&buffer);
+    EXPECT_TRUE(sizes.contains(QSize(48, 32)));
+    EXPECT_TRUE(sizes.contains(QSize(96, 64)));
+    EXPECT_FALSE(sizes.contains(QSize(24, 16)));
+    QImage image;
+    ASSERT_TRUE(format.LoadThumbnail(&buffer, image, 40, nullptr));
+    EXPECT_EQ(std::max(image.width(), image.height()), 40);
+    {
+        // Larger than every embedded image: success, the plane untouched.
+        Cr2FileStruct s(&buffer);
+        const PContainerNode root;
+        ASSERT_TRUE(s.ReadMetaData(root));
+        PixelPlane plane(ChannelSet::standardChannels(ColorSpaceRGB, false), TypeU8, {7, 5}, {});
+        EXPECT_TRUE(s.LoadThumbnail(root, plane, 1000, nullptr));
+        EXPECT_EQ(plane.width(), 7);
+        EXPECT_EQ(plane.height(), 5);
+    }
+
+    // Without a reduced image the load succeeds and leaves the QImage alone.
+    RawKit::Cr2File f = fullSizeFile();
+    f.thumbnailSize = QSize();
+    f.previewSize = QSize();
+    QByteArray plain = RawKit::cr2File(f);
+    QBuffer plainBuffer(&plain);
+    plainBuffer.open(QIODevice::ReadOnly);
+    PixelPlane plane;
+    FileFormatBase::ProfilePtr profile;
+    shared_ptr<MetaData> meta(new MetaData);
+    QImage kept(3, 3, QImage::Format_RGB32);
+    kept.fill(Qt::green);
+    ASSERT_TRUE(format.LoadPlane(&plainBuffer, plane, profile, meta, &kept, nullptr)) << format.lastError.toStdString();
+    EXPECT_EQ(kept.size(), QSize(3, 3));
+    EXPECT_EQ(kept.pixel(1, 1), QColor(Qt::green).rgb());
+}
+
+TEST(Cr2FormatTest, CancelDuringDecoding)
+{
+    CoreApp app;
+    FileFormatCr2 format;
+    QByteArray bytes = RawKit::cr2File(fullSizeFile());
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    ProgressData progress;
+    progress.cancel();
+    Nurvo::Test::MessageCapture messages;
+    PixelPlane plane;
+    FileFormatBase::ProfilePtr profile;
+    shared_ptr<MetaData> meta(new MetaData);
+    EXPECT_FALSE(format.LoadPlane(&buffer, plane, profile, meta, nullptr, &progress));
+    EXPECT_EQ(format.lastError, "Canceled by user");
+    EXPECT_TRUE(messages.Contains("FileFormatCr2::LoadPlane() : exception caught Canceled by user\n"));
+}
+
+} // namespace
