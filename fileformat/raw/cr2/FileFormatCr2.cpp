@@ -41,6 +41,14 @@ void addFileHint(const PContainerNode& root)
     hints.AddNode(PDataNode("FileFormat", QStringLiteral("CR2")));
 }
 
+// The directories and the maker note; a file without them is damaged, and says so rather than
+// failing without a message.
+void readMetaData(Cr2FileStruct& cr2, const PContainerNode& root)
+{
+    if (!cr2.ReadMetaData(root))
+        throw FileFormatError(FormatText("Damaged file!"));
+}
+
 // Decodes the raw image with the decoder its kind needs.
 void readImage(Cr2FileStruct& cr2, PixelPlane& plane, ProgressData* progress)
 {
@@ -78,8 +86,7 @@ bool FileFormatCr2::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
             return false;
         Cr2FileStruct cr2(device);
         const PContainerNode root;
-        if (!cr2.ReadMetaData(root))
-            return false;
+        readMetaData(cr2, root);
         cr2.SetCodec();
         cr2.SetMatrix();
         const ProgressDataIsolation isolation(progress);
@@ -147,8 +154,7 @@ bool FileFormatCr2::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta) 
             return false;
         Cr2FileStruct cr2(device);
         const PContainerNode root;
-        if (!cr2.ReadMetaData(root))
-            return false;
+        readMetaData(cr2, root);
         if (cr2.CameraSensor::orientation >= 5)
             std::swap(cr2.width, cr2.height);
         addFileHint(root);
@@ -192,8 +198,7 @@ bool FileFormatCr2::LoadThumbnail(QIODevice* device, QImage& image, unsigned int
             return false;
         Cr2FileStruct cr2(device);
         const PContainerNode root;
-        if (!cr2.ReadMetaData(root))
-            return false;
+        readMetaData(cr2, root);
         PixelPlane scratch;
         if (!cr2.LoadThumbnail(root, scratch, size, progress))
             return false;
@@ -209,8 +214,7 @@ bool FileFormatCr2::LoadRawData(QIODevice* device, PixelPlane& plane, ProfilePtr
             return false;
         Cr2FileStruct cr2(device);
         const PContainerNode root;
-        if (!cr2.ReadMetaData(root))
-            return false;
+        readMetaData(cr2, root);
         cr2.SetCodec();
         readImage(cr2, plane, nullptr);
         cr2.BuildLinearizationTable();

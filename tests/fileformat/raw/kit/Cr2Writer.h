@@ -475,14 +475,22 @@ inline std::vector<quint32> cr2SensorInfo(const Cr2File& f, int rawWidth, int ra
 
 inline std::vector<quint32> cr2Words(const std::vector<uint16_t>& v) { return {v.begin(), v.end()}; }
 
-inline QByteArray cr2File(const Cr2File& f)
+// Where the writer put the parts, for tests that spoil them.
+struct Cr2Offsets
+{
+    std::uint32_t raw = 0, rawSize = 0, ifd0 = 0, ifd3 = 0, exif = 0, makerNote = 0;
+};
+
+// The file with its images placed from `imagesAt` and its directories from `directoriesAt` (0:
+// behind the images); `directoriesEnd` receives where the directories end.
+inline QByteArray cr2FileLaidOut(const Cr2File& f, std::uint32_t imagesAt, std::uint32_t directoriesAt,
+                                 std::uint32_t& directoriesEnd, Cr2Offsets* offsets)
 {
     using Nurvo::Test::TiffBuilder;
     TiffBuilder b(f.littleEndian, 16);
     b.PutBytes(8, f.signature);
 
-    // The images first, then the directories behind them.
-    std::uint32_t end = 16;
+    std::uint32_t end = imagesAt;
     const auto place = [&](const QByteArray& bytes) {
         const std::uint32_t at = end;
         b.PutBytes(int(at), bytes);
@@ -598,17 +606,20 @@ inline QByteArray cr2File(const Cr2File& f)
     }
 
     // Directories: IFD0, IFD1, IFD2, IFD3, EXIF, the maker note.
-    const std::uint32_t ifd0At = end;
+    const std::uint32_t ifd0At = directoriesAt != 0 ? directoriesAt : end;
     const std::uint32_t ifd1At = ifd0At + cr2DirectorySize(ifd0);
     const std::uint32_t ifd2At = ifd1At + cr2DirectorySize(ifd1);
     const std::uint32_t ifd3At = ifd2At + cr2DirectorySize(ifd2);
     const std::uint32_t exifAt = ifd3At + (f.withRawDirectory ? cr2DirectorySize(ifd3) : 0);
     const std::uint32_t makerNoteAt = exifAt + cr2DirectorySize(exif);
+    directoriesEnd = makerNoteAt + (f.withMakerNote ? cr2DirectorySize(makerNote) : 0);
     for (Cr2Tag& t : ifd0)
         if (t.tag == 0x8769)
             t.values = {exifAt};
     b.Put32(4, ifd0At);
     b.Put32(12, f.withRawDirectory ? ifd3At : 0);
+    if (offsets)
+        *offsets = {rawAt, std::uint32_t(rawJpeg.size()), ifd0At, ifd3At, exifAt, makerNoteAt};
     cr2WriteDirectory(b, ifd0At, ifd0, ifd1At);
     cr2WriteDirectory(b, ifd1At, ifd1, ifd2At);
     cr2WriteDirectory(b, ifd2At, ifd2, f.withRawDirectory ? ifd3At : 0);
@@ -629,6 +640,18 @@ inline QByteArray cr2File(const Cr2File& f)
         }
     }
     return b.Data();
+}
+
+// The directories right behind the header and the images behind them, as the cameras write
+// them: a file cut short loses its sensor data first.
+inline QByteArray cr2File(const Cr2File& f, Cr2Offsets* offsets = nullptr)
+{
+    // A first layout measures the directories.
+    Cr2Offsets first;
+    std::uint32_t end = 0;
+    cr2FileLaidOut(f, 16, 0, end, &first);
+    std::uint32_t unused = 0;
+    return cr2FileLaidOut(f, 16 + (end - first.ifd0), 16, unused, offsets);
 }
 
 } // namespace RawKit
