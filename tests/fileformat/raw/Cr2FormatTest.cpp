@@ -84,15 +84,15 @@ constexpr int kSide = 12;
 constexpr int kColumns = 3;
 
 // A patch scene inside margins, a black the reader keeps and the span to the 14-bit white.
-RawKit::Cr2File fullSizeFile()
+RawKit::Cr2File fullSizeFile(std::array<int, 4> margins = {8, 4, 2, 2})
 {
     const RawKit::Quantisation q{{kBlack, kBlack, kBlack}, kSpan, 14};
     RawKit::Cr2File f;
     f.modelId = 0x12345678; // no table row: margins as stored, the default matrix
-    f.left = 8;
-    f.top = 4;
-    f.right = 2;
-    f.bottom = 2;
+    f.left = margins[0];
+    f.top = margins[1];
+    f.right = margins[2];
+    f.bottom = margins[3];
     f.raw = RawKit::cr2RawOf(RawKit::mosaicOf(RawKit::patchScene(kPatches, kColumns, kSide), kXyzToCamera,
                                               RawKit::Layout::BayerRGGB, q),
                              f.left, f.top, f.right, f.bottom, q.black, 14);
@@ -203,9 +203,19 @@ TEST(Cr2FormatTest, FullLoads)
         int orientation;         // IFD0
         int cameraOrientation;   // -1: no camera information
         bool turned;
+        // Full size: the model, where the image lies in the sensor data, the borders as stored
+        // (empty: from the margins) and the masked area (zeros: the default one).
+        quint32 model = 0x12345678;
+        std::array<int, 4> margins = {8, 4, 2, 2};
+        std::vector<int> borders = {};
+        std::array<int, 4> mask = {0, 0, 0, 0};
     };
     const Case cases[] = {
         {"full size", false, 1, -1, false},
+        // Left 100 - 152 clamps to 0, top less 12, right and bottom 0; black from the top rows.
+        {"0x02460000 with a left border of 100", false, 1, -1, false, 0x02460000, {0, 4, 0, 0}, {100, 16, 0, 0}, {2, 1, 20, 3}},
+        // The top is 50 whatever is stored, left less 28.
+        {"0x03640000 with its top of 50", false, 1, -1, false, 0x03640000, {8, 50, 0, 0}, {36, 7, 0, 0}},
         {"full size, orientation 6", false, 6, -1, true},
         {"full size, orientation 8", false, 8, -1, true},
         {"full size, camera orientation 1", false, 1, 1, true},
@@ -214,8 +224,14 @@ TEST(Cr2FormatTest, FullLoads)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RawKit::Cr2File f = c.sraw ? srawFile() : fullSizeFile();
+        RawKit::Cr2File f = c.sraw ? srawFile() : fullSizeFile(c.margins);
         f.orientation = c.orientation;
+        if (!c.sraw) {
+            f.modelId = c.model;
+            f.blackMask = c.mask;
+            if (!c.borders.empty())
+                f.sensorBorders = {c.borders[0], c.borders[1], f.raw.width - 1, f.raw.height - 1};
+        }
         if (c.cameraOrientation >= 0) {
             f.modelId = 0x80000218;
             f.cameraInfo = QByteArray(60, '\0');
