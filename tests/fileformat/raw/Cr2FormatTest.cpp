@@ -379,6 +379,45 @@ TEST(Cr2FormatTest, ProfileAndThumbnails)
     EXPECT_EQ(kept.pixel(1, 1), QColor(Qt::green).rgb());
 }
 
+// The image information reads the directories alone: the ten models listed take each border's
+// plain rule there, while a full load uses their own; the size is shown after the orientation.
+TEST(Cr2FormatTest, ImageInformation)
+{
+    CoreApp app;
+    FileFormatCr2 format;
+    struct Case
+    {
+        quint32 model;
+        int orientation;
+    };
+    std::vector<Case> cases;
+    for (quint32 id : {0x03940000u, 0x03980000u, 0x04070000u, 0x04100000u, 0x04180000u, 0x80000349u, 0x80000405u,
+                       0x80000406u, 0x80000408u, 0x80000417u})
+        cases.push_back({id, 1});
+    cases.push_back({0x80000408u, 6});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        RawKit::Cr2File f = fullSizeFile({20, 14, 0, 0});
+        f.modelId = c.model;
+        f.orientation = c.orientation;
+        QByteArray bytes = RawKit::cr2File(f);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        ImageInfoStruct info;
+        ASSERT_TRUE(format.GetImageInfo(&buffer, info));
+        const int w = f.raw.width - 20, h = f.raw.height - 14;
+        EXPECT_EQ(info.width, c.orientation == 6 ? h : w);
+        EXPECT_EQ(info.height, c.orientation == 6 ? w : h);
+        EXPECT_EQ(info.bitsPerSample, 14);
+        EXPECT_EQ(info.colorSpace, int(ColorSpaceRGB));
+        // Their own rules lower the stored left border, so a full load's area is wider.
+        Cr2FileStruct s(&buffer);
+        const PContainerNode root;
+        ASSERT_TRUE(s.ReadMetaData(root));
+        EXPECT_GT(s.width, unsigned(w));
+    }
+}
+
 TEST(Cr2FormatTest, CancelDuringDecoding)
 {
     CoreApp app;
