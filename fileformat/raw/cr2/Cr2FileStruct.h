@@ -42,6 +42,8 @@ public:
     // when the model has none), each times the analog balance. Throws MatrixError when the
     // balance is not 3 wide.
     void SetMatrix();
+    // The child container `name` of `parent`, named and attached the first time.
+    static PContainerNode ChildContainer(const PContainerNode& parent, const QByteArray& name);
 
     // "STD": resolution, the size as delivered, and the camera strings that are not empty.
     void AddStdContainer(PContainerNode parent);

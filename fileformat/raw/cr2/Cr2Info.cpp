@@ -25,11 +25,7 @@ bool usable(const TagsFileStruct::ImageData_t& image)
 
 void Cr2FileStruct::AddStdContainer(PContainerNode parent)
 {
-    PContainerNode std_ = parent.GetSubContainer("STD");
-    if (std_.IsEmpty()) {
-        std_->name = "STD";
-        parent.AddNode(std_);
-    }
+    const PContainerNode std_ = ChildContainer(parent, "STD");
     std_.AddNode(PDataNode("XResolution", xResolution));
     std_.AddNode(PDataNode("YResolution", yResolution));
     std_.AddNode(PDataNode("ResolutionUnit", int(resolutionUnit)));

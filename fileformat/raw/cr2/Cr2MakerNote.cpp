@@ -189,7 +189,9 @@ unsigned firmwareNumber(const PDataNode& node)
     return ok ? n : 0;
 }
 
-PContainerNode subContainer(const PContainerNode& parent, const QByteArray& name)
+} // namespace
+
+PContainerNode Cr2FileStruct::ChildContainer(const PContainerNode& parent, const QByteArray& name)
 {
     PContainerNode c = parent.GetSubContainer(name);
     if (c.IsEmpty()) {
@@ -198,8 +200,6 @@ PContainerNode subContainer(const PContainerNode& parent, const QByteArray& name
     }
     return c;
 }
-
-} // namespace
 
 void Cr2FileStruct::SetMakerNoteDescription(PDataNode node)
 {
@@ -231,7 +231,7 @@ void Cr2FileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
             Seek(quint64(position));
             return;
         }
-        const PContainerNode note = subContainer(subContainer(root, "TMP"), "MakerNote");
+        const PContainerNode note = ChildContainer(ChildContainer(root, "TMP"), "MakerNote");
         // Words of the byte blocks in the file's order.
         const auto words = [this](const QByteArray& bytes, int size) {
             std::vector<quint32> out;
@@ -245,9 +245,21 @@ void Cr2FileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
             }
             return out;
         };
+        // A block of bytes rebuilt as words of `size` bytes (4: type LONG, 2: SHORT).
+        const auto wordNode = [&words](const char* name, int id, const PDataNode& node, int size) {
+            const QByteArray bytes = node.GetValue(0).toByteArray();
+            PDataNode out;
+            out->name = name;
+            out.SetAttribute("Id", id);
+            out.SetAttribute("Type", size == 4 ? 4 : 3);
+            out.SetAttribute("Length", uint(bytes.size() / size));
+            for (quint32 v : words(bytes, size))
+                out.AddValue(uint(v));
+            return out;
+        };
         const auto record = [&note](const QByteArray& name, const PDataNode& node,
                                     std::initializer_list<std::pair<const char*, int>> fields) {
-            const PContainerNode c = subContainer(note, name);
+            const PContainerNode c = ChildContainer(note, name);
             for (const auto& f : fields) {
                 const int i = f.second;
                 const quint32 v = i < int(node->values.size()) ? quint32(node.GetValue(i).toLongLong()) : 0;
@@ -284,29 +296,12 @@ void Cr2FileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
                 model = node.GetValue(0).toUInt();
                 note.AddNode(node);
                 break;
-            case 0x0029: {
-                const QByteArray bytes = node.GetValue(0).toByteArray();
-                PDataNode balance;
-                balance->name = "CameraWhiteBalance";
-                balance.SetAttribute("Id", 41);
-                balance.SetAttribute("Type", 4);
-                balance.SetAttribute("Length", uint(bytes.size() / 4));
-                for (quint32 v : words(bytes, 4))
-                    balance.AddValue(uint(v));
-                note.AddNode(balance);
+            case 0x0029:
+                note.AddNode(wordNode("CameraWhiteBalance", 41, node, 4));
                 break;
-            }
             case 0x4001:
                 if (node->values.size() == 1) {
-                    const QByteArray bytes = node.GetValue(0).toByteArray();
-                    PDataNode balance;
-                    balance->name = "ColorBalance";
-                    balance.SetAttribute("Id", 16385);
-                    balance.SetAttribute("Type", 3);
-                    balance.SetAttribute("Length", uint(bytes.size() / 2));
-                    for (quint32 v : words(bytes, 2))
-                        balance.AddValue(uint(v));
-                    note.AddNode(balance);
+                    note.AddNode(wordNode("ColorBalance", 16385, node, 2));
                 } else {
                     note.AddNode(node);
                 }
@@ -318,7 +313,7 @@ void Cr2FileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
         }
         if (model != 0 && !cameraInfo.IsEmpty()) {
             const QByteArray bytes = cameraInfo.GetValue(0).toByteArray();
-            const PContainerNode info = subContainer(note, "CameraInfo");
+            const PContainerNode info = ChildContainer(note, "CameraInfo");
             const int at = orientationOffset(model, firmwareNumber(firmware), !firmware.IsEmpty());
             if (at >= 0) {
                 const qint32 v = at < bytes.size() ? qint32(qint8(bytes[at])) : 0;

@@ -28,16 +28,7 @@ namespace {
 // "/TMP/FileHints/FileFormat" = "CR2".
 void addFileHint(const PContainerNode& root)
 {
-    PContainerNode tmp = root.GetSubContainer("TMP");
-    if (tmp.IsEmpty()) {
-        tmp->name = "TMP";
-        root.AddNode(tmp);
-    }
-    PContainerNode hints = tmp.GetSubContainer("FileHints");
-    if (hints.IsEmpty()) {
-        hints->name = "FileHints";
-        tmp.AddNode(hints);
-    }
+    const PContainerNode hints = Cr2FileStruct::ChildContainer(Cr2FileStruct::ChildContainer(root, "TMP"), "FileHints");
     hints.AddNode(PDataNode("FileFormat", QStringLiteral("CR2")));
 }
 
