@@ -230,6 +230,13 @@ std::vector<KitCase> kitCases()
                              f.littleEndian = predictor % 2 == 0;
                              return f;
                          }});
+    cases.push_back({"deflate2LinearRaw", [] {
+                         // Differences run between the same sample of neighbouring pixels.
+                         DngFile f = fullColourFile(40, 24, 3, 16, false, DngCoding::Deflate);
+                         f.raw.predictor = 2;
+                         f.raw.rowsPerStrip = 8;
+                         return f;
+                     }});
     cases.push_back({"packBits", [] {
                          DngFile f = bayerFile(40, 24, 16, DngCoding::PackBits);
                          f.raw.rowsPerStrip = 10;

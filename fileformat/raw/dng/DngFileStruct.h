@@ -1,0 +1,70 @@
+#pragma once
+
+#include "fileformat/CameraSensor.h"
+#include "fileformat/tiff/TiffFileStruct.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace Nurvo::Document::FileFormat {
+
+class OpcodeData;
+using Opcode = std::shared_ptr<OpcodeData>;
+
+// The DNG reader's state for one call of a format entry point: the file's TIFF stream and the
+// camera model that develops its raw image. The stream reads in the byte order of the file's
+// header from construction on.
+class DngFileStruct : public TiffFileStruct, public CameraSensor
+{
+public:
+    // One entry of a hue/saturation map or look table.
+    struct HSBModify
+    {
+        float hueShift = 0; // degrees
+        float satScale = 0;
+        float valScale = 0;
+    };
+
+    // Throws "Can not create DngFileStruct!" for a null device or a file that does not start
+    // with "II" or "MM"; leaves the device at 0.
+    explicit DngFileStruct(QIODevice* device);
+    ~DngFileStruct() override;
+
+    // Installs the row codec of the main image for `compression`, its tiling and depth; a
+    // plain read of 16- and 32-bit samples keeps the stream's codec.
+    void SetCodec();
+    // Whether the lossless-JPEG codec reads category 16 as the DNG 1.0 and 1.1 writers wrote
+    // it, with 16 further bits.
+    bool LegacyJpeg() const;
+    // "STD": resolution, the (caller-set) width and height, and the non-empty make, model,
+    // author and copyright.
+    void AddStdContainer(PContainerNode root);
+
+    uint32_t dngVersion = 0;
+    bool autoWhiteBalance = false;
+    bool blackRepeatOneByOne = false;
+    bool monochrome = false;
+    uint32_t defaultBlackRender = 0;
+    std::vector<int16_t> blackLevelDeltaH;
+    std::vector<int16_t> blackLevelDeltaV;
+    std::vector<Opcode> opcodeList1;
+    std::vector<Opcode> opcodeList2;
+    std::vector<Opcode> opcodeList3;
+    std::array<uint32_t, 3> hueSatMapDims = {0, 0, 1};
+    std::array<uint32_t, 3> lookTableDims = {0, 0, 1};
+    std::vector<HSBModify> hueSatMap;
+    std::vector<HSBModify> hueSatMapData1;
+    std::vector<HSBModify> hueSatMapData2;
+    std::vector<HSBModify> lookTableData;
+    // What the colour transform hands to the map stage with the active map and the look table.
+    std::vector<float> hueSatMapTables1;
+    std::vector<float> hueSatMapTables2;
+    std::vector<float> lookTables1;
+    std::vector<float> lookTables2;
+    std::vector<std::pair<float, float>> profileToneCurve;
+};
+
+} // namespace Nurvo::Document::FileFormat
