@@ -33,6 +33,17 @@ public:
     explicit DngFileStruct(QIODevice* device);
     ~DngFileStruct() override;
 
+    // Reads the tags into the state below and into the bases' layout and camera model; false
+    // when the directories cannot be read, no strip or tile offsets or no colour were found, or
+    // the crop leaves nothing. Throws "Unsupported compression: %1" for LZW, old-style JPEG
+    // and old-style Deflate.
+    bool ReadMetaData(PContainerNode root) override;
+    // Size (scaled by DefaultScale, turned by the orientation) and depth; false when the tags
+    // cannot be read or the active area is empty.
+    bool GetImageInfo(ImageInfoStruct& info);
+    // The size DefaultScale gives the active area, in single precision as the readers round it.
+    std::pair<unsigned, unsigned> ScaledSize() const;
+
     // Installs the row codec of the main image for `compression`, its tiling and depth; a
     // plain read of 16- and 32-bit samples keeps the stream's codec.
     void SetCodec();
@@ -65,6 +76,19 @@ public:
     std::vector<float> lookTables1;
     std::vector<float> lookTables2;
     std::vector<std::pair<float, float>> profileToneCurve;
+    // The development's DNG-only levels: the black rendering, ShadowScale and the gain of the
+    // two-sample layout.
+    double blackRenderAmount = 5.0;
+    double shadowScale = 1.0;
+    double exposureScale = 1.0;
+
+private:
+    void readProfile(const PContainerNode& ifd0);
+    void readRawDirectory(const PContainerNode& raw);
+    bool complete();
+
+    uint32_t blackRepeatRows_ = 0;
+    uint32_t blackRepeatCols_ = 0;
 };
 
 } // namespace Nurvo::Document::FileFormat

@@ -262,6 +262,12 @@ struct DngRaster
     int rowsPerStrip = 0; // 0: one strip
     int jpegQuality = 95;
     bool jpegCategory16Legacy = false; // lossless JPEG as DNG 1.0 and 1.1 wrote category 16
+    // Sizes and compression the directory claims instead of the data's (0: the data's), for
+    // files whose tags need not match what they hold.
+    unsigned claimWidth = 0;
+    unsigned claimHeight = 0;
+    unsigned claimCompression = 0;
+    int subfileType = 0; // NewSubfileType of the raw directory; -1 leaves the tag out
     // The directory's other tags: CFA, levels, areas, opcode lists.
     std::vector<DngTag> tags;
     // Filled by the writer: each segment's file bytes, for tests that cut or decode them.
@@ -569,10 +575,10 @@ inline void putImage(Nurvo::Test::TiffBuilder& b, const DngRaster& r, bool le, s
         counts.push_back(bytes.size());
         r.segments.push_back(bytes);
     }
-    tags.push_back(longsTag(256, {double(r.width)}));
-    tags.push_back(longsTag(257, {double(r.height)}));
+    tags.push_back(longsTag(256, {double(r.claimWidth ? r.claimWidth : unsigned(r.width))}));
+    tags.push_back(longsTag(257, {double(r.claimHeight ? r.claimHeight : unsigned(r.height))}));
     tags.push_back(shortsTag(258, std::vector<double>(std::size_t(r.samplesPerPixel), r.bits)));
-    tags.push_back(shortsTag(259, {double(compressionOf(r.coding))}));
+    tags.push_back(shortsTag(259, {double(r.claimCompression ? r.claimCompression : compressionOf(r.coding))}));
     tags.push_back(shortsTag(262, {double(r.photometric)}));
     tags.push_back(shortsTag(277, {double(r.samplesPerPixel)}));
     tags.push_back(shortsTag(284, {1}));
@@ -598,7 +604,8 @@ inline QByteArray DngFile::write() const
 {
     Nurvo::Test::TiffBuilder b(littleEndian, 0);
     std::vector<DngTag> rawTags = raw.tags;
-    rawTags.push_back(longsTag(254, {0}));
+    if (raw.subfileType >= 0)
+        rawTags.push_back(longsTag(254, {double(raw.subfileType)}));
     detail::putImage(b, raw, littleEndian, rawTags);
 
     std::vector<DngTag> ifd0 = tags;
