@@ -9,6 +9,11 @@
 #include <utility>
 #include <vector>
 
+namespace Nurvo::DataStorage {
+class PixelPlane;
+class ProgressData;
+} // namespace Nurvo::DataStorage
+
 namespace Nurvo::Document::FileFormat {
 
 class OpcodeData;
@@ -43,6 +48,13 @@ public:
     bool GetImageInfo(ImageInfoStruct& info);
     // The size DefaultScale gives the active area, in single precision as the readers round it.
     std::pair<unsigned, unsigned> ScaledSize() const;
+
+    // Replaces `plane` with the raw samples of the active area, each in the colour channel its
+    // pattern names, less its black-level deltas (at least 0). Throws "Read error!" for a cut
+    // tiled image (a cut strip image keeps the rows read), "Damaged file!" for tiles or layouts
+    // the image cannot hold, "Unsupported bit depth!" for floats other than 16, 24 or 32 bits
+    // and the cancel text.
+    void ReadImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
 
     // Installs the row codec of the main image for `compression`, its tiling and depth; a
     // plain read of 16- and 32-bit samples keeps the stream's codec.
@@ -83,6 +95,14 @@ public:
     double exposureScale = 1.0;
 
 private:
+    // The read of one stored sample type into records of N slots of Out (DngReadImage.cpp).
+    template <class Sample, class Out, int N, class Functor>
+    void ReadImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+    // Fetches the next tile, or the next row of a strip, into `samples`; false when the data
+    // ends early.
+    template <class Sample>
+    bool readBlock(Sample* samples, unsigned count);
+
     void readProfile(const PContainerNode& ifd0);
     void readRawDirectory(const PContainerNode& raw);
     bool complete();
