@@ -56,6 +56,16 @@ public:
     // and the cancel text.
     void ReadImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
 
+    // Measures each colour's level in the linearised plane (the bin below which all but the
+    // brightest 1/256 of its samples lie) and sets `autoNeutral` to the levels over the
+    // largest; with `autoWhiteBalance` also `asShotNeutral`. The lookup follows the layout as
+    // the full-size development reads it.
+    void FindWhiteLevel(const DataStorage::PixelPlane& plane);
+    // The search for C colour channels, lookup S and K samples counted per pixel; the
+    // instances the developments use are made in DngWhiteLevel.cpp.
+    template <int C, class S, int K>
+    void FindWhiteLevel(const DataStorage::PixelPlane& plane);
+
     // Installs the row codec of the main image for `compression`, its tiling and depth; a
     // plain read of 16- and 32-bit samples keeps the stream's codec.
     void SetCodec();

@@ -2,6 +2,7 @@
 // as written, tiffinfo decodes the strips and tiles that libtiff knows how to decode, exiftool
 // names the DNG tags without a warning, and djpeg decodes the lossy-JPEG tiles.
 #include "kit/DngWriter.h"
+#include "kit/RawFuzzSeeds.h"
 
 #include "fileformat/jpeg/JpegTestSupport.h"
 
@@ -532,4 +533,13 @@ TEST(DngKit, ExiftoolNamesTheTags)
         EXPECT_TRUE(tool.contains(QStringLiteral("SubIFD:OpcodeList1"))) << "OpcodeList1";
         EXPECT_TRUE(tool.contains(QStringLiteral("IFD0:ProfileHueSatMapData1")));
     }
+}
+
+// The kit files seed the DNG fuzz target (the fuzz build has no tests to make them).
+TEST(DngKit, WritesFuzzSeeds)
+{
+    std::vector<std::pair<QString, QByteArray>> seeds;
+    for (const KitCase& c : kitCases())
+        seeds.emplace_back(QString::fromStdString(c.name) + QStringLiteral(".dng"), c.make().write());
+    EXPECT_TRUE(writeSeeds(QStringLiteral(DNG_KIT_CORPUS_DIR), seeds));
 }
