@@ -574,6 +574,11 @@ void DngFileStruct::readRawDirectory(const PContainerNode& raw)
     readUnsigned("TileWidth", tileWidth);
     readUnsigned("TileLength", tileLength);
     rowsPerStrip = present(node("RowsPerStrip")) ? unsignedOf(node("RowsPerStrip"), 0) : rawHeight;
+    for (const auto& [tag, list] : {std::pair<const char*, std::list<Opcode>*>{"OpcodeList1", &opcodeList1},
+                                    {"OpcodeList2", &opcodeList2},
+                                    {"OpcodeList3", &opcodeList3}})
+        if (present(node(tag)))
+            *list = CreateOpcodeList(node(tag).GetValue(0).toByteArray());
     const PDataNode table = node("LinearizationTable");
     linearizationTable.clear();
     for (int i = 0; i < countOf(table); ++i)

@@ -3,8 +3,11 @@
 #include "fileformat/CameraSensor.h"
 #include "fileformat/tiff/TiffFileStruct.h"
 
+#include "fileformat/raw/dng/DngOpcodes.h"
+
 #include <array>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -15,9 +18,6 @@ class ProgressData;
 } // namespace Nurvo::DataStorage
 
 namespace Nurvo::Document::FileFormat {
-
-class OpcodeData;
-using Opcode = std::shared_ptr<OpcodeData>;
 
 // The DNG reader's state for one call of a format entry point: the file's TIFF stream and the
 // camera model that develops its raw image. The stream reads in the byte order of the file's
@@ -66,6 +66,10 @@ public:
     template <int C, class S, int K>
     void FindWhiteLevel(const DataStorage::PixelPlane& plane);
 
+    // One opcode list block parsed: MapPolynomial records, every other opcode skipped; a cut
+    // block keeps what was read before the cut. Never throws.
+    std::list<Opcode> CreateOpcodeList(QByteArray block);
+
     // Installs the row codec of the main image for `compression`, its tiling and depth; a
     // plain read of 16- and 32-bit samples keeps the stream's codec.
     void SetCodec();
@@ -83,9 +87,9 @@ public:
     uint32_t defaultBlackRender = 0;
     std::vector<int16_t> blackLevelDeltaH;
     std::vector<int16_t> blackLevelDeltaV;
-    std::vector<Opcode> opcodeList1;
-    std::vector<Opcode> opcodeList2;
-    std::vector<Opcode> opcodeList3;
+    std::list<Opcode> opcodeList1;
+    std::list<Opcode> opcodeList2;
+    std::list<Opcode> opcodeList3;
     std::array<uint32_t, 3> hueSatMapDims = {0, 0, 1};
     std::array<uint32_t, 3> lookTableDims = {0, 0, 1};
     std::vector<HSBModify> hueSatMap;
