@@ -140,10 +140,11 @@ std::vector<DngFileStruct::HSBModify> mapOf(const PDataNode& node, const std::ar
     const quint64 h = dims[0], sat = dims[1], v = dims[2];
     const quint64 n = quint64(countOf(node));
     // Every stored entry takes three values: divisions the tag cannot fill are damage, refused
-    // before anything is allocated.
-    if (n == 0 || double(h) * double(sat) * double(v) > double(n / 3 + h * v) || sat == 0)
+    // before anything is allocated. Only the saturation-0 column may be left out.
+    const double entries = double(h) * double(sat) * double(v);
+    const bool omitted = sat >= 2 && double(n) == 3 * (double(sat) - 1) * double(h) * double(v);
+    if (entries == 0 || (!omitted && 3 * entries > double(n)))
         return out;
-    const bool omitted = n == 3 * (sat - 1) * h * v;
     int i = 0;
     out.reserve(std::size_t(h * sat * v));
     for (quint64 vi = 0; vi < v; ++vi)

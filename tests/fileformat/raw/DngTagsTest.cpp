@@ -340,6 +340,13 @@ TEST(DngTags, HueSaturationMaps)
         EXPECT_EQ(map[std::size_t(3 * h + 2)].valScale, 0.5f) << h;
     }
     EXPECT_TRUE(r.dng->lookTableData.empty());
+
+    // One saturation division leaves nothing to omit: 10^9 hues need their 3 * 10^9 values.
+    DngFile g = smallFile();
+    g.tags = {longsTag(50981, {1000000000, 1, 1}), floatsTag(50982, {1, 1, 1})};
+    Read hostile(g);
+    ASSERT_TRUE(hostile.ok);
+    EXPECT_TRUE(hostile.dng->lookTableData.empty());
 }
 
 TEST(DngTags, RefusedCompressions)
