@@ -216,13 +216,17 @@ void DngFileStruct::ReadImage(PixelPlane& plane, ProgressData* progress)
     const quint64 spp = samplesPerPixel;
     if (spp == 0 || spp > 4)
         throw FileFormatError(FormatText("Damaged file!"));
+    // A tile or stored row far larger than the active area it serves is damage: the buffers are
+    // sized by the active area (with room for ordinary margins and edge tiles), not by the tags.
+    const quint64 activePixels = quint64(width) * height;
     if (tiledImage) {
         const quint64 across = (quint64(rawWidth) + tileWidth - 1) / tileWidth;
         const quint64 down = (quint64(rawHeight) + tileLength - 1) / tileLength;
-        if (quint64(tileWidth) * tileLength > MaxPlanePixels || across * down > chunkOffsets.size())
+        if (quint64(tileWidth) * tileLength > std::max<quint64>(4 * activePixels, quint64(1) << 20)
+            || across * down > chunkOffsets.size())
             throw FileFormatError(FormatText("Damaged file!"));
     } else {
-        if (rowsPerStrip == 0 || quint64(rawWidth) * spp > MaxPlanePixels
+        if (rowsPerStrip == 0 || quint64(rawWidth) > 2 * quint64(width) + 65536
             || (quint64(rawHeight) + rowsPerStrip - 1) / rowsPerStrip > chunkOffsets.size())
             throw FileFormatError(FormatText("Damaged file!"));
     }

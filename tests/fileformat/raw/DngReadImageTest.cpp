@@ -324,6 +324,10 @@ TEST(DngReadImage, DamagedFiles)
          QStringLiteral("Damaged file!")},
         {"tiles of 65535 x 65535", tiled,
          [](DngFileStruct& d) { d.tileWidth = d.tileLength = 65535; }, QStringLiteral("Damaged file!")},
+        {"tiles of 8192 x 8192 for a 64 x 64 area", tiled,
+         [](DngFileStruct& d) { d.tileWidth = d.tileLength = 8192; }, QStringLiteral("Damaged file!")},
+        {"stored rows of 2^24 samples for 64 active ones", mosaicFile(64, 8, 16, 1),
+         [](DngFileStruct& d) { d.rawWidth = 1u << 24; }, QStringLiteral("Damaged file!")},
         {"64-bit floats", tiled,
          [](DngFileStruct& d) {
              d.sampleFormat = 3;
