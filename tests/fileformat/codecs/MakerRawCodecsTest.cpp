@@ -6,6 +6,7 @@
 
 #include "LosslessJpegWriter.h"
 #include "MakerRawWriter.h"
+#include "OlympusWriter.h"
 #include "fileformat/BaseReadWrite.h"
 #include "fileformat/TestDevices.h"
 
@@ -33,11 +34,6 @@ Samples randomSamples(std::size_t n, int bits, unsigned seed)
     for (auto& v : s)
         v = static_cast<unsigned short>(rng() & ((1u << bits) - 1));
     return s;
-}
-
-int wrap16(int d)
-{
-    return ((d + 32768) & 0xFFFF) - 32768;
 }
 
 template <class Codec, class... Args>
@@ -246,57 +242,6 @@ TEST(Nikon12Bit, SkipsEverySixteenthByteAcrossRequests)
 
 // ----------------------------------------------------------------------------------- Olympus
 
-// Mirrors the adaptive coding: carries per column parity, prediction from two rows up and two
-// columns left. `escapes` counts the samples whose high part needed the twelve-zero escape.
-QByteArray olympusStream(const Samples& samples, int width, int rows, int* escapes)
-{
-    MsbWriter w;
-    Samples up[2] = {Samples(std::size_t(width)), Samples(std::size_t(width))};
-    for (int r = 0; r < rows; ++r) {
-        int carry[2][3] = {};
-        const unsigned short* row = samples.data() + std::size_t(r) * std::size_t(width);
-        const Samples& north = up[r % 2];
-        for (int i = 0; i < width; ++i) {
-            int* c = carry[i & 1];
-            const int k = c[2] < 3 ? 2 : 0;
-            int nbits = 2 + k;
-            while ((unsigned(c[0]) & 0xFFFF) >> (nbits + k))
-                ++nbits;
-            int predictor = north[std::size_t(i)];
-            if (i >= 2) {
-                const int W = row[i - 2], N = north[std::size_t(i)], NW = north[std::size_t(i) - 2];
-                if ((W < NW && NW < N) || (N < NW && NW < W))
-                    predictor = (std::abs(W - NW) > 32 || std::abs(N - NW) > 32) ? W + N - NW : (W + N) >> 1;
-                else
-                    predictor = std::abs(N - NW) < std::abs(W - NW) ? W : N;
-            }
-            const int residual = wrap16(row[i] - predictor);
-            const int low = residual & 3;
-            const int diff = residual >> 2;
-            const int t = diff - c[1];
-            const int sign = t < 0 ? 1 : 0;
-            const int c0 = t < 0 ? ~t : t;
-            const int high = c0 >> nbits;
-            w.put(quint32((sign << 2) | low), 3);
-            if (high < 12) {
-                w.put(1, high + 1);
-            } else {
-                ++*escapes;
-                w.put(0, 12);
-                EXPECT_LT(high << 1, 1 << (16 - nbits)) << "unrepresentable";
-                w.put(quint32(high << 1), 16 - nbits);
-            }
-            w.put(quint32(c0 & ((1 << nbits) - 1)), nbits);
-            c[0] = c0;
-            c[1] = (3 * diff + c[1]) >> 5;
-            c[2] = c0 > 16 ? 0 : c[2] + 1;
-        }
-        up[r % 2].assign(row, row + width);
-    }
-    w.pad(0);
-    return w.out;
-}
-
 TEST(OlympusHuffmanCodec, ReturnsTheSamples)
 {
     for (int bits : {12, 14, 16}) {
@@ -307,8 +252,10 @@ TEST(OlympusHuffmanCodec, ReturnsTheSamples)
         for (int i = 0; i < width * 2; ++i)
             samples[std::size_t(i)] = static_cast<unsigned short>(1000 + (i % 7));
         int escapes = 0;
-        MemoryStream m(olympusStream(samples, width, rows, &escapes));
+        bool representable = true;
+        MemoryStream m(olympusStream(samples, width, rows, &escapes, &representable));
         EXPECT_GT(escapes, 0);
+        EXPECT_TRUE(representable);
         install<OlympusHuffmanCodec>(m, unsigned(width));
         EXPECT_EQ(decodeRows(m, rows, width), samples);
     }

@@ -3,11 +3,42 @@
 // Writers of the packed sample layouts of RawPackings.h, for the codec tests and the RAW test
 // kit's files.
 
+#include "fileformat/TestDevices.h"
+
 #include <QByteArray>
+#include <QtGlobal>
 
 #include <vector>
 
 namespace Nurvo::Test {
+
+// Three-byte groups: 12-bit pairs, high nibble first (Raw12Bit) or low nibble first (R).
+inline QByteArray packGroups(const std::vector<unsigned short>& s, bool lowFirst)
+{
+    QByteArray out;
+    for (std::size_t i = 0; i < s.size(); i += 2) {
+        const unsigned a = s[i];
+        const unsigned b = i + 1 < s.size() ? s[i + 1] : 0;
+        if (!lowFirst)
+            out += bytes({int(a >> 4), int(((a & 15) << 4) | (b >> 8)), int(b & 0xFF)});
+        else
+            out += bytes({int(a & 0xFF), int((a >> 8) | ((b & 15) << 4)), int(b >> 4)});
+    }
+    return out;
+}
+
+// The Raw12BitR bytes with a filler byte after every 15.
+inline QByteArray packWithFillers(const std::vector<unsigned short>& s)
+{
+    const QByteArray plain = packGroups(s, true);
+    QByteArray out;
+    for (int i = 0; i < plain.size(); ++i) {
+        out.append(plain[i]);
+        if (i % 15 == 14)
+            out.append(char(0x5A));
+    }
+    return out;
+}
 
 // Samples as one bit string, cut into 32-bit words that the stream stores in its byte order:
 // least significant bit first (sample k is bits 12k.. of the string, word j bits 32j..), or

@@ -14,8 +14,10 @@
 using namespace Nurvo::Document::FileFormat;
 using namespace Nurvo::Document::FileFormat::Codecs;
 using Nurvo::Test::bytes;
-using Nurvo::Test::MemoryStream;
 using Nurvo::Test::packBits;
+using Nurvo::Test::packGroups;
+using Nurvo::Test::packWithFillers;
+using Nurvo::Test::MemoryStream;
 
 namespace {
 
@@ -97,35 +99,6 @@ struct Packing
     int bits;                                                    // per sample
     std::function<QByteArray(const Samples&, unsigned short)> pack; // samples to stream bytes
 };
-
-// Three-byte groups: 12-bit pairs, high nibble first (Raw12Bit) or low nibble first (R).
-QByteArray packGroups(const Samples& s, bool lowFirst)
-{
-    QByteArray out;
-    for (std::size_t i = 0; i < s.size(); i += 2) {
-        const unsigned a = s[i];
-        const unsigned b = i + 1 < s.size() ? s[i + 1] : 0;
-        if (!lowFirst)
-            out += bytes({int(a >> 4), int(((a & 15) << 4) | (b >> 8)), int(b & 0xFF)});
-        else
-            out += bytes({int(a & 0xFF), int((a >> 8) | ((b & 15) << 4)), int(b >> 4)});
-    }
-    return out;
-}
-
-// The Raw12BitR bytes with a filler byte after every 15.
-QByteArray packWithFillers(const Samples& s)
-{
-    const QByteArray plain = packGroups(s, true);
-    QByteArray out;
-    for (int i = 0; i < plain.size(); ++i) {
-        out.append(plain[i]);
-        if (i % 15 == 14)
-            out.append(char(0x5A));
-    }
-    return out;
-}
-
 
 const Packing kPackings[] = {
     {"Raw12Bit", make<Raw12Bit>(), 12, [](const Samples& s, unsigned short) { return packGroups(s, false); }},
