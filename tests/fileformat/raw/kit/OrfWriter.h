@@ -227,16 +227,24 @@ inline QByteArray orfFile(const OrfSpec& s)
     // The strips: rows in file order, cut into strips of rowsPerStrip rows within each field.
     std::vector<std::vector<int>> strips; // raw row numbers
     std::vector<int> gapAfter;            // filler rows coded after each strip
-    const int perStrip = s.rowsPerStrip > 0 ? s.rowsPerStrip : s.height;
+    // A packed strip holds every row, both fields in order; one field fills one strip unless
+    // rowsPerStrip cuts it.
+    const bool oneStrip = s.coding == OrfCoding::PackedRaw;
+    const int perStrip = oneStrip || s.rowsPerStrip <= 0 ? (s.twoField && !oneStrip ? (s.height + 1) / 2 : s.height)
+                                                         : s.rowsPerStrip;
     const auto addField = [&](int first, int step, bool gap) {
         std::vector<int> rows;
         for (int y = first; y < s.height; y += step)
             rows.push_back(y);
+        if (oneStrip && !strips.empty()) {
+            strips.back().insert(strips.back().end(), rows.begin(), rows.end());
+            return;
+        }
         for (std::size_t i = 0; i < rows.size(); i += std::size_t(perStrip)) {
             strips.emplace_back(rows.begin() + long(i), rows.begin() + long(std::min(rows.size(), i + std::size_t(perStrip))));
             gapAfter.push_back(0);
         }
-        if (gap && !strips.empty())
+        if (gap && !strips.empty() && !oneStrip)
             gapAfter.back() = perStrip - int(strips.back().size());
     };
     if (s.twoField) {
@@ -247,7 +255,7 @@ inline QByteArray orfFile(const OrfSpec& s)
     }
 
     const unsigned photometric = s.twoField ? 2 : 1;
-    const uint32_t rowsPerStrip = uint32_t(s.rowsPerStrip > 0 ? s.rowsPerStrip : s.height);
+    const uint32_t rowsPerStrip = uint32_t(perStrip);
     std::vector<uint32_t> counts;
     for (const auto& strip : strips)
         counts.push_back(s.coding == OrfCoding::PackedRaw && strips.size() == 1
