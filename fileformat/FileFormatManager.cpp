@@ -14,6 +14,7 @@
 #include "fileformat/raw/cr2/FileFormatCr2.h"
 #include "fileformat/raw/pef/FileFormatPef.h"
 #include "fileformat/raw/raf/FileFormatRaf.h"
+#include "fileformat/raw/orf/FileFormatOrf.h"
 #include "fileformat/requests/LoadFileDialog.h"
 #include "fileformat/requests/SaveFileDialog.h"
 #include "fileformat/tiff/FileFormatTiff.h"

@@ -1,0 +1,256 @@
+#include "fileformat/raw/orf/FileFormatOrf.h"
+
+#include "cmm/cProfile.h"
+#include "datastorage/channel/DataChannel.h"
+#include "datastorage/cmm/cManagerCMM_Profile.h"
+#include "datastorage/pixel/ProgressData.h"
+#include "datastorage/plane/PixelPlane.h"
+#include "datastorage/qimage/QImageThumbnail.h"
+#include "document/model/MetaData.h"
+#include "document/model/MetaDataSection.h"
+#include "document/model/PixelPlaneMetaType.h"
+#include "fileformat/FileFormatError.h"
+#include "fileformat/FileSaveOptionsBase.h"
+#include "fileformat/FormatTypes.h"
+#include "fileformat/NodeConversion.h"
+#include "fileformat/ProgressHelper.h"
+#include "fileformat/raw/RawColorSpace.h"
+#include "fileformat/raw/orf/OrfFileStruct.h"
+
+#include <QIODevice>
+#include <QImage>
+
+#include <memory>
+
+namespace Nurvo::Document::FileFormat {
+
+using namespace DataStorage;
+
+namespace {
+
+PContainerNode GetOrCreate(const PContainerNode& parent, const QByteArray& name)
+{
+    PContainerNode child = parent.GetSubContainer(name);
+    if (child.IsEmpty()) {
+        child->name = name;
+        parent.AddNode(child);
+    }
+    return child;
+}
+
+void AddFileHints(const PContainerNode& root)
+{
+    GetOrCreate(GetOrCreate(root, QByteArrayLiteral("TMP")), QByteArrayLiteral("FileHints"))
+        .AddNode(PDataNode(QByteArrayLiteral("FileFormat"), QStringLiteral("ORF")));
+}
+
+void FillAlpha(PixelPlane& plane)
+{
+    if (plane.hasChannel(Alpha)) {
+        const float opaque = 1.0f;
+        plane.channelWriteOnly(Alpha)->fillRect(RectT<int>(plane.size()), &opaque);
+    }
+}
+
+} // namespace
+
+bool FileFormatOrf::CanLoadFile(QIODevice* device) const
+{
+    if (!device)
+        return false;
+    if ((!device->isOpen() || !device->isReadable()) && !device->open(QIODevice::ReadOnly)) {
+        lastError = FormatText("Can not open file");
+        return false;
+    }
+    device->seek(0);
+    const QByteArray head = device->peek(4);
+    if (head == "IIRO" || head == "MMOR" || head == "IIRS" || head == "MMSR")
+        return true;
+    lastError = FormatText("Bad File Format");
+    return false;
+}
+
+bool FileFormatOrf::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& meta,
+                              QImage* thumbnail, ProgressData* progress) const
+{
+    return Guarded("LoadPlane", true, [&] {
+        if (!CanLoadFile(device))
+            return false;
+        OrfFileStruct orf(device);
+        PContainerNode root;
+        if (!orf.ReadMetaData(root))
+            return false;
+        orf.SetCodec();
+        const ProgressDataIsolation isolation(progress);
+        ProgressHelper helper(progress);
+        const auto share = [&](double c) {
+            if (progress)
+                helper.setComplexity(c);
+        };
+        PixelPlane out;
+        share(0.44);
+        if (orf.photometric == 2)
+            orf.ReadImage2(out, progress);
+        else
+            orf.ReadImage(out, progress);
+        orf.BuildLinearizationTable();
+        orf.BuildToneCurve();
+        share(0.02);
+        orf.Linearize(out, progress);
+        orf.SetMatrix();
+        orf.PreTransform();
+        share(0.02);
+        CameraSensor::SetWhiteBalance(out, orf.whiteBalance, progress);
+        share(0.45);
+        CameraSensor::DeMosaic(out, orf.cfaPattern, progress);
+        share(0.02);
+        CameraSensor::UnsetWhiteBalance(out, orf.whiteBalance, progress);
+        share(0.02);
+        orf.FixGreen(out, progress);
+        CameraSensor::Rotate(out, orf.orientation);
+        FillAlpha(out);
+        CameraSensor::ConvertToProPhotoRGB(out, orf.cameraToPcs, nullptr);
+        bool rawData = false;
+        if ((options & 1) && meta.get()) {
+            meta.ExclusiveData();
+            shared_ptr<MetaDataSection>& section = meta->rwGetSection("/TMP/FILTER_Raw");
+            if (section.get()) {
+                section.ExclusiveData();
+                section->SetValue("rawData", QVariant::fromValue(out));
+                rawData = true;
+            }
+        }
+        share(0.01);
+        CameraSensor::SetToneCurve(out, orf.toneTable, progress);
+        share(0.01);
+        CameraSensor::ConvertFromProPhotoRGB(out, progress);
+        share(0.01);
+        CameraSensor::SetGamma(out, ColorSpace_sRGB::Get().GammaFunction(), progress);
+        AddFileHints(root);
+        orf.AddStdContainer(root);
+        orf.SetRawMetaData(root, rawData);
+        if (!profile.get()) {
+            if (const cManagerCMM_Profile* registry = ManagerCMM_Profile())
+                profile = registry->Get(registry->ProfileName(ColorSpaceRGB));
+        }
+        if (thumbnail) {
+            // The thumbnail reads the file again with a structure of its own.
+            OrfFileStruct small(device);
+            PContainerNode smallRoot;
+            PixelPlane thumb;
+            if (small.ReadMetaData(smallRoot) && small.LoadThumbnail(smallRoot, thumb, RawThumbnailSize, nullptr))
+                ThumbnailToQImage(*thumbnail, thumb, int(RawThumbnailSize));
+        }
+        if (meta.get())
+            NodeContainerToMetaData(meta, root);
+        CheckMonotone(out);
+        plane.swap(out);
+        return true;
+    });
+}
+
+bool FileFormatOrf::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta) const
+{
+    return Guarded("LoadMetaInfo", false, [&] {
+        if (!CanLoadFile(device) || !meta.get())
+            return false;
+        OrfFileStruct orf(device);
+        PContainerNode root;
+        if (!orf.ReadMetaData(root))
+            return false;
+        if (orf.orientation >= 5)
+            std::swap(orf.width, orf.height);
+        AddFileHints(root);
+        orf.AddStdContainer(root);
+        orf.SetRawMetaData(root, false);
+        NodeContainerToMetaData(meta, root);
+        return true;
+    });
+}
+
+bool FileFormatOrf::GetImageInfo(QIODevice* device, ImageInfoStruct& info) const
+{
+    return Guarded("GetImageInfo", false, [&] {
+        if (!CanLoadFile(device))
+            return false;
+        OrfFileStruct orf(device);
+        return orf.GetImageInfo(info);
+    });
+}
+
+QList<QSize> FileFormatOrf::GetThumbnailSizes(QIODevice* device) const
+{
+    QList<QSize> sizes;
+    Guarded("GetThumbnailSizes", false, [&] {
+        if (!CanLoadFile(device))
+            return false;
+        OrfFileStruct orf(device);
+        PContainerNode root;
+        if (!orf.ReadMetaData(root))
+            return false;
+        sizes = orf.GetSizesOfImages(root);
+        return true;
+    });
+    return sizes;
+}
+
+bool FileFormatOrf::LoadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const
+{
+    return Guarded("LoadThumbnail", false, [&] {
+        if (!CanLoadFile(device))
+            return false;
+        OrfFileStruct orf(device);
+        PContainerNode root;
+        if (!orf.ReadMetaData(root))
+            return false;
+        PixelPlane plane;
+        return orf.LoadThumbnail(root, plane, size, progress) && ThumbnailToQImage(image, plane, int(size));
+    });
+}
+
+bool FileFormatOrf::LoadRawData(QIODevice* device, PixelPlane& plane, ProfilePtr&, shared_ptr<MetaData>& meta,
+                                ProgressData* progress) const
+{
+    return Guarded("LoadRawData", true, [&] {
+        if (!CanLoadFile(device))
+            return false;
+        OrfFileStruct orf(device);
+        PContainerNode root;
+        if (!orf.ReadMetaData(root))
+            return false;
+        orf.SetCodec();
+        if (orf.photometric == 2)
+            orf.ReadImage2(plane, progress);
+        else
+            orf.ReadImage(plane, progress);
+        orf.BuildLinearizationTable();
+        orf.Linearize(plane, progress);
+        orf.SetMatrix();
+        orf.PreTransform();
+        AddFileHints(root);
+        orf.AddStdContainer(root);
+        orf.SetRawMetaData(root, true);
+        if (meta.get())
+            NodeContainerToMetaData(meta, root);
+        return true;
+    });
+}
+
+FileFormatBase::SaveOptionsPtr FileFormatOrf::CreateNativeSaveOptions(ColorSpace, ChannelType, const Detail::SizeT<int>&,
+                                                      BaseCapsFlags, LostFeaturesFlags) const
+{
+    return {};
+}
+
+FileFormatBase::SaveOptionsPtr FileFormatOrf::CreateSaveOptions(ColorSpace, ChannelType, const Detail::SizeT<int>&, BaseCapsFlags,
+                                                LostFeaturesFlags) const
+{
+    return {};
+}
+
+bool FileFormatOrf::Save(const SaveOptionsPtr&, ProgressData*) const
+{
+    return false;
+}
+
+} // namespace Nurvo::Document::FileFormat
