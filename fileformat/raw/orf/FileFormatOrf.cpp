@@ -44,12 +44,13 @@ void AddFileHints(const PContainerNode& root)
         .AddNode(PDataNode(QByteArrayLiteral("FileFormat"), QStringLiteral("ORF")));
 }
 
+// The mosaic is read without alpha; the developed plane is opaque.
 void FillAlpha(PixelPlane& plane)
 {
-    if (plane.hasChannel(Alpha)) {
-        const float opaque = 1.0f;
-        plane.channelWriteOnly(Alpha)->fillRect(RectT<int>(plane.size()), &opaque);
-    }
+    if (!plane.hasChannel(Alpha))
+        plane.addChannel(Alpha, TypeF32);
+    const float opaque = 1.0f;
+    plane.channelWriteOnly(Alpha)->fillRect(RectT<int>(plane.size()), &opaque);
 }
 
 } // namespace
