@@ -1,0 +1,175 @@
+// ORF files made hostile: cut short, absurd sizes, offsets beyond the file, a maker note that
+// points back into itself, strips that end early. Each gives its clear error or the partial
+// image, within bounded memory; the test also writes the fuzz target's seeds.
+#include "OrfTestSupport.h"
+#include "kit/RawFuzzSeeds.h"
+
+#include "cmm/cProfile.h"
+#include "datastorage/plane/PixelPlane.h"
+#include "document/model/MetaData.h"
+#include "fileformat/FormatTypes.h"
+#include "fileformat/raw/orf/FileFormatOrf.h"
+
+#include <QBuffer>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace OrfTest;
+using namespace RawKit;
+using Nurvo::DataStorage::PixelPlane;
+using Nurvo::Document::MetaData;
+using Nurvo::Document::FileFormat::FileFormatOrf;
+using Nurvo::Document::FileFormat::ImageInfoStruct;
+
+namespace {
+
+OrfSpec kitSpec()
+{
+    OrfSpec s = randomSpec(OrfCoding::Raw12Bit, 32, 16, 21);
+    s.thumbnail = QByteArray("\xFF\xD8 truncated JPEG", 17);
+    return s;
+}
+
+// The little-endian IFD0 entry of `tag`: the position of its value field.
+int fieldOf(const QByteArray& file, unsigned tag)
+{
+    const int count = uchar(file[8]) | uchar(file[9]) << 8;
+    for (int i = 0; i < count; ++i) {
+        const int at = 10 + 12 * i;
+        if (unsigned(uchar(file[at]) | uchar(file[at + 1]) << 8) == tag)
+            return at + 8;
+    }
+    return -1;
+}
+
+QByteArray patched(QByteArray file, int at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        file[at + i] = char((value >> (8 * i)) & 0xFF);
+    return file;
+}
+
+struct Hostile
+{
+    const char* what;
+    QByteArray file;
+    bool loads;        // a (partial) image results
+    const char* error; // else: the text, "" for a refusal without one
+};
+
+std::vector<Hostile> hostileFiles()
+{
+    const OrfSpec s = kitSpec();
+    const QByteArray kit = orfFile(s);
+    const int strips = fieldOf(kit, 273);
+    const uint32_t data = uint32_t(uchar(kit[strips]) | uchar(kit[strips + 1]) << 8 | uchar(kit[strips + 2]) << 16);
+    // The long note's pointer to the camera settings, re-aimed at the main directory.
+    QByteArray looping = kit;
+    const int pointer = looping.indexOf(QByteArray("\x20\x20\x0d\x00\x01\x00\x00\x00", 8));
+    if (pointer < 0)
+        ADD_FAILURE() << "the kit's note has no camera-settings pointer";
+    else
+        looping = patched(looping, pointer + 8, 12);
+    return {
+        {"cut in the header", kit.left(6), false, ""},
+        {"cut in IFD0", kit.left(60), false, ""},
+        {"cut before the sensor data", kit.left(int(data)), true, nullptr},
+        {"cut mid-image", kit.left(int(data) + 200), true, nullptr},
+        {"width of 2^31", patched(kit, fieldOf(kit, 256), 0x80000000u), false, "Image size is not supported!"},
+        {"height of 2^31", patched(kit, fieldOf(kit, 257), 0x80000000u), false, "Image size is not supported!"},
+        {"65536 x 65536", patched(patched(kit, fieldOf(kit, 256), 65536), fieldOf(kit, 257), 65536), false,
+         "Image size is not supported!"},
+        {"strip beyond the file", patched(kit, strips, 0x7FFFFFF0u), true, nullptr},
+        {"EXIF beyond the file", patched(kit, fieldOf(kit, 34665), 0x7FFFFFF0u), false, "Damaged file!"},
+        {"a maker note pointing back into itself", looping, true, nullptr},
+        {"one strip entry for many rows", patched(kit, fieldOf(kit, 278), 2), true, nullptr},
+        {"24-bit samples", patched(kit, fieldOf(kit, 258), 24), false, "Unsupported bit depth!"},
+    };
+}
+
+// Every entry point on one file; the developed load's result.
+bool loadAll(const QByteArray& bytes, QString& error, PixelPlane& plane)
+{
+    QByteArray copy = bytes;
+    QBuffer device(&copy);
+    device.open(QIODevice::ReadOnly);
+    FileFormatOrf orf;
+    orf.options = 1;
+    ImageInfoStruct info;
+    orf.GetImageInfo(&device, info);
+    orf.GetThumbnailSizes(&device);
+    Nurvo::Document::shared_ptr<MetaData> meta(new MetaData);
+    orf.LoadMetaInfo(&device, meta);
+    QImage thumbnail;
+    orf.LoadThumbnail(&device, thumbnail, 64, nullptr);
+    Nurvo::SmartPtr<Nurvo::CMM::cProfile> profile;
+    PixelPlane raw;
+    orf.LoadRawData(&device, raw, profile, meta, nullptr);
+    orf.lastError.clear();
+    const bool loaded = orf.LoadPlane(&device, plane, profile, meta, &thumbnail, nullptr);
+    error = orf.lastError;
+    return loaded;
+}
+
+TEST(OrfHostileTest, ClearErrorsOrPartialImages)
+{
+    for (const Hostile& h : hostileFiles()) {
+        SCOPED_TRACE(h.what);
+        QString error;
+        PixelPlane plane;
+        const bool loaded = loadAll(h.file, error, plane);
+        EXPECT_EQ(loaded, h.loads) << error.toStdString();
+        if (h.loads)
+            EXPECT_EQ(plane.size(), Nurvo::DataStorage::SizeT<int>(32, 16));
+        else
+            EXPECT_EQ(error, QString(h.error));
+    }
+}
+
+// The table in a child process, whose peak resident memory is measured.
+TEST(OrfHostileTest, BoundedMemory)
+{
+    const std::vector<Hostile> files = hostileFiles();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (const Hostile& h : files) {
+            QString error;
+            PixelPlane plane;
+            loadAll(h.file, error, plane);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    rusage usage{};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, 256L * 1024) << "KiB";
+}
+
+// Kit files of every coding and layout, for the fuzz target.
+TEST(OrfHostileTest, FuzzSeeds)
+{
+    std::vector<std::pair<QString, QByteArray>> seeds;
+    for (OrfCoding coding : kOrfCodings)
+        for (int layout = 0; layout < 4; ++layout) {
+            OrfSpec s = randomSpec(coding, 40, 12, unsigned(layout));
+            s.twoField = layout & 1;
+            s.rowsPerStrip = coding == OrfCoding::PackedRaw ? 0 : 4;
+            s.bigEndian = layout & 2;
+            s.shortNote = layout == 3;
+            s.levelsIn = OrfLevelsIn(layout);
+            if (layout == 0)
+                s.thumbnail = QByteArray("\xFF\xD8\xFF\xD9", 4);
+            seeds.emplace_back(QString("%1-%2").arg(nameOf(coding)).arg(layout), orfFile(s));
+        }
+    EXPECT_TRUE(RawKit::writeSeeds(QStringLiteral(ORF_CORPUS_DIR), seeds));
+}
+
+} // namespace
