@@ -28,19 +28,9 @@ using namespace DataStorage;
 
 namespace {
 
-PContainerNode GetOrCreate(const PContainerNode& parent, const QByteArray& name)
-{
-    PContainerNode child = parent.GetSubContainer(name);
-    if (child.IsEmpty()) {
-        child->name = name;
-        parent.AddNode(child);
-    }
-    return child;
-}
-
 void AddFileHints(const PContainerNode& root)
 {
-    GetOrCreate(GetOrCreate(root, QByteArrayLiteral("TMP")), QByteArrayLiteral("FileHints"))
+    OrfFileStruct::GetOrCreate(OrfFileStruct::GetOrCreate(root, QByteArrayLiteral("TMP")), QByteArrayLiteral("FileHints"))
         .AddNode(PDataNode(QByteArrayLiteral("FileFormat"), QStringLiteral("ORF")));
 }
 
@@ -54,6 +44,18 @@ void FillAlpha(PixelPlane& plane)
 }
 
 } // namespace
+
+// The entry points' start: the signature, then a structure with the file's metadata in `root`;
+// null when either fails.
+static std::unique_ptr<OrfFileStruct> Opened(const FileFormatOrf& format, QIODevice* device, const PContainerNode& root)
+{
+    if (!format.CanLoadFile(device))
+        return nullptr;
+    auto orf = std::make_unique<OrfFileStruct>(device);
+    if (!orf->ReadMetaData(root))
+        return nullptr;
+    return orf;
+}
 
 bool FileFormatOrf::CanLoadFile(QIODevice* device) const
 {
@@ -75,12 +77,11 @@ bool FileFormatOrf::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
                               QImage* thumbnail, ProgressData* progress) const
 {
     return Guarded("LoadPlane", true, [&] {
-        if (!CanLoadFile(device))
-            return false;
-        OrfFileStruct orf(device);
         PContainerNode root;
-        if (!orf.ReadMetaData(root))
+        const std::unique_ptr<OrfFileStruct> opened = Opened(*this, device, root);
+        if (!opened)
             return false;
+        OrfFileStruct& orf = *opened;
         orf.SetCodec();
         const ProgressDataIsolation isolation(progress);
         ProgressHelper helper(progress);
@@ -153,12 +154,15 @@ bool FileFormatOrf::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
 bool FileFormatOrf::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta) const
 {
     return Guarded("LoadMetaInfo", false, [&] {
-        if (!CanLoadFile(device) || !meta.get())
+        if (!meta.get()) {
+            CanLoadFile(device);
             return false;
-        OrfFileStruct orf(device);
+        }
         PContainerNode root;
-        if (!orf.ReadMetaData(root))
+        const std::unique_ptr<OrfFileStruct> opened = Opened(*this, device, root);
+        if (!opened)
             return false;
+        OrfFileStruct& orf = *opened;
         if (orf.orientation >= 5)
             std::swap(orf.width, orf.height);
         AddFileHints(root);
@@ -183,12 +187,11 @@ QList<QSize> FileFormatOrf::GetThumbnailSizes(QIODevice* device) const
 {
     QList<QSize> sizes;
     Guarded("GetThumbnailSizes", false, [&] {
-        if (!CanLoadFile(device))
-            return false;
-        OrfFileStruct orf(device);
         PContainerNode root;
-        if (!orf.ReadMetaData(root))
+        const std::unique_ptr<OrfFileStruct> opened = Opened(*this, device, root);
+        if (!opened)
             return false;
+        OrfFileStruct& orf = *opened;
         sizes = orf.GetSizesOfImages(root);
         return true;
     });
@@ -198,12 +201,11 @@ QList<QSize> FileFormatOrf::GetThumbnailSizes(QIODevice* device) const
 bool FileFormatOrf::LoadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const
 {
     return Guarded("LoadThumbnail", false, [&] {
-        if (!CanLoadFile(device))
-            return false;
-        OrfFileStruct orf(device);
         PContainerNode root;
-        if (!orf.ReadMetaData(root))
+        const std::unique_ptr<OrfFileStruct> opened = Opened(*this, device, root);
+        if (!opened)
             return false;
+        OrfFileStruct& orf = *opened;
         PixelPlane plane;
         return orf.LoadThumbnail(root, plane, size, progress) && ThumbnailToQImage(image, plane, int(size));
     });
@@ -213,12 +215,11 @@ bool FileFormatOrf::LoadRawData(QIODevice* device, PixelPlane& plane, ProfilePtr
                                 ProgressData* progress) const
 {
     return Guarded("LoadRawData", true, [&] {
-        if (!CanLoadFile(device))
-            return false;
-        OrfFileStruct orf(device);
         PContainerNode root;
-        if (!orf.ReadMetaData(root))
+        const std::unique_ptr<OrfFileStruct> opened = Opened(*this, device, root);
+        if (!opened)
             return false;
+        OrfFileStruct& orf = *opened;
         orf.SetCodec();
         if (orf.photometric == 2)
             orf.ReadImage2(plane, progress);

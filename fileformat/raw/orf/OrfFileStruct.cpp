@@ -34,16 +34,6 @@ namespace {
 constexpr unsigned short OrderII = 0x4949;
 constexpr unsigned short OrderMM = 0x4D4D;
 
-PContainerNode GetOrCreate(const PContainerNode& parent, const QByteArray& name)
-{
-    PContainerNode child = parent.GetSubContainer(name);
-    if (child.IsEmpty()) {
-        child->name = name;
-        parent.AddNode(child);
-    }
-    return child;
-}
-
 bool HasValue(const PDataNode& node)
 {
     return !node->values.empty();
@@ -64,6 +54,16 @@ QString TextOf(const PDataNode& node)
     return v.toString();
 }
 
+// Colour 0 is red, 1 green, anything else blue.
+void SetComponent(RGBstruct<unsigned short>& p, unsigned colour, unsigned short v)
+{
+    switch (colour) {
+    case 0: p.r = v; break;
+    case 1: p.g = v; break;
+    default: p.b = v; break;
+    }
+}
+
 std::vector<unsigned> NumbersOf(const PDataNode& node)
 {
     std::vector<unsigned> out;
@@ -73,6 +73,16 @@ std::vector<unsigned> NumbersOf(const PDataNode& node)
 }
 
 } // namespace
+
+PContainerNode OrfFileStruct::GetOrCreate(const PContainerNode& parent, const QByteArray& name)
+{
+    PContainerNode child = parent.GetSubContainer(name);
+    if (child.IsEmpty()) {
+        child->name = name;
+        parent.AddNode(child);
+    }
+    return child;
+}
 
 OrfFileStruct::OrfFileStruct(QIODevice* device) : TagsFileStruct(device, 0), CameraSensor()
 {
@@ -330,14 +340,8 @@ void OrfFileStruct::ReadFull(PixelPlane& plane, ProgressData* progress, bool two
         if (y < topMargin || y >= topMargin + height)
             return;
         for (unsigned x = 0; x < width; ++x) {
-            RGBstruct<unsigned short>& p = row[x];
-            p = {};
-            const unsigned short v = raw[leftMargin + x];
-            switch (colour(leftMargin + x, y, 0)) {
-            case 0: p.r = v; break;
-            case 1: p.g = v; break;
-            default: p.b = v; break;
-            }
+            row[x] = {};
+            SetComponent(row[x], colour(leftMargin + x, y, 0), raw[leftMargin + x]);
         }
         setData(out, RectT<int>(0, int(y - topMargin), int(width), int(y - topMargin) + 1), row.data(), stride, format);
     };
@@ -395,11 +399,7 @@ void OrfFileStruct::ReadReduced(PixelPlane& plane, ProgressData* progress, bool 
         helper.setEstimate(int(twoFields ? 2 * h : h));
 
     const auto store = [&](RGBstruct<unsigned short>& p, unsigned c, unsigned short v) {
-        switch (c) {
-        case 0: p.r = v; break;
-        case 1: p.g = v; break;
-        default: p.b = v; break;
-        }
+        SetComponent(p, c, v);
         ++histograms[std::min(c, 2u)][v];
     };
     const auto fold = [&](unsigned y) {
@@ -532,19 +532,21 @@ bool OrfFileStruct::LoadThumbnail(PContainerNode root, PixelPlane& plane, unsign
             QByteArray bytes = thumb.GetValue(0).toByteArray();
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::ReadOnly);
+            std::unique_ptr<JpegFileStruct> jpeg;
             try {
-                JpegFileStruct jpeg(&buffer, true);
-                jpeg.ReadHeader(true, false);
-                const unsigned larger = std::max(jpeg.Width(), jpeg.Height());
-                if (larger >= size) {
-                    unsigned denominator = 8;
-                    while (denominator > 1 && larger / denominator < size)
-                        denominator /= 2;
-                    jpeg.ReadScaledImage(plane, denominator, true, orientation, progress);
-                    return true;
-                }
+                jpeg = std::make_unique<JpegFileStruct>(&buffer, true);
+                jpeg->ReadHeader(true, false);
             } catch (const FileFormatError&) {
-                // An unreadable preview leaves the raw data to make the thumbnail.
+                // A preview that is no JPEG leaves the raw data to make the thumbnail.
+                jpeg.reset();
+            }
+            const unsigned larger = jpeg ? std::max(jpeg->Width(), jpeg->Height()) : 0;
+            if (jpeg && larger >= size) {
+                unsigned denominator = 8;
+                while (denominator > 1 && larger / denominator < size)
+                    denominator /= 2;
+                jpeg->ReadScaledImage(plane, denominator, true, orientation, progress);
+                return true;
             }
         }
         SetCodec();

@@ -32,6 +32,9 @@ public:
     explicit OrfFileStruct(QIODevice* device);
     ~OrfFileStruct() override;
 
+    // The child container of that name, made, named and added when the parent has none.
+    static PContainerNode GetOrCreate(const PContainerNode& parent, const QByteArray& name);
+
     bool ReadMetaData(PContainerNode root) override;
     void ReadMakerNote(PContainerNode root, unsigned int offset, unsigned int length,
                        std::set<unsigned int>* visited) override;

@@ -12,16 +12,6 @@ namespace Nurvo::Document::FileFormat {
 
 namespace {
 
-PContainerNode GetOrCreate(const PContainerNode& parent, const QByteArray& name)
-{
-    PContainerNode child = parent.GetSubContainer(name);
-    if (child.IsEmpty()) {
-        child->name = name;
-        parent.AddNode(child);
-    }
-    return child;
-}
-
 const char* MakerNoteName(unsigned tag)
 {
     switch (tag) {
@@ -617,7 +607,8 @@ void OrfFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
         }
         const unsigned count = ReadWord();
         if (count > 0) {
-            const PContainerNode note = GetOrCreate(GetOrCreate(root, QByteArrayLiteral("TMP")), QByteArrayLiteral("MakerNote"));
+            const PContainerNode note =
+                GetOrCreate(GetOrCreate(root, QByteArrayLiteral("TMP")), QByteArrayLiteral("MakerNote"));
             for (unsigned i = 0; i < count; ++i) {
                 PDataNode node;
                 GetTiffTag(node, base);
