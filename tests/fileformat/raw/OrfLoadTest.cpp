@@ -135,10 +135,12 @@ TEST(OrfLoadTest, InformationAndThumbnailSizes)
     info.bitsPerSample = -1;
     EXPECT_FALSE(FileFormatOrf().GetImageInfo(&d.buffer, info));
     EXPECT_EQ(info.bitsPerSample, 16);
-    // No metadata holder: refused before any structure is built.
+    // No metadata holder: a good file refused without an error of its own.
     Holder<MetaData> none;
-    Device broken(QByteArray("IIRO"));
-    EXPECT_FALSE(FileFormatOrf().LoadMetaInfo(&broken.buffer, none));
+    Device good(orfFile(randomSpec(OrfCoding::Raw12Bit, 8, 4, 3)));
+    const FileFormatOrf orf;
+    EXPECT_FALSE(orf.LoadMetaInfo(&good.buffer, none));
+    EXPECT_TRUE(orf.lastError.isEmpty());
 }
 
 TEST(OrfLoadTest, Thumbnails)
