@@ -28,9 +28,9 @@ using Nurvo::Document::FileFormat::ImageInfoStruct;
 
 namespace {
 
-OrfSpec kitSpec()
+OrfKitFile hostileBase()
 {
-    OrfSpec s = randomSpec(OrfCoding::Raw12Bit, 32, 16, 21);
+    OrfKitFile s = randomKitFile(OrfCoding::Raw12Bit, 32, 16, 21);
     s.thumbnail = QByteArray("\xFF\xD8 truncated JPEG", 17);
     return s;
 }
@@ -64,7 +64,7 @@ struct Hostile
 
 std::vector<Hostile> hostileFiles()
 {
-    const OrfSpec s = kitSpec();
+    const OrfKitFile s = hostileBase();
     const QByteArray kit = orfFile(s);
     const int strips = fieldOf(kit, 273);
     const uint32_t data = uint32_t(uchar(kit[strips]) | uchar(kit[strips + 1]) << 8 | uchar(kit[strips + 2]) << 16);
@@ -159,7 +159,7 @@ TEST(OrfHostileTest, FuzzSeeds)
     std::vector<std::pair<QString, QByteArray>> seeds;
     for (OrfCoding coding : kOrfCodings)
         for (int layout = 0; layout < 4; ++layout) {
-            OrfSpec s = randomSpec(coding, 40, 12, unsigned(layout));
+            OrfKitFile s = randomKitFile(coding, 40, 12, unsigned(layout));
             s.twoField = layout & 1;
             s.rowsPerStrip = coding == OrfCoding::PackedRaw ? 0 : 4;
             s.bigEndian = layout & 2;

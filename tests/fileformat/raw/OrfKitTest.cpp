@@ -28,9 +28,9 @@ QByteArray jpegOf(int width, int height)
     return out;
 }
 
-OrfSpec specOf(OrfCoding coding)
+OrfKitFile kitFileOf(OrfCoding coding)
 {
-    OrfSpec s;
+    OrfKitFile s;
     s.coding = coding;
     s.samples.resize(std::size_t(s.width * s.height));
     for (std::size_t i = 0; i < s.samples.size(); ++i)
@@ -82,7 +82,7 @@ TEST(OrfKitTest, ExiftoolReadsTheMakerNote)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        OrfSpec s = specOf(c.coding);
+        OrfKitFile s = kitFileOf(c.coding);
         s.bigEndian = c.bigEndian;
         s.noteBigEndian = c.noteBigEndian;
         s.levelsIn = c.levelsIn;

@@ -57,7 +57,7 @@ struct Device
 
 TEST(OrfLoadTest, Detection)
 {
-    const QByteArray kit = orfFile(randomSpec(OrfCoding::Raw12Bit, 8, 4, 1));
+    const QByteArray kit = orfFile(randomKitFile(OrfCoding::Raw12Bit, 8, 4, 1));
     struct Case
     {
         QByteArray head;
@@ -106,7 +106,7 @@ TEST(OrfLoadTest, InformationAndThumbnailSizes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        OrfSpec s = randomSpec(OrfCoding::Raw12Bit, 20, 12, 2);
+        OrfKitFile s = randomKitFile(OrfCoding::Raw12Bit, 20, 12, 2);
         s.orientation = c.orientation;
         s.thumbnail = c.thumbnail;
         const FileFormatOrf orf;
@@ -129,7 +129,7 @@ TEST(OrfLoadTest, InformationAndThumbnailSizes)
         EXPECT_EQ(meta->GetSection("/STD")->GetValue("Model").toString(), "E-KIT1");
     }
     // A zero width: the information is filled, the answer false.
-    OrfSpec s = randomSpec(OrfCoding::Plain16, 0, 4, 3);
+    OrfKitFile s = randomKitFile(OrfCoding::Plain16, 0, 4, 3);
     Device d(orfFile(s));
     ImageInfoStruct info;
     info.bitsPerSample = -1;
@@ -137,7 +137,7 @@ TEST(OrfLoadTest, InformationAndThumbnailSizes)
     EXPECT_EQ(info.bitsPerSample, 16);
     // No metadata holder: a good file refused without an error of its own.
     Holder<MetaData> none;
-    Device good(orfFile(randomSpec(OrfCoding::Raw12Bit, 8, 4, 3)));
+    Device good(orfFile(randomKitFile(OrfCoding::Raw12Bit, 8, 4, 3)));
     const FileFormatOrf orf;
     EXPECT_FALSE(orf.LoadMetaInfo(&good.buffer, none));
     EXPECT_TRUE(orf.lastError.isEmpty());
@@ -161,7 +161,7 @@ TEST(OrfLoadTest, Thumbnails)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        OrfSpec s = randomSpec(OrfCoding::Raw12Bit, 160, 80, 4);
+        OrfKitFile s = randomKitFile(OrfCoding::Raw12Bit, 160, 80, 4);
         s.thumbnail = c.thumbnail;
         Device d(orfFile(s));
         QImage image;
@@ -175,7 +175,7 @@ TEST(OrfLoadTest, Thumbnails)
 
 TEST(OrfLoadTest, RawDataAndRefusedSaves)
 {
-    OrfSpec s = randomSpec(OrfCoding::Raw12Bit, 16, 8, 5);
+    OrfKitFile s = randomKitFile(OrfCoding::Raw12Bit, 16, 8, 5);
     s.twoField = true;
     s.rowsPerStrip = 4;
     Device d(orfFile(s));
@@ -279,7 +279,7 @@ TEST(OrfLoadTest, DevelopedThroughTheManager)
         // The packed strip loses 20 columns on the right, and its sample count is a multiple of
         // 5: its file is 26 wider.
         const int extra = c.coding == OrfCoding::PackedRaw ? 26 : 0;
-        OrfSpec s;
+        OrfKitFile s;
         s.coding = c.coding;
         s.width = patches.columns * Patches::side + extra;
         s.height = patches.rows * Patches::side;
@@ -337,7 +337,7 @@ TEST(OrfLoadTest, CancelEndsTheLoad)
     Holder<MetaData> meta(new MetaData);
     ProgressData progress;
     progress.cancel();
-    EXPECT_FALSE(m.load(orfFile(randomSpec(OrfCoding::Raw12Bit, 32, 16, 6)), plane, meta, &progress));
+    EXPECT_FALSE(m.load(orfFile(randomKitFile(OrfCoding::Raw12Bit, 32, 16, 6)), plane, meta, &progress));
     EXPECT_EQ(m.manager.LastError(), "Canceled by user");
 }
 

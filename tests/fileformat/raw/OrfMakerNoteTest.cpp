@@ -145,7 +145,7 @@ TEST(OrfMakerNoteTest, BothFormsAndTheirByteOrders)
     const QByteArray thumbnail = jpegOf(48, 32);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        OrfSpec s = randomSpec(c.coding, 16, 8, 11);
+        OrfKitFile s = randomKitFile(c.coding, 16, 8, 11);
         s.bigEndian = c.bigEndian;
         s.noteBigEndian = c.noteBigEndian;
         s.shortNote = c.shortNote;

@@ -35,7 +35,7 @@ TEST(OrfReadTest, FullSizeReadsGiveTheSamplesInTheirColours)
             if (coding == OrfCoding::PackedRaw && l.rowsPerStrip != 0)
                 continue;
             SCOPED_TRACE(std::string(nameOf(coding)) + ", " + l.what);
-            OrfSpec s = randomSpec(coding, 40, 14, 3);
+            OrfKitFile s = randomKitFile(coding, 40, 14, 3);
             s.twoField = l.twoField;
             s.rowsPerStrip = l.rowsPerStrip;
             s.bigEndian = l.bigEndian;
@@ -84,7 +84,7 @@ TEST(OrfReadTest, MetadataFromTheFileAndItsMakerNote)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        OrfSpec s = randomSpec(c.coding, 20, 8, 1);
+        OrfKitFile s = randomKitFile(c.coding, 20, 8, 1);
         s.levelsIn = c.levelsIn;
         s.blackLevels = c.black;
         s.validBits = c.validBits;
@@ -132,7 +132,7 @@ TEST(OrfReadTest, FieldGapFromTheStripByteCounts)
     const Case cases[] = {{14, 3, 2}, {12, 3, 0}, {16, 5, 2}, {10, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.height * 100 + c.rowsPerStrip);
-        OrfSpec s = randomSpec(OrfCoding::Raw12Bit, 8, c.height, 2);
+        OrfKitFile s = randomKitFile(OrfCoding::Raw12Bit, 8, c.height, 2);
         s.twoField = true;
         s.rowsPerStrip = c.rowsPerStrip;
         Opened o(orfFile(s));
@@ -171,7 +171,7 @@ TEST(OrfReadTest, DamagedSensorDescriptions)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (int reduced = 0; reduced < 2; ++reduced) {
-            Opened o(orfFile(randomSpec(OrfCoding::Raw12Bit, 16, 8, 4)));
+            Opened o(orfFile(randomKitFile(OrfCoding::Raw12Bit, 16, 8, 4)));
             ASSERT_TRUE(o.read);
             c.damage(*o.orf);
             PixelPlane plane;
@@ -186,7 +186,7 @@ TEST(OrfReadTest, DamagedSensorDescriptions)
         }
     }
     // One strip listed for rows of several: the rows of the first strip, then a quiet end.
-    OrfSpec s = randomSpec(OrfCoding::Plain16, 16, 8, 5);
+    OrfKitFile s = randomKitFile(OrfCoding::Plain16, 16, 8, 5);
     s.rowsPerStrip = 2;
     Opened o(orfFile(s));
     ASSERT_TRUE(o.read);

@@ -14,13 +14,13 @@ namespace {
 
 using Rgb = RGBstruct<unsigned short>;
 
-uint16_t at(const OrfSpec& s, int x, int y)
+uint16_t at(const OrfKitFile& s, int x, int y)
 {
     return s.samples[std::size_t(y) * std::size_t(s.width) + std::size_t(x)];
 }
 
 // RGGB: red from the top left, green from the bottom left, blue from the bottom right.
-std::vector<Rgb> foldedOf(const OrfSpec& s, int rows, bool evenRowsOnly = false)
+std::vector<Rgb> foldedOf(const OrfKitFile& s, int rows, bool evenRowsOnly = false)
 {
     std::vector<Rgb> out;
     for (int r = 0; r < rows; ++r)
@@ -64,7 +64,7 @@ TEST(OrfReducedTest, BlocksFoldIntoPixels)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        OrfSpec s = randomSpec(c.coding, c.width, c.height, 7);
+        OrfKitFile s = randomKitFile(c.coding, c.width, c.height, 7);
         s.twoField = c.twoField;
         s.rowsPerStrip = c.rowsPerStrip;
         Opened o(orfFile(s));
@@ -75,7 +75,7 @@ TEST(OrfReducedTest, BlocksFoldIntoPixels)
         ASSERT_EQ(plane.size().width, w);
         ASSERT_EQ(plane.size().height, h);
         EXPECT_TRUE(plane.hasChannel(Nurvo::DataStorage::Alpha));
-        OrfSpec cropped = s;
+        OrfKitFile cropped = s;
         cropped.width = int(o.orf->width);
         cropped.samples.clear();
         for (int y = 0; y < s.height; ++y)
@@ -117,7 +117,7 @@ TEST(OrfReducedTest, ShortFilesAndSmallImages)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        OrfSpec s = randomSpec(OrfCoding::Raw12Bit, 16, 14, 9);
+        OrfKitFile s = randomKitFile(OrfCoding::Raw12Bit, 16, 14, 9);
         s.twoField = c.twoField;
         s.rowsPerStrip = 3;
         s.blackLevels.clear();

@@ -27,11 +27,11 @@ using Nurvo::Document::FileFormat::OrfFileStruct;
 using Nurvo::Document::FileFormat::PContainerNode;
 using Nurvo::Document::FileFormat::RGBstruct;
 using RawKit::OrfCoding;
-using RawKit::OrfSpec;
+using RawKit::OrfKitFile;
 
-inline OrfSpec randomSpec(OrfCoding coding, int width, int height, unsigned seed)
+inline OrfKitFile randomKitFile(OrfCoding coding, int width, int height, unsigned seed)
 {
-    OrfSpec s;
+    OrfKitFile s;
     s.coding = coding;
     s.width = width;
     s.height = height;
@@ -82,7 +82,7 @@ inline bool same(const std::vector<RGBstruct<unsigned short>>& a, const std::vec
 
 // The expected full-size read: each site's sample in the channel of its colour of the 2 x 2
 // EXIF codes, cropped to the first `width` columns.
-inline std::vector<RGBstruct<unsigned short>> mosaicOf(const OrfSpec& s, int width)
+inline std::vector<RGBstruct<unsigned short>> mosaicOf(const OrfKitFile& s, int width)
 {
     std::vector<RGBstruct<unsigned short>> out;
     for (int y = 0; y < s.height; ++y)

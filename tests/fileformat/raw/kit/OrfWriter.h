@@ -43,7 +43,7 @@ inline const char* nameOf(OrfCoding c)
 // Where the writer puts the white-balance levels, the valid bits and the black levels.
 enum class OrfLevelsIn { ImageProcessing, RawInfo, MainDirectory, Nowhere };
 
-struct OrfSpec
+struct OrfKitFile
 {
     int width = 16;  // raw size, samples per row
     int height = 12; // rows
@@ -166,14 +166,14 @@ private:
     bool big_;
 };
 
-inline int bitsOf(const OrfSpec& s)
+inline int bitsOf(const OrfKitFile& s)
 {
     if (s.bitsPerSample)
         return s.bitsPerSample;
     return s.coding == OrfCoding::Packed12BitR || s.coding == OrfCoding::Raw12Bit ? 12 : 16;
 }
 
-inline bool longNoteOf(const OrfSpec& s)
+inline bool longNoteOf(const OrfKitFile& s)
 {
     if (s.coding == OrfCoding::OlympusHuffman)
         return true;
@@ -184,7 +184,7 @@ inline bool longNoteOf(const OrfSpec& s)
 
 // The rows of one strip in the coding, each strip coded on its own (a reader starts a fresh
 // codec at every strip).
-inline QByteArray codeRows(const OrfSpec& s, const std::vector<uint16_t>& rows, int count)
+inline QByteArray codeRows(const OrfKitFile& s, const std::vector<uint16_t>& rows, int count)
 {
     const unsigned short order = s.bigEndian ? 0x4D4D : 0x4949;
     switch (s.coding) {
@@ -204,7 +204,7 @@ inline QByteArray codeRows(const OrfSpec& s, const std::vector<uint16_t>& rows, 
 
 // The bytes a reader's row walk passes per row, as the writer declares them in StripByteCounts:
 // exact for the fixed-rate codings, nominal (two bytes a sample) for the Huffman rows.
-inline uint32_t orfBytesPerRow(const OrfSpec& s)
+inline uint32_t orfBytesPerRow(const OrfKitFile& s)
 {
     switch (s.coding) {
     case OrfCoding::Packed12BitR:
@@ -214,8 +214,8 @@ inline uint32_t orfBytesPerRow(const OrfSpec& s)
     }
 }
 
-// The file of a spec. The samples must fit the coding (12 bits for the 12-bit codings).
-inline QByteArray orfFile(const OrfSpec& s)
+// The bytes of a kit file. The samples must fit the coding (12 bits for the 12-bit codings).
+inline QByteArray orfFile(const OrfKitFile& s)
 {
     using namespace OrfDetail;
     const Bytes b(s.bigEndian);
