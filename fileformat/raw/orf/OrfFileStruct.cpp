@@ -31,9 +31,6 @@ using namespace DataStorage;
 
 namespace {
 
-constexpr unsigned short OrderII = 0x4949;
-constexpr unsigned short OrderMM = 0x4D4D;
-
 bool HasValue(const PDataNode& node)
 {
     return !node->values.empty();
