@@ -214,6 +214,13 @@ public:
     static void GetGradient(ShapesLayer::sDataHolder& holder, const PContainerNode& descriptor);
     // Also sets the record's stroke and fill switches from the stroke descriptor.
     static void GetVectorStrokeData(ShapesLayer::sDataHolder& holder, PSDLayerStruct& record);
+    // Writers give the bytes of a block body; the gradient and stroke come from the record's
+    // shape data, which they need.
+    unsigned WriteSolidColor(const DataStorage::ColorExchange& color);
+    unsigned WriteGradient(const PSDLayerStruct& record);
+    unsigned WriteVectorStrokeData(const PSDLayerStruct& record);
+    // The "Clr " item of a colour; a space without a colour class gives an empty object.
+    static PContainerNode PutColor(const DataStorage::ColorExchange& color);
 
     // Type-tool blocks (PsdTextLayers.cpp, PsdTextRead.cpp). The reader takes a "TySh" body of
     // `length` bytes into the record's text container and fails with "Damaged file!" when its

@@ -1,5 +1,6 @@
 #include "fileformat/FileFormatBase.h"
 #include "fileformat/psd/PsdFileStruct.h"
+#include "fileformat/psd/PsdNodes_p.h"
 
 #include <algorithm>
 #include <cmath>
@@ -337,6 +338,195 @@ void PsdFileStruct::GetVectorStrokeData(ShapesLayer::sDataHolder& holder, PSDLay
         p.penStyle = 6;
         p.dashPattern = std::move(dashes);
     }
+}
+
+namespace {
+
+constexpr quint32 kDoub = PsdKey("doub");
+constexpr quint32 kBool = PsdKey("bool");
+constexpr quint32 kLong = PsdKey("long");
+
+PContainerNode listItem(const QByteArray& key)
+{
+    PContainerNode node(key);
+    node.SetAttribute("Type", PsdKey("VlLs"));
+    return node;
+}
+
+// List items are named by their index; the names are not written.
+void append(const PContainerNode& list, PContainerNode item)
+{
+    item->name = QByteArray::number(qulonglong(list->containers.size()));
+    list->containers.push_back(item);
+}
+
+// A version 16 and the descriptor: the body of every fill and stroke block.
+unsigned writeBody(PsdFileStruct& psd, const PContainerNode& descriptor)
+{
+    const unsigned n = psd.WriteLong(16);
+    return n + psd.WriteDescriptor(descriptor);
+}
+
+} // namespace
+
+PContainerNode PsdFileStruct::PutColor(const ColorExchange& color)
+{
+    const float* v = color.values;
+    QByteArray cls = "    ";
+    std::vector<std::pair<QByteArray, double>> items;
+    switch (color.space) {
+    case ColorSpaceGray:
+        cls = "Grsc";
+        items = {{"Gry ", v[0] * 100.0}};
+        break;
+    case ColorSpaceRGB:
+        cls = "RGBC";
+        items = {{"Rd  ", v[0] * 255.0}, {"Grn ", v[1] * 255.0}, {"Bl  ", v[2] * 255.0}};
+        break;
+    case ColorSpaceCMYK:
+        cls = "CMYC";
+        items = {{"Cyn ", v[0] * 100.0}, {"Mgnt", v[1] * 100.0}, {"Ylw ", v[2] * 100.0}, {"Blck", v[3] * 100.0}};
+        break;
+    case ColorSpaceLab:
+        cls = "LbCl";
+        items = {{"Lmnc", v[0] * 100.0}, {"A   ", v[1] * 255.0 - 128}, {"B   ", v[2] * 255.0 - 128}};
+        break;
+    default:
+        break;
+    }
+    PContainerNode object(cls);
+    for (const auto& i : items)
+        object.AddNode(PsdItem(i.first, i.second, kDoub));
+    return PsdObjectItem("Clr ", object);
+}
+
+unsigned PsdFileStruct::WriteSolidColor(const ColorExchange& color)
+{
+    PContainerNode descriptor("null");
+    descriptor.AddNode(PutColor(color));
+    return writeBody(*this, descriptor);
+}
+
+unsigned PsdFileStruct::WriteGradient(const PSDLayerStruct& record)
+{
+    const Params& p = record.shapeData->params;
+    PContainerNode d("null");
+    if (p.overlay.dither)
+        d.AddNode(PsdItem("Dthr", 1, kBool));
+    if (p.overlay.reverse)
+        d.AddNode(PsdItem("Rvrs", 1, kBool));
+    if (!p.alignWithLayer)
+        d.AddNode(PsdItem("Algn", 0, kBool));
+    const double angle = std::round(p.overlay.angle * 100);
+    if (angle != 0)
+        d.AddNode(PsdUnitItem("Angl", "#Ang", angle / 100));
+    static const char* const kTypes[] = {"Lnr ", "Rdl ", "Angl", "Rflc", "Dmnd"};
+    const int type = p.overlay.type >= 0 && p.overlay.type < 5 ? p.overlay.type : 0;
+    d.AddNode(PsdEnumItem("Type", "GrdT", kTypes[type]));
+    const double scale = std::round(p.overlay.scale * 100);
+    if (scale != 100)
+        d.AddNode(PsdUnitItem("Scl ", "#Prc", scale));
+    if (std::round(p.overlay.offsetX * 100000) != 0 || std::round(p.overlay.offsetY * 100000) != 0) {
+        PContainerNode point("Pnt ");
+        point.AddNode(PsdUnitItem("Hrzn", "#Prc", p.overlay.offsetX * 100));
+        point.AddNode(PsdUnitItem("Vrtc", "#Prc", p.overlay.offsetY * 100));
+        d.AddNode(PsdObjectItem("Ofst", point));
+    }
+
+    // A later stop at the same location wins.
+    std::map<long long, ColorExchange> colours;
+    std::map<long long, int> opacities;
+    for (const GradientPoint& stop : p.gradient.points) {
+        const auto at = (long long)std::llround(double(stop.position) * 4096);
+        if (stop.colorEnabled)
+            colours[at] = stop.color;
+        if (stop.opacityEnabled)
+            opacities[at] = stop.opacity;
+    }
+    PContainerNode clrs = listItem("Clrs");
+    for (const auto& c : colours) {
+        PContainerNode stop("Clrt");
+        stop.AddNode(PsdItem("Lctn", uint(c.first), kLong));
+        stop.AddNode(PsdItem("Mdpn", 50u, kLong));
+        stop.AddNode(PutColor(c.second));
+        stop.AddNode(PsdEnumItem("Type", "Clry", "UsrS"));
+        append(clrs, PsdObjectItem("Clrt", stop));
+    }
+    PContainerNode trns = listItem("Trns");
+    for (const auto& o : opacities) {
+        PContainerNode stop("TrnS");
+        stop.AddNode(PsdItem("Lctn", uint(o.first), kLong));
+        stop.AddNode(PsdItem("Mdpn", 50u, kLong));
+        stop.AddNode(PsdUnitItem("Opct", "#Prc", o.second));
+        append(trns, PsdObjectItem("TrnS", stop));
+    }
+    PContainerNode gradient("Grdn");
+    gradient.AddNode(PsdItem("Nm  ", QStringLiteral("Custom"), PsdKey("TEXT")));
+    gradient.AddNode(PsdItem("Intr", 4096.0, kDoub));
+    gradient.AddNode(PsdEnumItem("GrdF", "GrdF", "CstS"));
+    gradient.AddNode(clrs);
+    gradient.AddNode(trns);
+    d.AddNode(PsdObjectItem("Grad", gradient));
+    return writeBody(*this, d);
+}
+
+unsigned PsdFileStruct::WriteVectorStrokeData(const PSDLayerStruct& record)
+{
+    const Params& p = record.shapeData->params;
+    // A file without a usable resolution would give an infinite width.
+    const double resolution = resolutionX > 0 ? resolutionX : 72.0;
+    PContainerNode d("strokeStyle");
+    d.AddNode(PsdItem("strokeStyleVersion", 2u, kLong));
+    d.AddNode(PsdItem("strokeEnabled", p.penMode == 1 ? 1 : 0, kBool));
+    d.AddNode(PsdItem("fillEnabled", p.fillMode != 0 ? 1 : 0, kBool));
+    d.AddNode(PsdItem("strokeStyleMiterLimit", 100.0, kDoub));
+    d.AddNode(PsdItem("strokeStyleScaleLock", 0, kBool));
+    d.AddNode(PsdItem("strokeStyleStrokeAdjust", 0, kBool));
+    d.AddNode(PsdItem("strokeStyleResolution", resolution, kDoub));
+    d.AddNode(PsdUnitItem("strokeStyleLineWidth", "#Pnt", p.penWidth * 72.0 / resolution));
+    d.AddNode(PsdUnitItem("strokeStyleLineDashOffset", "#Pnt", 0.0));
+    const char* cap = p.capStyle == 0x10 ? "strokeStyleSquareCap"
+                      : p.capStyle == 0x20 ? "strokeStyleRoundCap"
+                                           : "strokeStyleButtCap";
+    d.AddNode(PsdEnumItem("strokeStyleLineCapType", "strokeStyleLineCapType", cap));
+    const char* join = p.joinStyle == 0x40 ? "strokeStyleBevelJoin"
+                       : p.joinStyle == 0x80 ? "strokeStyleRoundJoin"
+                                             : "strokeStyleMiterJoin";
+    d.AddNode(PsdEnumItem("strokeStyleLineJoinType", "strokeStyleLineJoinType", join));
+    d.AddNode(PsdEnumItem("strokeStyleLineAlignment", "strokeStyleLineAlignment", "strokeStyleAlignCenter"));
+    std::vector<float> dashes;
+    switch (p.penStyle) {
+    case 2:
+        dashes = {4, 2};
+        break;
+    case 3:
+        dashes = {1, 2};
+        break;
+    case 4:
+        dashes = {4, 2, 1, 2};
+        break;
+    case 5:
+        dashes = {4, 2, 1, 2, 1, 2};
+        break;
+    case 6:
+        for (float v : p.dashPattern)
+            dashes.push_back(v < 0.01f ? 0.0f : v);
+        break;
+    default:
+        break;
+    }
+    if (!dashes.empty()) {
+        PContainerNode set = listItem("strokeStyleLineDashSet");
+        for (float v : dashes)
+            append(set, PsdUnitItem({}, "#Nne", double(v)));
+        d.AddNode(set);
+    }
+    d.AddNode(PsdEnumItem("strokeStyleBlendMode", "BlnM", "Nrml"));
+    d.AddNode(PsdUnitItem("strokeStyleOpacity", "#Prc", p.penOpacity));
+    PContainerNode content("solidColorLayer");
+    content.AddNode(PutColor(p.penColor));
+    d.AddNode(PsdObjectItem("strokeStyleContent", content));
+    return writeBody(*this, d);
 }
 
 } // namespace Nurvo::Document::FileFormat

@@ -1,12 +1,46 @@
 #pragma once
 
 #include "fileformat/ContainerNode.h"
+#include "fileformat/psd/PSDLayerStruct.h"
 
 #include <QHash>
 
 #include <vector>
 
 namespace Nurvo::Document::FileFormat {
+
+// Descriptor items as the descriptor writer takes them: every node carries its item type.
+inline PDataNode PsdItem(const QByteArray& key, const QVariant& value, quint32 type)
+{
+    PDataNode node(key, value);
+    node.SetAttribute("Type", type);
+    return node;
+}
+
+inline PContainerNode PsdEnumItem(const QByteArray& key, const QByteArray& type, const QByteArray& value)
+{
+    PContainerNode node(key);
+    node.SetAttribute("Type", PsdKey("enum"));
+    node.AddNode(PDataNode(type, value));
+    return node;
+}
+
+inline PContainerNode PsdUnitItem(const QByteArray& key, const QByteArray& unit, double value)
+{
+    PContainerNode node(key);
+    node.SetAttribute("Type", PsdKey("UntF"));
+    node.AddNode(PDataNode(unit, value));
+    return node;
+}
+
+// An "Objc" item holding `object`, whose name is its class id.
+inline PContainerNode PsdObjectItem(const QByteArray& key, const PContainerNode& object)
+{
+    PContainerNode node(key);
+    node.SetAttribute("Type", PsdKey("Objc"));
+    node.AddNode(object);
+    return node;
+}
 
 // Gathers the children of one container read from a file with the tree's rule that a repeated
 // name replaces the earlier node and moves to the end, in linear time: AddNode searches the

@@ -3,6 +3,7 @@
 #include "datastorage/base/MatrixDynamic.h"
 #include "fileformat/psd/PSDLayerStruct.h"
 #include "fileformat/psd/PsdFileStruct.h"
+#include "fileformat/psd/PsdNodes_p.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -22,7 +23,6 @@ namespace {
 constexpr quint32 kText = PsdKey("TEXT");
 constexpr quint32 kLong = PsdKey("long");
 constexpr quint32 kDoub = PsdKey("doub");
-constexpr quint32 kEnum = PsdKey("enum");
 constexpr quint32 kTdta = PsdKey("tdta");
 
 quint16 be16(const QByteArray& b, int at)
@@ -117,21 +117,6 @@ PContainerNode colour(const QByteArray& name, double a, double r, double g, doub
     PContainerNode node(name);
     node.AddNode(value("Type", 1));
     node.AddNode(reals("Values", {a, r, g, b}));
-    return node;
-}
-
-PDataNode descriptorItem(const QByteArray& name, const QVariant& v, quint32 type)
-{
-    PDataNode node(name, v);
-    node.SetAttribute("Type", type);
-    return node;
-}
-
-PContainerNode enumItem(const QByteArray& key, const QByteArray& type, const QByteArray& enumerated)
-{
-    PContainerNode node(key);
-    node.SetAttribute("Type", kEnum);
-    node.AddNode(PDataNode(type, enumerated));
     return node;
 }
 
@@ -610,19 +595,19 @@ bool WriteTextEngineData(PSDLayerStruct& record, const TextLayer::DataHolderPtr&
     engine.AddNode(BuildEngineDict(runs, text, holder));
     engine.AddNode(BuildResourceDict(runs.fonts, document.defaultFont()));
     PContainerNode txlr("TxLr");
-    txlr.AddNode(descriptorItem("Txt ", text, kText));
-    txlr.AddNode(descriptorItem("TextIndex", 0u, kLong));
-    txlr.AddNode(enumItem("textGridding", "textGridding", "None"));
-    txlr.AddNode(enumItem("Ornt", "Ornt", "Hrzn"));
-    txlr.AddNode(enumItem("AntA", "Annt", "antiAliasSharp"));
+    txlr.AddNode(PsdItem("Txt ", text, kText));
+    txlr.AddNode(PsdItem("TextIndex", 0u, kLong));
+    txlr.AddNode(PsdEnumItem("textGridding", "textGridding", "None"));
+    txlr.AddNode(PsdEnumItem("Ornt", "Ornt", "Hrzn"));
+    txlr.AddNode(PsdEnumItem("AntA", "Annt", "antiAliasSharp"));
     txlr.AddNode(engine);
 
     PContainerNode warp("warp");
-    warp.AddNode(descriptorItem("warpValue", 0.0, kDoub));
-    warp.AddNode(descriptorItem("warpPerspective", 0.0, kDoub));
-    warp.AddNode(descriptorItem("warpPerspectiveOther", 0.0, kDoub));
-    warp.AddNode(enumItem("warpStyle", "warpStyle", "warpNone"));
-    warp.AddNode(enumItem("warpRotate", "Ornt", "Hrzn"));
+    warp.AddNode(PsdItem("warpValue", 0.0, kDoub));
+    warp.AddNode(PsdItem("warpPerspective", 0.0, kDoub));
+    warp.AddNode(PsdItem("warpPerspectiveOther", 0.0, kDoub));
+    warp.AddNode(PsdEnumItem("warpStyle", "warpStyle", "warpNone"));
+    warp.AddNode(PsdEnumItem("warpRotate", "Ornt", "Hrzn"));
 
     record.textDescriptor.AddNode(transform);
     record.textDescriptor.AddNode(rectangle);

@@ -43,6 +43,26 @@ quint64 writeItem(PsdFileStruct& psd, quint32 key, quint32 value)
     return 16;
 }
 
+// An item whose length is known once `body` has written it.
+template <class Body> quint64 writeSizedItem(PsdFileStruct& psd, quint32 key, Body body)
+{
+    writeItemHeader(psd, key, 0);
+    const quint64 lengthAt = quint64(psd.Position()) - 4;
+    const unsigned length = body();
+    const auto end = quint64(psd.Position());
+    seekOrThrow(psd, lengthAt);
+    psd.WriteLong(length);
+    seekOrThrow(psd, end);
+    return 12 + quint64(length);
+}
+
+// The default pen, which readers assume where a shape layer has no stroke item.
+bool plainPen(const ShapesLayer::sDataHolder::sParamsFill& p)
+{
+    return p.capStyle == 0 && p.joinStyle == 0 && p.penWidth == 1 && p.penOpacity == 100 &&
+           p.penColor.IsEqual(ColorExchange(), false) && p.penStyle == 1 && p.penMode == 1;
+}
+
 } // namespace
 
 quint32 PsdFileStruct::BlendKeyOfMode(int mode, bool section)
@@ -239,6 +259,15 @@ quint64 PsdFileStruct::WriteLayerTags(const PSDLayerStruct& record)
     quint64 text = 0;
     if (WriteTextLayerData(*this, record, text))
         n += text;
+    if (record.sourceKind == PsdKey("shap") && record.shapeData) {
+        const ShapesLayer::sDataHolder& shape = *record.shapeData;
+        if (shape.params.fillMode == 2)
+            n += writeSizedItem(*this, PsdKey("GdFl"), [&] { return WriteGradient(record); });
+        else
+            n += writeSizedItem(*this, PsdKey("SoCo"), [&] { return WriteSolidColor(shape.params.fillColor); });
+        if (!plainPen(shape.params))
+            n += writeSizedItem(*this, PsdKey("vstk"), [&] { return WriteVectorStrokeData(record); });
+    }
     return n;
 }
 

@@ -6,6 +6,9 @@
 
 #include <QBuffer>
 
+#include <algorithm>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace Nurvo::Document::FileFormat {
@@ -13,6 +16,7 @@ namespace {
 
 using namespace Nurvo::Test::Psd;
 using namespace DataStorage;
+using Params = ShapesLayer::sDataHolder::sParamsFill;
 
 QByteArray doub(const QByteArray& key, double v)
 {
@@ -371,6 +375,315 @@ TEST(PsdFills, StrokeSwitchesAndColour)
     EXPECT_EQ(plain.params.penOpacity, 100);
     EXPECT_TRUE(bare.strokeEnabled);
     EXPECT_TRUE(bare.fillEnabled);
+}
+
+// The writers' bodies, read back through the readers: the trees show what was written and
+// the getters what a file gives back.
+struct WrittenBody
+{
+    PSDLayerStruct record;
+    QByteArray bytes;
+};
+
+template <class Write> WrittenBody writeBody(const Params& params, double resolution, Write write)
+{
+    WrittenBody out;
+    out.record.shapeData = SharedPtr<ShapesLayer::sDataHolder>(new ShapesLayer::sDataHolder);
+    out.record.shapeData->params = params;
+    {
+        QBuffer buffer(&out.bytes);
+        buffer.open(QIODevice::ReadWrite);
+        PsdFileStruct psd(&buffer, 1);
+        psd.resolutionX = resolution;
+        const unsigned n = write(psd, out.record);
+        EXPECT_EQ(int(n), out.bytes.size());
+    }
+    EXPECT_EQ(out.bytes.left(4), QByteArray::fromHex("00000010"));
+    return out;
+}
+
+bool has(const PContainerNode& parent, const QByteArray& name)
+{
+    for (const PContainerNode& c : parent->containers)
+        if (c->name == name)
+            return true;
+    return false;
+}
+
+PContainerNode child(const PContainerNode& parent, const QByteArray& name)
+{
+    EXPECT_TRUE(has(parent, name)) << name.constData();
+    return parent.GetSubContainer(name);
+}
+
+double unitOf(const PContainerNode& parent, const QByteArray& key, const QByteArray& unit)
+{
+    return child(parent, key).GetDataNode(unit).GetValue(0).toDouble();
+}
+
+std::vector<QByteArray> keysOf(const PContainerNode& c)
+{
+    std::vector<QByteArray> keys;
+    for (const PDataNode& d : c->dataNodes)
+        keys.push_back(d->name);
+    for (const PContainerNode& k : c->containers)
+        keys.push_back(k->name);
+    return keys;
+}
+
+TEST(PsdFills, ColourObjectsAsWritten)
+{
+    struct Case
+    {
+        const char* what;
+        ColorSpace space;
+        std::vector<float> values;
+        QByteArray cls;
+        std::vector<std::pair<QByteArray, double>> items;
+    };
+    const Case cases[] = {
+        {"RGB", ColorSpaceRGB, {1, 0.5f, 0, 1}, "RGBC", {{"Rd  ", 255}, {"Grn ", 127.5}, {"Bl  ", 0}}},
+        {"Lab", ColorSpaceLab, {0.5f, 0.5f, 0.5f, 1}, "LbCl", {{"Lmnc", 50}, {"A   ", -0.5}, {"B   ", -0.5}}},
+        {"CMYK", ColorSpaceCMYK, {0.25f, 0.5f, 0.75f, 1, 1}, "CMYC",
+            {{"Cyn ", 25}, {"Mgnt", 50}, {"Ylw ", 75}, {"Blck", 100}}},
+        {"Gray", ColorSpaceGray, {0.25f, 1}, "Grsc", {{"Gry ", 25}}},
+        {"Indexed has no class", ColorSpaceIndexed, {3}, "    ", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Params params;
+        params.fillColor.space = c.space;
+        for (std::size_t i = 0; i < c.values.size(); ++i)
+            params.fillColor.values[i] = c.values[i];
+        const WrittenBody w = writeBody(params, 72,
+            [&](PsdFileStruct& psd, const PSDLayerStruct&) { return psd.WriteSolidColor(params.fillColor); });
+        Block b(w.bytes);
+        PSDLayerStruct record;
+        b.psd.ReadSolidColor(record, b.length);
+        const PContainerNode object = child(child(child(record.fillColorDescriptor, "null"), "Clr "), c.cls);
+        ASSERT_EQ(object->dataNodes.size(), c.items.size());
+        for (std::size_t i = 0; i < c.items.size(); ++i) {
+            EXPECT_EQ(object->dataNodes[i]->name, c.items[i].first);
+            EXPECT_NEAR(object->dataNodes[i].GetValue(0).toDouble(), c.items[i].second, 1e-4);
+        }
+        ShapesLayer::sDataHolder holder;
+        PsdFileStruct::GetSolidColor(holder, record.fillColorDescriptor);
+        if (c.space == ColorSpaceIndexed)
+            expectColour(holder.params.fillColor, ColorSpaceRGB, {0, 0, 0});
+        else
+            expectColour(holder.params.fillColor, c.space,
+                std::vector<float>(c.values.begin(), c.values.end() - 1));
+    }
+}
+
+TEST(PsdFills, GradientAsWrittenAndReadBack)
+{
+    const auto stop = [](float at, bool colour, bool opacity, QColor rgb, int percent) {
+        GradientPoint p;
+        p.position = at;
+        p.colorEnabled = colour;
+        p.opacityEnabled = opacity;
+        p.color = rgb;
+        p.opacity = percent;
+        return p;
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void(Params&)> set;
+        std::vector<QByteArray> keys;              // of the "null" object, in file order
+        double angle, scale, offsetX;               // read back
+        std::vector<quint32> colourAt, opacityAt;   // written locations
+        std::vector<std::pair<float, int>> stops;  // read back: position and opacity
+    };
+    const Case cases[] = {
+        {"the default fill", [](Params&) {}, {"Dthr", "Type", "Grad"}, 0, 1, 0, {0, 4096}, {0, 4096},
+            {{0, 100}, {1, 100}}},
+        {"angle 33.333, scale 1.006, offset 0.00001, reversed, not aligned, no dither",
+            [](Params& p) {
+                p.overlay.angle = 33.333;
+                p.overlay.scale = 1.006;
+                p.overlay.offsetX = 0.00001;
+                p.overlay.reverse = true;
+                p.overlay.dither = false;
+                p.alignWithLayer = false;
+                p.overlay.type = 3;
+            },
+            {"Rvrs", "Algn", "Angl", "Type", "Scl ", "Ofst", "Grad"}, 33.33, 1.01, 0.00001, {0, 4096}, {0, 4096},
+            {{0, 100}, {1, 100}}},
+        {"angle 0.004, scale 0.996 and offset 0.000004 are not written",
+            [](Params& p) {
+                p.overlay.angle = 0.004;
+                p.overlay.scale = 0.996;
+                p.overlay.offsetX = 0.000004;
+            },
+            {"Dthr", "Type", "Grad"}, 0, 1, 0, {0, 4096}, {0, 4096}, {{0, 100}, {1, 100}}},
+        {"stops at 0.5 and 0.50005 share a location, the later wins",
+            [&](Params& p) {
+                p.gradient.points = {stop(0, true, true, Qt::red, 100), stop(0.5f, true, true, Qt::green, 20),
+                    stop(0.50005f, true, true, Qt::blue, 40), stop(1, true, true, Qt::white, 100)};
+            },
+            {"Dthr", "Type", "Grad"}, 0, 1, 0, {0, 2048, 4096}, {0, 2048, 4096},
+            {{0, 100}, {0.5f, 40}, {1, 100}}},
+        {"colours only: an empty opacity list, opaque ends",
+            [&](Params& p) {
+                p.gradient.points = {stop(0, true, false, Qt::red, 10), stop(1, true, false, Qt::blue, 10)};
+            },
+            {"Dthr", "Type", "Grad"}, 0, 1, 0, {0, 4096}, {}, {{0, 100}, {1, 100}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Params params;
+        c.set(params);
+        const WrittenBody w = writeBody(params, 72,
+            [](PsdFileStruct& psd, const PSDLayerStruct& r) { return psd.WriteGradient(r); });
+        Block b(w.bytes);
+        PSDLayerStruct record;
+        b.psd.ReadGradient(record, b.length);
+        EXPECT_EQ(quint64(b.psd.Position()), b.length);
+        const PContainerNode d = child(record.gradientDescriptor, "null");
+        EXPECT_EQ(keysOf(d), c.keys);
+        const PContainerNode grdn = child(child(d, "Grad"), "Grdn");
+        EXPECT_EQ(keysOf(grdn), (std::vector<QByteArray>{"Nm  ", "Intr", "GrdF", "Clrs", "Trns"}));
+        EXPECT_EQ(grdn.GetDataNode("Intr").GetValue(0).toDouble(), 4096.0);
+        const auto locations = [&](const QByteArray& list, const QByteArray& cls) {
+            std::vector<quint32> at;
+            for (const PContainerNode& item : child(grdn, list)->containers) {
+                const PContainerNode s = child(item, cls);
+                EXPECT_EQ(s.GetDataNode("Mdpn").GetValue(0).toUInt(), 50u);
+                at.push_back(s.GetDataNode("Lctn").GetValue(0).toUInt());
+            }
+            return at;
+        };
+        EXPECT_EQ(locations("Clrs", "Clrt"), c.colourAt);
+        EXPECT_EQ(locations("Trns", "TrnS"), c.opacityAt);
+
+        ShapesLayer::sDataHolder holder;
+        PsdFileStruct::GetGradient(holder, record.gradientDescriptor);
+        const Params& back = holder.params;
+        EXPECT_EQ(back.fillMode, 2);
+        EXPECT_NEAR(back.overlay.angle, c.angle, 1e-9);
+        EXPECT_NEAR(back.overlay.scale, c.scale, 1e-9);
+        EXPECT_NEAR(back.overlay.offsetX, c.offsetX, 1e-12);
+        EXPECT_EQ(back.overlay.type, params.overlay.type);
+        EXPECT_EQ(back.overlay.reverse, params.overlay.reverse);
+        EXPECT_EQ(back.overlay.dither, params.overlay.dither);
+        EXPECT_EQ(back.alignWithLayer, params.alignWithLayer);
+        ASSERT_EQ(back.gradient.points.size(), c.stops.size());
+        for (std::size_t i = 0; i < c.stops.size(); ++i) {
+            EXPECT_NEAR(back.gradient.points[i].position, c.stops[i].first, 1.0 / 8192) << i;
+            EXPECT_EQ(back.gradient.points[i].opacity, c.stops[i].second) << i;
+        }
+    }
+}
+
+TEST(PsdFills, StrokeAsWrittenAndReadBack)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(Params&)> set;
+        double resolution;
+        double points;                  // the width written
+        std::vector<double> dashesOut; // written; empty: no dash set
+        int width, style;               // read back
+        std::vector<float> dashesBack;
+    };
+    const Case cases[] = {
+        {"3 pixels at 72 dpi, solid", [](Params& p) { p.penWidth = 3; }, 72, 3.0, {}, 3, 1, {}},
+        {"3 pixels at 300 dpi", [](Params& p) { p.penWidth = 3; }, 300, 0.72, {}, 3, 1, {}},
+        {"no usable resolution counts as 72", [](Params& p) { p.penWidth = 3; }, 0, 3.0, {}, 3, 1, {}},
+        {"dashes", [](Params& p) { p.penStyle = 2; }, 72, 1, {4, 2}, 1, 2, {}},
+        {"dots", [](Params& p) { p.penStyle = 3; }, 72, 1, {1, 2}, 1, 3, {}},
+        {"dash dot", [](Params& p) { p.penStyle = 4; }, 72, 1, {4, 2, 1, 2}, 1, 4, {}},
+        {"dash dot dot", [](Params& p) { p.penStyle = 5; }, 72, 1, {4, 2, 1, 2, 1, 2}, 1, 5, {}},
+        {"custom dashes 0.005 and 3",
+            [](Params& p) {
+                p.penStyle = 6;
+                p.dashPattern = {0.005f, 3};
+            },
+            72, 1, {0, 3}, 1, 6, {0.001f, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Params params;
+        params.penMode = 1;
+        c.set(params);
+        const WrittenBody w = writeBody(params, c.resolution,
+            [](PsdFileStruct& psd, const PSDLayerStruct& r) { return psd.WriteVectorStrokeData(r); });
+        Block b(w.bytes);
+        PSDLayerStruct record;
+        b.psd.ReadVectorStrokeData(record, b.length);
+        const PContainerNode d = child(record.strokeDescriptor, "strokeStyle");
+        std::vector<QByteArray> keys = {"strokeStyleVersion", "strokeEnabled", "fillEnabled",
+            "strokeStyleMiterLimit", "strokeStyleScaleLock", "strokeStyleStrokeAdjust", "strokeStyleResolution",
+            "strokeStyleLineWidth", "strokeStyleLineDashOffset", "strokeStyleLineCapType",
+            "strokeStyleLineJoinType", "strokeStyleLineAlignment", "strokeStyleLineDashSet",
+            "strokeStyleBlendMode", "strokeStyleOpacity", "strokeStyleContent"};
+        if (c.dashesOut.empty())
+            keys.erase(std::find(keys.begin(), keys.end(), QByteArray("strokeStyleLineDashSet")));
+        EXPECT_EQ(keysOf(d), keys);
+        EXPECT_NEAR(unitOf(d, "strokeStyleLineWidth", "#Pnt"), c.points, 1e-12);
+        std::vector<double> dashes;
+        if (has(d, "strokeStyleLineDashSet"))
+            for (const PContainerNode& item : child(d, "strokeStyleLineDashSet")->containers)
+                dashes.push_back(item.GetDataNode("#Nne").GetValue(0).toDouble());
+        ASSERT_EQ(dashes.size(), c.dashesOut.size());
+        for (std::size_t i = 0; i < dashes.size(); ++i)
+            EXPECT_NEAR(dashes[i], c.dashesOut[i], 1e-6) << i;
+
+        ShapesLayer::sDataHolder holder;
+        PsdFileStruct::GetVectorStrokeData(holder, record);
+        EXPECT_EQ(holder.params.penWidth, c.width);
+        EXPECT_EQ(holder.params.penStyle, c.style);
+        ASSERT_EQ(holder.params.dashPattern.size(), c.dashesBack.size());
+        for (std::size_t i = 0; i < c.dashesBack.size(); ++i)
+            EXPECT_FLOAT_EQ(holder.params.dashPattern[i], c.dashesBack[i]);
+    }
+}
+
+TEST(PsdFills, StrokeSettingsTravel)
+{
+    struct Case
+    {
+        int cap, join, opacity, penMode, fillMode;
+        QColor colour;
+        const char *capKey, *joinKey;
+    };
+    const Case cases[] = {
+        {0x00, 0x00, 100, 1, 1, Qt::black, "strokeStyleButtCap", "strokeStyleMiterJoin"},
+        {0x10, 0x40, 50, 0, 1, Qt::red, "strokeStyleSquareCap", "strokeStyleBevelJoin"},
+        {0x20, 0x80, 7, 1, 0, Qt::blue, "strokeStyleRoundCap", "strokeStyleRoundJoin"},
+        {0x30, 0x100, 100, 1, 2, Qt::green, "strokeStyleButtCap", "strokeStyleMiterJoin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.capKey);
+        Params params;
+        params.capStyle = c.cap;
+        params.joinStyle = c.join;
+        params.penOpacity = c.opacity;
+        params.penMode = c.penMode;
+        params.fillMode = c.fillMode;
+        params.penColor = c.colour;
+        const WrittenBody w = writeBody(params, 72,
+            [](PsdFileStruct& psd, const PSDLayerStruct& r) { return psd.WriteVectorStrokeData(r); });
+        Block b(w.bytes);
+        PSDLayerStruct record;
+        b.psd.ReadVectorStrokeData(record, b.length);
+        const PContainerNode d = child(record.strokeDescriptor, "strokeStyle");
+        EXPECT_EQ(child(d, "strokeStyleLineCapType").GetDataNode("strokeStyleLineCapType").GetValue(0).toByteArray(),
+            QByteArray(c.capKey));
+        EXPECT_EQ(child(d, "strokeStyleLineJoinType").GetDataNode("strokeStyleLineJoinType").GetValue(0).toByteArray(),
+            QByteArray(c.joinKey));
+        ShapesLayer::sDataHolder holder;
+        PsdFileStruct::GetVectorStrokeData(holder, record);
+        EXPECT_EQ(holder.params.capStyle, c.cap == 0x30 ? 0 : c.cap);
+        EXPECT_EQ(holder.params.joinStyle, c.join == 0x100 ? 0 : c.join);
+        EXPECT_EQ(holder.params.penOpacity, c.opacity);
+        EXPECT_EQ(bool(record.strokeEnabled), c.penMode == 1);
+        EXPECT_EQ(bool(record.fillEnabled), c.fillMode != 0);
+        EXPECT_TRUE(holder.params.penColor.IsEqual(ColorExchange(c.colour), false));
+    }
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 
 #include <QBuffer>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace Nurvo::Document::FileFormat {
@@ -388,6 +390,87 @@ TEST(PsdSaveLayersTest, RecordFieldsAsWritten)
         // An empty channel: the compression word alone.
         EXPECT_EQ(s.channels.at(0).length, 2u);
         EXPECT_EQ(s.channels.at(0).data, QByteArray(2, '\0'));
+    }
+}
+
+TEST(PsdSaveLayersTest, ShapeItemsOfAShapesRecord)
+{
+    using Params = ShapesLayer::sDataHolder::sParamsFill;
+    struct Case
+    {
+        const char* name;
+        unsigned kind;
+        bool data;
+        std::function<void(Params&)> set;
+        std::vector<QByteArray> items; // after "lspf"
+    };
+    const Case cases[] = {
+        {"solid fill and the default pen", code("shap"), true, [](Params& p) { p.penMode = 1; }, {"SoCo"}},
+        {"no fill still writes its colour", code("shap"), true,
+         [](Params& p) {
+             p.penMode = 1;
+             p.fillMode = 0;
+         },
+         {"SoCo"}},
+        {"gradient fill", code("shap"), true,
+         [](Params& p) {
+             p.penMode = 1;
+             p.fillMode = 2;
+         },
+         {"GdFl"}},
+        {"no stroke", code("shap"), true, [](Params&) {}, {"SoCo", "vstk"}},
+        {"a wider pen", code("shap"), true,
+         [](Params& p) {
+             p.penMode = 1;
+             p.penWidth = 2;
+         },
+         {"SoCo", "vstk"}},
+        {"a red pen", code("shap"), true,
+         [](Params& p) {
+             p.penMode = 1;
+             p.penColor = QColor(Qt::red);
+         },
+         {"SoCo", "vstk"}},
+        {"a dashed, round, half-transparent pen", code("shap"), true,
+         [](Params& p) {
+             p.penMode = 1;
+             p.penStyle = 2;
+             p.capStyle = 0x20;
+             p.joinStyle = 0x80;
+             p.penOpacity = 50;
+         },
+         {"SoCo", "vstk"}},
+        {"a shapes record without its data", code("shap"), false, [](Params&) {}, {}},
+        {"pixels of a shapes layer", code("layr"), true, [](Params&) {}, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        PSDLayerStruct r = emptyRecord("shape");
+        r.sourceKind = k.kind;
+        if (k.data) {
+            r.shapeData = SharedPtr<ShapesLayer::sDataHolder>(new ShapesLayer::sDataHolder);
+            k.set(r.shapeData->params);
+        }
+        const Written w = writeRecords({r});
+        ASSERT_EQ(w.file.layerInfo.records.size(), 1u);
+        const SavedRecord& s = w.file.layerInfo.records[0];
+        std::vector<QByteArray> keys;
+        bool after = false;
+        int itemBytes = 0;
+        for (const auto& [key, data] : s.items) {
+            if (after)
+                keys.push_back(key);
+            after = after || key == "lspf";
+            itemBytes += 12 + data.size();
+        }
+        EXPECT_EQ(keys, k.items);
+        EXPECT_EQ(s.extraLength, quint32(4 + s.maskData.size() + 4 + s.ranges.size() + s.nameBytes + itemBytes));
+        // Each body is what its writer gives: a version 16 and a descriptor of the right class.
+        for (const QByteArray& key : k.items) {
+            const QByteArray body = s.item(key);
+            EXPECT_EQ(body.left(4), QByteArray::fromHex("00000010")) << key.constData();
+            EXPECT_TRUE(body.contains(key == "vstk" ? QByteArray("strokeStyle") : QByteArray("null"))) << key.constData();
+        }
     }
 }
 
