@@ -267,6 +267,8 @@ quint64 PsdFileStruct::WriteLayerTags(const PSDLayerStruct& record)
             n += writeSizedItem(*this, PsdKey("SoCo"), [&] { return WriteSolidColor(shape.params.fillColor); });
         if (!plainPen(shape.params))
             n += writeSizedItem(*this, PsdKey("vstk"), [&] { return WriteVectorStrokeData(record); });
+        if (shape.shapes && !shape.shapes->shapes.empty())
+            n += writeSizedItem(*this, PsdKey("vmsk"), [&] { return WriteVectorMask(record); });
     }
     return n;
 }

@@ -403,6 +403,7 @@ TEST(PsdSaveLayersTest, ShapeItemsOfAShapesRecord)
         bool data;
         std::function<void(Params&)> set;
         std::vector<QByteArray> items; // after "lspf"
+        int paths = 0;                 // closed squares in the shapes
     };
     const Case cases[] = {
         {"solid fill and the default pen", code("shap"), true, [](Params& p) { p.penMode = 1; }, {"SoCo"}},
@@ -440,6 +441,9 @@ TEST(PsdSaveLayersTest, ShapeItemsOfAShapesRecord)
              p.penOpacity = 50;
          },
          {"SoCo", "vstk"}},
+        {"one path", code("shap"), true, [](Params& p) { p.penMode = 1; }, {"SoCo", "vmsk"}, 1},
+        {"two paths and a stroke", code("shap"), true, [](Params&) {}, {"SoCo", "vstk", "vmsk"}, 2},
+        {"an empty path list writes no mask", code("shap"), true, [](Params& p) { p.penMode = 1; }, {"SoCo"}, 0},
         {"a shapes record without its data", code("shap"), false, [](Params&) {}, {}},
         {"pixels of a shapes layer", code("layr"), true, [](Params&) {}, {}},
     };
@@ -450,6 +454,16 @@ TEST(PsdSaveLayersTest, ShapeItemsOfAShapesRecord)
         if (k.data) {
             r.shapeData = SharedPtr<ShapesLayer::sDataHolder>(new ShapesLayer::sDataHolder);
             k.set(r.shapeData->params);
+            for (int i = 0; i < k.paths; ++i) {
+                Shapes::PathHolder path(new Shape_Elements);
+                Shape_Elements& e = *path.exclusiveData();
+                const double at = 10.0 * i;
+                e.moveTo(at, at);
+                for (const auto& [x, y] : {std::pair<double, double>{at + 5, at}, {at + 5, at + 5}, {at, at + 5},
+                                           {at, at}})
+                    e.cubicTo({x, y}, {x, y}, {x, y});
+                r.shapeData->shapes.exclusiveData()->shapes.push_back(path);
+            }
         }
         const Written w = writeRecords({r});
         ASSERT_EQ(w.file.layerInfo.records.size(), 1u);
@@ -466,7 +480,17 @@ TEST(PsdSaveLayersTest, ShapeItemsOfAShapesRecord)
         EXPECT_EQ(keys, k.items);
         EXPECT_EQ(s.extraLength, quint32(4 + s.maskData.size() + 4 + s.ranges.size() + s.nameBytes + itemBytes));
         // Each body is what its writer gives: a version 16 and a descriptor of the right class.
+        if (k.paths) {
+            // Version 3, the two fill-rule records, then per square a length record and four
+            // knots; padded to four bytes.
+            const int records = 2 + 5 * k.paths;
+            const QByteArray mask = s.item("vmsk");
+            EXPECT_EQ(mask.size(), (8 + 26 * records + 3) / 4 * 4);
+            EXPECT_EQ(mask.left(8), QByteArray::fromHex("0000000300000000"));
+        }
         for (const QByteArray& key : k.items) {
+            if (key == "vmsk")
+                continue;
             const QByteArray body = s.item(key);
             EXPECT_EQ(body.left(4), QByteArray::fromHex("00000010")) << key.constData();
             EXPECT_TRUE(body.contains(key == "vstk" ? QByteArray("strokeStyle") : QByteArray("null"))) << key.constData();
