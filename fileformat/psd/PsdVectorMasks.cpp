@@ -164,7 +164,11 @@ unsigned PsdFileStruct::WriteVectorMask(const PSDLayerStruct& record)
     if (record.shapeData && record.shapeData->shapes) {
         const Shapes& shapes = *record.shapeData->shapes;
         Shape_Elements::Buffers buffers;
-        const tAffineTransform<double> toImage = shapes.GetXForm(buffers, record.origin, 0).contentsToImage;
+        // The layer places its paths with the stroke's margin around them: a turned layer
+        // turns about the middle of that box, so the same margin places the paths where the
+        // layer draws them.
+        const tAffineTransform<double> toImage =
+            shapes.GetXForm(buffers, record.origin, record.shapeData->ExtraBounds()).contentsToImage;
         // Copies: saving never moves the document's paths.
         for (const Shapes::PathHolder& source : shapes.shapes) {
             if (!source)
