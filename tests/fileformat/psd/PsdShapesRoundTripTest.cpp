@@ -1,17 +1,11 @@
 // Shapes layers saved with their paths, fill and stroke and loaded back: the same parameters
 // and, in the image, the same paths; and a file ImageMagick reads with the layers' pixels as we
 // rendered them.
-#include "datastorage/channel/DataChannel.h"
-#include "datastorage/plane/PixelPlane.h"
 #include "document/model/tBufferMgr.h"
 #include "document/shapes/ShapesLayer.h"
-#include "fileformat/psd/FileFormatPSD.h"
-#include "tests/fileformat/FormatTestSupport.h"
-#include "tests/fileformat/psd/PsdTestDocuments.h"
+#include "tests/fileformat/psd/PsdRoundTripKit.h"
 
 #include <QBuffer>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -19,8 +13,6 @@
 
 namespace Nurvo::Document::FileFormat {
 namespace {
-
-using Nurvo::Test::toolOutput;
 
 using namespace DataStorage;
 using namespace Nurvo::Test::Psd;
@@ -175,22 +167,7 @@ void build(Saved& s, int options)
 {
     for (const Look& look : looks())
         s.layers.push_back(addShapes(s.doc, look));
-    FileFormatPSD format;
-    format.options = options;
-    const snapshots_t snapshots = s.doc.snapshots();
-    PixelPlane merged = makePlane(s.doc.set, TypeU8, kWidth, kHeight, [](int, int, Channel) { return 65535; });
-    merged.setProfile(s.doc.document->GetProfile());
-    BaseCapsFlags caps;
-    LostFeaturesFlags lost;
-    format.CollectFeatures(snapshots, merged, caps, lost);
-    FileFormatBase::SaveOptionsPtr record =
-        format.CreateNativeSaveOptions(ColorSpaceRGB, TypeU8, merged.size(), caps, lost);
-    record->used = CapLayers;
-    format.FinalizeSaveOptions(record, snapshots, merged);
-    QBuffer buffer(&s.bytes);
-    buffer.open(QIODevice::ReadWrite);
-    record->device = &buffer;
-    ASSERT_TRUE(format.Save(record, nullptr)) << format.lastError.toStdString();
+    s.bytes = saveLayered(s.doc, options);
 }
 
 // The top-level layers of a load, bottom first, and how many of them are shapes layers.
@@ -265,16 +242,6 @@ void expectSameParams(const Params& is, const Params& was)
     expectColour(is.penColor, was.penColor, "pen");
 }
 
-int sample(const PixelPlane& plane, Channel id, int x, int y)
-{
-    const DataChannel* channel = plane.channelReadOnly(id);
-    if (!channel || x < 0 || y < 0 || x >= plane.width() || y >= plane.height())
-        return 0;
-    unsigned char v = 0;
-    getData(*channel, {x, y, x + 1, y + 1}, &v, 1);
-    return v;
-}
-
 TEST(PsdShapesRoundTrip, ShapesLayersComeBackAsTheyWereSaved)
 {
     Saved s;
@@ -320,8 +287,8 @@ TEST(PsdShapesRoundTrip, ShapesLayersComeBackAsTheyWereSaved)
         for (int y = 2; y < pa.height() - 2; ++y)
             for (int x = 2; x < pa.width() - 2; ++x)
                 for (Channel c : {Red, Green, Blue, Alpha}) {
-                    const int va = sample(pa, c, x, y);
-                    const int vb = sample(pb, c, x + was.Offset().x - is->Offset().x, y + was.Offset().y - is->Offset().y);
+                    const int va = sample8(pa, c, x, y);
+                    const int vb = sample8(pb, c, x + was.Offset().x - is->Offset().x, y + was.Offset().y - is->Offset().y);
                     // Antialiased edges may take a level or two from the fixed-point step.
                     differing += std::abs(va - vb) > 2;
                     inked += c == Alpha && va > 0;
@@ -345,46 +312,7 @@ TEST(PsdShapesRoundTrip, ImageMagickReadsTheLayersAsRendered)
 {
     Saved s;
     build(s, 2);
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("shapes.psd"));
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(s.bytes);
-    }
-    const QList<QByteArray> lines =
-        toolOutput(QStringLiteral("identify"), {"-format", "%w %h %X %Y\n", path}).trimmed().split('\n');
-    ASSERT_EQ(lines.size(), int(s.layers.size()) + 1);
-    for (std::size_t n = 0; n < s.layers.size(); ++n) {
-        const ShapesLayer& l = *s.layers[n];
-        SCOPED_TRACE(l.Name().toStdString());
-        const Detail::RectT<int> rect = l.OpacityBounds().translated(l.Offset().x, l.Offset().y);
-        const QList<QByteArray> f = lines[int(n) + 1].split(' ');
-        ASSERT_EQ(f.value(0).toInt(), rect.width());
-        ASSERT_EQ(f.value(1).toInt(), rect.height());
-        EXPECT_EQ(f.value(2).toInt(), rect.x0);
-        EXPECT_EQ(f.value(3).toInt(), rect.y0);
-        const QByteArray rgba =
-            toolOutput(QStringLiteral("convert"), {QStringLiteral("%1[%2]").arg(path).arg(n + 1), "-depth", "8", "rgba:-"});
-        ASSERT_EQ(rgba.size(), rect.width() * rect.height() * 4);
-        int opaque = 0;
-        for (int i = 0; i < rect.width() * rect.height(); ++i) {
-            const int lx = rect.x0 - l.Offset().x + i % rect.width();
-            const int ly = rect.y0 - l.Offset().y + i / rect.width();
-            const auto* p = reinterpret_cast<const unsigned char*>(rgba.constData()) + 4 * i;
-            const int alpha = sample(l.RasterPlane(), Alpha, lx, ly);
-            ASSERT_EQ(p[3], alpha) << "alpha at " << lx << "," << ly;
-            // ImageMagick un-mattes partial alpha from white, which the file does not hold.
-            if (alpha != 255)
-                continue;
-            ++opaque;
-            ASSERT_EQ(p[0], sample(l.RasterPlane(), Red, lx, ly)) << lx << "," << ly;
-            ASSERT_EQ(p[1], sample(l.RasterPlane(), Green, lx, ly)) << lx << "," << ly;
-            ASSERT_EQ(p[2], sample(l.RasterPlane(), Blue, lx, ly)) << lx << "," << ly;
-        }
-        EXPECT_GT(opaque, 0);
-    }
+    expectImageMagickLayers(s.bytes, std::vector<const Layer*>(s.layers.begin(), s.layers.end()));
 }
 
 } // namespace

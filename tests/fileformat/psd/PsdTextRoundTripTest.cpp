@@ -8,15 +8,12 @@
 #include "fileformat/options/FileSaveOptionsPSD.h"
 #include "fileformat/psd/FileFormatPSD.h"
 #include "tests/fileformat/FormatTestSupport.h"
+#include "tests/fileformat/psd/PsdRoundTripKit.h"
 #include "tests/fileformat/psd/PsdTestDocuments.h"
 #include "tests/fileformat/psd/PsdTextTestKit.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QFile>
 #include <QFontInfo>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTextBlock>
 
 #include <gtest/gtest.h>
@@ -25,8 +22,6 @@
 
 namespace Nurvo::Document::FileFormat {
 namespace {
-
-using Nurvo::Test::toolOutput;
 
 using namespace DataStorage;
 using namespace Nurvo::Test::Psd;
@@ -100,22 +95,8 @@ void build(Saved& s)
         layer->SetOffset(l.offset);
         s.layers.push_back(layer);
     }
-    FileFormatPSD format;
-    format.options = 2;
-    const snapshots_t snapshots = s.doc.snapshots();
-    PixelPlane merged = makePlane(s.doc.set, TypeU8, 420, 300, [](int, int, Channel) { return 65535; });
-    merged.setProfile(s.doc.document->GetProfile());
-    BaseCapsFlags caps;
-    LostFeaturesFlags lost;
-    format.CollectFeatures(snapshots, merged, caps, lost);
-    FileFormatBase::SaveOptionsPtr record =
-        format.CreateNativeSaveOptions(ColorSpaceRGB, TypeU8, merged.size(), caps, lost);
-    record->used = CapLayers;
-    format.FinalizeSaveOptions(record, snapshots, merged);
-    QBuffer buffer(&s.bytes);
-    buffer.open(QIODevice::ReadWrite);
-    record->device = &buffer;
-    ASSERT_TRUE(format.Save(record, nullptr)) << format.lastError.toStdString();
+    s.bytes = saveLayered(s.doc, 2);
+    ASSERT_FALSE(s.bytes.isEmpty());
 }
 
 std::vector<const TextLayer*> loadTextLayers(const QByteArray& bytes, snapshots_t& loaded, int options)
@@ -195,60 +176,11 @@ TEST(PsdTextRoundTrip, TextLayersComeBackAsTheyWereSaved)
     EXPECT_EQ(flat.list.at(0).document->RootGroup()->Children().size(), s.layers.size());
 }
 
-int sample(const PixelPlane& plane, Channel id, int x, int y)
-{
-    const DataChannel* channel = plane.channelReadOnly(id);
-    if (!channel || x < 0 || y < 0 || x >= plane.width() || y >= plane.height())
-        return 0;
-    unsigned char v = 0;
-    getData(*channel, {x, y, x + 1, y + 1}, &v, 1);
-    return v;
-}
-
 TEST(PsdTextRoundTrip, ImageMagickReadsTheLayersAsRendered)
 {
     Saved s;
     build(s);
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("text.psd"));
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(s.bytes);
-    }
-    const QList<QByteArray> lines =
-        toolOutput(QStringLiteral("identify"), {"-format", "%w %h %X %Y\n", path}).trimmed().split('\n');
-    ASSERT_EQ(lines.size(), int(s.layers.size()) + 1);
-    for (std::size_t n = 0; n < s.layers.size(); ++n) {
-        const TextLayer& l = *s.layers[n];
-        SCOPED_TRACE(l.Name().toStdString());
-        const Detail::RectT<int> rect = l.OpacityBounds().translated(l.Offset().x, l.Offset().y);
-        const QList<QByteArray> f = lines[int(n) + 1].split(' ');
-        ASSERT_EQ(f.value(0).toInt(), rect.width());
-        ASSERT_EQ(f.value(1).toInt(), rect.height());
-        EXPECT_EQ(f.value(2).toInt(), rect.x0);
-        EXPECT_EQ(f.value(3).toInt(), rect.y0);
-        const QByteArray rgba =
-            toolOutput(QStringLiteral("convert"), {QStringLiteral("%1[%2]").arg(path).arg(n + 1), "-depth", "8", "rgba:-"});
-        ASSERT_EQ(rgba.size(), rect.width() * rect.height() * 4);
-        int inked = 0;
-        for (int i = 0; i < rect.width() * rect.height(); ++i) {
-            const int lx = rect.x0 - l.Offset().x + i % rect.width();
-            const int ly = rect.y0 - l.Offset().y + i / rect.width();
-            const auto* p = reinterpret_cast<const unsigned char*>(rgba.constData()) + 4 * i;
-            const int alpha = sample(l.RasterPlane(), Alpha, lx, ly);
-            ASSERT_EQ(p[3], alpha) << "alpha at " << lx << "," << ly;
-            // ImageMagick un-mattes partial alpha from white, which the file does not hold.
-            if (alpha != 255)
-                continue;
-            ++inked;
-            ASSERT_EQ(p[0], sample(l.RasterPlane(), Red, lx, ly)) << lx << "," << ly;
-            ASSERT_EQ(p[1], sample(l.RasterPlane(), Green, lx, ly)) << lx << "," << ly;
-            ASSERT_EQ(p[2], sample(l.RasterPlane(), Blue, lx, ly)) << lx << "," << ly;
-        }
-        EXPECT_GT(inked, 0);
-    }
+    expectImageMagickLayers(s.bytes, std::vector<const Layer*>(s.layers.begin(), s.layers.end()));
 }
 
 } // namespace
