@@ -1049,6 +1049,30 @@ Bitte überprüfen Sie den Dateinamen.</translation>
         <source>Too many layers!</source>
         <translation>Zu viele Ebenen!</translation>
     </message>
+    <message>
+        <source>Can not create Cr2FileStruct!</source>
+        <translation>Cr2FileStruct kann nicht erstellt werden!</translation>
+    </message>
+    <message>
+        <source>Can not create DngFileStruct!</source>
+        <translation>DngFileStruct kann nicht erstellt werden!</translation>
+    </message>
+    <message>
+        <source>Can not create OrfFileStruct!</source>
+        <translation>OrfFileStruct kann nicht erstellt werden!</translation>
+    </message>
+    <message>
+        <source>Can not create PefFileStruct!</source>
+        <translation>PefFileStruct kann nicht erstellt werden!</translation>
+    </message>
+    <message>
+        <source>Can not create RafFileStruct!</source>
+        <translation>RafFileStruct kann nicht erstellt werden!</translation>
+    </message>
+    <message>
+        <source>Bad tag!</source>
+        <translation>Ungültiges Tag!</translation>
+    </message>
 </context>
 <context>
     <name>GradientEditor</name>

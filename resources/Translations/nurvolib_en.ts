@@ -1049,6 +1049,30 @@ Please verify the file name.</translation>
         <source>Too many layers!</source>
         <translation>Too many layers!</translation>
     </message>
+    <message>
+        <source>Can not create Cr2FileStruct!</source>
+        <translation>Can not create Cr2FileStruct!</translation>
+    </message>
+    <message>
+        <source>Can not create DngFileStruct!</source>
+        <translation>Can not create DngFileStruct!</translation>
+    </message>
+    <message>
+        <source>Can not create OrfFileStruct!</source>
+        <translation>Can not create OrfFileStruct!</translation>
+    </message>
+    <message>
+        <source>Can not create PefFileStruct!</source>
+        <translation>Can not create PefFileStruct!</translation>
+    </message>
+    <message>
+        <source>Can not create RafFileStruct!</source>
+        <translation>Can not create RafFileStruct!</translation>
+    </message>
+    <message>
+        <source>Bad tag!</source>
+        <translation>Bad tag!</translation>
+    </message>
 </context>
 <context>
     <name>GradientEditor</name>

@@ -1049,6 +1049,30 @@ Compruebe el nombre del archivo.</translation>
         <source>Too many layers!</source>
         <translation>¡Demasiadas capas!</translation>
     </message>
+    <message>
+        <source>Can not create Cr2FileStruct!</source>
+        <translation>¡No se puede crear Cr2FileStruct!</translation>
+    </message>
+    <message>
+        <source>Can not create DngFileStruct!</source>
+        <translation>¡No se puede crear DngFileStruct!</translation>
+    </message>
+    <message>
+        <source>Can not create OrfFileStruct!</source>
+        <translation>¡No se puede crear OrfFileStruct!</translation>
+    </message>
+    <message>
+        <source>Can not create PefFileStruct!</source>
+        <translation>¡No se puede crear PefFileStruct!</translation>
+    </message>
+    <message>
+        <source>Can not create RafFileStruct!</source>
+        <translation>¡No se puede crear RafFileStruct!</translation>
+    </message>
+    <message>
+        <source>Bad tag!</source>
+        <translation>¡Etiqueta incorrecta!</translation>
+    </message>
 </context>
 <context>
     <name>GradientEditor</name>

@@ -1049,6 +1049,30 @@ Veuillez vérifier le nom du fichier.</translation>
         <source>Too many layers!</source>
         <translation>Trop de calques !</translation>
     </message>
+    <message>
+        <source>Can not create Cr2FileStruct!</source>
+        <translation>Impossible de créer Cr2FileStruct !</translation>
+    </message>
+    <message>
+        <source>Can not create DngFileStruct!</source>
+        <translation>Impossible de créer DngFileStruct !</translation>
+    </message>
+    <message>
+        <source>Can not create OrfFileStruct!</source>
+        <translation>Impossible de créer OrfFileStruct !</translation>
+    </message>
+    <message>
+        <source>Can not create PefFileStruct!</source>
+        <translation>Impossible de créer PefFileStruct !</translation>
+    </message>
+    <message>
+        <source>Can not create RafFileStruct!</source>
+        <translation>Impossible de créer RafFileStruct !</translation>
+    </message>
+    <message>
+        <source>Bad tag!</source>
+        <translation>Balise incorrecte !</translation>
+    </message>
 </context>
 <context>
     <name>GradientEditor</name>

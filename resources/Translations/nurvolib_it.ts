@@ -1049,6 +1049,30 @@ Verifica il nome del file.</translation>
         <source>Too many layers!</source>
         <translation>Troppi livelli!</translation>
     </message>
+    <message>
+        <source>Can not create Cr2FileStruct!</source>
+        <translation>Impossibile creare Cr2FileStruct!</translation>
+    </message>
+    <message>
+        <source>Can not create DngFileStruct!</source>
+        <translation>Impossibile creare DngFileStruct!</translation>
+    </message>
+    <message>
+        <source>Can not create OrfFileStruct!</source>
+        <translation>Impossibile creare OrfFileStruct!</translation>
+    </message>
+    <message>
+        <source>Can not create PefFileStruct!</source>
+        <translation>Impossibile creare PefFileStruct!</translation>
+    </message>
+    <message>
+        <source>Can not create RafFileStruct!</source>
+        <translation>Impossibile creare RafFileStruct!</translation>
+    </message>
+    <message>
+        <source>Bad tag!</source>
+        <translation>Tag non valido!</translation>
+    </message>
 </context>
 <context>
     <name>GradientEditor</name>

@@ -1049,6 +1049,30 @@ Please verify the correct file name was given.</source>
         <source>Too many layers!</source>
         <translation>レイヤーが多すぎます!</translation>
     </message>
+    <message>
+        <source>Can not create Cr2FileStruct!</source>
+        <translation>Cr2FileStruct を作成できません。</translation>
+    </message>
+    <message>
+        <source>Can not create DngFileStruct!</source>
+        <translation>DngFileStruct を作成できません。</translation>
+    </message>
+    <message>
+        <source>Can not create OrfFileStruct!</source>
+        <translation>OrfFileStruct を作成できません。</translation>
+    </message>
+    <message>
+        <source>Can not create PefFileStruct!</source>
+        <translation>PefFileStruct を作成できません。</translation>
+    </message>
+    <message>
+        <source>Can not create RafFileStruct!</source>
+        <translation>RafFileStruct を作成できません。</translation>
+    </message>
+    <message>
+        <source>Bad tag!</source>
+        <translation>不正なタグです!</translation>
+    </message>
 </context>
 <context>
     <name>GradientEditor</name>

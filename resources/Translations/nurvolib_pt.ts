@@ -1049,6 +1049,30 @@ Verifique o nome do arquivo.</translation>
         <source>Too many layers!</source>
         <translation>Demasiadas camadas!</translation>
     </message>
+    <message>
+        <source>Can not create Cr2FileStruct!</source>
+        <translation>Não é possível criar Cr2FileStruct!</translation>
+    </message>
+    <message>
+        <source>Can not create DngFileStruct!</source>
+        <translation>Não é possível criar DngFileStruct!</translation>
+    </message>
+    <message>
+        <source>Can not create OrfFileStruct!</source>
+        <translation>Não é possível criar OrfFileStruct!</translation>
+    </message>
+    <message>
+        <source>Can not create PefFileStruct!</source>
+        <translation>Não é possível criar PefFileStruct!</translation>
+    </message>
+    <message>
+        <source>Can not create RafFileStruct!</source>
+        <translation>Não é possível criar RafFileStruct!</translation>
+    </message>
+    <message>
+        <source>Bad tag!</source>
+        <translation>Etiqueta inválida!</translation>
+    </message>
 </context>
 <context>
     <name>GradientEditor</name>

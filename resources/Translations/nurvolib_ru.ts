@@ -1049,6 +1049,30 @@ Please verify the correct file name was given.</source>
         <source>Too many layers!</source>
         <translation>Слишком много слоёв!</translation>
     </message>
+    <message>
+        <source>Can not create Cr2FileStruct!</source>
+        <translation>Не удалось создать Cr2FileStruct!</translation>
+    </message>
+    <message>
+        <source>Can not create DngFileStruct!</source>
+        <translation>Не удалось создать DngFileStruct!</translation>
+    </message>
+    <message>
+        <source>Can not create OrfFileStruct!</source>
+        <translation>Не удалось создать OrfFileStruct!</translation>
+    </message>
+    <message>
+        <source>Can not create PefFileStruct!</source>
+        <translation>Не удалось создать PefFileStruct!</translation>
+    </message>
+    <message>
+        <source>Can not create RafFileStruct!</source>
+        <translation>Не удалось создать RafFileStruct!</translation>
+    </message>
+    <message>
+        <source>Bad tag!</source>
+        <translation>Неверный тег!</translation>
+    </message>
 </context>
 <context>
     <name>GradientEditor</name>
