@@ -46,14 +46,18 @@ void FillAlpha(PixelPlane& plane)
 } // namespace
 
 // The entry points' start: the signature, then a structure with the file's metadata in `root`;
-// null when either fails.
+// null when either fails. A file cut in its header or first directory says so rather than
+// failing without a word.
 static std::unique_ptr<OrfFileStruct> Opened(const FileFormatOrf& format, QIODevice* device, const PContainerNode& root)
 {
     if (!format.CanLoadFile(device))
         return nullptr;
     auto orf = std::make_unique<OrfFileStruct>(device);
-    if (!orf->ReadMetaData(root))
+    if (!orf->ReadMetaData(root)) {
+        if (format.lastError.isEmpty())
+            format.lastError = FormatText("Damaged file!");
         return nullptr;
+    }
     return orf;
 }
 

@@ -59,7 +59,7 @@ struct Hostile
     const char* what;
     QByteArray file;
     bool loads;        // a (partial) image results
-    const char* error; // else: the text, "" for a refusal without one
+    const char* error; // else: the text
 };
 
 std::vector<Hostile> hostileFiles()
@@ -76,8 +76,8 @@ std::vector<Hostile> hostileFiles()
     else
         looping = patched(looping, pointer + 8, 12);
     return {
-        {"cut in the header", kit.left(6), false, ""},
-        {"cut in IFD0", kit.left(60), false, ""},
+        {"cut in the header", kit.left(6), false, "Damaged file!"},
+        {"cut in IFD0", kit.left(60), false, "Damaged file!"},
         {"cut before the sensor data", kit.left(int(data)), true, nullptr},
         {"cut mid-image", kit.left(int(data) + 200), true, nullptr},
         {"width of 2^31", patched(kit, fieldOf(kit, 256), 0x80000000u), false, "Image size is not supported!"},
