@@ -19,7 +19,10 @@ class ProgressData;
 } // namespace Nurvo::DataStorage
 
 namespace Nurvo::Document {
+struct ActiveLayers;
 class Adjustment;
+class DocumentData;
+class Layer;
 class Adjustment_Curves;
 class Adjustment_Levels;
 class LayerCombiner;
@@ -35,6 +38,7 @@ class shared_ptr;
 namespace Nurvo::Document::FileFormat {
 
 class PContainerNode;
+class PNurvoLayerStruct;
 class TilesDump;
 
 // One entry of a table of tags: the child's tag (24 bits), its offset from the container's data
@@ -133,6 +137,28 @@ public:
     bool ReadMetaData(TilesDump& tiles, shared_ptr<MetaData>& meta);
     bool ReadMetaDataSection(TilesDump& tiles, PContainerNode parent);
     bool ReadMetaDataValue(TilesDump& tiles, PContainerNode container);
+
+    // Layer blocks: each builds its layer complete and only then adds it under `parentId` (0: the
+    // document's root group), appending its new id to `active` when it was stored active.
+    void ReadLayerGroup(TilesDump& tiles, DocumentData& document, ActiveLayers& active, unsigned parentId,
+                        DataStorage::ProgressData* progress);
+    void ReadRasterLayer(TilesDump& tiles, DocumentData& document, ActiveLayers& active, unsigned parentId,
+                         DataStorage::ProgressData* progress);
+    void ReadArtisticLayer(TilesDump& tiles, DocumentData& document, ActiveLayers& active, unsigned parentId,
+                           DataStorage::ProgressData* progress);
+    void ReadShapesLayer(TilesDump& tiles, DocumentData& document, ActiveLayers& active, unsigned parentId,
+                         DataStorage::ProgressData* progress);
+    void ReadTextLayer(TilesDump& tiles, DocumentData& document, ActiveLayers& active, unsigned parentId,
+                       DataStorage::ProgressData* progress);
+    void ReadAdjustLayer(TilesDump& tiles, DocumentData& document, ActiveLayers& active, unsigned parentId,
+                         DataStorage::ProgressData* progress);
+    PNurvoLayerStruct ReadLayerHeader();
+    PNurvoLayerStruct ReadArtisticLayerHeader();
+    PNurvoLayerStruct ReadTextLayerHeader();
+    // A kind code without an adjustment leaves the record without one.
+    PNurvoLayerStruct ReadAdjustLayerHeader();
+    PNurvoLayerStruct ReadShapesLayerHeader();
+    static void ApplyLayerHeader(Layer* layer, const PNurvoLayerStruct& header);
 
     quint64 Start() const { return start_; }
     int Depth() const { return depth_; }

@@ -42,6 +42,8 @@ class shared_ptr;
 
 namespace Nurvo::Document::FileFormat {
 
+struct NurvoLayerStruct;
+
 // Tile codecs of the layered document, as stored in its tile runs.
 enum eCodecType : int { CodecPlain = 0, CodecZip = 1, CodecZipPred = 2, CodecLossy = 3 };
 
@@ -123,6 +125,15 @@ public:
     quint64 WriteMetaData(const shared_ptr<MetaData>& meta, bool withExif);
     quint64 WriteMetaDataSection(const shared_ptr<MetaDataSection>& section);
     quint64 WriteMetaDataValue(const QByteArray& name, const QVariant& value);
+
+    // A layer block: the kind's header, mask, effects, the kind's data, then (for a group) each
+    // child in the record's order.
+    quint64 WriteLayer(const NurvoLayerStruct& layer);
+    quint64 WriteLayerHeader(const NurvoLayerStruct& layer);
+    quint64 WriteArtisticLayerHeader(const NurvoLayerStruct& layer);
+    quint64 WriteTextLayerHeader(const NurvoLayerStruct& layer);
+    quint64 WriteAdjustLayerHeader(const NurvoLayerStruct& layer);
+    quint64 WriteShapesLayerHeader(const NurvoLayerStruct& layer);
 
     double horizontalResolution = 72.0;
     double verticalResolution = 72.0;
