@@ -29,6 +29,7 @@ class LayerCombiner;
 class LayerEffect;
 class MetaData;
 class MetaDataSection;
+class Selection;
 class Shape_Elements;
 class Shapes;
 template <class T>
@@ -159,6 +160,10 @@ public:
     PNurvoLayerStruct ReadAdjustLayerHeader();
     PNurvoLayerStruct ReadShapesLayerHeader();
     static void ApplyLayerHeader(Layer* layer, const PNurvoLayerStruct& header);
+
+    // Fills a new, exclusive selection from its block; the stored bounds hold until a raster is
+    // read, whose own bounds are measured when next asked for.
+    void ReadSelection(TilesDump& tiles, Selection& selection);
 
     quint64 Start() const { return start_; }
     int Depth() const { return depth_; }

@@ -34,6 +34,7 @@ class LayerCombiner;
 class LayerEffect;
 class MetaData;
 class MetaDataSection;
+class Selection;
 class Shape_Elements;
 class Shapes;
 template <class T>
@@ -134,6 +135,9 @@ public:
     quint64 WriteTextLayerHeader(const NurvoLayerStruct& layer);
     quint64 WriteAdjustLayerHeader(const NurvoLayerStruct& layer);
     quint64 WriteShapesLayerHeader(const NurvoLayerStruct& layer);
+
+    // A selection block: header, the raster when it has tiles, the table.
+    quint64 WriteSelection(const shared_ptr<Selection>& selection);
 
     double horizontalResolution = 72.0;
     double verticalResolution = 72.0;
