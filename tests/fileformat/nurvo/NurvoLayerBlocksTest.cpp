@@ -440,3 +440,67 @@ TEST(NurvoLayerBlocks, DamagedAndHostileBlocks)
     EXPECT_EQ(r.doc->RootGroup()->Children()[0]->LayerType(), LayerTypeAdjust);
     EXPECT_FALSE(static_cast<const AdjustLayer&>(*r.doc->RootGroup()->Children()[0]).GetAdjustment());
 }
+
+TEST(NurvoLayerBlocks, OlderMaskLayoutIsReadForTheKindsThatTakeIt)
+{
+    // An 8 x 8 uniform mask of 90 in the older data channel layout, under entry 5.
+    const QByteArray oldMask = u32(8) + u32(8) + char(-1) + char(90);
+    struct Case
+    {
+        unsigned tag;
+        bool readsMask;
+    };
+    const std::vector<Case> cases{{NurvoTagGroup, true},   {NurvoTagRaster, true}, {NurvoTagText, true},
+                                  {NurvoTagArtistic, true}, {NurvoTagAdjust, false}, {NurvoTagShapes, false}};
+    for (const Case& c : cases) {
+        NurvoLayerStruct record;
+        record.id = 9;
+        record.blockTag = c.tag;
+        NurvoOutput out;
+        NurvoFileStruct& w = *out.writer;
+        switch (c.tag) {
+        case NurvoTagText:
+            w.WriteTextLayerHeader(record);
+            break;
+        case NurvoTagArtistic:
+            w.WriteArtisticLayerHeader(record);
+            break;
+        case NurvoTagAdjust:
+            record.adjustment = shared_ptr<Adjustment>(new Adjustment_Invert);
+            w.WriteAdjustLayerHeader(record);
+            break;
+        case NurvoTagShapes:
+            w.WriteShapesLayerHeader(record);
+            break;
+        default:
+            w.WriteLayerHeader(record);
+            break;
+        }
+        NurvoTagEntries entries;
+        w.WriteBuffer(reinterpret_cast<const unsigned char*>(oldMask.constData()), oldMask.size());
+        entries.push_back({5, quint64(oldMask.size())});
+        if (c.tag == NurvoTagRaster) {
+            PixelPlane uniform(ChannelSet::standardChannels(ColorSpaceRGB, true), TypeU8, {4, 4}, {});
+            entries.push_back({0x800002, w.WritePixelPlane(uniform)});
+        }
+        if (c.tag == NurvoTagArtistic)
+            entries.push_back({35, 0});
+        if (c.tag == NurvoTagAdjust)
+            entries.push_back({34, 0});
+        w.WriteTagsTable(entries);
+        const QByteArray child = out.content;
+        NurvoOutput file;
+        const QByteArray root = rootWith(c.tag, child);
+        file.writer->WriteBuffer(reinterpret_cast<const unsigned char*>(root.constData()), root.size());
+        file.writer->WriteTagsTable({{NurvoTagGroup, quint64(root.size())}});
+        const ReadBack r = readTree(file.content);
+        ASSERT_EQ(r.doc->RootGroup()->Children().size(), 1u) << std::hex << c.tag;
+        const Layer& layer = *r.doc->RootGroup()->Children()[0];
+        EXPECT_EQ(bool(layer.Mask()), c.readsMask) << std::hex << c.tag;
+        if (c.readsMask && layer.Mask()) {
+            unsigned char e = 0;
+            getData(*layer.Mask(), Nurvo::Detail::RectT<int>(3, 3, 4, 4), &e, 1);
+            EXPECT_EQ(e, 90) << std::hex << c.tag;
+        }
+    }
+}
