@@ -1,6 +1,8 @@
 #pragma once
 
+#include "datastorage/base/Geometry.h"
 #include "datastorage/base/SharedPtr.h"
+#include "datastorage/base/SmartPtr.h"
 #include "fileformat/BaseReadWrite.h"
 
 #include <QtGlobal>
@@ -8,6 +10,11 @@
 #include <vector>
 
 class QFont;
+class QImage;
+
+namespace Nurvo::CMM {
+class cProfile;
+}
 
 namespace Nurvo::DataStorage {
 class ColorExchange;
@@ -32,12 +39,14 @@ class MetaDataSection;
 class Selection;
 class Shape_Elements;
 class Shapes;
+struct snapshots_t;
 template <class T>
 class shared_ptr;
 } // namespace Nurvo::Document
 
 namespace Nurvo::Document::FileFormat {
 
+struct ImageInfoStruct;
 class PContainerNode;
 class PNurvoLayerStruct;
 class TilesDump;
@@ -164,6 +173,26 @@ public:
     // Fills a new, exclusive selection from its block; the stored bounds hold until a raster is
     // read, whose own bounds are measured when next asked for.
     void ReadSelection(TilesDump& tiles, Selection& selection);
+
+    // Snapshot blocks. The full read appends a new document to the list only when the whole
+    // block was read; the partial read fills the caller's profile and (when it holds one) its
+    // metadata.
+    void ReadSnapshot(TilesDump& tiles, snapshots_t& snapshots, DataStorage::ProgressData* progress);
+    void ReadSnapshot(TilesDump& tiles, SmartPtr<CMM::cProfile>& profile, shared_ptr<MetaData>& meta);
+    // False when the sample type is unusable.
+    bool ReadSnapshotInfo(ImageInfoStruct& info);
+    // True when a profile was loaded into the holder; a profile that does not decode or load
+    // leaves it as it was or empty.
+    bool ReadProfile(SmartPtr<CMM::cProfile>& profile);
+    void ReadThumbnail(TilesDump& tiles, QImage* image, int size);
+    void ReadThumbnailJpeg(QImage* image, int size);
+    Detail::SizeT<int> GetThumbnailSize();
+    // On the file-level window (its position 0 the current index).
+    bool GetImageInfo(ImageInfoStruct& info);
+    bool LoadThumbnail(QImage* image, int size);
+    // On the file-level window opened after the current index: the flattened image's size, then
+    // the thumbnail's, each when present.
+    std::vector<Detail::SizeT<int>> GetSizesOfImages();
 
     quint64 Start() const { return start_; }
     int Depth() const { return depth_; }

@@ -12,8 +12,13 @@
 #include <vector>
 
 class QFont;
+class QImage;
 class QString;
 class QVariant;
+
+namespace Nurvo::CMM {
+class cProfile;
+}
 
 namespace Nurvo::DataStorage {
 class ColorExchange;
@@ -44,6 +49,7 @@ class shared_ptr;
 namespace Nurvo::Document::FileFormat {
 
 struct NurvoLayerStruct;
+struct NurvoSnapshotRecord;
 
 // Tile codecs of the layered document, as stored in its tile runs.
 enum eCodecType : int { CodecPlain = 0, CodecZip = 1, CodecZipPred = 2, CodecLossy = 3 };
@@ -138,6 +144,14 @@ public:
 
     // A selection block: header, the raster when it has tiles, the table.
     quint64 WriteSelection(const shared_ptr<Selection>& selection);
+
+    // A snapshot block: header, metadata, profile (with `withProfile`), layer tree, selections.
+    quint64 WriteSnapshot(const NurvoSnapshotRecord& snapshot, bool withExif, bool withProfile);
+    // u32 byte count, then the serialised profile through a zip+prediction codec; 0 and nothing
+    // written when the profile cannot be serialised.
+    quint64 WriteProfile(const SmartPtr<CMM::cProfile>& profile);
+    // The image as an 8-bit RGB plane under the installed codec.
+    quint64 WriteThumbnail(const QImage& image);
 
     double horizontalResolution = 72.0;
     double verticalResolution = 72.0;
