@@ -10,6 +10,7 @@
 #include "fileformat/bmp/FileFormatBMP.h"
 #include "fileformat/jpeg/FileFormatJPEG.h"
 #include "fileformat/png/FileFormatPNG.h"
+#include "fileformat/nurvo/FileFormatNurvo.h"
 #include "fileformat/psd/FileFormatPSD.h"
 #include "fileformat/raw/cr2/FileFormatCr2.h"
 #include "fileformat/raw/orf/FileFormatOrf.h"
@@ -115,12 +116,14 @@ FileFormatManager::~FileFormatManager()
         delete format;
 }
 
-void FileFormatManager::Init(bool /*nurvo*/, bool psd, bool raw, bool images, bool /*hdr*/)
+void FileFormatManager::Init(bool nurvo, bool psd, bool raw, bool images, bool /*hdr*/)
 {
-    // The layered document and Radiance formats are not part of this build; PSD and PSB are,
-    // but enabledPSD() keeps them off.
+    // The Radiance format is not part of this build; the layered document, PSD and PSB are, but
+    // enabledNurvo() and enabledPSD() keep them off.
     if (formats.capacity() < 20)
         formats.reserve(20);
+    if (nurvo)
+        RegisterFormat(new FileFormatNurvo);
     if (psd) {
         RegisterFormat(new FileFormatPSD);
         RegisterFormat(new FileFormatPSB);

@@ -10,6 +10,7 @@
 namespace Nurvo::Document {
 
 class DocumentData;
+class MetaData;
 
 // One named document state: the snapshot (may be null) and the name of the step that made it.
 struct SnapshotInfo
@@ -30,6 +31,8 @@ struct snapshots_t
 {
     std::vector<SnapshotInfo> list;
     int current = -1;
+    // Metadata of the whole history rather than of one state (the layered document keeps it).
+    shared_ptr<MetaData> documentMetaData;
 
     // Releases the entries from the last to the first.
     void clear();

@@ -267,8 +267,12 @@ void BlockFileStruct::ApplyLayerHeader(Layer* layer, const PNurvoLayerStruct& he
     layer->SetName(r.name);
     layer->SetState(LayerState(int(r.state)));
     layer->SetLayerLocks(LayerLocks(int(r.locks)));
-    layer->SetOffset(r.offset);
-    layer->SetMaskOffset(r.maskOffset);
+    // The setters mark cached bounds stale; a position that does not change must keep the
+    // stored state word as it was, so that a loaded layer saves again to the same bytes.
+    if (!(layer->Offset() == r.offset))
+        layer->SetOffset(r.offset);
+    if (!(layer->MaskOffset() == r.maskOffset))
+        layer->SetMaskOffset(r.maskOffset);
     layer->SetBlendChannels(r.blendChannels);
     shared_ptr<LayerCombiner> combiner(new LayerCombiner);
     combiner->SetMode(LayerCombiner::eMode(r.blendMode));

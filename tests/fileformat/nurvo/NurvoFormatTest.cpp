@@ -1,0 +1,311 @@
+// The layered document's format object: saving histories and single images, loading them back
+// whole or in part, and the files it refuses, directly and through the format manager.
+
+#include "tests/fileformat/nurvo/NurvoTestSupport.h"
+
+#include "cmm/cProfile.h"
+#include "datastorage/channel/DataChannel.h"
+#include "datastorage/channel/TileDescriptor.h"
+#include "datastorage/plane/PixelPlane.h"
+#include "document/model/DocumentData.h"
+#include "document/model/LayerGroup.h"
+#include "document/model/MetaData.h"
+#include "document/model/MetaDataSection.h"
+#include "document/model/RasterLayer.h"
+#include "document/model/SnapshotInfo.h"
+#include "fileformat/FileSaveOptionsBase.h"
+#include "fileformat/nurvo/FileFormatNurvo.h"
+#include "fileformat/options/FileSaveOptionsNurvo.h"
+
+#include <QBuffer>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+using namespace Nurvo::Document;
+using namespace Nurvo::Document::FileFormat;
+using Nurvo::SharedPtr;
+using Nurvo::SmartPtr;
+using Nurvo::DataStorage::ChannelSet;
+using Nurvo::DataStorage::ColorSpaceRGB;
+using Nurvo::DataStorage::FilterAll;
+using Nurvo::DataStorage::PixelPlane;
+using Nurvo::DataStorage::TypeU8;
+using Nurvo::Test::FaultyDevice;
+using Nurvo::Test::u16;
+using Nurvo::Test::u32;
+
+namespace {
+
+const Nurvo::Detail::SizeT<int> kSize{150, 90};
+
+PixelPlane filled(unsigned char value)
+{
+    PixelPlane p(ChannelSet::standardChannels(ColorSpaceRGB, true), TypeU8, kSize, {});
+    for (auto id : p.channelSet(FilterAll)) {
+        const unsigned char v = id == Nurvo::DataStorage::Alpha ? 255 : value;
+        p.channelReadWrite(id)->fillRect({0, 0, kSize.width, kSize.height}, &v);
+        const unsigned char other = value / 2;
+        p.channelReadWrite(id)->fillRect({70, 0, 150, 20}, &other);
+    }
+    return p;
+}
+
+// A history of `count` snapshots; each adds a raster layer and keeps the earlier layers' planes,
+// so their tiles are shared between snapshots as undo states share them.
+snapshots_t history(int count, int current)
+{
+    snapshots_t s;
+    std::vector<SharedPtr<PixelPlane>> planes;
+    for (int k = 0; k < count; ++k) {
+        planes.push_back(SharedPtr<PixelPlane>(new PixelPlane(filled(static_cast<unsigned char>(20 + 40 * k)))));
+        shared_ptr<DocumentData> doc(new DocumentData);
+        doc->SetSize(kSize);
+        doc->SetProfile(Nurvo::CMM::cProfile::CreateXYZ());
+        for (std::size_t i = 0; i < planes.size(); ++i) {
+            auto* r = new RasterLayer;
+            r->SetName(QStringLiteral("layer %1").arg(i));
+            r->SetPlane(planes[i]);
+            shared_ptr<Layer> layer(r);
+            doc->internalAddLayer(layer, 0, 0, InsertAtReference);
+        }
+        // As the work space keeps it: the composite's thumbnail on the root group.
+        QImage thumbnail(60, 36, QImage::Format_RGB32);
+        thumbnail.fill(QColor(10 * k, 200, 30));
+        doc->UpdateThumbnail(ThumbnailLayer, 0, thumbnail, QString());
+        s.list.push_back({doc, QStringLiteral("step %1").arg(k)});
+    }
+    s.current = current;
+    return s;
+}
+
+QByteArray save(const FileFormatNurvo& format, SmartPtr<FileSaveOptionsBase> options)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    options->device = &buffer;
+    EXPECT_TRUE(format.Save(options, nullptr)) << format.lastError.toStdString();
+    return bytes;
+}
+
+SmartPtr<FileSaveOptionsBase> optionsFor(const FileFormatNurvo& format)
+{
+    auto options = format.CreateNativeSaveOptions(ColorSpaceRGB, TypeU8, kSize, BaseCapsFlags(0x7F), LostFeaturesFlags());
+    options->used = 0x7F;
+    return options;
+}
+
+QByteArray saveHistory(const FileFormatNurvo& format, const snapshots_t& s)
+{
+    auto options = optionsFor(format);
+    format.FinalizeSaveOptions(options, s, filled(9));
+    return save(format, options);
+}
+
+// Ordinal entries of the file-level table, read independently of the reader under test.
+std::vector<std::pair<unsigned, quint64>> fileTable(const QByteArray& bytes)
+{
+    Nurvo::Test::NurvoInput in(bytes);
+    BlockFileStruct file(in.stream.get(), 8, quint64(bytes.size()) - 8);
+    std::vector<std::pair<unsigned, quint64>> t;
+    for (const NurvoTag& e : file.ReadTable())
+        t.push_back({unsigned(e.tag), e.size});
+    return t;
+}
+
+QByteArray flipped(QByteArray bytes, int at)
+{
+    bytes[at] = char(bytes[at] ^ 0x5A);
+    return bytes;
+}
+
+} // namespace
+
+TEST(NurvoFormat, HistoryRoundTripsByteForByteWithSharedTiles)
+{
+    const FileFormatNurvo format;
+    const QByteArray first = saveHistory(format, history(5, -1));
+    EXPECT_EQ(first.mid(8, 2), u16(4)) << "index -1 of five stores 4";
+
+    QBuffer device;
+    device.setData(first);
+    snapshots_t loaded;
+    ASSERT_TRUE(format.LoadData(&device, loaded, nullptr)) << format.lastError.toStdString();
+    ASSERT_EQ(loaded.list.size(), 5u);
+    EXPECT_EQ(loaded.current, 4);
+    for (std::size_t k = 0; k < 5; ++k) {
+        EXPECT_EQ(loaded.list[k].name, QStringLiteral("step %1").arg(k));
+        EXPECT_EQ(loaded.list[k].document->RootGroup()->Children().size(), k + 1);
+    }
+    // The oldest layer's plane is one and the same tile set in every snapshot.
+    const auto planeOf = [&](std::size_t snapshot) {
+        const auto& children = loaded.list[snapshot].document->RootGroup()->Children();
+        return static_cast<const RasterLayer&>(*children.back()).Plane();
+    };
+    const auto tileOf = [](const SharedPtr<PixelPlane>& p) {
+        return p->channelReadOnly(Nurvo::DataStorage::Red)->pointer_by_number(0).get();
+    };
+    for (std::size_t k = 1; k < 5; ++k)
+        EXPECT_EQ(tileOf(planeOf(k)), tileOf(planeOf(0))) << k;
+    const auto& meta = loaded.list[4].document->GetMetaData();
+    ASSERT_TRUE(meta);
+    ASSERT_TRUE(meta->GetSection("/TMP/FileHints"));
+    EXPECT_EQ(meta->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(), "Nurvo");
+
+    const QByteArray second = saveHistory(format, loaded);
+    EXPECT_TRUE(second == first) << "save, load and save again give the same file";
+    // Five snapshots, plus the image, thumbnail and tile runs; the frame walker agrees.
+    EXPECT_GT(Nurvo::Test::walkFrame(first, true), 5);
+}
+
+TEST(NurvoFormat, SingleImageAndFileLevelQueries)
+{
+    const FileFormatNurvo format;
+    auto options = optionsFor(format);
+    const PixelPlane flat = filled(100);
+    format.FinalizeSaveOptions(options, flat, {}, shared_ptr<MetaData>(new MetaData));
+    // Without a thumbnail the flattened image is rendered at 256, which a 150 x 90 image fits.
+    auto plainOptions = optionsFor(format);
+    format.FinalizeSaveOptions(plainOptions, flat, {}, shared_ptr<MetaData>(new MetaData));
+    const QByteArray plain = save(format, plainOptions);
+    QBuffer plainDevice;
+    plainDevice.setData(plain);
+    EXPECT_EQ(format.GetThumbnailSizes(&plainDevice), (QList<QSize>{QSize(150, 90), QSize(150, 90)}));
+    static_cast<FileSaveOptionsNurvo&>(*options).thumbnail = QImage(40, 24, QImage::Format_RGB32);
+    static_cast<FileSaveOptionsNurvo&>(*options).thumbnail.fill(Qt::red);
+    const QByteArray bytes = save(format, options);
+    const auto table = fileTable(bytes);
+    ASSERT_GE(table.size(), 3u);
+    EXPECT_EQ(table[0].first, 0x800013u) << "the thumbnail first";
+    EXPECT_EQ(table[1].first, 0x800001u);
+    EXPECT_EQ(bytes.mid(8, 2), u16(0));
+
+    QBuffer device;
+    device.setData(bytes);
+    snapshots_t loaded;
+    ASSERT_TRUE(format.LoadData(&device, loaded, nullptr)) << format.lastError.toStdString();
+    ASSERT_EQ(loaded.list.size(), 1u);
+    EXPECT_EQ(loaded.list[0].name, QString());
+    const auto& children = loaded.list[0].document->RootGroup()->Children();
+    ASSERT_EQ(children.size(), 1u);
+    ASSERT_EQ(children[0]->LayerType(), LayerTypeRaster);
+    EXPECT_EQ(static_cast<const RasterLayer&>(*children[0]).Plane()->size(), kSize);
+
+    const QList<QSize> sizes = format.GetThumbnailSizes(&device);
+    ASSERT_EQ(sizes.size(), 2);
+    EXPECT_EQ(sizes[0], QSize(150, 90)) << "the flattened image first";
+    EXPECT_EQ(sizes[1], QSize(40, 24)) << "the stored thumbnail second";
+
+    struct Case
+    {
+        unsigned size;
+        QSize expected;
+    };
+    // Up to 256 the stored thumbnail, above it the flattened image.
+    for (const Case& c : {Case{256, QSize(40, 24)}, Case{300, QSize(150, 90)}, Case{20, QSize(20, 12)}}) {
+        QImage image;
+        ASSERT_TRUE(format.LoadThumbnail(&device, image, c.size, nullptr)) << c.size;
+        EXPECT_EQ(image.size(), c.expected) << c.size;
+    }
+    ImageInfoStruct info;
+    ASSERT_TRUE(format.GetImageInfo(&device, info));
+    EXPECT_EQ(info.width, 150);
+    EXPECT_EQ(info.bitsPerSample, 8);
+    EXPECT_EQ(info.channels, 4);
+
+    PixelPlane plane;
+    SmartPtr<Nurvo::CMM::cProfile> profile;
+    shared_ptr<MetaData> meta(new MetaData);
+    QImage thumbnail;
+    ASSERT_TRUE(format.LoadPlane(&device, plane, profile, meta, &thumbnail, nullptr));
+    EXPECT_EQ(plane.size(), kSize);
+    EXPECT_TRUE(profile) << "the colour space's default profile without a stored one";
+    EXPECT_FALSE(thumbnail.isNull());
+    EXPECT_EQ(meta->GetSection("/STD")->GetValue("Width").toUInt(), 150u);
+}
+
+TEST(NurvoFormat, RefusedFilesAndFailedLoadsLeaveTheCallerAlone)
+{
+    const FileFormatNurvo format;
+    const QByteArray signature(NurvoFileStruct::Signature, 8);
+    QByteArray noSnapshot;
+    {
+        Nurvo::Test::NurvoOutput out;
+        out.writer->WriteSignature();
+        out.writer->WriteWord(0);
+        out.writer->WriteTagsTable({});
+        noSnapshot = out.content;
+    }
+    const QByteArray good = saveHistory(format, history(3, 1));
+    QByteArray indexFive = good;
+    indexFive.replace(8, 2, u16(5));
+
+    struct Case
+    {
+        const char* what;
+        QByteArray bytes;
+        QString planeError; // also LoadData's
+        bool metaInfo;
+    };
+    const std::vector<Case> cases{
+        {"signature only", signature, "Invalid block size!", false},
+        {"signature and index", signature + u16(0), "Read beyond of file!", false},
+        {"no snapshot", noSnapshot, "Damaged file!", true},
+        {"truncated", good.left(good.size() - 3), "Read beyond of file!", false},
+        {"table checksum", flipped(good, good.size() - 6), "CRC error!", false},
+    };
+    for (const Case& c : cases) {
+        QBuffer device;
+        device.setData(c.bytes);
+        EXPECT_TRUE(format.CanLoadFile(&device)) << c.what;
+        snapshots_t list = history(1, 0);
+        const auto before = list.list[0].document.get();
+        EXPECT_FALSE(format.LoadData(&device, list, nullptr)) << c.what;
+        EXPECT_EQ(format.lastError, c.planeError) << c.what;
+        ASSERT_EQ(list.list.size(), 1u) << c.what;
+        EXPECT_EQ(list.list[0].document.get(), before) << c.what;
+        PixelPlane plane = filled(3);
+        QImage thumbnail(7, 7, QImage::Format_RGB32);
+        SmartPtr<Nurvo::CMM::cProfile> profile;
+        shared_ptr<MetaData> meta(new MetaData);
+        EXPECT_FALSE(format.LoadPlane(&device, plane, profile, meta, &thumbnail, nullptr)) << c.what;
+        EXPECT_EQ(format.lastError, c.planeError) << c.what;
+        EXPECT_EQ(plane.size(), kSize) << c.what << ": the caller's plane stays";
+        EXPECT_EQ(thumbnail.size(), QSize(7, 7)) << c.what;
+        format.lastError = "kept";
+        ImageInfoStruct info;
+        EXPECT_FALSE(format.GetImageInfo(&device, info)) << c.what;
+        if (c.metaInfo) {
+            EXPECT_EQ(format.lastError, "kept") << c.what;
+            EXPECT_TRUE(format.LoadMetaInfo(&device, meta)) << c.what;
+        }
+    }
+
+    // A stored index beyond the snapshots: no image information; the thumbnail of the first.
+    QBuffer device;
+    device.setData(indexFive);
+    ImageInfoStruct info;
+    EXPECT_FALSE(format.GetImageInfo(&device, info));
+    QImage image;
+    EXPECT_TRUE(format.LoadThumbnail(&device, image, 300, nullptr));
+    snapshots_t loaded;
+    ASSERT_TRUE(format.LoadData(&device, loaded, nullptr));
+    EXPECT_EQ(loaded.current, -1) << "the last one";
+}
+
+TEST(NurvoFormat, FailedSavesReportWriteError)
+{
+    const FileFormatNurvo format;
+    const QByteArray whole = saveHistory(format, history(2, 0));
+    for (qint64 limit : {qint64(0), qint64(9), qint64(whole.size() / 2), qint64(whole.size() - 1)}) {
+        FaultyDevice device({}, -1, limit);
+        // The records borrow the layers' planes: the history lives until the save has ended.
+        const snapshots_t kept = history(2, 0);
+        auto options = optionsFor(format);
+        format.FinalizeSaveOptions(options, kept, filled(9));
+        options->device = &device;
+        EXPECT_FALSE(format.Save(options, nullptr)) << limit;
+        EXPECT_EQ(format.lastError, "Write error!") << limit;
+    }
+}
