@@ -3,6 +3,8 @@
 
 #include "tests/fileformat/nurvo/NurvoTestSupport.h"
 
+#include "tests/fileformat/FormatTestSupport.h"
+
 #include "cmm/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/channel/TileDescriptor.h"
@@ -13,14 +15,24 @@
 #include "document/model/MetaDataSection.h"
 #include "document/model/RasterLayer.h"
 #include "document/model/SnapshotInfo.h"
+#include "datastorage/pixel/ProgressData.h"
+#include "fileformat/FileFormatManager.h"
 #include "fileformat/FileSaveOptionsBase.h"
 #include "fileformat/nurvo/FileFormatNurvo.h"
 #include "fileformat/options/FileSaveOptionsNurvo.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QImage>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+
+#include <sys/resource.h>
 
 using namespace Nurvo::Document;
 using namespace Nurvo::Document::FileFormat;
@@ -308,4 +320,68 @@ TEST(NurvoFormat, FailedSavesReportWriteError)
         EXPECT_FALSE(format.Save(options, nullptr)) << limit;
         EXPECT_EQ(format.lastError, "Write error!") << limit;
     }
+}
+
+TEST(NurvoFormat, ThroughTheManagerAFailedSaveKeepsTheOldFile)
+{
+    FileFormatManager manager;
+    manager.SetSilentMode(true);
+    const auto nurvoFormats = [&] {
+        return std::count_if(manager.Formats().begin(), manager.Formats().end(),
+                             [](const FileFormatBase* f) { return std::strcmp(f->DefaultExtension(), "nurvo") == 0; });
+    };
+    EXPECT_EQ(nurvoFormats(), 0) << "not registered in this build";
+    const std::size_t before = manager.Formats().size();
+    manager.Init(true, false, false, false, false);
+    ASSERT_EQ(manager.Formats().size(), before + 1);
+    EXPECT_EQ(nurvoFormats(), 1);
+
+    QTemporaryDir dir;
+    const QString target = dir.filePath("history.nurvo");
+    const QByteArray old("the old file");
+    Nurvo::Test::writeAll(target, old);
+    const PixelPlane plane = filled(60);
+
+    struct Case
+    {
+        const char* what;
+        bool cancel;
+        rlim_t limit; // 0: none
+        QString error;
+    };
+    const std::vector<Case> cases{
+        {"a device refusing writes", false, 200, "Write error!"},
+        {"a cancel", true, 0, "Canceled by user"},
+    };
+    for (const Case& c : cases) {
+        FileFormatBase::SaveOptionsPtr record = manager.GetNativeSaveOptions(nullptr, "nurvo", plane, {});
+        ASSERT_TRUE(record) << c.what;
+        record->fileName = target;
+        Nurvo::DataStorage::ProgressData progress;
+        if (c.cancel)
+            progress.cancel();
+        rlimit saved{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        if (c.limit) {
+            rlimit small = saved;
+            small.rlim_cur = c.limit;
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        }
+        const bool ok = manager.Save(record, &progress);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+        EXPECT_FALSE(ok) << c.what;
+        EXPECT_EQ(manager.LastError(), c.error) << c.what;
+        EXPECT_EQ(Nurvo::Test::readAll(target), old) << c.what;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"history.nurvo"}) << c.what;
+    }
+
+    FileFormatBase::SaveOptionsPtr record = manager.GetNativeSaveOptions(nullptr, "nurvo", plane, {});
+    record->fileName = target;
+    ASSERT_TRUE(manager.Save(record, nullptr)) << manager.LastError().toStdString();
+    PixelPlane loaded;
+    shared_ptr<MetaData> meta(new MetaData);
+    ASSERT_TRUE(manager.LoadPlane(target, loaded, meta, nullptr, nullptr)) << manager.LastError().toStdString();
+    EXPECT_EQ(loaded.size(), kSize);
 }
