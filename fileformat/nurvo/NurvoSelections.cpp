@@ -20,11 +20,15 @@ constexpr int kTagRasterOld = 2;
 quint64 NurvoFileStruct::WriteSelection(const shared_ptr<Selection>& selection)
 {
     const Selection& s = *selection.get();
+    const Detail::RectT<int> bounds = s.OpacityBounds();
+    // The bounds written are fresh, so the bits about the state of the bounds cache are left
+    // out: they differ between a selection and its copy read back (whose bounds came from the
+    // file) and would keep a loaded history from saving to the same bytes.
+    const int cacheBits = Selection::SelectionBoundsAbsent | Selection::SelectionBoundsStale;
     quint64 total = WriteText(s.Name());
-    total += quint64(WriteLong(quint32(s.Flags())));
+    total += quint64(WriteLong(quint32(s.Flags() & ~cacheBits)));
     total += quint64(WriteLong(quint32(s.Offset().x)));
     total += quint64(WriteLong(quint32(s.Offset().y)));
-    const Detail::RectT<int> bounds = s.OpacityBounds();
     total += quint64(WriteLong(quint32(bounds.x0)));
     total += quint64(WriteLong(quint32(bounds.y0)));
     total += quint64(WriteLong(quint32(bounds.x1)));
