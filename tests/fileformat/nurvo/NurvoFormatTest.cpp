@@ -385,3 +385,79 @@ TEST(NurvoFormat, ThroughTheManagerAFailedSaveKeepsTheOldFile)
     ASSERT_TRUE(manager.LoadPlane(target, loaded, meta, nullptr, nullptr)) << manager.LastError().toStdString();
     EXPECT_EQ(loaded.size(), kSize);
 }
+
+TEST(NurvoFormat, EveryDamagedTableAndTruncationFailsCleanly)
+{
+    const FileFormatNurvo format;
+    const snapshots_t s = history(2, 0);
+    const QByteArray good = saveHistory(format, s);
+
+    // Every table's bytes (entries, CRC and length) and every block boundary, found by a walk
+    // of the frame independent of the reader.
+    std::vector<std::pair<int, int>> tables; // [start, end) of each table
+    std::vector<int> boundaries;
+    std::function<void(int, int)> walk = [&](int start, int size) {
+        const int end = start + size;
+        const quint32 length = qFromLittleEndian<quint32>(good.constData() + end - 4);
+        const int table = end - 4 - int(length);
+        tables.push_back({table, end});
+        std::vector<std::pair<unsigned, quint64>> entries;
+        for (int pos = table; pos < end - 8;) {
+            const quint32 word = qFromLittleEndian<quint32>(good.constData() + pos);
+            const bool wide = word & 0x80000000u;
+            const quint64 n = wide ? qFromLittleEndian<quint64>(good.constData() + pos + 4)
+                                   : qFromLittleEndian<quint32>(good.constData() + pos + 4);
+            entries.push_back({word & 0xFFFFFFu, n});
+            pos += wide ? 12 : 8;
+        }
+        quint64 total = 0;
+        for (const auto& e : entries)
+            total += e.second;
+        int child = table - int(total);
+        for (const auto& [tag, n] : entries) {
+            boundaries.push_back(child);
+            if ((tag & 0x800000u) && n)
+                walk(child, int(n));
+            child += int(n);
+        }
+    };
+    walk(10, good.size() - 10);
+    ASSERT_GT(tables.size(), 10u);
+
+    const QStringList allowed{"CRC error!", "Read beyond of file!", "Invalid block size!", "Damaged file!",
+                              "Read error!"};
+    // Each entry point succeeds (the damage lies in a block it does not read) or fails with
+    // one of the frame's texts; the load reading everything fails, and the caller's list stays.
+    const auto everyEntryPoint = [&](const QByteArray& bytes, const std::string& what) {
+        QBuffer device;
+        device.setData(bytes);
+        const auto check = [&](bool ok, const char* entry) {
+            if (!ok) {
+                EXPECT_TRUE(allowed.contains(format.lastError))
+                    << what << ", " << entry << ": " << format.lastError.toStdString();
+            }
+            return ok;
+        };
+        snapshots_t list = history(1, 0);
+        const bool loaded = check(format.LoadData(&device, list, nullptr), "LoadData");
+        EXPECT_EQ(list.list.size(), loaded ? 3u : 1u) << what;
+        PixelPlane plane;
+        SmartPtr<Nurvo::CMM::cProfile> profile;
+        shared_ptr<MetaData> meta(new MetaData);
+        QImage thumbnail;
+        const bool flat = check(format.LoadPlane(&device, plane, profile, meta, &thumbnail, nullptr), "LoadPlane");
+        EXPECT_FALSE(loaded && flat) << what << ": the damage went unnoticed";
+        check(format.LoadMetaInfo(&device, meta), "LoadMetaInfo");
+        ImageInfoStruct info;
+        format.GetImageInfo(&device, info);
+        format.GetThumbnailSizes(&device);
+        QImage image;
+        check(format.LoadThumbnail(&device, image, 300, nullptr), "LoadThumbnail");
+        check(format.LoadThumbnail(&device, image, 100, nullptr), "LoadThumbnail");
+    };
+    for (const auto& [from, to] : tables)
+        for (int at = from; at < to; ++at)
+            everyEntryPoint(flipped(good, at), "byte " + std::to_string(at) + " flipped");
+    for (int at : boundaries)
+        everyEntryPoint(good.left(at), "truncated at " + std::to_string(at));
+}
