@@ -21,6 +21,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QTextDocument>
 #include <QtGlobal>
@@ -34,6 +35,19 @@ using namespace Nurvo::Document::FileFormat;
 namespace {
 
 void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+// Text layers lay out their text with the font database of a GUI application.
+void application()
+{
+    static int argc = 1;
+    static char name[] = "FileFormatNurvoFuzz";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QGuiApplication(argc, argv);
+    }();
+    Q_UNUSED(app);
+}
 
 // A history of `count` snapshots with a group, raster, text and shapes layers and a selection.
 Document::snapshots_t seedHistory(int count, DataStorage::ChannelType type)
@@ -106,6 +120,7 @@ void writeSeeds(const QString& folder)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     qInstallMessageHandler(Quiet);
+    application();
     if (const char* folder = std::getenv("NURVO_SEED_DIR"))
         writeSeeds(QString::fromLocal8Bit(folder));
     return 0;
@@ -134,4 +149,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QImage preview;
     format.LoadPlane(&device, plane, profile, meta, &preview, nullptr);
     return 0;
+}
+
+// The font database's own caches stay until exit.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
 }
