@@ -1,5 +1,8 @@
 #include "fileformat/nurvo/BlockFileStruct.h"
 
+#include "cmm/cProfile.h"
+#include "datastorage/cmm/cManagerCMM_Profile.h"
+#include "datastorage/pixel/ChannelSet.h"
 #include "fileformat/FileFormatBase.h"
 #include "fileformat/codecs/BaseCodec.h"
 #include "fileformat/nurvo/NurvoFileStruct.h"
@@ -23,6 +26,39 @@ constexpr quint64 kZlibSlack = 64;
 FileFormatError NurvoReadBeyond()
 {
     return FileFormatError(FormatText("Read beyond of file!"));
+}
+
+const NurvoTag* NurvoFindTag(const std::vector<NurvoTag>& table, int tag)
+{
+    for (const NurvoTag& entry : table)
+        if (entry.tag == tag)
+            return &entry;
+    return nullptr;
+}
+
+quint32 NurvoChannelMask(const DataStorage::ChannelSet& set)
+{
+    quint32 mask = 0;
+    for (DataStorage::Channel id : set)
+        if (unsigned(id) < 25)
+            mask |= quint32(1) << id;
+    return mask;
+}
+
+DataStorage::ChannelSet NurvoChannelsOf(quint32 mask)
+{
+    DataStorage::ChannelSet set;
+    for (int id = 0; id < 25; ++id)
+        if (mask & (quint32(1) << id))
+            set.addChannel(DataStorage::Channel(id));
+    return set;
+}
+
+SmartPtr<CMM::cProfile> NurvoDefaultProfile(int colorSpace)
+{
+    DataStorage::cManagerCMM_Profile* registry = DataStorage::ManagerCMM_Profile();
+    return registry ? registry->Get(registry->ProfileName(DataStorage::ColorSpace(colorSpace)))
+                    : SmartPtr<CMM::cProfile>();
 }
 
 FileFormatError NurvoDamaged()

@@ -17,6 +17,7 @@ class cProfile;
 }
 
 namespace Nurvo::DataStorage {
+class ChannelSet;
 class ColorExchange;
 class GradientData;
 struct GradientOverlayPolar;
@@ -216,6 +217,14 @@ private:
 // Merges the source tree into `destination`: sections by name (created when absent), values set
 // over those of the same name; what the source lacks stays.
 void CopyMeta(MetaDataSection& destination, const shared_ptr<MetaDataSection>& source);
+
+// The first entry of `tag` in table order, or null.
+const NurvoTag* NurvoFindTag(const std::vector<NurvoTag>& table, int tag);
+// A channel set as stored (bit i for channel id i, ids 0 to 24) and back.
+quint32 NurvoChannelMask(const DataStorage::ChannelSet& set);
+DataStorage::ChannelSet NurvoChannelsOf(quint32 mask);
+// The registry's default profile of a colour space (DataStorage::ColorSpace), or null.
+SmartPtr<CMM::cProfile> NurvoDefaultProfile(int colorSpace);
 
 // The stream's failures of the layered document, translated in the context "FileFormat".
 FileFormatError NurvoReadBeyond();

@@ -1,6 +1,5 @@
 #include "fileformat/nurvo/FileFormatNurvo.h"
 
-#include "datastorage/cmm/cManagerCMM_Profile.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/qimage/QImageThumbnail.h"
@@ -32,14 +31,6 @@ constexpr unsigned kTagThumbnail = 0x800013;
 constexpr unsigned kTagThumbnailJpeg = 0x800003;
 constexpr unsigned kTagDocumentMetaData = 0x80000F;
 
-const NurvoTag* find(const std::vector<NurvoTag>& table, unsigned tag)
-{
-    for (const NurvoTag& entry : table)
-        if (entry.tag == int(tag))
-            return &entry;
-    return nullptr;
-}
-
 std::vector<const NurvoTag*> snapshotEntries(const std::vector<NurvoTag>& table)
 {
     std::vector<const NurvoTag*> entries;
@@ -47,12 +38,6 @@ std::vector<const NurvoTag*> snapshotEntries(const std::vector<NurvoTag>& table)
         if (entry.tag == int(kTagSnapshot))
             entries.push_back(&entry);
     return entries;
-}
-
-SmartPtr<CMM::cProfile> defaultProfile(ColorSpace space)
-{
-    cManagerCMM_Profile* registry = ManagerCMM_Profile();
-    return registry ? registry->Get(registry->ProfileName(space)) : SmartPtr<CMM::cProfile>();
 }
 
 // What every load writes into the metadata it fills.
@@ -140,15 +125,15 @@ bool FileFormatNurvo::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr
         // Everything is read into our own holders and handed over only once all of it was read.
         QImage readThumbnail;
         if (thumbnail) {
-            if (const NurvoTag* entry = find(table, kTagThumbnail)) {
+            if (const NurvoTag* entry = NurvoFindTag(table, int(kTagThumbnail))) {
                 BlockFileStruct window(&file, dataStart + entry->offset, entry->size);
                 window.ReadThumbnail(tiles, &readThumbnail, 256);
-            } else if (const NurvoTag* entry = find(table, kTagThumbnailJpeg)) {
+            } else if (const NurvoTag* entry = NurvoFindTag(table, int(kTagThumbnailJpeg))) {
                 BlockFileStruct window(&file, dataStart + entry->offset, entry->size);
                 window.ReadThumbnailJpeg(&readThumbnail, 160);
             }
         }
-        const NurvoTag* image = find(table, kTagImage);
+        const NurvoTag* image = NurvoFindTag(table, int(kTagImage));
         if (!image)
             throw NurvoDamaged();
         PixelPlane readPlane;
@@ -166,7 +151,7 @@ bool FileFormatNurvo::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr
             window.ReadSnapshot(tiles, readProfile, readMeta);
         }
         if (!readProfile)
-            readProfile = defaultProfile(readPlane.channelSet(FilterAll).colorSpace());
+            readProfile = NurvoDefaultProfile(readPlane.channelSet(FilterAll).colorSpace());
         if (readMeta)
             writeLoadMetaData(readMeta, readPlane.size().width, readPlane.size().height);
         CheckMonotone(readPlane);
@@ -200,10 +185,10 @@ bool FileFormatNurvo::LoadData(QIODevice* device, snapshots_t& snapshots, Progre
         tiles.BuildRecords(table, dataStart);
 
         QImage thumbnail;
-        if (const NurvoTag* entry = find(table, kTagThumbnail)) {
+        if (const NurvoTag* entry = NurvoFindTag(table, int(kTagThumbnail))) {
             BlockFileStruct window(&file, dataStart + entry->offset, entry->size);
             window.ReadThumbnail(tiles, &thumbnail, 256);
-        } else if (const NurvoTag* entry = find(table, kTagThumbnailJpeg)) {
+        } else if (const NurvoTag* entry = NurvoFindTag(table, int(kTagThumbnailJpeg))) {
             BlockFileStruct window(&file, dataStart + entry->offset, entry->size);
             window.ReadThumbnailJpeg(&thumbnail, 160);
         }
@@ -268,7 +253,7 @@ bool FileFormatNurvo::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta
                 BlockFileStruct window(&file, dataStart + current->offset, current->size);
                 window.ReadSnapshotInfo(info);
             }
-            if (const NurvoTag* entry = find(table, kTagDocumentMetaData)) {
+            if (const NurvoTag* entry = NurvoFindTag(table, int(kTagDocumentMetaData))) {
                 shared_ptr<MetaData> scratch(new MetaData);
                 BlockFileStruct window(&file, dataStart + entry->offset, entry->size);
                 window.ReadMetaData(tiles, scratch);

@@ -58,14 +58,6 @@ constexpr int kTagAdjustment = 34;
 // trees anywhere near as deep.
 constexpr int kMaxGroupDepth = 100;
 
-const NurvoTag* find(const std::vector<NurvoTag>& table, int tag)
-{
-    for (const NurvoTag& entry : table)
-        if (entry.tag == tag)
-            return &entry;
-    return nullptr;
-}
-
 // Isolated progress span that is closed however the reader ends.
 class Isolation
 {
@@ -120,8 +112,8 @@ shared_ptr<Adjustment> makeAdjustment(quint32 code)
 void readMask(BlockFileStruct& block, const std::vector<NurvoTag>& table, quint64 dataStart, TilesDump& tiles,
               Layer& layer, bool acceptOld, ProgressData* progress)
 {
-    const NurvoTag* entry = find(table, kTagMask);
-    const bool old = !entry && acceptOld && (entry = find(table, kTagMaskOld));
+    const NurvoTag* entry = NurvoFindTag(table, kTagMask);
+    const bool old = !entry && acceptOld && (entry = NurvoFindTag(table, kTagMaskOld));
     if (!entry)
         return;
     BlockFileStruct window(&block, dataStart + entry->offset, entry->size);
@@ -138,7 +130,7 @@ void readMask(BlockFileStruct& block, const std::vector<NurvoTag>& table, quint6
 
 void readEffects(BlockFileStruct& block, const std::vector<NurvoTag>& table, quint64 dataStart, Layer& layer)
 {
-    const NurvoTag* entry = find(table, kTagEffects);
+    const NurvoTag* entry = NurvoFindTag(table, kTagEffects);
     if (!entry)
         return;
     BlockFileStruct window(&block, dataStart + entry->offset, entry->size);
@@ -172,10 +164,7 @@ PNurvoLayerStruct BlockFileStruct::ReadLayerHeader()
     r.offset.y = qint32(ReadLong());
     r.maskOffset.x = qint32(ReadLong());
     r.maskOffset.y = qint32(ReadLong());
-    const quint32 mask = ReadLong();
-    for (int id = 0; id < 25; ++id)
-        if (mask & (quint32(1) << id))
-            r.blendChannels.addChannel(Channel(id));
+    r.blendChannels = NurvoChannelsOf(ReadLong());
     r.blendMode = ReadLong();
     r.opacity = ReadFloat();
     for (unsigned char& b : r.blendIf)
@@ -302,7 +291,7 @@ void BlockFileStruct::ReadLayerGroup(TilesDump& tiles, DocumentData& document, A
         auto* group = new LayerGroup;
         shared_ptr<Layer> layer(group);
         ApplyLayerHeader(group, header);
-        if (find(table, kTagMask) || find(table, kTagMaskOld)) {
+        if (NurvoFindTag(table, kTagMask) || NurvoFindTag(table, kTagMaskOld)) {
             readMask(*this, table, dataStart, tiles, *group, true, nullptr);
             --n;
         }
@@ -360,7 +349,7 @@ void BlockFileStruct::ReadRasterLayer(TilesDump& tiles, DocumentData& document, 
     const quint64 dataStart = quint64(Position());
     Isolation isolation(progress);
     const double maskShare = table.size() >= 2 ? 0.2 : 0.0;
-    const NurvoTag* entry = find(table, kTagPixels);
+    const NurvoTag* entry = NurvoFindTag(table, kTagPixels);
     if (!entry)
         throw NurvoDamaged();
     setShare(progress, 1.0 - maskShare);
@@ -406,8 +395,8 @@ void BlockFileStruct::ReadArtisticLayer(TilesDump& tiles, DocumentData& document
         throw NurvoDamaged();
     const double share = 1.0 / double(table.size());
     const auto channelFrom = [&](int tag, int oldTag, bool required) -> SharedPtr<DataChannel> {
-        const NurvoTag* entry = find(table, tag);
-        const bool old = !entry && (entry = find(table, oldTag));
+        const NurvoTag* entry = NurvoFindTag(table, tag);
+        const bool old = !entry && (entry = NurvoFindTag(table, oldTag));
         if (!entry) {
             if (required)
                 throw NurvoDamaged();
@@ -422,8 +411,8 @@ void BlockFileStruct::ReadArtisticLayer(TilesDump& tiles, DocumentData& document
             window.ReadDataChannel(tiles, *channel, progress);
         return channel;
     };
-    if (!find(table, kTagNoSource)) {
-        const NurvoTag* entry = find(table, kTagSourcePlane);
+    if (!NurvoFindTag(table, kTagNoSource)) {
+        const NurvoTag* entry = NurvoFindTag(table, kTagSourcePlane);
         if (!entry)
             throw NurvoDamaged();
         SharedPtr<PixelPlane> source(new PixelPlane);
@@ -470,7 +459,7 @@ void BlockFileStruct::ReadTextLayer(TilesDump& tiles, DocumentData& document, Ac
     if (holder.boxSize.width > 0 && holder.boxSize.height > 0)
         doc.setTextWidth(holder.boxSize.width);
     const quint64 dataStart = quint64(Position());
-    if (const NurvoTag* entry = find(table, kTagFont)) {
+    if (const NurvoTag* entry = NurvoFindTag(table, kTagFont)) {
         BlockFileStruct window(this, dataStart + entry->offset, entry->size);
         QFont font = window.ReadFont();
         const auto strategy = holder.antialias ? QFont::StyleStrategy(QFont::PreferAntialias | QFont::PreferQuality)
@@ -479,7 +468,7 @@ void BlockFileStruct::ReadTextLayer(TilesDump& tiles, DocumentData& document, Ac
             font.setStyleStrategy(strategy);
         doc.setDefaultFont(font);
     }
-    if (const NurvoTag* entry = find(table, kTagText)) {
+    if (const NurvoTag* entry = NurvoFindTag(table, kTagText)) {
         BlockFileStruct window(this, dataStart + entry->offset, entry->size);
         doc.setHtml(window.ReadTextBlock());
     }
@@ -506,7 +495,7 @@ void BlockFileStruct::ReadAdjustLayer(TilesDump& tiles, DocumentData& document, 
     auto* adjust = new AdjustLayer;
     shared_ptr<Layer> layer(adjust);
     ApplyLayerHeader(adjust, header);
-    const NurvoTag* entry = find(table, kTagAdjustment);
+    const NurvoTag* entry = NurvoFindTag(table, kTagAdjustment);
     if (entry && header->adjustment) {
         // Read in place: an Invert entry has size 0, on which no window can be opened.
         if (!Seek(dataStart + entry->offset) && entry->size)
@@ -534,15 +523,15 @@ void BlockFileStruct::ReadShapesLayer(TilesDump& tiles, DocumentData& document, 
     const quint64 dataStart = quint64(Position());
     readMask(*this, table, dataStart, tiles, *shapes, false, progress);
     readEffects(*this, table, dataStart, *shapes);
-    if (const NurvoTag* entry = find(table, kTagGradient)) {
+    if (const NurvoTag* entry = NurvoFindTag(table, kTagGradient)) {
         BlockFileStruct window(this, dataStart + entry->offset, entry->size);
         holder.params.gradient = window.ReadGradientData();
     }
-    if (const NurvoTag* entry = find(table, kTagOverlay)) {
+    if (const NurvoTag* entry = NurvoFindTag(table, kTagOverlay)) {
         BlockFileStruct window(this, dataStart + entry->offset, entry->size);
         holder.params.overlay = window.ReadGradientOverlay();
     }
-    if (const NurvoTag* entry = find(table, kTagShapes)) {
+    if (const NurvoTag* entry = NurvoFindTag(table, kTagShapes)) {
         BlockFileStruct window(this, dataStart + entry->offset, entry->size);
         window.ReadShapes(holder.shapes);
     }

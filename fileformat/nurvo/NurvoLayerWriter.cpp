@@ -6,6 +6,7 @@
 #include "document/model/ActiveLayers.h"
 #include "document/model/LayerGroup.h"
 #include "document/model/RasterLayer.h"
+#include "fileformat/nurvo/BlockFileStruct.h"
 #include "fileformat/nurvo/NurvoFileStruct.h"
 #include "fileformat/nurvo/NurvoLayerStruct.h"
 
@@ -55,15 +56,6 @@ unsigned adjustmentCode(int type)
     default:
         return 0;
     }
-}
-
-quint32 channelMask(const DataStorage::ChannelSet& set)
-{
-    quint32 mask = 0;
-    for (DataStorage::Channel id : set)
-        if (unsigned(id) < 25)
-            mask |= quint32(1) << id;
-    return mask;
 }
 
 } // namespace
@@ -165,7 +157,7 @@ quint64 NurvoFileStruct::WriteLayerHeader(const NurvoLayerStruct& layer)
     n += quint64(WriteLong(quint32(layer.offset.y)));
     n += quint64(WriteLong(quint32(layer.maskOffset.x)));
     n += quint64(WriteLong(quint32(layer.maskOffset.y)));
-    n += quint64(WriteLong(channelMask(layer.blendChannels)));
+    n += quint64(WriteLong(NurvoChannelMask(layer.blendChannels)));
     n += quint64(WriteLong(layer.blendMode));
     n += quint64(WriteFloat(layer.opacity));
     for (unsigned char b : layer.blendIf)

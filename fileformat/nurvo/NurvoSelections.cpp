@@ -62,20 +62,8 @@ void BlockFileStruct::ReadSelection(TilesDump& tiles, Selection& selection)
     selection.SetOffset(offset);
     selection.SetOpacityBounds(bounds, true);
     const quint64 dataStart = quint64(Position());
-    const NurvoTag* entry = nullptr;
-    bool old = false;
-    for (const NurvoTag& t : table)
-        if (t.tag == int(kTagRaster)) {
-            entry = &t;
-            break;
-        }
-    if (!entry)
-        for (const NurvoTag& t : table)
-            if (t.tag == kTagRasterOld) {
-                entry = &t;
-                old = true;
-                break;
-            }
+    const NurvoTag* entry = NurvoFindTag(table, int(kTagRaster));
+    const bool old = !entry && (entry = NurvoFindTag(table, kTagRasterOld));
     if (!entry)
         return;
     BlockFileStruct window(this, dataStart + entry->offset, entry->size);

@@ -1,4 +1,3 @@
-#include "datastorage/cmm/cManagerCMM_Profile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/qimage/QImageConversion.h"
 #include "datastorage/qimage/QImageThumbnail.h"
@@ -34,14 +33,6 @@ constexpr unsigned kTagThumbnailJpeg = 0x800003;
 // A serialised profile is never near this; a hostile count must not make the reader allocate.
 constexpr quint32 kMaxProfileBytes = 64u << 20;
 
-const NurvoTag* find(const std::vector<NurvoTag>& table, unsigned tag)
-{
-    for (const NurvoTag& entry : table)
-        if (entry.tag == int(tag))
-            return &entry;
-    return nullptr;
-}
-
 // The snapshot entry of that ordinal, or null.
 const NurvoTag* snapshotAt(const std::vector<NurvoTag>& table, int index)
 {
@@ -60,30 +51,6 @@ int snapshotCount(const std::vector<NurvoTag>& table)
     return n;
 }
 
-ChannelSet channelsOf(quint32 mask)
-{
-    ChannelSet set;
-    for (int id = 0; id < 25; ++id)
-        if (mask & (quint32(1) << id))
-            set.addChannel(Channel(id));
-    return set;
-}
-
-quint32 maskOf(const ChannelSet& set)
-{
-    quint32 mask = 0;
-    for (Channel id : set)
-        if (unsigned(id) < 25)
-            mask |= quint32(1) << id;
-    return mask;
-}
-
-SmartPtr<CMM::cProfile> defaultProfile(const ChannelSet& set)
-{
-    cManagerCMM_Profile* registry = ManagerCMM_Profile();
-    return registry ? registry->Get(registry->ProfileName(set.colorSpace())) : SmartPtr<CMM::cProfile>();
-}
-
 } // namespace
 
 // ---- writer --------------------------------------------------------------------------------
@@ -93,7 +60,7 @@ quint64 NurvoFileStruct::WriteSnapshot(const NurvoSnapshotRecord& snapshot, bool
     quint64 total = WriteText(snapshot.name);
     total += quint64(WriteLong(quint32(snapshot.size.width)));
     total += quint64(WriteLong(quint32(snapshot.size.height)));
-    total += quint64(WriteLong(maskOf(snapshot.channels)));
+    total += quint64(WriteLong(NurvoChannelMask(snapshot.channels)));
     total += quint64(PutChar(static_cast<unsigned char>(snapshot.type & 0xFF)));
     total += quint64(WriteLong(snapshot.activeSelection));
     NurvoTagEntries entries;
@@ -166,7 +133,7 @@ void BlockFileStruct::ReadSnapshot(TilesDump& tiles, snapshots_t& snapshots, Pro
     const QString name = ReadText();
     const quint32 width = ReadLong();
     const quint32 height = ReadLong();
-    const ChannelSet channels = channelsOf(ReadLong());
+    const ChannelSet channels = NurvoChannelsOf(ReadLong());
     const ChannelType type = ChannelType(static_cast<signed char>(GetChar()));
     const unsigned activeSelection = ReadLong();
     // Layers make canvases of the document's size: a hostile size must be refused first.
@@ -182,7 +149,7 @@ void BlockFileStruct::ReadSnapshot(TilesDump& tiles, snapshots_t& snapshots, Pro
     const quint64 dataStart = quint64(Position());
 
     shared_ptr<MetaData> meta(new MetaData);
-    if (const NurvoTag* entry = find(table, kTagMetaData)) {
+    if (const NurvoTag* entry = NurvoFindTag(table, int(kTagMetaData))) {
         BlockFileStruct window(this, dataStart + entry->offset, entry->size);
         window.ReadMetaData(tiles, meta);
     }
@@ -190,13 +157,13 @@ void BlockFileStruct::ReadSnapshot(TilesDump& tiles, snapshots_t& snapshots, Pro
 
     SmartPtr<CMM::cProfile> profile;
     bool haveProfile = false;
-    if (const NurvoTag* entry = find(table, kTagProfile)) {
+    if (const NurvoTag* entry = NurvoFindTag(table, int(kTagProfile))) {
         BlockFileStruct window(this, dataStart + entry->offset, entry->size);
         haveProfile = window.ReadProfile(profile);
     }
-    doc.SetProfile(haveProfile ? profile : defaultProfile(channels));
+    doc.SetProfile(haveProfile ? profile : NurvoDefaultProfile(channels.colorSpace()));
 
-    const NurvoTag* layers = find(table, NurvoTagGroup);
+    const NurvoTag* layers = NurvoFindTag(table, int(NurvoTagGroup));
     if (!layers)
         throw NurvoDamaged();
     ActiveLayers active;
@@ -233,12 +200,12 @@ void BlockFileStruct::ReadSnapshot(TilesDump& tiles, SmartPtr<CMM::cProfile>& pr
     RequireRemaining(17);
     Seek(quint64(Position()) + 17);
     const quint64 dataStart = quint64(Position());
-    if (const NurvoTag* entry = find(table, kTagProfile)) {
+    if (const NurvoTag* entry = NurvoFindTag(table, int(kTagProfile))) {
         BlockFileStruct window(this, dataStart + entry->offset, entry->size);
         window.ReadProfile(profile);
     }
     if (meta)
-        if (const NurvoTag* entry = find(table, kTagMetaData)) {
+        if (const NurvoTag* entry = NurvoFindTag(table, int(kTagMetaData))) {
             BlockFileStruct window(this, dataStart + entry->offset, entry->size);
             window.ReadMetaData(tiles, meta);
         }
@@ -250,7 +217,7 @@ bool BlockFileStruct::ReadSnapshotInfo(ImageInfoStruct& info)
     ReadText();
     info.width = int(ReadLong());
     info.height = int(ReadLong());
-    const ChannelSet set = channelsOf(ReadLong());
+    const ChannelSet set = NurvoChannelsOf(ReadLong());
     info.channels = int(set.count());
     info.colorSpace = int(set.colorSpace());
     const int type = static_cast<signed char>(GetChar());
@@ -320,11 +287,11 @@ std::vector<SizeT<int>> BlockFileStruct::GetSizesOfImages()
         const int h = int(channel.ReadLong());
         sizes.push_back(SizeT<int>(w, h));
     };
-    if (const NurvoTag* entry = find(table, kTagImage))
+    if (const NurvoTag* entry = NurvoFindTag(table, int(kTagImage)))
         planeSize(*entry);
-    if (const NurvoTag* entry = find(table, kTagThumbnail)) {
+    if (const NurvoTag* entry = NurvoFindTag(table, int(kTagThumbnail))) {
         planeSize(*entry);
-    } else if (const NurvoTag* entry = find(table, kTagThumbnailJpeg)) {
+    } else if (const NurvoTag* entry = NurvoFindTag(table, int(kTagThumbnailJpeg))) {
         BlockFileStruct window(this, entry->offset, entry->size);
         sizes.push_back(window.GetThumbnailSize());
     }
@@ -340,12 +307,12 @@ bool BlockFileStruct::LoadThumbnail(QImage* image, int size)
     TilesDump tiles(this);
     tiles.BuildRecords(table, dataStart);
     if (size <= 256) {
-        if (const NurvoTag* entry = find(table, kTagThumbnail)) {
+        if (const NurvoTag* entry = NurvoFindTag(table, int(kTagThumbnail))) {
             BlockFileStruct window(this, dataStart + entry->offset, entry->size);
             window.ReadThumbnail(tiles, image, size);
             return true;
         }
-        if (const NurvoTag* entry = find(table, kTagThumbnailJpeg)) {
+        if (const NurvoTag* entry = NurvoFindTag(table, int(kTagThumbnailJpeg))) {
             BlockFileStruct window(this, dataStart + entry->offset, entry->size);
             window.ReadThumbnailJpeg(image, size);
             return true;
@@ -362,7 +329,7 @@ bool BlockFileStruct::LoadThumbnail(QImage* image, int size)
         BlockFileStruct window(this, dataStart + current->offset, current->size);
         window.ReadSnapshot(tiles, profile, scratch);
     }
-    const NurvoTag* entry = find(table, kTagImage);
+    const NurvoTag* entry = NurvoFindTag(table, int(kTagImage));
     if (!entry)
         return false;
     PixelPlane plane;
