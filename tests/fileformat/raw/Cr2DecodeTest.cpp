@@ -270,22 +270,6 @@ RawKit::Cr2File srawFile(int group, quint32 modelId)
     return f;
 }
 
-int clamp16(long long v) { return int(std::min(std::max(v, 0LL), 65535LL)); }
-
-// The integer formulas on the stored luma and chroma, the older cameras' family and the newer.
-std::array<int, 3> srawPixel(bool older, int y, int cb, int cr, int lumaExtra)
-{
-    if (older) {
-        const int cb1 = int16_t(cb - 16384), cr1 = int16_t(cr - 16384);
-        const auto out = [](long long v) { return v < 512 ? 0 : clamp16(v - 512); };
-        return {out(y + cr1), out(y - (778 * cb1 + 2048 * cr1) / 4096), out(y + cb1)};
-    }
-    const int m = 4 * lumaExtra + 4;
-    const int cb2 = int16_t(4 * (cb - 16384) + m), cr2 = int16_t(4 * (cr - 16384) + m);
-    return {clamp16(y + (200 * cb2 + 22929 * cr2) / 16384), clamp16(y + (-5640 * cb2 - 11751 * cr2) / 16384),
-            clamp16(y + (29040 * cb2 - 101 * cr2) / 16384)};
-}
-
 // Every reduced-size pixel is the formula of its camera family on its own luma and its group's
 // chroma, for 2 x 1 and 2 x 2 groups; the black levels are the largest 1/256 point.
 TEST(Cr2DecodeTest, ReducedSizeFollowsTheFormulas)
@@ -322,7 +306,7 @@ TEST(Cr2DecodeTest, ReducedSizeFollowsTheFormulas)
         for (int y = 0; y < plane.height(); ++y)
             for (int x = 0; x < plane.width(); ++x) {
                 const std::size_t chroma = std::size_t(y / rowsPerGroup) * std::size_t(f.sraw.width / 2) + std::size_t(x / 2);
-                const auto e = srawPixel(c.older, int16_t(f.sraw.y[std::size_t(y * f.sraw.width + x)]), f.sraw.cb[chroma],
+                const auto e = RawKit::cr2SrawPixel(c.older, int16_t(f.sraw.y[std::size_t(y * f.sraw.width + x)]), f.sraw.cb[chroma],
                                          f.sraw.cr[chroma], c.group - 3);
                 const auto& got = pixels[std::size_t(y * plane.width() + x)];
                 for (int k = 0; k < 3; ++k) {

@@ -101,23 +101,39 @@ RawKit::Cr2File fullSizeFile(std::array<int, 4> margins = {8, 4, 2, 2})
     return f;
 }
 
-RawKit::Cr2File srawFile()
+// Reduced-size patches as luma and chroma offsets from the family's neutral chroma; the first
+// is the darkest sample of the file, so the black levels are its grey.
+struct SrawPatch
+{
+    int y, cb, cr;
+};
+const std::vector<SrawPatch> kSrawPatches = {{1500, 0, 0}, {4000, 0, 0}, {4800, 300, -200},
+                                             {5200, -250, 350}, {6500, 0, 0}, {5000, 150, 120}};
+
+bool olderFamily(quint32 modelId) { return modelId < 0x80000218; }
+
+// The stored chroma at which the family's formulas give R = G = B.
+int neutralChroma(quint32 modelId, int group) { return olderFamily(modelId) ? 16384 : 16384 - (group - 2); }
+
+RawKit::Cr2File srawFile(int group = 4, quint32 modelId = 0x80000218)
 {
     RawKit::Cr2File f;
-    f.modelId = 0x80000218;
+    f.modelId = modelId;
     RawKit::Cr2Sraw& s = f.sraw;
-    s.group = 4;
+    s.group = group;
     s.width = kColumns * kSide;
     s.height = 2 * kSide;
     s.slices = {12, 24};
-    // Flat patches of luma and chroma.
+    const int rowsPerGroup = group / 2 - 1;
+    const int neutral = neutralChroma(modelId, group);
+    const auto patch = [](int x, int y) { return kSrawPatches[std::size_t(y / kSide * kColumns + x / kSide)]; };
     for (int y = 0; y < s.height; ++y)
         for (int x = 0; x < s.width; ++x)
-            s.y.push_back(uint16_t(3000 + 2000 * ((x / kSide + y / kSide) % 3)));
-    for (int y = 0; y < s.height; ++y)
+            s.y.push_back(uint16_t(patch(x, y).y));
+    for (int y = 0; y < s.height; y += rowsPerGroup)
         for (int x = 0; x < s.width; x += 2) {
-            s.cb.push_back(uint16_t(16384 + 50 * ((x / kSide) % 2)));
-            s.cr.push_back(uint16_t(16384 - 40 * ((y / kSide) % 2)));
+            s.cb.push_back(uint16_t(neutral + patch(x, y).cb));
+            s.cr.push_back(uint16_t(neutral + patch(x, y).cr));
         }
     f.cameraSettings[46] = 1;
     f.colourBalance = RawKit::cr2ColourBalance(582, {1900, 1000, 1000, 1400});
@@ -199,11 +215,11 @@ TEST(Cr2FormatTest, FullLoads)
     struct Case
     {
         const char* name;
-        bool sraw;
+        int srawGroup;           // 0: full size
         int orientation;         // IFD0
         int cameraOrientation;   // -1: no camera information
         bool turned;
-        // Full size: the model, where the image lies in the sensor data, the borders as stored
+        // The model; full size: where the image lies in the sensor data, the borders as stored
         // (empty: from the margins) and the masked area (zeros: the default one).
         quint32 model = 0x12345678;
         std::array<int, 4> margins = {8, 4, 2, 2};
@@ -211,22 +227,26 @@ TEST(Cr2FormatTest, FullLoads)
         std::array<int, 4> mask = {0, 0, 0, 0};
     };
     const Case cases[] = {
-        {"full size", false, 1, -1, false},
+        {"full size", 0, 1, -1, false},
         // Left 100 - 152 clamps to 0, top less 12, right and bottom 0; black from the top rows.
-        {"0x02460000 with a left border of 100", false, 1, -1, false, 0x02460000, {0, 4, 0, 0}, {100, 16, 0, 0}, {2, 1, 20, 3}},
+        {"0x02460000 with a left border of 100", 0, 1, -1, false, 0x02460000, {0, 4, 0, 0}, {100, 16, 0, 0}, {2, 1, 20, 3}},
         // The top is 50 whatever is stored, left less 28.
-        {"0x03640000 with its top of 50", false, 1, -1, false, 0x03640000, {8, 50, 0, 0}, {36, 7, 0, 0}},
-        {"full size, orientation 6", false, 6, -1, true},
-        {"full size, orientation 8", false, 8, -1, true},
-        {"full size, camera orientation 1", false, 1, 1, true},
-        {"sRAW", true, 1, -1, false},
-        {"sRAW, camera orientation 2", true, 1, 2, true},
+        {"0x03640000 with its top of 50", 0, 1, -1, false, 0x03640000, {8, 50, 0, 0}, {36, 7, 0, 0}},
+        {"full size, orientation 6", 0, 6, -1, true},
+        {"full size, orientation 8", 0, 8, -1, true},
+        {"full size, camera orientation 1", 0, 1, 1, true},
+        {"sRAW 2 x 1, the newer formulas", 4, 1, -1, false, 0x80000218},
+        {"sRAW 2 x 2, the newer formulas", 6, 1, -1, false, 0x80000218},
+        {"sRAW 2 x 1, the older formulas", 4, 1, -1, false, 0x80000217},
+        {"sRAW 2 x 2, the older formulas", 6, 1, -1, false, 0x80000217},
+        {"sRAW, camera orientation 2", 4, 1, 2, true, 0x80000218},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RawKit::Cr2File f = c.sraw ? srawFile() : fullSizeFile(c.margins);
+        const bool sraw = c.srawGroup != 0;
+        RawKit::Cr2File f = sraw ? srawFile(c.srawGroup, c.model) : fullSizeFile(c.margins);
         f.orientation = c.orientation;
-        if (!c.sraw) {
+        if (!sraw) {
             f.modelId = c.model;
             f.blackMask = c.mask;
             if (!c.borders.empty())
@@ -236,7 +256,7 @@ TEST(Cr2FormatTest, FullLoads)
             f.modelId = 0x80000218;
             f.cameraInfo = QByteArray(60, '\0');
             f.cameraInfo[49] = char(c.cameraOrientation);
-            if (!c.sraw) { // the model's margins: left and top less 10 and 5, its pattern phase
+            if (!sraw) { // the model's margins: left and top less 10 and 5, its pattern phase
                 f.sensorBorders = {f.left + 10, f.top + 5, f.raw.width - f.right - 1, f.raw.height - f.bottom - 1};
                 f.right = f.bottom = 0;
             }
@@ -249,9 +269,9 @@ TEST(Cr2FormatTest, FullLoads)
         QImage thumbnail;
         ASSERT_TRUE(manager.LoadPlane(&buffer, "cr2", plane, meta, &thumbnail, nullptr))
             << manager.LastError().toStdString();
-        const int w = c.sraw ? f.sraw.width : f.raw.width - f.left - f.right;
-        const int h = c.sraw ? f.sraw.height : f.raw.height - f.top - f.bottom;
-        if (c.cameraOrientation >= 0 && !c.sraw)
+        const int w = sraw ? f.sraw.width : f.raw.width - f.left - f.right;
+        const int h = sraw ? f.sraw.height : f.raw.height - f.top - f.bottom;
+        if (c.cameraOrientation >= 0 && !sraw)
             continue; // the phase differs from the kit's layout: covered by the size cases below
         EXPECT_EQ(plane.width(), c.turned ? h : w);
         EXPECT_EQ(plane.height(), c.turned ? w : h);
@@ -278,7 +298,7 @@ TEST(Cr2FormatTest, FullLoads)
         EXPECT_EQ(info->GetSection("/STD")->GetValue("Width").toInt(), plane.width());
         EXPECT_EQ(info->GetSection("/STD")->GetValue("Height").toInt(), plane.height());
 
-        if (c.sraw || c.turned)
+        if (c.turned)
             continue;
         // The patches' interiors: neutral ones equal in R, G and B, and the kept plane as the
         // reference gives it from the camera colour through the reader's calibration.
@@ -293,12 +313,26 @@ TEST(Cr2FormatTest, FullLoads)
         const auto toProPhoto = ColourReference::inverse(RawKit::proPhotoToPcs());
         double worst = 0;
         int greyMismatch = 0;
+        // sRAW: the darkest patch's grey is the black; the 15-bit samples' white is 16383, as for
+        // 14 bits, and keeps the black in it.
+        const int neutral = sraw ? neutralChroma(c.model, c.srawGroup) : 0;
+        const auto srawSamples = [&](const SrawPatch& p) {
+            return RawKit::cr2SrawPixel(olderFamily(c.model), p.y, neutral + p.cb, neutral + p.cr, c.srawGroup - 3);
+        };
+        const int srawBlack = sraw ? srawSamples(kSrawPatches[0])[0] : 0;
         for (std::size_t i = 0; i < kPatches.size(); ++i) {
             // The camera colour as the samples hold it.
-            const RawKit::Quantisation q{{kBlack, kBlack, kBlack}, kSpan, 14};
-            auto camera = RawKit::cameraOf(kXyzToCamera, kPatches[i]);
-            for (int k = 0; k < 3; ++k)
-                camera[std::size_t(k)] = q.linear(q.sample(camera[std::size_t(k)], k), k);
+            std::array<double, 3> camera{};
+            if (sraw) {
+                const auto v = srawSamples(kSrawPatches[i]);
+                for (std::size_t k = 0; k < 3; ++k)
+                    camera[k] = RawKit::linearOf(v[k], srawBlack, 16383);
+            } else {
+                const RawKit::Quantisation q{{kBlack, kBlack, kBlack}, kSpan, 14};
+                const auto colour = RawKit::cameraOf(kXyzToCamera, kPatches[i]);
+                for (int k = 0; k < 3; ++k)
+                    camera[std::size_t(k)] = q.linear(q.sample(colour[std::size_t(k)], k), k);
+            }
             std::array<long double, 3> pcs{};
             for (int r = 0; r < 3; ++r)
                 for (int k = 0; k < 3; ++k)

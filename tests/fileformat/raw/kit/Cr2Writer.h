@@ -347,6 +347,22 @@ inline QByteArray cr2JpegOf(const Cr2Sraw& s)
     return out;
 }
 
+// The reader's integer formulas on stored luma and chroma: the older cameras' family and the
+// newer, whose chroma is offset by the group's extra luma samples.
+inline std::array<int, 3> cr2SrawPixel(bool older, int y, int cb, int cr, int lumaExtra)
+{
+    const auto clamp16 = [](long long v) { return int(std::min(std::max(v, 0LL), 65535LL)); };
+    if (older) {
+        const int cb1 = int16_t(cb - 16384), cr1 = int16_t(cr - 16384);
+        const auto out = [&](long long v) { return v < 512 ? 0 : clamp16(v - 512); };
+        return {out(y + cr1), out(y - (778 * cb1 + 2048 * cr1) / 4096), out(y + cb1)};
+    }
+    const int m = 4 * lumaExtra + 4;
+    const int cb2 = int16_t(4 * (cb - 16384) + m), cr2 = int16_t(4 * (cr - 16384) + m);
+    return {clamp16(y + (200 * cb2 + 22929 * cr2) / 16384), clamp16(y + (-5640 * cb2 - 11751 * cr2) / 16384),
+            clamp16(y + (29040 * cb2 - 101 * cr2) / 16384)};
+}
+
 // ---- The maker note ---------------------------------------------------------------------
 
 // The colour-balance record's sizes by layout, with the offset of the as-shot levels (R, G, G,
