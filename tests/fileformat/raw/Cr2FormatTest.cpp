@@ -27,6 +27,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 using namespace Nurvo;
@@ -452,6 +453,82 @@ TEST(Cr2FormatTest, ImageInformation)
     }
 }
 
+// A progress record that keeps, step by step, where the load's range stood; a lock of its own
+// keeps the entries in the order the values were reached when steps come from several threads.
+class RecordingProgress : public ProgressData
+{
+public:
+    struct Step
+    {
+        int depth;
+        double span;
+        double value;
+    };
+
+    void addDone() override { addDone(1); }
+    void addDone(int steps) override
+    {
+        std::lock_guard<std::mutex> lock(recording_);
+        ProgressData::addDone(steps);
+        this->steps.push_back({isolationDepth(), span(), value()});
+    }
+
+    std::vector<Step> steps;
+
+private:
+    std::mutex recording_;
+};
+
+// The shares of a load: the decoder's rows fill its share, the development the rest of 1.00
+// for full-size data and of 0.96 for sRAW, which skips the mosaic steps; the whole load maps
+// into the caller's current step.
+TEST(Cr2FormatTest, ProgressShares)
+{
+    CoreApp app;
+    FileFormatCr2 format;
+    struct Case
+    {
+        const char* name;
+        int srawGroup; // 0: full size
+        double callerShare;
+        double decoding;
+        double total;
+    };
+    const Case cases[] = {
+        {"full size", 0, 1.0, 0.44, 1.00},
+        {"full size in half of the caller's range", 0, 0.5, 0.44, 1.00},
+        {"sRAW 2 x 1", 4, 1.0, 0.91, 0.96},
+        {"sRAW 2 x 2 in half of the caller's range", 6, 0.5, 0.91, 0.96},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = RawKit::cr2File(c.srawGroup ? srawFile(c.srawGroup) : fullSizeFile());
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        RecordingProgress progress;
+        progress.setComplexity(c.callerShare);
+        PixelPlane plane;
+        FileFormatBase::ProfilePtr profile;
+        shared_ptr<MetaData> meta(new MetaData);
+        ASSERT_TRUE(format.LoadPlane(&buffer, plane, profile, meta, nullptr, &progress)) << format.lastError.toStdString();
+        const auto& steps = progress.steps;
+        ASSERT_FALSE(steps.empty());
+        // The decoder reports its rows first, in a task of its own inside the load's.
+        std::size_t decoded = 0;
+        while (decoded < steps.size() && steps[decoded].depth == 2 && steps[decoded].span == 1.0)
+            ++decoded;
+        ASSERT_GT(decoded, 0u);
+        EXPECT_NEAR(steps[decoded - 1].value, c.callerShare * c.decoding, 1e-9);
+        int backwards = 0;
+        for (std::size_t i = 1; i < steps.size(); ++i)
+            backwards += steps[i].value < steps[i - 1].value;
+        EXPECT_EQ(backwards, 0);
+        EXPECT_NEAR(steps.back().value, c.callerShare * c.total, 1e-9);
+        EXPECT_NEAR(progress.value(), c.callerShare * c.total, 1e-9);
+        EXPECT_EQ(progress.isolationDepth(), 0);
+    }
+}
+
 TEST(Cr2FormatTest, CancelDuringDecoding)
 {
     CoreApp app;
@@ -471,3 +548,4 @@ TEST(Cr2FormatTest, CancelDuringDecoding)
 }
 
 } // namespace
+
