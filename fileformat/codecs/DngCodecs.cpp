@@ -140,11 +140,12 @@ void set24(uint24& v, quint32 x)
 
 } // namespace
 
-DNGZipCodec::DNGZipCodec(BaseReadWrite* stream, quint32 predictor, quint32 rowBytes)
+DNGZipCodec::DNGZipCodec(BaseReadWrite* stream, quint32 predictor, quint32 rowBytes, quint32 samplesPerPixel)
     : BaseCodec(stream)
     , zlib_(std::make_unique<ZlibStream>())
     , predictor_(predictor)
     , rowBytes_(rowBytes)
+    , samplesPerPixel_(std::clamp<quint32>(samplesPerPixel, 1, 4))
 {
 }
 
@@ -173,7 +174,8 @@ int DNGZipCodec::DecodeRow(unsigned char* row, int count)
     if (rowBytes_ == 0)
         return 0;
     const int got = Decode(row, count);
-    undoDifferences<unsigned char>(row, std::size_t(std::max(got, 0)), rowBytes_, std::size_t(sums), 0xFF);
+    undoDifferences<unsigned char>(row, std::size_t(std::max(got, 0)), rowBytes_,
+                                   std::size_t(sums) * samplesPerPixel_, 0xFF);
     return got;
 }
 
@@ -194,7 +196,7 @@ int DNGZipCodec::decodeInteger(T* row, int count)
         reverseEach(row, std::size_t(samples), std::size_t(size));
     if (wholeSamples) {
         const std::size_t run = rowBytes_ / size;
-        const std::size_t stride = std::size_t(byteSums(predictor_));
+        const std::size_t stride = std::size_t(byteSums(predictor_)) * samplesPerPixel_;
         if constexpr (std::is_same_v<T, uint24>) {
             std::vector<quint32> wide(static_cast<std::size_t>(samples));
             std::transform(row, row + samples, wide.begin(), get24);

@@ -65,7 +65,8 @@ public:
 class DNGZipCodec : public BaseCodec
 {
 public:
-    DNGZipCodec(BaseReadWrite* stream, quint32 predictor, quint32 rowBytes);
+    // The predictors difference over whole pixels: samplesPerPixel samples (or bytes) at a time.
+    DNGZipCodec(BaseReadWrite* stream, quint32 predictor, quint32 rowBytes, quint32 samplesPerPixel = 1);
     ~DNGZipCodec() override;
 
     void Reset() override;
@@ -91,6 +92,7 @@ private:
     std::vector<unsigned char> work_;
     quint32 predictor_;
     quint32 rowBytes_;
+    quint32 samplesPerPixel_;
 };
 
 } // namespace Nurvo::Document::FileFormat::Codecs

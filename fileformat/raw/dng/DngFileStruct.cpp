@@ -249,7 +249,7 @@ void DngFileStruct::SetCodec()
         // One decoded row of a tile or of a strip, in whole bytes.
         const quint32 columns = tiledImage ? tileWidth : rawWidth;
         const quint32 rowBits = columns * samplesPerPixel * bits;
-        codec = std::make_shared<Codecs::DNGZipCodec>(this, predictor, (rowBits + 7) / 8);
+        codec = std::make_shared<Codecs::DNGZipCodec>(this, predictor, (rowBits + 7) / 8, samplesPerPixel);
         break;
     }
     case 32773:

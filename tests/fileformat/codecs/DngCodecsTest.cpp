@@ -194,42 +194,52 @@ int sumsOf(quint32 predictor)
     return predictor == 34892 || predictor == 34894 ? 2 : predictor == 34893 || predictor == 34895 ? 4 : 1;
 }
 
+// The predictors difference whole pixels: with several samples a pixel, each sample against the
+// same sample of the pixel one, two or four pixels back.
 TEST(DngCodecsTest, DeflateBytesUndoEveryPredictorRowByRow)
 {
-    const std::size_t width = 37, rows = 6;
-    for (quint32 predictor : {1u, 2u, 3u, 34892u, 34893u, 34894u, 34895u}) {
-        SCOPED_TRACE(predictor);
-        std::mt19937 rng(predictor);
-        std::vector<unsigned char> image(width * rows);
-        for (auto& b : image)
-            b = static_cast<unsigned char>(rng());
-        const auto stored = predictor == 1 ? image : differenced(image, width, std::size_t(sumsOf(predictor)));
-        MemoryStream in(deflated(bytesOf(stored, II)), II);
-        in.stream.SetCodec(std::make_shared<DNGZipCodec>(&in.stream, predictor, quint32(width)));
-        in.stream.GetCodec()->Reset();
-        EXPECT_EQ(decodeRows<unsigned char>(in.stream, rows, width), image);
-    }
+    const std::size_t rows = 6;
+    for (quint32 spp : {1u, 3u})
+        for (quint32 predictor : {1u, 2u, 3u, 34892u, 34893u, 34894u, 34895u}) {
+            SCOPED_TRACE(testing::Message() << "predictor " << predictor << ", " << spp << " samples a pixel");
+            const std::size_t width = spp == 1 ? 37 : 36;
+            std::mt19937 rng(predictor);
+            std::vector<unsigned char> image(width * rows);
+            for (auto& b : image)
+                b = static_cast<unsigned char>(rng());
+            const auto stored =
+                predictor == 1 ? image : differenced(image, width, std::size_t(sumsOf(predictor)) * spp);
+            MemoryStream in(deflated(bytesOf(stored, II)), II);
+            in.stream.SetCodec(std::make_shared<DNGZipCodec>(&in.stream, predictor, quint32(width), spp));
+            in.stream.GetCodec()->Reset();
+            EXPECT_EQ(decodeRows<unsigned char>(in.stream, rows, width), image);
+        }
 }
 
 // Wider integer samples are differenced as whole samples in both byte orders.
 template <class T>
 void checkWideSamples(int bits)
 {
-    const std::size_t width = 11, rows = 4;
-    for (unsigned short order : {II, MM}) {
-        for (quint32 predictor : {1u, 2u, 34892u, 34893u}) {
-            SCOPED_TRACE(testing::Message() << bits << "-bit, predictor " << predictor << (order == II ? " II" : " MM"));
-            std::mt19937 rng(predictor + unsigned(bits));
-            std::vector<T> image(width * rows);
-            for (auto& v : image)
-                v = static_cast<T>(rng() & (bits == 32 ? 0xFFFFFFFFu : (1u << bits) - 1));
-            const auto stored = predictor == 1 ? image : differenced(image, width, std::size_t(sumsOf(predictor)));
-            MemoryStream in(deflated(bytesOf(stored, order)), order);
-            in.stream.SetCodec(std::make_shared<DNGZipCodec>(&in.stream, predictor, quint32(width * sizeof(T))));
-            in.stream.GetCodec()->Reset();
-            EXPECT_EQ(decodeRows<T>(in.stream, rows, width), image);
+    const std::size_t rows = 4;
+    for (quint32 spp : {1u, 3u})
+        for (unsigned short order : {II, MM}) {
+            for (quint32 predictor : {1u, 2u, 34892u, 34893u}) {
+                SCOPED_TRACE(testing::Message() << bits << "-bit, predictor " << predictor << (order == II ? " II" : " MM")
+                                                << ", " << spp << " samples a pixel");
+                const std::size_t width = spp == 1 ? 11 : 12;
+                std::mt19937 rng(predictor + unsigned(bits));
+                std::vector<T> image(width * rows);
+                for (auto& v : image)
+                    v = static_cast<T>(rng() & (bits == 32 ? 0xFFFFFFFFu : (1u << bits) - 1));
+                const auto stored =
+                    predictor == 1 ? image : differenced(image, width, std::size_t(sumsOf(predictor)) * spp);
+                MemoryStream in(deflated(bytesOf(stored, order)), order);
+                in.stream.SetCodec(
+                    std::make_shared<DNGZipCodec>(&in.stream, predictor, quint32(width * sizeof(T)), spp));
+                in.stream.GetCodec()->Reset();
+                EXPECT_EQ(decodeRows<T>(in.stream, rows, width), image);
+            }
         }
-    }
 }
 
 TEST(DngCodecsTest, DeflateWideIntegersUndoPredictorsPerSample)
