@@ -80,8 +80,10 @@ HeaderList ParseHeaderLines(const QByteArray& block, QStringList& faults)
 }
 
 // RFC 7578 framing: "--boundary" CRLF, part headers, CRLF CRLF, content, CRLF "--boundary" ...
-// and "--boundary--" to close.
-QList<MockPart> ParseMultipart(const QByteArray& body, const QByteArray& boundary, QStringList& faults)
+// and "--boundary--" to close. The parts of a multipart/related body (RFC 2387) are framed alike
+// but carry no form-data disposition.
+QList<MockPart> ParseMultipart(const QByteArray& body, const QByteArray& boundary, QStringList& faults,
+                               bool formData)
 {
     QList<MockPart> parts;
     const QByteArray opening = "--" + boundary + "\r\n";
@@ -106,11 +108,11 @@ QList<MockPart> ParseMultipart(const QByteArray& body, const QByteArray& boundar
             part.headers = ParseHeaderLines(chunk.left(headersEnd + 2), faults);
             part.body = chunk.mid(headersEnd + 4);
             const QByteArray disposition = part.Header("Content-Disposition");
-            if (!disposition.trimmed().toLower().startsWith("form-data"))
-                faults << QStringLiteral("multipart part without form-data disposition");
             part.name = HeaderParameter(disposition, "name");
             part.fileName = HeaderParameter(disposition, "filename");
-            if (part.name.isEmpty())
+            if (formData && !disposition.trimmed().toLower().startsWith("form-data"))
+                faults << QStringLiteral("multipart part without form-data disposition");
+            if (formData && part.name.isEmpty())
                 faults << QStringLiteral("multipart part without a name");
         }
         parts << part;
@@ -131,13 +133,14 @@ QList<MockPart> ParseMultipart(const QByteArray& body, const QByteArray& boundar
 
 void CheckBody(MockRequest& request)
 {
-    const QByteArray type = request.Header("Content-Type");
-    if (type.trimmed().toLower().startsWith("multipart/form-data")) {
-        const QByteArray boundary = HeaderParameter(type, "boundary");
+    const QByteArray type = request.Header("Content-Type").trimmed().toLower();
+    const bool formData = type.startsWith("multipart/form-data");
+    if (formData || type.startsWith("multipart/related")) {
+        const QByteArray boundary = HeaderParameter(request.Header("Content-Type"), "boundary");
         if (boundary.isEmpty())
             request.faults << QStringLiteral("multipart Content-Type without a boundary");
         else
-            request.parts = ParseMultipart(request.body, boundary, request.faults);
+            request.parts = ParseMultipart(request.body, boundary, request.faults, formData);
     }
 }
 

@@ -21,7 +21,7 @@ namespace Nurvo::Publish::Testing {
 
 using HeaderList = QList<QPair<QByteArray, QByteArray>>;
 
-// One part of a multipart/form-data body.
+// One part of a multipart/form-data or multipart/related body.
 struct MockPart
 {
     HeaderList headers;
@@ -39,7 +39,7 @@ struct MockRequest
     QUrl url;          // https://host:port + target
     HeaderList headers;
     QByteArray body;
-    QList<MockPart> parts; // for multipart/form-data bodies
+    QList<MockPart> parts; // for multipart/form-data and multipart/related bodies
     QStringList faults;    // malformed framing; the server answered 400
 
     // Case-insensitive; empty when absent.
