@@ -1,10 +1,12 @@
+#include "publish/PicasaPublisher.h"
 #include "publish/PublishDialog.h"
 
 namespace Nurvo::Publish {
 
-// No publisher exists in this build.
-PublishDialog* MakePublishDialog(const QString&, QWidget*)
+PublishDialog* MakePublishDialog(const QString& name, QWidget* parent)
 {
+    if (name == QLatin1String("Google+"))
+        return new PicasaPublisher(parent);
     return nullptr;
 }
 
