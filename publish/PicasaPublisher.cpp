@@ -446,45 +446,40 @@ void PicasaPublisher::OnReplyFinished(QNetworkReply* reply)
         return;
     }
     case eGetAlbums:
-        if (status != 200)
-            SetError(QStringLiteral("Can't get albums"));
-        else
-            ReadAlbumFeed(body);
+        ReadXmlReply(status == 200, "Can't get albums", body, &PicasaPublisher::ReadAlbumFeed);
         return;
     case eCreateAlbum:
-        if (status != 201)
-            SetError(QStringLiteral("Can't create default album"));
-        else
-            ReadCreatedAlbum(body);
+        ReadXmlReply(status == 201, "Can't create default album", body, &PicasaPublisher::ReadCreatedAlbum);
         return;
     case eUploading:
-        if (status != 201)
-            SetError(QStringLiteral("Can't upload image"));
-        else
-            ReadPhotoLink(body);
+        ReadXmlReply(status == 201, "Can't upload image", body, &PicasaPublisher::ReadPhotoLink);
         return;
     default:
         return;
     }
 }
 
-bool PicasaPublisher::ParseXml(const QByteArray& body, QDomDocument& document)
+void PicasaPublisher::ReadXmlReply(bool succeeded, const char* failure, const QByteArray& body,
+                                   void (PicasaPublisher::*read)(const QDomDocument&))
 {
+    if (!succeeded) {
+        SetError(QLatin1String(failure));
+        return;
+    }
     // The bytes themselves: the parser reads their encoding, so titles keep their letters.
+    QDomDocument document;
     QString message;
     int line = 0;
     int column = 0;
-    if (document.setContent(body, false, &message, &line, &column))
-        return true;
-    SetError(QStringLiteral("XML Syntax error line %1, column %2:\n").arg(line).arg(column) + message);
-    return false;
+    if (!document.setContent(body, false, &message, &line, &column)) {
+        SetError(QStringLiteral("XML Syntax error line %1, column %2:\n").arg(line).arg(column) + message);
+        return;
+    }
+    (this->*read)(document);
 }
 
-void PicasaPublisher::ReadAlbumFeed(const QByteArray& body)
+void PicasaPublisher::ReadAlbumFeed(const QDomDocument& document)
 {
-    QDomDocument document;
-    if (!ParseXml(body, document))
-        return;
     albums.clear();
     bool found = false;
     const QDomElement feed = document.firstChildElement(QStringLiteral("feed"));
@@ -516,11 +511,8 @@ void PicasaPublisher::ReadAlbumFeed(const QByteArray& body)
     SetState(eCreateAlbum);
 }
 
-void PicasaPublisher::ReadCreatedAlbum(const QByteArray& body)
+void PicasaPublisher::ReadCreatedAlbum(const QDomDocument& document)
 {
-    QDomDocument document;
-    if (!ParseXml(body, document))
-        return;
     const QDomElement entry = document.firstChildElement(QStringLiteral("entry"));
     const QString feedUrl = FeedUrlOf(entry);
     // Without an address there is nothing to upload into.
@@ -534,11 +526,8 @@ void PicasaPublisher::ReadCreatedAlbum(const QByteArray& body)
     SetState(eReady);
 }
 
-void PicasaPublisher::ReadPhotoLink(const QByteArray& body)
+void PicasaPublisher::ReadPhotoLink(const QDomDocument& document)
 {
-    QDomDocument document;
-    if (!ParseXml(body, document))
-        return;
     const QDomElement id = document.firstChildElement(QStringLiteral("entry")).firstChildElement(QStringLiteral("id"));
     if (!id.isNull()) {
         photoLink = id.text()

@@ -105,10 +105,12 @@ private:
     void CaptureRedirect(QNetworkReply* reply);
     void PostToken(const QByteArray& form);
     void RequestAlbumFeed();
-    void ReadAlbumFeed(const QByteArray& body);
-    void ReadCreatedAlbum(const QByteArray& body);
-    void ReadPhotoLink(const QByteArray& body);
-    bool ParseXml(const QByteArray& body, QDomDocument& document);
+    // A failed status fails with the text; a body that is no XML with the parser's position.
+    void ReadXmlReply(bool succeeded, const char* failure, const QByteArray& body,
+                      void (PicasaPublisher::*read)(const QDomDocument&));
+    void ReadAlbumFeed(const QDomDocument& document);
+    void ReadCreatedAlbum(const QDomDocument& document);
+    void ReadPhotoLink(const QDomDocument& document);
     QString AlbumFeedAddress() const;
     bool IsServiceAddress(const QUrl& url) const;
     QNetworkRequest ApiRequest(const QUrl& url) const;

@@ -207,9 +207,12 @@ protected:
     {
         auto guarded = [this](std::function<MockResponse(const MockRequest&)> answer) {
             return [this, answer](const MockRequest& request) {
-                for (const QString& secret : endpoints->IssuedSecrets())
-                    if (request.target.contains(secret.toLatin1()))
+                for (const QString& secret : endpoints->IssuedSecrets()) {
+                    if (request.target.contains(secret.toLatin1())) {
                         tokenInUrl << QString::fromLatin1(request.Path());
+                        return MockResponse::Json(400, "{\"error\":\"token in the address\"}");
+                    }
+                }
                 if (!endpoints->IsAuthorized(request))
                     return MockResponse::Json(401, "{\"error\":\"invalid_token\"}");
                 return answer(request);
@@ -351,7 +354,7 @@ TEST_F(PicasaPublisherTest, FirstUseRefreshAndSignOut)
     QString refreshToken;
     {
         PicasaProbe dialog;
-        dialog.SetDataSource(metaWithValue("/TMP/FileHints", "OriginalFilename", "harbour.jpg"), pyramid);
+        dialog.SetDataSource(metaWithValue("/TMP/FileHints", "OriginalFilename", "Tom & \"Jerry\" <1>.jpg"), pyramid);
         QSignalSpy loaded(dialog.View(), &QWebView::loadFinished);
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
@@ -445,7 +448,7 @@ TEST_F(PicasaPublisherTest, FirstUseRefreshAndSignOut)
         ASSERT_EQ(upload.parts.size(), 2);
         EXPECT_EQ(upload.parts[0].Header("Content-Type"), QByteArray("application/atom+xml"));
         const QDomDocument photo = ReadEntry(upload.parts[0].body);
-        EXPECT_EQ(ChildText(photo, kAtomNs, "title"), QStringLiteral("harbour.jpeg"));
+        EXPECT_EQ(ChildText(photo, kAtomNs, "title"), QStringLiteral("Tom & \"Jerry\" <1>.jpeg"));
         EXPECT_EQ(ChildText(photo, kAtomNs, "summary"), caption);
         EXPECT_EQ(photo.documentElement().elementsByTagNameNS(kAtomNs, "category").item(0).toElement().attribute("term"),
                   QStringLiteral("http://schemas.google.com/photos/2007#photo"));
@@ -605,6 +608,13 @@ TEST_F(PicasaPublisherTest, FailuresEndInTheLoginState)
         {"albums refused", S::eGetAlbums, 403, "", "Can't get albums"},
         {"albums not XML", S::eGetAlbums, 200, "{\"feed\":1}", "XML Syntax error line 1, column 1:\n"},
         {"album creation refused", S::eCreateAlbum, 200, "<entry/>", "Can't create default album"},
+        {"albums in entities that expand a billion times", S::eGetAlbums, 200,
+         "<?xml version='1.0'?><!DOCTYPE feed [<!ENTITY a 'aaaaaaaaaa'><!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;'>"
+         "<!ENTITY c '&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;'><!ENTITY d '&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;'>"
+         "<!ENTITY e '&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;'><!ENTITY f '&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;'>"
+         "<!ENTITY g '&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;'><!ENTITY h '&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;'>"
+         "<!ENTITY i '&h;&h;&h;&h;&h;&h;&h;&h;&h;&h;'>]><feed><entry><title>&i;</title></entry></feed>",
+         "XML Syntax error line 1, column "},
         {"created album without address", S::eCreateAlbum, 201, "<entry><title>x</title></entry>", "Can't create default album"},
         {"created album not XML", S::eCreateAlbum, 201, "<entry>", "XML Syntax error line 1, column 8:\n"},
         {"upload refused", S::eUploading, 413, "", "Can't upload image"},
