@@ -668,7 +668,6 @@ TEST_F(PicasaPublisherTest, TokenReplies)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(SecretStore::Store(S::ServiceName(), QStringLiteral("refresh_token"), QStringLiteral("rt-old")));
-        const size_t pages = server.RequestsTo("/o/oauth2/auth").size();
         auto probe = Probe();
         EXPECT_EQ(probe->refreshToken, QStringLiteral("rt-old"));
         probe->SetState(c.state);
@@ -682,9 +681,11 @@ TEST_F(PicasaPublisherTest, TokenReplies)
             EXPECT_EQ(probe->Current()->request().rawHeader("Authorization"), QByteArray("Bearer at-1"));
             EXPECT_FALSE(probe->Current()->url().toString().contains(QStringLiteral("at-1")));
         } else {
-            // A new login page: its own state and challenge.
-            ASSERT_TRUE(waitFor([&] { return server.RequestsTo("/o/oauth2/auth").size() == pages + 1; }));
-            const QUrlQuery query = server.RequestsTo("/o/oauth2/auth").back().Query();
+            // A new login page with its own state and challenge.
+            const QUrl page = probe->View()->page()->mainFrame()->requestedUrl();
+            EXPECT_EQ(page.path(), QStringLiteral("/o/oauth2/auth"));
+            const QUrlQuery query(page);
+            EXPECT_GE(probe->loginState.size(), 43);
             EXPECT_EQ(query.queryItemValue(QStringLiteral("state")), probe->loginState);
             EXPECT_EQ(query.queryItemValue(QStringLiteral("code_challenge")), OAuth2Endpoints::S256(probe->codeVerifier));
         }
@@ -759,25 +760,28 @@ TEST_F(PicasaPublisherTest, UploadsAndTheirReplies)
     {
         const char* name;
         QByteArray body;
-        QString link;
+        QString former;
+        QString link; // "Show" is offered only with one
     } replies[] = {
         {"an entry with its id",
          "<entry xmlns='http://www.w3.org/2005/Atom'><id>https://" + host.toLatin1()
              + "/data/entry/api/user/1098765/albumid/A1/photoid/P2</id></entry>",
-         QStringLiteral("https://%1/photos/1098765/albums/A1/P2").arg(kPageHost)},
-        {"an entry without id", "<entry><title>x</title></entry>", QStringLiteral("https://former.example/link")},
-        {"no entry", "<feed/>", QStringLiteral("https://former.example/link")},
+         QString(), QStringLiteral("https://%1/photos/1098765/albums/A1/P2").arg(kPageHost)},
+        {"an entry without id", "<entry><title>x</title></entry>", QStringLiteral("https://former.example/link"),
+         QStringLiteral("https://former.example/link")},
+        {"no entry", "<feed/>", QStringLiteral("https://former.example/link"), QStringLiteral("https://former.example/link")},
+        {"no entry and no former link", "<feed/>", QString(), QString()},
     };
     for (const Reply& r : replies) {
         SCOPED_TRACE(r.name);
         auto probe = Probe();
-        probe->photoLink = QStringLiteral("https://former.example/link");
+        probe->photoLink = r.former;
         probe->SetState(S::eUploading);
         FakeReply reply(201, r.body);
         probe->Feed(&reply);
         EXPECT_EQ(probe->state, S::ePublished);
         EXPECT_EQ(probe->photoLink, r.link);
-        EXPECT_FALSE(probe->Widget<QPushButton>("btnEdit")->isHidden());
+        EXPECT_EQ(probe->Widget<QPushButton>("btnEdit")->isHidden(), r.link.isEmpty());
         EXPECT_FALSE(probe->Widget<QPushButton>("btnFinish")->isHidden());
         EXPECT_TRUE(probe->Widget<QPushButton>("btnCancel")->isHidden());
     }
