@@ -31,8 +31,6 @@ const char* const kDefaultAlbumTitle = "NURVO Software";
 const char* const kBoundary = "---------------------------76870192734562382929347231238914";
 const char* const kRefreshTokenName = "refresh_token";
 
-QString Translated(const char* text) { return QCoreApplication::translate("Nurvo::Publish", text); }
-
 // The body as the service sent it, up to its first zero byte.
 QByteArray BodyOf(QNetworkReply* reply)
 {
@@ -145,7 +143,7 @@ PicasaPublisher::PicasaPublisher(QWidget* parent)
     : PublishDialog(parent)
 {
     serviceName = ServiceName();
-    setWindowTitle(Translated("%1 Publishing").arg(serviceName));
+    setWindowTitle(QCoreApplication::translate("Nurvo::Publish", "%1 Publishing").arg(serviceName));
 
     settings.beginGroup(ConfigGroup());
     auto value = [this](const char* key) { return settings.value(QLatin1String(key)).toString().trimmed(); };
@@ -203,27 +201,28 @@ void PicasaPublisher::SetState(const ePublisherState& newState)
     QString text;
     switch (state) {
     case ePreparing:
-        text = Translated("Preparing image...");
+        text = QCoreApplication::translate("Nurvo::Publish", "Preparing image...");
         break;
     case eLogin:
-        text = errorText.isEmpty() ? Translated("Press 'Login' to log in %1").arg(serviceName)
-                                   : Translated("An error occurred!");
+        text = errorText.isEmpty()
+                   ? QCoreApplication::translate("Nurvo::Publish", "Press 'Login' to log in %1").arg(serviceName)
+                   : QCoreApplication::translate("Nurvo::Publish", "An error occurred!");
         break;
     case eRefreshToken:
     case eCodeExchange:
     case eUserInfo:
     case eGetAlbums:
     case eCreateAlbum:
-        text = Translated("Connecting...");
+        text = QCoreApplication::translate("Nurvo::Publish", "Connecting...");
         break;
     case eReady:
-        text = Translated("Write something:");
+        text = QCoreApplication::translate("Nurvo::Publish", "Write something:");
         break;
     case eUploading:
-        text = Translated("Uploading...");
+        text = QCoreApplication::translate("Nurvo::Publish", "Uploading...");
         break;
     case ePublished:
-        text = Translated("Image published. Press 'Show' to check it out");
+        text = QCoreApplication::translate("Nurvo::Publish", "Image published. Press 'Show' to check it out");
         break;
     case eWebLogin:
         break;
@@ -233,7 +232,7 @@ void PicasaPublisher::SetState(const ePublisherState& newState)
 
 void PicasaPublisher::ShowAlbums()
 {
-    ui->comboLabel->setText(Translated("Select album:"));
+    ui->comboLabel->setText(QCoreApplication::translate("Nurvo::Publish", "Select album:"));
     ui->comboBox->clear();
     for (const AlbumItem& album : albums)
         ui->comboBox->addItem(QIcon(), album.title, album.feedUrl);
@@ -307,7 +306,8 @@ QNetworkRequest PicasaPublisher::ApiRequest(const QUrl& url) const
 
 void PicasaPublisher::GetUserInfo()
 {
-    currentReply = networkManager->get(ApiRequest(QUrl(QStringLiteral("https://%1/oauth2/v1/userinfo").arg(config.apiHost))));
+    const QUrl userInfo(QStringLiteral("https://%1/oauth2/v1/userinfo").arg(config.apiHost));
+    currentReply = networkManager->get(ApiRequest(userInfo));
     SetState(eUserInfo);
 }
 
@@ -441,7 +441,8 @@ void PicasaPublisher::OnReplyFinished(QNetworkReply* reply)
         userId = UnescapeUtf8(json.getMemberValue(QStringLiteral("id")));
         // The body was read a byte a character: its UTF-8 is decoded here, then its escapes.
         const QString name = UnescapeUtf8(QString::fromUtf8(json.getMemberValue(QStringLiteral("name")).toLatin1()));
-        ui->usernameLabel->setText(Translated("You've signed in as ") + QLatin1Char(' ') + name);
+        ui->usernameLabel->setText(QCoreApplication::translate("Nurvo::Publish", "You've signed in as ")
+                                   + QLatin1Char(' ') + name);
         RequestAlbumFeed();
         return;
     }
