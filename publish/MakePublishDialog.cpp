@@ -1,4 +1,5 @@
 #include "publish/PicasaPublisher.h"
+#include "publish/FlickrPublisher.h"
 #include "publish/PublishDialog.h"
 
 namespace Nurvo::Publish {
@@ -7,6 +8,8 @@ PublishDialog* MakePublishDialog(const QString& name, QWidget* parent)
 {
     if (name == QLatin1String("Google+"))
         return new PicasaPublisher(parent);
+    if (name == QLatin1String("Flickr"))
+        return new FlickrPublisher(parent);
     return nullptr;
 }
 

@@ -1,0 +1,187 @@
+#include "publish/OAuth1Publisher.h"
+
+#include "publish/LoginWebView.h"
+#include "publish/SecretStore.h"
+#include "publish/ui_publishui.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QWebPage>
+
+namespace Nurvo::Publish {
+
+namespace {
+
+const QString kTokenKey = QStringLiteral("auth_token");
+const QString kSecretKey = QStringLiteral("auth_secret");
+
+} // namespace
+
+OAuth1Publisher::OAuth1Publisher(QWidget* parent, const QString& service, const QString& path)
+    : PublishDialog(parent), callbackPath(path)
+{
+    serviceName = service;
+    setWindowTitle(QCoreApplication::translate("Nurvo::Publish", "%1 Publishing").arg(serviceName));
+    oauth.consumerKey = Config("consumer_key");
+    oauth.consumerSecret = Config("consumer_secret");
+    const QString callbackHost = Config("callback_host");
+    if (!callbackHost.isEmpty())
+        oauth.callback = QStringLiteral("http://") + callbackHost + callbackPath;
+    oauth.token = SecretStore::Lookup(serviceName, kTokenKey);
+    oauth.tokenSecret = SecretStore::Lookup(serviceName, kSecretKey);
+}
+
+QString OAuth1Publisher::Config(const char* key) const
+{
+    return settings.value(ConfigGroup(serviceName) + QLatin1Char('/') + QLatin1String(key)).toString();
+}
+
+QString OAuth1Publisher::ServiceUrl(const char* hostKey, const QString& path) const
+{
+    return QStringLiteral("https://") + Config(hostKey) + path;
+}
+
+bool OAuth1Publisher::IsConfigured(std::initializer_list<const char*> hostKeys) const
+{
+    if (oauth.consumerKey.isEmpty() || oauth.consumerSecret.isEmpty() || oauth.callback.isEmpty())
+        return false;
+    for (const char* key : hostKeys)
+        if (Config(key).isEmpty())
+            return false;
+    return true;
+}
+
+QNetworkReply* OAuth1Publisher::SendSigned(const QByteArray& method, const QString& url,
+                                           const QueryItems& signedParams, int flags,
+                                           const QByteArray& contentType, const QByteArray& body)
+{
+    QNetworkRequest request{QUrl(url)};
+    if (!contentType.isEmpty())
+        request.setRawHeader("Content-Type", contentType);
+    request.setRawHeader("Authorization", GetOAuthHeader(signedParams, url, QString::fromLatin1(method), oauth, flags));
+    if (method == "POST")
+        currentReply = networkManager->post(request, body);
+    else
+        currentReply = networkManager->get(request);
+    return currentReply;
+}
+
+void OAuth1Publisher::ReadTokenReply(const QString& body)
+{
+    oauth.token.clear();
+    oauth.verifier.clear();
+    oauth.tokenSecret.clear();
+    for (const auto& item : GetQueryItems(body)) {
+        if (item.first == QLatin1String("oauth_token"))
+            oauth.token = item.second;
+        else if (item.first == QLatin1String("oauth_token_secret"))
+            oauth.tokenSecret = item.second;
+    }
+}
+
+void OAuth1Publisher::ShowAuthorization(const QString& url, const QueryItems& extraItems)
+{
+    QueryItems items{{QStringLiteral("oauth_token"), oauth.token}};
+    items += extraItems;
+    const QUrl page = MakeQueryUrl(url, items);
+    // The view follows links on the authorization page's own host only.
+    webView->SetAllowedHosts({page.authority()});
+    webView->load(page);
+}
+
+QUrl OAuth1Publisher::PageTarget(QNetworkReply* pageReply)
+{
+    const QUrl target = pageReply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    return target.isEmpty() ? pageReply->url() : pageReply->url().resolved(target);
+}
+
+OAuth1Publisher::Callback OAuth1Publisher::CatchCallback(QNetworkReply* pageReply)
+{
+    // Any redirect to the callback is caught, not only 301 and 302: a 303 or 307 would
+    // otherwise take the verifier to whatever listens on the loopback address.
+    const QUrl target = PageTarget(pageReply);
+    if (oauth.callback.isEmpty() || !target.toString().startsWith(oauth.callback))
+        return Callback::Elsewhere;
+    webView->page()->triggerAction(QWebPage::Stop);
+    oauth.verifier.clear();
+    for (const auto& item : GetQueryItems(target)) {
+        if (item.first == QLatin1String("oauth_token"))
+            oauth.token = item.second;
+        else if (item.first == QLatin1String("oauth_verifier"))
+            oauth.verifier = item.second;
+    }
+    return oauth.verifier.isEmpty() ? Callback::WithoutVerifier : Callback::WithVerifier;
+}
+
+void OAuth1Publisher::StoreAccess()
+{
+    SecretStore::Store(serviceName, kTokenKey, oauth.token);
+    SecretStore::Store(serviceName, kSecretKey, oauth.tokenSecret);
+}
+
+void OAuth1Publisher::ForgetAccess()
+{
+    oauth.token.clear();
+    oauth.verifier.clear();
+    oauth.tokenSecret.clear();
+    SecretStore::RemoveService(serviceName);
+}
+
+void OAuth1Publisher::PurgeServiceCookies()
+{
+    for (const QString& domain : Config("cookie_domains").split(QLatin1Char(','), Qt::SkipEmptyParts))
+        PurgeCookiesForDomain(domain.trimmed());
+}
+
+void OAuth1Publisher::ShowUserName(const QString& name)
+{
+    ui->usernameLabel->setText(QCoreApplication::translate("Nurvo::Publish", "You've signed in as ") + QLatin1Char(' ') + name);
+}
+
+int OAuth1Publisher::StatusOf(QNetworkReply* reply)
+{
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+QString OAuth1Publisher::BodyText(QNetworkReply* reply)
+{
+    QByteArray body = reply->readAll();
+    const int zero = body.indexOf('\0');
+    if (zero >= 0)
+        body.truncate(zero);
+    return QString::fromLatin1(body);
+}
+
+void OAuth1Publisher::ApplyLayout(const Layout& layout)
+{
+    ui->btnLogin->setVisible(layout.login);
+    ui->btnUpload->setVisible(layout.ready);
+    ui->btnEdit->setVisible(layout.published && layout.showLink);
+    ui->btnFinish->setVisible(layout.published);
+    ui->btnCancel->setVisible(!layout.published);
+    ui->progressBar->setVisible(layout.progress);
+    ui->textEdit->setVisible(layout.ready);
+    ui->pixmapLabel->setVisible(layout.ready);
+    ui->usernameLabel->setVisible(layout.ready);
+    ui->btnSignOut->setVisible(layout.ready);
+    ui->textLabel->setVisible(!layout.authorizing);
+    if (layout.ready)
+        resize(ScaledSize(layout.readySize.width(), layout.readySize.height()));
+    else if (layout.authorizing)
+        resize(ScaledSize(1024, 700));
+    else
+        resize(ScaledSize(300, 100));
+    SetWebView(layout.authorizing);
+    if (!layout.text.isEmpty())
+        ui->textLabel->setText(layout.text);
+}
+
+QString OAuth1Publisher::LoginText() const
+{
+    return errorText.isEmpty() ? QCoreApplication::translate("Nurvo::Publish", "Press 'Login' to log in %1").arg(serviceName)
+                               : QCoreApplication::translate("Nurvo::Publish", "An error occurred!");
+}
+
+} // namespace Nurvo::Publish

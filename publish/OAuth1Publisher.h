@@ -1,0 +1,106 @@
+#pragma once
+
+#include "publish/OAuth.h"
+#include "publish/PublishDialog.h"
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+
+#include <initializer_list>
+
+class QNetworkReply;
+
+namespace Nurvo::Publish {
+
+// What the publishers that log in with three-legged OAuth 1.0a share: the service's configured
+// hosts and client credentials, signed requests, the request token, the authorization page in the
+// web view with its callback caught before the view follows it, the access token, and the access
+// pair kept in the secret store. Each publisher keeps its own states and reply handling.
+class OAuth1Publisher : public PublishDialog
+{
+    Q_OBJECT
+
+public:
+    // Where the service's configuration lives: plain settings, empty by default, in a group of
+    // their own, so that a sign-out, which clears the service's group, keeps them.
+    static QString ConfigGroup(const QString& service) { return QStringLiteral("Services/") + service; }
+
+    // Stored error texts of steps that the services leave undefined. Like the services' own
+    // texts they are kept, not shown: the login state says "An error occurred!".
+    static constexpr const char* kNotConfigured = "The service is not configured";
+    static constexpr const char* kNoReply = "No reply from the service";
+    static constexpr const char* kUnreadableReply = "Unreadable reply from the service";
+    static constexpr const char* kNoImage = "Can't prepare image";
+
+protected:
+    // callbackPath is the fixed path of the service's loopback callback.
+    OAuth1Publisher(QWidget* parent, const QString& service, const QString& callbackPath);
+
+    // A value of the service's configuration.
+    QString Config(const char* key) const;
+    // https://<the configured host><path>
+    QString ServiceUrl(const char* hostKey, const QString& path) const;
+    // True when the client credentials, the callback host and these hosts are configured.
+    bool IsConfigured(std::initializer_list<const char*> hostKeys) const;
+
+    // Sends a request with the OAuth Authorization header over the signed parameters (already
+    // percent-encoded); it becomes currentReply.
+    QNetworkReply* SendSigned(const QByteArray& method, const QString& url, const QueryItems& signedParams,
+                              int flags, const QByteArray& contentType = QByteArray(),
+                              const QByteArray& body = QByteArray());
+
+    // Clears token, verifier and secret, then takes oauth_token and oauth_token_secret of a
+    // form-encoded token reply.
+    void ReadTokenReply(const QString& body);
+    // Shows the authorization page for the request token in the web view.
+    void ShowAuthorization(const QString& url, const QueryItems& extraItems = QueryItems());
+
+    enum class Callback
+    {
+        Elsewhere,
+        WithoutVerifier,
+        WithVerifier,
+    };
+    // A page reply of the authorization: when it redirects to the callback (or, too late, is the
+    // callback itself) the page is stopped before the view follows, and the redirect's token and
+    // verifier go into the record.
+    Callback CatchCallback(QNetworkReply* pageReply);
+    // The address a page reply leads to: its redirect target, else its own address.
+    static QUrl PageTarget(QNetworkReply* pageReply);
+
+    // The access pair goes to the secret store only; forgetting clears it there and here.
+    void StoreAccess();
+    void ForgetAccess();
+    // Purges the cookies of every domain of the "cookie_domains" setting (comma-separated).
+    void PurgeServiceCookies();
+
+    // "You've signed in as " and the name.
+    void ShowUserName(const QString& name);
+
+    static int StatusOf(QNetworkReply* reply);
+    // The body one byte a character, up to its first zero byte.
+    static QString BodyText(QNetworkReply* reply);
+
+    // The common shape of every state's form.
+    struct Layout
+    {
+        bool login = false;
+        bool authorizing = false;
+        bool ready = false;
+        bool published = false;
+        bool showLink = false;
+        bool progress = false;
+        QSize readySize{450, 280};
+        QString text; // empty: textLabel keeps its text
+    };
+    void ApplyLayout(const Layout& layout);
+    // The login state's text.
+    QString LoginText() const;
+
+    OAuth oauth;
+    QString errorText;
+    QString callbackPath;
+};
+
+} // namespace Nurvo::Publish

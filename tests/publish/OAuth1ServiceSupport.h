@@ -1,0 +1,171 @@
+#pragma once
+
+// A mock OAuth 1.0a service for the publisher tests: one HTTPS server playing every host of the
+// service, the signature checker with the consumer and the tokens it handed out, the loopback
+// listener on the callback address, and the service's configuration written where the
+// publishers read it.
+#include "publish/OAuth1Publisher.h"
+#include "publish/SecretStore.h"
+
+#include "publish/mock/LoopbackListener.h"
+#include "publish/mock/MockHttpsServer.h"
+#include "publish/mock/OAuth1Checker.h"
+#include "publish/mock/SecretRegistry.h"
+
+#include "common/WaitFor.h"
+#include "datastorage/pyramid/DataPyramid.h"
+#include "services/AppVars.h"
+#include "UploadEncodingSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDesktopServices>
+#include <QFile>
+#include <QMessageAuthenticationCode>
+#include <QSettings>
+
+#include <algorithm>
+#include <map>
+
+namespace Nurvo::Publish::Testing {
+
+// Stands in for the desktop's URL handler: records what "Show" opens.
+class OpenedUrls : public QObject
+{
+    Q_OBJECT
+public:
+    OpenedUrls()
+    {
+        for (const char* scheme : {"http", "https"})
+            QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "Open");
+    }
+    ~OpenedUrls() override
+    {
+        for (const char* scheme : {"http", "https"})
+            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    }
+    QList<QUrl> opened;
+public slots:
+    void Open(const QUrl& url) { opened << url; }
+};
+
+inline QSettings& PublishSettings()
+{
+    static QSettings settings(QSettings::UserScope, AppVars::companyName(), QStringLiteral("Publish"));
+    return settings;
+}
+
+class OAuth1Service
+{
+public:
+    // Every host key names the one mock server; "maker_host" and "callback_host" name listeners
+    // that must never be reached.
+    OAuth1Service(const QString& service, std::initializer_list<const char*> hostKeys)
+        : m_service(service), server(TestCertificates::Get().trusted)
+    {
+        EXPECT_TRUE(server.Start());
+        EXPECT_TRUE(callback.Start());
+        EXPECT_TRUE(maker.Start());
+        checker.AddConsumer(consumerKey, consumerSecret);
+        QSettings& settings = PublishSettings();
+        settings.remove(service);
+        settings.remove(OAuth1Publisher::ConfigGroup(service));
+        settings.beginGroup(OAuth1Publisher::ConfigGroup(service));
+        for (const char* key : hostKeys)
+            settings.setValue(QLatin1String(key), server.HostAndPort());
+        settings.setValue(QStringLiteral("consumer_key"), consumerKey);
+        settings.setValue(QStringLiteral("consumer_secret"), consumerSecret);
+        settings.setValue(QStringLiteral("callback_host"), Authority(callback));
+        settings.setValue(QStringLiteral("maker_host"), Authority(maker));
+        settings.setValue(QStringLiteral("cookie_domains"), QStringLiteral("127.0.0.1"));
+        settings.endGroup();
+        settings.sync();
+        SecretStore::RemoveService(service);
+    }
+    ~OAuth1Service()
+    {
+        SecretStore::RemoveService(m_service);
+        PublishSettings().remove(m_service);
+    }
+
+    static QString Authority(const LoopbackListener& listener)
+    {
+        return QStringLiteral("%1:%2").arg(listener.serverAddress().toString()).arg(listener.serverPort());
+    }
+    QString CallbackUri(const QString& path) const { return callback.RedirectUri(path); }
+
+    void SetConfig(const char* key, const QVariant& value)
+    {
+        PublishSettings().setValue(OAuth1Publisher::ConfigGroup(m_service) + QLatin1Char('/') + QLatin1String(key), value);
+        PublishSettings().sync();
+    }
+
+    // A handler that answers only requests the checker accepts, and keeps what it refused.
+    MockHttpsServer::Handler Signed(std::function<MockResponse(const MockRequest&)> answer)
+    {
+        return [this, answer](const MockRequest& request) {
+            const QString fault = checker.Check(request);
+            if (!fault.isEmpty()) {
+                refused << QString::fromLatin1(request.Path()) + QStringLiteral(": ") + fault;
+                return MockResponse::Text(401, "text/plain", "oauth_problem=signature_invalid");
+            }
+            return answer(request);
+        };
+    }
+
+    // A token pair handed out by the service, known to the checker from now on.
+    QByteArray IssueToken(const QString& token, const QString& secret)
+    {
+        checker.AddToken(token, secret);
+        return "oauth_token=" + OAuth1Checker::Encode(token.toUtf8()) + "&oauth_token_secret="
+               + OAuth1Checker::Encode(secret.toUtf8()) + "&oauth_callback_confirmed=true";
+    }
+
+    // An access pair stored as a finished login leaves it.
+    void StoreAccess(const QString& token, const QString& secret)
+    {
+        checker.AddToken(token, secret);
+        SecretStore::Store(m_service, QStringLiteral("auth_token"), token);
+        SecretStore::Store(m_service, QStringLiteral("auth_secret"), secret);
+    }
+
+    QString Stored(const char* name) const { return SecretStore::Lookup(m_service, QLatin1String(name)); }
+
+    // The protocol parameters of the one request to the path, decoded.
+    QMap<QString, QString> OAuthOf(const QByteArray& path) const
+    {
+        const auto requests = server.RequestsTo(path);
+        return requests.size() == 1 ? OAuth1Checker::HeaderParameters(requests[0]) : QMap<QString, QString>();
+    }
+
+    // The settings file holds none of these secrets, plain or scrambled.
+    void ExpectNotInSettings(const QStringList& secrets) const
+    {
+        PublishSettings().sync();
+        QFile file(PublishSettings().fileName());
+        const QByteArray stored = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        for (const QString& secret : secrets) {
+            EXPECT_FALSE(stored.contains(secret.toUtf8()));
+            EXPECT_FALSE(stored.contains(EncryptXOR(secret).toLatin1()));
+        }
+    }
+
+    QString consumerKey = QStringLiteral("consumer-key-0a1b2c");
+    QString consumerSecret = QStringLiteral("consumer-secret-9f8e7d");
+    QString m_service;
+    MockHttpsServer server;
+    OAuth1Checker checker;
+    LoopbackListener callback;
+    LoopbackListener maker;
+    QStringList refused;
+};
+
+// The small image every upload test sends.
+inline const DataStorage::DataPyramid& TestPyramid()
+{
+    static const DataStorage::DataPyramid pyramid(Test::testPlane(64, 48, false));
+    return pyramid;
+}
+
+} // namespace Nurvo::Publish::Testing
