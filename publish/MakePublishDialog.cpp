@@ -1,6 +1,7 @@
 #include "publish/PicasaPublisher.h"
 #include "publish/FlickrPublisher.h"
 #include "publish/PublishDialog.h"
+#include "publish/TumblrPublisher.h"
 
 namespace Nurvo::Publish {
 
@@ -10,6 +11,8 @@ PublishDialog* MakePublishDialog(const QString& name, QWidget* parent)
         return new PicasaPublisher(parent);
     if (name == QLatin1String("Flickr"))
         return new FlickrPublisher(parent);
+    if (name == QLatin1String("Tumblr"))
+        return new TumblrPublisher(parent);
     return nullptr;
 }
 

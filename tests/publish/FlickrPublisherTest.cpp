@@ -105,10 +105,10 @@ public:
         return waitFor([&] { return dialog.state == state; });
     }
 
-    // A dialog that is shown and has got to its ready state through the stored access pair.
+    // Shows a dialog made after StoreAccess and waits until the stored pair has made it ready.
+    void StoreAccess() { service.StoreAccess(QStringLiteral("access-token-1"), QStringLiteral("access-secret-1")); }
     void StartReady(FlickrProbe& dialog)
     {
-        service.StoreAccess(QStringLiteral("access-token-1"), QStringLiteral("access-secret-1"));
         dialog.show();
         ASSERT_TRUE(Reaches(dialog, FlickrPublisher::eReady)) << dialog.errorText.toStdString();
     }
@@ -223,7 +223,7 @@ TEST_F(FlickrPublisherTest, LoginTestOfAStoredToken)
         // The authorization page stays open for these cases: nothing redirects.
         service.server.Route("GET", "/services/oauth/authorize", MockResponse::Text(200, "text/html", "<p>Authorize?</p>"));
         const size_t pages = service.server.RequestsTo("/services/oauth/authorize").size();
-        service.StoreAccess(QStringLiteral("access-token-1"), QStringLiteral("access-secret-1"));
+        StoreAccess();
         FlickrProbe dialog;
         dialog.Widget<QLabel>("usernameLabel")->setText(QStringLiteral("before"));
         dialog.show();
@@ -290,12 +290,15 @@ TEST_F(FlickrPublisherTest, FailuresEndInTheLoginState)
         RouteHappyPath();
         c.script(*this);
         const size_t accessRequests = service.server.RequestsTo("/services/oauth/access_token").size();
+        if (c.upload)
+            StoreAccess();
+        else
+            SecretStore::RemoveService(QStringLiteral("Flickr"));
         FlickrProbe dialog;
         if (c.upload) {
             StartReady(dialog);
             QTest::mouseClick(dialog.Widget<QPushButton>("btnUpload"), Qt::LeftButton);
         } else {
-            SecretStore::RemoveService(QStringLiteral("Flickr"));
             dialog.show();
         }
         ASSERT_TRUE(Reaches(dialog, FlickrPublisher::eLogin)) << dialog.state;
@@ -354,6 +357,7 @@ TEST_F(FlickrPublisherTest, UnansweredAndUnconfiguredEndInTheLoginState)
 // configuration; the next login test goes without a token and leads to a new authorization.
 TEST_F(FlickrPublisherTest, SignOutForgetsTheAccount)
 {
+    StoreAccess();
     FlickrProbe dialog;
     StartReady(dialog);
     dialog.PutSettingValue(QStringLiteral("Flickr"), QStringLiteral("note"), QStringLiteral("kept until sign-out"));
@@ -386,6 +390,7 @@ TEST_F(FlickrPublisherTest, SignOutForgetsTheAccount)
 TEST_F(FlickrPublisherTest, OkWithoutPhotoIdPublishes)
 {
     UploadReply(MockResponse::Text(200, "text/xml", "<rsp stat=\"ok\"></rsp>"));
+    StoreAccess();
     FlickrProbe dialog;
     StartReady(dialog);
     QTest::mouseClick(dialog.Widget<QPushButton>("btnUpload"), Qt::LeftButton);
