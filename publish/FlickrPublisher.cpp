@@ -17,21 +17,6 @@ namespace Nurvo::Publish {
 
 const char* const FlickrPublisher::kBoundary = "---------------------------76870192734562382929347231238914";
 
-namespace {
-
-// A file name fit for a Content-Disposition header: quotes, line breaks and other control
-// characters of the source's name would end the header or the part early.
-QString HeaderSafe(const QString& name)
-{
-    QString safe;
-    for (const QChar c : name)
-        if (c != QLatin1Char('"') && c != QLatin1Char('\\') && c.unicode() >= 0x20 && c.unicode() != 0x7f)
-            safe += c;
-    return safe;
-}
-
-} // namespace
-
 FlickrPublisher::FlickrPublisher(QWidget* parent)
     : OAuth1Publisher(parent, QStringLiteral("Flickr"), QStringLiteral("/sign-in-with-flickr/"))
 {
@@ -251,17 +236,11 @@ void FlickrPublisher::OnUploadPressed()
     // UTF-8 throughout: the signature covers the UTF-8 of every value, whatever the locale.
     const QByteArray boundary(kBoundary);
     QByteArray body;
-    for (const auto& field : fields) {
-        body += "--" + boundary + "\r\n";
-        body += "Content-Disposition: form-data; name=\"" + field.first.toUtf8() + "\"\r\n\r\n";
-        body += field.second.toUtf8() + "\r\n";
-    }
-    body += "--" + boundary + "\r\n";
-    body += "Content-Disposition: form-data; name=\"photo\"; filename=\"" + HeaderSafe(title).toUtf8() + '.'
-            + imageFormat.toLatin1() + "\"\r\n";
-    body += "Content-Type: image/" + imageFormat.toLatin1() + "\r\n\r\n";
-    body += imageData + "\r\n";
-    body += "--" + boundary + "--\r\n";
+    for (const auto& field : fields)
+        body += FormPart(boundary, field.first, field.second.toUtf8());
+    body += FilePart(boundary, QStringLiteral("photo"), title + QLatin1Char('.') + imageFormat,
+                     "image/" + imageFormat.toLatin1(), imageData);
+    body += ClosingBoundary(boundary);
 
     QNetworkRequest request{QUrl(url)};
     request.setRawHeader("Content-Type", "multipart/form-data; boundary=" + boundary);

@@ -2,6 +2,7 @@
 #include "publish/FlickrPublisher.h"
 #include "publish/PublishDialog.h"
 #include "publish/TumblrPublisher.h"
+#include "publish/TwitterPublisher.h"
 
 namespace Nurvo::Publish {
 
@@ -9,6 +10,8 @@ PublishDialog* MakePublishDialog(const QString& name, QWidget* parent)
 {
     if (name == QLatin1String("Google+"))
         return new PicasaPublisher(parent);
+    if (name == QLatin1String("Twitter"))
+        return new TwitterPublisher(parent);
     if (name == QLatin1String("Flickr"))
         return new FlickrPublisher(parent);
     if (name == QLatin1String("Tumblr"))

@@ -135,6 +135,22 @@ void OAuth1Publisher::PurgeServiceCookies()
         PurgeCookiesForDomain(domain.trimmed());
 }
 
+QByteArray OAuth1Publisher::FormPart(const QByteArray& boundary, const QString& name, const QByteArray& value)
+{
+    return "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name.toUtf8() + "\"\r\n\r\n" + value + "\r\n";
+}
+
+QByteArray OAuth1Publisher::FilePart(const QByteArray& boundary, const QString& name, const QString& fileName,
+                                     const QByteArray& contentType, const QByteArray& data)
+{
+    QString safe;
+    for (const QChar c : fileName)
+        if (c != QLatin1Char('"') && c != QLatin1Char('\\') && c.unicode() >= 0x20 && c.unicode() != 0x7f)
+            safe += c;
+    return "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name.toUtf8() + "\"; filename=\""
+           + safe.toUtf8() + "\"\r\nContent-Type: " + contentType + "\r\n\r\n" + data + "\r\n";
+}
+
 void OAuth1Publisher::ShowUserName(const QString& name)
 {
     ui->usernameLabel->setText(QCoreApplication::translate("Nurvo::Publish", "You've signed in as ") + QLatin1Char(' ') + name);

@@ -75,6 +75,13 @@ protected:
     // Purges the cookies of every domain of the "cookie_domains" setting (comma-separated).
     void PurgeServiceCookies();
 
+    // Parts of a multipart/form-data body, each opened by its boundary line. The file name loses
+    // quotes, backslashes and control characters, which would end the header or the part early.
+    static QByteArray FormPart(const QByteArray& boundary, const QString& name, const QByteArray& value);
+    static QByteArray FilePart(const QByteArray& boundary, const QString& name, const QString& fileName,
+                               const QByteArray& contentType, const QByteArray& data);
+    static QByteArray ClosingBoundary(const QByteArray& boundary) { return "--" + boundary + "--\r\n"; }
+
     // "You've signed in as " and the name.
     void ShowUserName(const QString& name);
 
