@@ -27,6 +27,11 @@ class FlickrProbe : public FlickrPublisher
 {
 public:
     FlickrProbe() : FlickrPublisher(nullptr) { SetDataSource(nullptr, TestPyramid()); }
+    FlickrProbe(Nurvo::Document::shared_ptr<Nurvo::Document::MetaData> meta, const Nurvo::DataStorage::DataPyramid& pyramid)
+        : FlickrPublisher(nullptr)
+    {
+        SetDataSource(meta, pyramid);
+    }
     using FlickrPublisher::editLink;
     using FlickrPublisher::errorText;
     using FlickrPublisher::oauth;
@@ -396,6 +401,47 @@ TEST_F(FlickrPublisherTest, OkWithoutPhotoIdPublishes)
     QTest::mouseClick(dialog.Widget<QPushButton>("btnUpload"), Qt::LeftButton);
     ASSERT_TRUE(Reaches(dialog, FlickrPublisher::ePublished)) << dialog.errorText.toStdString();
     EXPECT_EQ(dialog.editLink, service.server.BaseUrl() + QStringLiteral("/photos/upload/edit/?ids="));
+}
+
+// The title and the file name follow the source: its base name or "Image", and the format of
+// the upload; a name that would break the part's header loses quotes and line breaks there only.
+TEST_F(FlickrPublisherTest, TitleAndFileNameOfTheUpload)
+{
+    static const Nurvo::DataStorage::DataPyramid transparent(Nurvo::Test::testPlane(32, 24, true, 255, 3));
+    struct Case
+    {
+        const char* name;
+        QString original; // empty: none known
+        const Nurvo::DataStorage::DataPyramid* pyramid;
+        QByteArray title, fileName, type;
+    } cases[] = {
+        {"named jpeg", QStringLiteral("holiday.jpg"), &TestPyramid(), "holiday", "holiday.jpeg", "image/jpeg"},
+        {"unnamed png", QString(), &transparent, "Image", "Image.png", "image/png"},
+        {"quotes and a line break", QStringLiteral("say \"cheese\"\r\nX-Evil: 1.jpg"), &TestPyramid(),
+         "say \"cheese\"\r\nX-Evil: 1", "say cheeseX-Evil: 1.jpeg", "image/jpeg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreAccess();
+        const auto meta = c.original.isEmpty() ? Nurvo::Document::shared_ptr<Nurvo::Document::MetaData>()
+                                               : Nurvo::Test::metaWithValue("/TMP/FileHints", "OriginalFilename", c.original);
+        FlickrProbe dialog(meta, *c.pyramid);
+        StartReady(dialog);
+        const size_t before = service.server.RequestsTo("/services/upload").size();
+        QTest::mouseClick(dialog.Widget<QPushButton>("btnUpload"), Qt::LeftButton);
+        ASSERT_TRUE(Reaches(dialog, FlickrPublisher::ePublished)) << dialog.errorText.toStdString();
+        const auto uploads = service.server.RequestsTo("/services/upload");
+        ASSERT_EQ(uploads.size(), before + 1);
+        const MockRequest& upload = uploads.back();
+        EXPECT_TRUE(upload.faults.isEmpty()) << upload.faults.join('\n').toStdString();
+        EXPECT_TRUE(uploadSignatureMatches);
+        ASSERT_EQ(upload.parts.size(), 11);
+        EXPECT_EQ(upload.parts[8].name, QByteArray("title"));
+        EXPECT_EQ(upload.parts[8].body, c.title);
+        EXPECT_EQ(upload.parts[10].fileName, c.fileName);
+        EXPECT_EQ(upload.parts[10].Header("Content-Type"), c.type);
+        EXPECT_TRUE(upload.parts[10].Header("X-Evil").isEmpty());
+    }
 }
 
 } // namespace
