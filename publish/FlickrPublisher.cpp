@@ -29,28 +29,9 @@ FlickrPublisher::FlickrPublisher(QWidget* parent)
 void FlickrPublisher::SetState(const ePublisherState& s)
 {
     state = s;
-    Layout layout;
-    layout.login = s == eLogin;
-    layout.authorizing = s == eAuthorizing;
-    layout.ready = s == eReady;
-    layout.published = s == ePublished;
-    layout.showLink = true;
-    layout.progress = s == ePreparing || s == eUploading;
-    layout.readySize = QSize(450, 310);
-    switch (s) {
-    case ePreparing: layout.text = QCoreApplication::translate("Nurvo::Publish", "Preparing image..."); break;
-    case eLogin: layout.text = LoginText(); break;
-    case eAuthorizing: break;
-    case eReady: layout.text = QCoreApplication::translate("Nurvo::Publish", "Write something:"); break;
-    case eUploading: layout.text = QCoreApplication::translate("Nurvo::Publish", "Uploading..."); break;
-    case ePublished:
-        layout.text = QCoreApplication::translate("Nurvo::Publish", "Image published. Press 'Show' to check it out");
-        break;
-    default: layout.text = QCoreApplication::translate("Nurvo::Publish", "Connecting..."); break;
-    }
     ui->logoLabel->setVisible(s == eReady);
     ui->copyrightLabel->setVisible(s == eReady);
-    ApplyLayout(layout);
+    ApplyLayout(RoleOf<FlickrPublisher>(s), true, QSize(450, 310));
 }
 
 void FlickrPublisher::SetError(const QString& text)
@@ -135,12 +116,7 @@ void FlickrPublisher::OnReplyFinished(QNetworkReply* reply)
         return;
     }
     case eRequestToken:
-        if (status != 200) {
-            SetError(QStringLiteral("Can't get token"));
-            return;
-        }
-        ReadTokenReply(body);
-        if (oauth.token.isEmpty()) {
+        if (!ReadTokenReply(status, body, false)) {
             SetError(QStringLiteral("Can't get token"));
             return;
         }
@@ -149,19 +125,14 @@ void FlickrPublisher::OnReplyFinished(QNetworkReply* reply)
         SetState(eAuthorizing);
         return;
     case eAccessToken: {
-        if (status != 200) {
+        if (!ReadTokenReply(status, body, true)) {
             SetError(QStringLiteral("Can't get access token"));
             return;
         }
-        ReadTokenReply(body);
         QString name;
         for (const auto& item : GetQueryItems(body))
             if (item.first == QLatin1String("username"))
                 name = QString::fromUtf8(QByteArray::fromPercentEncoding(item.second.toUtf8()));
-        if (oauth.token.isEmpty() || oauth.tokenSecret.isEmpty()) {
-            SetError(QStringLiteral("Can't get access token"));
-            return;
-        }
         StoreAccess();
         ShowUserName(name);
         SetState(eReady);
@@ -275,11 +246,8 @@ void FlickrPublisher::OnEditPressed() { QDesktopServices::openUrl(QUrl(editLink)
 
 void FlickrPublisher::OnSignOut()
 {
-    ForgetAccess();
-    RemoveSettingValue(serviceName, QString());
-    PurgeServiceCookies();
+    ForgetAccount();
     SetState(eLogin);
-    webView->load(QUrl());
 }
 
 } // namespace Nurvo::Publish

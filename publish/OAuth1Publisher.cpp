@@ -68,8 +68,10 @@ QNetworkReply* OAuth1Publisher::SendSigned(const QByteArray& method, const QStri
     return currentReply;
 }
 
-void OAuth1Publisher::ReadTokenReply(const QString& body)
+bool OAuth1Publisher::ReadTokenReply(int status, const QString& body, bool needSecret)
 {
+    if (status != 200)
+        return false;
     oauth.token.clear();
     oauth.verifier.clear();
     oauth.tokenSecret.clear();
@@ -79,6 +81,7 @@ void OAuth1Publisher::ReadTokenReply(const QString& body)
         else if (item.first == QLatin1String("oauth_token_secret"))
             oauth.tokenSecret = item.second;
     }
+    return !oauth.token.isEmpty() && (!needSecret || !oauth.tokenSecret.isEmpty());
 }
 
 void OAuth1Publisher::ShowAuthorization(const QString& url, const QueryItems& extraItems)
@@ -129,10 +132,13 @@ void OAuth1Publisher::ForgetAccess()
     SecretStore::RemoveService(serviceName);
 }
 
-void OAuth1Publisher::PurgeServiceCookies()
+void OAuth1Publisher::ForgetAccount()
 {
+    ForgetAccess();
+    RemoveSettingValue(serviceName, QString());
     for (const QString& domain : Config("cookie_domains").split(QLatin1Char(','), Qt::SkipEmptyParts))
         PurgeCookiesForDomain(domain.trimmed());
+    webView->load(QUrl());
 }
 
 QByteArray OAuth1Publisher::FormPart(const QByteArray& boundary, const QString& name, const QByteArray& value)
@@ -170,28 +176,41 @@ QString OAuth1Publisher::BodyText(QNetworkReply* reply)
     return QString::fromLatin1(body);
 }
 
-void OAuth1Publisher::ApplyLayout(const Layout& layout)
+void OAuth1Publisher::ApplyLayout(Role role, bool showLink, const QSize& readySize)
 {
-    ui->btnLogin->setVisible(layout.login);
-    ui->btnUpload->setVisible(layout.ready);
-    ui->btnEdit->setVisible(layout.published && layout.showLink);
-    ui->btnFinish->setVisible(layout.published);
-    ui->btnCancel->setVisible(!layout.published);
-    ui->progressBar->setVisible(layout.progress);
-    ui->textEdit->setVisible(layout.ready);
-    ui->pixmapLabel->setVisible(layout.ready);
-    ui->usernameLabel->setVisible(layout.ready);
-    ui->btnSignOut->setVisible(layout.ready);
-    ui->textLabel->setVisible(!layout.authorizing);
-    if (layout.ready)
-        resize(ScaledSize(layout.readySize.width(), layout.readySize.height()));
-    else if (layout.authorizing)
+    const bool ready = role == Role::Ready;
+    const bool published = role == Role::Published;
+    const bool authorizing = role == Role::Authorizing;
+    ui->btnLogin->setVisible(role == Role::Login);
+    ui->btnUpload->setVisible(ready);
+    ui->btnEdit->setVisible(published && showLink);
+    ui->btnFinish->setVisible(published);
+    ui->btnCancel->setVisible(!published);
+    ui->progressBar->setVisible(role == Role::Preparing || role == Role::Uploading);
+    ui->textEdit->setVisible(ready);
+    ui->pixmapLabel->setVisible(ready);
+    ui->usernameLabel->setVisible(ready);
+    ui->btnSignOut->setVisible(ready);
+    ui->textLabel->setVisible(!authorizing);
+    if (ready)
+        resize(ScaledSize(readySize.width(), readySize.height()));
+    else if (authorizing)
         resize(ScaledSize(1024, 700));
     else
         resize(ScaledSize(300, 100));
-    SetWebView(layout.authorizing);
-    if (!layout.text.isEmpty())
-        ui->textLabel->setText(layout.text);
+    SetWebView(authorizing);
+    switch (role) {
+    case Role::Preparing: ui->textLabel->setText(QCoreApplication::translate("Nurvo::Publish", "Preparing image...")); break;
+    case Role::Login: ui->textLabel->setText(LoginText()); break;
+    case Role::Connecting: ui->textLabel->setText(QCoreApplication::translate("Nurvo::Publish", "Connecting...")); break;
+    case Role::Authorizing: break;
+    case Role::Ready: ui->textLabel->setText(QCoreApplication::translate("Nurvo::Publish", "Write something:")); break;
+    case Role::Uploading: ui->textLabel->setText(QCoreApplication::translate("Nurvo::Publish", "Uploading...")); break;
+    case Role::Published:
+        ui->textLabel->setText(
+            QCoreApplication::translate("Nurvo::Publish", "Image published. Press 'Show' to check it out"));
+        break;
+    }
 }
 
 QString OAuth1Publisher::LoginText() const

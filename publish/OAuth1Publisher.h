@@ -51,8 +51,9 @@ protected:
                               const QByteArray& body = QByteArray());
 
     // Clears token, verifier and secret, then takes oauth_token and oauth_token_secret of a
-    // form-encoded token reply.
-    void ReadTokenReply(const QString& body);
+    // form-encoded token reply. True for a 200 that carried the token, and its secret when
+    // needed.
+    bool ReadTokenReply(int status, const QString& body, bool needSecret);
     // Shows the authorization page for the request token in the web view.
     void ShowAuthorization(const QString& url, const QueryItems& extraItems = QueryItems());
 
@@ -72,8 +73,9 @@ protected:
     // The access pair goes to the secret store only; forgetting clears it there and here.
     void StoreAccess();
     void ForgetAccess();
-    // Purges the cookies of every domain of the "cookie_domains" setting (comma-separated).
-    void PurgeServiceCookies();
+    // Sign-out: the access pair, every value of the service's group and the cookies of every
+    // domain of the "cookie_domains" setting (comma-separated) go, and the web view is emptied.
+    void ForgetAccount();
 
     // Parts of a multipart/form-data body, each opened by its boundary line. The file name loses
     // quotes, backslashes and control characters, which would end the header or the part early.
@@ -89,19 +91,35 @@ protected:
     // The body one byte a character, up to its first zero byte.
     static QString BodyText(QNetworkReply* reply);
 
-    // The common shape of every state's form.
-    struct Layout
+    // What a state is to the form; every publisher's states map onto these.
+    enum class Role
     {
-        bool login = false;
-        bool authorizing = false;
-        bool ready = false;
-        bool published = false;
-        bool showLink = false;
-        bool progress = false;
-        QSize readySize{450, 280};
-        QString text; // empty: textLabel keeps its text
+        Preparing,
+        Login,
+        Connecting,
+        Authorizing,
+        Ready,
+        Uploading,
+        Published,
     };
-    void ApplyLayout(const Layout& layout);
+    template<class Publisher> static Role RoleOf(typename Publisher::ePublisherState s)
+    {
+        if (s == Publisher::ePreparing)
+            return Role::Preparing;
+        if (s == Publisher::eLogin)
+            return Role::Login;
+        if (s == Publisher::eAuthorizing)
+            return Role::Authorizing;
+        if (s == Publisher::eReady)
+            return Role::Ready;
+        if (s == Publisher::eUploading)
+            return Role::Uploading;
+        if (s == Publisher::ePublished)
+            return Role::Published;
+        return Role::Connecting;
+    }
+    // Shows the widgets, size, web view and text of the role. showLink: "Show" has a link to open.
+    void ApplyLayout(Role role, bool showLink, const QSize& readySize = QSize(450, 280));
     // The login state's text.
     QString LoginText() const;
 

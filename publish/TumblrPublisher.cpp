@@ -30,23 +30,6 @@ TumblrPublisher::TumblrPublisher(QWidget* parent)
 void TumblrPublisher::SetState(const ePublisherState& s)
 {
     state = s;
-    Layout layout;
-    layout.login = s == eLogin;
-    layout.authorizing = s == eAuthorizing;
-    layout.ready = s == eReady;
-    layout.published = s == ePublished;
-    layout.showLink = !postLink.isEmpty();
-    layout.progress = s == ePreparing || s == eUploading;
-    switch (s) {
-    case ePreparing: layout.text = QCoreApplication::translate("Nurvo::Publish", "Preparing image..."); break;
-    case eLogin: layout.text = LoginText(); break;
-    case eReady: layout.text = QCoreApplication::translate("Nurvo::Publish", "Write something:"); break;
-    case eUploading: layout.text = QCoreApplication::translate("Nurvo::Publish", "Uploading..."); break;
-    case ePublished:
-        layout.text = QCoreApplication::translate("Nurvo::Publish", "Image published. Press 'Show' to check it out");
-        break;
-    default: layout.text = QCoreApplication::translate("Nurvo::Publish", "Connecting..."); break;
-    }
     const bool choice = s == eReady && !blogs.isEmpty();
     ui->comboLabel->setVisible(choice);
     ui->comboBox->setVisible(choice);
@@ -58,7 +41,7 @@ void TumblrPublisher::SetState(const ePublisherState& s)
         const int last = blogs.indexOf(lastBlog);
         ui->comboBox->setCurrentIndex(last < 0 ? 0 : last);
     }
-    ApplyLayout(layout);
+    ApplyLayout(RoleOf<TumblrPublisher>(s), !postLink.isEmpty());
 }
 
 void TumblrPublisher::SetError(const QString& text)
@@ -150,12 +133,7 @@ void TumblrPublisher::OnReplyFinished(QNetworkReply* reply)
         SetState(eRequestToken);
         return;
     case eRequestToken:
-        if (status != 200) {
-            SetError(QStringLiteral("Can't get token"));
-            return;
-        }
-        ReadTokenReply(body);
-        if (oauth.token.isEmpty()) {
+        if (!ReadTokenReply(status, body, false)) {
             SetError(QStringLiteral("Can't get token"));
             return;
         }
@@ -163,12 +141,7 @@ void TumblrPublisher::OnReplyFinished(QNetworkReply* reply)
         SetState(eAuthorizing);
         return;
     case eAccessToken:
-        if (status != 200) {
-            SetError(QStringLiteral("Can't get auth token"));
-            return;
-        }
-        ReadTokenReply(body);
-        if (oauth.token.isEmpty() || oauth.tokenSecret.isEmpty()) {
+        if (!ReadTokenReply(status, body, true)) {
             SetError(QStringLiteral("Can't get auth token"));
             return;
         }
@@ -253,11 +226,8 @@ void TumblrPublisher::OnEditPressed() { QDesktopServices::openUrl(QUrl(postLink)
 
 void TumblrPublisher::OnSignOut()
 {
-    ForgetAccess();
-    RemoveSettingValue(serviceName, QString());
-    PurgeServiceCookies();
+    ForgetAccount();
     SetState(eLogin);
-    webView->load(QUrl());
 }
 
 } // namespace Nurvo::Publish

@@ -35,24 +35,7 @@ TwitterPublisher::TwitterPublisher(QWidget* parent)
 void TwitterPublisher::SetState(const ePublisherState& s)
 {
     state = s;
-    Layout layout;
-    layout.login = s == eLogin;
-    layout.authorizing = s == eAuthorizing;
-    layout.ready = s == eReady;
-    layout.published = s == ePublished;
-    layout.showLink = !statusLink.isEmpty();
-    layout.progress = s == ePreparing || s == eUploading;
-    switch (s) {
-    case ePreparing: layout.text = QCoreApplication::translate("Nurvo::Publish", "Preparing image..."); break;
-    case eLogin: layout.text = LoginText(); break;
-    case eReady: layout.text = QCoreApplication::translate("Nurvo::Publish", "Write something:"); break;
-    case eUploading: layout.text = QCoreApplication::translate("Nurvo::Publish", "Uploading..."); break;
-    case ePublished:
-        layout.text = QCoreApplication::translate("Nurvo::Publish", "Image published. Press 'Show' to check it out");
-        break;
-    default: layout.text = QCoreApplication::translate("Nurvo::Publish", "Connecting..."); break;
-    }
-    ApplyLayout(layout);
+    ApplyLayout(RoleOf<TwitterPublisher>(s), !statusLink.isEmpty());
 }
 
 void TwitterPublisher::SetError(const QString& text)
@@ -164,12 +147,7 @@ void TwitterPublisher::OnReplyFinished(QNetworkReply* reply)
     }
     case eConfiguration: OnConfiguration(status, body); return;
     case eRequestToken:
-        if (status != 200) {
-            SetError(QStringLiteral("Can't get token"));
-            return;
-        }
-        ReadTokenReply(body);
-        if (oauth.token.isEmpty()) {
+        if (!ReadTokenReply(status, body, false)) {
             SetError(QStringLiteral("Can't get token"));
             return;
         }
@@ -177,12 +155,7 @@ void TwitterPublisher::OnReplyFinished(QNetworkReply* reply)
         SetState(eAuthorizing);
         return;
     case eAccessToken:
-        if (status != 200) {
-            SetError(QStringLiteral("Can't get access token"));
-            return;
-        }
-        ReadTokenReply(body);
-        if (oauth.token.isEmpty() || oauth.tokenSecret.isEmpty()) {
+        if (!ReadTokenReply(status, body, true)) {
             SetError(QStringLiteral("Can't get access token"));
             return;
         }
@@ -270,12 +243,9 @@ void TwitterPublisher::OnEditPressed() { QDesktopServices::openUrl(QUrl(statusLi
 
 void TwitterPublisher::OnSignOut()
 {
-    ForgetAccess();
-    // The whole group: the stored configuration goes too, so the next login fetches it again.
-    RemoveSettingValue(serviceName, QString());
-    PurgeServiceCookies();
+    // The stored configuration goes with the group, so the next login fetches it again.
+    ForgetAccount();
     SetState(eLogin);
-    webView->load(QUrl());
 }
 
 } // namespace Nurvo::Publish
