@@ -36,6 +36,8 @@ public:
     using FlickrPublisher::errorText;
     using FlickrPublisher::oauth;
     using FlickrPublisher::state;
+    using FlickrPublisher::currentReply;
+    using FlickrPublisher::OnReplyFinished;
     template<class T> T* Widget(const char* name) const { return findChild<T*>(QLatin1String(name)); }
     LoginWebView* View() const { return webView; }
 };
@@ -442,6 +444,14 @@ TEST_F(FlickrPublisherTest, TitleAndFileNameOfTheUpload)
         EXPECT_EQ(upload.parts[10].Header("Content-Type"), c.type);
         EXPECT_TRUE(upload.parts[10].Header("X-Evil").isEmpty());
     }
+}
+
+// The dispatcher takes replies without network or web view, and no reply leaves a waiting state
+// waiting.
+TEST_F(FlickrPublisherTest, EveryReplyMovesAWaitingStateOn)
+{
+    FlickrProbe dialog;
+    ExpectEveryReplyMovesOn(dialog, {FlickrPublisher::eCheckingLogin, FlickrPublisher::eRequestToken, FlickrPublisher::eAccessToken, FlickrPublisher::eUploading});
 }
 
 } // namespace

@@ -23,6 +23,8 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QMessageAuthenticationCode>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QSettings>
 
 #include <algorithm>
@@ -166,6 +168,72 @@ inline const DataStorage::DataPyramid& TestPyramid()
 {
     static const DataStorage::DataPyramid pyramid(Test::testPlane(64, 48, false));
     return pyramid;
+}
+
+} // namespace Nurvo::Publish::Testing
+
+namespace Nurvo::Publish::Testing {
+
+// A finished reply made up by the test: a status (0 for none), a body and a redirect target,
+// for feeding a publisher's dispatcher without network.
+class FakeReply : public QNetworkReply
+{
+public:
+    FakeReply(const QUrl& url, int status, const QByteArray& body, const QUrl& redirect = QUrl()) : m_body(body)
+    {
+        setUrl(url);
+        if (status != 0)
+            setAttribute(QNetworkRequest::HttpStatusCodeAttribute, status);
+        if (redirect.isValid())
+            setAttribute(QNetworkRequest::RedirectionTargetAttribute, redirect);
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        setFinished(true);
+    }
+    void abort() override {}
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_body.size() - m_position + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 n = std::min<qint64>(maxSize, m_body.size() - m_position);
+        std::copy_n(m_body.constData() + m_position, n, data);
+        m_position += n;
+        return n;
+    }
+
+private:
+    QByteArray m_body;
+    qint64 m_position = 0;
+};
+
+// Every reply the service could send, fed to the dispatcher in each state that waits for one,
+// moves the publisher on: to the next step or to the login state. None leaves it waiting.
+template<class Probe>
+void ExpectEveryReplyMovesOn(Probe& dialog, std::initializer_list<typename Probe::ePublisherState> waiting)
+{
+    const QByteArray bodies[] = {
+        QByteArray(),
+        "garbage \x01\xff",
+        "{\"stat\":\"ok\",\"response\":{\"user\":{\"blogs\":[{\"url\":\"https:\\/\\/b.example\\/\"}]}}}",
+        "[1,2",
+        "oauth_token=t&oauth_token_secret=s",
+        "<rsp stat=\"ok\"><photoid>1</photoid></rsp>",
+        "<rsp",
+    };
+    for (const auto state : waiting) {
+        for (const int status : {0, 200, 201, 302, 401, 500}) {
+            for (const QByteArray& body : bodies) {
+                SCOPED_TRACE(testing::Message() << "state " << state << ", status " << status << ", body " << body.constData());
+                FakeReply reply(QUrl(QStringLiteral("https://service.invalid/reply")), status, body);
+                dialog.state = state;
+                dialog.currentReply = &reply;
+                dialog.OnReplyFinished(&reply);
+                EXPECT_NE(dialog.state, state);
+                dialog.currentReply = nullptr;
+            }
+        }
+    }
 }
 
 } // namespace Nurvo::Publish::Testing

@@ -33,6 +33,8 @@ public:
     using TumblrPublisher::postLink;
     using TumblrPublisher::saveThread;
     using TumblrPublisher::state;
+    using TumblrPublisher::currentReply;
+    using TumblrPublisher::OnReplyFinished;
     template<class T> T* Widget(const char* name) const { return findChild<T*>(QLatin1String(name)); }
     LoginWebView* View() const { return webView; }
 };
@@ -369,6 +371,14 @@ TEST_F(TumblrPublisherTest, SignOutForgetsTheAccount)
     EXPECT_TRUE(dialog.findChild<PermaNetworkCookieJar*>()->cookiesForUrl(site).isEmpty());
     EXPECT_EQ(dialog.blogs.size(), 2);
     EXPECT_TRUE(dialog.oauth.token.isEmpty() && dialog.oauth.tokenSecret.isEmpty());
+}
+
+// The dispatcher takes replies without network or web view, and no reply leaves a waiting state
+// waiting.
+TEST_F(TumblrPublisherTest, EveryReplyMovesAWaitingStateOn)
+{
+    TumblrProbe dialog;
+    ExpectEveryReplyMovesOn(dialog, {TumblrPublisher::eCheckingLogin, TumblrPublisher::eRequestToken, TumblrPublisher::eAccessToken, TumblrPublisher::eUserInfo, TumblrPublisher::eUploading});
 }
 
 } // namespace

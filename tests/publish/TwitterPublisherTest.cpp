@@ -35,6 +35,8 @@ public:
     using TwitterPublisher::saveThread;
     using TwitterPublisher::sizeLimit;
     using TwitterPublisher::state;
+    using TwitterPublisher::currentReply;
+    using TwitterPublisher::OnReplyFinished;
     using TwitterPublisher::statusLink;
     template<class T> T* Widget(const char* name) const { return findChild<T*>(QLatin1String(name)); }
     LoginWebView* View() const { return webView; }
@@ -419,6 +421,14 @@ TEST(OAuth1PublisherUnanswered, NoStatusEndsInTheLoginState)
         EXPECT_TRUE(dialog->findChild<QPushButton*>(QStringLiteral("btnLogin"))->isVisible());
         EXPECT_TRUE(service.server.Requests().empty());
     }
+}
+
+// The dispatcher takes replies without network or web view, and no reply leaves a waiting state
+// waiting.
+TEST_F(TwitterPublisherTest, EveryReplyMovesAWaitingStateOn)
+{
+    TwitterProbe dialog;
+    ExpectEveryReplyMovesOn(dialog, {TwitterPublisher::eCheckingLogin, TwitterPublisher::eConfiguration, TwitterPublisher::eRequestToken, TwitterPublisher::eAccessToken, TwitterPublisher::eUploading});
 }
 
 } // namespace
