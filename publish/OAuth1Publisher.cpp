@@ -89,8 +89,12 @@ void OAuth1Publisher::ShowAuthorization(const QString& url, const QueryItems& ex
     QueryItems items{{QStringLiteral("oauth_token"), oauth.token}};
     items += extraItems;
     const QUrl page = MakeQueryUrl(url, items);
-    // The view follows links on the authorization page's own host only.
-    webView->SetAllowedHosts({page.authority()});
+    // The view follows links on the authorization page's own host and on the service's
+    // configured login hosts only.
+    QStringList hosts{page.authority()};
+    for (const QString& host : Config("login_hosts").split(QLatin1Char(','), Qt::SkipEmptyParts))
+        hosts << host.trimmed();
+    webView->SetAllowedHosts(hosts);
     webView->load(page);
 }
 

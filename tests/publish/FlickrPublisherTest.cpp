@@ -389,6 +389,9 @@ TEST_F(FlickrPublisherTest, SignOutForgetsTheAccount)
     const auto tests = service.server.RequestsTo("/services/rest");
     EXPECT_EQ(OAuth1Checker::HeaderParameters(tests.back()).value(QStringLiteral("oauth_token")), QString());
     EXPECT_TRUE(dialog.View()->isVisible());
+    // Links are followed on the authorization host and the configured login hosts only.
+    EXPECT_EQ(dialog.View()->AllowedHosts(), (QStringList{service.server.HostAndPort(), QStringLiteral("login.example.invalid"),
+                                                          QStringLiteral("id.example.invalid:8443")}));
     saveForReview(dialog.grab().toImage(), QStringLiteral("Flickr_authorizing"));
 }
 

@@ -81,6 +81,7 @@ public:
         settings.setValue(QStringLiteral("callback_host"), Authority(callback));
         settings.setValue(QStringLiteral("maker_host"), Authority(maker));
         settings.setValue(QStringLiteral("cookie_domains"), QStringLiteral("127.0.0.1"));
+        settings.setValue(QStringLiteral("login_hosts"), QStringLiteral("login.example.invalid, id.example.invalid:8443"));
         settings.endGroup();
         settings.sync();
         SecretStore::RemoveService(service);
