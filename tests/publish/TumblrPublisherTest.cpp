@@ -35,6 +35,7 @@ public:
     using TumblrPublisher::state;
     using TumblrPublisher::currentReply;
     using TumblrPublisher::OnReplyFinished;
+    using TumblrPublisher::OnLoginPressed;
     template<class T> T* Widget(const char* name) const { return findChild<T*>(QLatin1String(name)); }
     LoginWebView* View() const { return webView; }
 };
@@ -336,8 +337,9 @@ TEST_F(TumblrPublisherTest, FailuresEndInTheLoginState)
     EXPECT_EQ(service.callback.ConnectionCount(), 0);
 }
 
-// A 201 without "response" still publishes; without a link "Show" stays hidden.
-TEST_F(TumblrPublisherTest, CreatedWithoutResponsePublishes)
+// A 201 without "response" still publishes: "Show" keeps the link of the post before, and stays
+// hidden while there is none.
+TEST_F(TumblrPublisherTest, CreatedWithoutResponseKeepsTheOldLink)
 {
     PostReply(MockResponse::Json(201, "{\"meta\":{\"status\":201}}"));
     StoreAccess();
@@ -348,6 +350,25 @@ TEST_F(TumblrPublisherTest, CreatedWithoutResponsePublishes)
     EXPECT_TRUE(dialog.postLink.isEmpty());
     EXPECT_FALSE(dialog.Widget<QPushButton>("btnEdit")->isVisible());
     EXPECT_TRUE(dialog.Widget<QPushButton>("btnFinish")->isVisible());
+
+    struct Post
+    {
+        QByteArray reply;
+        QString link;
+    } posts[] = {
+        {"{\"response\":{\"id\":\"555\"}}", QStringLiteral("https://first.tumblr.example/post/555")},
+        {"{\"meta\":{\"status\":201}}", QStringLiteral("https://first.tumblr.example/post/555")},
+    };
+    for (const Post& post : posts) {
+        SCOPED_TRACE(post.reply.constData());
+        PostReply(MockResponse::Json(201, post.reply));
+        dialog.OnLoginPressed();
+        ASSERT_TRUE(Reaches(dialog, TumblrPublisher::eReady));
+        QTest::mouseClick(dialog.Widget<QPushButton>("btnUpload"), Qt::LeftButton);
+        ASSERT_TRUE(Reaches(dialog, TumblrPublisher::ePublished)) << dialog.errorText.toStdString();
+        EXPECT_EQ(dialog.postLink, post.link);
+        EXPECT_TRUE(dialog.Widget<QPushButton>("btnEdit")->isVisible());
+    }
 }
 
 // Sign-out removes the access pair, the last blog and the cookies; the blogs stay listed.
