@@ -50,9 +50,9 @@ protected:
                               int flags, const QByteArray& contentType = QByteArray(),
                               const QByteArray& body = QByteArray());
 
-    // Clears token, verifier and secret, then takes oauth_token and oauth_token_secret of a
-    // form-encoded token reply. True for a 200 that carried the token, and its secret when
-    // needed.
+    // A token reply: for status 200 clears token, verifier and secret, then takes oauth_token and
+    // oauth_token_secret of the form-encoded body. True when the token came, and its secret
+    // where needSecret asks for it.
     bool ReadTokenReply(int status, const QString& body, bool needSecret);
     // Shows the authorization page for the request token in the web view.
     void ShowAuthorization(const QString& url, const QueryItems& extraItems = QueryItems());
