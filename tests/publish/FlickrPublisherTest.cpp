@@ -458,5 +458,3 @@ TEST_F(FlickrPublisherTest, EveryReplyMovesAWaitingStateOn)
 }
 
 } // namespace
-
-#include "FlickrPublisherTest.moc"
