@@ -1,5 +1,5 @@
-#include "publish/PicasaPublisher.h"
 #include "publish/FlickrPublisher.h"
+#include "publish/PicasaPublisher.h"
 #include "publish/PublishDialog.h"
 #include "publish/TumblrPublisher.h"
 #include "publish/TwitterPublisher.h"

@@ -6,6 +6,7 @@
 // publishers read it.
 #include "publish/OAuth1Publisher.h"
 #include "publish/SecretStore.h"
+#include "publish/FakeReply.h"
 
 #include "publish/mock/LoopbackListener.h"
 #include "publish/mock/MockHttpsServer.h"
@@ -175,39 +176,6 @@ inline const DataStorage::DataPyramid& TestPyramid()
 
 namespace Nurvo::Publish::Testing {
 
-// A finished reply made up by the test: a status (0 for none), a body and a redirect target,
-// for feeding a publisher's dispatcher without network.
-class FakeReply : public QNetworkReply
-{
-public:
-    FakeReply(const QUrl& url, int status, const QByteArray& body, const QUrl& redirect = QUrl()) : m_body(body)
-    {
-        setUrl(url);
-        if (status != 0)
-            setAttribute(QNetworkRequest::HttpStatusCodeAttribute, status);
-        if (redirect.isValid())
-            setAttribute(QNetworkRequest::RedirectionTargetAttribute, redirect);
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-        setFinished(true);
-    }
-    void abort() override {}
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return m_body.size() - m_position + QIODevice::bytesAvailable(); }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override
-    {
-        const qint64 n = std::min<qint64>(maxSize, m_body.size() - m_position);
-        std::copy_n(m_body.constData() + m_position, n, data);
-        m_position += n;
-        return n;
-    }
-
-private:
-    QByteArray m_body;
-    qint64 m_position = 0;
-};
-
 // Every reply the service could send, fed to the dispatcher in each state that waits for one,
 // moves the publisher on: to the next step or to the login state. None leaves it waiting.
 template<class Probe>
@@ -226,7 +194,7 @@ void ExpectEveryReplyMovesOn(Probe& dialog, std::initializer_list<typename Probe
         for (const int status : {0, 200, 201, 302, 401, 500}) {
             for (const QByteArray& body : bodies) {
                 SCOPED_TRACE(testing::Message() << "state " << state << ", status " << status << ", body " << body.constData());
-                FakeReply reply(QUrl(QStringLiteral("https://service.invalid/reply")), status, body);
+                FakeReply reply(status, body, QUrl(QStringLiteral("https://service.invalid/reply")));
                 dialog.state = state;
                 dialog.currentReply = &reply;
                 dialog.OnReplyFinished(&reply);
