@@ -1308,6 +1308,54 @@ Bitte überprüfen Sie den Dateinamen.</translation>
         <source>New Album</source>
         <translation>Neues Album</translation>
     </message>
+    <message>
+        <source>Flickr and the Flickr dots logo are trademarks of their owner; reproduced with permission.</source>
+        <translation>Flickr und das Flickr-Punktelogo sind Marken ihres Inhabers; Wiedergabe mit Genehmigung.</translation>
+    </message>
+    <message>
+        <source>%1 Publishing</source>
+        <translation>Veröffentlichen auf %1</translation>
+    </message>
+    <message>
+        <source>You&apos;ve signed in as </source>
+        <translation>Angemeldet als </translation>
+    </message>
+    <message>
+        <source>Preparing image...</source>
+        <translation>Bild wird vorbereitet...</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Verbindung wird hergestellt...</translation>
+    </message>
+    <message>
+        <source>Write something:</source>
+        <translation>Schreiben Sie etwas:</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>Wird hochgeladen...</translation>
+    </message>
+    <message>
+        <source>Image published. Press &apos;Show&apos; to check it out</source>
+        <translation>Bild veröffentlicht. Klicken Sie auf „Anzeigen“, um es anzusehen</translation>
+    </message>
+    <message>
+        <source>Press &apos;Login&apos; to log in %1</source>
+        <translation>Klicken Sie auf „Anmelden“, um sich bei %1 anzumelden</translation>
+    </message>
+    <message>
+        <source>An error occurred!</source>
+        <translation>Ein Fehler ist aufgetreten!</translation>
+    </message>
+    <message>
+        <source>Select album:</source>
+        <translation>Album auswählen:</translation>
+    </message>
+    <message>
+        <source>Select Blog:</source>
+        <translation>Blog auswählen:</translation>
+    </message>
 </context>
 <context>
     <name>NurvoFileDialogClass</name>

@@ -1308,6 +1308,54 @@ Please verify the file name.</translation>
         <source>New Album</source>
         <translation>New Album</translation>
     </message>
+    <message>
+        <source>Flickr and the Flickr dots logo are trademarks of their owner; reproduced with permission.</source>
+        <translation>Flickr and the Flickr dots logo are trademarks of their owner; reproduced with permission.</translation>
+    </message>
+    <message>
+        <source>%1 Publishing</source>
+        <translation>%1 Publishing</translation>
+    </message>
+    <message>
+        <source>You&apos;ve signed in as </source>
+        <translation>You&apos;ve signed in as </translation>
+    </message>
+    <message>
+        <source>Preparing image...</source>
+        <translation>Preparing image...</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Connecting...</translation>
+    </message>
+    <message>
+        <source>Write something:</source>
+        <translation>Write something:</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>Uploading...</translation>
+    </message>
+    <message>
+        <source>Image published. Press &apos;Show&apos; to check it out</source>
+        <translation>Image published. Press &apos;Show&apos; to check it out</translation>
+    </message>
+    <message>
+        <source>Press &apos;Login&apos; to log in %1</source>
+        <translation>Press &apos;Login&apos; to log in %1</translation>
+    </message>
+    <message>
+        <source>An error occurred!</source>
+        <translation>An error occurred!</translation>
+    </message>
+    <message>
+        <source>Select album:</source>
+        <translation>Select album:</translation>
+    </message>
+    <message>
+        <source>Select Blog:</source>
+        <translation>Select Blog:</translation>
+    </message>
 </context>
 <context>
     <name>NurvoFileDialogClass</name>

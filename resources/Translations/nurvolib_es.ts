@@ -1308,6 +1308,54 @@ Compruebe el nombre del archivo.</translation>
         <source>New Album</source>
         <translation>Álbum nuevo</translation>
     </message>
+    <message>
+        <source>Flickr and the Flickr dots logo are trademarks of their owner; reproduced with permission.</source>
+        <translation>Flickr y el logotipo de los puntos de Flickr son marcas de su propietario; reproducidos con permiso.</translation>
+    </message>
+    <message>
+        <source>%1 Publishing</source>
+        <translation>Publicar en %1</translation>
+    </message>
+    <message>
+        <source>You&apos;ve signed in as </source>
+        <translation>Ha iniciado sesión como </translation>
+    </message>
+    <message>
+        <source>Preparing image...</source>
+        <translation>Preparando la imagen...</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Conectando...</translation>
+    </message>
+    <message>
+        <source>Write something:</source>
+        <translation>Escriba algo:</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>Subiendo...</translation>
+    </message>
+    <message>
+        <source>Image published. Press &apos;Show&apos; to check it out</source>
+        <translation>Imagen publicada. Pulse «Mostrar» para verla</translation>
+    </message>
+    <message>
+        <source>Press &apos;Login&apos; to log in %1</source>
+        <translation>Pulse «Iniciar sesión» para entrar en %1</translation>
+    </message>
+    <message>
+        <source>An error occurred!</source>
+        <translation>¡Se ha producido un error!</translation>
+    </message>
+    <message>
+        <source>Select album:</source>
+        <translation>Seleccione el álbum:</translation>
+    </message>
+    <message>
+        <source>Select Blog:</source>
+        <translation>Seleccione el blog:</translation>
+    </message>
 </context>
 <context>
     <name>NurvoFileDialogClass</name>

@@ -1308,6 +1308,54 @@ Veuillez vérifier le nom du fichier.</translation>
         <source>New Album</source>
         <translation>Nouvel album</translation>
     </message>
+    <message>
+        <source>Flickr and the Flickr dots logo are trademarks of their owner; reproduced with permission.</source>
+        <translation>Flickr et le logo à points de Flickr sont des marques de leur propriétaire ; reproduits avec autorisation.</translation>
+    </message>
+    <message>
+        <source>%1 Publishing</source>
+        <translation>Publication sur %1</translation>
+    </message>
+    <message>
+        <source>You&apos;ve signed in as </source>
+        <translation>Connecté en tant que </translation>
+    </message>
+    <message>
+        <source>Preparing image...</source>
+        <translation>Préparation de l&apos;image...</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Connexion...</translation>
+    </message>
+    <message>
+        <source>Write something:</source>
+        <translation>Écrivez quelque chose :</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>Envoi en cours...</translation>
+    </message>
+    <message>
+        <source>Image published. Press &apos;Show&apos; to check it out</source>
+        <translation>Image publiée. Cliquez sur « Afficher » pour la voir</translation>
+    </message>
+    <message>
+        <source>Press &apos;Login&apos; to log in %1</source>
+        <translation>Cliquez sur « Connexion » pour vous connecter à %1</translation>
+    </message>
+    <message>
+        <source>An error occurred!</source>
+        <translation>Une erreur s&apos;est produite !</translation>
+    </message>
+    <message>
+        <source>Select album:</source>
+        <translation>Choisir l&apos;album :</translation>
+    </message>
+    <message>
+        <source>Select Blog:</source>
+        <translation>Choisir le blog :</translation>
+    </message>
 </context>
 <context>
     <name>NurvoFileDialogClass</name>

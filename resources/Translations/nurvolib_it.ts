@@ -1308,6 +1308,54 @@ Verifica il nome del file.</translation>
         <source>New Album</source>
         <translation>Nuovo album</translation>
     </message>
+    <message>
+        <source>Flickr and the Flickr dots logo are trademarks of their owner; reproduced with permission.</source>
+        <translation>Flickr e il logo a punti di Flickr sono marchi del loro proprietario; riprodotti su autorizzazione.</translation>
+    </message>
+    <message>
+        <source>%1 Publishing</source>
+        <translation>Pubblicazione su %1</translation>
+    </message>
+    <message>
+        <source>You&apos;ve signed in as </source>
+        <translation>Accesso eseguito come </translation>
+    </message>
+    <message>
+        <source>Preparing image...</source>
+        <translation>Preparazione dell&apos;immagine...</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Connessione in corso...</translation>
+    </message>
+    <message>
+        <source>Write something:</source>
+        <translation>Scrivi qualcosa:</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>Caricamento in corso...</translation>
+    </message>
+    <message>
+        <source>Image published. Press &apos;Show&apos; to check it out</source>
+        <translation>Immagine pubblicata. Premi &quot;Mostra&quot; per vederla</translation>
+    </message>
+    <message>
+        <source>Press &apos;Login&apos; to log in %1</source>
+        <translation>Premi &quot;Accedi&quot; per accedere a %1</translation>
+    </message>
+    <message>
+        <source>An error occurred!</source>
+        <translation>Si è verificato un errore!</translation>
+    </message>
+    <message>
+        <source>Select album:</source>
+        <translation>Seleziona l&apos;album:</translation>
+    </message>
+    <message>
+        <source>Select Blog:</source>
+        <translation>Seleziona il blog:</translation>
+    </message>
 </context>
 <context>
     <name>NurvoFileDialogClass</name>

@@ -1308,6 +1308,54 @@ Please verify the correct file name was given.</source>
         <source>New Album</source>
         <translation>新しいアルバム</translation>
     </message>
+    <message>
+        <source>Flickr and the Flickr dots logo are trademarks of their owner; reproduced with permission.</source>
+        <translation>Flickr および Flickr のドットのロゴは、その所有者の商標です。許可を得て掲載しています。</translation>
+    </message>
+    <message>
+        <source>%1 Publishing</source>
+        <translation>%1 に公開</translation>
+    </message>
+    <message>
+        <source>You&apos;ve signed in as </source>
+        <translation>サインイン中のユーザー: </translation>
+    </message>
+    <message>
+        <source>Preparing image...</source>
+        <translation>画像を準備しています...</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>接続しています...</translation>
+    </message>
+    <message>
+        <source>Write something:</source>
+        <translation>コメントを入力:</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>アップロードしています...</translation>
+    </message>
+    <message>
+        <source>Image published. Press &apos;Show&apos; to check it out</source>
+        <translation>画像を公開しました。「表示」を押して確認してください</translation>
+    </message>
+    <message>
+        <source>Press &apos;Login&apos; to log in %1</source>
+        <translation>%1 にログインするには「ログイン」を押してください</translation>
+    </message>
+    <message>
+        <source>An error occurred!</source>
+        <translation>エラーが発生しました。</translation>
+    </message>
+    <message>
+        <source>Select album:</source>
+        <translation>アルバムを選択:</translation>
+    </message>
+    <message>
+        <source>Select Blog:</source>
+        <translation>ブログを選択:</translation>
+    </message>
 </context>
 <context>
     <name>NurvoFileDialogClass</name>

@@ -1308,6 +1308,54 @@ Verifique o nome do arquivo.</translation>
         <source>New Album</source>
         <translation>Novo álbum</translation>
     </message>
+    <message>
+        <source>Flickr and the Flickr dots logo are trademarks of their owner; reproduced with permission.</source>
+        <translation>Flickr e o logotipo de pontos do Flickr são marcas de seu proprietário; reproduzidos com permissão.</translation>
+    </message>
+    <message>
+        <source>%1 Publishing</source>
+        <translation>Publicar no %1</translation>
+    </message>
+    <message>
+        <source>You&apos;ve signed in as </source>
+        <translation>Você entrou como </translation>
+    </message>
+    <message>
+        <source>Preparing image...</source>
+        <translation>Preparando a imagem...</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Conectando...</translation>
+    </message>
+    <message>
+        <source>Write something:</source>
+        <translation>Escreva algo:</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>Enviando...</translation>
+    </message>
+    <message>
+        <source>Image published. Press &apos;Show&apos; to check it out</source>
+        <translation>Imagem publicada. Clique em &quot;Mostrar&quot; para vê-la</translation>
+    </message>
+    <message>
+        <source>Press &apos;Login&apos; to log in %1</source>
+        <translation>Clique em &quot;Entrar&quot; para entrar no %1</translation>
+    </message>
+    <message>
+        <source>An error occurred!</source>
+        <translation>Ocorreu um erro!</translation>
+    </message>
+    <message>
+        <source>Select album:</source>
+        <translation>Selecione o álbum:</translation>
+    </message>
+    <message>
+        <source>Select Blog:</source>
+        <translation>Selecione o blog:</translation>
+    </message>
 </context>
 <context>
     <name>NurvoFileDialogClass</name>

@@ -1308,6 +1308,54 @@ Please verify the correct file name was given.</source>
         <source>New Album</source>
         <translation>Новый альбом</translation>
     </message>
+    <message>
+        <source>Flickr and the Flickr dots logo are trademarks of their owner; reproduced with permission.</source>
+        <translation>Flickr и логотип Flickr с точками являются товарными знаками их владельца; воспроизводятся с разрешения.</translation>
+    </message>
+    <message>
+        <source>%1 Publishing</source>
+        <translation>Публикация в %1</translation>
+    </message>
+    <message>
+        <source>You&apos;ve signed in as </source>
+        <translation>Вы вошли как </translation>
+    </message>
+    <message>
+        <source>Preparing image...</source>
+        <translation>Подготовка изображения...</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Подключение...</translation>
+    </message>
+    <message>
+        <source>Write something:</source>
+        <translation>Напишите что-нибудь:</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>Загрузка...</translation>
+    </message>
+    <message>
+        <source>Image published. Press &apos;Show&apos; to check it out</source>
+        <translation>Изображение опубликовано. Нажмите «Показать», чтобы посмотреть</translation>
+    </message>
+    <message>
+        <source>Press &apos;Login&apos; to log in %1</source>
+        <translation>Нажмите «Войти», чтобы войти в %1</translation>
+    </message>
+    <message>
+        <source>An error occurred!</source>
+        <translation>Произошла ошибка!</translation>
+    </message>
+    <message>
+        <source>Select album:</source>
+        <translation>Выберите альбом:</translation>
+    </message>
+    <message>
+        <source>Select Blog:</source>
+        <translation>Выберите блог:</translation>
+    </message>
 </context>
 <context>
     <name>NurvoFileDialogClass</name>
