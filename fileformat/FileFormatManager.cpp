@@ -16,6 +16,7 @@
 #include "fileformat/raw/orf/FileFormatOrf.h"
 #include "fileformat/raw/pef/FileFormatPef.h"
 #include "fileformat/raw/raf/FileFormatRaf.h"
+#include "fileformat/raw/srw/FileFormatSRW.h"
 #include "fileformat/requests/LoadFileDialog.h"
 #include "fileformat/requests/SaveFileDialog.h"
 #include "fileformat/tiff/FileFormatTiff.h"

@@ -1,0 +1,65 @@
+#include "fileformat/raw/RawPreviews.h"
+
+#include "cmm/cProfile.h"
+#include "datastorage/plane/PixelPlane.h"
+#include "fileformat/jpeg/JpegFileStruct.h"
+
+#include <QBuffer>
+
+#include <algorithm>
+
+namespace Nurvo::Document::FileFormat::RawPreviews {
+
+QByteArray Bytes(const PContainerNode& root, const char* path)
+{
+    const PContainerNode dir = root.FindContainer(path);
+    if (dir.IsEmpty())
+        return {};
+    const PDataNode node = dir.GetDataNode(QByteArrayLiteral("JPEGInterchangeFormatArray"));
+    return node.IsEmpty() ? QByteArray() : node.GetValue(0).toByteArray();
+}
+
+bool Decode(QByteArray bytes, DataStorage::PixelPlane& out, unsigned side, bool mustFit, unsigned orientation,
+            DataStorage::ProgressData* progress)
+{
+    if (bytes.isEmpty())
+        return false;
+    try {
+        QBuffer device(&bytes);
+        device.open(QIODevice::ReadOnly);
+        JpegFileStruct jpeg(&device, true);
+        jpeg.ReadHeader(true, false);
+        const unsigned w = jpeg.Width(), h = jpeg.Height();
+        if (mustFit && std::max(w, h) < side)
+            return false;
+        unsigned scale = 1;
+        for (unsigned n : {8u, 4u, 2u})
+            if (w / n >= side || h / n >= side) {
+                scale = n;
+                break;
+            }
+        jpeg.ReadScaledImage(out, scale, false, orientation, progress);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+QSize SizeOf(QByteArray bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    try {
+        QBuffer device(&bytes);
+        device.open(QIODevice::ReadOnly);
+        JpegFileStruct jpeg(&device, true);
+        // A header without a frame tells no size.
+        if (jpeg.ReadHeader(false, false) == 1 && jpeg.Width() > 0 && jpeg.Height() > 0)
+            return QSize(int(jpeg.Width()), int(jpeg.Height()));
+    } catch (...) {
+        // A preview whose header cannot be read has no size.
+    }
+    return {};
+}
+
+} // namespace Nurvo::Document::FileFormat::RawPreviews

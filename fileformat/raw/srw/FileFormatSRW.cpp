@@ -1,0 +1,278 @@
+#include "fileformat/raw/srw/FileFormatSRW.h"
+
+#include "cmm/cProfile.h"
+#include "datastorage/pixel/ProgressData.h"
+#include "datastorage/plane/PixelPlane.h"
+#include "datastorage/plane/PlaneDataMovement.h"
+#include "datastorage/qimage/QImageThumbnail.h"
+#include "document/model/MetaData.h"
+#include "document/model/MetaDataSection.h"
+#include "document/model/PixelPlaneMetaType.h"
+#include "fileformat/FileFormatError.h"
+#include "fileformat/FileSaveOptionsBase.h"
+#include "fileformat/FormatSamples_p.h"
+#include "fileformat/FormatTypes.h"
+#include "fileformat/NodeConversion.h"
+#include "fileformat/ProgressHelper.h"
+#include "fileformat/raw/RawColorSpace.h"
+#include "fileformat/raw/srw/SrwContainers_p.h"
+#include "fileformat/raw/srw/SrwFileStruct.h"
+
+#include <QImage>
+
+#include <mutex>
+
+namespace Nurvo::Document::FileFormat {
+
+using namespace DataStorage;
+
+namespace {
+
+// Whether the TIFF stream's first directory has a make beginning "SAMSUNG" and points to an
+// EXIF directory with a maker note. Throws the stream's errors for a file that ends too soon.
+bool looksLikeSrw(TagsFileStruct& tags)
+{
+    const unsigned short order = tags.ReadFormat();
+    if ((order != BaseReadWrite::OrderII && order != BaseReadWrite::OrderMM) || tags.ReadWord() != 42)
+        return false;
+    if (!tags.Seek(tags.ReadLong()))
+        return false;
+    bool make = false, makerNote = false;
+    const unsigned count = tags.ReadWord();
+    for (unsigned i = 0; i < count; ++i) {
+        const unsigned tag = tags.ReadWord();
+        if (tag == 271) {
+            tags.Skip(6);
+            quint64 at = tags.ReadLong();
+            unsigned char name[7] = {};
+            for (unsigned char& c : name)
+                c = tags.GetChar(at);
+            if (std::equal(name, name + 7, "SAMSUNG"))
+                make = true;
+        } else if (tag == 34665) {
+            tags.Skip(6);
+            quint64 at = tags.ReadLong();
+            const unsigned entries = tags.ReadWord(at);
+            for (unsigned e = 0; e < entries; ++e, at += 10)
+                if (tags.ReadWord(at) == 37500) {
+                    makerNote = true;
+                    break;
+                }
+        } else {
+            tags.Skip(10);
+        }
+    }
+    return make && makerNote;
+}
+
+// What every load leaves in the tree: the file hint, "STD" and the development record.
+void addMetaData(SrwFileStruct& srw, PContainerNode& root, bool rawDataKept)
+{
+    Srw::subContainer(Srw::subContainer(root, QByteArrayLiteral("TMP")), QByteArrayLiteral("FileHints"))
+        .AddNode(PDataNode("FileFormat", QStringLiteral("SRW")));
+    srw.AddStdContainer(root);
+    srw.SetRawMetaData(root, rawDataKept);
+}
+
+// The strips, or the row table's interleaved pairs of rows.
+void readSensor(SrwFileStruct& srw, PixelPlane& plane, ProgressData* progress)
+{
+    if (srw.compression == SrwFileStruct::RowTable)
+        srw.ReadImage2(plane, progress);
+    else
+        srw.ReadImage(plane, progress);
+}
+
+// The next step's share of the load, while the load is not cancelled.
+void share(ProgressData* progress, double w)
+{
+    if (!progress || progress->isCanceled())
+        return;
+    const std::lock_guard<std::recursive_mutex> lock(progress->mutex());
+    ProgressHelper(progress).setComplexity(w);
+}
+
+} // namespace
+
+bool FileFormatSRW::CanLoadFile(QIODevice* device) const
+{
+    if (!device)
+        return false;
+    if (!(device->isOpen() && device->isReadable()) && !device->open(QIODevice::ReadOnly)) {
+        lastError = FormatText("Can not open file");
+        return false;
+    }
+    try {
+        TagsFileStruct tags(device, BaseReadWrite::OrderII);
+        if (looksLikeSrw(tags))
+            return true;
+    } catch (...) {
+        // A file that ends inside its directories is not one of ours.
+    }
+    lastError = FormatText("Bad File Format");
+    return false;
+}
+
+bool FileFormatSRW::LoadPlane(QIODevice* device, PixelPlane& out, ProfilePtr& profile, shared_ptr<MetaData>& meta,
+                              QImage* thumbnail, ProgressData* progress) const
+{
+    return Guarded("LoadPlane", true, [&] {
+        if (!CanLoadFile(device))
+            return false;
+        SrwFileStruct srw(device);
+        PContainerNode root;
+        if (!srw.ReadMetaData(root))
+            return false;
+        srw.SetCodec();
+        const ProgressDataIsolation isolation(progress);
+        share(progress, 0.44);
+        readSensor(srw, out, progress);
+        srw.BuildLinearizationTable();
+        srw.BuildToneCurve();
+        share(progress, 0.02);
+        srw.Linearize(out, progress);
+        srw.SetMatrix();
+        srw.PreTransform();
+        share(progress, 0.02);
+        CameraSensor::SetWhiteBalance(out, srw.whiteBalance, progress);
+        share(progress, 0.45);
+        CameraSensor::DeMosaic(out, srw.cfaPattern, progress);
+        share(progress, 0.02);
+        CameraSensor::UnsetWhiteBalance(out, srw.whiteBalance, progress);
+        share(progress, 0.02);
+        srw.FixGreen(out, progress);
+        CameraSensor::Rotate(out, srw.orientation);
+        const float opaque = 1.0f;
+        fill(out, {0, 0, out.size().width, out.size().height}, &opaque, PixelFormat(ChannelSet({Alpha}), TypeF32));
+        CameraSensor::ConvertToProPhotoRGB(out, srw.cameraToPcs, nullptr);
+        bool kept = false;
+        if ((options & 1) && meta) {
+            if (MetaDataSection* raw = meta.ExclusiveData()->rwGetSection("/TMP/FILTER_Raw").ExclusiveData()) {
+                raw->SetValue("rawData", QVariant::fromValue(out));
+                kept = true;
+            }
+        }
+        share(progress, 0.01);
+        CameraSensor::SetToneCurve(out, srw.toneTable, progress);
+        share(progress, 0.01);
+        CameraSensor::ConvertFromProPhotoRGB(out, progress);
+        share(progress, 0.01);
+        CameraSensor::SetGamma(out, ColorSpace_sRGB::Get().GammaFunction(), progress);
+        // The records carry the finished image's size, turned as the plane is.
+        srw.width = uint32_t(out.size().width);
+        srw.height = uint32_t(out.size().height);
+        addMetaData(srw, root, kept);
+        if (!profile)
+            profile = StandardProfile(ColorSpaceRGB);
+        if (thumbnail) {
+            PixelPlane small;
+            if (srw.LoadThumbnail(root, small, RawThumbnailSize, nullptr))
+                ThumbnailToQImage(*thumbnail, small, int(RawThumbnailSize));
+        }
+        if (meta)
+            NodeContainerToMetaData(meta, root);
+        CheckMonotone(out);
+        return true;
+    });
+}
+
+bool FileFormatSRW::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta) const
+{
+    return Guarded("LoadMetaInfo", false, [&] {
+        if (!CanLoadFile(device) || !meta)
+            return false;
+        SrwFileStruct srw(device);
+        PContainerNode root;
+        if (!srw.ReadMetaData(root))
+            return false;
+        // The size as shown, where the load keeps the sensor's.
+        if (srw.orientation > 4)
+            std::swap(srw.width, srw.height);
+        addMetaData(srw, root, false);
+        NodeContainerToMetaData(meta, root);
+        return true;
+    });
+}
+
+bool FileFormatSRW::GetImageInfo(QIODevice* device, ImageInfoStruct& info) const
+{
+    return Guarded("GetImageInfo", false, [&] {
+        if (!CanLoadFile(device))
+            return false;
+        SrwFileStruct srw(device);
+        return srw.GetImageInfo(info);
+    });
+}
+
+QList<QSize> FileFormatSRW::GetThumbnailSizes(QIODevice* device) const
+{
+    QList<QSize> sizes;
+    Guarded("GetThumbnailSizes", false, [&] {
+        if (!CanLoadFile(device))
+            return false;
+        SrwFileStruct srw(device);
+        PContainerNode root;
+        if (!srw.ReadMetaData(root))
+            return false;
+        sizes = srw.GetSizesOfImages(root);
+        return true;
+    });
+    return sizes;
+}
+
+bool FileFormatSRW::LoadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const
+{
+    return Guarded("LoadThumbnail", false, [&] {
+        if (!CanLoadFile(device))
+            return false;
+        SrwFileStruct srw(device);
+        PContainerNode root;
+        if (!srw.ReadMetaData(root))
+            return false;
+        PixelPlane plane;
+        return srw.LoadThumbnail(root, plane, size, progress) && ThumbnailToQImage(image, plane, int(size));
+    });
+}
+
+bool FileFormatSRW::LoadRawData(QIODevice* device, PixelPlane& out, ProfilePtr&, shared_ptr<MetaData>& meta,
+                                ProgressData* progress) const
+{
+    return Guarded("LoadRawData", true, [&] {
+        if (!CanLoadFile(device))
+            return false;
+        SrwFileStruct srw(device);
+        PContainerNode root;
+        if (!srw.ReadMetaData(root))
+            return false;
+        srw.SetCodec();
+        readSensor(srw, out, progress);
+        srw.BuildLinearizationTable();
+        srw.Linearize(out, progress);
+        srw.SetMatrix();
+        srw.PreTransform();
+        addMetaData(srw, root, true);
+        if (meta)
+            NodeContainerToMetaData(meta, root);
+        return true;
+    });
+}
+
+FileFormatBase::SaveOptionsPtr FileFormatSRW::CreateNativeSaveOptions(ColorSpace, ChannelType,
+                                                                      const Detail::SizeT<int>&, BaseCapsFlags,
+                                                                      LostFeaturesFlags) const
+{
+    return {};
+}
+
+FileFormatBase::SaveOptionsPtr FileFormatSRW::CreateSaveOptions(ColorSpace, ChannelType, const Detail::SizeT<int>&,
+                                                                BaseCapsFlags, LostFeaturesFlags) const
+{
+    return {};
+}
+
+bool FileFormatSRW::Save(const SaveOptionsPtr&, ProgressData*) const
+{
+    return false;
+}
+
+} // namespace Nurvo::Document::FileFormat
