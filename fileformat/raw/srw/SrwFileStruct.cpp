@@ -80,6 +80,9 @@ bool SrwFileStruct::ReadMetaData(PContainerNode root)
     mosaicType = 5;
     cfaRows = 2;
     cfaCols = 2;
+    // A second reading starts from the same state as the first.
+    topMargin = leftMargin = rightMargin = bottomMargin = 0;
+    cfaPattern.clear();
 
     const PContainerNode ifd0 = root.FindContainer("/TMP/IFD0");
     if (ifd0.IsEmpty())
