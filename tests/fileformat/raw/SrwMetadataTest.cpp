@@ -148,6 +148,7 @@ TEST(SrwMetadataTest, PatternAndRowTable)
     {
         const char* name;
         QByteArray cfa;
+        unsigned cfaType;
         bool rowTable;
         std::optional<quint32> tableBytes;
         unsigned rowsPerStrip;
@@ -157,16 +158,17 @@ TEST(SrwMetadataTest, PatternAndRowTable)
         std::size_t strips;
     };
     const Case cases[] = {
-        {"4 bytes give 16", rggb, false, {}, 8, rggb.repeated(4), 8, 32769, 6},
-        {"36 bytes stay 36", six, false, {}, 0, sixShifted, 48, 32769, 1},
-        {"no pattern: the default", QByteArray(), false, {}, 0, grbg16, 48, 32769, 1},
-        {"row table: default pattern, a row a strip", rggb, true, {}, 0, grbg16, 1, SrwFileStruct::RowTable, 48},
-        {"row table of 3 bytes: only the pattern changes", rggb, true, 3u, 0, grbg16, 48, 32769, 1},
+        {"4 bytes give 16", rggb, 1, false, {}, 8, rggb.repeated(4), 8, 32769, 6},
+        {"36 bytes stay 36", six, 1, false, {}, 0, sixShifted, 48, 32769, 1},
+        {"no pattern: the default", QByteArray(), 1, false, {}, 0, grbg16, 48, 32769, 1},
+        {"row table: default pattern, a row a strip", rggb, 1, true, {}, 0, grbg16, 1, SrwFileStruct::RowTable, 48},
+        {"row table of 3 bytes: only the pattern changes", rggb, 1, true, 3u, 0, grbg16, 48, 32769, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SrwFile f = randomSrw(32769, 64, 48);
         f.cfa = c.cfa;
+        f.cfaType = c.cfaType;
         f.rowTable = c.rowTable;
         f.rowTableBytes = c.tableBytes;
         f.rowsPerStrip = c.rowsPerStrip;
@@ -177,6 +179,26 @@ TEST(SrwMetadataTest, PatternAndRowTable)
         EXPECT_EQ(o.srw->compression, c.compression);
         EXPECT_EQ(o.srw->stripOffsets.size(), c.strips);
     }
+
+    // A pattern of no bytes, which no tag of the file yields but the tree may hold, gives
+    // nothing to repeat: the default pattern.
+    SrwFile f = randomSrw();
+    f.cfa.clear();
+    QByteArray bytes = writeSrw(f);
+    QBuffer device(&bytes);
+    device.open(QIODevice::ReadOnly);
+    SrwFileStruct srw(&device);
+    PContainerNode root, tmp, ifd0, raw;
+    tmp->name = "TMP";
+    ifd0->name = "IFD0";
+    raw->name = "SubIFD1";
+    raw.AddNode(PDataNode("CFAPattern", QByteArray()));
+    ifd0.AddNode(raw);
+    tmp.AddNode(ifd0);
+    root.AddNode(tmp);
+    ASSERT_TRUE(srw.ReadMetaData(root));
+    ASSERT_TRUE(root.FindContainer("/TMP/IFD0/SubIFD1").GetDataNode(QByteArrayLiteral("CFAPattern")).GetValue(0).toByteArray().isEmpty());
+    EXPECT_EQ(srw.cfaPattern.toHex(), grbg16.toHex());
 }
 
 // The maker note's white balance, levels less their blacks, and its lens.

@@ -41,6 +41,7 @@ struct SrwFile
     QByteArray artist;
     unsigned orientation = 1;
     QByteArray cfa = QByteArray("\x01\x00\x02\x01", 4); // TIFF codes; empty: no CFAPattern
+    unsigned cfaType = 1;                                // the entry's TIFF type
     bool exif = true;
     bool makerNote = true;
     std::vector<unsigned> levels; // WB_RGGBLevelsUncorrected; empty: none
@@ -257,7 +258,7 @@ inline QByteArray writeSrw(const SrwFile& f)
         quint32 field = 0;
         for (int i = 0; i < f.cfa.size() && i < 4; ++i)
             field |= quint32(uchar(f.cfa[i])) << (8 * i);
-        raw.push_back({33422, 1, quint32(f.cfa.size()), f.cfa.size() <= 4 ? field : place(f.cfa)});
+        raw.push_back({33422, f.cfaType, quint32(f.cfa.size()), f.cfa.size() <= 4 ? field : place(f.cfa)});
     }
     if (f.rowTable) {
         raw.push_back({40976, 4, 1, tableAt});
