@@ -15,75 +15,14 @@
 #include "fileformat/NodeConversion.h"
 #include "fileformat/ProgressHelper.h"
 #include "fileformat/raw/RawColorSpace.h"
-#include "fileformat/raw/pef/PefContainers_p.h"
+#include "fileformat/raw/RawTiffCommon_p.h"
 #include "fileformat/raw/pef/PefFileStruct.h"
 
 #include <QImage>
 
-#include <mutex>
-
 namespace Nurvo::Document::FileFormat {
 
 using namespace DataStorage;
-
-namespace {
-
-// Whether the TIFF stream's first directory names a PENTAX model and points to an EXIF
-// directory with a maker note. Throws the stream's errors for a file that ends too soon.
-bool looksLikePef(TagsFileStruct& tags)
-{
-    const unsigned short order = tags.ReadFormat();
-    if ((order != BaseReadWrite::OrderII && order != BaseReadWrite::OrderMM) || tags.ReadWord() != 42)
-        return false;
-    if (!tags.Seek(tags.ReadLong()))
-        return false;
-    bool model = false, makerNote = false;
-    const unsigned count = tags.ReadWord();
-    for (unsigned i = 0; i < count; ++i) {
-        const unsigned tag = tags.ReadWord();
-        if (tag == 272) {
-            tags.Skip(6);
-            quint64 at = tags.ReadLong();
-            unsigned char name[6] = {};
-            for (unsigned char& c : name)
-                c = tags.GetChar(at);
-            if (std::equal(name, name + 6, "PENTAX"))
-                model = true;
-        } else if (tag == 34665) {
-            tags.Skip(6);
-            quint64 at = tags.ReadLong();
-            const unsigned entries = tags.ReadWord(at);
-            for (unsigned e = 0; e < entries; ++e, at += 10)
-                if (tags.ReadWord(at) == 37500) {
-                    makerNote = true;
-                    break;
-                }
-        } else {
-            tags.Skip(10);
-        }
-    }
-    return model && makerNote;
-}
-
-// What every load leaves in the tree: the file hint, "STD" and the development record.
-void addMetaData(PefFileStruct& pef, PContainerNode& root, bool rawDataKept)
-{
-    Pef::subContainer(Pef::subContainer(root, QByteArrayLiteral("TMP")), QByteArrayLiteral("FileHints"))
-        .AddNode(PDataNode("FileFormat", QStringLiteral("PEF")));
-    pef.AddStdContainer(root);
-    pef.SetRawMetaData(root, rawDataKept);
-}
-
-// The next step's share of the load, while the load is not cancelled.
-void share(ProgressData* progress, double w)
-{
-    if (!progress || progress->isCanceled())
-        return;
-    const std::lock_guard<std::recursive_mutex> lock(progress->mutex());
-    ProgressHelper(progress).setComplexity(w);
-}
-
-} // namespace
 
 bool FileFormatPef::CanLoadFile(QIODevice* device) const
 {
@@ -95,7 +34,7 @@ bool FileFormatPef::CanLoadFile(QIODevice* device) const
     }
     try {
         TagsFileStruct tags(device, BaseReadWrite::OrderII);
-        if (looksLikePef(tags))
+        if (RawTiff::NamedWithMakerNote(tags, 272, QByteArrayLiteral("PENTAX")))
             return true;
     } catch (...) {
         // A file that ends inside its directories is not one of ours.
@@ -116,18 +55,18 @@ bool FileFormatPef::LoadPlane(QIODevice* device, PixelPlane& out, ProfilePtr& pr
             return false;
         pef.SetCodec();
         const ProgressDataIsolation isolation(progress);
-        share(progress, 0.44);
+        RawTiff::Share(progress, 0.44);
         pef.ReadImage(out, progress);
         pef.BuildLinearizationTable();
         pef.BuildToneCurve();
-        share(progress, 0.02);
+        RawTiff::Share(progress, 0.02);
         pef.Linearize(out, progress);
         pef.SetMatrix();
         pef.PreTransform();
         // White balance, demosaicing, the balance undone and the green fix.
-        share(progress, 0.51);
+        RawTiff::Share(progress, 0.51);
         pef.DevelopMosaic(out, progress);
-        share(progress, 0.02);
+        RawTiff::Share(progress, 0.02);
         CameraSensor::Rotate(out, pef.orientation);
         const float opaque = 1.0f;
         fill(out, {0, 0, out.size().width, out.size().height}, &opaque, PixelFormat(ChannelSet({Alpha}), TypeF32));
@@ -139,13 +78,13 @@ bool FileFormatPef::LoadPlane(QIODevice* device, PixelPlane& out, ProfilePtr& pr
                 kept = true;
             }
         }
-        share(progress, 0.01);
+        RawTiff::Share(progress, 0.01);
         CameraSensor::SetToneCurve(out, pef.toneTable, progress);
-        share(progress, 0.01);
+        RawTiff::Share(progress, 0.01);
         CameraSensor::ConvertFromProPhotoRGB(out, progress);
-        share(progress, 0.01);
+        RawTiff::Share(progress, 0.01);
         CameraSensor::SetGamma(out, ColorSpace_sRGB::Get().GammaFunction(), progress);
-        addMetaData(pef, root, kept);
+        RawTiff::AddLoadRecords(root, pef, QStringLiteral("PEF"), kept);
         if (!profile)
             profile = StandardProfile(ColorSpaceRGB);
         if (thumbnail) {
@@ -172,7 +111,7 @@ bool FileFormatPef::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta) 
         // The size as shown, where the load keeps the sensor's.
         if (pef.orientation >= 5)
             std::swap(pef.width, pef.height);
-        addMetaData(pef, root, false);
+        RawTiff::AddLoadRecords(root, pef, QStringLiteral("PEF"), false);
         NodeContainerToMetaData(meta, root);
         return true;
     });
@@ -234,7 +173,7 @@ bool FileFormatPef::LoadRawData(QIODevice* device, PixelPlane& out, ProfilePtr&,
         pef.Linearize(out, progress);
         pef.SetMatrix();
         pef.PreTransform();
-        addMetaData(pef, root, true);
+        RawTiff::AddLoadRecords(root, pef, QStringLiteral("PEF"), true);
         if (meta)
             NodeContainerToMetaData(meta, root);
         return true;

@@ -11,7 +11,7 @@
 #include "fileformat/codecs/OlympusPentaxLeafCodecs.h"
 #include "fileformat/codecs/RawPackings.h"
 #include "fileformat/raw/SensorColor.h"
-#include "fileformat/raw/pef/PefContainers_p.h"
+#include "fileformat/raw/RawTiffCommon_p.h"
 
 #include <zlib.h>
 
@@ -23,21 +23,8 @@ using namespace DataStorage;
 
 namespace {
 
-// The first value of an entry, invalid when the entry is absent.
-QVariant firstValue(const PContainerNode& dir, const char* name)
-{
-    return dir.GetDataNode(QByteArray(name)).GetValue(0);
-}
-
-QString textOf(const QVariant& v)
-{
-    if (v.userType() == QMetaType::QByteArray) {
-        QByteArray bytes = v.toByteArray();
-        const int zero = bytes.indexOf('\0');
-        return QString::fromLatin1(zero < 0 ? bytes : bytes.left(zero)).trimmed();
-    }
-    return v.toString().trimmed();
-}
+using RawTiff::firstValue;
+using RawTiff::textOf;
 
 struct Margins
 {
@@ -266,20 +253,7 @@ void PefFileStruct::ReadImage(PixelPlane& out, ProgressData* progress)
 
 void PefFileStruct::AddStdContainer(PContainerNode root)
 {
-    const PContainerNode std = Pef::subContainer(root, QByteArrayLiteral("STD"));
-    std.AddNode(PDataNode("XResolution", xResolution));
-    std.AddNode(PDataNode("YResolution", yResolution));
-    std.AddNode(PDataNode("ResolutionUnit", resolutionUnit));
-    std.AddNode(PDataNode("Width", width));
-    std.AddNode(PDataNode("Height", height));
-    if (!make.isEmpty())
-        std.AddNode(PDataNode("Make", make));
-    if (!model.isEmpty())
-        std.AddNode(PDataNode("Model", model));
-    if (!artist.isEmpty())
-        std.AddNode(PDataNode("Author", artist));
-    if (!copyright.isEmpty())
-        std.AddNode(PDataNode("Copyright", copyright));
+    RawTiff::AddStdContainer(root, *this);
 }
 
 bool PefFileStruct::GetImageInfo(ImageInfoStruct& info)

@@ -2,7 +2,7 @@
 
 #include "fileformat/FileFormatBase.h"
 #include "fileformat/FileFormatError.h"
-#include "fileformat/raw/pef/PefContainers_p.h"
+#include "fileformat/raw/RawTiffCommon_p.h"
 #include "fileformat/tags/TagNames.h"
 
 #include <QBuffer>
@@ -12,32 +12,9 @@
 
 namespace Nurvo::Document::FileFormat {
 
-namespace {
-
-// Restores the stream's position and byte order however the note's reading ends.
-class StreamState
-{
-public:
-    explicit StreamState(BaseReadWrite& s) : s_(s), position_(s.Position()), order_(s.ByteOrder()) {}
-    ~StreamState()
-    {
-        s_.SetByteOrder(order_);
-        s_.Seek(quint64(position_));
-    }
-    StreamState(const StreamState&) = delete;
-    StreamState& operator=(const StreamState&) = delete;
-
-private:
-    BaseReadWrite& s_;
-    qint64 position_;
-    unsigned short order_;
-};
-
-} // namespace
-
 void PefFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsigned int, std::set<unsigned int>*)
 {
-    const StreamState state(*this);
+    const RawTiff::StreamState state(*this);
     try {
         unsigned char head[8] = {};
         quint64 at = offset;
@@ -59,7 +36,7 @@ void PefFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
         const unsigned count = ReadWord();
         if (count == 0)
             return;
-        const PContainerNode note = Pef::subContainer(Pef::subContainer(root, QByteArrayLiteral("TMP")), QByteArrayLiteral("MakerNote"));
+        const PContainerNode note = RawTiff::subContainer(RawTiff::subContainer(root, QByteArrayLiteral("TMP")), QByteArrayLiteral("MakerNote"));
         for (unsigned i = 0; i < count; ++i) {
             PDataNode node;
             GetTiffTag(node, int(base));

@@ -15,64 +15,16 @@
 #include "fileformat/NodeConversion.h"
 #include "fileformat/ProgressHelper.h"
 #include "fileformat/raw/RawColorSpace.h"
-#include "fileformat/raw/srw/SrwContainers_p.h"
+#include "fileformat/raw/RawTiffCommon_p.h"
 #include "fileformat/raw/srw/SrwFileStruct.h"
 
 #include <QImage>
-
-#include <mutex>
 
 namespace Nurvo::Document::FileFormat {
 
 using namespace DataStorage;
 
 namespace {
-
-// Whether the TIFF stream's first directory has a make beginning "SAMSUNG" and points to an
-// EXIF directory with a maker note. Throws the stream's errors for a file that ends too soon.
-bool looksLikeSrw(TagsFileStruct& tags)
-{
-    const unsigned short order = tags.ReadFormat();
-    if ((order != BaseReadWrite::OrderII && order != BaseReadWrite::OrderMM) || tags.ReadWord() != 42)
-        return false;
-    if (!tags.Seek(tags.ReadLong()))
-        return false;
-    bool make = false, makerNote = false;
-    const unsigned count = tags.ReadWord();
-    for (unsigned i = 0; i < count; ++i) {
-        const unsigned tag = tags.ReadWord();
-        if (tag == 271) {
-            tags.Skip(6);
-            quint64 at = tags.ReadLong();
-            unsigned char name[7] = {};
-            for (unsigned char& c : name)
-                c = tags.GetChar(at);
-            if (std::equal(name, name + 7, "SAMSUNG"))
-                make = true;
-        } else if (tag == 34665) {
-            tags.Skip(6);
-            quint64 at = tags.ReadLong();
-            const unsigned entries = tags.ReadWord(at);
-            for (unsigned e = 0; e < entries; ++e, at += 10)
-                if (tags.ReadWord(at) == 37500) {
-                    makerNote = true;
-                    break;
-                }
-        } else {
-            tags.Skip(10);
-        }
-    }
-    return make && makerNote;
-}
-
-// What every load leaves in the tree: the file hint, "STD" and the development record.
-void addMetaData(SrwFileStruct& srw, PContainerNode& root, bool rawDataKept)
-{
-    Srw::subContainer(Srw::subContainer(root, QByteArrayLiteral("TMP")), QByteArrayLiteral("FileHints"))
-        .AddNode(PDataNode("FileFormat", QStringLiteral("SRW")));
-    srw.AddStdContainer(root);
-    srw.SetRawMetaData(root, rawDataKept);
-}
 
 // The strips, or the row table's interleaved pairs of rows.
 void readSensor(SrwFileStruct& srw, PixelPlane& plane, ProgressData* progress)
@@ -81,15 +33,6 @@ void readSensor(SrwFileStruct& srw, PixelPlane& plane, ProgressData* progress)
         srw.ReadImage2(plane, progress);
     else
         srw.ReadImage(plane, progress);
-}
-
-// The next step's share of the load, while the load is not cancelled.
-void share(ProgressData* progress, double w)
-{
-    if (!progress || progress->isCanceled())
-        return;
-    const std::lock_guard<std::recursive_mutex> lock(progress->mutex());
-    ProgressHelper(progress).setComplexity(w);
 }
 
 } // namespace
@@ -104,7 +47,7 @@ bool FileFormatSRW::CanLoadFile(QIODevice* device) const
     }
     try {
         TagsFileStruct tags(device, BaseReadWrite::OrderII);
-        if (looksLikeSrw(tags))
+        if (RawTiff::NamedWithMakerNote(tags, 271, QByteArrayLiteral("SAMSUNG")))
             return true;
     } catch (...) {
         // A file that ends inside its directories is not one of ours.
@@ -125,21 +68,21 @@ bool FileFormatSRW::LoadPlane(QIODevice* device, PixelPlane& out, ProfilePtr& pr
             return false;
         srw.SetCodec();
         const ProgressDataIsolation isolation(progress);
-        share(progress, 0.44);
+        RawTiff::Share(progress, 0.44);
         readSensor(srw, out, progress);
         srw.BuildLinearizationTable();
         srw.BuildToneCurve();
-        share(progress, 0.02);
+        RawTiff::Share(progress, 0.02);
         srw.Linearize(out, progress);
         srw.SetMatrix();
         srw.PreTransform();
-        share(progress, 0.02);
+        RawTiff::Share(progress, 0.02);
         CameraSensor::SetWhiteBalance(out, srw.whiteBalance, progress);
-        share(progress, 0.45);
+        RawTiff::Share(progress, 0.45);
         CameraSensor::DeMosaic(out, srw.cfaPattern, progress);
-        share(progress, 0.02);
+        RawTiff::Share(progress, 0.02);
         CameraSensor::UnsetWhiteBalance(out, srw.whiteBalance, progress);
-        share(progress, 0.02);
+        RawTiff::Share(progress, 0.02);
         srw.FixGreen(out, progress);
         CameraSensor::Rotate(out, srw.orientation);
         const float opaque = 1.0f;
@@ -152,16 +95,16 @@ bool FileFormatSRW::LoadPlane(QIODevice* device, PixelPlane& out, ProfilePtr& pr
                 kept = true;
             }
         }
-        share(progress, 0.01);
+        RawTiff::Share(progress, 0.01);
         CameraSensor::SetToneCurve(out, srw.toneTable, progress);
-        share(progress, 0.01);
+        RawTiff::Share(progress, 0.01);
         CameraSensor::ConvertFromProPhotoRGB(out, progress);
-        share(progress, 0.01);
+        RawTiff::Share(progress, 0.01);
         CameraSensor::SetGamma(out, ColorSpace_sRGB::Get().GammaFunction(), progress);
         // The records carry the finished image's size, turned as the plane is.
         srw.width = uint32_t(out.size().width);
         srw.height = uint32_t(out.size().height);
-        addMetaData(srw, root, kept);
+        RawTiff::AddLoadRecords(root, srw, QStringLiteral("SRW"), kept);
         if (!profile)
             profile = StandardProfile(ColorSpaceRGB);
         if (thumbnail) {
@@ -188,7 +131,7 @@ bool FileFormatSRW::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta) 
         // The size as shown, where the load keeps the sensor's.
         if (srw.orientation > 4)
             std::swap(srw.width, srw.height);
-        addMetaData(srw, root, false);
+        RawTiff::AddLoadRecords(root, srw, QStringLiteral("SRW"), false);
         NodeContainerToMetaData(meta, root);
         return true;
     });
@@ -250,7 +193,7 @@ bool FileFormatSRW::LoadRawData(QIODevice* device, PixelPlane& out, ProfilePtr&,
         srw.Linearize(out, progress);
         srw.SetMatrix();
         srw.PreTransform();
-        addMetaData(srw, root, true);
+        RawTiff::AddLoadRecords(root, srw, QStringLiteral("SRW"), true);
         if (meta)
             NodeContainerToMetaData(meta, root);
         return true;

@@ -3,7 +3,7 @@
 #include "fileformat/FileFormatBase.h"
 #include "fileformat/FileFormatError.h"
 #include "fileformat/FormatTypes.h"
-#include "fileformat/raw/srw/SrwContainers_p.h"
+#include "fileformat/raw/RawTiffCommon_p.h"
 
 #include <zlib.h>
 
@@ -13,46 +13,13 @@ namespace Nurvo::Document::FileFormat {
 
 namespace {
 
-// The first value of an entry, invalid when the entry is absent.
-QVariant firstValue(const PContainerNode& dir, const char* name)
-{
-    return dir.GetDataNode(QByteArray(name)).GetValue(0);
-}
-
-// Text entries are read as bytes up to their terminator.
-QString textOf(const QVariant& v)
-{
-    if (v.userType() == QMetaType::QByteArray) {
-        QByteArray bytes = v.toByteArray();
-        const int zero = bytes.indexOf('\0');
-        return QString::fromLatin1(zero < 0 ? bytes : bytes.left(zero)).trimmed();
-    }
-    return v.toString().trimmed();
-}
+using RawTiff::firstValue;
+using RawTiff::textOf;
 
 bool present(const PDataNode& node)
 {
     return !node.IsEmpty() && (!node->values.empty() || !node->attributes.isEmpty());
 }
-
-// Puts the stream's position and byte order back however a detour ends.
-class StreamState
-{
-public:
-    explicit StreamState(BaseReadWrite& s) : s_(s), position_(s.Position()), order_(s.ByteOrder()) {}
-    ~StreamState()
-    {
-        s_.SetByteOrder(order_);
-        s_.Seek(quint64(position_));
-    }
-    StreamState(const StreamState&) = delete;
-    StreamState& operator=(const StreamState&) = delete;
-
-private:
-    BaseReadWrite& s_;
-    qint64 position_;
-    unsigned short order_;
-};
 
 } // namespace
 
@@ -210,7 +177,7 @@ bool SrwFileStruct::ReadMetaData(PContainerNode root)
 
 void SrwFileStruct::ReadRowTable(quint64 table, const PContainerNode& raw)
 {
-    const StreamState state(*this);
+    const RawTiff::StreamState state(*this);
     SetByteOrder(OrderII);
     if (!Seek(table))
         return;
@@ -234,20 +201,7 @@ void SrwFileStruct::ReadRowTable(quint64 table, const PContainerNode& raw)
 
 void SrwFileStruct::AddStdContainer(PContainerNode root)
 {
-    const PContainerNode std = Srw::subContainer(root, QByteArrayLiteral("STD"));
-    std.AddNode(PDataNode("XResolution", xResolution));
-    std.AddNode(PDataNode("YResolution", yResolution));
-    std.AddNode(PDataNode("ResolutionUnit", resolutionUnit));
-    std.AddNode(PDataNode("Width", width));
-    std.AddNode(PDataNode("Height", height));
-    if (!make.isEmpty())
-        std.AddNode(PDataNode("Make", make));
-    if (!model.isEmpty())
-        std.AddNode(PDataNode("Model", model));
-    if (!artist.isEmpty())
-        std.AddNode(PDataNode("Author", artist));
-    if (!copyright.isEmpty())
-        std.AddNode(PDataNode("Copyright", copyright));
+    RawTiff::AddStdContainer(root, *this);
 }
 
 bool SrwFileStruct::GetImageInfo(ImageInfoStruct& info)

@@ -1,6 +1,6 @@
 #include "fileformat/raw/srw/SrwFileStruct.h"
 
-#include "fileformat/raw/srw/SrwContainers_p.h"
+#include "fileformat/raw/RawTiffCommon_p.h"
 #include "fileformat/tags/TagNames.h"
 
 namespace Nurvo::Document::FileFormat {
@@ -52,7 +52,7 @@ void SrwFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
             const unsigned count = ReadWord();
             if (count != 0) {
                 const PContainerNode note =
-                    Srw::subContainer(Srw::subContainer(root, QByteArrayLiteral("TMP")), QByteArrayLiteral("MakerNote"));
+                    RawTiff::subContainer(RawTiff::subContainer(root, QByteArrayLiteral("TMP")), QByteArrayLiteral("MakerNote"));
                 for (unsigned i = 0; i < count; ++i) {
                     PDataNode node;
                     GetTiffTag(node, int(offset));
