@@ -177,6 +177,12 @@ TEST(SrwHostileTest, ClearErrorsOrPartialImages)
     SrwFile shortModel = randomSrw(32769, 3696, 16);
     shortModel.model = modelWithKey(0xAAAC415F, "SAMSUNG");
     cases.push_back({"0xAAAC415F below 2750 rows", writeSrw(shortModel), false, "Damaged file!"});
+    // An odd raw width puts the lower sample of the last, even column past the stored row.
+    QByteArray odd = writeSrw(kitFile(32769, true));
+    patchField(odd, kSrwRawDirectory, Width, 95);
+    cases.push_back({"a row table of odd width", odd, true, {}});
+    SrwFile marginOnly = randomSrw(32769, 64, 2);
+    cases.push_back({"rows for the top margin only", writeSrw(marginOnly), false, "Damaged file!"});
     SrwFile tiny = randomSrw(32769, 1, 5);
     cases.push_back({"an image of three pixels", writeSrw(tiny), true, {}});
     SrwFile unsupported = kitFile(7);
