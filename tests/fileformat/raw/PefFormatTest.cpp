@@ -1,9 +1,9 @@
 // The PEF format through the format manager: detection, full loads against the kit's
 // reference development, the metadata-only load and the embedded previews.
 #include "PefTestSupport.h"
+#include "RawLoadCheck.h"
 
 #include "datastorage/pixel/ProgressData.h"
-#include "datastorage/plane/PlaneDataMovement.h"
 #include "document/model/MetaData.h"
 #include "document/model/MetaDataSection.h"
 #include "document/model/PixelPlaneMetaType.h"
@@ -11,8 +11,6 @@
 #include "fileformat/FormatTypes.h"
 #include "fileformat/jpeg/JpegTestSupport.h"
 #include "fileformat/raw/pef/FileFormatPef.h"
-#include "kit/RawReference.h"
-#include "kit/RawScene.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -43,12 +41,6 @@ FileFormatBase* pefOf(const FileFormatManager& manager)
     return nullptr;
 }
 
-// A camera that answers grey with equal responses, so that greys need no white balance.
-MatrixDynamic<double> greyTrueCamera()
-{
-    const Colour w = greyXYZ(1);
-    return {{0.7 / w[0], 0.2, 0.1 / w[2]}, {0.2 / w[0], 0.7, 0.1 / w[2]}, {0.1 / w[0], 0.2, 0.7 / w[2]}};
-}
 const MatrixDynamic<double> kCamera = greyTrueCamera();
 const Quantisation kQuant{{128, 128, 128}, 4095, 12}; // the reader divides by 2^bits - 1
 
@@ -89,24 +81,6 @@ CameraSensor::Matrix cameraToPcsOf(const QByteArray& bytes)
     o.pef->SetMatrix();
     o.pef->PreTransform();
     return o.pef->cameraToPcs;
-}
-
-std::vector<float> rgbFloat(const PixelPlane& plane)
-{
-    const int w = plane.size().width, h = plane.size().height;
-    std::vector<float> out(std::size_t(w) * h * 3);
-    getData(plane, {0, 0, w, h}, out.data(), unsigned(w * 12),
-            PixelFormat(ChannelSet::standardChannels(ColorSpaceRGB, false), TypeF32));
-    return out;
-}
-
-std::vector<uint16_t> rgba16(const PixelPlane& plane)
-{
-    const int w = plane.size().width, h = plane.size().height;
-    std::vector<uint16_t> out(std::size_t(w) * h * 4);
-    getData(plane, {0, 0, w, h}, out.data(), unsigned(w * 8),
-            PixelFormat(ChannelSet::standardChannels(ColorSpaceRGB, true), TypeU16));
-    return out;
 }
 
 } // namespace
@@ -187,31 +161,10 @@ TEST(PefFormatTest, FullLoadsMatchTheReference)
         ASSERT_TRUE(raw.canConvert<PixelPlane>());
         const std::vector<float> linear = rgbFloat(raw.value<PixelPlane>());
         const std::vector<uint16_t> out = rgba16(plane);
-        const auto fromPcs = ColourReference::inverse(proPhotoToPcs());
-        double worst = 0;
-        for (int y = 0; y < s.scene.height; ++y)
-            for (int x = 0; x < s.scene.width; ++x) {
-                if (x % 12 < 4 || x % 12 > 7 || y % 12 < 4 || y % 12 > 7)
-                    continue;
-                const std::size_t i = std::size_t(y) * std::size_t(s.scene.width) + std::size_t(x);
-                const std::vector<double> camera = cameraOf(kCamera, s.scene.at(x, y));
-                std::array<long double, 3> pcs{};
-                for (int r = 0; r < 3; ++r)
-                    for (int k = 0; k < 3; ++k) {
-                        const uint16_t sample = kQuant.sample(camera[std::size_t(k)], k);
-                        pcs[std::size_t(r)] += toPcs(r, k) * kQuant.linear(sample, k);
-                    }
-                const auto proPhoto = ColourReference::transform(fromPcs, pcs);
-                for (std::size_t k = 0; k < 3; ++k)
-                    worst = std::max(worst, std::abs(double(proPhoto[k]) - double(linear[i * 3 + k])));
-                EXPECT_EQ(out[i * 4 + 3], 65535);
-                const Colour& xyz = s.scene.at(x, y);
-                if (xyz[1] == greyXYZ(xyz[1])[1] && xyz[0] == greyXYZ(xyz[1])[0]) {
-                    EXPECT_NEAR(out[i * 4], out[i * 4 + 1], 1);
-                    EXPECT_NEAR(out[i * 4 + 2], out[i * 4 + 1], 1);
-                }
-            }
-        EXPECT_LT(worst, 1e-4);
+        const LoadCheck check = checkLoad(s.scene, kCamera, kQuant, toPcs, linear, out, 12, 4);
+        EXPECT_LT(check.worstLinear, 1e-4);
+        EXPECT_EQ(check.notOpaque, 0);
+        EXPECT_EQ(check.greyOff, 0);
         EXPECT_EQ(meta->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(), "PEF");
     }
     pef->options &= ~1;

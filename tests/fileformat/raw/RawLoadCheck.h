@@ -1,0 +1,88 @@
+#pragma once
+
+// The full-load checks the RAW format tests share: a camera that answers grey with equal
+// responses, the planes' samples, and a developed load against the kit's reference on the
+// interiors of a patch scene.
+#include "cmm/cProfile.h"
+#include "datastorage/plane/PixelPlane.h"
+#include "datastorage/plane/PlaneDataMovement.h"
+#include "fileformat/CameraSensor.h"
+#include "kit/RawMosaic.h"
+#include "kit/RawReference.h"
+#include "kit/RawScene.h"
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace RawKit {
+
+// Greys need no white balance through this camera.
+inline Nurvo::MatrixDynamic<double> greyTrueCamera()
+{
+    const Colour w = greyXYZ(1);
+    return {{0.7 / w[0], 0.2, 0.1 / w[2]}, {0.2 / w[0], 0.7, 0.1 / w[2]}, {0.1 / w[0], 0.2, 0.7 / w[2]}};
+}
+
+inline std::vector<float> rgbFloat(const Nurvo::DataStorage::PixelPlane& plane)
+{
+    using namespace Nurvo::DataStorage;
+    const int w = plane.size().width, h = plane.size().height;
+    std::vector<float> out(std::size_t(w) * h * 3);
+    getData(plane, {0, 0, w, h}, out.data(), unsigned(w * 12),
+            PixelFormat(ChannelSet::standardChannels(ColorSpaceRGB, false), TypeF32));
+    return out;
+}
+
+inline std::vector<uint16_t> rgba16(const Nurvo::DataStorage::PixelPlane& plane)
+{
+    using namespace Nurvo::DataStorage;
+    const int w = plane.size().width, h = plane.size().height;
+    std::vector<uint16_t> out(std::size_t(w) * h * 4);
+    getData(plane, {0, 0, w, h}, out.data(), unsigned(w * 8),
+            PixelFormat(ChannelSet::standardChannels(ColorSpaceRGB, true), TypeU16));
+    return out;
+}
+
+struct LoadCheck
+{
+    double worstLinear = 0; // largest difference of the kept linear ProPhoto plane
+    int notOpaque = 0;      // finished pixels whose alpha is not 65535
+    int greyOff = 0;        // finished grey pixels whose R or B differ from G by more than 1
+};
+
+// Compares the pixels `inset` or more inside their `side`-square patch: `linear` (the kept
+// ProPhoto plane, three floats a pixel) against the scene seen by `camera`, quantised and taken
+// to the PCS by the reader's `toPcs`; `out` (the finished 16-bit RGBA plane) for opacity and,
+// on grey patches, neutrality.
+inline LoadCheck checkLoad(const Scene& scene, const Nurvo::MatrixDynamic<double>& camera, const Quantisation& quant,
+                           const Nurvo::Document::FileFormat::CameraSensor::Matrix& toPcs,
+                           const std::vector<float>& linear, const std::vector<uint16_t>& out, int side, int inset)
+{
+    LoadCheck check;
+    const auto fromPcs = ColourReference::inverse(proPhotoToPcs());
+    for (int y = 0; y < scene.height; ++y)
+        for (int x = 0; x < scene.width; ++x) {
+            if (x % side < inset || x % side >= side - inset || y % side < inset || y % side >= side - inset)
+                continue;
+            const std::size_t i = std::size_t(y) * std::size_t(scene.width) + std::size_t(x);
+            const std::vector<double> seen = cameraOf(camera, scene.at(x, y));
+            std::array<long double, 3> pcs{};
+            for (int r = 0; r < 3; ++r)
+                for (int k = 0; k < 3; ++k) {
+                    const uint16_t sample = quant.sample(seen[std::size_t(k)], k);
+                    pcs[std::size_t(r)] += toPcs(r, k) * quant.linear(sample, k);
+                }
+            const auto proPhoto = ColourReference::transform(fromPcs, pcs);
+            for (std::size_t k = 0; k < 3; ++k)
+                check.worstLinear = std::max(check.worstLinear, std::abs(double(proPhoto[k]) - double(linear[i * 3 + k])));
+            check.notOpaque += out[i * 4 + 3] != 65535;
+            const Colour& xyz = scene.at(x, y);
+            if (xyz[1] > 0 && xyz[1] == greyXYZ(xyz[1])[1] && xyz[0] == greyXYZ(xyz[1])[0])
+                check.greyOff += std::abs(int(out[i * 4]) - int(out[i * 4 + 1])) > 1
+                                 || std::abs(int(out[i * 4 + 2]) - int(out[i * 4 + 1])) > 1;
+        }
+    return check;
+}
+
+} // namespace RawKit
