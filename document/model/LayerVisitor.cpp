@@ -1,6 +1,7 @@
 #include "document/model/LayerVisitor.h"
 
 #include "document/adjust/AdjustLayer.h"
+#include "document/artistic/ArtisticLayer.h"
 #include "document/model/LayerGroup.h"
 #include "document/model/RasterLayer.h"
 #include "document/shapes/ShapesLayer.h"
@@ -37,7 +38,10 @@ void LayerVisitor::VisitRasterLayer(const RasterLayer* layer)
     VisitAnyLayer(layer);
 }
 
-void LayerVisitor::VisitArtisticLayer(const ArtisticLayer*) {}
+void LayerVisitor::VisitArtisticLayer(const ArtisticLayer* layer)
+{
+    VisitAnyLayer(layer);
+}
 
 void LayerVisitor::VisitShapesLayer(const ShapesLayer* layer)
 {

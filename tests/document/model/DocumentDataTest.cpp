@@ -1,3 +1,5 @@
+#include "document/adjust/AdjustLayer.h"
+#include "document/artistic/ArtisticLayer.h"
 #include "document/model/DocumentData.h"
 #include "document/model/LayerGroup.h"
 #include "document/model/MetaData.h"
@@ -5,6 +7,8 @@
 #include "document/model/RasterLayer.h"
 #include "document/model/Selection.h"
 #include "document/model/SnapshotInfo.h"
+#include "document/shapes/ShapesLayer.h"
+#include "document/shapes/TextLayer.h"
 
 #include "common/MessageCapture.h"
 #include "document/DocumentTestSupport.h"
@@ -14,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 namespace Nurvo::Test {
@@ -159,6 +164,32 @@ TEST(DocumentDataTest, LayerIdsCountEveryLayerAndGroup)
     EXPECT_EQ(document->GetLayer(3).get(), unnumbered.get());
     EXPECT_EQ(document->MakeLayerId(), 5u);
     EXPECT_EQ(DocumentData().MakeLayerId(), 1u);
+}
+
+TEST(DocumentDataTest, LayerIdsCountLayersOfEveryKind)
+{
+    struct Case
+    {
+        const char* kind;
+        std::function<Layer*()> make;
+    };
+    const Case cases[] = {
+        {"group", [] { return new LayerGroup; }},
+        {"raster", [] { return new RasterLayer; }},
+        {"text", [] { return new Document::TextLayer; }},
+        {"adjustment", [] { return new Document::AdjustLayer; }},
+        {"shapes", [] { return new Document::ShapesLayer; }},
+        {"artistic", [] { return new Document::ArtisticLayer; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        shared_ptr<DocumentData> document = documentOf(10, 10);
+        shared_ptr<Layer> first(c.make());
+        shared_ptr<Layer> second(new RasterLayer());
+        EXPECT_EQ(document->internalAddLayer(first, 0, 0, Document::InsertAtReference), 1u);
+        EXPECT_EQ(document->internalAddLayer(second, 0, 0, Document::InsertAtReference), 2u)
+            << "an id in use is not handed out again";
+    }
 }
 
 TEST(DocumentDataTest, FirstLayerBecomesActiveOthersDoNot)
