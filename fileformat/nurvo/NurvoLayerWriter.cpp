@@ -33,6 +33,15 @@ constexpr unsigned kTagOverlay = 32;
 constexpr unsigned kTagShapes = 33;
 constexpr unsigned kTagAdjustment = 34;
 
+// The file holds no cached bounds, so the state word carries the cache bits of a new layer
+// rather than the validation state of the one saved: a loaded layer computes its bounds again,
+// and saves to the same bytes as the layer it was read from.
+quint32 storedState(unsigned state)
+{
+    constexpr unsigned kKept = LayerVisible | LayerPsdMaskFlag | LayerEffectsHidden;
+    return quint32((state & kKept) | (LayerStateDefault & ~kKept));
+}
+
 // Adjustment types (eLayerAdjustmentType) to the stored kind codes; 0 for a type without one.
 unsigned adjustmentCode(int type)
 {
@@ -151,7 +160,7 @@ quint64 NurvoFileStruct::WriteLayerHeader(const NurvoLayerStruct& layer)
 {
     quint64 n = quint64(WriteLong(layer.id));
     n += WriteText(layer.name);
-    n += quint64(WriteLong(layer.state));
+    n += quint64(WriteLong(storedState(layer.state)));
     n += quint64(WriteLong(layer.locks));
     n += quint64(WriteLong(quint32(layer.offset.x)));
     n += quint64(WriteLong(quint32(layer.offset.y)));

@@ -21,10 +21,11 @@ quint64 NurvoFileStruct::WriteSelection(const shared_ptr<Selection>& selection)
 {
     const Selection& s = *selection.get();
     const Detail::RectT<int> bounds = s.OpacityBounds();
-    // The bounds written are fresh, so the bits about the state of the bounds cache are left
-    // out: they differ between a selection and its copy read back (whose bounds came from the
-    // file) and would keep a loaded history from saving to the same bytes.
-    const int cacheBits = Selection::SelectionBoundsAbsent | Selection::SelectionBoundsStale;
+    // The bounds written are fresh, so the bits about the state of the bounds cache and of the
+    // validation are left out: they differ between a selection and its copy read back (whose
+    // bounds came from the file) and would keep a loaded history from saving to the same bytes.
+    const int cacheBits =
+        Selection::SelectionBoundsAbsent | Selection::SelectionBoundsStale | Selection::SelectionChanged;
     quint64 total = WriteText(s.Name());
     total += quint64(WriteLong(quint32(s.Flags() & ~cacheBits)));
     total += quint64(WriteLong(quint32(s.Offset().x)));

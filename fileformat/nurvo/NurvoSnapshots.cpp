@@ -62,7 +62,20 @@ quint64 NurvoFileStruct::WriteSnapshot(const NurvoSnapshotRecord& snapshot, bool
     total += quint64(WriteLong(quint32(snapshot.size.height)));
     total += quint64(WriteLong(NurvoChannelMask(snapshot.channels)));
     total += quint64(PutChar(static_cast<unsigned char>(snapshot.type & 0xFF)));
-    total += quint64(WriteLong(snapshot.activeSelection));
+    // A reader numbers the selections 1, 2, ... in the order it adds them and activates the one
+    // whose number is stored; the document's own ids need not be in list order, so the active
+    // selection is stored under the number a reader gives it. An id that no selection of the
+    // list carries is stored as it is.
+    quint32 active = snapshot.activeSelection;
+    quint32 ordinal = 0;
+    for (const shared_ptr<Selection>& selection : snapshot.selections) {
+        if (!selection)
+            continue;
+        ++ordinal;
+        if (snapshot.activeSelection != 0 && selection->Id() == snapshot.activeSelection)
+            active = ordinal;
+    }
+    total += quint64(WriteLong(active));
     NurvoTagEntries entries;
     const auto child = [&](unsigned tag, quint64 bytes) {
         if (bytes) {
