@@ -69,7 +69,8 @@ struct NurvoInput
 // byte ('F' a whole file, 'B' one container block) and the bytes. Every block whose tag has
 // bit 23 set is a container and is walked too; every table must have the right CRC, lie inside
 // its block and leave a header of 0 or more bytes (exactly 10 for a file). Prints the number of
-// tables walked.
+// tables walked; in mode 'R' (a whole file) the number of tile records instead, which the tile
+// runs of the file's own table (tags 30 and 13) must fill exactly.
 inline const char* kFrameWalker = R"PY(
 import struct, sys
 data = sys.stdin.buffer.read()
@@ -84,7 +85,24 @@ def crc32(buf):
     return crc ^ 0xFFFFFFFF
 
 tables = 0
-def walk(start, size, header=None):
+records = 0
+def run(start, size, with_codec):
+    global records
+    pos, end = start, start + size
+    if with_codec:
+        if size < 1 or data[pos] > 3:
+            raise SystemExit('tile run without a codec at %d' % start)
+        pos += 1
+    while pos < end:
+        if pos + 2 > end:
+            raise SystemExit('tile record length cut at %d' % pos)
+        (n,) = struct.unpack_from('<H', data, pos)
+        pos += 2 + n
+        records += 1
+    if pos != end:
+        raise SystemExit('tile record overruns its run at %d' % start)
+
+def walk(start, size, header=None, top=False):
     global tables
     if size < 8:
         raise SystemExit('block of %d bytes at %d' % (size, start))
@@ -115,15 +133,17 @@ def walk(start, size, header=None):
     for tag, n in entries:
         if tag & 0x800000 and n:
             walk(child, n)
+        elif top and tag in (30, 13):
+            run(child, n, tag == 30)
         child += n
 
-if mode == b'F':
+if mode in (b'F', b'R'):
     if data[:8] != b'Nurvo\r\n\0':
         raise SystemExit('signature')
-    walk(0, len(data), 10)
+    walk(0, len(data), 10, True)
 else:
     walk(0, len(data))
-print(tables)
+print(records if mode == b'R' else tables)
 )PY";
 
 // The number of tables the walker found consistent (it fails the test otherwise).
@@ -131,6 +151,12 @@ inline int walkFrame(const QByteArray& data, bool wholeFile)
 {
     const QByteArray out = runPython(kFrameWalker, (wholeFile ? QByteArray("F") : QByteArray("B")) + data);
     return out.trimmed().toInt();
+}
+
+// The number of tile records in a whole file, counted by the walker.
+inline int walkTileRecords(const QByteArray& file)
+{
+    return runPython(kFrameWalker, QByteArray("R") + file).trimmed().toInt();
 }
 
 } // namespace Nurvo::Test
