@@ -14,6 +14,7 @@
 #include "document/model/MetaData.h"
 #include "document/model/MetaDataSection.h"
 #include "document/model/RasterLayer.h"
+#include "document/model/Selection.h"
 #include "document/model/SnapshotInfo.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "fileformat/FileFormatManager.h"
@@ -460,4 +461,234 @@ TEST(NurvoFormat, EveryDamagedTableAndTruncationFailsCleanly)
             everyEntryPoint(flipped(good, at), "byte " + std::to_string(at) + " flipped");
     for (int at : boundaries)
         everyEntryPoint(good.left(at), "truncated at " + std::to_string(at));
+}
+
+namespace {
+
+// A JPEG of `size` in one colour, written by Debian's python imaging library.
+QByteArray jpegOf(QSize size, QColor colour)
+{
+    const char* script = R"PY(
+import io, sys
+from PIL import Image
+w, h, r, g, b = (int(v) for v in sys.stdin.read().split())
+out = io.BytesIO()
+Image.new('RGB', (w, h), (r, g, b)).save(out, 'JPEG', quality=95)
+sys.stdout.buffer.write(out.getvalue())
+)PY";
+    return Nurvo::Test::runPython(script, QStringLiteral("%1 %2 %3 %4 %5")
+                                              .arg(size.width())
+                                              .arg(size.height())
+                                              .arg(colour.red())
+                                              .arg(colour.green())
+                                              .arg(colour.blue())
+                                              .toLatin1());
+}
+
+// A file laid out by hand from blocks: the flattened image and snapshots of a finalised save
+// of `s` (when given), document metadata blocks, and raw blocks under their tags.
+QByteArray fileOf(const snapshots_t* s, const std::vector<shared_ptr<MetaData>>& documentMeta,
+                  const std::vector<std::pair<unsigned, QByteArray>>& raw, bool withExif = false)
+{
+    const FileFormatNurvo format;
+    auto options = optionsFor(format);
+    if (s)
+        format.FinalizeSaveOptions(options, *s, filled(9));
+    const auto& o = static_cast<const FileSaveOptionsNurvo&>(*options);
+    Nurvo::Test::NurvoOutput out;
+    NurvoFileStruct& w = *out.writer;
+    w.WriteSignature();
+    w.WriteWord(0);
+    NurvoTagEntries entries;
+    for (const auto& [tag, bytes] : raw) {
+        w.WriteBuffer(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
+        entries.push_back({tag, quint64(bytes.size())});
+    }
+    if (s)
+        entries.push_back({0x800001, w.WritePixelPlane(o.plane)});
+    for (const auto& meta : documentMeta)
+        entries.push_back({0x80000F, w.WriteMetaData(meta, false)});
+    if (s)
+        for (const auto& snapshot : o.snapshots)
+            entries.push_back({0x80000D, w.WriteSnapshot(*snapshot, withExif, true)});
+    w.WriteTiles(entries, nullptr);
+    w.WriteTagsTable(entries);
+    return out.content;
+}
+
+shared_ptr<MetaData> metaWith(const std::vector<std::pair<const char*, QVariant>>& values)
+{
+    shared_ptr<MetaData> meta(new MetaData);
+    for (const auto& [path, value] : values)
+        meta.ExclusiveData()->rwGetSection(path).ExclusiveData()->SetValue("v", value);
+    return meta;
+}
+
+QVariant valueOf(const shared_ptr<MetaData>& meta, const char* path)
+{
+    const auto& section = meta ? meta->GetSection(path) : shared_ptr<MetaDataSection>();
+    return section ? section->GetValue("v") : QVariant();
+}
+
+QColor centreOf(const QImage& image)
+{
+    return image.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+bool near(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) < 12 && std::abs(a.green() - b.green()) < 12 && std::abs(a.blue() - b.blue()) < 12;
+}
+
+} // namespace
+
+TEST(NurvoFormat, AJpegThumbnailIsReportedAndRenderedUpTo256)
+{
+    const FileFormatNurvo format;
+    const QColor red(220, 30, 40);
+    const QByteArray jpeg = jpegOf(QSize(200, 120), red);
+    ASSERT_TRUE(jpeg.startsWith("\xFF\xD8"));
+    const snapshots_t s = history(1, 0);
+
+    struct Case
+    {
+        const char* what;
+        bool withSnapshot;
+        unsigned size;
+        bool loads;
+        QSize expected;
+        bool fromJpeg;
+    };
+    const Case cases[] = {
+        {"only the JPEG, at 256", false, 256, true, QSize(200, 120), true},
+        {"only the JPEG, at 100", false, 100, true, QSize(100, 60), true},
+        {"only the JPEG, at 300: nothing else to render", false, 300, false, QSize(), false},
+        {"beside a snapshot, at 256", true, 256, true, QSize(200, 120), true},
+        {"beside a snapshot, at 300: the flattened image", true, 300, true, QSize(150, 90), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QBuffer device;
+        device.setData(fileOf(c.withSnapshot ? &s : nullptr, {}, {{0x800003, jpeg}}));
+        const QList<QSize> sizes = format.GetThumbnailSizes(&device);
+        EXPECT_EQ(sizes, c.withSnapshot ? (QList<QSize>{QSize(150, 90), QSize(200, 120)}) : QList<QSize>{QSize(200, 120)});
+        QImage image;
+        EXPECT_EQ(format.LoadThumbnail(&device, image, c.size, nullptr), c.loads) << format.lastError.toStdString();
+        if (!c.loads)
+            continue;
+        EXPECT_EQ(image.size(), c.expected);
+        EXPECT_EQ(near(centreOf(image), red), c.fromJpeg) << centreOf(image).name().toStdString();
+    }
+
+    // The plane and document loads hand the JPEG over as the thumbnail, at 160.
+    QBuffer device;
+    device.setData(fileOf(&s, {}, {{0x800003, jpeg}}));
+    PixelPlane plane;
+    SmartPtr<Nurvo::CMM::cProfile> profile;
+    shared_ptr<MetaData> meta(new MetaData);
+    QImage thumbnail;
+    ASSERT_TRUE(format.LoadPlane(&device, plane, profile, meta, &thumbnail, nullptr)) << format.lastError.toStdString();
+    EXPECT_EQ(thumbnail.size(), QSize(160, 96));
+    EXPECT_TRUE(near(centreOf(thumbnail), red));
+    snapshots_t loaded;
+    ASSERT_TRUE(format.LoadData(&device, loaded, nullptr)) << format.lastError.toStdString();
+    QImage stored;
+    ASSERT_TRUE(loaded.list.at(0).document->RootGroup()->GetThumbnail(stored, false, -1));
+    EXPECT_EQ(stored.size(), QSize(160, 96));
+}
+
+TEST(NurvoFormat, DocumentMetadataKeepsTheLaterBlockAndNeverTheExifFamily)
+{
+    const FileFormatNurvo format;
+    // Two blocks: the later one is the history's metadata.
+    {
+        const snapshots_t s = history(1, 0);
+        QBuffer device;
+        device.setData(fileOf(&s, {metaWith({{"NURVO", 1}, {"Other", 10}}), metaWith({{"NURVO", 2}})}, {}));
+        snapshots_t loaded;
+        ASSERT_TRUE(format.LoadData(&device, loaded, nullptr)) << format.lastError.toStdString();
+        EXPECT_EQ(valueOf(loaded.documentMetaData, "NURVO"), QVariant(2));
+        EXPECT_FALSE(valueOf(loaded.documentMetaData, "Other").isValid()) << "nothing of the earlier block";
+    }
+
+    // Saved with and without the EXIF family chosen: the history's metadata never keeps it, the
+    // snapshots' only when chosen.
+    const std::vector<std::pair<const char*, QVariant>> values{
+        {"EXIF", 1}, {"IPTC", 2}, {"GPS", 3}, {"XMP", 4}, {"NURVO", 5}, {"Other", 6}};
+    for (bool chosen : {true, false}) {
+        SCOPED_TRACE(chosen ? "EXIF chosen" : "EXIF not chosen");
+        snapshots_t s = history(2, 1);
+        s.documentMetaData = metaWith(values);
+        for (SnapshotInfo& info : s.list)
+            info.document.ExclusiveData()->SetMetaData(metaWith(values));
+        auto options = optionsFor(format);
+        options->used = chosen ? 0x7F : 0x7F & ~int(CapExif);
+        format.FinalizeSaveOptions(options, s, filled(9));
+        QBuffer device;
+        device.setData(save(format, options));
+        snapshots_t loaded;
+        ASSERT_TRUE(format.LoadData(&device, loaded, nullptr)) << format.lastError.toStdString();
+        ASSERT_EQ(loaded.list.size(), 2u);
+        for (const auto& [path, value] : values) {
+            SCOPED_TRACE(path);
+            const bool family = std::strcmp(path, "NURVO") != 0 && std::strcmp(path, "Other") != 0;
+            EXPECT_EQ(valueOf(loaded.documentMetaData, path), family ? QVariant() : value);
+            for (const SnapshotInfo& info : loaded.list)
+                EXPECT_EQ(valueOf(info.document->GetMetaData(), path), family && !chosen ? QVariant() : value);
+        }
+        // The metadata-only load of the current snapshot follows the same rule.
+        shared_ptr<MetaData> meta(new MetaData);
+        ASSERT_TRUE(format.LoadMetaInfo(&device, meta));
+        EXPECT_EQ(valueOf(meta, "EXIF"), chosen ? QVariant(1) : QVariant());
+    }
+}
+
+// Validated layers and selections whose ids are not in list order, as a work space leaves them:
+// the loaded history activates the same selection and saves to the same bytes.
+TEST(NurvoFormat, ValidatedStatesAndSelectionsOutOfIdOrderComeBackAsSaved)
+{
+    const FileFormatNurvo format;
+    struct Case
+    {
+        const char* what;
+        int active; // index in the list; -1 none
+    };
+    const Case cases[] = {{"the first of three, added last", 0}, {"the middle one", 1}, {"the last, added first", 2},
+                          {"none", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        snapshots_t s = history(2, -1);
+        for (SnapshotInfo& info : s.list) {
+            DocumentData& doc = *info.document.ExclusiveData();
+            // Each added at the front: ids 1, 2, 3 lie in the list as 3, 2, 1.
+            for (const char* name : {"one", "two", "three"}) {
+                shared_ptr<Selection> sel(new Selection);
+                sel->SetName(QString::fromLatin1(name));
+                doc.AddSelection(sel, 0, InsertAtReference);
+            }
+            doc.SetActiveSelection(c.active < 0 ? 0 : doc.Selections()[std::size_t(c.active)]->Id());
+            // A layer whose bounds were computed: no cache bit is set.
+            auto* r = new RasterLayer;
+            r->SetPlane(SharedPtr<PixelPlane>(new PixelPlane(filled(77))));
+            r->SetState(LayerState(LayerVisible));
+            shared_ptr<Layer> validated(r);
+            doc.internalAddLayer(validated, 0, 0, InsertAtReference);
+        }
+        const QByteArray first = saveHistory(format, s);
+        QBuffer device;
+        device.setData(first);
+        snapshots_t loaded;
+        ASSERT_TRUE(format.LoadData(&device, loaded, nullptr)) << format.lastError.toStdString();
+        for (const SnapshotInfo& info : loaded.list) {
+            const DocumentData& doc = *info.document;
+            ASSERT_EQ(doc.Selections().size(), 3u);
+            QString active;
+            for (const auto& sel : doc.Selections())
+                if (sel->Id() == doc.ActiveSelectionId())
+                    active = sel->Name();
+            EXPECT_EQ(active, c.active < 0 ? QString() : doc.Selections()[std::size_t(c.active)]->Name());
+            EXPECT_EQ(active, c.active < 0 ? QString() : QString::fromLatin1(c.active == 0 ? "three" : c.active == 1 ? "two" : "one"));
+        }
+        EXPECT_TRUE(saveHistory(format, loaded) == first) << "save, load and save again";
+    }
 }
