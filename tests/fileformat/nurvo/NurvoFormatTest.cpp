@@ -4,6 +4,7 @@
 #include "tests/fileformat/nurvo/NurvoTestSupport.h"
 
 #include "tests/fileformat/FormatTestSupport.h"
+#include "tests/fileformat/RecordingProgress.h"
 
 #include "cmm/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
@@ -690,5 +691,64 @@ TEST(NurvoFormat, ValidatedStatesAndSelectionsOutOfIdOrderComeBackAsSaved)
             EXPECT_EQ(active, c.active < 0 ? QString() : QString::fromLatin1(c.active == 0 ? "three" : c.active == 1 ? "two" : "one"));
         }
         EXPECT_TRUE(saveHistory(format, loaded) == first) << "save, load and save again";
+    }
+}
+
+// A raster layer's step of a load goes wholly to its pixels, or 0.8 to them and 0.2 to its
+// mask; the whole load fills the caller's current step.
+TEST(NurvoFormat, ProgressSharesOfARasterLayer)
+{
+    const FileFormatNurvo format;
+    struct Case
+    {
+        const char* what;
+        bool mask;
+        double callerShare;
+        double pixels;
+    };
+    const Case cases[] = {
+        {"pixels alone", false, 1.0, 1.0},
+        {"pixels and a mask", true, 1.0, 0.8},
+        {"pixels and a mask in half of the caller's range", true, 0.5, 0.8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shared_ptr<DocumentData> doc(new DocumentData);
+        doc->SetSize(kSize);
+        auto* r = new RasterLayer;
+        r->SetPlane(SharedPtr<PixelPlane>(new PixelPlane(filled(90))));
+        if (c.mask) {
+            SharedPtr<Nurvo::DataStorage::DataChannel> mask(new Nurvo::DataStorage::DataChannel(kSize, TypeU8));
+            const unsigned char half = 128;
+            mask->fillRect({0, 0, 100, 50}, &half);
+            r->SetMask(mask);
+        }
+        shared_ptr<Layer> layer(r);
+        doc->internalAddLayer(layer, 0, 0, InsertAtReference);
+        snapshots_t s;
+        s.list.push_back({doc, QStringLiteral("only")});
+        QBuffer device;
+        device.setData(saveHistory(format, s));
+
+        Nurvo::Test::RecordingProgress progress;
+        progress.setComplexity(c.callerShare);
+        snapshots_t loaded;
+        ASSERT_TRUE(format.LoadData(&device, loaded, &progress)) << format.lastError.toStdString();
+        const auto& steps = progress.steps;
+        ASSERT_FALSE(steps.empty());
+        // The pixels' channels are read a task deeper than the mask, which comes last.
+        int deepest = 0;
+        for (const auto& step : steps)
+            deepest = std::max(deepest, step.depth);
+        std::size_t lastPixel = 0;
+        for (std::size_t i = 0; i < steps.size(); ++i)
+            if (steps[i].depth == deepest)
+                lastPixel = i;
+        EXPECT_NEAR(steps[lastPixel].value, c.callerShare * c.pixels, 1e-9);
+        EXPECT_EQ(lastPixel + 1 < steps.size(), c.mask) << "steps after the pixels are the mask's";
+        for (std::size_t i = 1; i < steps.size(); ++i)
+            EXPECT_GE(steps[i].value, steps[i - 1].value - 1e-12) << i;
+        EXPECT_NEAR(steps.back().value, c.callerShare, 1e-9);
+        EXPECT_EQ(progress.isolationDepth(), 0);
     }
 }

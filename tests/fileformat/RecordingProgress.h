@@ -1,0 +1,39 @@
+#pragma once
+
+// A progress record for the format tests that keeps, step by step, where the load's range stood.
+
+#include "datastorage/pixel/ProgressData.h"
+
+#include <mutex>
+#include <vector>
+
+namespace Nurvo::Test {
+
+// Each step's nesting depth, the span of the current task and the overall value; a lock of its
+// own keeps the entries in the order the values were reached when steps come from several
+// threads.
+class RecordingProgress : public DataStorage::ProgressData
+{
+public:
+    struct Step
+    {
+        int depth;
+        double span;
+        double value;
+    };
+
+    void addDone() override { addDone(1); }
+    void addDone(int steps) override
+    {
+        std::lock_guard<std::mutex> lock(recording_);
+        ProgressData::addDone(steps);
+        this->steps.push_back({isolationDepth(), span(), value()});
+    }
+
+    std::vector<Step> steps;
+
+private:
+    std::mutex recording_;
+};
+
+} // namespace Nurvo::Test
