@@ -504,3 +504,152 @@ TEST(NurvoLayerBlocks, OlderMaskLayoutIsReadForTheKindsThatTakeIt)
         }
     }
 }
+
+namespace {
+
+// The tree read from a root block, as a snapshot holds it.
+ReadBack readRoot(const QByteArray& root)
+{
+    NurvoOutput file;
+    file.writer->WriteBuffer(reinterpret_cast<const unsigned char*>(root.constData()), root.size());
+    file.writer->WriteTagsTable({{NurvoTagGroup, quint64(root.size())}});
+    return readTree(file.content);
+}
+
+QByteArray bytesOf(const std::function<void(NurvoFileStruct&)>& write)
+{
+    NurvoOutput out;
+    write(*out.writer);
+    return out.content;
+}
+
+} // namespace
+
+TEST(NurvoLayerBlocks, TextLayerWithoutFontOrTextEntries)
+{
+    NurvoLayerStruct record;
+    record.id = 4;
+    record.blockTag = NurvoTagText;
+    const QByteArray header = bytesOf([&](NurvoFileStruct& w) { w.WriteTextLayerHeader(record); });
+    const QFont font(QStringLiteral("DejaVu Serif"), 31);
+    const QByteArray fontRecord = bytesOf([&](NurvoFileStruct& w) { w.WriteFont(font); });
+    const QByteArray textBlock = bytesOf([&](NurvoFileStruct& w) { w.WriteTextBlock(QStringLiteral("<p>words</p>")); });
+    const QFont defaultFont = TextLayer::sDataHolder().text->defaultFont();
+
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<unsigned, QByteArray>> children;
+        QFont font;
+        QString text;
+    };
+    const Case cases[] = {
+        {"neither", {}, defaultFont, QString()},
+        {"a font alone", {{8, fontRecord}}, font, QString()},
+        {"a text alone", {{7, textBlock}}, defaultFont, QStringLiteral("words")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ReadBack r = readRoot(rootWith(NurvoTagText, block(header, c.children)));
+        ASSERT_EQ(r.doc->RootGroup()->Children().size(), 1u);
+        const auto& text = static_cast<const TextLayer&>(*r.doc->RootGroup()->Children()[0]);
+        ASSERT_TRUE(text.DataHolder());
+        EXPECT_EQ(text.DataHolder()->text->defaultFont().family(), c.font.family());
+        EXPECT_EQ(text.DataHolder()->text->defaultFont().pointSizeF(), c.font.pointSizeF());
+        EXPECT_EQ(text.DataHolder()->text->toPlainText(), c.text);
+    }
+}
+
+TEST(NurvoLayerBlocks, StrokeCapAndLineStyleBytes)
+{
+    struct Case
+    {
+        Qt::PenCapStyle cap;
+        Qt::PenStyle pen;
+        int capByte;
+        int penByte;
+        Qt::PenStyle penRead;
+    };
+    const Case cases[] = {
+        {Qt::FlatCap, Qt::NoPen, 1, 1, Qt::SolidLine},
+        {Qt::SquareCap, Qt::SolidLine, 2, 1, Qt::SolidLine},
+        {Qt::RoundCap, Qt::DashDotLine, 3, 4, Qt::DashDotLine},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.capByte * 10 + c.penByte);
+        ShapesLayer::DataHolderPtr data(new ShapesLayer::sDataHolder);
+        data->params.capStyle = c.cap;
+        data->params.penStyle = c.pen;
+        NurvoLayerStruct record;
+        record.id = 3;
+        record.blockTag = NurvoTagShapes;
+        record.shapesData = data;
+        const QByteArray header = bytesOf([&](NurvoFileStruct& w) { w.WriteShapesLayerHeader(record); });
+        // After the 51 bytes of the unnamed common header: fill mode, fill colour, alignment,
+        // stroke mode, cap, join, width, stroke colour, percentage, line style.
+        const int fillColour = bytesOf([&](NurvoFileStruct& w) { w.WriteColor(data->params.fillColor); }).size();
+        const int strokeColour = bytesOf([&](NurvoFileStruct& w) { w.WriteColor(data->params.penColor); }).size();
+        const int cap = 51 + 1 + fillColour + 2;
+        const int pen = cap + 2 + 4 + strokeColour + 4;
+        ASSERT_GT(header.size(), pen);
+        EXPECT_EQ(int(quint8(header[cap])), c.capByte);
+        EXPECT_EQ(int(quint8(header[pen])), c.penByte);
+
+        const ReadBack r = readRoot(rootWith(NurvoTagShapes, block(header, {})));
+        ASSERT_EQ(r.doc->RootGroup()->Children().size(), 1u);
+        const auto& shapes = static_cast<const ShapesLayer&>(*r.doc->RootGroup()->Children()[0]);
+        EXPECT_EQ(shapes.DataHolder()->params.capStyle, int(c.cap));
+        EXPECT_EQ(shapes.DataHolder()->params.penStyle, int(c.penRead));
+    }
+}
+
+TEST(NurvoLayerBlocks, AGroupOfId0BelowTheTopGivesItsChildrenToTheRoot)
+{
+    const SharedPtr<PixelPlane> pixels = plane(40);
+    PNurvoLayerStruct raster;
+    raster->id = 8;
+    raster->name = QStringLiteral("inner");
+    raster->blockTag = NurvoTagRaster;
+    raster->rasterPlane = pixels.get();
+    PNurvoLayerStruct inner;
+    inner->id = 0;
+    inner->blockTag = NurvoTagGroup;
+    inner->children.push_back(raster);
+    PNurvoLayerStruct root;
+    root->blockTag = NurvoTagGroup;
+    root->children.push_back(inner);
+    NurvoOutput out;
+    NurvoTagEntries entries{{NurvoTagGroup, out.writer->WriteLayer(*root)}};
+    out.writer->WriteTiles(entries, nullptr);
+    out.writer->WriteTagsTable(entries);
+    const ReadBack r = readTree(out.content);
+    ASSERT_EQ(names(*r.doc->RootGroup()), std::vector<QString>{QStringLiteral("inner")});
+    EXPECT_EQ(r.doc->RootGroup()->Children()[0]->LayerType(), LayerTypeRaster);
+}
+
+TEST(NurvoLayerBlocks, ArtisticSourceDataInTheOlderChannelLayout)
+{
+    // The source plane under 9, the first auxiliary channel in the older layout under 10, the
+    // second in the current one under 28; all uniform, so no tile is needed.
+    PixelPlane paint(ChannelSet::standardChannels(ColorSpaceRGB, true), TypeU8, {20, 10}, {});
+    const QByteArray plane9 = bytesOf([&](NurvoFileStruct& w) { w.WritePixelPlane(paint); });
+    const QByteArray old10 = u32(20) + u32(10) + char(-1) + char(55);
+    DataChannel extra({20, 10}, TypeU8);
+    const unsigned char v = 66;
+    extra.fillRect({0, 0, 20, 10}, &v);
+    const QByteArray current28 = bytesOf([&](NurvoFileStruct& w) { w.WriteMonotoneDataChannel(extra); });
+    const ReadBack r = readRoot(
+        rootWith(NurvoTagArtistic, block(artisticHeader(), {{9, plane9}, {10, old10}, {28, current28}})));
+    ASSERT_EQ(r.doc->RootGroup()->Children().size(), 1u);
+    const auto& a = static_cast<const ArtisticLayer&>(*r.doc->RootGroup()->Children()[0]);
+    ASSERT_TRUE(a.DataHolder());
+    ASSERT_TRUE(a.DataHolder()->paint);
+    EXPECT_EQ(a.DataHolder()->paint->size(), (Nurvo::Detail::SizeT<int>{20, 10}));
+    ASSERT_TRUE(a.DataHolder()->paintHeight);
+    ASSERT_TRUE(a.DataHolder()->paintExtra);
+    unsigned char e = 0;
+    getData(*a.DataHolder()->paintHeight, Nurvo::Detail::RectT<int>(5, 5, 6, 6), &e, 1);
+    EXPECT_EQ(e, 55);
+    getData(*a.DataHolder()->paintExtra, Nurvo::Detail::RectT<int>(5, 5, 6, 6), &e, 1);
+    EXPECT_EQ(e, 66);
+}
