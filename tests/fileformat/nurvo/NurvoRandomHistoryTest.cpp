@@ -15,6 +15,17 @@
 #include "document/adjustments/Adjustment_Levels.h"
 #include "document/combiner/LayerCombiner.h"
 #include "document/combiner/LayerCombinerFilter.h"
+#include "document/adjustments/Adjustment_BlackAndWhite.h"
+#include "document/adjustments/Adjustment_BrightnessContrast.h"
+#include "document/adjustments/Adjustment_Curves.h"
+#include "document/adjustments/Adjustment_HueSaturation.h"
+#include "document/adjustments/Adjustment_Posterize.h"
+#include "document/adjustments/Adjustment_Threshold.h"
+#include "document/effects/ColorOverlay.h"
+#include "document/effects/ColorStroke.h"
+#include "document/effects/GlowEffects.h"
+#include "document/effects/ReliefEffects.h"
+#include "document/effects/Satin.h"
 #include "document/effects/ShadowEffects.h"
 #include "document/model/DocumentData.h"
 #include "document/model/LayerGroup.h"
@@ -41,6 +52,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <typeinfo>
 
 using namespace Nurvo::Document;
 using namespace Nurvo::Document::FileFormat;
@@ -150,7 +162,13 @@ void common(Rng& rng, Layer& layer, int n)
     if (rng() % 3 == 0)
         layer.SetState(layer.State() & ~LayerState(LayerVisible));
     shared_ptr<LayerCombiner> combiner(new LayerCombiner);
-    combiner->SetMode(rng() % 2 ? LayerCombiner::Multiply : LayerCombiner::Normal);
+    const LayerCombiner::eMode modes[] = {LayerCombiner::Normal,     LayerCombiner::Dissolve,   LayerCombiner::Darken,
+                                          LayerCombiner::Multiply,   LayerCombiner::ColorBurn,  LayerCombiner::Lighten,
+                                          LayerCombiner::Screen,     LayerCombiner::ColorDodge, LayerCombiner::LinearDodge,
+                                          LayerCombiner::Overlay,    LayerCombiner::SoftLight,  LayerCombiner::HardLight,
+                                          LayerCombiner::Difference, LayerCombiner::Exclusion,  LayerCombiner::Subtract,
+                                          LayerCombiner::Divide};
+    combiner->SetMode(modes[rng() % 16]);
     combiner->SetOpacityCoeff(float(rng() % 100) / 100.0f);
     layer.SetCombiner(combiner);
     if (rng() % 3 == 0) {
@@ -164,9 +182,42 @@ void common(Rng& rng, Layer& layer, int n)
         mask->fillRect({0, 0, 10, 10}, &v);
         layer.SetMask(mask);
     }
-    // Adjustment layers carry no effects.
-    if (rng() % 3 == 0 && layer.LayerType() != LayerTypeAdjust)
-        layer.AddEffect(shared_ptr<LayerEffect>(new DropShadow), -1);
+    // Adjustment layers carry no effects; the others a few of any kind, some switched off.
+    for (int k = layer.LayerType() == LayerTypeAdjust ? 0 : int(rng() % 4) - 1; k > 0; --k) {
+        LayerEffect* effect = nullptr;
+        switch (rng() % 10) {
+        case 0: effect = new DropShadow; break;
+        case 1: effect = new InnerShadow; break;
+        case 2: effect = new OuterGlow; break;
+        case 3: effect = new InnerGlow; break;
+        case 4: effect = new Satin; break;
+        case 5: effect = new ColorOverlay; break;
+        case 6: effect = new ColorStroke; break;
+        case 7: effect = new Bevel; break;
+        case 8: effect = new Emboss; break;
+        default: effect = new Scarf; break;
+        }
+        effect->SetDisabled(rng() % 3 == 0);
+        layer.AddEffect(shared_ptr<LayerEffect>(effect), -1);
+    }
+}
+
+shared_ptr<Adjustment> randomAdjustment(Rng& rng)
+{
+    switch (rng() % 8) {
+    case 0: {
+        auto* levels = new Adjustment_Levels;
+        levels->levels[Nurvo::DataStorage::Channel(1)].Gamma = 1.5f;
+        return shared_ptr<Adjustment>(levels);
+    }
+    case 1: return shared_ptr<Adjustment>(new Adjustment_Invert);
+    case 2: return shared_ptr<Adjustment>(new Adjustment_Curves);
+    case 3: return shared_ptr<Adjustment>(new Adjustment_HueSaturation);
+    case 4: return shared_ptr<Adjustment>(new Adjustment_BrightnessContrast);
+    case 5: return shared_ptr<Adjustment>(new Adjustment_Posterize);
+    case 6: return shared_ptr<Adjustment>(new Adjustment_Threshold);
+    default: return shared_ptr<Adjustment>(new Adjustment_BlackAndWhite);
+    }
 }
 
 shared_ptr<Layer> randomLayer(Rng& rng, ColorSpace space, ChannelType type, int depth, int& n);
@@ -195,13 +246,7 @@ shared_ptr<Layer> randomLayer(Rng& rng, ColorSpace space, ChannelType type, int 
     }
     case 1: {
         auto* a = new AdjustLayer;
-        if (rng() % 2) {
-            auto* levels = new Adjustment_Levels;
-            levels->levels[Nurvo::DataStorage::Channel(1)].Gamma = 1.5f;
-            a->SetAdjustment(shared_ptr<Adjustment>(levels));
-        } else {
-            a->SetAdjustment(shared_ptr<Adjustment>(new Adjustment_Invert));
-        }
+        a->SetAdjustment(randomAdjustment(rng));
         layer = a;
         break;
     }
@@ -486,6 +531,12 @@ void describe(const Layer& layer, QString& out)
                .arg(bool(layer.CombinerFilter()))
                .arg(layer.Mask() ? denseHash(*layer.Mask()) : QStringLiteral("-"))
                .arg(layer.Effects().size());
+    for (const auto& effect : layer.Effects())
+        out += QStringLiteral(" %1%2").arg(QString::fromLatin1(typeid(*effect).name())).arg(effect->IsDisabled() ? "-off" : "");
+    if (layer.LayerType() == LayerTypeAdjust) {
+        const auto& adjustment = static_cast<const AdjustLayer&>(layer).GetAdjustment();
+        out += QStringLiteral(" adjustment %1").arg(adjustment ? int(adjustment->AdjustmentType()) : -1);
+    }
     if (layer.LayerType() == LayerTypeRaster)
         out += planeHash(*static_cast<const RasterLayer&>(layer).Plane());
     if (layer.LayerType() == LayerTypeArtistic) {
