@@ -289,26 +289,12 @@ TEST(NurvoMetaRecords, RandomTreesRewriteTheSame)
         for (int k = 0; k < 12; ++k) {
             const char* path = paths[rng() % 5];
             const QByteArray name = "v" + QByteArray::number(int(rng() % 6));
-            QVariant v;
-            switch (rng() % 11) {
-            case 0: v = bool(rng() % 2); break;
-            case 1: v = int(rng()) - int(rng()); break;
-            case 2: v = uint(rng()); break;
-            case 3: v = qlonglong(rng()) << 20; break;
-            case 4: v = qulonglong(rng()) << 30; break;
-            case 5: v = double(rng()) / 7.0; break;
-            case 6: v = QByteArray::number(qulonglong(rng()), 36); break;
-            case 7: v = QString::number(rng()) + QChar(0x263A); break;
-            case 8: v = QColor(int(rng() % 256), int(rng() % 256), int(rng() % 256)); break;
-            case 9: {
+            const QVariant v = Nurvo::Test::randomMetaValue(rng, [&] {
                 NurvoChannelValue c(new Nurvo::DataStorage::DataChannel(Nurvo::DataStorage::SizeT<int>(70, 5), -2));
                 const quint16 value = quint16(rng());
                 c->fillRect(Nurvo::Detail::RectT<int>(0, 0, 30, 5), &value);
-                v = QVariant::fromValue(c);
-                break;
-            }
-            default: v = QVariantList{int(rng() % 9), int(rng() % 9)}; break;
-            }
+                return QVariant::fromValue(c);
+            });
             set(meta, path, name.constData(), v);
         }
         const QByteArray file = writeFile(meta, true);

@@ -117,20 +117,8 @@ shared_ptr<MetaData> randomMeta(Rng& rng, bool withExif)
     for (int k = int(rng() % 12); k >= 0; --k) {
         const char* path = paths[rng() % (withExif ? 6 : 4)];
         const QByteArray name = "v" + QByteArray::number(int(rng() % 6));
-        QVariant v;
-        switch (rng() % 11) {
-        case 0: v = bool(rng() % 2); break;
-        case 1: v = int(rng()) - int(rng()); break;
-        case 2: v = uint(rng()); break;
-        case 3: v = qlonglong(rng()) << 20; break;
-        case 4: v = qulonglong(rng()) << 30; break;
-        case 5: v = double(rng()) / 7.0; break;
-        case 6: v = QByteArray::number(qulonglong(rng()), 36); break;
-        case 7: v = QString::number(rng()) + QChar(0x263A); break;
-        case 8: v = QColor(int(rng() % 256), int(rng() % 256), int(rng() % 256)); break;
-        case 9: v = QVariant::fromValue(NurvoChannelValue(randomChannel(rng, Nurvo::DataStorage::TypeU16))); break;
-        default: v = QVariantList{int(rng() % 9), int(rng() % 9)}; break;
-        }
+        const QVariant v = Nurvo::Test::randomMetaValue(
+            rng, [&] { return QVariant::fromValue(NurvoChannelValue(randomChannel(rng, Nurvo::DataStorage::TypeU16))); });
         meta.ExclusiveData()->rwGetSection(path).ExclusiveData()->SetValue(name.constData(), v);
     }
     return meta;
@@ -661,52 +649,60 @@ std::vector<TileEntry> tilesOf(const snapshots_t& s, bool listedOnly)
     return tiles;
 }
 
+// Every colour space with every sample type over 24 rounds.
+ColorSpace spaceOf(int round)
+{
+    const ColorSpace spaces[] = {Nurvo::DataStorage::ColorSpaceRGB, Nurvo::DataStorage::ColorSpaceGray,
+                                 Nurvo::DataStorage::ColorSpaceCMYK, Nurvo::DataStorage::ColorSpaceLab};
+    return spaces[round % 4];
+}
+
+ChannelType typeOf(int round)
+{
+    const ChannelType types[] = {Nurvo::DataStorage::TypeU8, Nurvo::DataStorage::TypeU16, Nurvo::DataStorage::TypeF32};
+    return types[(round / 4) % 3];
+}
+
+// Saves, loads into `loaded` and saves again: the loaded history must be the saved one and the
+// second file the first. Returns the first file.
+QByteArray roundTrip(const snapshots_t& history, bool withThumbnail, snapshots_t& loaded)
+{
+    const FileFormatNurvo format;
+    const QByteArray first = save(history, withThumbnail);
+    QBuffer device;
+    device.setData(first);
+    EXPECT_TRUE(format.LoadData(&device, loaded, nullptr)) << format.lastError.toStdString();
+    if (loaded.list.empty())
+        return first;
+    EXPECT_EQ(describe(loaded).toStdString(), describe(history).toStdString());
+    const QByteArray second = save(loaded, withThumbnail);
+    EXPECT_TRUE(second == first) << "save, load and save again: " << first.size() << " vs " << second.size();
+    return first;
+}
+
 } // namespace
 
 TEST(NurvoRandomHistory, SaveLoadSaveIsStable)
 {
-    const ColorSpace spaces[] = {Nurvo::DataStorage::ColorSpaceRGB, Nurvo::DataStorage::ColorSpaceGray,
-                                 Nurvo::DataStorage::ColorSpaceCMYK, Nurvo::DataStorage::ColorSpaceLab};
-    const ChannelType types[] = {Nurvo::DataStorage::TypeU8, Nurvo::DataStorage::TypeU16, Nurvo::DataStorage::TypeF32};
     Rng rng(20261228);
-    const FileFormatNurvo format;
     for (int round = 0; round < 24; ++round) {
-        const ColorSpace space = spaces[round % 4];
-        const ChannelType type = types[(round / 4) % 3];
-        const snapshots_t history = randomHistory(rng, space, type);
-        const QByteArray first = save(history);
-        QBuffer device;
-        device.setData(first);
+        SCOPED_TRACE(round);
         snapshots_t loaded;
-        ASSERT_TRUE(format.LoadData(&device, loaded, nullptr)) << round << format.lastError.toStdString();
-        EXPECT_EQ(describe(loaded).toStdString(), describe(history).toStdString()) << round;
-        const QByteArray second = save(loaded);
-        EXPECT_TRUE(second == first) << "round " << round << ": " << first.size() << " vs " << second.size();
+        roundTrip(randomHistory(rng, spaceOf(round), typeOf(round)), true, loaded);
     }
 }
 
 TEST(NurvoRandomHistory, WorkSpaceHistoriesShareTheirTilesAgainAndStoreEachOnce)
 {
-    const ColorSpace spaces[] = {Nurvo::DataStorage::ColorSpaceRGB, Nurvo::DataStorage::ColorSpaceGray,
-                                 Nurvo::DataStorage::ColorSpaceCMYK, Nurvo::DataStorage::ColorSpaceLab};
-    const ChannelType types[] = {Nurvo::DataStorage::TypeU8, Nurvo::DataStorage::TypeU16, Nurvo::DataStorage::TypeF32};
     Rng rng(1229);
-    const FileFormatNurvo format;
     int sharedBetweenSnapshots = 0;
     for (int round = 0; round < 24; ++round) {
         SCOPED_TRACE(round);
-        const ColorSpace space = spaces[round % 4];
-        const ChannelType type = types[(round / 4) % 3];
-        const snapshots_t history = workSpaceHistory(rng, space, type);
+        const snapshots_t history = workSpaceHistory(rng, spaceOf(round), typeOf(round));
         for (bool withThumbnail : {true, false}) {
-            const QByteArray first = save(history, withThumbnail);
-            QBuffer device;
-            device.setData(first);
             snapshots_t loaded;
-            ASSERT_TRUE(format.LoadData(&device, loaded, nullptr)) << format.lastError.toStdString();
-            EXPECT_EQ(describe(loaded).toStdString(), describe(history).toStdString());
-            const QByteArray second = save(loaded, withThumbnail);
-            EXPECT_TRUE(second == first) << "save, load and save again";
+            const QByteArray first = roundTrip(history, withThumbnail, loaded);
+            ASSERT_FALSE(loaded.list.empty());
             if (withThumbnail)
                 continue;
 

@@ -8,12 +8,15 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QColor>
+#include <QVariant>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <random>
 
 namespace Nurvo::Test {
 
@@ -28,6 +31,25 @@ QByteArray le(T value)
 inline QByteArray f32(float v) { return le<float>(v); }
 inline QByteArray u16(quint16 v) { return le<quint16>(v); }
 inline QByteArray u32(quint32 v) { return le<quint32>(v); }
+
+// A metadata value of one of the eleven kinds the value records carry back unchanged; the
+// channel kind is made by `channel`.
+inline QVariant randomMetaValue(std::mt19937& rng, const std::function<QVariant()>& channel)
+{
+    switch (rng() % 11) {
+    case 0: return bool(rng() % 2);
+    case 1: return int(rng()) - int(rng());
+    case 2: return uint(rng());
+    case 3: return qlonglong(rng()) << 20;
+    case 4: return qulonglong(rng()) << 30;
+    case 5: return double(rng()) / 7.0;
+    case 6: return QByteArray::number(qulonglong(rng()), 36);
+    case 7: return QString::number(rng()) + QChar(0x263A);
+    case 8: return QColor(int(rng() % 256), int(rng() % 256), int(rng() % 256));
+    case 9: return channel();
+    default: return QVariantList{int(rng() % 9), int(rng() % 9)};
+    }
+}
 
 // The writer over a growing byte array.
 struct NurvoOutput
