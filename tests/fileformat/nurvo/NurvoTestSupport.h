@@ -162,7 +162,7 @@ def walk(start, size, header=None, top=False):
 if mode in (b'F', b'R'):
     if data[:8] != b'Nurvo\r\n\0':
         raise SystemExit('signature')
-    walk(0, len(data), 10, True)
+    walk(0, len(data), 10, mode == b'R')
 else:
     walk(0, len(data))
 print(records if mode == b'R' else tables)
