@@ -13,6 +13,7 @@
 #include "fileformat/nurvo/FileFormatNurvo.h"
 #include "fileformat/psd/FileFormatPSD.h"
 #include "fileformat/raw/cr2/FileFormatCr2.h"
+#include "fileformat/raw/dng/FileFormatDng.h"
 #include "fileformat/raw/orf/FileFormatOrf.h"
 #include "fileformat/raw/pef/FileFormatPef.h"
 #include "fileformat/raw/raf/FileFormatRaf.h"

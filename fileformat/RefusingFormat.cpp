@@ -76,7 +76,6 @@ FileFormatCRW::FileFormatCRW() : RefusingFormat({"crw", "Canon raw format(*.crw)
 FileFormatRw2::FileFormatRw2() : RefusingFormat({"rw2", "Panasonic raw format(*.rw2 *.raw)", 0x08, kNoLimit, 16}) {}
 FileFormatNef::FileFormatNef() : RefusingFormat({"nef", "Nikon raw format(*.nef *.nrw)", 0x08, kNoLimit, 12}) {}
 FileFormatArw::FileFormatArw() : RefusingFormat({"arw", "Sony raw format(*.arw)", 0x08, kNoLimit, 8}) {}
-FileFormatDng::FileFormatDng() : RefusingFormat({"dng", "Adobe Digital Negative(*.dng)", 0x08, kNoLimit, 7}) {}
 FileFormatKdc::FileFormatKdc() : RefusingFormat({"kdc", "Kodak raw format(*.kdc)", 0, kNoLimit, 11}) {}
 FileFormatMos::FileFormatMos() : RefusingFormat({"mos", "Mamiya RAW format(*.mos)", 0x08, kNoLimit, 18}) {}
 

@@ -60,7 +60,6 @@ class FileFormatCRW final : public RefusingFormat { public: FileFormatCRW(); };
 class FileFormatRw2 final : public RefusingFormat { public: FileFormatRw2(); };
 class FileFormatNef final : public RefusingFormat { public: FileFormatNef(); };
 class FileFormatArw final : public RefusingFormat { public: FileFormatArw(); };
-class FileFormatDng final : public RefusingFormat { public: FileFormatDng(); };
 class FileFormatKdc final : public RefusingFormat { public: FileFormatKdc(); };
 class FileFormatMos final : public RefusingFormat { public: FileFormatMos(); };
 

@@ -15,6 +15,7 @@
 namespace Nurvo::DataStorage {
 class PixelPlane;
 class ProgressData;
+class raw_spline_solver;
 } // namespace Nurvo::DataStorage
 
 namespace Nurvo::Document::FileFormat {
@@ -70,6 +71,16 @@ public:
     // block keeps what was read before the cut. Never throws.
     std::list<Opcode> CreateOpcodeList(QByteArray block);
 
+    // The tone table: the exposure of BaselineExposure less the two-sample gain, then the
+    // ProfileToneCurve's spline when its points are valid, else the tone function read.
+    void BuildToneCurve();
+    // The sensor record's white point, temperatures and tints, then the active hue/saturation
+    // map: the two maps blended in inverse temperature at the as-shot white.
+    void PreTransform();
+    // Camera colour to linear ProPhoto RGB (a grey plane becomes float RGB with alpha instead),
+    // then the hue/saturation map and the look table.
+    void Transform(DataStorage::PixelPlane& plane);
+
     // Installs the row codec of the main image for `compression`, its tiling and depth; a
     // plain read of 16- and 32-bit samples keeps the stream's codec.
     void SetCodec();
@@ -79,6 +90,8 @@ public:
     // "STD": resolution, the (caller-set) width and height, and the non-empty make, model,
     // author and copyright.
     void AddStdContainer(PContainerNode root);
+    // "TMP" / "FileHints" / "FileFormat" = "DNG", the containers made when missing.
+    static void AddFileHints(const PContainerNode& root);
 
     uint32_t dngVersion = 0;
     bool autoWhiteBalance = false;
@@ -109,6 +122,9 @@ public:
     double exposureScale = 1.0;
 
 private:
+    // The ProfileToneCurve's spline while it serves as the tone function.
+    std::unique_ptr<DataStorage::raw_spline_solver> profileSpline_;
+
     // The read of one stored sample type into records of N slots of Out (DngReadImage.cpp).
     template <class Sample, class Out, int N, class Functor>
     void ReadImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);

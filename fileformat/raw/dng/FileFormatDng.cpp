@@ -1,0 +1,330 @@
+#include "fileformat/raw/dng/FileFormatDng.h"
+
+#include "cmm/cProfile.h"
+#include "datastorage/pixel/ProgressData.h"
+#include "datastorage/plane/PixelPlane.h"
+#include "datastorage/plane/PlaneDataMovement.h"
+#include "datastorage/qimage/QImageThumbnail.h"
+#include "document/model/MetaData.h"
+#include "document/model/MetaDataSection.h"
+#include "document/model/PixelPlaneMetaType.h"
+#include "fileformat/FileFormatError.h"
+#include "fileformat/FileSaveOptionsBase.h"
+#include "fileformat/FormatSamples_p.h"
+#include "fileformat/FormatTypes.h"
+#include "fileformat/NodeConversion.h"
+#include "fileformat/ProgressHelper.h"
+#include "fileformat/raw/FujiDemosaic.h"
+#include "fileformat/raw/RawColorSpace.h"
+#include "fileformat/raw/dng/DngFileStruct.h"
+
+#include <QImage>
+
+#include <exception>
+#include <list>
+#include <memory>
+
+namespace Nurvo::Document::FileFormat {
+
+using namespace DataStorage;
+
+namespace {
+
+// Whether the first directory of a TIFF stream holds a DNGVersion entry. Throws the stream's
+// errors for a file that ends too soon.
+bool hasDngVersion(TagsFileStruct& tags)
+{
+    const unsigned short order = tags.ReadFormat();
+    if ((order != BaseReadWrite::OrderII && order != BaseReadWrite::OrderMM) || tags.ReadWord() != 42)
+        return false;
+    if (!tags.Seek(tags.ReadLong()))
+        return false;
+    const unsigned count = tags.ReadWord();
+    for (unsigned i = 0; i < count; ++i) {
+        if (tags.ReadWord() == 0xC612)
+            return true;
+        if (!tags.Skip(10))
+            return false;
+    }
+    return false;
+}
+
+void applyOpcodes(const std::list<Opcode>& list, PixelPlane& plane, uint32_t whiteLevel)
+{
+    for (const Opcode& op : list)
+        op->Apply(plane, static_cast<unsigned short>(whiteLevel));
+}
+
+// The next step's share of the load, while the load is not cancelled.
+void share(ProgressData* progress, double w)
+{
+    if (!progress || progress->isCanceled())
+        return;
+    const std::lock_guard<std::recursive_mutex> lock(progress->mutex());
+    ProgressHelper(progress).setComplexity(w);
+}
+
+} // namespace
+
+// The entry points' start: the signature, then a structure with the file's metadata in `root`;
+// null when either fails, the last error as the signature check left it.
+static std::unique_ptr<DngFileStruct> Opened(const FileFormatDng& format, QIODevice* device, const PContainerNode& root)
+{
+    if (!format.CanLoadFile(device))
+        return nullptr;
+    auto dng = std::make_unique<DngFileStruct>(device);
+    if (!dng->ReadMetaData(root))
+        return nullptr;
+    return dng;
+}
+
+bool FileFormatDng::CanLoadFile(QIODevice* device) const
+{
+    if (!device)
+        return false;
+    if (!(device->isOpen() && device->isReadable()) && !device->open(QIODevice::ReadOnly)) {
+        lastError = FormatText("Can not open file");
+        return false;
+    }
+    try {
+        TagsFileStruct tags(device, BaseReadWrite::OrderII);
+        if (hasDngVersion(tags))
+            return true;
+    } catch (...) {
+        // A file that ends inside its first directory is not a DNG file.
+    }
+    lastError = FormatText("Bad File Format");
+    return false;
+}
+
+// Steps that leave the plane a mosaic in the colours of its pattern: white balance around the
+// demosaicing the layout needs, the third opcode list right after it, then the turn of the
+// 45-degree layouts.
+static void demosaic(DngFileStruct& dng, PixelPlane& plane, ProgressData* progress)
+{
+    const auto then = [&](double afterShare, void (*step)(PixelPlane&, ProgressData*)) {
+        applyOpcodes(dng.opcodeList3, plane, dng.whiteLevel);
+        if (step) {
+            share(progress, afterShare);
+            step(plane, progress);
+        }
+    };
+    switch (dng.mosaicType) {
+    case 1:
+        share(progress, 0.45);
+        CameraSensor::GCMYDeMosaic(plane, dng.cfaPattern, progress);
+        then(0, nullptr);
+        break;
+    case 2:
+        share(progress, 0.23);
+        FujiDeMosaic(plane, dng.cfaPattern, progress);
+        then(0.22, Turn45);
+        break;
+    case 3:
+        share(progress, 0.23);
+        FujiDeMosaicEXR(plane, dng.cfaPattern, progress);
+        then(0.22, Turn45);
+        break;
+    case 4:
+        share(progress, 0.45);
+        FujiDeMosaic6x6(plane, dng.cfaPattern, progress);
+        then(0, nullptr);
+        break;
+    case 5:
+        share(progress, 0.45);
+        CameraSensor::DeMosaic(plane, dng.cfaPattern, progress);
+        then(0, nullptr);
+        break;
+    default:
+        // Full colour already: no demosaicing and no third list.
+        break;
+    }
+}
+
+// The decoding, linearisation, the first two opcode lists, the white-level search and the
+// calibration: what both the developed and the raw-data loads begin with.
+static void readLinear(DngFileStruct& dng, PixelPlane& plane, ProgressData* progress, bool shares)
+{
+    if (shares)
+        share(progress, dng.mosaicType != 0 ? 0.41 : 0.89);
+    dng.ReadImage(plane, progress);
+    dng.BuildLinearizationTable();
+    if (shares)
+        dng.BuildToneCurve();
+    applyOpcodes(dng.opcodeList1, plane, dng.whiteLevel);
+    if (shares)
+        share(progress, 0.02);
+    dng.Linearize(plane, progress);
+    applyOpcodes(dng.opcodeList2, plane, dng.whiteLevel);
+    dng.FindWhiteLevel(plane);
+    dng.PreTransform();
+}
+
+// Everything the metadata of a load gets from the structure.
+static void addMetaData(DngFileStruct& dng, const PContainerNode& root, bool rawDataKept)
+{
+    DngFileStruct::AddFileHints(root);
+    dng.AddStdContainer(root);
+    dng.SetRawMetaData(const_cast<PContainerNode&>(root), rawDataKept);
+}
+
+static bool developPlane(const FileFormatDng& format, QIODevice* device, PixelPlane& plane,
+                         FileFormatBase::ProfilePtr& profile, shared_ptr<MetaData>& meta, QImage* thumbnail,
+                         ProgressData* progress)
+{
+    PContainerNode root;
+    const std::unique_ptr<DngFileStruct> opened = Opened(format, device, root);
+    if (!opened)
+        return false;
+    DngFileStruct& dng = *opened;
+    dng.SetCodec();
+    const ProgressDataIsolation isolation(progress);
+    readLinear(dng, plane, progress, true);
+    if (!dng.monochrome) {
+        share(progress, 0.02);
+        CameraSensor::SetWhiteBalance(plane, dng.whiteBalance, progress);
+    }
+    demosaic(dng, plane, progress);
+    // A NaN scale counts as one to apply, as any value but 1 does.
+    if (dng.mosaicType != 2 && dng.mosaicType != 3 && !(dng.defaultScaleH == 1.0f && dng.defaultScaleV == 1.0f)) {
+        CameraSensor::AdjustToScale(plane, dng.defaultScaleH, dng.defaultScaleV);
+        CheckMonotone(plane);
+    }
+    if (!dng.monochrome) {
+        share(progress, 0.02);
+        CameraSensor::UnsetWhiteBalance(plane, dng.whiteBalance, progress);
+    }
+    if (!dng.asShotNeutral.empty()) {
+        share(progress, 0.02);
+        dng.FixGreen(plane, progress);
+    }
+    CameraSensor::Rotate(plane, dng.CameraSensor::orientation);
+    const float opaque = 1.0f;
+    fill(plane, {0, 0, plane.size().width, plane.size().height}, &opaque, PixelFormat(ChannelSet({Alpha}), TypeF32));
+    dng.Transform(plane);
+    bool kept = false;
+    if ((format.options & 1) && meta) {
+        if (MetaDataSection* raw = meta.ExclusiveData()->rwGetSection("/TMP/FILTER_Raw").ExclusiveData()) {
+            raw->SetValue("rawData", QVariant::fromValue(plane));
+            kept = true;
+        }
+    }
+    share(progress, 0.01);
+    CameraSensor::SetToneCurve(plane, dng.toneTable, progress);
+    share(progress, 0.01);
+    CameraSensor::ConvertFromProPhotoRGB(plane, progress);
+    share(progress, 0.01);
+    CameraSensor::SetGamma(plane, ColorSpace_sRGB::Get().GammaFunction(), progress);
+    dng.width = uint32_t(plane.size().width);
+    dng.height = uint32_t(plane.size().height);
+    addMetaData(dng, root, kept);
+    if (!profile)
+        profile = StandardProfile(ColorSpaceRGB);
+    if (thumbnail) {
+        PixelPlane scratch;
+        if (dng.TiffFileStruct::LoadThumbnail(root, scratch, 1, RawThumbnailSize, nullptr))
+            ThumbnailToQImage(*thumbnail, scratch, int(RawThumbnailSize));
+    }
+    if (meta)
+        NodeContainerToMetaData(meta, root);
+    CheckMonotone(plane);
+    return true;
+}
+
+bool FileFormatDng::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& meta,
+                              QImage* thumbnail, ProgressData* progress) const
+{
+    try {
+        return developPlane(*this, device, plane, profile, meta, thumbnail, progress);
+    } catch (const FileFormatError& error) {
+        qCritical("FileFormatDng::LoadPlane() : exception caught %s\n", error.Text().toLocal8Bit().constData());
+        lastError = error.Text();
+    } catch (const std::exception&) {
+        // A damaged file that trips a matrix or an allocation says so.
+        qCritical("FileFormatDng::LoadPlane() : exception caught %s\n", "Damaged file!");
+        lastError = FormatText("Damaged file!");
+    } catch (...) {
+        qCritical("FileFormatDng::LoadPlane() : exception caught\n");
+        lastError = FormatText("Unknown exception");
+    }
+    return false;
+}
+
+bool FileFormatDng::LoadRawData(QIODevice* device, PixelPlane& plane, ProfilePtr&, shared_ptr<MetaData>& meta,
+                                ProgressData* progress) const
+{
+    return Guarded("LoadRawData", true, [&] {
+        PContainerNode root;
+        const std::unique_ptr<DngFileStruct> opened = Opened(*this, device, root);
+        if (!opened)
+            return false;
+        DngFileStruct& dng = *opened;
+        dng.SetCodec();
+        readLinear(dng, plane, progress, false);
+        addMetaData(dng, root, true);
+        if (meta)
+            NodeContainerToMetaData(meta, root);
+        return true;
+    });
+}
+
+bool FileFormatDng::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta) const
+{
+    return Guarded("LoadMetaInfo", false, [&] {
+        if (!CanLoadFile(device) || !meta)
+            return false;
+        PContainerNode root;
+        const std::unique_ptr<DngFileStruct> opened = Opened(*this, device, root);
+        if (!opened)
+            return false;
+        DngFileStruct& dng = *opened;
+        // The size as shown: scaled to square pixels and turned.
+        const auto [w, h] = dng.ScaledSize();
+        const bool turned = dng.CameraSensor::orientation >= 5;
+        dng.width = turned ? h : w;
+        dng.height = turned ? w : h;
+        addMetaData(dng, root, false);
+        NodeContainerToMetaData(meta, root);
+        return true;
+    });
+}
+
+bool FileFormatDng::GetImageInfo(QIODevice* device, ImageInfoStruct& info) const
+{
+    return Guarded("GetImageInfo", false, [&] {
+        if (!CanLoadFile(device))
+            return false;
+        DngFileStruct dng(device);
+        return dng.GetImageInfo(info);
+    });
+}
+
+QList<QSize> FileFormatDng::GetThumbnailSizes(QIODevice* device) const
+{
+    return FileFormatBase::GetThumbnailSizes(device);
+}
+
+bool FileFormatDng::LoadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const
+{
+    return FileFormatBase::LoadThumbnail(device, image, size, progress);
+}
+
+FileFormatBase::SaveOptionsPtr FileFormatDng::CreateNativeSaveOptions(ColorSpace, ChannelType,
+                                                                      const Detail::SizeT<int>&, BaseCapsFlags,
+                                                                      LostFeaturesFlags) const
+{
+    return {};
+}
+
+FileFormatBase::SaveOptionsPtr FileFormatDng::CreateSaveOptions(ColorSpace, ChannelType, const Detail::SizeT<int>&,
+                                                                BaseCapsFlags, LostFeaturesFlags) const
+{
+    return {};
+}
+
+bool FileFormatDng::Save(const SaveOptionsPtr&, ProgressData*) const
+{
+    return false;
+}
+
+} // namespace Nurvo::Document::FileFormat

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "fileformat/FileFormatBase.h"
+
+namespace Nurvo::Document::FileFormat {
+
+// Digital Negative raw files: recognised by the DNGVersion entry of the first directory, read
+// and developed, never written.
+class FileFormatDng final : public FileFormatBase
+{
+public:
+    int Reserved() const override { return 0; }
+    const char* DefaultExtension() const override { return "dng"; }
+    const char* FilterText() const override { return "Adobe Digital Negative(*.dng)"; }
+    bool CanLoadFile(QIODevice* device) const override;
+    BaseCapsFlags BaseCaps() const override { return BaseCapsFlags(0x08); }
+    int FormatId() const override { return 7; }
+
+    bool LoadPlane(QIODevice* device, DataStorage::PixelPlane& plane, ProfilePtr& profile,
+                   shared_ptr<MetaData>& meta, QImage* thumbnail, DataStorage::ProgressData* progress) const override;
+    bool LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta) const override;
+    bool GetImageInfo(QIODevice* device, ImageInfoStruct& info) const override;
+    QList<QSize> GetThumbnailSizes(QIODevice* device) const override;
+    bool LoadThumbnail(QIODevice* device, QImage& image, unsigned int size,
+                       DataStorage::ProgressData* progress) const override;
+    bool LoadRawData(QIODevice* device, DataStorage::PixelPlane& plane, ProfilePtr& profile,
+                     shared_ptr<MetaData>& meta, DataStorage::ProgressData* progress) const override;
+
+    SaveOptionsPtr CreateNativeSaveOptions(DataStorage::ColorSpace space, DataStorage::ChannelType type,
+                                           const Detail::SizeT<int>& size, BaseCapsFlags caps,
+                                           LostFeaturesFlags lost) const override;
+    SaveOptionsPtr CreateSaveOptions(DataStorage::ColorSpace space, DataStorage::ChannelType type,
+                                     const Detail::SizeT<int>& size, BaseCapsFlags caps,
+                                     LostFeaturesFlags lost) const override;
+    bool Save(const SaveOptionsPtr& record, DataStorage::ProgressData* progress) const override;
+};
+
+} // namespace Nurvo::Document::FileFormat
