@@ -294,7 +294,8 @@ void DngFileStruct::ReadImage(PixelPlane& plane, ProgressData* progress)
             run(float24{}, float{});
         else
             run(float{}, float{});
-    } else if ((spp == 3 || spp == 4) && bits != 16) {
+    } else if ((spp == 3 || spp == 4) && bits == 8) {
+        // Only 8-bit samples fit bytes; 10 to 14 bits come from their packing codecs as 16.
         run((unsigned char)(0), (unsigned short)(0));
     } else {
         run((unsigned short)(0), (unsigned short)(0));
