@@ -13,6 +13,7 @@
 #include "fileformat/FileFormatManager.h"
 #include "fileformat/FileSaveOptionsBase.h"
 #include "fileformat/FormatTypes.h"
+#include "fileformat/raw/RawToneFunction.h"
 #include "fileformat/raw/dng/DngFileStruct.h"
 #include "fileformat/raw/dng/FileFormatDng.h"
 #include "kit/RawReference.h"
@@ -197,7 +198,25 @@ struct Development
     Shot shot;
     std::function<void(DngFile&)> profile; // the white and the camera profile
     bool everyPatch;                       // else the neutral patches only
+    Tone tone = [](double v) { return v; };
 };
+
+// The profile without its colorimetric reference: the default tone curve, or `curve`.
+std::function<void(DngFile&)> withTone(const std::vector<std::pair<double, double>>& curve)
+{
+    return [curve](DngFile& f) {
+        f.tags.erase(std::remove_if(f.tags.begin(), f.tags.end(), [](const DngTag& t) { return t.tag == 50879; }),
+                     f.tags.end());
+        f.tags.push_back(rationalsTag(50728, {1, 1, 1}));
+        std::vector<double> v;
+        for (const auto& [x, y] : curve) {
+            v.push_back(x);
+            v.push_back(y);
+        }
+        if (!v.empty())
+            f.tags.push_back(floatsTag(50940, v));
+    };
+}
 
 // The white as the file gives it: AsShotNeutral, AsShotWhiteXY (D50) or neither.
 enum class White { Neutral, WhiteXY, Search };
@@ -303,6 +322,18 @@ std::vector<Development> developments()
         s.camera = greyTrueFourColourCamera();
         out.push_back({"LinearRaw, four samples", s, white(White::Neutral, 4), true});
     }
+    out.push_back({"default tone curve", shotOf(Sensor::Mosaic, Layout::BayerRGGB, kPatches), withTone({}), true,
+                   [](double v) { return raw_tone_curve_acr3_default::Get().Evaluate(v); }});
+    {
+        const std::vector<std::pair<double, double>> curve = {{0, 0}, {0.25, 0.35}, {0.6, 0.75}, {1, 1}};
+        out.push_back({"ProfileToneCurve", shotOf(Sensor::Mosaic, Layout::BayerRGGB, kPatches), withTone(curve), true,
+                       [curve](double v) {
+                           std::vector<std::pair<double, double>> knots;
+                           for (const auto& [x, y] : curve)
+                               knots.push_back({double(float(x)), double(float(y))});
+                           return naturalSpline(knots, v);
+                       }});
+    }
     out.push_back({"monochrome", shotOf(Sensor::Grey, Layout::BayerRGGB, kPatches), white(White::Search), true});
     return out;
 }
@@ -319,7 +350,6 @@ TEST(DngFormat, DevelopmentsMatchTheReference)
     ASSERT_NE(dng, nullptr);
     dng->options |= 1;
     const auto fromPcs = ColourReference::inverse(proPhotoToPcs());
-    const Tone identity = [](double v) { return v; };
     for (const Development& d : developments()) {
         SCOPED_TRACE(d.name);
         DngFile f = dngOf(d.shot);
@@ -357,14 +387,14 @@ TEST(DngFormat, DevelopmentsMatchTheReference)
                 if (d.shot.sensor == Sensor::Grey) {
                     const double g = d.shot.linear(xyz[1]);
                     proPhoto = {g, g, g};
-                    expected = develop({g, g, g}, dynamicOf(proPhotoToPcs()), identity);
+                    expected = develop({g, g, g}, dynamicOf(proPhotoToPcs()), d.tone);
                 } else {
                     std::array<long double, 3> pcs{};
                     for (int r = 0; r < 3; ++r)
                         for (std::size_t k = 0; k < camera.size(); ++k)
                             pcs[std::size_t(r)] += toPcs(r, int(k)) * camera[k];
                     proPhoto = ColourReference::transform(fromPcs, pcs);
-                    expected = develop(camera, toPcs, identity);
+                    expected = develop(camera, toPcs, d.tone);
                 }
                 for (std::size_t k = 0; k < 3; ++k) {
                     worstLinear = std::max(worstLinear, std::abs(double(proPhoto[k]) - double(linear[i * 3 + k])));

@@ -1,7 +1,7 @@
 // The DNG profile's tone table, the blend of its two hue/saturation maps by the as-shot
 // temperature and the colour transform with the map stages, each against the test's own
 // computation.
-#include "kit/DngWriter.h"
+#include "DngFormatTestSupport.h"
 
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
@@ -48,34 +48,6 @@ struct Read
     std::unique_ptr<DngFileStruct> dng;
     bool ok = false;
 };
-
-// The natural cubic spline through the knots (second derivative 0 at both ends), constant
-// outside them, solved here by the tridiagonal system in double.
-double naturalSpline(const std::vector<std::pair<double, double>>& k, double x)
-{
-    const std::size_t n = k.size();
-    if (x <= k.front().first)
-        return k.front().second;
-    if (x >= k.back().first)
-        return k.back().second;
-    std::vector<double> m(n, 0.0), c(n, 0.0), d(n, 0.0);
-    for (std::size_t i = 1; i + 1 < n; ++i) {
-        const double h0 = k[i].first - k[i - 1].first, h1 = k[i + 1].first - k[i].first;
-        const double a = h0 / 6, b = (h0 + h1) / 3, cc = h1 / 6;
-        const double r = (k[i + 1].second - k[i].second) / h1 - (k[i].second - k[i - 1].second) / h0;
-        const double denom = b - a * c[i - 1];
-        c[i] = cc / denom;
-        d[i] = (r - a * d[i - 1]) / denom;
-    }
-    for (std::size_t i = n - 1; i-- > 1;)
-        m[i] = d[i] - c[i] * m[i + 1];
-    std::size_t i = 0;
-    while (x > k[i + 1].first)
-        ++i;
-    const double h = k[i + 1].first - k[i].first, t0 = k[i + 1].first - x, t1 = x - k[i].first;
-    return m[i] * t0 * t0 * t0 / (6 * h) + m[i + 1] * t1 * t1 * t1 / (6 * h) +
-           (k[i].second / h - m[i] * h / 6) * t0 + (k[i + 1].second / h - m[i + 1] * h / 6) * t1;
-}
 
 // The chromaticity of the Planckian radiator at t kelvin (Kim et al.'s cubic fit).
 std::pair<double, double> planckXY(double t)
