@@ -19,6 +19,7 @@
 #include "kit/RawReference.h"
 
 #include <QBuffer>
+#include <QtEndian>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -476,4 +477,222 @@ TEST(DngFormat, FortyFiveDegreeLayoutsDevelopUniformGreys)
         EXPECT_GT(checked, 16);
     }
     dng->options &= ~1;
+}
+
+namespace {
+
+// A small Bayer file of greys, as the failure cases start from.
+DngFile greyFile()
+{
+    Shot s;
+    s.scene = patchScene(kGreys, 4, 4);
+    DngFile f = dngOf(s);
+    addWhite(f, White::Neutral, 3);
+    return f;
+}
+
+} // namespace
+
+// The metadata-only load reports the size as shown: scaled to square pixels, then turned.
+TEST(DngFormat, MetaInfoAndImageInfo)
+{
+    CoreApp app;
+    struct Case
+    {
+        const char* name;
+        unsigned width, height;
+        double scaleH, scaleV;
+        int orientation;
+        int shownWidth, shownHeight;
+    };
+    const Case cases[] = {
+        {"4000 x 3000, scale 0.5, orientation 6", 4000, 3000, 0.5, 1.0, 6, 3000, 2000},
+        {"4000 x 3000, scale 0.5, orientation 1", 4000, 3000, 0.5, 1.0, 1, 2000, 3000},
+        {"odd size rounded, scale 1 x 1.5", 101, 51, 1.0, 1.5, 8, 77, 101},
+    };
+    const FileFormatDng format;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DngFile f = greyFile();
+        // The directory claims the size; the metadata never reads the samples.
+        f.raw.claimWidth = c.width;
+        f.raw.claimHeight = c.height;
+        f.raw.tags.push_back(rationalsTag(50718, {c.scaleH, c.scaleV}));
+        f.raw.tags.push_back(shortsTag(274, {double(c.orientation)}));
+        QByteArray bytes = f.write();
+        QBuffer device(&bytes);
+        shared_ptr<MetaData> meta(new MetaData);
+        ASSERT_TRUE(format.LoadMetaInfo(&device, meta)) << format.lastError.toStdString();
+        EXPECT_EQ(meta->GetSection("/STD")->GetValue("Width").toInt(), c.shownWidth);
+        EXPECT_EQ(meta->GetSection("/STD")->GetValue("Height").toInt(), c.shownHeight);
+        EXPECT_EQ(meta->GetSection("/STD")->GetValue("Model").toString(), "Kit DNG");
+        EXPECT_EQ(meta->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(), "DNG");
+        EXPECT_TRUE(meta->GetSection("/TMP/FILTER_Raw"));
+        ImageInfoStruct info;
+        ASSERT_TRUE(format.GetImageInfo(&device, info));
+        EXPECT_EQ(info.width, c.shownWidth);
+        EXPECT_EQ(info.height, c.shownHeight);
+        shared_ptr<MetaData> none;
+        EXPECT_FALSE(format.LoadMetaInfo(&device, none));
+    }
+}
+
+// What every entry point reports for files it cannot read.
+TEST(DngFormat, FailureTable)
+{
+    CoreApp app;
+    struct Case
+    {
+        const char* name;
+        std::function<QByteArray()> bytes;
+        QString plane;   // LoadPlane's last error; "before": unchanged
+        QString raw;     // LoadRawData's
+        QString meta;    // LoadMetaInfo's and GetImageInfo's
+    };
+    const QString unchanged = "before";
+    const auto changed = [](std::function<void(DngFile&)> change) {
+        return [change] {
+            DngFile f = greyFile();
+            change(f);
+            return f.write();
+        };
+    };
+    const Case cases[] = {
+        {"not a DNG", [] { return QByteArray("II*\0\x08\0\0\0\0\0", 10); }, "Bad File Format", "Bad File Format",
+         "Bad File Format"},
+        {"LZW", changed([](DngFile& f) { f.raw.claimCompression = 5; }), "Unsupported compression: LZW",
+         "Unsupported compression: LZW", "Unsupported compression: LZW"},
+        {"old-style JPEG", changed([](DngFile& f) { f.raw.claimCompression = 6; }), "Unsupported compression: OldJPEG",
+         "Unsupported compression: OldJPEG", "Unsupported compression: OldJPEG"},
+        {"old-style Deflate", changed([](DngFile& f) { f.raw.claimCompression = 32946; }),
+         "Unsupported compression: OldDeflate", "Unsupported compression: OldDeflate",
+         "Unsupported compression: OldDeflate"},
+        {"no raw directory", changed([](DngFile& f) { f.raw.subfileType = -1; }), unchanged, unchanged, unchanged},
+        {"8-bit floats", changed([](DngFile& f) {
+             f.raw.floating = true;
+             f.raw.bits = 8;
+             f.raw.tags.erase(std::remove_if(f.raw.tags.begin(), f.raw.tags.end(),
+                                             [](const DngTag& t) { return t.tag == 50714 || t.tag == 50717; }),
+                              f.raw.tags.end());
+         }), "Unsupported bit depth!", "Unsupported bit depth!", unchanged},
+        {"cut tiles", [] {
+             DngFile f = greyFile();
+             f.raw.tileWidth = f.raw.tileLength = 8;
+             QByteArray b = f.write();
+             // Two tiles; the last starts four bytes before the end of the file.
+             const auto u32 = [&b](int at) { return qFromLittleEndian<quint32>(b.constData() + at); };
+             const int ifd = int(u32(4));
+             const int entries = qFromLittleEndian<quint16>(b.constData() + ifd);
+             for (int e = 0; e < entries; ++e) {
+                 const int at = ifd + 2 + 12 * e;
+                 if (qFromLittleEndian<quint16>(b.constData() + at) == 324) {
+                     const quint32 lastOffset = u32(at + 8) + 4 * (u32(at + 4) - 1);
+                     qToLittleEndian<quint32>(quint32(b.size() - 4), b.data() + lastOffset);
+                 }
+             }
+             return b;
+         }, "Read error!", "Read error!", unchanged},
+        {"a colour matrix without an inverse", changed([](DngFile& f) {
+             for (DngTag& t : f.tags)
+                 if (t.tag == 50721)
+                     t = sRationalsTag(50721, std::vector<double>(9, 0.0));
+         }), "Damaged file!", "Unknown exception", unchanged},
+    };
+    const FileFormatDng format;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = c.bytes();
+        QBuffer device(&bytes);
+        const auto errorAfter = [&](const std::function<bool()>& call) {
+            format.lastError = "before";
+            EXPECT_FALSE(call());
+            return format.lastError;
+        };
+        PixelPlane plane;
+        FileFormatBase::ProfilePtr profile;
+        shared_ptr<MetaData> meta(new MetaData);
+        EXPECT_EQ(errorAfter([&] { return format.LoadPlane(&device, plane, profile, meta, nullptr, nullptr); }), c.plane);
+        EXPECT_FALSE(profile);
+        EXPECT_FALSE(meta->GetSection("/TMP/FileHints"));
+        EXPECT_EQ(errorAfter([&] { return format.LoadRawData(&device, plane, profile, meta, nullptr); }), c.raw);
+        if (c.meta != unchanged || c.plane == unchanged) {
+            EXPECT_EQ(errorAfter([&] { return format.LoadMetaInfo(&device, meta); }), c.meta);
+            ImageInfoStruct info;
+            EXPECT_EQ(errorAfter([&] { return format.GetImageInfo(&device, info); }), c.meta);
+        }
+    }
+}
+
+// A cancel during decoding ends the load with the cancel text and the isolation closed; the
+// raw data is the linear mosaic with the development record; a load with a thumbnail pointer
+// and no preview leaves the image alone, and a profile the caller set stays.
+TEST(DngFormat, CancelRawDataThumbnailAndProfile)
+{
+    CoreApp app;
+    const FileFormatManager manager;
+    DngFile f = greyFile();
+    QByteArray bytes = f.write();
+    {
+        QBuffer device(&bytes);
+        PixelPlane plane;
+        shared_ptr<MetaData> meta(new MetaData);
+        ProgressData progress;
+        progress.cancel();
+        EXPECT_FALSE(manager.LoadPlane(&device, "dng", plane, meta, nullptr, &progress));
+        EXPECT_EQ(manager.LastError(), "Canceled by user");
+        EXPECT_EQ(progress.isolationDepth(), 0);
+    }
+    const FileFormatDng format;
+    {
+        QBuffer device(&bytes);
+        PixelPlane raw;
+        FileFormatBase::ProfilePtr profile;
+        shared_ptr<MetaData> meta(new MetaData);
+        ASSERT_TRUE(format.LoadRawData(&device, raw, profile, meta, nullptr));
+        EXPECT_FALSE(profile);
+        ASSERT_EQ(raw.size().width, f.raw.width);
+        EXPECT_EQ(raw.colorChannelType(), TypeF32);
+        const std::vector<float> linear = rgbFloat(raw);
+        // Site (1, 0) of the RGGB mosaic is green only, at its linear value.
+        const double sample = f.raw.samples[1];
+        EXPECT_NEAR(linear[3 + 1], (sample - 128) / 4095, 1e-6);
+        EXPECT_EQ(linear[3 + 0], 0.0f);
+        EXPECT_EQ(linear[3 + 2], 0.0f);
+        EXPECT_EQ(meta->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(), "DNG");
+        EXPECT_EQ(meta->GetSection("/STD")->GetValue("Width").toInt(), f.raw.width);
+        EXPECT_TRUE(meta->GetSection("/TMP/FILTER_Raw")->IsExistValue("ColorMatrix1"));
+    }
+    {
+        QBuffer device(&bytes);
+        PixelPlane plane;
+        FileFormatBase::ProfilePtr profile;
+        shared_ptr<MetaData> meta(new MetaData);
+        QImage thumbnail(3, 3, QImage::Format_RGB32);
+        thumbnail.fill(Qt::red);
+        ProgressData progress;
+        ASSERT_TRUE(format.LoadPlane(&device, plane, profile, meta, &thumbnail, &progress));
+        EXPECT_EQ(thumbnail.size(), QSize(3, 3));
+        EXPECT_EQ(thumbnail.pixel(1, 1), QColor(Qt::red).rgb());
+        EXPECT_TRUE(profile);
+        EXPECT_EQ(progress.isolationDepth(), 0);
+        EXPECT_FALSE(meta->GetSection("/TMP/FILTER_Raw")->IsExistValue("rawData"));
+        const FileFormatBase::ProfilePtr own = profile;
+        shared_ptr<MetaData> none;
+        ASSERT_TRUE(format.LoadPlane(&device, plane, profile, none, nullptr, nullptr));
+        EXPECT_EQ(profile.get(), own.get());
+    }
+    {
+        // With a preview in IFD0 the thumbnail comes from it, 160 pixels at most.
+        DngFile p = greyFile();
+        p.previewFirst = true;
+        QByteArray withPreview = p.write();
+        QBuffer device(&withPreview);
+        PixelPlane plane;
+        FileFormatBase::ProfilePtr profile;
+        shared_ptr<MetaData> meta(new MetaData);
+        QImage thumbnail;
+        ASSERT_TRUE(format.LoadPlane(&device, plane, profile, meta, &thumbnail, nullptr)) << format.lastError.toStdString();
+        EXPECT_EQ(thumbnail.size(), QSize(16, 12));
+        EXPECT_EQ(plane.size().width, p.raw.width);
+    }
 }
