@@ -161,11 +161,11 @@ static void readLinear(DngFileStruct& dng, PixelPlane& plane, ProgressData* prog
 }
 
 // Everything the metadata of a load gets from the structure.
-static void addMetaData(DngFileStruct& dng, const PContainerNode& root, bool rawDataKept)
+static void addMetaData(DngFileStruct& dng, PContainerNode& root, bool rawDataKept)
 {
     DngFileStruct::AddFileHints(root);
     dng.AddStdContainer(root);
-    dng.SetRawMetaData(const_cast<PContainerNode&>(root), rawDataKept);
+    dng.SetRawMetaData(root, rawDataKept);
 }
 
 static bool developPlane(const FileFormatDng& format, QIODevice* device, PixelPlane& plane,
@@ -271,8 +271,10 @@ bool FileFormatDng::LoadRawData(QIODevice* device, PixelPlane& plane, ProfilePtr
 bool FileFormatDng::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta) const
 {
     return Guarded("LoadMetaInfo", false, [&] {
-        if (!CanLoadFile(device) || !meta)
+        if (!meta) {
+            CanLoadFile(device);
             return false;
+        }
         PContainerNode root;
         const std::unique_ptr<DngFileStruct> opened = Opened(*this, device, root);
         if (!opened)

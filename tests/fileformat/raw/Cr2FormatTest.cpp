@@ -1,4 +1,5 @@
 #include "kit/Cr2Writer.h"
+#include "RecordingProgress.h"
 #include "kit/RawReference.h"
 
 #include "cmm/cProfile.h"
@@ -453,31 +454,7 @@ TEST(Cr2FormatTest, ImageInformation)
     }
 }
 
-// A progress record that keeps, step by step, where the load's range stood; a lock of its own
-// keeps the entries in the order the values were reached when steps come from several threads.
-class RecordingProgress : public ProgressData
-{
-public:
-    struct Step
-    {
-        int depth;
-        double span;
-        double value;
-    };
-
-    void addDone() override { addDone(1); }
-    void addDone(int steps) override
-    {
-        std::lock_guard<std::mutex> lock(recording_);
-        ProgressData::addDone(steps);
-        this->steps.push_back({isolationDepth(), span(), value()});
-    }
-
-    std::vector<Step> steps;
-
-private:
-    std::mutex recording_;
-};
+using RawKit::RecordingProgress;
 
 // The shares of a load: the decoder's rows fill its share, the development the rest of 1.00
 // for full-size data and of 0.96 for sRAW, which skips the mosaic steps; the whole load maps

@@ -2,6 +2,7 @@
 // reference development for every layout and sample type, the kept linear plane, the
 // metadata-only load, image information and the failures of every entry point.
 #include "DngFormatTestSupport.h"
+#include "RecordingProgress.h"
 
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"
@@ -694,5 +695,63 @@ TEST(DngFormat, CancelRawDataThumbnailAndProfile)
         ASSERT_TRUE(format.LoadPlane(&device, plane, profile, meta, &thumbnail, nullptr)) << format.lastError.toStdString();
         EXPECT_EQ(thumbnail.size(), QSize(16, 12));
         EXPECT_EQ(plane.size().width, p.raw.width);
+    }
+}
+
+// The shares of a load: decoding first in a task of its own, then each development step's
+// share; a mosaic without a white of its own skips the green fix, linear raw the demosaicing,
+// a grey file both white-balance steps; the whole load maps into the caller's current step.
+TEST(DngFormat, ProgressShares)
+{
+    CoreApp app;
+    const FileFormatDng format;
+    struct Case
+    {
+        const char* name;
+        Sensor sensor;
+        Layout layout;
+        White white;
+        double callerShare;
+        double decoding;
+        double total;
+    };
+    const Case cases[] = {
+        {"Bayer with AsShotNeutral", Sensor::Mosaic, Layout::BayerRGGB, White::Neutral, 1.0, 0.41, 0.97},
+        {"Bayer with AsShotWhiteXY in half the range", Sensor::Mosaic, Layout::BayerRGGB, White::WhiteXY, 0.5, 0.41,
+         0.95},
+        {"staggered", Sensor::Mosaic, Layout::Staggered, White::Neutral, 1.0, 0.41, 0.97},
+        {"linear raw", Sensor::LinearRaw, Layout::BayerRGGB, White::Neutral, 1.0, 0.89, 1.0},
+        {"grey, white from the search", Sensor::Grey, Layout::BayerRGGB, White::Search, 1.0, 0.41, 0.91},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shot s;
+        s.sensor = c.sensor;
+        s.layout = c.layout;
+        s.scene = patchScene(kGreys, 4, 8);
+        DngFile f = dngOf(s);
+        addWhite(f, c.white, 3);
+        QByteArray bytes = f.write();
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        RecordingProgress progress;
+        progress.setComplexity(c.callerShare);
+        PixelPlane plane;
+        FileFormatBase::ProfilePtr profile;
+        shared_ptr<MetaData> meta(new MetaData);
+        ASSERT_TRUE(format.LoadPlane(&buffer, plane, profile, meta, nullptr, &progress)) << format.lastError.toStdString();
+        const auto& steps = progress.steps;
+        ASSERT_FALSE(steps.empty());
+        // The decoder's last row ends its share exactly.
+        EXPECT_TRUE(std::any_of(steps.begin(), steps.end(), [&](const RecordingProgress::Step& step) {
+            return std::abs(step.value - c.callerShare * c.decoding) < 1e-9;
+        }));
+        EXPECT_EQ(steps.front().depth, 2);
+        int backwards = 0;
+        for (std::size_t i = 1; i < steps.size(); ++i)
+            backwards += steps[i].value < steps[i - 1].value;
+        EXPECT_EQ(backwards, 0);
+        EXPECT_NEAR(progress.value(), c.callerShare * c.total, 1e-9);
+        EXPECT_EQ(progress.isolationDepth(), 0);
     }
 }
