@@ -37,7 +37,9 @@ const FileFormatBase* dng(const FileFormatManager& manager)
     return nullptr;
 }
 
-// The structure's own read; false when the image is too large for a fuzz input to stand for.
+// The structure's own read; false when the image is too large for the whole development to
+// run on it at fuzzing speed (the demosaicing of a few megapixels takes minutes under the
+// sanitizers).
 bool readStructure(QByteArray& bytes)
 {
     QBuffer buffer(&bytes);
@@ -47,11 +49,13 @@ bool readStructure(QByteArray& bytes)
         if (!dng.ReadMetaData(PContainerNode()))
             return true;
         // A small input stands for a small image: the read's own checks bound the rest.
-        if (quint64(dng.Width()) * dng.Height() > (quint64(1) << 22))
+        const quint64 pixels = quint64(dng.Width()) * dng.Height();
+        if (pixels > (quint64(1) << 22))
             return false;
         dng.SetCodec();
         DataStorage::PixelPlane plane;
         dng.ReadImage(plane, nullptr);
+        return pixels <= (quint64(1) << 18);
     } catch (const FileFormatError&) {
     } catch (const std::exception&) {
     }
