@@ -151,7 +151,10 @@ TEST(DngFormat, DetectionAndConstants)
          }, false},
         {"no 42", [&] { QByteArray b = plain(true); b[2] = 43; return b; }, false},
         {"no byte-order mark", [&] { QByteArray b = plain(true); b[0] = 'X'; return b; }, false},
-        {"ends inside IFD0", [&] { QByteArray b = plain(true); return b.left(int(b.size()) / 2 > 0 ? 10 : 0); }, false},
+        {"ends inside IFD0's entry count", [&] {
+             QByteArray b = plain(true);
+             return b.left(int(qFromLittleEndian<quint32>(b.constData() + 4)) + 1);
+         }, false},
         {"empty", [] { return QByteArray(); }, false},
     };
     const FileFormatDng format;
