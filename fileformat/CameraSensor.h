@@ -104,7 +104,7 @@ public:
     void Develop(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
 
     // Brightens green of pixels whose r^2 + g^2 + b^2 exceeds 1.5 and pulls them towards a
-    // bright neutral in ProPhoto RGB; four-colour planes are left alone.
+    // bright neutral in ProPhoto RGB; planes without red, green and blue are left alone.
     void FixGreen(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
 
     // Turns the plane upright by its TIFF/EXIF Orientation (1 to 8): value 1

@@ -155,9 +155,11 @@ std::vector<double> CameraSensor::GetAutoWhiteBalance(const std::vector<std::vec
 
 void CameraSensor::FixGreen(PixelPlane& plane, ProgressData* progress)
 {
-    const Matrix M = ColorSpace_ProPhoto::Get().MatrixFromPCS() * cameraToPcs;
-    if (plane.channelSet(FilterColor).count() == 4)
+    // Four colours, and a grey plane that a monochrome file with an as-shot white brings,
+    // have no red, green and blue to work on.
+    if (!(plane.hasChannel(Red) && plane.hasChannel(Green) && plane.hasChannel(Blue)))
         return;
+    const Matrix M = ColorSpace_ProPhoto::Get().MatrixFromPCS() * cameraToPcs;
     const Matrix inverse = Invert(M);
     ProcessingFixRGB pp(plane, M, inverse);
     tRegion<int> whole;

@@ -340,6 +340,9 @@ std::vector<Development> developments()
                        }});
     }
     out.push_back({"monochrome", shotOf(Sensor::Grey, Layout::BayerRGGB, kPatches), white(White::Search), true});
+    // An as-shot white asks for the green fix, which a grey plane has no colours for.
+    out.push_back({"monochrome with AsShotNeutral", shotOf(Sensor::Grey, Layout::BayerRGGB, kPatches),
+                   white(White::Neutral, 1), true});
     return out;
 }
 
