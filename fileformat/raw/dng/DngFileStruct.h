@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace Nurvo::DataStorage {
+class ChannelSet;
 class PixelPlane;
 class ProgressData;
 class raw_spline_solver;
@@ -56,6 +57,33 @@ public:
     // the image cannot hold, "Unsupported bit depth!" for floats other than 16, 24 or 32 bits
     // and the cancel text.
     void ReadImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+
+    // Replaces `plane` with the raw image at half its height and a half (Factor 2) or a quarter
+    // (Factor 4) of its width, without demosaicing: each output pixel takes its colours from
+    // one block of two stored rows, the samples less their black-level deltas (at least 0) and
+    // each in the channel the Sensor lookup names, a later sample replacing an earlier one.
+    // `channels` must hold Channels colour channels of Value's type. Throws "Damaged file!"
+    // before reading anything for a layout that does not fit them, "Read error!" for a cut
+    // tiled image (a cut strip image keeps the rows read) and the cancel text.
+    template <class Sample, class Value, int Channels, class Sensor, int Factor>
+    void ReadReducedImage(DataStorage::PixelPlane& plane, DataStorage::ChannelSet channels,
+                          DataStorage::ProgressData* progress);
+    // The reduced read the layout and sample type call for, into a plane of the file's colours
+    // with alpha; floats other than 16, 24 or 32 bits throw "Unsupported bit depth!".
+    void ReadReducedImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+    // The white-level search with the lookup that suits the reduced plane.
+    void FindReducedWhiteLevel(const DataStorage::PixelPlane& plane);
+
+    // The preview sizes: the reduced read's (a quarter of the scaled width for the staggered
+    // layout, else half, and half the height), then the embedded reduced images', each turned
+    // by the orientation.
+    QList<QSize> GetSizesOfImages(PContainerNode root);
+    using TagsFileStruct::GetSizesOfImages;
+    // The smallest embedded reduced image whose longer side reaches `size`, or else the reduced
+    // read developed to 16-bit sRGB with alpha. Throws what the reads throw.
+    bool LoadThumbnail(PContainerNode root, DataStorage::PixelPlane& plane, unsigned int size,
+                       DataStorage::ProgressData* progress);
+    using TiffFileStruct::LoadThumbnail;
 
     // Measures each colour's level in the linearised plane (the bin below which all but the
     // brightest 1/256 of its samples lie) and sets `autoNeutral` to the levels over the

@@ -13,6 +13,7 @@
 #include "fileformat/StorageTypes.h"
 #include "fileformat/codecs/BaseCodec.h"
 #include "fileformat/raw/SensorColor.h"
+#include "fileformat/raw/dng/DngSamples_p.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,94 +25,7 @@ namespace Nurvo::Document::FileFormat {
 
 using namespace DataStorage;
 
-namespace {
-
-float widened(float v)
-{
-    return v;
-}
-
-float widened(float16 h)
-{
-    const unsigned sign = (h.bits >> 15) & 1;
-    const int exponent = (h.bits >> 10) & 0x1F;
-    const unsigned mantissa = h.bits & 0x3FF;
-    float v;
-    if (exponent == 0)
-        v = std::ldexp(float(mantissa), -24);
-    else if (exponent == 31)
-        v = mantissa ? std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::infinity();
-    else
-        v = std::ldexp(float(mantissa | 0x400), exponent - 25);
-    return sign ? -v : v;
-}
-
-// Sign, 7 exponent bits biased by 63 and a 16-bit mantissa, the mantissa's low byte first.
-float widened(float24 f)
-{
-    const unsigned mantissa = f.bytes[0] | unsigned(f.bytes[1]) << 8;
-    const unsigned sign = f.bytes[2] >> 7;
-    const int exponent = f.bytes[2] & 0x7F;
-    float v;
-    if (exponent == 0)
-        v = std::ldexp(float(mantissa), -62 - 16);
-    else if (exponent == 127)
-        v = mantissa ? std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::infinity();
-    else
-        v = std::ldexp(float(mantissa | 0x10000), exponent - 63 - 16);
-    return sign ? -v : v;
-}
-
-unsigned widened(unsigned short v)
-{
-    return v;
-}
-
-unsigned widened(unsigned char v)
-{
-    return v;
-}
-
-float lessBlack(float v, int black)
-{
-    const float r = v - float(black);
-    return r < 0 ? 0.0f : r;
-}
-
-// A negative black offset can lift a sample past the top: it saturates rather than wrapping.
-unsigned short lessBlack(unsigned v, int black)
-{
-    const long r = long(v) - black;
-    return (unsigned short)(std::clamp(r, 0L, 65535L));
-}
-
-template <class Out, int N>
-struct Record
-{
-    Out slot[N];
-};
-
-int deltaOf(const std::vector<int16_t>& deltas, unsigned i)
-{
-    return i < deltas.size() ? deltas[i] : 0;
-}
-
-} // namespace
-
-template <class Sample>
-bool DngFileStruct::readBlock(Sample* samples, unsigned count)
-{
-    if (stripRowsRead == rowsPerStrip) {
-        stripRowsRead = 0;
-        if (chunkIndex >= chunkOffsets.size() || !Seek(chunkOffsets[chunkIndex]))
-            return false;
-        ++chunkIndex;
-        GetCodec()->Reset();
-    }
-    const int got = ReadDecoded(samples, count);
-    ++stripRowsRead;
-    return got == int(count);
-}
+using namespace DngSamples;
 
 template <class Sample, class Out, int N, class Functor>
 void DngFileStruct::ReadImage(PixelPlane& plane, ProgressData* progress)
