@@ -14,6 +14,12 @@ namespace Nurvo::Document::FileFormat {
 
 using namespace DataStorage;
 
+namespace {
+
+constexpr uint32_t kMostBins = 65536;
+
+} // namespace
+
 template <int C, class S, int K>
 void DngFileStruct::FindWhiteLevel(const PixelPlane& plane)
 {
@@ -22,9 +28,11 @@ void DngFileStruct::FindWhiteLevel(const PixelPlane& plane)
     uint32_t bins = whiteLevel;
     for (int shift : {1, 2, 4, 8, 16})
         bins |= bins >> shift;
-    bins += 1; // the power of two above the white level (0 for 2^32 - 1: one bin then)
-    if (bins == 0)
-        bins = 1;
+    bins += 1; // the power of two above the white level
+    // Higher white levels, up to 2^32 - 1 where the power of two wraps to 0, share the bins of
+    // a 16-bit one; their brightest samples gather in the last bin.
+    if (bins == 0 || bins > kMostBins)
+        bins = kMostBins;
     histograms.resize(C);
     for (auto& h : histograms)
         h.assign(bins, 0);

@@ -303,12 +303,27 @@ bool FileFormatDng::GetImageInfo(QIODevice* device, ImageInfoStruct& info) const
 
 QList<QSize> FileFormatDng::GetThumbnailSizes(QIODevice* device) const
 {
-    return FileFormatBase::GetThumbnailSizes(device);
+    QList<QSize> sizes;
+    Guarded("GetThumbnailSizes", false, [&] {
+        PContainerNode root;
+        const std::unique_ptr<DngFileStruct> opened = Opened(*this, device, root);
+        if (opened)
+            sizes = opened->GetSizesOfImages(root);
+        return opened != nullptr;
+    });
+    return sizes;
 }
 
 bool FileFormatDng::LoadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const
 {
-    return FileFormatBase::LoadThumbnail(device, image, size, progress);
+    return Guarded("LoadThumbnail", false, [&] {
+        PContainerNode root;
+        const std::unique_ptr<DngFileStruct> opened = Opened(*this, device, root);
+        PixelPlane scratch;
+        if (!opened || !opened->LoadThumbnail(root, scratch, size, progress))
+            return false;
+        return ThumbnailToQImage(image, scratch, int(size));
+    });
 }
 
 FileFormatBase::SaveOptionsPtr FileFormatDng::CreateNativeSaveOptions(ColorSpace, ChannelType,
