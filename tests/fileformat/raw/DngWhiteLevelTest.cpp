@@ -148,3 +148,81 @@ TEST(DngWhiteLevel, SamplesOutsideTheRange)
     EXPECT_EQ(empty.dng->autoNeutral, (std::vector<double>{1, 1, 1}));
     EXPECT_EQ(empty.dng->asShotNeutral, empty.dng->autoNeutral);
 }
+
+// The search on reduced planes of four-colour and 6 x 6 files: every pixel counts K times in
+// the colour its site names; a white level of 2^31 or more keeps to 65536 bins.
+TEST(DngWhiteLevel, ReducedFourColourAndSixBySix)
+{
+    // Colour (x & 1) + 2 (y & 1) in the 2 x 8 layout; the 6 x 6 one names x % 3.
+    const QByteArray four = QByteArray::fromHex("00010203000102030001020300010203");
+    QByteArray six;
+    for (int i = 0; i < 36; ++i)
+        six.append(char(i % 6 % 3));
+    const QByteArray noYellow = QByteArray::fromHex("00010200000102000001020000010200");
+    struct Case
+    {
+        const char* name;
+        bool fourColours;
+        QByteArray pattern;
+        uint32_t white;
+        int width;
+        std::function<float(int, int, int)> value;
+        std::vector<double> before; // the neutral held before
+        bool autoWhite;
+        std::vector<double> neutral;
+        std::size_t bins;
+        std::vector<std::array<uint32_t, 3>> counts; // channel, bin, count
+    };
+    const auto byChannel = [](std::vector<float> v) { return [v](int k, int, int) { return v[std::size_t(k)]; }; };
+    const double half = 32768 / 65535.0;
+    const std::vector<Case> cases = {
+        {"white 65535: 1.0 and 0.5 in bins 65535 and 32768", true, four, 65535, 16, byChannel({1, 0.5f, 0.5f, 0.5f}),
+         {}, true, {1, half, half, half}, 65536, {{0, 65535, 256}, {1, 32768, 256}, {3, 32768, 256}}},
+        {"white 4095: 4096 bins", false, six, 4095, 12, byChannel({1, 1, 1}), {}, false, {1, 1, 1}, 4096,
+         {{0, 4095, 192}}},
+        {"white 4096: 8192 bins", false, six, 4096, 12, byChannel({1, 0.5f, 1}), {}, false, {1, 2048 / 4096.0, 1}, 8192,
+         {{1, 2048, 192}}},
+        {"white 0: no ratio, the neutral resized", true, four, 0, 8, byChannel({1, 1, 1, 1}), {0.3}, true,
+         {0.3, 1, 1, 1}, 1, {{0, 0, 128}}},
+        {"white 1: no ratio", false, six, 1, 6, byChannel({1, 1, 1}), {0.2, 0.4, 0.6, 0.8, 0.9}, true, {0.2, 0.4, 0.6},
+         2, {{0, 1, 96}}},
+        {"a plane of width 0", true, four, 4095, 0, byChannel({1, 1, 1, 1}), {0.5, 0.5, 0.5, 0.5}, false,
+         {0.5, 0.5, 0.5, 0.5}, 4096, {}},
+        {"a colour no site names gives 0", true, noYellow, 255, 8, byChannel({1, 1, 1, 1}), {}, false, {1, 1, 1, 0},
+         256, {{3, 255, 0}}},
+        {"an almost black colour gives 1.0", true, four, 65535, 16, byChannel({0, 0.5f, 0.5f, 0.5f}), {}, false,
+         {1, half, half, half}, 65536, {{0, 0, 256}}},
+        {"equal levels give 1.0", false, six, 16383, 12, byChannel({0.25f, 0.25f, 0.25f}), {}, false, {1, 1, 1}, 16384,
+         {}},
+        {"white 2^31 keeps to 65536 bins, the top in the last", true, four, 0x80000000u, 8,
+         byChannel({1, 0.25f, 0.25f, 0.25f}), {}, false, {1, 1, 1, 1}, 65536, {{0, 65535, 128}, {1, 65535, 128}}},
+        {"white 2^32 - 1 likewise", false, six, 0xFFFFFFFFu, 6, byChannel({1, 1e-9f, 1}), {}, false,
+         {1, 4 / 65535.0, 1}, 65536, {{0, 65535, 96}, {1, 4, 96}}},
+    };
+    for (const Case& c : cases) {
+        Search s;
+        s.dng->fourColors = c.fourColours;
+        s.dng->cfa6x6 = !c.fourColours;
+        s.dng->cfaPattern = c.pattern;
+        s.dng->whiteLevel = c.white;
+        s.dng->autoNeutral = c.before;
+        s.dng->autoWhiteBalance = c.autoWhite;
+        s.dng->asShotNeutral = {0.7, 0.7};
+        const ChannelSet set = c.fourColours ? ChannelSet({Green, Cyan, Magenta, Yellow, Alpha})
+                                             : ChannelSet({Red, Green, Blue, Alpha});
+        s.dng->FindReducedWhiteLevel(planeOf(set, c.width, 16, c.value));
+        const std::size_t n = c.fourColours ? 4 : 3;
+        ASSERT_EQ(s.dng->autoNeutral.size(), n) << c.name;
+        for (std::size_t i = 0; i < n; ++i)
+            EXPECT_NEAR(s.dng->autoNeutral[i], c.neutral[i], 1e-12) << c.name << " " << i;
+        EXPECT_EQ(s.dng->asShotNeutral, c.autoWhite ? s.dng->autoNeutral : std::vector<double>({0.7, 0.7})) << c.name;
+        ASSERT_EQ(s.dng->histograms.size(), n) << c.name;
+        for (const auto& h : s.dng->histograms) {
+            ASSERT_EQ(h.size(), c.bins) << c.name;
+            for (uint32_t count : h)
+                ASSERT_EQ(count % n, 0u) << c.name << ": every pixel counts K times";
+        }
+        for (const auto& [channel, bin, count] : c.counts)
+            EXPECT_EQ(s.dng->histograms[channel][bin], count) << c.name << " channel " << channel << " bin " << bin;
+    }
+}
