@@ -9,8 +9,10 @@
 #include "fileformat/ContainerNode.h"
 #include "fileformat/TestDevices.h"
 #include "fileformat/raw/dng/DngFileStruct.h"
+#include "fileformat/raw/dng/FileFormatDng.h"
 
 #include <QBuffer>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -623,5 +625,88 @@ TEST(DngReducedRead, DamagedAndInconsistentFiles)
         EXPECT_EQ(got[1][8 + 7], 1 + 14 + 64.0 * 3) << how;
         for (int i = 16; i < 32; ++i)
             EXPECT_EQ(got[1][std::size_t(i)], 0.0) << how << " " << i;
+    }
+}
+
+// Damaged files without embedded previews through the format's preview entries: a clear
+// error, or for cut strips the rows read before the cut; never a crash or an allocation the
+// file and the pixel limit do not allow.
+TEST(DngReducedRead, HostileFilesThroughThePreviewEntries)
+{
+    struct Case
+    {
+        const char* name;
+        DngFile file;
+        std::function<void(QByteArray&)> damage;
+        bool loads;
+        QString error;
+    };
+    DngFile strips = positionFile(32, 16);
+    strips.raw.rowsPerStrip = 2;
+    strips.raw.tags = cfaTagsOf(Layout::BayerRGGB);
+    strips.tags = {sRationalsTag(50721, kIdentity3)};
+    DngFile tiles = strips;
+    tiles.raw.tileWidth = tiles.raw.tileLength = 16;
+    DngFile sixBySix = strips;
+    sixBySix.raw.tags = {shortsTag(33421, {6, 6}), bytesTag(33422, QByteArray("\0\1", 2))};
+    const auto patch = [](quint16 tag, quint16 type, int field, quint32 value) {
+        return [=](QByteArray& b) {
+            const int at = entryOf(b, tag, type);
+            ASSERT_GE(at, 0) << tag;
+            for (int i = 0; i < 4; ++i)
+                b[at + field + i] = char((value >> (8 * i)) & 0xFF);
+        };
+    };
+    // The last strip or tile starts 4 bytes before the end of the file.
+    const auto cutLast = [](quint16 tag) {
+        return [tag](QByteArray& b) {
+            const int at = entryOf(b, tag, tLong);
+            ASSERT_GE(at, 0) << tag;
+            const auto le = [&b](int i) {
+                return quint32(uchar(b[i])) | quint32(uchar(b[i + 1])) << 8 | quint32(uchar(b[i + 2])) << 16 |
+                       quint32(uchar(b[i + 3])) << 24;
+            };
+            const int last = int(le(at + 8) + 4 * (le(at + 4) - 1));
+            const quint32 end = quint32(b.size() - 4);
+            for (int i = 0; i < 4; ++i)
+                b[last + i] = char((end >> (8 * i)) & 0xFF);
+        };
+    };
+    const QString damaged = QStringLiteral("Damaged file!");
+    const std::vector<Case> cases = {
+        {"the last strip cut", strips, cutLast(273), true, {}},
+        {"the last tile cut", tiles, cutLast(324), false, QStringLiteral("Read error!")},
+        {"one strip offset of eight", strips, patch(273, tLong, 4, 1), true, {}},
+        {"one tile offset of two", tiles, patch(324, tLong, 4, 1), false, QStringLiteral("Read error!")},
+        {"tiles of 65535 x 65535", tiles,
+         [patch](QByteArray& b) {
+             patch(322, tLong, 8, 65535)(b);
+             patch(323, tLong, 8, 65535)(b);
+         },
+         false, damaged},
+        {"five samples a site", strips, patch(277, tShort, 8, 5), false, damaged},
+        {"SamplesPerPixel 0", strips, patch(277, tShort, 8, 0), false, damaged},
+        {"a 6 x 6 pattern of two values", sixBySix, {}, true, {}},
+        {"an image of 2^31 columns claimed", strips, patch(256, tLong, 8, 0x80000000u), false, {}},
+    };
+    const FileFormatDng format;
+    for (const Case& c : cases) {
+        QByteArray bytes = c.file.write();
+        if (c.damage)
+            c.damage(bytes);
+        QBuffer device(&bytes);
+        QImage image;
+        format.lastError.clear();
+        const bool loaded = format.LoadThumbnail(&device, image, 256, nullptr);
+        EXPECT_EQ(loaded, c.loads) << c.name << ": " << format.lastError.toStdString();
+        if (!c.error.isEmpty()) {
+            EXPECT_EQ(format.lastError, c.error) << c.name;
+        }
+        if (loaded) {
+            EXPECT_FALSE(image.isNull()) << c.name;
+        }
+        QBuffer again(&bytes);
+        const QList<QSize> sizes = format.GetThumbnailSizes(&again);
+        EXPECT_LE(sizes.size(), 1) << c.name;
     }
 }
