@@ -2,6 +2,7 @@
 // sample type in strips and tiles, the geometry of margins and odd tiles, the sample values,
 // progress, and what cut, inconsistent and hostile files give.
 #include "kit/DngWriter.h"
+#include "kit/RawFuzzSeeds.h"
 
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/pixel/ProgressData.h"
@@ -293,6 +294,8 @@ TEST(DngReducedRead, EveryMemberBitExactAgainstTheModel)
         bool floating;
     };
     const std::vector<Kind> kinds = {{16, true}, {24, true}, {32, true}, {16, false}, {8, false}};
+    // The files, without previews, seed the thumbnail fuzz target.
+    std::vector<std::pair<QString, QByteArray>> seeds;
     for (const Member& m : members())
         for (const Kind& kind : kinds)
             for (bool tiled : {false, true}) {
@@ -309,6 +312,7 @@ TEST(DngReducedRead, EveryMemberBitExactAgainstTheModel)
                                          (tiled ? " tiles" : " strips");
                 const Reduced r = readReduced(f.write());
                 ASSERT_EQ(r.error, QStringLiteral("no error")) << name;
+                seeds.emplace_back(QString::fromStdString(name).replace(' ', '-') + ".dng", f.write());
                 EXPECT_EQ(r.plane.width(), 36 / m.factor) << name;
                 EXPECT_EQ(r.plane.height(), 10) << name;
                 const auto got = channelsOf(r.plane);
@@ -329,6 +333,7 @@ TEST(DngReducedRead, EveryMemberBitExactAgainstTheModel)
                 for (double a : all.back())
                     ASSERT_EQ(a, 0.0) << name;
             }
+    EXPECT_TRUE(writeSeeds(QStringLiteral(DNG_THUMBNAIL_CORPUS_DIR), seeds));
 }
 
 // Sizes, and the stored site each output pixel holds, for margins, odd tiles and strip
