@@ -1,5 +1,6 @@
 // The raw image read of kit files, bit-exact: tiles and strips with crops, black-level deltas,
 // every sample type and layout, and what cut, cancelled or inconsistent files give.
+#include "DngPlaneTestSupport.h"
 #include "kit/DngWriter.h"
 
 #include "datastorage/channel/DataChannel.h"
@@ -19,6 +20,8 @@
 using namespace Nurvo::DataStorage;
 using namespace Nurvo::Document::FileFormat;
 using namespace RawKit;
+using DngPlaneTest::channelsOf;
+using DngPlaneTest::CountingProgress;
 
 namespace {
 
@@ -47,29 +50,6 @@ Loaded readRaw(const QByteArray& bytes, ProgressData* progress = nullptr,
         dng.SetCodec();
         dng.ReadImage(out.plane, progress);
     });
-    return out;
-}
-
-// The channel values of a plane, channel by channel in id order, as doubles.
-std::vector<std::vector<double>> channelsOf(const PixelPlane& plane)
-{
-    std::vector<std::vector<double>> out;
-    const std::size_t n = std::size_t(plane.width()) * std::size_t(plane.height());
-    for (Channel id : plane.channelSet(FilterColor)) {
-        std::vector<double> values(n);
-        if (plane.channelType(id) == TypeF32) {
-            std::vector<float> f(n);
-            getData(*plane.channelReadOnly(id), {0, 0, plane.width(), plane.height()}, f.data(),
-                    unsigned(plane.width() * 4));
-            std::copy(f.begin(), f.end(), values.begin());
-        } else {
-            std::vector<uint16_t> u(n);
-            getData(*plane.channelReadOnly(id), {0, 0, plane.width(), plane.height()}, u.data(),
-                    unsigned(plane.width() * 2));
-            std::copy(u.begin(), u.end(), values.begin());
-        }
-        out.push_back(values);
-    }
     return out;
 }
 
@@ -115,19 +95,6 @@ double noOffset(int, int)
 {
     return 0;
 }
-
-// Counts the steps and keeps the estimate they were taken against.
-struct CountingProgress : ProgressData
-{
-    void addDone() override
-    {
-        ++steps;
-        estimateSeen = estimate();
-        ProgressData::addDone();
-    }
-    int steps = 0;
-    int estimateSeen = 0;
-};
 
 } // namespace
 

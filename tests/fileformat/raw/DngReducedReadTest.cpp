@@ -1,6 +1,7 @@
 // The reduced raw read of kit files, bit-exact against a model of the blocks: every layout and
 // sample type in strips and tiles, the geometry of margins and odd tiles, the sample values,
 // progress, and what cut, inconsistent and hostile files give.
+#include "DngPlaneTestSupport.h"
 #include "kit/DngWriter.h"
 #include "kit/RawFuzzSeeds.h"
 
@@ -24,6 +25,8 @@
 using namespace Nurvo::DataStorage;
 using namespace Nurvo::Document::FileFormat;
 using namespace RawKit;
+using DngPlaneTest::channelsOf;
+using DngPlaneTest::CountingProgress;
 
 namespace {
 
@@ -65,34 +68,6 @@ Reduced readReduced(const QByteArray& bytes, ProgressData* progress = nullptr, c
         dng.SetCodec();
         dng.ReadReducedImage(out.plane, progress);
     });
-    return out;
-}
-
-// The channel values of a plane, channel by channel in id order (alpha last when asked), as
-// doubles.
-std::vector<std::vector<double>> channelsOf(const PixelPlane& plane, ChannelFilter filter = FilterColor)
-{
-    std::vector<std::vector<double>> out;
-    const std::size_t n = std::size_t(plane.width()) * std::size_t(plane.height());
-    for (Channel id : plane.channelSet(filter)) {
-        std::vector<double> values(n);
-        if (n == 0) {
-            out.push_back(values);
-            continue;
-        }
-        if (plane.channelType(id) == TypeF32) {
-            std::vector<float> f(n);
-            getData(*plane.channelReadOnly(id), {0, 0, plane.width(), plane.height()}, f.data(),
-                    unsigned(plane.width() * 4));
-            std::copy(f.begin(), f.end(), values.begin());
-        } else {
-            std::vector<uint16_t> u(n);
-            getData(*plane.channelReadOnly(id), {0, 0, plane.width(), plane.height()}, u.data(),
-                    unsigned(plane.width() * 2));
-            std::copy(u.begin(), u.end(), values.begin());
-        }
-        out.push_back(values);
-    }
     return out;
 }
 
@@ -237,19 +212,6 @@ DngFile memberFile(const Member& m, int bits, bool floating, bool tiled)
     }
     return f;
 }
-
-// Counts the steps and keeps the estimate they were taken against.
-struct CountingProgress : ProgressData
-{
-    void addDone() override
-    {
-        ++steps;
-        estimateSeen = estimate();
-        ProgressData::addDone();
-    }
-    int steps = 0;
-    int estimateSeen = 0;
-};
 
 // A monochrome 16-bit file whose sample at stored (x, y) is 1 + x + 64 y, so that an output
 // value names the stored site it came from.
