@@ -70,7 +70,7 @@ void DngFileStruct::ReadReducedImage(PixelPlane& plane, ChannelSet channels, Pro
         throw FileFormatError(FormatText("Damaged file!"));
     CheckPlaneSize(width, height);
     const quint64 activePixels = quint64(width) * height;
-    if (tiledImage ? tw * tl > std::max<quint64>(4 * activePixels, quint64(1) << 20)
+    if (tiledImage ? tw * tl > std::max<quint64>(4 * activePixels, quint64(1) << 20) || tw * tl * s > 0x7FFFFFFFu
                    : quint64(rawWidth) > 2 * quint64(width) + 65536)
         throw FileFormatError(FormatText("Damaged file!"));
 

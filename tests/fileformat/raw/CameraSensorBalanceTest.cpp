@@ -146,6 +146,11 @@ TEST(CameraSensorBalance, FixGreen)
     PixelPlane gcmy = planeOf(ChannelSet({Green, Cyan, Magenta, Yellow}), {{3, 3, 3, 3}});
     four.FixGreen(gcmy, nullptr);
     EXPECT_EQ(pixelsOf(gcmy)[0], (std::vector<float>{3, 3, 3, 3}));
+
+    // A grey plane has no red, green and blue to correct: it is left as it is.
+    PixelPlane grey = planeOf(ChannelSet({Gray, Alpha}), {{1.5f, 1.0f}, {0.2f, 1.0f}});
+    s.FixGreen(grey, nullptr);
+    EXPECT_EQ(pixelsOf(grey)[0], (std::vector<float>{1.5f, 1.0f}));
 }
 
 TEST(CameraSensorBalance, FixGreenMatrixFailures)

@@ -354,6 +354,14 @@ TEST(DngReducedRead, Geometry)
         const int w = (48 - lm) / 16 * (16 / step) + (48 - lm) % 16 / step;
         cases.push_back({"left margin " + std::to_string(lm) + " by " + std::to_string(step), f, w, 2, sites, {}});
     }
+    {
+        // Monochrome with the staggered layout reads four sites a pixel, two apart: the last
+        // pixel's window ends at the stored row.
+        DngFile f = positionFile(8, 4);
+        f.raw.tags = {shortsTag(50711, {2})};
+        cases.push_back({"staggered strips by two stop at the row's end", f, 4, 2,
+                         {{0, 0, 3, 0}, {1, 1, 5, 2}, {3, 0, 7, 0}, {3, 1, 7, 2}}, {}});
+    }
     cases.push_back({"output height 0 in strips", positionFile(8, 1), 4, 0, {}, {}});
     cases.push_back({"output width 0 in strips", positionFile(1, 4), 0, 2, {}, {}});
     cases.push_back({"odd active height in strips", area(positionFile(8, 8), {0, 0, 7, 8}), 4, 3,
