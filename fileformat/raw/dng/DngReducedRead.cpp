@@ -304,9 +304,9 @@ void DngFileStruct::ReadReducedImage(PixelPlane& plane, ProgressData* progress)
             run(float16{}, float{});
         else
             throw FileFormatError(FormatText("Unsupported bit depth!"));
-    } else if ((spp == 3 || spp == 4) && bits != 16) {
-        // Only full-colour sites of another depth arrive as bytes; 8 to 14-bit mosaics are
-        // widened to 16 bits by their codecs.
+    } else if ((spp == 3 || spp == 4) && bits == 8) {
+        // Only 8-bit full-colour sites arrive as bytes; 10 to 14 bits, mosaics and full colour
+        // alike, are widened to 16 bits by their codecs.
         if (spp == 3)
             ReadReducedImage<unsigned char, unsigned short, 3, SensorColor3, 2>(plane, set, progress);
         else

@@ -255,7 +255,7 @@ TEST(DngReducedRead, EveryMemberBitExactAgainstTheModel)
         int bits;
         bool floating;
     };
-    const std::vector<Kind> kinds = {{16, true}, {24, true}, {32, true}, {16, false}, {8, false}};
+    const std::vector<Kind> kinds = {{16, true}, {24, true}, {32, true}, {16, false}, {12, false}, {8, false}};
     // The files, without previews, seed the thumbnail fuzz target.
     std::vector<std::pair<QString, QByteArray>> seeds;
     for (const Member& m : members())
