@@ -4,6 +4,8 @@
 #include "publish/TumblrPublisher.h"
 #include "publish/TwitterPublisher.h"
 
+#include "publish/DropboxPublisher.h"
+
 namespace Nurvo::Publish {
 
 PublishDialog* MakePublishDialog(const QString& name, QWidget* parent)
@@ -16,6 +18,10 @@ PublishDialog* MakePublishDialog(const QString& name, QWidget* parent)
         return new FlickrPublisher(parent);
     if (name == QLatin1String("Tumblr"))
         return new TumblrPublisher(parent);
+// The names are those of the publish menu, matched exactly.
+PublishDialog* MakePublishDialog(const QString& service, QWidget* parent)
+    if (service == QLatin1String("Dropbox"))
+        return new DropboxPublisher(parent);
     return nullptr;
 }
 

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QSettings;
+
+namespace Nurvo::Publish {
+
+// Where a service lives and who the program is to it: hosts, redirect host, cookie domain and
+// client id. They are kept in the "Publish" store under "Services/<service>", apart from the
+// service's own group, which signing out clears. Empty by default: nothing is built in.
+QString ServiceConfigValue(QSettings& settings, const QString& service, const QString& key);
+
+// A reply body as the text JSON sends: UTF-8, up to its first zero byte.
+QString ReplyText(const QByteArray& body);
+
+// A string value of a reply as the text it stands for: every JSON escape decoded (\uXXXX, and
+// the two-character ones such as \" and \\), so names with quotes or backslashes stay whole.
+QString PlainJsonText(const QString& raw);
+
+// An unguessable value for an OAuth 2 "state": a random UUID without its braces.
+QString NewOAuthState();
+
+} // namespace Nurvo::Publish

@@ -1,0 +1,68 @@
+#pragma once
+
+// What the publisher tests share: the services' configuration pointed at the mock, a stand-in
+// for the desktop's URL handler, and reading a recorded request's JSON.
+
+#include "publish/mock/MockHttpsServer.h"
+
+#include "services/AppVars.h"
+
+#include <QDesktopServices>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QSettings>
+#include <QUrl>
+
+namespace Nurvo::Publish::Testing {
+
+// Writes the service's hosts, redirect host, cookie domain and client id where the publishers
+// read them; an empty map removes them.
+inline void ConfigureService(const QString& service, const QMap<QString, QString>& values)
+{
+    QSettings settings(QSettings::UserScope, AppVars::companyName(), QStringLiteral("Publish"));
+    settings.remove(QStringLiteral("Services/") + service);
+    settings.beginGroup(QStringLiteral("Services/") + service);
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        settings.setValue(it.key(), it.value());
+    settings.endGroup();
+}
+
+// Forgets everything a service's dialogs kept: its settings group.
+inline void ForgetServiceSettings(const QString& service)
+{
+    QSettings settings(QSettings::UserScope, AppVars::companyName(), QStringLiteral("Publish"));
+    settings.remove(service);
+}
+
+// Stands in for the desktop's URL handler: records what the dialog hands out.
+class UrlHandlerStub : public QObject
+{
+    Q_OBJECT
+public:
+    UrlHandlerStub()
+    {
+        for (const char* scheme : {"http", "https"})
+            QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "Open");
+    }
+    ~UrlHandlerStub() override
+    {
+        for (const char* scheme : {"http", "https"})
+            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    }
+    QList<QUrl> opened;
+public slots:
+    void Open(const QUrl& url) { opened << url; }
+};
+
+// A request's JSON body or header as a standard reader sees it; null on a parse error.
+inline QJsonDocument JsonOf(const QByteArray& text)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    return error.error == QJsonParseError::NoError ? document : QJsonDocument();
+}
+
+} // namespace Nurvo::Publish::Testing
