@@ -159,6 +159,9 @@ PublishDialog::~PublishDialog()
     // (loadFinished) or a reply that finishes must not reach the half-destroyed dialog.
     disconnect(networkManager, nullptr, this, nullptr);
     disconnect(webView, nullptr, this, nullptr);
+    // Replies still running go with the manager, after this dialog's own members.
+    for (QNetworkReply* reply : qAsConst(m_ownReplies))
+        disconnect(reply, nullptr, this, nullptr);
     delete ui;
     ui = nullptr;
 }

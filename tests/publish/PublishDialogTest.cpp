@@ -621,6 +621,20 @@ TEST_F(PublishDialogTest, DestroyedWhileAPageLoads)
     dialog.reset();
 }
 
+// Closing the dialog while replies it tracks still run: they go with the network manager after
+// the dialog's own members, and their end must not reach what is already gone.
+TEST_F(PublishDialogTest, DestroyedWhileTrackedRepliesRun)
+{
+    QTcpServer silent; // takes the connections, never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    auto dialog = std::make_unique<PublishDialogProbe>();
+    for (int i = 0; i < 3; ++i)
+        dialog->SendParallel(QUrl(QStringLiteral("https://127.0.0.1:%1/albums/%2").arg(silent.serverPort()).arg(i)));
+    ASSERT_TRUE(waitFor([&] { return silent.hasPendingConnections(); }));
+    dialog.reset();
+    EXPECT_TRUE(waitFor([] { return true; }));
+}
+
 } // namespace
 
 #include "PublishDialogTest.moc"
