@@ -5,6 +5,7 @@
 #include "publish/TwitterPublisher.h"
 
 #include "publish/DropboxPublisher.h"
+#include "publish/FacebookPublisher.h"
 
 namespace Nurvo::Publish {
 
@@ -20,6 +21,9 @@ PublishDialog* MakePublishDialog(const QString& name, QWidget* parent)
         return new TumblrPublisher(parent);
 // The names are those of the publish menu, matched exactly.
 PublishDialog* MakePublishDialog(const QString& service, QWidget* parent)
+{
+    if (service == QLatin1String("Facebook"))
+        return new FacebookPublisher(parent);
     if (service == QLatin1String("Dropbox"))
         return new DropboxPublisher(parent);
     return nullptr;

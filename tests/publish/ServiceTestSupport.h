@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QSettings>
 #include <QUrl>
+#include <QtTest>
 
 namespace Nurvo::Publish::Testing {
 
@@ -56,6 +57,18 @@ public:
 public slots:
     void Open(const QUrl& url) { opened << url; }
 };
+
+// Types the text into the widget key by key, letters beyond ASCII too (as an input method
+// hands them over: a key event carrying the text).
+inline void TypeText(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7f)
+            QTest::keyClick(widget, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
 
 // A request's JSON body or header as a standard reader sees it; null on a parse error.
 inline QJsonDocument JsonOf(const QByteArray& text)
