@@ -155,5 +155,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete reply.data();
     }
+    // What the dialog left for the event loop (deferred deletes, the web page's own tidying) goes
+    // before the next input, so that nothing piles up over a run.
+    publisher.reset();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }
