@@ -111,20 +111,11 @@ void DropboxPublisher::SetState(const ePublisherState& s)
                             static_cast<QWidget*>(pathEdit)})
         widget->setVisible(select);
 
-    if (select)
-        resize(ScaledSize(450, 280));
-    else if (s == eWebLogin)
-        resize(ScaledSize(1024, 700));
-    else
-        resize(ScaledSize(300, 100));
-    SetWebView(s == eWebLogin);
+    FitStateWindow(*this, select ? StateWindow::Ready : s == eWebLogin ? StateWindow::WebLogin : StateWindow::Small);
 
     switch (s) {
     case ePreparing: ui->textLabel->setText(Tr("Preparing image...")); break;
-    case eLogin:
-        ui->textLabel->setText(lastError.isEmpty() ? Tr("Press 'Login' to log in %1").arg(serviceName)
-                                                   : Tr("An error occurred!"));
-        break;
+    case eLogin: ui->textLabel->setText(LoginPromptText(lastError, serviceName)); break;
     case eGetAccount:
     case eGetFolders:
     case eWebLogin: ui->textLabel->setText(Tr("Connecting...")); break;
@@ -315,14 +306,9 @@ void DropboxPublisher::OnAccountReply(int status, const QString& text)
 void DropboxPublisher::OnFoldersReply(int status, const QString& text)
 {
     JsonItem reply;
-    if (status != 200 || !reply.Parse(text)) {
-        SetError(QStringLiteral("Error during folder tree construction"));
+    if (!ReadReply(status, text, reply, QStringLiteral("Error during folder tree construction"),
+                   QStringLiteral("GettingFolderTree Error: ")))
         return;
-    }
-    if (reply.getMember(QStringLiteral("error"))) {
-        SetError(QStringLiteral("GettingFolderTree Error: ") + reply.getMemberValue(QStringLiteral("error_summary")));
-        return;
-    }
     if (const JsonItem* entries = reply.getMember(QStringLiteral("entries"))) {
         for (int i = 0; i < entries->getItemsNumber(); ++i) {
             const JsonItem* entry = entries->getItem(i);
@@ -412,17 +398,25 @@ void DropboxPublisher::OnUploadPressed()
     SetState(eCreateFolder);
 }
 
+bool DropboxPublisher::ReadReply(int status, const QString& text, JsonItem& reply, const QString& failure,
+                                 const QString& errorPrefix)
+{
+    if (status != 200 || !reply.Parse(text)) {
+        SetError(failure);
+        return false;
+    }
+    if (reply.getMember(QStringLiteral("error"))) {
+        SetError(errorPrefix + reply.getMemberValue(QStringLiteral("error_summary")));
+        return false;
+    }
+    return true;
+}
+
 void DropboxPublisher::OnCreateFolderReply(int status, const QString& text)
 {
     JsonItem reply;
-    if (status != 200 || !reply.Parse(text)) {
-        SetError(QStringLiteral("Can't create folder"));
+    if (!ReadReply(status, text, reply, QStringLiteral("Can't create folder"), QStringLiteral("CreatingFolder Error: ")))
         return;
-    }
-    if (reply.getMember(QStringLiteral("error"))) {
-        SetError(QStringLiteral("CreatingFolder Error: ") + reply.getMemberValue(QStringLiteral("error_summary")));
-        return;
-    }
     const QString path = reply.getMemberValue(QStringLiteral("path_display"));
     if (path.isEmpty()) {
         SetError(QStringLiteral("Can't create folder"));
@@ -483,15 +477,10 @@ void DropboxPublisher::UploadFinish()
 void DropboxPublisher::OnChunkReply(int status, const QString& text)
 {
     JsonItem reply;
-    if (status != 200 || !reply.Parse(text)) {
-        SetError(QStringLiteral("Can't upload image"));
+    const QString prefix = state == eUploadStart ? QStringLiteral("UpploadStart Error: ")
+                                                 : QStringLiteral("UpploadAppend Error: ");
+    if (!ReadReply(status, text, reply, QStringLiteral("Can't upload image"), prefix))
         return;
-    }
-    if (reply.getMember(QStringLiteral("error"))) {
-        SetError((state == eUploadStart ? QStringLiteral("UpploadStart Error: ") : QStringLiteral("UpploadAppend Error: "))
-                 + reply.getMemberValue(QStringLiteral("error_summary")));
-        return;
-    }
     if (state == eUploadStart) {
         sessionId = PlainJsonText(reply.getMemberValue(QStringLiteral("session_id")));
         if (sessionId.isEmpty()) {
@@ -509,14 +498,8 @@ void DropboxPublisher::OnChunkReply(int status, const QString& text)
 void DropboxPublisher::OnFinishReply(int status, const QString& text)
 {
     JsonItem reply;
-    if (status != 200 || !reply.Parse(text)) {
-        SetError(QStringLiteral("Can't upload image"));
+    if (!ReadReply(status, text, reply, QStringLiteral("Can't upload image"), QStringLiteral("UpploadFinishError: ")))
         return;
-    }
-    if (reply.getMember(QStringLiteral("error"))) {
-        SetError(QStringLiteral("UpploadFinishError: ") + reply.getMemberValue(QStringLiteral("error_summary")));
-        return;
-    }
     const QString path = reply.getMemberValue(QStringLiteral("path_display"));
     if (path.isEmpty()) {
         // Without the stored file's path there is nothing to link to.

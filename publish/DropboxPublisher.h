@@ -86,6 +86,9 @@ private:
                         const QByteArray& body, const QByteArray& apiArg = QByteArray());
     void PostJson(const char* path, const JsonItem& body);
     void CatchRedirect(const QString& target);
+    // Parses a 200 reply into `reply`; false, after the error, for any other status, a body that
+    // does not parse, or the service's own "error".
+    bool ReadReply(int status, const QString& text, JsonItem& reply, const QString& failure, const QString& errorPrefix);
     void OnAccountReply(int status, const QString& text);
     void OnFoldersReply(int status, const QString& text);
     void AddFolder(const QString& path);

@@ -157,20 +157,11 @@ void FacebookPublisher::SetState(const ePublisherState& s)
     if (pagesUsable)
         ui->usernameLabel->setText(Tr("Publish on behalf of "));
 
-    if (select)
-        resize(ScaledSize(450, 280));
-    else if (s == eWebLogin)
-        resize(ScaledSize(1024, 700));
-    else
-        resize(ScaledSize(300, 100));
-    SetWebView(s == eWebLogin);
+    FitStateWindow(*this, select ? StateWindow::Ready : s == eWebLogin ? StateWindow::WebLogin : StateWindow::Small);
 
     switch (s) {
     case ePreparing: ui->textLabel->setText(Tr("Preparing image...")); break;
-    case eLogin:
-        ui->textLabel->setText(lastError.isEmpty() ? Tr("Press 'Login' to log in %1").arg(serviceName)
-                                                   : Tr("An error occurred!"));
-        break;
+    case eLogin: ui->textLabel->setText(LoginPromptText(lastError, serviceName)); break;
     case eCheckToken:
     case eCheckPermissions:
     case eWebLogin:

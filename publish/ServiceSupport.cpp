@@ -1,5 +1,8 @@
 #include "publish/ServiceSupport.h"
 
+#include "publish/PublishDialog.h"
+
+#include <QCoreApplication>
 #include <QSettings>
 #include <QUuid>
 
@@ -59,6 +62,22 @@ QString PlainJsonText(const QString& raw)
         }
     }
     return out;
+}
+
+void FitStateWindow(PublishDialog& dialog, StateWindow window)
+{
+    switch (window) {
+    case StateWindow::Ready: dialog.resize(PublishDialog::ScaledSize(450, 280)); break;
+    case StateWindow::WebLogin: dialog.resize(PublishDialog::ScaledSize(1024, 700)); break;
+    case StateWindow::Small: dialog.resize(PublishDialog::ScaledSize(300, 100)); break;
+    }
+    dialog.SetWebView(window == StateWindow::WebLogin);
+}
+
+QString LoginPromptText(const QString& lastError, const QString& serviceName)
+{
+    return lastError.isEmpty() ? QCoreApplication::translate("Nurvo::Publish", "Press 'Login' to log in %1").arg(serviceName)
+                               : QCoreApplication::translate("Nurvo::Publish", "An error occurred!");
 }
 
 QString NewOAuthState() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }

@@ -7,6 +7,21 @@ class QSettings;
 
 namespace Nurvo::Publish {
 
+class PublishDialog;
+
+// The window of a publisher's state: the ready state's, the web login's (the only one that
+// shows the web view) or the small one of every other state; sizes follow the style's scale.
+enum class StateWindow
+{
+    Small,
+    Ready,
+    WebLogin,
+};
+void FitStateWindow(PublishDialog& dialog, StateWindow window);
+
+// The login prompt's text: "An error occurred!" after a failure, else the invitation to log in.
+QString LoginPromptText(const QString& lastError, const QString& serviceName);
+
 // Where a service lives and who the program is to it: hosts, redirect host, cookie domain and
 // client id. They are kept in the "Publish" store under "Services/<service>", apart from the
 // service's own group, which signing out clears. Empty by default: nothing is built in.
