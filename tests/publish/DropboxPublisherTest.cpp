@@ -238,9 +238,11 @@ protected:
         return waitFor([&] { return dialog.state == DropboxPublisher::eSelectFolder || dialog.state == DropboxPublisher::eLogin; })
                && dialog.state == DropboxPublisher::eSelectFolder;
     }
-    static bool WaitForEnd(TestDropbox& dialog)
+    // The limit only bounds a hang: the large uploads take their time on a busy machine.
+    static bool WaitForEnd(TestDropbox& dialog, int limitMs = 30000)
     {
-        return waitFor([&] { return dialog.state == DropboxPublisher::ePublished || dialog.state == DropboxPublisher::eLogin; });
+        return waitFor([&] { return dialog.state == DropboxPublisher::ePublished || dialog.state == DropboxPublisher::eLogin; },
+                       limitMs);
     }
 
     static QStringList Paths(QTreeWidget* tree)
@@ -597,7 +599,7 @@ TEST_F(DropboxPublisherTest, UploadGoesInChunks)
         dialog.image = QByteArray(c.total, '\x5a');
         ASSERT_TRUE(OpenLoggedIn(dialog));
         QTest::mouseClick(dialog.W<QPushButton>("btnUpload"), Qt::LeftButton);
-        ASSERT_TRUE(WaitForEnd(dialog));
+        ASSERT_TRUE(WaitForEnd(dialog, 300000));
         ASSERT_EQ(dialog.state, DropboxPublisher::ePublished) << dialog.lastError.toStdString();
         const std::vector<MockRequest> uploads = dropbox.Uploads();
         ASSERT_EQ(uploads.size(), c.chunks.size());
