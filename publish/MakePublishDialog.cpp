@@ -1,24 +1,13 @@
+#include "publish/DropboxPublisher.h"
+#include "publish/FacebookPublisher.h"
 #include "publish/FlickrPublisher.h"
 #include "publish/PicasaPublisher.h"
 #include "publish/PublishDialog.h"
 #include "publish/TumblrPublisher.h"
 #include "publish/TwitterPublisher.h"
 
-#include "publish/DropboxPublisher.h"
-#include "publish/FacebookPublisher.h"
-
 namespace Nurvo::Publish {
 
-PublishDialog* MakePublishDialog(const QString& name, QWidget* parent)
-{
-    if (name == QLatin1String("Google+"))
-        return new PicasaPublisher(parent);
-    if (name == QLatin1String("Twitter"))
-        return new TwitterPublisher(parent);
-    if (name == QLatin1String("Flickr"))
-        return new FlickrPublisher(parent);
-    if (name == QLatin1String("Tumblr"))
-        return new TumblrPublisher(parent);
 // The names are those of the publish menu, matched exactly.
 PublishDialog* MakePublishDialog(const QString& service, QWidget* parent)
 {
@@ -26,6 +15,14 @@ PublishDialog* MakePublishDialog(const QString& service, QWidget* parent)
         return new FacebookPublisher(parent);
     if (service == QLatin1String("Dropbox"))
         return new DropboxPublisher(parent);
+    if (service == QLatin1String("Google+"))
+        return new PicasaPublisher(parent);
+    if (service == QLatin1String("Twitter"))
+        return new TwitterPublisher(parent);
+    if (service == QLatin1String("Flickr"))
+        return new FlickrPublisher(parent);
+    if (service == QLatin1String("Tumblr"))
+        return new TumblrPublisher(parent);
     return nullptr;
 }
 
