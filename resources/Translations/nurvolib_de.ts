@@ -1073,6 +1073,10 @@ Bitte überprüfen Sie den Dateinamen.</translation>
         <source>Bad tag!</source>
         <translation>Ungültiges Tag!</translation>
     </message>
+    <message>
+        <source>Can not create SrwFileStruct!</source>
+        <translation>SrwFileStruct kann nicht erstellt werden!</translation>
+    </message>
 </context>
 <context>
     <name>GradientEditor</name>
@@ -1355,6 +1359,18 @@ Bitte überprüfen Sie den Dateinamen.</translation>
     <message>
         <source>Select Blog:</source>
         <translation>Blog auswählen:</translation>
+    </message>
+    <message>
+        <source>Upload Directory</source>
+        <translation>Zielordner</translation>
+    </message>
+    <message>
+        <source>Publish on behalf of </source>
+        <translation>Veröffentlichen im Namen von </translation>
+    </message>
+    <message>
+        <source>The Program requires access to your photo albums and publish permission to upload photos on your behalf</source>
+        <translation>Das Programm benötigt Zugriff auf Ihre Fotoalben und die Berechtigung zum Veröffentlichen, um Fotos in Ihrem Namen hochzuladen</translation>
     </message>
 </context>
 <context>

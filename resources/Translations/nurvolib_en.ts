@@ -1073,6 +1073,10 @@ Please verify the file name.</translation>
         <source>Bad tag!</source>
         <translation>Bad tag!</translation>
     </message>
+    <message>
+        <source>Can not create SrwFileStruct!</source>
+        <translation>Can not create SrwFileStruct!</translation>
+    </message>
 </context>
 <context>
     <name>GradientEditor</name>
@@ -1355,6 +1359,18 @@ Please verify the file name.</translation>
     <message>
         <source>Select Blog:</source>
         <translation>Select Blog:</translation>
+    </message>
+    <message>
+        <source>Upload Directory</source>
+        <translation>Upload Directory</translation>
+    </message>
+    <message>
+        <source>Publish on behalf of </source>
+        <translation>Publish on behalf of </translation>
+    </message>
+    <message>
+        <source>The Program requires access to your photo albums and publish permission to upload photos on your behalf</source>
+        <translation>The Program requires access to your photo albums and publish permission to upload photos on your behalf</translation>
     </message>
 </context>
 <context>

@@ -1073,6 +1073,10 @@ Compruebe el nombre del archivo.</translation>
         <source>Bad tag!</source>
         <translation>¡Etiqueta incorrecta!</translation>
     </message>
+    <message>
+        <source>Can not create SrwFileStruct!</source>
+        <translation>¡No se puede crear SrwFileStruct!</translation>
+    </message>
 </context>
 <context>
     <name>GradientEditor</name>
@@ -1355,6 +1359,18 @@ Compruebe el nombre del archivo.</translation>
     <message>
         <source>Select Blog:</source>
         <translation>Seleccione el blog:</translation>
+    </message>
+    <message>
+        <source>Upload Directory</source>
+        <translation>Carpeta de destino</translation>
+    </message>
+    <message>
+        <source>Publish on behalf of </source>
+        <translation>Publicar en nombre de </translation>
+    </message>
+    <message>
+        <source>The Program requires access to your photo albums and publish permission to upload photos on your behalf</source>
+        <translation>El programa necesita acceso a sus álbumes de fotos y permiso de publicación para subir fotos en su nombre</translation>
     </message>
 </context>
 <context>

@@ -1073,6 +1073,10 @@ Veuillez vérifier le nom du fichier.</translation>
         <source>Bad tag!</source>
         <translation>Balise incorrecte !</translation>
     </message>
+    <message>
+        <source>Can not create SrwFileStruct!</source>
+        <translation>Impossible de créer SrwFileStruct !</translation>
+    </message>
 </context>
 <context>
     <name>GradientEditor</name>
@@ -1355,6 +1359,18 @@ Veuillez vérifier le nom du fichier.</translation>
     <message>
         <source>Select Blog:</source>
         <translation>Choisir le blog :</translation>
+    </message>
+    <message>
+        <source>Upload Directory</source>
+        <translation>Dossier de destination</translation>
+    </message>
+    <message>
+        <source>Publish on behalf of </source>
+        <translation>Publier au nom de </translation>
+    </message>
+    <message>
+        <source>The Program requires access to your photo albums and publish permission to upload photos on your behalf</source>
+        <translation>Le programme a besoin d&apos;accéder à vos albums photo et de l&apos;autorisation de publier pour envoyer des photos en votre nom</translation>
     </message>
 </context>
 <context>

@@ -1073,6 +1073,10 @@ Verifica il nome del file.</translation>
         <source>Bad tag!</source>
         <translation>Tag non valido!</translation>
     </message>
+    <message>
+        <source>Can not create SrwFileStruct!</source>
+        <translation>Impossibile creare SrwFileStruct!</translation>
+    </message>
 </context>
 <context>
     <name>GradientEditor</name>
@@ -1355,6 +1359,18 @@ Verifica il nome del file.</translation>
     <message>
         <source>Select Blog:</source>
         <translation>Seleziona il blog:</translation>
+    </message>
+    <message>
+        <source>Upload Directory</source>
+        <translation>Cartella di destinazione</translation>
+    </message>
+    <message>
+        <source>Publish on behalf of </source>
+        <translation>Pubblica per conto di </translation>
+    </message>
+    <message>
+        <source>The Program requires access to your photo albums and publish permission to upload photos on your behalf</source>
+        <translation>Il programma richiede l&apos;accesso ai tuoi album fotografici e l&apos;autorizzazione a pubblicare per caricare foto per tuo conto</translation>
     </message>
 </context>
 <context>

@@ -1073,6 +1073,10 @@ Please verify the correct file name was given.</source>
         <source>Bad tag!</source>
         <translation>不正なタグです!</translation>
     </message>
+    <message>
+        <source>Can not create SrwFileStruct!</source>
+        <translation>SrwFileStruct を作成できません。</translation>
+    </message>
 </context>
 <context>
     <name>GradientEditor</name>
@@ -1355,6 +1359,18 @@ Please verify the correct file name was given.</source>
     <message>
         <source>Select Blog:</source>
         <translation>ブログを選択:</translation>
+    </message>
+    <message>
+        <source>Upload Directory</source>
+        <translation>アップロード先フォルダー</translation>
+    </message>
+    <message>
+        <source>Publish on behalf of </source>
+        <translation>次の名義で公開: </translation>
+    </message>
+    <message>
+        <source>The Program requires access to your photo albums and publish permission to upload photos on your behalf</source>
+        <translation>写真をあなたの代わりにアップロードするには、フォトアルバムへのアクセスと公開の許可が必要です</translation>
     </message>
 </context>
 <context>

@@ -1073,6 +1073,10 @@ Verifique o nome do arquivo.</translation>
         <source>Bad tag!</source>
         <translation>Etiqueta inválida!</translation>
     </message>
+    <message>
+        <source>Can not create SrwFileStruct!</source>
+        <translation>Não é possível criar SrwFileStruct!</translation>
+    </message>
 </context>
 <context>
     <name>GradientEditor</name>
@@ -1355,6 +1359,18 @@ Verifique o nome do arquivo.</translation>
     <message>
         <source>Select Blog:</source>
         <translation>Selecione o blog:</translation>
+    </message>
+    <message>
+        <source>Upload Directory</source>
+        <translation>Pasta de destino</translation>
+    </message>
+    <message>
+        <source>Publish on behalf of </source>
+        <translation>Publicar em nome de </translation>
+    </message>
+    <message>
+        <source>The Program requires access to your photo albums and publish permission to upload photos on your behalf</source>
+        <translation>O programa precisa de acesso aos seus álbuns de fotos e de permissão de publicação para enviar fotos em seu nome</translation>
     </message>
 </context>
 <context>

@@ -1073,6 +1073,10 @@ Please verify the correct file name was given.</source>
         <source>Bad tag!</source>
         <translation>Неверный тег!</translation>
     </message>
+    <message>
+        <source>Can not create SrwFileStruct!</source>
+        <translation>Не удалось создать SrwFileStruct!</translation>
+    </message>
 </context>
 <context>
     <name>GradientEditor</name>
@@ -1355,6 +1359,18 @@ Please verify the correct file name was given.</source>
     <message>
         <source>Select Blog:</source>
         <translation>Выберите блог:</translation>
+    </message>
+    <message>
+        <source>Upload Directory</source>
+        <translation>Папка для загрузки</translation>
+    </message>
+    <message>
+        <source>Publish on behalf of </source>
+        <translation>Опубликовать от имени </translation>
+    </message>
+    <message>
+        <source>The Program requires access to your photo albums and publish permission to upload photos on your behalf</source>
+        <translation>Программе нужен доступ к вашим фотоальбомам и разрешение на публикацию, чтобы загружать фотографии от вашего имени</translation>
     </message>
 </context>
 <context>
