@@ -560,6 +560,9 @@ void DngFileStruct::readRawDirectory(const PContainerNode& raw)
         cfa6x6 = cfaRows == 6 && cfaCols == 6;
     }
     const QByteArray pattern = node("CFAPattern").GetValue(0).toByteArray();
+    // The pattern names planes and CFAPlaneColor the colour code of each plane; without it the
+    // planes are red, green and blue, so the pattern's values are the codes themselves.
+    const QByteArray planes = node("CFAPlaneColor").GetValue(0).toByteArray();
     if (!pattern.isEmpty()) {
         static const char kGcmy[8] = {0, 0, 0, 1, 2, 3, 0, 0};
         static const char kRgb[4] = {0, 1, 2, 1};
@@ -567,7 +570,9 @@ void DngFileStruct::readRawDirectory(const PContainerNode& raw)
         const int copies = cfaPattern.size() / pattern.size();
         for (int k = 0; k < copies; ++k)
             for (int i = 0; i < pattern.size(); ++i) {
-                const int code = uchar(pattern[i]);
+                int code = uchar(pattern[i]);
+                if (code < planes.size())
+                    code = uchar(planes[code]);
                 cfaPattern[k * pattern.size() + i] = fourColors ? kGcmy[code & 7] : kRgb[code & 3];
             }
     }

@@ -107,20 +107,9 @@ struct Shot
     }
 };
 
-// The raw directory's CFA tags as the reader takes them: colour codes 0 red, 1 green, 2 blue,
-// 3 cyan, 4 magenta, 5 yellow.
-inline std::vector<DngTag> cfaCodeTagsOf(Layout layout)
+// The raw directory's CFA tags, the staggered and EXR layouts with their own.
+inline std::vector<DngTag> rawCfaTagsOf(Layout layout)
 {
-    if (layout == Layout::FourColour) {
-        const QByteArray pattern = patternOf(layout);
-        const char codes[4] = {1, 3, 4, 5};
-        QByteArray cfa;
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 2; ++x)
-                cfa.append(codes[colourAt(layout, pattern, unsigned(x), unsigned(y))]);
-        return {shortsTag(33421, {4, 2}), bytesTag(33422, cfa), bytesTag(50710, QByteArray("\1\3\4\5", 4)),
-                shortsTag(50711, {1})};
-    }
     if (layout == Layout::Staggered)
         return {shortsTag(33421, {4, 4}), bytesTag(33422, patternOf(layout)), shortsTag(50711, {2})};
     if (layout == Layout::ExrPairs)
@@ -165,7 +154,7 @@ inline DngFile dngOf(const Shot& s)
                 const auto at = sensorSiteOf(s.layout, x, y);
                 r.samples.push_back(s.sample(cameraOf(s.camera, s.scene.at(at[0], at[1]))[std::size_t(c)]));
             }
-        r.tags = cfaCodeTagsOf(s.layout);
+        r.tags = rawCfaTagsOf(s.layout);
     } else {
         r.height = s.scene.height;
         r.photometric = s.sensor == Sensor::LinearRaw ? 34892 : 32803;

@@ -262,6 +262,26 @@ TEST(DngTags, RawDirectoryValues)
              EXPECT_EQ(d.mosaicType, 4u);
              EXPECT_EQ(d.cfaPattern.size(), 36);
          }},
+        // The pattern names planes, CFAPlaneColor the colour of each: green, cyan, magenta and
+        // yellow planes in that order are the four-colour channels as they come.
+        {"four-colour pattern of planes",
+         [](DngFile& f) {
+             f.raw.tags = cfaTagsOf(Layout::FourColour);
+             f.tags = {sRationalsTag(50721, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0.5, 0.5, 0})};
+         },
+         [](const DngFileStruct& d) {
+             EXPECT_TRUE(d.fourColors);
+             EXPECT_EQ(d.mosaicType, 1u);
+             EXPECT_EQ(d.cfaPattern.left(8), cfaTagsOf(Layout::FourColour)[1].bytes);
+         }},
+        {"plane colours reorder a Bayer pattern",
+         [](DngFile& f) {
+             f.raw.tags = {shortsTag(33421, {2, 2}), bytesTag(33422, QByteArray("\0\1\1\2", 4)),
+                           bytesTag(50710, QByteArray("\1\0\2", 3)), shortsTag(50711, {1})};
+         },
+         [](const DngFileStruct& d) {
+             EXPECT_EQ(d.cfaPattern, QByteArray::fromHex("01000002010000020100000201000002"));
+         }},
         {"staggered", [](DngFile& f) { f.raw.tags.push_back(shortsTag(50711, {2})); },
          [](const DngFileStruct& d) {
              EXPECT_EQ(d.mosaicType, 2u);
