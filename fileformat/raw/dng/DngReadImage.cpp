@@ -103,12 +103,17 @@ void DngFileStruct::ReadImage(PixelPlane& plane, ProgressData* progress)
         progress->setEstimate(int(height));
     std::vector<Sample> samples(std::size_t(rawWidth) * spp);
     std::vector<Record<Out, N>> records(std::size_t(width) + flip);
+    // A strip image cut short keeps the rows it read; one that yields no row of its active
+    // area at all holds no picture, and an empty plane must not pass for one.
     for (unsigned y = 0; y < topMargin; ++y)
         if (!readBlock(samples.data(), unsigned(samples.size())))
-            return;
+            throw FileFormatError(FormatText("Read error!"));
     for (unsigned y = 0; y < height; ++y) {
-        if (!readBlock(samples.data(), unsigned(samples.size())))
+        if (!readBlock(samples.data(), unsigned(samples.size()))) {
+            if (y == 0)
+                throw FileFormatError(FormatText("Read error!"));
             return;
+        }
         for (unsigned x = 0; x < width; ++x)
             build(records[x ^ flip], samples.data() + std::size_t(leftMargin + x) * spp, x, y);
         setData(plane, {0, int(y), int(width), int(y + 1)}, records.data(), width * rowStride, format);

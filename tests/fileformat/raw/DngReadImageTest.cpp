@@ -284,7 +284,7 @@ TEST(DngReadImage, DamagedFiles)
     fourSamples.raw.samples.assign(8 * 8 * 4, 1);
     DngFile wide = mosaicFile(8, 8, 16, 1);
     wide.raw.claimWidth = 1u << 31;
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"a tile beyond the file", tiled, [](DngFileStruct& d) { d.chunkOffsets.back() = 0x7FFFFF00; },
          QStringLiteral("Read error!")},
         {"fewer offsets than tiles", tiled, [](DngFileStruct& d) { d.chunkOffsets.resize(3); },
@@ -309,6 +309,14 @@ TEST(DngReadImage, DamagedFiles)
          },
          QStringLiteral("Damaged file!")},
     };
+    DngFile oneStrip = mosaicFile(16, 12, 16, 2);
+    cases.push_back({"the only strip beyond the file", oneStrip,
+                     [](DngFileStruct& d) { d.chunkOffsets.back() = 0x7FFFFF00; }, QStringLiteral("Read error!")});
+    DngFile marginStrip = mosaicFile(16, 12, 16, 2);
+    marginStrip.raw.rowsPerStrip = 2;
+    marginStrip.raw.tags.push_back(longsTag(50829, {2, 0, 12, 16}));
+    cases.push_back({"a strip image cut inside its top margin", marginStrip,
+                     [](DngFileStruct& d) { d.chunkOffsets.front() = 0x7FFFFF00; }, QStringLiteral("Read error!")});
     for (const Case& c : cases)
         EXPECT_EQ(readRaw(c.file.write(), nullptr, c.change).error, c.error) << c.name;
     EXPECT_NE(readRaw(wide.write()).error, QStringLiteral("no error")) << "ImageWidth 2^31";
