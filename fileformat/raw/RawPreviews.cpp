@@ -19,6 +19,14 @@ QByteArray Bytes(const PContainerNode& root, const char* path)
     return node.IsEmpty() ? QByteArray() : node.GetValue(0).toByteArray();
 }
 
+unsigned Reduction(unsigned w, unsigned h, unsigned side)
+{
+    for (unsigned n : {8u, 4u, 2u})
+        if (w / n >= side || h / n >= side)
+            return n;
+    return 1;
+}
+
 bool Decode(QByteArray bytes, DataStorage::PixelPlane& out, unsigned side, bool mustFit, unsigned orientation,
             DataStorage::ProgressData* progress)
 {
@@ -32,13 +40,7 @@ bool Decode(QByteArray bytes, DataStorage::PixelPlane& out, unsigned side, bool 
         const unsigned w = jpeg.Width(), h = jpeg.Height();
         if (mustFit && std::max(w, h) < side)
             return false;
-        unsigned scale = 1;
-        for (unsigned n : {8u, 4u, 2u})
-            if (w / n >= side || h / n >= side) {
-                scale = n;
-                break;
-            }
-        jpeg.ReadScaledImage(out, scale, false, orientation, progress);
+        jpeg.ReadScaledImage(out, Reduction(w, h, side), false, orientation, progress);
         return true;
     } catch (...) {
         return false;

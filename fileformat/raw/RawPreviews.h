@@ -17,6 +17,9 @@ namespace Nurvo::Document::FileFormat::RawPreviews {
 // The "JPEGInterchangeFormatArray" bytes of the directory at `path`; empty when it has none.
 QByteArray Bytes(const PContainerNode& root, const char* path);
 
+// The largest DCT reduction (8, 4, 2, else 1) that keeps one side of a w x h JPEG at `side`.
+unsigned Reduction(unsigned w, unsigned h, unsigned side);
+
 // Decodes a preview at 1/8, 1/4 or 1/2 when that keeps a side of at least `side`, else whole,
 // turned by the EXIF orientation; with `mustFit`, a preview smaller than `side` is not used.
 // Any failure only fails this preview: false, never an exception.

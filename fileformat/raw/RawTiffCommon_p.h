@@ -1,22 +1,33 @@
 #pragma once
 
-// What the readers of TIFF-based RAW files (PEF, SRW) share: the tree's lookups, the stream's
-// detours, the detection walk over the first directory, the load's progress shares and the
-// "STD" container.
+// What the readers of TIFF-based RAW files (PEF, SRW, RW2) share: the tree's lookups, the
+// shot's identity, the stream's detours, the detection walk over the first directory, the strip
+// walk and the Bayer row read with its levels, the load's progress shares, the output stages and
+// end of a developed load, the "STD" container and the image summary.
 #include "fileformat/BaseReadWrite.h"
+#include "fileformat/CameraSensor.h"
 #include "fileformat/ContainerNode.h"
+#include "fileformat/FileFormatBase.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
 
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QImage;
+
 namespace Nurvo::DataStorage {
+class PixelPlane;
 class ProgressData;
-}
+} // namespace Nurvo::DataStorage
 
 namespace Nurvo::Document::FileFormat {
 class TagsFileStruct;
-}
+struct ImageInfoStruct;
+} // namespace Nurvo::Document::FileFormat
 
 namespace Nurvo::Document::FileFormat::RawTiff {
 
@@ -39,6 +50,13 @@ inline QVariant firstValue(const PContainerNode& dir, const char* name)
 
 // A text entry: its bytes up to the terminator, trimmed of white space.
 QString textOf(const QVariant& v);
+
+// The shot's identity from the first directory: orientation, make, model with its key (the
+// CRC-32 of the trimmed model text), artist and copyright, each where the file has it.
+void ReadIdentity(const PContainerNode& ifd0, CameraSensor& sensor);
+
+// An XYZ-to-camera matrix of 3 columns and `rows` rows from nine values row by row.
+void SetMatrixRows(CameraSensor::Matrix& m, uint32_t rows, const double* values);
 
 // Puts the stream's position and byte order back however a detour ends.
 class StreamState
@@ -66,6 +84,42 @@ bool NamedWithMakerNote(TagsFileStruct& tags, unsigned tag, const QByteArray& pr
 
 // The next step's share of a load, while the load is not cancelled.
 void Share(DataStorage::ProgressData* progress, double share);
+
+// One raw row of `width` samples through the stream's codec, entering the next strip when the
+// current one is used up; false when the data end. A strip the offsets do not list ends the
+// data like a failed seek.
+bool ReadStripRow(BaseReadWrite& stream, const std::vector<uint32_t>& offsets, uint32_t& nextStrip,
+                  uint32_t& stripRow, uint32_t rowsPerStrip, std::vector<unsigned short>& row, uint32_t width);
+
+// Reads one raw row of the sensor's rawWidth samples; false when the data end.
+using RowReader = std::function<bool(std::vector<unsigned short>&)>;
+
+// The Bayer mosaic of the active area into `plane` (width x height, red, green and blue at 16
+// bits, made by the caller): the top margin skipped, then each row's samples from the left
+// margin on, each in its colour's channel, counted in three histograms. Rows that cannot be read
+// end the read quietly; one in the top margin leaves the plane zero and no levels.
+void ReadBayerMosaic(CameraSensor& sensor, DataStorage::PixelPlane& plane, uint32_t width, uint32_t height,
+                     const RowReader& readRow, DataStorage::ProgressData* progress);
+// Black levels estimated from the histograms for `pixels` image pixels, when the file gave
+// none, and the automatic white.
+void FinishLevels(CameraSensor& sensor, uint32_t pixels);
+
+// The output stages of a developed load, from the turned camera-colour plane: alpha 1, camera
+// colour to ProPhoto RGB (a copy kept as "rawData" in "/TMP/FILTER_Raw" when `keepLinear` and
+// `meta` holds an object), the tone curve, back to the output primaries and the sRGB encoding,
+// each with its share of the load. True when the copy was kept.
+bool DevelopOutput(CameraSensor& sensor, DataStorage::PixelPlane& plane, bool keepLinear, shared_ptr<MetaData>& meta,
+                   DataStorage::ProgressData* progress);
+// The end of a load once its tree is written: the registry's RGB profile for an empty holder,
+// the 160-pixel preview from `preview` (a failed one leaves the image as it is), the metadata
+// and the uniform tiles.
+void FinishLoad(DataStorage::PixelPlane& plane, FileFormatBase::ProfilePtr& profile, shared_ptr<MetaData>& meta,
+                const PContainerNode& root, QImage* thumbnail,
+                const std::function<bool(DataStorage::PixelPlane&)>& preview);
+
+// The image summary of a one-colour-per-site RGB sensor, the sides exchanged for orientations 5
+// to 8; false for an empty active area.
+bool FillImageInfo(ImageInfoStruct& info, const CameraSensor& sensor, uint32_t width, uint32_t height);
 
 // The "STD" container of a reader's image: resolution, size and the names the file gives.
 template <class Reader>

@@ -68,33 +68,11 @@ bool FileFormatPef::LoadPlane(QIODevice* device, PixelPlane& out, ProfilePtr& pr
         pef.DevelopMosaic(out, progress);
         RawTiff::Share(progress, 0.02);
         CameraSensor::Rotate(out, pef.orientation);
-        const float opaque = 1.0f;
-        fill(out, {0, 0, out.size().width, out.size().height}, &opaque, PixelFormat(ChannelSet({Alpha}), TypeF32));
-        CameraSensor::ConvertToProPhotoRGB(out, pef.cameraToPcs, nullptr);
-        bool kept = false;
-        if ((options & 1) && meta) {
-            if (MetaDataSection* raw = meta.ExclusiveData()->rwGetSection("/TMP/FILTER_Raw").ExclusiveData()) {
-                raw->SetValue("rawData", QVariant::fromValue(out));
-                kept = true;
-            }
-        }
-        RawTiff::Share(progress, 0.01);
-        CameraSensor::SetToneCurve(out, pef.toneTable, progress);
-        RawTiff::Share(progress, 0.01);
-        CameraSensor::ConvertFromProPhotoRGB(out, progress);
-        RawTiff::Share(progress, 0.01);
-        CameraSensor::SetGamma(out, ColorSpace_sRGB::Get().GammaFunction(), progress);
+        const bool kept = RawTiff::DevelopOutput(pef, out, options & 1, meta, progress);
         RawTiff::AddLoadRecords(root, pef, QStringLiteral("PEF"), kept);
-        if (!profile)
-            profile = StandardProfile(ColorSpaceRGB);
-        if (thumbnail) {
-            PixelPlane small;
-            if (pef.LoadThumbnail(root, small, RawThumbnailSize, nullptr))
-                ThumbnailToQImage(*thumbnail, small, int(RawThumbnailSize));
-        }
-        if (meta)
-            NodeContainerToMetaData(meta, root);
-        CheckMonotone(out);
+        RawTiff::FinishLoad(out, profile, meta, root, thumbnail, [&](PixelPlane& small) {
+            return pef.LoadThumbnail(root, small, RawThumbnailSize, nullptr);
+        });
         return true;
     });
 }

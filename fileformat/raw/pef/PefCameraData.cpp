@@ -1,5 +1,7 @@
 #include "fileformat/raw/pef/PefFileStruct.h"
 
+#include "fileformat/raw/RawTiffCommon_p.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -39,14 +41,6 @@ const Lens kLenses[] = {
     {0x1508, {3.8f, 5.9f}, {3.7f, 4}},    {0x1603, {3.2f, 3.2f}, {5.6f, 5.6f}}, {0x1605, {18, 18}, {8, 8}},
 };
 
-void fill(CameraSensor::Matrix& m, uint32_t rows, const double* values)
-{
-    m.Resize({3, int(rows)});
-    for (uint32_t r = 0; r < rows && r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            m(int(r), c) = values[r * 3 + uint32_t(c)];
-}
-
 } // namespace
 
 void PefFileStruct::SetMatrix()
@@ -54,10 +48,10 @@ void PefFileStruct::SetMatrix()
     const auto hit = std::find_if(std::begin(kMatrices), std::end(kMatrices),
                                   [this](const CameraMatrices& e) { return modelId == e.modelId || modelId == e.crc; });
     if (hit != std::end(kMatrices)) {
-        fill(colorMatrix1, colorCount, hit->m);
-        fill(colorMatrix2, colorCount, hit->m + 9);
+        RawTiff::SetMatrixRows(colorMatrix1, colorCount, hit->m);
+        RawTiff::SetMatrixRows(colorMatrix2, colorCount, hit->m + 9);
     } else {
-        fill(colorMatrix1, colorCount, kDefaultMatrix);
+        RawTiff::SetMatrixRows(colorMatrix1, colorCount, kDefaultMatrix);
         colorMatrix2 = colorMatrix1;
     }
 }

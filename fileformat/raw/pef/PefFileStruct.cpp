@@ -13,8 +13,6 @@
 #include "fileformat/raw/SensorColor.h"
 #include "fileformat/raw/RawTiffCommon_p.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 
 namespace Nurvo::Document::FileFormat {
@@ -24,7 +22,6 @@ using namespace DataStorage;
 namespace {
 
 using RawTiff::firstValue;
-using RawTiff::textOf;
 
 struct Margins
 {
@@ -72,20 +69,8 @@ bool PefFileStruct::ReadMetaData(PContainerNode root)
     const PContainerNode ifd0 = root.FindContainer("/TMP/IFD0");
     if (ifd0.IsEmpty())
         return false;
+    RawTiff::ReadIdentity(ifd0, *this);
     QVariant v;
-    if ((v = firstValue(ifd0, "Orientation")).isValid())
-        orientation = uint16_t(v.toUInt());
-    if ((v = firstValue(ifd0, "Make")).isValid())
-        make = textOf(v);
-    if ((v = firstValue(ifd0, "Model")).isValid()) {
-        model = textOf(v);
-        const QByteArray latin = model.toLatin1();
-        modelId = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(latin.constData()), uInt(latin.size())));
-    }
-    if ((v = firstValue(ifd0, "Artist")).isValid())
-        artist = textOf(v);
-    if ((v = firstValue(ifd0, "Copyright")).isValid())
-        copyright = textOf(v);
     if ((v = firstValue(ifd0, "ImageWidth")).isValid())
         rawWidth = v.toUInt();
     if ((v = firstValue(ifd0, "ImageLength")).isValid())
@@ -196,15 +181,7 @@ void PefFileStruct::SetCodec()
 
 bool PefFileStruct::ReadRawRow(std::vector<unsigned short>& row)
 {
-    if (stripRow == rowsPerStrip) {
-        stripRow = 0;
-        // A strip the offsets do not list ends the data like a failed seek.
-        if (nextStrip >= stripOffsets.size() || !Seek(stripOffsets[nextStrip++]))
-            return false;
-        GetCodec()->Reset();
-    }
-    ++stripRow;
-    return ReadDecoded(row.data(), rawWidth) == int(rawWidth);
+    return RawTiff::ReadStripRow(*this, stripOffsets, nextStrip, stripRow, rowsPerStrip, row, rawWidth);
 }
 
 void PefFileStruct::ReadImage(PixelPlane& out, ProgressData* progress)
@@ -213,41 +190,8 @@ void PefFileStruct::ReadImage(PixelPlane& out, ProgressData* progress)
         throw FileFormatError(FormatText("Damaged file!"));
     CheckPlaneSize(width, height);
     PixelPlane plane(ChannelSet::standardChannels(ColorSpaceRGB, true), TypeU16, {int(width), int(height)}, {});
-    const PixelFormat format(ChannelSet::standardChannels(ColorSpaceRGB, false), TypeU16);
-    const SensorColor colour(cfaPattern);
-    histograms.assign(3, std::vector<uint32_t>(65536, 0));
-
-    // Ended on every way out, a cancel included, so the caller's bar is left balanced.
-    const ProgressDataIsolation isolation(progress);
-    ProgressHelper helper(progress);
-    helper.setEstimate(int(height));
-
-    std::vector<unsigned short> raw(rawWidth);
-    std::vector<unsigned short> rgb(std::size_t(width) * 3);
-    bool data = true;
-    for (uint32_t r = 0; r < topMargin && data; ++r)
-        data = ReadRawRow(raw);
-    if (data) {
-        for (uint32_t j = 0; j < height; ++j) {
-            if (!ReadRawRow(raw))
-                break;
-            std::fill(rgb.begin(), rgb.end(), 0);
-            for (uint32_t k = 0; k < width; ++k) {
-                const unsigned short s = raw[leftMargin + k];
-                const unsigned d = std::min<unsigned>(colour(k, j, 0), 2);
-                ++histograms[d][s];
-                rgb[std::size_t(k) * 3 + d] = s;
-            }
-            setData(plane, {0, int(j), int(width), int(j) + 1}, rgb.data(), width * 6, format);
-            helper.NextStep();
-        }
-        if (blackLevels.empty()) {
-            const uint32_t n = width * height;
-            blackLevels = {uint16_t(GetMinimum(histograms[0], n / 4)), uint16_t(GetMinimum(histograms[1], n / 2)),
-                           uint16_t(GetMinimum(histograms[2], n / 4))};
-        }
-        autoNeutral = GetAutoWhiteBalance(histograms, blackLevels);
-    }
+    RawTiff::ReadBayerMosaic(*this, plane, width, height, [this](std::vector<unsigned short>& row) { return ReadRawRow(row); },
+                             progress);
     out.swap(plane);
 }
 
@@ -258,15 +202,7 @@ void PefFileStruct::AddStdContainer(PContainerNode root)
 
 bool PefFileStruct::GetImageInfo(ImageInfoStruct& info)
 {
-    if (!ReadMetaData(PContainerNode()) || width == 0 || height == 0)
-        return false;
-    const bool turned = orientation >= 5;
-    info.width = int(turned ? height : width);
-    info.height = int(turned ? width : height);
-    info.bitsPerSample = int(bitsPerSample);
-    info.channels = 1;
-    info.colorSpace = ColorSpaceRGB;
-    return true;
+    return ReadMetaData(PContainerNode()) && RawTiff::FillImageInfo(info, *this, width, height);
 }
 
 } // namespace Nurvo::Document::FileFormat

@@ -85,36 +85,14 @@ bool FileFormatSRW::LoadPlane(QIODevice* device, PixelPlane& out, ProfilePtr& pr
         RawTiff::Share(progress, 0.02);
         srw.FixGreen(out, progress);
         CameraSensor::Rotate(out, srw.orientation);
-        const float opaque = 1.0f;
-        fill(out, {0, 0, out.size().width, out.size().height}, &opaque, PixelFormat(ChannelSet({Alpha}), TypeF32));
-        CameraSensor::ConvertToProPhotoRGB(out, srw.cameraToPcs, nullptr);
-        bool kept = false;
-        if ((options & 1) && meta) {
-            if (MetaDataSection* raw = meta.ExclusiveData()->rwGetSection("/TMP/FILTER_Raw").ExclusiveData()) {
-                raw->SetValue("rawData", QVariant::fromValue(out));
-                kept = true;
-            }
-        }
-        RawTiff::Share(progress, 0.01);
-        CameraSensor::SetToneCurve(out, srw.toneTable, progress);
-        RawTiff::Share(progress, 0.01);
-        CameraSensor::ConvertFromProPhotoRGB(out, progress);
-        RawTiff::Share(progress, 0.01);
-        CameraSensor::SetGamma(out, ColorSpace_sRGB::Get().GammaFunction(), progress);
+        const bool kept = RawTiff::DevelopOutput(srw, out, options & 1, meta, progress);
         // The records carry the finished image's size, turned as the plane is.
         srw.width = uint32_t(out.size().width);
         srw.height = uint32_t(out.size().height);
         RawTiff::AddLoadRecords(root, srw, QStringLiteral("SRW"), kept);
-        if (!profile)
-            profile = StandardProfile(ColorSpaceRGB);
-        if (thumbnail) {
-            PixelPlane small;
-            if (srw.LoadThumbnail(root, small, RawThumbnailSize, nullptr))
-                ThumbnailToQImage(*thumbnail, small, int(RawThumbnailSize));
-        }
-        if (meta)
-            NodeContainerToMetaData(meta, root);
-        CheckMonotone(out);
+        RawTiff::FinishLoad(out, profile, meta, root, thumbnail, [&](PixelPlane& small) {
+            return srw.LoadThumbnail(root, small, RawThumbnailSize, nullptr);
+        });
         return true;
     });
 }

@@ -1,5 +1,7 @@
 #include "fileformat/raw/srw/SrwFileStruct.h"
 
+#include "fileformat/raw/RawTiffCommon_p.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -48,14 +50,6 @@ const CameraMatrices kMatrices[] = {
 
 const double kDefaultMatrix[9] = {1.9627, -0.6108, -0.3414, -0.9788, 1.9161, 0.0335, 0.0287, -0.1407, 1.3492};
 
-void fill(CameraSensor::Matrix& m, uint32_t rows, const double* values)
-{
-    m.Resize({3, int(rows)});
-    for (uint32_t r = 0; r < rows && r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            m(int(r), c) = values[r * 3 + uint32_t(c)];
-}
-
 struct Lens
 {
     unsigned type;
@@ -101,10 +95,10 @@ void SrwFileStruct::SetMatrix()
     const auto hit = std::find_if(std::begin(kMatrices), std::end(kMatrices),
                                   [this](const CameraMatrices& e) { return e.key == modelId; });
     if (hit != std::end(kMatrices)) {
-        fill(colorMatrix1, colorCount, hit->m);
-        fill(colorMatrix2, colorCount, hit->m + 9);
+        RawTiff::SetMatrixRows(colorMatrix1, colorCount, hit->m);
+        RawTiff::SetMatrixRows(colorMatrix2, colorCount, hit->m + 9);
     } else {
-        fill(colorMatrix1, colorCount, kDefaultMatrix);
+        RawTiff::SetMatrixRows(colorMatrix1, colorCount, kDefaultMatrix);
         colorMatrix2 = colorMatrix1;
     }
 }

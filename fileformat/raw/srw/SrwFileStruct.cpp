@@ -5,8 +5,6 @@
 #include "fileformat/FormatTypes.h"
 #include "fileformat/raw/RawTiffCommon_p.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 
 namespace Nurvo::Document::FileFormat {
@@ -14,7 +12,6 @@ namespace Nurvo::Document::FileFormat {
 namespace {
 
 using RawTiff::firstValue;
-using RawTiff::textOf;
 
 bool present(const PDataNode& node)
 {
@@ -54,20 +51,8 @@ bool SrwFileStruct::ReadMetaData(PContainerNode root)
     const PContainerNode ifd0 = root.FindContainer("/TMP/IFD0");
     if (ifd0.IsEmpty())
         return false;
+    RawTiff::ReadIdentity(ifd0, *this);
     QVariant v;
-    if ((v = firstValue(ifd0, "Orientation")).isValid())
-        orientation = uint16_t(v.toUInt());
-    if ((v = firstValue(ifd0, "Make")).isValid())
-        make = textOf(v);
-    if ((v = firstValue(ifd0, "Model")).isValid()) {
-        model = textOf(v);
-        const QByteArray latin = model.toLatin1();
-        modelId = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(latin.constData()), uInt(latin.size())));
-    }
-    if ((v = firstValue(ifd0, "Artist")).isValid())
-        artist = textOf(v);
-    if ((v = firstValue(ifd0, "Copyright")).isValid())
-        copyright = textOf(v);
     if ((v = firstValue(ifd0, "ResolutionUnit")).isValid())
         resolutionUnit = v.toUInt();
     if ((v = firstValue(ifd0, "XResolution")).isValid())

@@ -10,6 +10,7 @@
 #include "fileformat/codecs/RawPackings.h"
 #include "fileformat/codecs/SamsungCodecs.h"
 #include "fileformat/raw/RawPreviews.h"
+#include "fileformat/raw/RawTiffCommon_p.h"
 #include "fileformat/raw/SensorColor.h"
 
 #include <algorithm>
@@ -80,15 +81,7 @@ void SrwFileStruct::SetCodec()
 
 bool SrwFileStruct::ReadRawRow(std::vector<unsigned short>& row)
 {
-    if (stripRow == rowsPerStrip) {
-        stripRow = 0;
-        // A strip the offsets do not list ends the data like a failed seek.
-        if (nextStrip >= stripOffsets.size() || !Seek(stripOffsets[nextStrip++]))
-            return false;
-        GetCodec()->Reset();
-    }
-    ++stripRow;
-    return ReadDecoded(row.data(), rawWidth) == int(rawWidth);
+    return RawTiff::ReadStripRow(*this, stripOffsets, nextStrip, stripRow, rowsPerStrip, row, rawWidth);
 }
 
 PixelPlane SrwFileStruct::StartImage()
@@ -107,12 +100,7 @@ PixelPlane SrwFileStruct::StartImage()
 
 void SrwFileStruct::FinishImage()
 {
-    if (blackLevels.empty()) {
-        const uint32_t n = width * height;
-        blackLevels = {uint16_t(GetMinimum(histograms[0], n / 4)), uint16_t(GetMinimum(histograms[1], n / 2)),
-                       uint16_t(GetMinimum(histograms[2], n / 4))};
-    }
-    autoNeutral = GetAutoWhiteBalance(histograms, blackLevels);
+    RawTiff::FinishLevels(*this, width * height);
 }
 
 void SrwFileStruct::ReadImage(PixelPlane& out, ProgressData* progress)
