@@ -17,6 +17,7 @@
 #include "fileformat/raw/orf/FileFormatOrf.h"
 #include "fileformat/raw/pef/FileFormatPef.h"
 #include "fileformat/raw/raf/FileFormatRaf.h"
+#include "fileformat/raw/rw2/FileFormatRw2.h"
 #include "fileformat/raw/srw/FileFormatSRW.h"
 #include "fileformat/requests/LoadFileDialog.h"
 #include "fileformat/requests/SaveFileDialog.h"

@@ -73,7 +73,6 @@ constexpr unsigned int kNoLimit = 0xFFFFFFFF;
 }
 
 FileFormatCRW::FileFormatCRW() : RefusingFormat({"crw", "Canon raw format(*.crw)", 0, kNoLimit, 9}) {}
-FileFormatRw2::FileFormatRw2() : RefusingFormat({"rw2", "Panasonic raw format(*.rw2 *.raw)", 0x08, kNoLimit, 16}) {}
 FileFormatNef::FileFormatNef() : RefusingFormat({"nef", "Nikon raw format(*.nef *.nrw)", 0x08, kNoLimit, 12}) {}
 FileFormatArw::FileFormatArw() : RefusingFormat({"arw", "Sony raw format(*.arw)", 0x08, kNoLimit, 8}) {}
 FileFormatKdc::FileFormatKdc() : RefusingFormat({"kdc", "Kodak raw format(*.kdc)", 0, kNoLimit, 11}) {}

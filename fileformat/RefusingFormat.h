@@ -57,7 +57,6 @@ private:
 
 // The formats that hold their places this way; ARW, NEF and NRW files are not read.
 class FileFormatCRW final : public RefusingFormat { public: FileFormatCRW(); };
-class FileFormatRw2 final : public RefusingFormat { public: FileFormatRw2(); };
 class FileFormatNef final : public RefusingFormat { public: FileFormatNef(); };
 class FileFormatArw final : public RefusingFormat { public: FileFormatArw(); };
 class FileFormatKdc final : public RefusingFormat { public: FileFormatKdc(); };
