@@ -1,5 +1,4 @@
 #include "kit/Cr2Writer.h"
-#include "RecordingProgress.h"
 #include "kit/RawReference.h"
 
 #include "cmm/cProfile.h"
@@ -14,6 +13,7 @@
 #include "fileformat/FileSaveOptionsBase.h"
 #include "fileformat/FormatSamples_p.h"
 #include "fileformat/RGBstruct.h"
+#include "fileformat/RecordingProgress.h"
 #include "fileformat/raw/LabStruct.h"
 #include "fileformat/raw/cr2/Cr2FileStruct.h"
 #include "fileformat/raw/cr2/FileFormatCr2.h"
@@ -454,7 +454,7 @@ TEST(Cr2FormatTest, ImageInformation)
     }
 }
 
-using RawKit::RecordingProgress;
+using Nurvo::Test::RecordingProgress;
 
 // The shares of a load: the decoder's rows fill its share, the development the rest of 1.00
 // for full-size data and of 0.96 for sRAW, which skips the mosaic steps; the whole load maps

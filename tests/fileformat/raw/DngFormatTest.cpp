@@ -2,7 +2,6 @@
 // reference development for every layout and sample type, the kept linear plane, the
 // metadata-only load, image information and the failures of every entry point.
 #include "DngFormatTestSupport.h"
-#include "RecordingProgress.h"
 
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"
@@ -14,6 +13,7 @@
 #include "fileformat/FileFormatManager.h"
 #include "fileformat/FileSaveOptionsBase.h"
 #include "fileformat/FormatTypes.h"
+#include "fileformat/RecordingProgress.h"
 #include "fileformat/raw/RawToneFunction.h"
 #include "fileformat/raw/dng/DngFileStruct.h"
 #include "fileformat/raw/dng/FileFormatDng.h"
@@ -37,6 +37,7 @@ using namespace Nurvo;
 using namespace Nurvo::Document;
 using namespace Nurvo::Document::FileFormat;
 using namespace Nurvo::DataStorage;
+using Nurvo::Test::RecordingProgress;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "document/model/PixelPlaneMetaType.h"
 #include "fileformat/FileFormatManager.h"
 #include "fileformat/FormatTypes.h"
+#include "fileformat/RecordingProgress.h"
 #include "fileformat/CameraSensor.h"
 #include "fileformat/raw/FujiDemosaic.h"
 #include "fileformat/raw/raf/RafFileStruct.h"
@@ -470,22 +471,14 @@ TEST(FileFormatRafTest, DetectsTheSignature)
     }
 }
 
-// A progress record that keeps its value at every step.
-class RecordingProgress : public ProgressData
+// The overall value at every step of a recording record.
+std::vector<double> valuesOf(const Nurvo::Test::RecordingProgress& progress)
 {
-public:
-    void addDone() override
-    {
-        ProgressData::addDone();
-        values.push_back(value());
-    }
-    void addDone(int steps) override
-    {
-        ProgressData::addDone(steps);
-        values.push_back(value());
-    }
     std::vector<double> values;
-};
+    for (const Nurvo::Test::RecordingProgress::Step& step : progress.steps)
+        values.push_back(step.value);
+    return values;
+}
 
 TEST(FileFormatRafTest, TheProgressOfEveryLayoutFillsTheBarOnce)
 {
@@ -508,17 +501,18 @@ TEST(FileFormatRafTest, TheProgressOfEveryLayoutFillsTheBarOnce)
         PixelPlane plane;
         FileFormatBase::ProfilePtr profile;
         shared_ptr<MetaData> meta;
-        RecordingProgress progress;
+        Nurvo::Test::RecordingProgress progress;
         ASSERT_TRUE(format.LoadPlane(&buffer, plane, profile, meta, nullptr, &progress));
-        ASSERT_FALSE(progress.values.empty());
-        EXPECT_TRUE(std::is_sorted(progress.values.begin(), progress.values.end()));
-        EXPECT_LE(progress.values.back(), 1.0 + 1e-9);
+        const std::vector<double> values = valuesOf(progress);
+        ASSERT_FALSE(values.empty());
+        EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+        EXPECT_LE(values.back(), 1.0 + 1e-9);
         EXPECT_NEAR(progress.value(), 1.0, 1e-6);
         EXPECT_EQ(progress.isolationDepth(), 0);
 
         // A cancelled load fails with the cancel's text.
         buffer.seek(0);
-        RecordingProgress cancelled;
+        Nurvo::Test::RecordingProgress cancelled;
         cancelled.cancel();
         EXPECT_FALSE(format.LoadPlane(&buffer, plane, profile, meta, nullptr, &cancelled));
         EXPECT_EQ(format.lastError, "Canceled by user");

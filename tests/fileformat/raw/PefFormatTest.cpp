@@ -1,6 +1,7 @@
 // The PEF format through the format manager: detection, full loads against the kit's
 // reference development, the metadata-only load and the embedded previews.
 #include "PefTestSupport.h"
+#include "RawFormatTestSupport.h"
 #include "RawLoadCheck.h"
 
 #include "datastorage/pixel/ProgressData.h"
@@ -12,7 +13,6 @@
 #include "fileformat/jpeg/JpegTestSupport.h"
 #include "fileformat/raw/pef/FileFormatPef.h"
 
-#include <QCoreApplication>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -24,22 +24,6 @@ using namespace Nurvo::Document::FileFormat;
 using namespace Nurvo::DataStorage;
 
 namespace {
-
-struct CoreApp
-{
-    int argc = 1;
-    char name[8] = "pef";
-    char* argv[2] = {name, nullptr};
-    QCoreApplication app{argc, argv};
-};
-
-FileFormatBase* pefOf(const FileFormatManager& manager)
-{
-    for (FileFormatBase* f : manager.Formats())
-        if (QByteArray(f->DefaultExtension()) == "pef")
-            return f;
-    return nullptr;
-}
 
 const MatrixDynamic<double> kCamera = greyTrueCamera();
 const Quantisation kQuant{{128, 128, 128}, 4095, 12}; // the reader divides by 2^bits - 1
@@ -141,7 +125,7 @@ TEST(PefFormatTest, FullLoadsMatchTheReference)
         {"unknown model", 12345, 0, 0, 0, 0},
     };
     const FileFormatManager manager;
-    FileFormatBase* pef = pefOf(manager);
+    FileFormatBase* pef = formatOf(manager, "pef");
     ASSERT_NE(pef, nullptr);
     pef->options |= 1;
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 // The SRW format through the format manager: detection, full loads against the kit's reference
 // development, the lighter entry points, the embedded previews and the load's failures.
+#include "RawFormatTestSupport.h"
 #include "RawLoadCheck.h"
 #include "SrwTestSupport.h"
 
@@ -13,7 +14,6 @@
 #include "fileformat/FormatTypes.h"
 #include "fileformat/raw/srw/FileFormatSRW.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -29,14 +29,6 @@ using namespace Nurvo::Document::FileFormat;
 using namespace Nurvo::DataStorage;
 
 namespace {
-
-struct CoreApp
-{
-    int argc = 1;
-    char name[8] = "srw";
-    char* argv[2] = {name, nullptr};
-    QCoreApplication app{argc, argv};
-};
 
 const MatrixDynamic<double> kCamera = greyTrueCamera();
 const Quantisation kQuant{{128, 128, 128}, 4095, 12}; // the reader divides by 2^bits - 1
@@ -169,10 +161,7 @@ TEST(SrwFormatTest, FullLoadsMatchTheReference)
         {"unknown model, Huffman", "SAMSUNG KIT-1", 2, 0, 0, 0, 32772, false},
     };
     const FileFormatManager manager;
-    FileFormatBase* srw = nullptr;
-    for (FileFormatBase* f : manager.Formats())
-        if (QByteArray(f->DefaultExtension()) == "srw")
-            srw = f;
+    FileFormatBase* srw = formatOf(manager, "srw");
     ASSERT_NE(srw, nullptr);
     srw->options |= 1;
     for (const Case& c : cases) {

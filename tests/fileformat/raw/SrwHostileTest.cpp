@@ -2,38 +2,21 @@
 // the reader describes, never a crash, a hang or an allocation that neither the file nor the
 // pixel limit justifies. Each case runs in a child process whose peak memory is measured.
 // The kit files also seed the format's fuzz target.
+#include "RawFormatTestSupport.h"
 #include "SrwTestSupport.h"
 
-#include "cmm/cProfile.h"
-#include "datastorage/plane/PixelPlane.h"
-#include "document/model/MetaData.h"
-#include "fileformat/FileFormatManager.h"
-#include "fileformat/FormatTypes.h"
 #include "fileformat/raw/srw/FileFormatSRW.h"
 #include "kit/RawFuzzSeeds.h"
 
-#include <QCoreApplication>
 #include <QImage>
 
 #include <gtest/gtest.h>
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace RawKit;
 using namespace Nurvo;
 using namespace Nurvo::Document::FileFormat;
 
 namespace {
-
-struct CoreApp
-{
-    int argc = 1;
-    char name[8] = "srw";
-    char* argv[2] = {name, nullptr};
-    QCoreApplication app{argc, argv};
-};
 
 // Entry `entry` of the little-endian directory at `directory`: its value field.
 void patchField(QByteArray& bytes, int directory, int entry, quint32 value)
@@ -45,57 +28,6 @@ void patchField(QByteArray& bytes, int directory, int entry, quint32 value)
 
 // The raw directory's entries as the kit writes them.
 enum RawEntry { Width = 1, Height = 2, StripOffsets = 5 };
-
-struct Outcome
-{
-    bool loaded = false;
-    QString error;
-};
-
-// Every reading entry point of the format and a load through the manager.
-Outcome loadAll(QByteArray bytes)
-{
-    const FileFormatManager manager;
-    QBuffer device(&bytes);
-    device.open(QIODevice::ReadOnly);
-    const FileFormatSRW format;
-    ImageInfoStruct info;
-    format.GetImageInfo(&device, info);
-    Document::shared_ptr<Document::MetaData> meta(new Document::MetaData);
-    format.LoadMetaInfo(&device, meta);
-    format.GetThumbnailSizes(&device);
-    QImage thumbnail;
-    format.LoadThumbnail(&device, thumbnail, 160, nullptr);
-    DataStorage::PixelPlane raw;
-    FileFormatBase::ProfilePtr profile;
-    format.LoadRawData(&device, raw, profile, meta, nullptr);
-    DataStorage::PixelPlane plane;
-    Outcome o;
-    o.loaded = manager.LoadPlane(&device, "srw", plane, meta, &thumbnail, nullptr);
-    o.error = manager.LastError();
-    return o;
-}
-
-// Runs the loads in a child; its exit code says whether the outcome was the expected one and
-// its peak resident memory stayed under 256 MiB.
-int inChild(const QByteArray& bytes, bool expectLoaded, const QString& expectError)
-{
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const Outcome o = loadAll(bytes);
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        int code = 0;
-        if (o.loaded != expectLoaded || (!expectLoaded && !expectError.isEmpty() && o.error != expectError))
-            code |= 1;
-        if (usage.ru_maxrss > 256 * 1024)
-            code |= 2;
-        _exit(code);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
-}
 
 SrwFile kitFile(unsigned compression = 32769, bool rowTable = false, unsigned rowsPerStrip = 0)
 {
@@ -202,7 +134,7 @@ TEST(SrwHostileTest, ClearErrorsOrPartialImages)
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(inChild(c.bytes, c.loaded, c.error), 0);
+        EXPECT_EQ(inChild<FileFormatSRW>(c.bytes, "srw", c.loaded, c.error), 0);
     }
 }
 
