@@ -166,6 +166,18 @@ void FinishLevels(CameraSensor& sensor, uint32_t pixels)
     sensor.autoNeutral = sensor.GetAutoWhiteBalance(h, sensor.blackLevels);
 }
 
+void DevelopBayer(CameraSensor& sensor, PixelPlane& plane, ProgressData* progress)
+{
+    Share(progress, 0.02);
+    CameraSensor::SetWhiteBalance(plane, sensor.whiteBalance, progress);
+    Share(progress, 0.45);
+    CameraSensor::DeMosaic(plane, sensor.cfaPattern, progress);
+    Share(progress, 0.02);
+    CameraSensor::UnsetWhiteBalance(plane, sensor.whiteBalance, progress);
+    Share(progress, 0.02);
+    sensor.FixGreen(plane, progress);
+}
+
 bool DevelopOutput(CameraSensor& sensor, PixelPlane& plane, bool keepLinear, shared_ptr<MetaData>& meta,
                    ProgressData* progress)
 {

@@ -2,8 +2,8 @@
 
 // What the readers of TIFF-based RAW files (PEF, SRW, RW2) share: the tree's lookups, the
 // shot's identity, the stream's detours, the detection walk over the first directory, the strip
-// walk and the Bayer row read with its levels, the load's progress shares, the output stages and
-// end of a developed load, the "STD" container and the image summary.
+// walk and the Bayer row read with its levels, the load's progress shares, the mosaic steps,
+// output stages and end of a developed load, the "STD" container and the image summary.
 #include "fileformat/BaseReadWrite.h"
 #include "fileformat/CameraSensor.h"
 #include "fileformat/ContainerNode.h"
@@ -103,6 +103,10 @@ void ReadBayerMosaic(CameraSensor& sensor, DataStorage::PixelPlane& plane, uint3
 // Black levels estimated from the histograms for `pixels` image pixels, when the file gave
 // none, and the automatic white.
 void FinishLevels(CameraSensor& sensor, uint32_t pixels);
+
+// The mosaic steps of a developed Bayer load, each with its share of the load: white balance,
+// demosaicing, the balance undone and the green fix.
+void DevelopBayer(CameraSensor& sensor, DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
 
 // The output stages of a developed load, from the turned camera-colour plane: alpha 1, camera
 // colour to ProPhoto RGB (a copy kept as "rawData" in "/TMP/FILTER_Raw" when `keepLinear` and

@@ -71,14 +71,7 @@ bool FileFormatRw2::LoadPlane(QIODevice* device, PixelPlane& out, ProfilePtr& pr
             rw2.Linearize(out, progress);
             rw2.SetMatrix();
             rw2.PreTransform();
-            RawTiff::Share(progress, 0.02);
-            CameraSensor::SetWhiteBalance(out, rw2.whiteBalance, progress);
-            RawTiff::Share(progress, 0.45);
-            CameraSensor::DeMosaic(out, rw2.cfaPattern, progress);
-            RawTiff::Share(progress, 0.02);
-            CameraSensor::UnsetWhiteBalance(out, rw2.whiteBalance, progress);
-            RawTiff::Share(progress, 0.02);
-            rw2.FixGreen(out, progress);
+            RawTiff::DevelopBayer(rw2, out, progress);
             CameraSensor::Rotate(out, rw2.orientation);
             const bool kept = RawTiff::DevelopOutput(rw2, out, options & 1, meta, progress);
             RawTiff::AddLoadRecords(root, rw2, QStringLiteral("RW2"), kept);

@@ -76,14 +76,7 @@ bool FileFormatSRW::LoadPlane(QIODevice* device, PixelPlane& out, ProfilePtr& pr
         srw.Linearize(out, progress);
         srw.SetMatrix();
         srw.PreTransform();
-        RawTiff::Share(progress, 0.02);
-        CameraSensor::SetWhiteBalance(out, srw.whiteBalance, progress);
-        RawTiff::Share(progress, 0.45);
-        CameraSensor::DeMosaic(out, srw.cfaPattern, progress);
-        RawTiff::Share(progress, 0.02);
-        CameraSensor::UnsetWhiteBalance(out, srw.whiteBalance, progress);
-        RawTiff::Share(progress, 0.02);
-        srw.FixGreen(out, progress);
+        RawTiff::DevelopBayer(srw, out, progress);
         CameraSensor::Rotate(out, srw.orientation);
         const bool kept = RawTiff::DevelopOutput(srw, out, options & 1, meta, progress);
         // The records carry the finished image's size, turned as the plane is.
