@@ -1,13 +1,7 @@
 // The kit's PEF files as an outside reader sees them: exiftool takes them for Pentax files and
 // finds the maker-note values under Pentax's names, in every byte order and header form.
+#include "kit/ExiftoolJson.h"
 #include "kit/PefWriter.h"
-
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -17,21 +11,6 @@ using namespace RawKit;
 
 namespace {
 
-QJsonObject exiftoolOf(const QByteArray& bytes)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("kit.pef");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return {};
-    file.close();
-    QProcess tool;
-    tool.start("exiftool", {"-j", "-G1", "-n", "-u", path});
-    if (!tool.waitForStarted(30000) || !tool.waitForFinished(120000))
-        return {};
-    return QJsonDocument::fromJson(tool.readAllStandardOutput()).array().at(0).toObject();
-}
-
 std::vector<uint16_t> randomSamples(std::size_t n, unsigned seed)
 {
     std::mt19937 rng(seed);
@@ -39,11 +18,6 @@ std::vector<uint16_t> randomSamples(std::size_t n, unsigned seed)
     for (auto& v : s)
         v = uint16_t(rng() & 0xFFF);
     return s;
-}
-
-QString textOf(const QJsonValue& v)
-{
-    return v.isDouble() ? QString::number(v.toDouble()) : v.toString();
 }
 
 } // namespace
@@ -77,7 +51,7 @@ TEST(PefKitTest, ExiftoolReadsAKitFileAsPentax)
         f.black = {128, 130, 129, 131};
         f.whitePoint = {8192, 8192, 8192, 8192};
         f.lensType = QByteArray("\x03\x11", 2);
-        const QJsonObject tool = exiftoolOf(writePef(f));
+        const QJsonObject tool = exiftoolOf(writePef(f), "kit.pef");
         ASSERT_FALSE(tool.isEmpty()) << "exiftool does not run (dev.sh installs it)";
         EXPECT_EQ(tool.value("File:FileType").toString(), "PEF");
         EXPECT_EQ(tool.value("IFD0:Model").toString(), "PENTAX KIT-1");

@@ -1,42 +1,12 @@
 // The kit's RW2 files as an outside reader sees them: exiftool takes them for Panasonic raw
 // files and reports the written values under Panasonic's names, in both byte orders and for
 // every coding.
+#include "kit/ExiftoolJson.h"
 #include "kit/Rw2Writer.h"
-
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace RawKit;
-
-namespace {
-
-QJsonObject exiftoolOf(const QByteArray& bytes)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("kit.rw2");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return {};
-    file.close();
-    QProcess tool;
-    tool.start("exiftool", {"-j", "-G1", "-n", "-u", path});
-    if (!tool.waitForStarted(30000) || !tool.waitForFinished(120000))
-        return {};
-    return QJsonDocument::fromJson(tool.readAllStandardOutput()).array().at(0).toObject();
-}
-
-QString textOf(const QJsonValue& v)
-{
-    return v.isDouble() ? QString::number(v.toDouble()) : v.toString();
-}
-
-} // namespace
 
 TEST(Rw2KitTest, ExiftoolReadsAKitFileAsPanasonic)
 {
@@ -75,7 +45,7 @@ TEST(Rw2KitTest, ExiftoolReadsAKitFileAsPanasonic)
         f.wbBlue = 400;
         f.iso = 800;
         f.jpeg = QByteArray("\xFF\xD8\xFF\xD9", 4);
-        const QJsonObject tool = exiftoolOf(writeRw2(f));
+        const QJsonObject tool = exiftoolOf(writeRw2(f), "kit.rw2");
         ASSERT_FALSE(tool.isEmpty()) << "exiftool does not run (dev.sh installs it)";
         const QString all = QString::fromUtf8(QJsonDocument(tool).toJson(QJsonDocument::Compact));
         SCOPED_TRACE(all.toStdString());

@@ -2,40 +2,11 @@
 // and finds the written values under their names, in both byte orders and for every coding.
 #include "SrwTestSupport.h"
 
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
+#include "kit/ExiftoolJson.h"
 
 #include <gtest/gtest.h>
 
 using namespace RawKit;
-
-namespace {
-
-QJsonObject exiftoolOf(const QByteArray& bytes)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("kit.srw");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return {};
-    file.close();
-    QProcess tool;
-    tool.start("exiftool", {"-j", "-G1", "-n", "-u", path});
-    if (!tool.waitForStarted(30000) || !tool.waitForFinished(120000))
-        return {};
-    return QJsonDocument::fromJson(tool.readAllStandardOutput()).array().at(0).toObject();
-}
-
-QString textOf(const QJsonValue& v)
-{
-    return v.isDouble() ? QString::number(v.toDouble()) : v.toString();
-}
-
-} // namespace
 
 TEST(SrwKitTest, ExiftoolReadsAKitFileAsSamsung)
 {
@@ -62,7 +33,7 @@ TEST(SrwKitTest, ExiftoolReadsAKitFileAsSamsung)
         f.lensType = 2;
         f.jpeg0 = jpeg0;
         f.jpeg2 = jpeg2;
-        const QJsonObject tool = exiftoolOf(writeSrw(f));
+        const QJsonObject tool = exiftoolOf(writeSrw(f), "kit.srw");
         ASSERT_FALSE(tool.isEmpty()) << "exiftool does not run (dev.sh installs it)";
         EXPECT_EQ(tool.value("File:FileType").toString(), "SRW");
         EXPECT_EQ(tool.value("IFD0:Make").toString(), "SAMSUNG");
