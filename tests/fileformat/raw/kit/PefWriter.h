@@ -4,6 +4,7 @@
 // sensor samples in one or several strips (Huffman-coded, 12-bit packed or plain 16-bit), an
 // EXIF directory with the colour filter pattern and the Pentax maker note in either of its
 // header forms, and JPEG previews in the second and third directories.
+#include "TiffValues.h"
 #include "fileformat/codecs/MakerRawWriter.h"
 #include "fileformat/tags/TiffBuilder.h"
 
@@ -181,35 +182,19 @@ inline QByteArray writePef(const PefFile& f)
     Nurvo::Test::TiffBuilder b(f.littleEndian, 8);
     // Directories at fixed places, then the data.
     const int ifd0 = 8, exif = 300, ifd1 = 420, ifd2 = 460;
-    int data = 512;
-    const auto place = [&](const QByteArray& bytes) {
-        const quint32 at = quint32(data);
-        b.PutBytes(data, bytes);
-        data += (bytes.size() + 1) & ~1;
-        return at;
-    };
-    const auto text = [&](unsigned tag, const QByteArray& s) {
-        const QByteArray z = s + QByteArray(1, '\0');
-        quint32 field = 0;
-        if (z.size() <= 4)
-            for (int i = 0; i < z.size(); ++i)
-                field |= quint32(uchar(z[i])) << (8 * i);
-        else
-            field = place(z);
-        return TiffEntry{tag, 2, quint32(z.size()), field};
-    };
+    TiffValues values(b, 512);
 
     // The sensor data go last, so that a file cut short loses rows before anything else.
     const std::vector<QByteArray> strips = pefStrips(f);
     const std::size_t listed = f.listedStrips < 0 ? strips.size() : std::size_t(f.listedStrips);
-    const auto longArray = [&](std::size_t n) { return n > 1 ? place(QByteArray(int(4 * n), '\0')) : 0u; };
+    const auto longArray = [&](std::size_t n) { return n > 1 ? values.place(QByteArray(int(4 * n), '\0')) : 0u; };
     const quint32 offsetsAt = longArray(listed), countsAt = longArray(strips.size());
     std::vector<TiffEntry> e0 = {{256, 4, 1, f.width}, {257, 4, 1, f.height}};
     if (f.bitsPerSample)
         e0.push_back({258, 3, 1, *f.bitsPerSample});
     e0.push_back({259, 3, 1, f.compression});
-    e0.push_back(text(271, f.make));
-    e0.push_back(text(272, f.model));
+    e0.push_back(values.text(271, f.make));
+    e0.push_back(values.text(272, f.model));
     const std::size_t e273 = e0.size();
     e0.push_back({273, 4, quint32(listed), offsetsAt});
     e0.push_back({274, 3, 1, f.orientation});
@@ -218,7 +203,7 @@ inline QByteArray writePef(const PefFile& f)
     const std::size_t e279 = e0.size();
     e0.push_back({279, 4, quint32(strips.size()), countsAt});
     if (!f.artist.isEmpty())
-        e0.push_back(text(315, f.artist));
+        e0.push_back(values.text(315, f.artist));
     if (f.exif)
         e0.push_back({34665, 4, 1, quint32(exif)});
     const int next0 = f.jpeg1.isEmpty() ? (f.jpeg2.isEmpty() ? 0 : ifd2) : ifd1;
@@ -226,9 +211,9 @@ inline QByteArray writePef(const PefFile& f)
     if (f.exif) {
         std::vector<TiffEntry> ex = {{34855, 3, 1, 200}};
         if (f.note != PentaxNote::None) {
-            const quint32 at = quint32(data);
+            const quint32 at = quint32(values.end);
             const QByteArray note = pentaxMakerNote(f, at);
-            place(note);
+            values.place(note);
             ex.push_back({37500, 7, quint32(note.size()), at});
         }
         if (!f.cfa.empty()) {
@@ -238,18 +223,18 @@ inline QByteArray writePef(const PefFile& f)
             QByteArray pattern = s.Data().mid(8, 4);
             for (int c : f.cfa)
                 pattern.append(char(c));
-            ex.push_back({41730, 7, quint32(pattern.size()), pattern.size() <= 4 ? 0 : place(pattern)});
+            ex.push_back({41730, 7, quint32(pattern.size()), pattern.size() <= 4 ? 0 : values.place(pattern)});
         }
         b.Directory(exif, ex, 0);
     }
     if (!f.jpeg1.isEmpty())
-        b.Directory(ifd1, {{513, 4, 1, place(f.jpeg1)}, {514, 4, 1, quint32(f.jpeg1.size())}},
+        b.Directory(ifd1, {{513, 4, 1, values.place(f.jpeg1)}, {514, 4, 1, quint32(f.jpeg1.size())}},
                     f.jpeg2.isEmpty() ? 0 : quint32(ifd2));
     if (!f.jpeg2.isEmpty())
-        b.Directory(ifd2, {{513, 4, 1, place(f.jpeg2)}, {514, 4, 1, quint32(f.jpeg2.size())}}, 0);
+        b.Directory(ifd2, {{513, 4, 1, values.place(f.jpeg2)}, {514, 4, 1, quint32(f.jpeg2.size())}}, 0);
 
     for (std::size_t i = 0; i < strips.size(); ++i) {
-        const quint32 at = place(strips[i]);
+        const quint32 at = values.place(strips[i]);
         if (i < listed && listed > 1)
             b.Put32(int(offsetsAt + 4 * i), at);
         else if (i < listed)
@@ -262,7 +247,7 @@ inline QByteArray writePef(const PefFile& f)
     if (f.reverseEntries)
         std::reverse(e0.begin(), e0.end());
     b.Directory(ifd0, e0, quint32(next0));
-    return b.Data().left(data);
+    return b.Data().left(values.end);
 }
 
 } // namespace RawKit

@@ -7,6 +7,7 @@
 // shot, and the sensor samples in the coding the compression key chooses: the block-packed
 // coding with either split, 12-bit pairs with a filler byte after every 15, or 16-bit words.
 #include "RafWriter.h" // modelWithKey
+#include "TiffValues.h"
 #include "fileformat/codecs/PanasonicWriter.h"
 #include "fileformat/codecs/RawPackingWriters.h"
 #include "fileformat/tags/TiffBuilder.h"
@@ -140,25 +141,9 @@ inline QByteArray writeRw2(const Rw2File& f)
     Nurvo::Test::TiffBuilder b(f.littleEndian, ifd0);
     b.Put16(2, 0x55);
     b.PutBytes(8, QByteArray("\x88\xe7\x74\xd8\xf8\x25\x1d\x4d\x94\x7a\x6e\x77\x82\x2b\x5d\x6a", 16));
-    int data = 512;
-    const auto place = [&](const QByteArray& bytes) {
-        const quint32 at = quint32(data);
-        b.PutBytes(data, bytes);
-        data += (bytes.size() + 1) & ~1;
-        return at;
-    };
-    const auto text = [&](unsigned tag, const QByteArray& s) {
-        const QByteArray z = s + QByteArray(1, '\0');
-        quint32 field = 0;
-        if (z.size() <= 4)
-            for (int i = 0; i < z.size(); ++i)
-                field |= quint32(uchar(z[i])) << (8 * i);
-        else
-            field = place(z);
-        return TiffEntry{tag, 2, quint32(z.size()), field};
-    };
+    TiffValues values(b, 512);
     const auto rational = [&](unsigned tag, quint32 num, quint32 den) {
-        const quint32 at = place(QByteArray(8, '\0'));
+        const quint32 at = values.place(QByteArray(8, '\0'));
         b.Put32(int(at), num);
         b.Put32(int(at + 4), den);
         return TiffEntry{tag, 5, 1, at};
@@ -170,7 +155,7 @@ inline QByteArray writeRw2(const Rw2File& f)
 
     const Rw2Data raw = rw2Data(f);
     const std::size_t listed = f.listedStrips < 0 ? raw.starts.size() : std::size_t(f.listedStrips);
-    const auto longArray = [&](std::size_t n) { return n > 1 ? place(QByteArray(int(4 * n), '\0')) : 0u; };
+    const auto longArray = [&](std::size_t n) { return n > 1 ? values.place(QByteArray(int(4 * n), '\0')) : 0u; };
     const quint32 offsetsAt = longArray(listed);
     const bool strips = f.offsets != Rw2Offsets::RawDataOffset;
 
@@ -199,9 +184,9 @@ inline QByteArray writeRw2(const Rw2File& f)
     shortIf(e0, 38, f.wbBlue);
     shortIf(e0, 45, f.compressionParam);
     if (!f.jpeg.isEmpty())
-        e0.push_back({46, 7, quint32(f.jpeg.size()), place(f.jpeg)});
-    e0.push_back(text(271, f.make));
-    e0.push_back(text(272, f.model));
+        e0.push_back({46, 7, quint32(f.jpeg.size()), values.place(f.jpeg)});
+    e0.push_back(values.text(271, f.make));
+    e0.push_back(values.text(272, f.model));
     std::size_t e273 = 0;
     if (strips) {
         e273 = e0.size();
@@ -216,7 +201,7 @@ inline QByteArray writeRw2(const Rw2File& f)
         e0.push_back({280, 4, 1, 0});
     }
     if (!f.artist.isEmpty())
-        e0.push_back(text(315, f.artist));
+        e0.push_back(values.text(315, f.artist));
     if (f.exif)
         e0.push_back({34665, 4, 1, quint32(exif)});
 
@@ -226,7 +211,7 @@ inline QByteArray writeRw2(const Rw2File& f)
                     0);
 
     // The sensor data go last, so that a file cut short loses rows before anything else.
-    const quint32 at = place(raw.bytes);
+    const quint32 at = values.place(raw.bytes);
     for (std::size_t i = 0; strips && i < listed && i < raw.starts.size(); ++i) {
         if (listed > 1)
             b.Put32(int(offsetsAt + 4 * i), at + raw.starts[i]);
@@ -238,7 +223,7 @@ inline QByteArray writeRw2(const Rw2File& f)
     if (e280)
         e0[e280].field = at;
     b.Directory(ifd0, e0, 0);
-    return b.Data().left(data);
+    return b.Data().left(values.end);
 }
 
 } // namespace RawKit

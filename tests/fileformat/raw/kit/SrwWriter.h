@@ -6,6 +6,7 @@
 // codings, or the row table whose pairs of stored rows interleave two sensor rows), an EXIF
 // directory with the Samsung maker note, and a second directory whose sub-directory holds the
 // other preview.
+#include "TiffValues.h"
 #include "fileformat/codecs/RawPackingWriters.h"
 #include "fileformat/codecs/SamsungWriters.h"
 #include "fileformat/tags/TiffBuilder.h"
@@ -174,41 +175,25 @@ inline QByteArray writeSrw(const SrwFile& f)
     if (f.samples.size() != std::size_t(f.width) * f.height)
         throw std::invalid_argument("the samples do not fill the raw size");
     Nurvo::Test::TiffBuilder b(f.littleEndian, kSrwIfd0);
-    int data = 512;
-    const auto place = [&](const QByteArray& bytes) {
-        const quint32 at = quint32(data);
-        b.PutBytes(data, bytes);
-        data += (bytes.size() + 1) & ~1;
-        return at;
-    };
-    const auto text = [&](unsigned tag, const QByteArray& s) {
-        const QByteArray z = s + QByteArray(1, '\0');
-        quint32 field = 0;
-        if (z.size() <= 4)
-            for (int i = 0; i < z.size(); ++i)
-                field |= quint32(uchar(z[i])) << (8 * i);
-        else
-            field = place(z);
-        return TiffEntry{tag, 2, quint32(z.size()), field};
-    };
+    TiffValues values(b, 512);
     const auto rational = [&](quint32 num, quint32 den) {
-        const quint32 at = place(QByteArray(8, '\0'));
+        const quint32 at = values.place(QByteArray(8, '\0'));
         b.Put32(int(at), num);
         b.Put32(int(at + 4), den);
         return at;
     };
     const auto jpegEntries = [&](const QByteArray& jpeg) {
-        return std::vector<TiffEntry>{{513, 4, 1, place(jpeg)}, {514, 4, 1, quint32(jpeg.size())}};
+        return std::vector<TiffEntry>{{513, 4, 1, values.place(jpeg)}, {514, 4, 1, quint32(jpeg.size())}};
     };
 
     // IFD0 and its two sub-directories.
-    const quint32 subs = place(QByteArray(8, '\0'));
+    const quint32 subs = values.place(QByteArray(8, '\0'));
     b.Put32(int(subs), kSrwPreviewDirectory);
     b.Put32(int(subs + 4), kSrwRawDirectory);
-    std::vector<TiffEntry> e0 = {{254, 4, 1, 1}, text(271, f.make), text(272, f.model), {274, 3, 1, f.orientation},
+    std::vector<TiffEntry> e0 = {{254, 4, 1, 1}, values.text(271, f.make), values.text(272, f.model), {274, 3, 1, f.orientation},
                                  {282, 5, 1, rational(300, 1)}, {283, 5, 1, rational(300, 1)}, {296, 3, 1, 2}};
     if (!f.artist.isEmpty())
-        e0.push_back(text(315, f.artist));
+        e0.push_back(values.text(315, f.artist));
     e0.push_back({330, 4, 2, subs});
     if (f.exif)
         e0.push_back({34665, 4, 1, quint32(kSrwExif)});
@@ -229,7 +214,7 @@ inline QByteArray writeSrw(const SrwFile& f)
                                      {34855, 3, 1, 200}};
         if (f.makerNote) {
             const QByteArray note = samsungMakerNote(f);
-            ex.push_back({37500, 7, quint32(note.size()), place(note)});
+            ex.push_back({37500, 7, quint32(note.size()), values.place(note)});
         }
         b.Directory(kSrwExif, ex, 0);
     }
@@ -238,11 +223,11 @@ inline QByteArray writeSrw(const SrwFile& f)
     std::vector<int> rowStarts;
     const std::vector<QByteArray> strips = srwStrips(f, &rowStarts);
     const std::size_t listed = f.listedStrips < 0 ? strips.size() : std::size_t(f.listedStrips);
-    const auto longArray = [&](std::size_t n) { return n > 1 ? place(QByteArray(int(4 * n), '\0')) : 0u; };
+    const auto longArray = [&](std::size_t n) { return n > 1 ? values.place(QByteArray(int(4 * n), '\0')) : 0u; };
     const quint32 offsetsAt = longArray(listed), countsAt = longArray(strips.size());
     quint32 tableAt = 0;
     if (f.rowTable)
-        tableAt = place(QByteArray(int(4 * rowStarts.size()), '\0'));
+        tableAt = values.place(QByteArray(int(4 * rowStarts.size()), '\0'));
     std::vector<TiffEntry> raw = {{254, 4, 1, 0}, {256, 4, 1, f.width}, {257, 4, 1, f.height}};
     if (f.bitsPerSample)
         raw.push_back({258, 3, 1, *f.bitsPerSample});
@@ -258,7 +243,7 @@ inline QByteArray writeSrw(const SrwFile& f)
         quint32 field = 0;
         for (int i = 0; i < f.cfa.size() && i < 4; ++i)
             field |= quint32(uchar(f.cfa[i])) << (8 * i);
-        raw.push_back({33422, f.cfaType, quint32(f.cfa.size()), f.cfa.size() <= 4 ? field : place(f.cfa)});
+        raw.push_back({33422, f.cfaType, quint32(f.cfa.size()), f.cfa.size() <= 4 ? field : values.place(f.cfa)});
     }
     if (f.rowTable) {
         raw.push_back({40976, 4, 1, tableAt});
@@ -266,7 +251,7 @@ inline QByteArray writeSrw(const SrwFile& f)
     }
 
     for (std::size_t i = 0; i < strips.size(); ++i) {
-        const quint32 at = place(strips[i]);
+        const quint32 at = values.place(strips[i]);
         if (i < listed && listed > 1)
             b.Put32(int(offsetsAt + 4 * i), at);
         else if (i < listed)
@@ -281,7 +266,7 @@ inline QByteArray writeSrw(const SrwFile& f)
         for (int k = 0; k < 4; ++k)
             b.PutBytes(int(tableAt + 4 * i) + k, QByteArray(1, char((quint32(rowStarts[i]) >> (8 * k)) & 0xFF)));
     b.Directory(kSrwRawDirectory, raw, 0);
-    return b.Data().left(data);
+    return b.Data().left(values.end);
 }
 
 } // namespace RawKit
