@@ -115,13 +115,14 @@ bool SrwFileStruct::ReadMetaData(PContainerNode root)
     if (!note.IsEmpty()) {
         const PDataNode levels = note.GetDataNode(QByteArrayLiteral("WB_RGGBLevelsUncorrected"));
         if (present(levels)) {
-            int32_t l[4];
+            // The file's unsigned levels and blacks in a range that holds every difference.
+            int64_t l[4];
             for (int i = 0; i < 4; ++i)
-                l[i] = int32_t(levels.GetValue(i).toUInt());
+                l[i] = int64_t(levels.GetValue(i).toUInt());
             const PDataNode black = note.GetDataNode(QByteArrayLiteral("WB_RGGBLevelsBlack"));
             if (present(black))
                 for (int i = 0; i < 4; ++i)
-                    l[i] -= int32_t(black.GetValue(i).toUInt());
+                    l[i] -= int64_t(black.GetValue(i).toUInt());
             if (l[0] != 0 && l[1] != 0 && l[2] != 0 && l[3] != 0) {
                 whiteBalance[0] = float(l[0]) / float(l[1]);
                 whiteBalance[2] = float(l[3]) / float(l[2]);

@@ -218,6 +218,8 @@ TEST(SrwMetadataTest, WhiteBalanceAndLens)
         {"levels", {1000, 2000, 2010, 1500}, {}, 2, 0.5f, 1500.0f / 2010.0f, {18, 55, 3.5f, 5.6f}},
         {"levels less blacks", {1000, 2000, 2010, 1500}, {100, 100, 110, 100}, 10, 900.0f / 1900.0f, 1400.0f / 1900.0f, fortyFive},
         {"a level at its black", {1000, 2000, 2000, 1500}, {1000, 0, 0, 0}, 11, 1, 1, fortyFive},
+        {"levels and blacks beyond 2^31", {3000000000u, 2000, 2010, 3000000000u}, {1000000000u, 100, 110, 2999999000u}, 11,
+         2000000000.0f / 1900.0f, 1000.0f / 1900.0f, fortyFive},
         {"lens 13 is unknown", {}, {}, 13, 1, 1, {}},
         {"lens 0 is unknown", {}, {}, 0, 1, 1, {}},
     };
