@@ -1,10 +1,10 @@
 #include "datastorage/channel/TileDescriptor.h"
 #include "datastorage/operators/BaseDataProcessing.h"
-#include "datastorage/operators/DataProcessing.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/raster/BasePointProcessingT.h"
 #include "datastorage/raster/ProgressIsolation.h"
 #include "fileformat/CameraSensor.h"
+#include "fileformat/raw/PlaneTiles_p.h"
 #include "fileformat/raw/RawColorSpace.h"
 #include "fileformat/raw/RawDevelopment_p.h"
 
@@ -110,12 +110,8 @@ void balance(PixelPlane& plane, const float* factors, bool inverse, ProgressData
         if (progress)
             progress->setComplexity(1.0 / n);
         const ProcessingWhiteBalance op(inverse ? 1.0f / factors[k] : factors[k]);
-        DataProcessingResult result;
-        result.channel = plane.channelReadWrite(id);
-        result.region = RectT<int>(plane.size());
-        DataProcessingArgument argument;
-        argument.channel = result.channel;
-        DataProcessing(op, result, argument, progress);
+        DataChannel& channel = *plane.channelReadWrite(id);
+        processTiles(op, channel, channel, progress);
         throwIfCanceled(progress);
         ++k;
     }

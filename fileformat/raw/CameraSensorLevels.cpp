@@ -1,13 +1,13 @@
 #include "cmm/cProfile.h"
 #include "datastorage/channel/TileDescriptor.h"
 #include "datastorage/operators/BaseDataProcessing.h"
-#include "datastorage/operators/DataProcessing.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/resample/ScaleData.h"
 #include "fileformat/CameraSensor.h"
 #include "fileformat/FileFormatBase.h"
 #include "fileformat/FileFormatError.h"
+#include "fileformat/raw/PlaneTiles_p.h"
 #include "fileformat/raw/RawDevelopment_p.h"
 #include "fileformat/raw/RawToneFunction.h"
 
@@ -138,15 +138,12 @@ void CameraSensor::Linearize(PixelPlane& plane, ProgressData* progress)
             progress->setComplexity(1.0 / double(n));
         const float black = k < blackLevels.size() ? float(blackLevels[k]) : 0.0f;
         const float blackNorm = whiteLevel ? black / float(whiteLevel) : 0.0f;
-        DataProcessingResult result;
-        result.channel = linear.channelWriteOnly(id);
-        result.region = RectT<int>(plane.size());
-        DataProcessingArgument argument;
-        argument.channel = plane.channelReadOnly(id);
+        DataChannel& result = *linear.channelWriteOnly(id);
+        const DataChannel& source = *plane.channelReadOnly(id);
         if (type == TypeU16)
-            DataProcessing(ProcessingLinearize<TypeU16>(&linearizationLut, blackNorm), result, argument, progress);
+            processTiles(ProcessingLinearize<TypeU16>(&linearizationLut, blackNorm), result, source, progress);
         else
-            DataProcessing(ProcessingLinearize<TypeF32>(&linearizationLut, blackNorm), result, argument, progress);
+            processTiles(ProcessingLinearize<TypeF32>(&linearizationLut, blackNorm), result, source, progress);
         throwIfCanceled(progress);
         ++k;
     }

@@ -1,13 +1,11 @@
 #include "cmm/cProfile.h"
 #include "datastorage/channel/TileDescriptor.h"
 #include "datastorage/operators/BaseDataProcessing.h"
-#include "datastorage/operators/DataProcessing.h"
 #include "datastorage/plane/PixelPlane.h"
-#include "datastorage/raster/BasePointProcessingT.h"
-#include "datastorage/raster/ProgressIsolation.h"
 #include "fileformat/CameraSensor.h"
 #include "fileformat/RGBstruct.h"
 #include "fileformat/raw/LabStruct.h"
+#include "fileformat/raw/PlaneTiles_p.h"
 #include "fileformat/raw/RawColorSpace.h"
 #include "fileformat/raw/RawDevelopment_p.h"
 #include "fileformat/raw/RawToneFunction.h"
@@ -31,69 +29,71 @@ inline float unit(float v)
 // Red, green and blue of the target from three or four colours of the source by a 3 x n
 // matrix; with `clip` every result is limited to [0, 1]. Source and target may be one plane:
 // all three results come from the inputs read first.
-class ProcessingMatrixRGB : public BasePointProcessingT<ProcessingMatrixRGB, ProgressIsolation>
+class MatrixRGB
 {
 public:
-    using MaskType = unsigned char;
-
-    ProcessingMatrixRGB(PixelPlane& target, const PixelPlane* source, const CameraSensor::Matrix& m, bool clip)
-        : n(source ? 4 : 3), clip(clip)
+    MatrixRGB(const CameraSensor::Matrix& m, int n, bool clip) : n(n), clip(clip)
     {
-        for (Channel id : {Red, Green, Blue})
-            m_writers.emplace_back(target.channelReadWrite(id));
-        if (source)
-            for (Channel id : {Green, Cyan, Magenta, Yellow})
-                readers.emplace_back(source->channelReadOnly(id));
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < n; ++c)
                 coefficients[r * 4 + c] = float(m(r, c));
     }
 
-    int switchTileAndCheck(const PointT<int>& tile)
+    void tile(const TileBuffers& t) const
     {
-        const int answer = BasePointProcessingT::switchTileAndCheck(tile);
-        for (std::size_t k = 0; k < 3; ++k)
-            out[k] = static_cast<float*>(m_writers[k].data());
-        for (std::size_t k = 0; k < readers.size(); ++k) {
-            readers[k].prepare(tile);
-            in[k] = static_cast<const float*>(readers[k].data());
-        }
-        if (readers.empty())
-            for (std::size_t k = 0; k < 3; ++k)
-                in[k] = out[k];
-        return answer;
-    }
-
-    void processPoint(unsigned index)
-    {
-        float v[4];
-        for (int c = 0; c < n; ++c)
-            v[c] = in[c][index];
-        for (int r = 0; r < 3; ++r) {
-            float sum = 0.0f;
-            for (int c = 0; c < n; ++c)
-                sum += coefficients[r * 4 + c] * v[c];
-            out[r][index] = clip ? std::min(std::max(sum, 0.0f), 1.0f) : sum;
-        }
+        if (n == 4)
+            tileOf<4>(t);
+        else
+            tileOf<3>(t);
     }
 
     static void run(PixelPlane& target, const PixelPlane* source, const CameraSensor::Matrix& m, bool clip,
                     ProgressData* progress)
     {
-        ProcessingMatrixRGB pp(target, source, m, clip);
-        tRegion<int> whole;
-        whole = RectT<int>(target.size());
-        pp.process(whole, progress);
+        const ProgressDataIsolation isolation(progress);
+        std::vector<DataChannel*> out;
+        for (Channel id : {Red, Green, Blue})
+            out.push_back(target.channelReadWrite(id));
+        std::vector<const DataChannel*> in(out.begin(), out.end());
+        if (source) {
+            in.clear();
+            for (Channel id : {Green, Cyan, Magenta, Yellow})
+                in.push_back(source->channelReadOnly(id));
+        }
+        const MatrixRGB matrix(m, int(in.size()), clip);
+        runOverTiles(out, in, [&matrix](const TileBuffers& t) { matrix.tile(t); }, progress);
         throwIfCanceled(progress);
     }
 
 private:
+    // The colour count fixed, so that the sums unroll; they add in the same order.
+    template <int N>
+    void tileOf(const TileBuffers& t) const
+    {
+        float* out[3];
+        const float* in[N];
+        for (int k = 0; k < 3; ++k)
+            out[k] = static_cast<float*>(t.out[k]);
+        for (int k = 0; k < N; ++k)
+            in[k] = static_cast<const float*>(t.in[k]);
+        for (int y = 0; y < t.size.height; ++y)
+            for (int x = 0; x < t.size.width; ++x) {
+                const std::ptrdiff_t index = std::ptrdiff_t(y) * TileSide + x;
+                float v[N];
+                for (int c = 0; c < N; ++c)
+                    v[c] = in[c][index];
+                for (int r = 0; r < 3; ++r) {
+                    float sum = 0.0f;
+                    for (int c = 0; c < N; ++c)
+                        sum += coefficients[r * 4 + c] * v[c];
+                    out[r][index] = clip ? std::min(std::max(sum, 0.0f), 1.0f) : sum;
+                }
+            }
+    }
+
     int n;
     bool clip;
     float coefficients[12] = {};
-    std::deque<RODataChannelPositionHolder> readers;
-    float* out[3] = {};
-    const float* in[4] = {};
 };
 
 // The tone table over float samples limited to [0, 1].
@@ -158,12 +158,7 @@ void mapColours(PixelPlane& plane, const BaseDataProcessing& op, ChannelType typ
     for (Channel id : colours) {
         if (progress)
             progress->setComplexity(1.0 / colours.count());
-        DataProcessingResult result;
-        result.channel = mapped.channelWriteOnly(id);
-        result.region = RectT<int>(mapped.size());
-        DataProcessingArgument argument;
-        argument.channel = plane.channelReadOnly(id);
-        DataProcessing(op, result, argument, progress);
+        processTiles(op, *mapped.channelWriteOnly(id), *plane.channelReadOnly(id), progress);
         throwIfCanceled(progress);
     }
     if (mapped.hasChannel(Alpha))
@@ -207,10 +202,10 @@ void CameraSensor::ConvertToProPhotoRGB(PixelPlane& plane, const Matrix& cameraT
     const Matrix M = ColorSpace_ProPhoto::Get().MatrixFromPCS() * cameraToPcs;
     if (n == 4) {
         PixelPlane rgb(ChannelSet::standardChannels(ColorSpaceRGB, true), TypeF32, plane.size(), {});
-        ProcessingMatrixRGB::run(rgb, &plane, M, false, progress);
+        MatrixRGB::run(rgb, &plane, M, false, progress);
         plane.swap(rgb);
     } else {
-        ProcessingMatrixRGB::run(plane, nullptr, M, false, progress);
+        MatrixRGB::run(plane, nullptr, M, false, progress);
     }
 }
 
@@ -223,7 +218,7 @@ void CameraSensor::SetToneCurve(PixelPlane& plane, const raw_1d_table& table, Pr
 void CameraSensor::ConvertFromProPhotoRGB(PixelPlane& plane, ProgressData* progress)
 {
     const Matrix M = ColorSpace_sRGB::Get().MatrixFromPCS() * ColorSpace_ProPhoto::Get().MatrixToPCS();
-    ProcessingMatrixRGB::run(plane, nullptr, M, true, progress);
+    MatrixRGB::run(plane, nullptr, M, true, progress);
 }
 
 void CameraSensor::SetGamma(PixelPlane& plane, const raw_1d_function& encoding, ProgressData* progress)
