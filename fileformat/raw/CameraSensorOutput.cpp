@@ -118,9 +118,9 @@ public:
     const raw_1d_table& curve;
 };
 
-// The encoding through its own 4096-interval table, to 16 bits. The tile kernel runs on the
-// engine's partner threads, where a throw would end the program: samples outside the table
-// are limited to it (NaN to 0) instead of raising the table's range error.
+// The encoding through its own 4096-interval table, to 16 bits. The tile kernel runs on worker
+// threads, which must not throw halfway through a plane: samples outside the table are limited
+// to it (NaN to 0) instead of raising the table's range error.
 class ProcessingGamma : public BaseDataProcessing
 {
 public:

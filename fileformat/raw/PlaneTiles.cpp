@@ -6,6 +6,12 @@
 
 #include <algorithm>
 #include <cassert>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 namespace Nurvo::Document::FileFormat {
 
@@ -13,9 +19,10 @@ using namespace DataStorage;
 
 namespace {
 
-// Tiles opened at a time per batch: enough to share among the workers, few enough that this
-// thread's opening and closing runs beside their computing.
-constexpr int kBatch = 64;
+// Tiles per batch and worker, and the fewest per batch: enough that starting the workers costs
+// little beside their computing, few enough that this thread's opening and closing runs beside.
+constexpr int kTilesPerWorker = 64;
+constexpr int kMinBatch = 128;
 
 // One tile's cursors; a skipped tile (done when it was opened) holds none.
 struct Slot
@@ -56,8 +63,10 @@ public:
                 if (ins[k] == outs[j])
                     inPlace[k] = int(j);
         }
+        threads = workerThreads();
+        batch = std::max(kMinBatch, kTilesPerWorker * threads);
         for (Batch& b : batches) {
-            b.slots.resize(std::size_t(kBatch));
+            b.slots.resize(std::size_t(batch));
             for (Slot& s : b.slots) {
                 for (DataChannel* c : outs) {
                     const bool read = std::find(ins.begin(), ins.end(), c) != ins.end();
@@ -75,39 +84,125 @@ public:
             return;
         if (progress)
             progress->setEstimate(tiles);
-        const int threads = workerThreads();
+        Crew crew(*this, threads > 1 ? threads : 0);
         open(batches[0]);
         for (int k = 0;; ++k) {
             Batch& now = batches[k % 2];
             Batch& other = batches[1 - k % 2];
-            // This thread closes the previous batch and opens the next while the others compute.
-            const auto exchange = [&] {
-                close(other);
-                open(other);
-            };
             if (now.count == 0) {
                 close(other);
                 break;
             }
-            if (threads > 1) {
-                runParallel(threads + 1, [&](int id) {
-                    if (id == 0)
-                        exchange();
-                    else
-                        compute(now, now.count * (id - 1) / threads, now.count * id / threads);
-                });
+            // This thread closes the previous batch and opens the next while the others compute.
+            if (crew.start(now)) {
+                close(other);
+                open(other);
+                crew.wait();
             } else {
-                exchange();
+                close(other);
+                open(other);
                 compute(now, 0, now.count);
             }
         }
     }
 
 private:
+    // The workers of one walk, started once: each round they compute their shares of one batch.
+    class Crew
+    {
+    public:
+        Crew(TileWalk& walk, int count) : walk(walk)
+        {
+            for (int id = 0; id < count; ++id) {
+                try {
+                    threads.emplace_back([this, id] { work(id); });
+                } catch (const std::system_error&) {
+                    break;
+                }
+            }
+            workers = int(threads.size());
+        }
+        // Also when this thread's opening or closing throws: the workers end their round first.
+        ~Crew()
+        {
+            {
+                std::unique_lock<std::mutex> hold(lock);
+                finished.wait(hold, [this] { return busy == 0; });
+                quit = true;
+            }
+            started.notify_all();
+            for (std::thread& t : threads)
+                t.join();
+        }
+
+        // False without workers: the caller computes the batch.
+        bool start(Batch& b)
+        {
+            if (workers == 0)
+                return false;
+            {
+                const std::lock_guard<std::mutex> hold(lock);
+                batch = &b;
+                busy = workers;
+                ++round;
+            }
+            started.notify_all();
+            return true;
+        }
+        void wait()
+        {
+            std::unique_lock<std::mutex> hold(lock);
+            finished.wait(hold, [this] { return busy == 0; });
+            if (error)
+                std::rethrow_exception(std::exchange(error, nullptr));
+        }
+
+    private:
+        void work(int id)
+        {
+            long seen = 0;
+            for (;;) {
+                Batch* b = nullptr;
+                {
+                    std::unique_lock<std::mutex> hold(lock);
+                    started.wait(hold, [&] { return quit || round != seen; });
+                    if (quit)
+                        return;
+                    seen = round;
+                    b = batch;
+                }
+                std::exception_ptr failed;
+                try {
+                    walk.compute(*b, b->count * id / workers, b->count * (id + 1) / workers);
+                } catch (...) {
+                    failed = std::current_exception();
+                }
+                const std::lock_guard<std::mutex> hold(lock);
+                if (failed && !error)
+                    error = failed;
+                if (--busy == 0)
+                    finished.notify_one();
+            }
+        }
+
+        TileWalk& walk;
+        std::vector<std::thread> threads;
+        int workers = 0;
+        std::mutex lock;
+        std::condition_variable started;
+        std::condition_variable finished;
+        Batch* batch = nullptr;
+        long round = 0;
+        int busy = 0;
+        bool quit = false;
+        std::exception_ptr error;
+    };
+
+private:
     void open(Batch& b)
     {
         b.first = next;
-        b.count = stopped ? 0 : std::min(kBatch, tiles - next);
+        b.count = stopped ? 0 : std::min(batch, tiles - next);
         next += b.count;
         for (int i = 0; i < b.count; ++i) {
             Slot& s = b.slots[std::size_t(i)];
@@ -170,6 +265,8 @@ private:
     int height = 0;
     int across = 0;
     int tiles = 0;
+    int threads = 1;
+    int batch = kMinBatch;
     int next = 0;
     bool stopped = false;
     Batch batches[2];

@@ -178,8 +178,9 @@ struct Size
 {
     int width, height;
 };
-// One sample; inside one tile; just over tiles both ways; more tiles than two exchanges hold.
-const Size kSizes[] = {{1, 1}, {37, 5}, {65, 129}, {601, 1089}};
+// One sample; inside one tile; just over tiles both ways; more tiles than two batches of three
+// workers hold.
+const Size kSizes[] = {{1, 1}, {37, 5}, {65, 129}, {1345, 1093}};
 
 } // namespace
 
