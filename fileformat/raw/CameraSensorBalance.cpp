@@ -1,8 +1,6 @@
 #include "datastorage/channel/TileDescriptor.h"
 #include "datastorage/operators/BaseDataProcessing.h"
 #include "datastorage/plane/PixelPlane.h"
-#include "datastorage/raster/BasePointProcessingT.h"
-#include "datastorage/raster/ProgressIsolation.h"
 #include "fileformat/CameraSensor.h"
 #include "fileformat/raw/PlaneTiles_p.h"
 #include "fileformat/raw/RawColorSpace.h"
@@ -41,15 +39,11 @@ public:
 
 // Lifts green of bright camera colours and pulls them towards a bright neutral in the working
 // space.
-class ProcessingFixRGB : public BasePointProcessingT<ProcessingFixRGB, ProgressIsolation>
+class ProcessingFixRGB
 {
 public:
-    using MaskType = unsigned char;
-
-    ProcessingFixRGB(PixelPlane& plane, const CameraSensor::Matrix& M, const CameraSensor::Matrix& inverse)
+    ProcessingFixRGB(const CameraSensor::Matrix& M, const CameraSensor::Matrix& inverse)
     {
-        for (Channel id : {Red, Green, Blue})
-            m_writers.emplace_back(plane.channelReadWrite(id));
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 3; ++c) {
                 toWorking[r * 3 + c] = float(M(r, c));
@@ -57,19 +51,20 @@ public:
             }
     }
 
-    int switchTileAndCheck(const PointT<int>& tile)
+    void tile(const TileBuffers& t) const
     {
-        const int answer = BasePointProcessingT::switchTileAndCheck(tile);
+        float* samples[3];
         for (int k = 0; k < 3; ++k)
-            samples[k] = static_cast<float*>(m_writers[std::size_t(k)].data());
-        return answer;
+            samples[k] = static_cast<float*>(t.out[k]);
+        for (int y = 0; y < t.size.height; ++y)
+            for (int x = 0; x < t.size.width; ++x) {
+                const std::ptrdiff_t index = std::ptrdiff_t(y) * TileSide + x;
+                processPoint(samples[0][index], samples[1][index], samples[2][index]);
+            }
     }
 
-    void processPoint(unsigned index)
+    void processPoint(float& r, float& g, float& b) const
     {
-        float& r = samples[0][index];
-        float& g = samples[1][index];
-        float& b = samples[2][index];
         const float s = r * r + g * g + b * b;
         if (!(s > 1.5f))
             return;
@@ -91,9 +86,6 @@ public:
 
     float toWorking[9];
     float fromWorking[9];
-
-private:
-    float* samples[3] = {};
 };
 
 // Every colour channel times its factor (or its inverse); planes of more than four colours are
@@ -156,11 +148,12 @@ void CameraSensor::FixGreen(PixelPlane& plane, ProgressData* progress)
     if (!(plane.hasChannel(Red) && plane.hasChannel(Green) && plane.hasChannel(Blue)))
         return;
     const Matrix M = ColorSpace_ProPhoto::Get().MatrixFromPCS() * cameraToPcs;
-    const Matrix inverse = Invert(M);
-    ProcessingFixRGB pp(plane, M, inverse);
-    tRegion<int> whole;
-    whole = RectT<int>(plane.size());
-    pp.process(whole, progress);
+    const ProcessingFixRGB fix(M, Invert(M));
+    const ProgressDataIsolation isolation(progress);
+    std::vector<DataChannel*> rgb;
+    for (Channel id : {Red, Green, Blue})
+        rgb.push_back(plane.channelReadWrite(id));
+    runOverTiles(rgb, {rgb.begin(), rgb.end()}, [&fix](const TileBuffers& t) { fix.tile(t); }, progress);
     throwIfCanceled(progress);
 }
 
