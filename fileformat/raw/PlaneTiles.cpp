@@ -21,8 +21,8 @@ namespace {
 
 // Tiles per batch and worker, and the fewest per batch: enough that starting the workers costs
 // little beside their computing, few enough that this thread's opening and closing runs beside.
-constexpr int kTilesPerWorker = 64;
-constexpr int kMinBatch = 128;
+constexpr int kTilesPerWorker = 16;
+constexpr int kMinBatch = 32;
 
 // One tile's cursors; a skipped tile (done when it was opened) holds none.
 struct Slot
@@ -64,7 +64,9 @@ public:
                     inPlace[k] = int(j);
         }
         threads = workerThreads();
-        batch = std::max(kMinBatch, kTilesPerWorker * threads);
+        // Alone, this thread computes each tile between opening and closing it, while it is in
+        // the cache.
+        batch = threads > 1 ? std::max(kMinBatch, kTilesPerWorker * threads) : 1;
         for (Batch& b : batches) {
             b.slots.resize(std::size_t(batch));
             for (Slot& s : b.slots) {
