@@ -5,6 +5,7 @@
 #include "datastorage/pixel/WorkerThreads.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <condition_variable>
 #include <exception>
@@ -19,8 +20,8 @@ using namespace DataStorage;
 
 namespace {
 
-// Tiles per batch and worker, and the fewest per batch: enough that starting the workers costs
-// little beside their computing, few enough that this thread's opening and closing runs beside.
+// Tiles per batch and worker thread, and the fewest per batch: enough that handing a batch over
+// costs little beside computing it, few enough that this thread's opening and closing runs beside.
 constexpr int kTilesPerWorker = 16;
 constexpr int kMinBatch = 32;
 
@@ -38,6 +39,9 @@ struct Batch
     int first = 0;
     int count = 0;
     std::vector<Slot> slots;
+    // The next tile to compute: every computing thread takes tiles until none is left, so that
+    // one held up by the machine's other work holds up the others for one tile at most.
+    std::atomic<int> taken{0};
 };
 
 // Decides on this thread, before a tile is opened, that it is done already (true).
@@ -86,7 +90,8 @@ public:
             return;
         if (progress)
             progress->setEstimate(tiles);
-        Crew crew(*this, threads > 1 ? threads : 0);
+        // The workers and this thread compute: together as many as the worker threads.
+        Crew crew(*this, threads - 1);
         open(batches[0]);
         for (int k = 0;; ++k) {
             Batch& now = batches[k % 2];
@@ -95,29 +100,27 @@ public:
                 close(other);
                 break;
             }
-            // This thread closes the previous batch and opens the next while the others compute.
-            if (crew.start(now)) {
-                close(other);
-                open(other);
+            // This thread closes the previous batch and opens the next while the others compute,
+            // then computes beside them.
+            const bool shared = crew.start(now);
+            close(other);
+            open(other);
+            compute(now);
+            if (shared)
                 crew.wait();
-            } else {
-                close(other);
-                open(other);
-                compute(now, 0, now.count);
-            }
         }
     }
 
 private:
-    // The workers of one walk, started once: each round they compute their shares of one batch.
+    // The workers of one walk, started once: each round they take tiles of one batch.
     class Crew
     {
     public:
         Crew(TileWalk& walk, int count) : walk(walk)
         {
-            for (int id = 0; id < count; ++id) {
+            for (int k = 0; k < count; ++k) {
                 try {
-                    threads.emplace_back([this, id] { work(id); });
+                    threads.emplace_back([this] { work(); });
                 } catch (const std::system_error&) {
                     break;
                 }
@@ -137,7 +140,7 @@ private:
                 t.join();
         }
 
-        // False without workers: the caller computes the batch.
+        // False without workers: the caller computes the batch alone.
         bool start(Batch& b)
         {
             if (workers == 0)
@@ -160,7 +163,7 @@ private:
         }
 
     private:
-        void work(int id)
+        void work()
         {
             long seen = 0;
             for (;;) {
@@ -175,7 +178,7 @@ private:
                 }
                 std::exception_ptr failed;
                 try {
-                    walk.compute(*b, b->count * id / workers, b->count * (id + 1) / workers);
+                    walk.compute(*b);
                 } catch (...) {
                     failed = std::current_exception();
                 }
@@ -205,6 +208,7 @@ private:
     {
         b.first = next;
         b.count = stopped ? 0 : std::min(batch, tiles - next);
+        b.taken.store(0, std::memory_order_relaxed);
         next += b.count;
         for (int i = 0; i < b.count; ++i) {
             Slot& s = b.slots[std::size_t(i)];
@@ -231,9 +235,9 @@ private:
         }
     }
 
-    void compute(Batch& b, int from, int to)
+    void compute(Batch& b)
     {
-        for (int i = from; i < to; ++i) {
+        for (int i; (i = b.taken.fetch_add(1, std::memory_order_relaxed)) < b.count;) {
             const Slot& s = b.slots[std::size_t(i)];
             if (!s.skipped)
                 kernel(s.buffers);
