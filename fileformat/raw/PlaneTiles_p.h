@@ -1,7 +1,7 @@
 #pragma once
 
 // The per-sample development stages over the tiles of a plane on the worker threads: this thread
-// opens and closes every tile, the others only compute on the tiles' buffers, so no channel is
+// alone opens and closes the tiles, and all compute on the open tiles' buffers, so no channel is
 // used from two threads.
 #include "datastorage/base/Geometry.h"
 #include "datastorage/channel/DataChannel.h"
