@@ -1077,6 +1077,10 @@ Bitte überprüfen Sie den Dateinamen.</translation>
         <source>Can not create SrwFileStruct!</source>
         <translation>SrwFileStruct kann nicht erstellt werden!</translation>
     </message>
+    <message>
+        <source>Can not create Rw2FileStruct!</source>
+        <translation>Rw2FileStruct kann nicht erstellt werden!</translation>
+    </message>
 </context>
 <context>
     <name>GradientEditor</name>

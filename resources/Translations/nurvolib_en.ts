@@ -1077,6 +1077,10 @@ Please verify the file name.</translation>
         <source>Can not create SrwFileStruct!</source>
         <translation>Can not create SrwFileStruct!</translation>
     </message>
+    <message>
+        <source>Can not create Rw2FileStruct!</source>
+        <translation>Can not create Rw2FileStruct!</translation>
+    </message>
 </context>
 <context>
     <name>GradientEditor</name>

@@ -1077,6 +1077,10 @@ Compruebe el nombre del archivo.</translation>
         <source>Can not create SrwFileStruct!</source>
         <translation>¡No se puede crear SrwFileStruct!</translation>
     </message>
+    <message>
+        <source>Can not create Rw2FileStruct!</source>
+        <translation>¡No se puede crear Rw2FileStruct!</translation>
+    </message>
 </context>
 <context>
     <name>GradientEditor</name>

@@ -1077,6 +1077,10 @@ Veuillez vérifier le nom du fichier.</translation>
         <source>Can not create SrwFileStruct!</source>
         <translation>Impossible de créer SrwFileStruct !</translation>
     </message>
+    <message>
+        <source>Can not create Rw2FileStruct!</source>
+        <translation>Impossible de créer Rw2FileStruct !</translation>
+    </message>
 </context>
 <context>
     <name>GradientEditor</name>

@@ -1077,6 +1077,10 @@ Verifica il nome del file.</translation>
         <source>Can not create SrwFileStruct!</source>
         <translation>Impossibile creare SrwFileStruct!</translation>
     </message>
+    <message>
+        <source>Can not create Rw2FileStruct!</source>
+        <translation>Impossibile creare Rw2FileStruct!</translation>
+    </message>
 </context>
 <context>
     <name>GradientEditor</name>

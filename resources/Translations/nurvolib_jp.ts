@@ -1077,6 +1077,10 @@ Please verify the correct file name was given.</source>
         <source>Can not create SrwFileStruct!</source>
         <translation>SrwFileStruct を作成できません。</translation>
     </message>
+    <message>
+        <source>Can not create Rw2FileStruct!</source>
+        <translation>Rw2FileStruct を作成できません。</translation>
+    </message>
 </context>
 <context>
     <name>GradientEditor</name>

@@ -1077,6 +1077,10 @@ Verifique o nome do arquivo.</translation>
         <source>Can not create SrwFileStruct!</source>
         <translation>Não é possível criar SrwFileStruct!</translation>
     </message>
+    <message>
+        <source>Can not create Rw2FileStruct!</source>
+        <translation>Não é possível criar Rw2FileStruct!</translation>
+    </message>
 </context>
 <context>
     <name>GradientEditor</name>

@@ -1077,6 +1077,10 @@ Please verify the correct file name was given.</source>
         <source>Can not create SrwFileStruct!</source>
         <translation>Не удалось создать SrwFileStruct!</translation>
     </message>
+    <message>
+        <source>Can not create Rw2FileStruct!</source>
+        <translation>Не удалось создать Rw2FileStruct!</translation>
+    </message>
 </context>
 <context>
     <name>GradientEditor</name>
