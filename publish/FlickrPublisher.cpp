@@ -82,7 +82,7 @@ void FlickrPublisher::OnReplyFinished(QNetworkReply* reply)
     if (reply != currentReply)
         return;
     const int status = StatusOf(reply);
-    const QString body = BodyText(reply);
+    const QString body = ReplyText(ReplyBody(reply));
     const bool handled = state == eCheckingLogin || state == eRequestToken || state == eAccessToken
                          || state == eUploading;
     // Without any status nothing answered; waiting on would leave "Connecting..." for ever.
@@ -111,7 +111,7 @@ void FlickrPublisher::OnReplyFinished(QNetworkReply* reply)
         const JsonItem* user = json.getMember(QStringLiteral("user"));
         const JsonItem* username = user ? user->getMember(QStringLiteral("username")) : nullptr;
         if (const JsonItem* content = username ? username->getMember(QStringLiteral("_content")) : nullptr)
-            ShowUserName(UnescapeUtf8(content->getValue()));
+            ShowUserName(PlainJsonText(content->getValue()));
         SetState(eReady);
         return;
     }

@@ -35,7 +35,7 @@ OAuth1Publisher::OAuth1Publisher(QWidget* parent, const QString& service, const 
 
 QString OAuth1Publisher::Config(const char* key) const
 {
-    return settings.value(ConfigGroup(serviceName) + QLatin1Char('/') + QLatin1String(key)).toString();
+    return ServiceConfigValue(settings, serviceName, QLatin1String(key));
 }
 
 QString OAuth1Publisher::ServiceUrl(const char* hostKey, const QString& path) const
@@ -169,15 +169,6 @@ void OAuth1Publisher::ShowUserName(const QString& name)
 int OAuth1Publisher::StatusOf(QNetworkReply* reply)
 {
     return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-}
-
-QString OAuth1Publisher::BodyText(QNetworkReply* reply)
-{
-    QByteArray body = reply->readAll();
-    const int zero = body.indexOf('\0');
-    if (zero >= 0)
-        body.truncate(zero);
-    return QString::fromLatin1(body);
 }
 
 void OAuth1Publisher::ApplyLayout(Role role, bool showLink, const QSize& readySize)

@@ -2,6 +2,7 @@
 
 #include "publish/OAuth.h"
 #include "publish/PublishDialog.h"
+#include "publish/ServiceSupport.h"
 
 #include <QByteArray>
 #include <QSize>
@@ -24,7 +25,7 @@ class OAuth1Publisher : public PublishDialog
 public:
     // Where the service's configuration lives: plain settings, empty by default, in a group of
     // their own, so that a sign-out, which clears the service's group, keeps them.
-    static QString ConfigGroup(const QString& service) { return QStringLiteral("Services/") + service; }
+    static QString ConfigGroup(const QString& service) { return ServiceConfigGroup(service); }
 
     // Stored error texts of steps that the services leave undefined. Like the services' own
     // texts they are kept, not shown: the login state says "An error occurred!".
@@ -88,8 +89,6 @@ protected:
     void ShowUserName(const QString& name);
 
     static int StatusOf(QNetworkReply* reply);
-    // The body one byte a character, up to its first zero byte.
-    static QString BodyText(QNetworkReply* reply);
 
     // What a state is to the form; every publisher's states map onto these.
     enum class Role

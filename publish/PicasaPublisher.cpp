@@ -4,6 +4,7 @@
 #include "publish/LoginWebView.h"
 #include "publish/OAuth.h"
 #include "publish/SecretStore.h"
+#include "publish/ServiceSupport.h"
 #include "publish/ui_publishui.h"
 
 #include "services/AppVars.h"
@@ -14,7 +15,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QRandomGenerator>
 #include <QUrlQuery>
 #include <QWebPage>
 #include <QXmlStreamWriter>
@@ -30,24 +30,6 @@ const char* const kKindScheme = "http://schemas.google.com/g/2005#kind";
 const char* const kDefaultAlbumTitle = "NURVO Software";
 const char* const kBoundary = "---------------------------76870192734562382929347231238914";
 const char* const kRefreshTokenName = "refresh_token";
-
-// The body as the service sent it, up to its first zero byte.
-QByteArray BodyOf(QNetworkReply* reply)
-{
-    QByteArray body = reply->readAll();
-    const int zero = body.indexOf('\0');
-    return zero < 0 ? body : body.left(zero);
-}
-
-// Random bytes as base64url without padding: a login's state and its PKCE verifier (RFC 7636
-// section 4.1: 32 bytes give the 43 characters it asks for at the least).
-QString RandomToken()
-{
-    QByteArray bytes(32, '\0');
-    for (char& byte : bytes)
-        byte = char(QRandomGenerator::system()->bounded(256));
-    return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-}
 
 QString S256Challenge(const QString& verifier)
 {
@@ -135,7 +117,7 @@ bool PicasaPublisher::Config::IsComplete() const
     return true;
 }
 
-QString PicasaPublisher::ConfigGroup() { return QStringLiteral("Services/") + ServiceName(); }
+QString PicasaPublisher::ConfigGroup() { return ServiceConfigGroup(ServiceName()); }
 
 QString PicasaPublisher::ServiceName() { return QStringLiteral("Google+"); }
 
@@ -145,8 +127,7 @@ PicasaPublisher::PicasaPublisher(QWidget* parent)
     serviceName = ServiceName();
     setWindowTitle(QCoreApplication::translate("Nurvo::Publish", "%1 Publishing").arg(serviceName));
 
-    settings.beginGroup(ConfigGroup());
-    auto value = [this](const char* key) { return settings.value(QLatin1String(key)).toString().trimmed(); };
+    auto value = [this](const char* key) { return ServiceConfigValue(settings, serviceName, QLatin1String(key)).trimmed(); };
     config.accountsHost = value("accounts_host");
     config.apiHost = value("api_host");
     config.photosHost = value("photos_host");
@@ -156,7 +137,6 @@ PicasaPublisher::PicasaPublisher(QWidget* parent)
     config.clientSecret = value("client_secret");
     config.photosCookieDomain = value("photos_cookie_domain");
     config.cookieDomain = value("cookie_domain");
-    settings.endGroup();
     // The login pages are the accounts host's; any other link goes to the desktop.
     if (!config.accountsHost.isEmpty())
         webView->SetAllowedHosts({config.accountsHost});
@@ -327,8 +307,8 @@ void PicasaPublisher::RequestAlbumFeed()
 void PicasaPublisher::StartWebLogin()
 {
     authCode.clear();
-    loginState = RandomToken();
-    codeVerifier = RandomToken();
+    loginState = NewRandomToken();
+    codeVerifier = NewRandomToken();
     const QString scope = QStringLiteral("https://%1/data/+https://%2/auth/userinfo.profile")
                               .arg(config.photosHost, config.apiHost);
     webView->load(MakeQueryUrl(QStringLiteral("https://%1/o/oauth2/auth").arg(config.accountsHost),
@@ -382,8 +362,8 @@ void PicasaPublisher::OnReplyFinished(QNetworkReply* reply)
     if (reply != currentReply)
         return;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray body = BodyOf(reply);
-    const QString text = QString::fromLatin1(body);
+    const QByteArray body = ReplyBody(reply);
+    const QString text = ReplyText(body);
     if (status == 0) {
         // No answer at all: waiting on would show "Connecting..." for ever.
         SetError(QStringLiteral("No reply from the service"));
@@ -439,8 +419,7 @@ void PicasaPublisher::OnReplyFinished(QNetworkReply* reply)
             return;
         }
         userId = UnescapeUtf8(json.getMemberValue(QStringLiteral("id")));
-        // The body was read a byte a character: its UTF-8 is decoded here, then its escapes.
-        const QString name = UnescapeUtf8(QString::fromUtf8(json.getMemberValue(QStringLiteral("name")).toLatin1()));
+        const QString name = PlainJsonText(json.getMemberValue(QStringLiteral("name")));
         ui->usernameLabel->setText(QCoreApplication::translate("Nurvo::Publish", "You've signed in as ")
                                    + QLatin1Char(' ') + name);
         RequestAlbumFeed();

@@ -3,6 +3,8 @@
 #include "publish/PublishDialog.h"
 
 #include <QCoreApplication>
+#include <QNetworkReply>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QUuid>
 
@@ -10,19 +12,26 @@
 
 namespace Nurvo::Publish {
 
-QString ServiceConfigValue(QSettings& settings, const QString& service, const QString& key)
+namespace {
+
+QByteArray UpToZero(const QByteArray& bytes)
 {
-    settings.beginGroup(QStringLiteral("Services/") + service);
-    const QString value = settings.value(key).toString();
-    settings.endGroup();
-    return value;
+    const int zero = bytes.indexOf('\0');
+    return zero < 0 ? bytes : bytes.left(zero);
 }
 
-QString ReplyText(const QByteArray& body)
+} // namespace
+
+QString ServiceConfigGroup(const QString& service) { return QStringLiteral("Services/") + service; }
+
+QString ServiceConfigValue(const QSettings& settings, const QString& service, const QString& key)
 {
-    const int zero = body.indexOf('\0');
-    return QString::fromUtf8(zero < 0 ? body : body.left(zero));
+    return settings.value(ServiceConfigGroup(service) + QLatin1Char('/') + key).toString();
 }
+
+QByteArray ReplyBody(QNetworkReply* reply) { return UpToZero(reply->readAll()); }
+
+QString ReplyText(const QByteArray& body) { return QString::fromUtf8(UpToZero(body)); }
 
 QString PlainJsonText(const QString& raw)
 {
@@ -81,5 +90,13 @@ QString LoginPromptText(const QString& lastError, const QString& serviceName)
 }
 
 QString NewOAuthState() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+QString NewRandomToken(int bytes)
+{
+    QByteArray random(bytes, '\0');
+    for (char& byte : random)
+        byte = char(QRandomGenerator::system()->bounded(256));
+    return QString::fromLatin1(random.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
 
 } // namespace Nurvo::Publish

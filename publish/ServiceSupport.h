@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+class QNetworkReply;
 class QSettings;
 
 namespace Nurvo::Publish {
@@ -25,9 +26,12 @@ QString LoginPromptText(const QString& lastError, const QString& serviceName);
 // Where a service lives and who the program is to it: hosts, redirect host, cookie domain and
 // client id. They are kept in the "Publish" store under "Services/<service>", apart from the
 // service's own group, which signing out clears. Empty by default: nothing is built in.
-QString ServiceConfigValue(QSettings& settings, const QString& service, const QString& key);
+QString ServiceConfigGroup(const QString& service);
+QString ServiceConfigValue(const QSettings& settings, const QString& service, const QString& key);
 
-// A reply body as the text JSON sends: UTF-8, up to its first zero byte.
+// A reply's body as the service sent it, up to its first zero byte.
+QByteArray ReplyBody(QNetworkReply* reply);
+// A reply body as the text the services send: UTF-8, up to its first zero byte.
 QString ReplyText(const QByteArray& body);
 
 // A string value of a reply as the text it stands for: every JSON escape decoded (\uXXXX, and
@@ -36,5 +40,8 @@ QString PlainJsonText(const QString& raw);
 
 // An unguessable value for an OAuth 2 "state": a random UUID without its braces.
 QString NewOAuthState();
+// Random bytes of the system's generator as base64url without padding: 32 bytes give the 43
+// characters a PKCE verifier needs at the least.
+QString NewRandomToken(int bytes = 32);
 
 } // namespace Nurvo::Publish

@@ -91,7 +91,7 @@ void TumblrPublisher::RetrieveUserdata(QString text)
     if (!user)
         return;
     if (const JsonItem* name = user->getMember(QStringLiteral("name")))
-        ShowUserName(UnescapeUtf8(name->getValue()));
+        ShowUserName(PlainJsonText(name->getValue()));
     const JsonItem* list = user->getMember(QStringLiteral("blogs"));
     static const QRegularExpression scheme(QStringLiteral("https?://"));
     for (int i = 0; list && i < list->getItemsNumber(); ++i) {
@@ -110,7 +110,7 @@ void TumblrPublisher::OnReplyFinished(QNetworkReply* reply)
     if (reply != currentReply)
         return;
     const int status = StatusOf(reply);
-    const QString body = BodyText(reply);
+    const QString body = ReplyText(ReplyBody(reply));
     const bool handled = state == eCheckingLogin || state == eRequestToken || state == eAccessToken
                          || state == eUserInfo || state == eUploading;
     // Without any status nothing answered; waiting on would leave "Connecting..." for ever.

@@ -79,7 +79,7 @@ void TwitterPublisher::RetrieveUsername(QString text)
         return;
     const JsonItem* name = json.getMember(QStringLiteral("name"));
     if (name && name->GetType() == JsonItem::String)
-        ShowUserName(UnescapeUtf8(name->getValue()));
+        ShowUserName(PlainJsonText(name->getValue()));
 }
 
 QString TwitterPublisher::CutStatus(const QString& text, int reserved)
@@ -116,7 +116,7 @@ void TwitterPublisher::OnReplyFinished(QNetworkReply* reply)
     if (reply != currentReply)
         return;
     const int status = StatusOf(reply);
-    const QString body = BodyText(reply);
+    const QString body = ReplyText(ReplyBody(reply));
     const bool handled = state == eCheckingLogin || state == eRequestToken || state == eAccessToken
                          || state == eUploading;
     // Without any status nothing answered; waiting on would leave "Connecting..." for ever.
