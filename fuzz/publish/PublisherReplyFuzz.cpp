@@ -4,6 +4,8 @@
 // has no host to go to, and no login page is loaded.
 #include "PublisherFuzz.h"
 
+#include "publish/FakeReply.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QPointer>
@@ -18,48 +20,14 @@
 namespace Nurvo::Publish::Fuzz {
 namespace {
 
+using Testing::FakeReply;
+
 // One entry per publisher.
 const std::vector<PublisherEntry>& Publishers()
 {
     static const std::vector<PublisherEntry> table{DropboxEntry(), FacebookEntry()};
     return table;
 }
-
-// A finished reply whose status, addresses and body are given.
-class FakeReply : public QNetworkReply
-{
-public:
-    FakeReply(const QUrl& url, int status, const QUrl& redirect, const QByteArray& body) : m_body(body)
-    {
-        setUrl(url);
-        setRequest(QNetworkRequest(url));
-        setOperation(QNetworkAccessManager::GetOperation);
-        if (status > 0)
-            setAttribute(QNetworkRequest::HttpStatusCodeAttribute, status);
-        if (!redirect.isEmpty())
-            setAttribute(QNetworkRequest::RedirectionTargetAttribute, redirect);
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-        setFinished(true);
-    }
-    void abort() override {}
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return m_body.size() - m_read + QNetworkReply::bytesAvailable(); }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override
-    {
-        const qint64 count = std::min<qint64>(maxSize, m_body.size() - m_read);
-        if (count <= 0)
-            return -1;
-        std::memcpy(data, m_body.constData() + m_read, size_t(count));
-        m_read += count;
-        return count;
-    }
-
-private:
-    QByteArray m_body;
-    qint64 m_read = 0;
-};
 
 class Input
 {
@@ -139,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             publisher->ForceState(int(stateByte % unsigned(entry.stateCount)));
         const int before = publisher->State();
         const bool current = flags & 1;
-        QPointer<FakeReply> reply = new FakeReply(url, status, redirect, body);
+        QPointer<FakeReply> reply = new FakeReply(status, body, url, redirect);
         publisher->Deliver(reply, current);
 
         const int after = publisher->State();

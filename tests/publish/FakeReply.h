@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
@@ -9,8 +10,9 @@
 
 namespace Nurvo::Publish::Testing {
 
-// A finished reply made up by a test: an HTTP status (0 for none), an optional redirect target and
-// a body, so that a publisher's reply handling runs without network.
+// A finished reply made up by a test or a fuzz target: an HTTP status (0 for none), an optional
+// redirect target and a body, so that a publisher's reply handling runs without network. Header
+// only, so that the fuzz targets, which link no test code, share it.
 class FakeReply : public QNetworkReply
 {
 public:
@@ -18,7 +20,9 @@ public:
         : m_body(body)
     {
         setUrl(url);
-        if (status != 0)
+        setRequest(QNetworkRequest(url));
+        setOperation(QNetworkAccessManager::GetOperation);
+        if (status > 0)
             setAttribute(QNetworkRequest::HttpStatusCodeAttribute, status);
         if (!redirect.isEmpty())
             setAttribute(QNetworkRequest::RedirectionTargetAttribute, redirect);

@@ -142,7 +142,7 @@ public:
 // token and verifier, then the signed multipart upload and "Show".
 TEST_F(FlickrPublisherTest, FirstLoginAndUpload)
 {
-    OpenedUrls desktop;
+    UrlHandlerStub desktop;
     FlickrProbe dialog;
     dialog.show();
     ASSERT_TRUE(Reaches(dialog, FlickrPublisher::eReady)) << dialog.errorText.toStdString();

@@ -7,6 +7,7 @@
 #include "publish/OAuth1Publisher.h"
 #include "publish/SecretStore.h"
 #include "publish/FakeReply.h"
+#include "publish/ServiceTestSupport.h"
 
 #include "publish/mock/LoopbackListener.h"
 #include "publish/mock/MockHttpsServer.h"
@@ -33,32 +34,6 @@
 
 namespace Nurvo::Publish::Testing {
 
-// Stands in for the desktop's URL handler: records what "Show" opens.
-class OpenedUrls : public QObject
-{
-    Q_OBJECT
-public:
-    OpenedUrls()
-    {
-        for (const char* scheme : {"http", "https"})
-            QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "Open");
-    }
-    ~OpenedUrls() override
-    {
-        for (const char* scheme : {"http", "https"})
-            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
-    }
-    QList<QUrl> opened;
-public slots:
-    void Open(const QUrl& url) { opened << url; }
-};
-
-inline QSettings& PublishSettings()
-{
-    static QSettings settings(QSettings::UserScope, AppVars::companyName(), QStringLiteral("Publish"));
-    return settings;
-}
-
 class OAuth1Service
 {
 public:
@@ -71,26 +46,23 @@ public:
         EXPECT_TRUE(callback.Start());
         EXPECT_TRUE(maker.Start());
         checker.AddConsumer(consumerKey, consumerSecret);
-        QSettings& settings = PublishSettings();
-        settings.remove(service);
-        settings.remove(OAuth1Publisher::ConfigGroup(service));
-        settings.beginGroup(OAuth1Publisher::ConfigGroup(service));
+        ForgetServiceSettings(service);
+        QMap<QString, QString> config;
         for (const char* key : hostKeys)
-            settings.setValue(QLatin1String(key), server.HostAndPort());
-        settings.setValue(QStringLiteral("consumer_key"), consumerKey);
-        settings.setValue(QStringLiteral("consumer_secret"), consumerSecret);
-        settings.setValue(QStringLiteral("callback_host"), Authority(callback));
-        settings.setValue(QStringLiteral("maker_host"), Authority(maker));
-        settings.setValue(QStringLiteral("cookie_domains"), QStringLiteral("127.0.0.1"));
-        settings.setValue(QStringLiteral("login_hosts"), QStringLiteral("login.example.invalid, id.example.invalid:8443"));
-        settings.endGroup();
-        settings.sync();
+            config[QLatin1String(key)] = server.HostAndPort();
+        config[QStringLiteral("consumer_key")] = consumerKey;
+        config[QStringLiteral("consumer_secret")] = consumerSecret;
+        config[QStringLiteral("callback_host")] = Authority(callback);
+        config[QStringLiteral("maker_host")] = Authority(maker);
+        config[QStringLiteral("cookie_domains")] = QStringLiteral("127.0.0.1");
+        config[QStringLiteral("login_hosts")] = QStringLiteral("login.example.invalid, id.example.invalid:8443");
+        ConfigureService(service, config);
         SecretStore::RemoveService(service);
     }
     ~OAuth1Service()
     {
         SecretStore::RemoveService(m_service);
-        PublishSettings().remove(m_service);
+        ForgetServiceSettings(m_service);
     }
 
     static QString Authority(const LoopbackListener& listener)
@@ -102,7 +74,6 @@ public:
     void SetConfig(const char* key, const QVariant& value)
     {
         PublishSettings().setValue(OAuth1Publisher::ConfigGroup(m_service) + QLatin1Char('/') + QLatin1String(key), value);
-        PublishSettings().sync();
     }
 
     // A handler that answers only requests the checker accepts, and keeps what it refused.
@@ -146,7 +117,6 @@ public:
     // The settings file holds none of these secrets, plain or scrambled.
     void ExpectNotInSettings(const QStringList& secrets) const
     {
-        PublishSettings().sync();
         QFile file(PublishSettings().fileName());
         const QByteArray stored = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         for (const QString& secret : secrets) {

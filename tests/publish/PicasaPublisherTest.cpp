@@ -3,6 +3,7 @@
 #include "publish/FakeReply.h"
 #include "publish/LoginWebView.h"
 #include "publish/SecretStore.h"
+#include "publish/ServiceTestSupport.h"
 #include "publish/UploadEncodingSupport.h"
 
 #include "publish/mock/LoopbackListener.h"
@@ -103,20 +104,6 @@ public:
     }
 };
 
-// Stands in for the desktop's URL handler.
-class UrlHandlerStub : public QObject
-{
-    Q_OBJECT
-public:
-    UrlHandlerStub() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "Open"); }
-    ~UrlHandlerStub() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
-    QList<QUrl> opened;
-public slots:
-    void Open(const QUrl& url) { opened << url; }
-};
-
-QSettings PublishSettings() { return QSettings(QSettings::UserScope, AppVars::companyName(), QStringLiteral("Publish")); }
-
 QByteArray AlbumEntryXml(const QString& host, const QString& title, const QString& id, const QString& type = QString())
 {
     QString entry = QStringLiteral("<entry><id>https://%1/data/entry/api/user/%2/albumid/%3</id><title>%4</title>")
@@ -184,22 +171,19 @@ protected:
 
     void Configure(bool complete)
     {
-        QSettings settings = PublishSettings();
-        settings.remove(PicasaPublisher::ServiceName());
-        settings.remove(QStringLiteral("Services"));
+        ForgetServiceSettings(PicasaPublisher::ServiceName());
+        QMap<QString, QString> config;
         if (complete) {
-            settings.beginGroup(PicasaPublisher::ConfigGroup());
             for (const char* key : {"accounts_host", "api_host", "photos_host"})
-                settings.setValue(QLatin1String(key), server.HostAndPort());
-            settings.setValue(QStringLiteral("photo_page_host"), kPageHost);
-            settings.setValue(QStringLiteral("redirect_uri"), redirectUri);
-            settings.setValue(QStringLiteral("client_id"), kClientId);
-            settings.setValue(QStringLiteral("client_secret"), kClientSecret);
-            settings.setValue(QStringLiteral("photos_cookie_domain"), kPageHost);
-            settings.setValue(QStringLiteral("cookie_domain"), QStringLiteral("accounts.example.com"));
-            settings.endGroup();
+                config[QLatin1String(key)] = server.HostAndPort();
+            config[QStringLiteral("photo_page_host")] = kPageHost;
+            config[QStringLiteral("redirect_uri")] = redirectUri;
+            config[QStringLiteral("client_id")] = kClientId;
+            config[QStringLiteral("client_secret")] = kClientSecret;
+            config[QStringLiteral("photos_cookie_domain")] = kPageHost;
+            config[QStringLiteral("cookie_domain")] = QStringLiteral("accounts.example.com");
         }
-        settings.sync();
+        ConfigureService(PicasaPublisher::ServiceName(), config);
     }
 
     // The service's API: every request must carry a live token in its header, never in its address.
@@ -837,4 +821,3 @@ TEST_F(PicasaPublisherTest, UnconfiguredServiceSendsNothing)
 
 } // namespace
 
-#include "PicasaPublisherTest.moc"

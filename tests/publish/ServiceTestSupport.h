@@ -19,11 +19,14 @@
 
 namespace Nurvo::Publish::Testing {
 
-// Writes the service's hosts, redirect host, cookie domain and client id where the publishers
-// read them; an empty map removes them.
+// The publishers' settings store.
+inline QSettings PublishSettings() { return QSettings(QSettings::UserScope, AppVars::companyName(), QStringLiteral("Publish")); }
+
+// Writes the service's hosts, redirect host, cookie domain, client credentials and the like where
+// the publishers read them; an empty map removes them.
 inline void ConfigureService(const QString& service, const QMap<QString, QString>& values)
 {
-    QSettings settings(QSettings::UserScope, AppVars::companyName(), QStringLiteral("Publish"));
+    QSettings settings = PublishSettings();
     settings.remove(QStringLiteral("Services/") + service);
     settings.beginGroup(QStringLiteral("Services/") + service);
     for (auto it = values.constBegin(); it != values.constEnd(); ++it)
@@ -32,13 +35,9 @@ inline void ConfigureService(const QString& service, const QMap<QString, QString
 }
 
 // Forgets everything a service's dialogs kept: its settings group.
-inline void ForgetServiceSettings(const QString& service)
-{
-    QSettings settings(QSettings::UserScope, AppVars::companyName(), QStringLiteral("Publish"));
-    settings.remove(service);
-}
+inline void ForgetServiceSettings(const QString& service) { PublishSettings().remove(service); }
 
-// Stands in for the desktop's URL handler: records what the dialog hands out.
+// Stands in for the desktop's URL handler: records what the dialog hands out ("Show" among them).
 class UrlHandlerStub : public QObject
 {
     Q_OBJECT

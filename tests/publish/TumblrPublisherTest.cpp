@@ -116,7 +116,7 @@ public:
 // signed form; the link names the blog chosen when the reply came.
 TEST_F(TumblrPublisherTest, FirstLoginListsBlogsAndPosts)
 {
-    OpenedUrls desktop;
+    UrlHandlerStub desktop;
     TumblrProbe dialog;
     EXPECT_EQ(dialog.byteLimit, 3495253);
     dialog.show();

@@ -89,7 +89,7 @@ public:
     // The configuration as a usable reply leaves it, on the given day.
     static void StoreConfiguration(int reserved, const QSize& size, const QDate& day)
     {
-        QSettings& settings = PublishSettings();
+        QSettings settings = PublishSettings();
         settings.beginGroup(QStringLiteral("Twitter"));
         settings.setValue(QStringLiteral("characters_reserved"), reserved);
         settings.setValue(QStringLiteral("size_limit"), size);
@@ -131,7 +131,7 @@ TEST(OAuth1PublisherFactory, MakesTheThreeServices)
 // day's configuration, then the signed multipart status with the cut text.
 TEST_F(TwitterPublisherTest, FirstLoginConfigurationAndUpload)
 {
-    OpenedUrls desktop;
+    UrlHandlerStub desktop;
     TwitterProbe dialog;
     dialog.show();
     ASSERT_TRUE(Reaches(dialog, TwitterPublisher::eReady)) << dialog.errorText.toStdString();
