@@ -173,45 +173,7 @@ int OAuth1Publisher::StatusOf(QNetworkReply* reply)
 
 void OAuth1Publisher::ApplyLayout(Role role, bool showLink, const QSize& readySize)
 {
-    const bool ready = role == Role::Ready;
-    const bool published = role == Role::Published;
-    const bool authorizing = role == Role::Authorizing;
-    ui->btnLogin->setVisible(role == Role::Login);
-    ui->btnUpload->setVisible(ready);
-    ui->btnEdit->setVisible(published && showLink);
-    ui->btnFinish->setVisible(published);
-    ui->btnCancel->setVisible(!published);
-    ui->progressBar->setVisible(role == Role::Preparing || role == Role::Uploading);
-    ui->textEdit->setVisible(ready);
-    ui->pixmapLabel->setVisible(ready);
-    ui->usernameLabel->setVisible(ready);
-    ui->btnSignOut->setVisible(ready);
-    ui->textLabel->setVisible(!authorizing);
-    if (ready)
-        resize(ScaledSize(readySize.width(), readySize.height()));
-    else if (authorizing)
-        resize(ScaledSize(1024, 700));
-    else
-        resize(ScaledSize(300, 100));
-    SetWebView(authorizing);
-    switch (role) {
-    case Role::Preparing: ui->textLabel->setText(QCoreApplication::translate("Nurvo::Publish", "Preparing image...")); break;
-    case Role::Login: ui->textLabel->setText(LoginText()); break;
-    case Role::Connecting: ui->textLabel->setText(QCoreApplication::translate("Nurvo::Publish", "Connecting...")); break;
-    case Role::Authorizing: break;
-    case Role::Ready: ui->textLabel->setText(QCoreApplication::translate("Nurvo::Publish", "Write something:")); break;
-    case Role::Uploading: ui->textLabel->setText(QCoreApplication::translate("Nurvo::Publish", "Uploading...")); break;
-    case Role::Published:
-        ui->textLabel->setText(
-            QCoreApplication::translate("Nurvo::Publish", "Image published. Press 'Show' to check it out"));
-        break;
-    }
-}
-
-QString OAuth1Publisher::LoginText() const
-{
-    return errorText.isEmpty() ? QCoreApplication::translate("Nurvo::Publish", "Press 'Login' to log in %1").arg(serviceName)
-                               : QCoreApplication::translate("Nurvo::Publish", "An error occurred!");
+    ApplyStateLayout(*this, *ui, role, showLink, LoginPromptText(errorText, serviceName), readySize);
 }
 
 } // namespace Nurvo::Publish

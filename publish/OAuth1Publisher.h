@@ -90,17 +90,7 @@ protected:
 
     static int StatusOf(QNetworkReply* reply);
 
-    // What a state is to the form; every publisher's states map onto these.
-    enum class Role
-    {
-        Preparing,
-        Login,
-        Connecting,
-        Authorizing,
-        Ready,
-        Uploading,
-        Published,
-    };
+    using Role = StateRole;
     template<class Publisher> static Role RoleOf(typename Publisher::ePublisherState s)
     {
         if (s == Publisher::ePreparing)
@@ -108,7 +98,7 @@ protected:
         if (s == Publisher::eLogin)
             return Role::Login;
         if (s == Publisher::eAuthorizing)
-            return Role::Authorizing;
+            return Role::WebLogin;
         if (s == Publisher::eReady)
             return Role::Ready;
         if (s == Publisher::eUploading)
@@ -119,8 +109,6 @@ protected:
     }
     // Shows the widgets, size, web view and text of the role. showLink: "Show" has a link to open.
     void ApplyLayout(Role role, bool showLink, const QSize& readySize = QSize(450, 280));
-    // The login state's text.
-    QString LoginText() const;
 
     OAuth oauth;
     QString errorText;

@@ -152,62 +152,26 @@ PicasaPublisher::~PicasaPublisher() = default;
 void PicasaPublisher::SetState(const ePublisherState& newState)
 {
     state = newState;
-    const bool ready = state == eReady;
-    const bool published = state == ePublished;
-    ui->btnLogin->setVisible(state == eLogin);
-    for (QWidget* widget : {static_cast<QWidget*>(ui->btnUpload), static_cast<QWidget*>(ui->textEdit),
-                            static_cast<QWidget*>(ui->pixmapLabel), static_cast<QWidget*>(ui->usernameLabel),
-                            static_cast<QWidget*>(ui->btnSignOut)})
-        widget->setVisible(ready);
-    ui->btnEdit->setVisible(published && !photoLink.isEmpty());
-    ui->btnFinish->setVisible(published);
-    ui->btnCancel->setVisible(!published);
-    ui->progressBar->setVisible(state == ePreparing || state == eUploading);
-    ui->textLabel->setVisible(state != eWebLogin);
-    const bool combo = ready && !albums.empty();
+    const bool combo = state == eReady && !albums.empty();
     ui->comboLabel->setVisible(combo);
     ui->comboBox->setVisible(combo);
     if (combo)
         ShowAlbums();
-
-    if (ready)
-        resize(ScaledSize(450, 280));
-    else if (state == eWebLogin)
-        resize(ScaledSize(1024, 700));
-    else
-        resize(ScaledSize(300, 100));
-    SetWebView(state == eWebLogin);
-
-    QString text;
+    StateRole role = StateRole::Connecting;
     switch (state) {
-    case ePreparing:
-        text = QCoreApplication::translate("Nurvo::Publish", "Preparing image...");
-        break;
-    case eLogin:
-        text = errorText.isEmpty()
-                   ? QCoreApplication::translate("Nurvo::Publish", "Press 'Login' to log in %1").arg(serviceName)
-                   : QCoreApplication::translate("Nurvo::Publish", "An error occurred!");
-        break;
+    case ePreparing: role = StateRole::Preparing; break;
+    case eLogin: role = StateRole::Login; break;
+    case eWebLogin: role = StateRole::WebLogin; break;
+    case eReady: role = StateRole::Ready; break;
+    case eUploading: role = StateRole::Uploading; break;
+    case ePublished: role = StateRole::Published; break;
     case eRefreshToken:
     case eCodeExchange:
     case eUserInfo:
     case eGetAlbums:
-    case eCreateAlbum:
-        text = QCoreApplication::translate("Nurvo::Publish", "Connecting...");
-        break;
-    case eReady:
-        text = QCoreApplication::translate("Nurvo::Publish", "Write something:");
-        break;
-    case eUploading:
-        text = QCoreApplication::translate("Nurvo::Publish", "Uploading...");
-        break;
-    case ePublished:
-        text = QCoreApplication::translate("Nurvo::Publish", "Image published. Press 'Show' to check it out");
-        break;
-    case eWebLogin:
-        break;
+    case eCreateAlbum: break;
     }
-    ui->textLabel->setText(text);
+    ApplyStateLayout(*this, *ui, role, !photoLink.isEmpty(), LoginPromptText(errorText, serviceName));
 }
 
 void PicasaPublisher::ShowAlbums()

@@ -1,6 +1,7 @@
 #include "publish/ServiceSupport.h"
 
 #include "publish/PublishDialog.h"
+#include "publish/ui_publishui.h"
 
 #include <QCoreApplication>
 #include <QNetworkReply>
@@ -73,10 +74,10 @@ QString PlainJsonText(const QString& raw)
     return out;
 }
 
-void FitStateWindow(PublishDialog& dialog, StateWindow window)
+void FitStateWindow(PublishDialog& dialog, StateWindow window, const QSize& readySize)
 {
     switch (window) {
-    case StateWindow::Ready: dialog.resize(PublishDialog::ScaledSize(450, 280)); break;
+    case StateWindow::Ready: dialog.resize(PublishDialog::ScaledSize(readySize.width(), readySize.height())); break;
     case StateWindow::WebLogin: dialog.resize(PublishDialog::ScaledSize(1024, 700)); break;
     case StateWindow::Small: dialog.resize(PublishDialog::ScaledSize(300, 100)); break;
     }
@@ -87,6 +88,37 @@ QString LoginPromptText(const QString& lastError, const QString& serviceName)
 {
     return lastError.isEmpty() ? QCoreApplication::translate("Nurvo::Publish", "Press 'Login' to log in %1").arg(serviceName)
                                : QCoreApplication::translate("Nurvo::Publish", "An error occurred!");
+}
+
+void ApplyStateLayout(PublishDialog& dialog, Ui_publishui& ui, StateRole role, bool showLink,
+                      const QString& loginPrompt, const QSize& readySize)
+{
+    const bool ready = role == StateRole::Ready;
+    const bool published = role == StateRole::Published;
+    const bool webLogin = role == StateRole::WebLogin;
+    ui.btnLogin->setVisible(role == StateRole::Login);
+    ui.btnUpload->setVisible(ready);
+    ui.btnEdit->setVisible(published && showLink);
+    ui.btnFinish->setVisible(published);
+    ui.btnCancel->setVisible(!published);
+    ui.progressBar->setVisible(role == StateRole::Preparing || role == StateRole::Uploading);
+    ui.textEdit->setVisible(ready);
+    ui.pixmapLabel->setVisible(ready);
+    ui.usernameLabel->setVisible(ready);
+    ui.btnSignOut->setVisible(ready);
+    ui.textLabel->setVisible(!webLogin);
+    FitStateWindow(dialog, ready ? StateWindow::Ready : webLogin ? StateWindow::WebLogin : StateWindow::Small, readySize);
+    switch (role) {
+    case StateRole::Preparing: ui.textLabel->setText(QCoreApplication::translate("Nurvo::Publish", "Preparing image...")); break;
+    case StateRole::Login: ui.textLabel->setText(loginPrompt); break;
+    case StateRole::Connecting: ui.textLabel->setText(QCoreApplication::translate("Nurvo::Publish", "Connecting...")); break;
+    case StateRole::WebLogin: break;
+    case StateRole::Ready: ui.textLabel->setText(QCoreApplication::translate("Nurvo::Publish", "Write something:")); break;
+    case StateRole::Uploading: ui.textLabel->setText(QCoreApplication::translate("Nurvo::Publish", "Uploading...")); break;
+    case StateRole::Published:
+        ui.textLabel->setText(QCoreApplication::translate("Nurvo::Publish", "Image published. Press 'Show' to check it out"));
+        break;
+    }
 }
 
 QString NewOAuthState() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 
 class QNetworkReply;
 class QSettings;
+class Ui_publishui;
 
 namespace Nurvo::Publish {
 
@@ -18,10 +20,27 @@ enum class StateWindow
     Ready,
     WebLogin,
 };
-void FitStateWindow(PublishDialog& dialog, StateWindow window);
+void FitStateWindow(PublishDialog& dialog, StateWindow window, const QSize& readySize = QSize(450, 280));
 
 // The login prompt's text: "An error occurred!" after a failure, else the invitation to log in.
 QString LoginPromptText(const QString& lastError, const QString& serviceName);
+
+// What a state is to the plain form of the publishers that show only a caption and a picture;
+// their states map onto these.
+enum class StateRole
+{
+    Preparing,
+    Login,
+    Connecting,
+    WebLogin,
+    Ready,
+    Uploading,
+    Published,
+};
+// Shows the plain form's widgets, window and text of the role. showLink: "Show" has a link to
+// open; loginPrompt is the login state's text.
+void ApplyStateLayout(PublishDialog& dialog, Ui_publishui& ui, StateRole role, bool showLink,
+                      const QString& loginPrompt, const QSize& readySize = QSize(450, 280));
 
 // Where a service lives and who the program is to it: hosts, redirect host, cookie domain and
 // client id. They are kept in the "Publish" store under "Services/<service>", apart from the
