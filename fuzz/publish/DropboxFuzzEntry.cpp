@@ -8,6 +8,9 @@ namespace {
 
 class FuzzedDropbox : public Driven<DropboxPublisher>
 {
+public:
+    FuzzedDropbox() { oauthState = FuzzLoginState(); }
+
 protected:
     // A small file in place of the encoding, so that the upload steps run.
     bool WaitForImage() override

@@ -9,6 +9,7 @@ namespace {
 class FuzzedFacebook : public Driven<FacebookPublisher>
 {
 public:
+    FuzzedFacebook() { oauthState = FuzzLoginState(); }
     bool Outstanding() const override { return pendingAlbumRequests > 0; }
 
 protected:

@@ -28,12 +28,15 @@ public:
     virtual bool Outstanding() const { return false; }
 };
 
-// Drives a publisher that keeps its state in `state`, sets it with SetState and holds the
-// login's `oauthState`: the fuzz input's redirects name the state "fuzz-state".
+// The OAuth 2 "state" the fuzz input's redirects name; the entries of publishers that check one
+// give it to theirs.
+inline QString FuzzLoginState() { return QStringLiteral("fuzz-state"); }
+
+// Drives a publisher that keeps its state in `state` and sets it with SetState.
 template<class Publisher> class Driven : public Publisher, public DrivenPublisher
 {
 public:
-    Driven() : Publisher(nullptr) { this->oauthState = QStringLiteral("fuzz-state"); }
+    Driven() : Publisher(nullptr) {}
 
     void ForceState(int s) override { this->SetState(typename Publisher::ePublisherState(s)); }
     int State() const override { return int(this->state); }
@@ -59,5 +62,9 @@ struct PublisherEntry
 
 PublisherEntry DropboxEntry();
 PublisherEntry FacebookEntry();
+PublisherEntry FlickrEntry();
+PublisherEntry TumblrEntry();
+PublisherEntry TwitterEntry();
+PublisherEntry PicasaEntry();
 
 } // namespace Nurvo::Publish::Fuzz

@@ -1,5 +1,5 @@
 // The publishers' reply dispatchers, in every state, with replies made from the input: status,
-// address, redirect target and body, through a reply object of the target's own. Nothing goes
+// address, redirect target and body, through the publisher tests' fake reply. Nothing goes
 // to the network: the services' API hosts are not configured, so a request the publisher sends
 // has no host to go to, and no login page is loaded.
 #include "PublisherFuzz.h"
@@ -25,7 +25,8 @@ using Testing::FakeReply;
 // One entry per publisher.
 const std::vector<PublisherEntry>& Publishers()
 {
-    static const std::vector<PublisherEntry> table{DropboxEntry(), FacebookEntry()};
+    static const std::vector<PublisherEntry> table{DropboxEntry(), FacebookEntry(), FlickrEntry(),
+                                                   TumblrEntry(), TwitterEntry(), PicasaEntry()};
     return table;
 }
 
@@ -73,6 +74,10 @@ bool Environment()
     QSettings settings(QSettings::UserScope, QStringLiteral("NURVO"), QStringLiteral("Publish"));
     settings.setValue(QStringLiteral("Services/Dropbox/redirect_host"), QStringLiteral("127.0.0.1:9"));
     settings.setValue(QStringLiteral("Services/Facebook/web_host"), QStringLiteral("www.fuzz.invalid"));
+    // The OAuth 1.0a callbacks and the Google redirect, compared with but never reached.
+    for (const char* service : {"Flickr", "Tumblr", "Twitter"})
+        settings.setValue(QStringLiteral("Services/%1/callback_host").arg(QLatin1String(service)), QStringLiteral("127.0.0.1:9"));
+    settings.setValue(QStringLiteral("Services/Google+/redirect_uri"), QStringLiteral("http://127.0.0.1:9/"));
     return true;
 }
 
