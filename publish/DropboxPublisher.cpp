@@ -76,13 +76,10 @@ QString DropboxPublisher::RedirectUri()
 
 bool DropboxPublisher::Configured()
 {
-    for (const char* key : {"api_host", "upload_host", "content_host", "web_host", "redirect_host", "client_id"}) {
-        if (Config(key).isEmpty()) {
-            SetError(QStringLiteral("Dropbox is not configured"));
-            return false;
-        }
-    }
-    return true;
+    if (ServiceConfigured(settings, kService, {"api_host", "upload_host", "content_host", "web_host", "redirect_host", "client_id"}))
+        return true;
+    SetError(QStringLiteral("Dropbox is not configured"));
+    return false;
 }
 
 void DropboxPublisher::ResetTree()

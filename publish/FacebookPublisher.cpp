@@ -89,13 +89,10 @@ QString FacebookPublisher::LoginSuccessUrl()
 
 bool FacebookPublisher::Configured()
 {
-    for (const char* key : {"graph_host", "web_host", "client_id"}) {
-        if (Config(key).isEmpty()) {
-            SetError(QStringLiteral("Facebook is not configured"));
-            return false;
-        }
-    }
-    return true;
+    if (ServiceConfigured(settings, kService, {"graph_host", "web_host", "client_id"}))
+        return true;
+    SetError(QStringLiteral("Facebook is not configured"));
+    return false;
 }
 
 void FacebookPublisher::reset()

@@ -45,12 +45,8 @@ QString OAuth1Publisher::ServiceUrl(const char* hostKey, const QString& path) co
 
 bool OAuth1Publisher::IsConfigured(std::initializer_list<const char*> hostKeys) const
 {
-    if (oauth.consumerKey.isEmpty() || oauth.consumerSecret.isEmpty() || oauth.callback.isEmpty())
-        return false;
-    for (const char* key : hostKeys)
-        if (Config(key).isEmpty())
-            return false;
-    return true;
+    return !oauth.consumerKey.isEmpty() && !oauth.consumerSecret.isEmpty() && !oauth.callback.isEmpty()
+           && ServiceConfigured(settings, serviceName, hostKeys);
 }
 
 QNetworkReply* OAuth1Publisher::SendSigned(const QByteArray& method, const QString& url,

@@ -30,6 +30,14 @@ QString ServiceConfigValue(const QSettings& settings, const QString& service, co
     return settings.value(ServiceConfigGroup(service) + QLatin1Char('/') + key).toString();
 }
 
+bool ServiceConfigured(const QSettings& settings, const QString& service, std::initializer_list<const char*> keys)
+{
+    for (const char* key : keys)
+        if (ServiceConfigValue(settings, service, QLatin1String(key)).isEmpty())
+            return false;
+    return true;
+}
+
 QByteArray ReplyBody(QNetworkReply* reply) { return UpToZero(reply->readAll()); }
 
 QString ReplyText(const QByteArray& body) { return QString::fromUtf8(UpToZero(body)); }

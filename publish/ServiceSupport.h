@@ -4,6 +4,8 @@
 #include <QSize>
 #include <QString>
 
+#include <initializer_list>
+
 class QNetworkReply;
 class QSettings;
 class Ui_publishui;
@@ -47,6 +49,8 @@ void ApplyStateLayout(PublishDialog& dialog, Ui_publishui& ui, StateRole role, b
 // service's own group, which signing out clears. Empty by default: nothing is built in.
 QString ServiceConfigGroup(const QString& service);
 QString ServiceConfigValue(const QSettings& settings, const QString& service, const QString& key);
+// True when every one of the keys has a value.
+bool ServiceConfigured(const QSettings& settings, const QString& service, std::initializer_list<const char*> keys);
 
 // A reply's body as the service sent it, up to its first zero byte.
 QByteArray ReplyBody(QNetworkReply* reply);
