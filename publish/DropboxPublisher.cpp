@@ -295,8 +295,7 @@ void DropboxPublisher::OnAccountReply(int status, const QString& text)
         SetError(QStringLiteral("Can't get account info"));
         return;
     }
-    ui->usernameLabel->setText(Tr("You've signed in as ") + QLatin1Char(' ')
-                               + PlainJsonText(name->getMemberValue(QStringLiteral("display_name"))));
+    ui->usernameLabel->setText(SignedInText(PlainJsonText(name->getMemberValue(QStringLiteral("display_name")))));
     GetFoldersTree();
 }
 

@@ -341,7 +341,7 @@ void FacebookPublisher::RetrieveUsername(const QString& reply)
     if (!user.Parse(reply))
         return;
     const QString name = PlainJsonText(user.getMemberValue(QStringLiteral("name")));
-    ui->usernameLabel->setText(Tr("You've signed in as ") + QLatin1Char(' ') + name);
+    ui->usernameLabel->setText(SignedInText(name));
     pages.clear();
     pages.push_back({name, PlainJsonText(user.getMemberValue(QStringLiteral("id"))), accessToken, {}});
 }

@@ -159,7 +159,7 @@ QByteArray OAuth1Publisher::FilePart(const QByteArray& boundary, const QString& 
 
 void OAuth1Publisher::ShowUserName(const QString& name)
 {
-    ui->usernameLabel->setText(QCoreApplication::translate("Nurvo::Publish", "You've signed in as ") + QLatin1Char(' ') + name);
+    ui->usernameLabel->setText(SignedInText(name));
 }
 
 int OAuth1Publisher::StatusOf(QNetworkReply* reply)

@@ -383,9 +383,7 @@ void PicasaPublisher::OnReplyFinished(QNetworkReply* reply)
             return;
         }
         userId = UnescapeUtf8(json.getMemberValue(QStringLiteral("id")));
-        const QString name = PlainJsonText(json.getMemberValue(QStringLiteral("name")));
-        ui->usernameLabel->setText(QCoreApplication::translate("Nurvo::Publish", "You've signed in as ")
-                                   + QLatin1Char(' ') + name);
+        ui->usernameLabel->setText(SignedInText(PlainJsonText(json.getMemberValue(QStringLiteral("name")))));
         RequestAlbumFeed();
         return;
     }

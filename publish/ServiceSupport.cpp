@@ -129,6 +129,11 @@ void ApplyStateLayout(PublishDialog& dialog, Ui_publishui& ui, StateRole role, b
     }
 }
 
+QString SignedInText(const QString& name)
+{
+    return QCoreApplication::translate("Nurvo::Publish", "You've signed in as ") + QLatin1Char(' ') + name;
+}
+
 QString NewOAuthState() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
 QString NewRandomToken(int bytes)

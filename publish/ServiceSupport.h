@@ -26,6 +26,8 @@ void FitStateWindow(PublishDialog& dialog, StateWindow window, const QSize& read
 
 // The login prompt's text: "An error occurred!" after a failure, else the invitation to log in.
 QString LoginPromptText(const QString& lastError, const QString& serviceName);
+// The user name line: "You've signed in as " and the name.
+QString SignedInText(const QString& name);
 
 // What a state is to the plain form of the publishers that show only a caption and a picture;
 // their states map onto these.
