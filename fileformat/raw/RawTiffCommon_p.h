@@ -3,11 +3,16 @@
 // What the readers of TIFF-based RAW files (PEF, SRW, RW2) share: the tree's lookups, the
 // shot's identity, the stream's detours, the detection walk over the first directory, the strip
 // walk and the Bayer row read with its levels, the load's progress shares, the mosaic steps,
-// output stages and end of a developed load, the "STD" container and the image summary.
+// output stages and end of a developed load, the "STD" container and the image summary; and the
+// entry-point steps that the RAW formats share (RawReaderFormat).
+#include "datastorage/plane/PixelPlane.h"
+#include "datastorage/qimage/QImageThumbnail.h"
 #include "fileformat/BaseReadWrite.h"
 #include "fileformat/CameraSensor.h"
 #include "fileformat/ContainerNode.h"
 #include "fileformat/FileFormatBase.h"
+#include "fileformat/NodeConversion.h"
+#include "fileformat/raw/RawReaderFormat.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,10 +22,11 @@
 #include <functional>
 #include <vector>
 
+#include <utility>
+
 class QImage;
 
 namespace Nurvo::DataStorage {
-class PixelPlane;
 class ProgressData;
 } // namespace Nurvo::DataStorage
 
@@ -157,3 +163,65 @@ void AddLoadRecords(PContainerNode& root, Reader& r, const QString& format, bool
 }
 
 } // namespace Nurvo::Document::FileFormat::RawTiff
+
+namespace Nurvo::Document::FileFormat {
+
+template <class Struct, class Body>
+bool RawReaderFormat::WithMetaData(const char* method, bool log, QIODevice* device, Body&& body, bool ready) const
+{
+    return Guarded(method, log, [&] {
+        if (!CanLoadFile(device) || !ready)
+            return false;
+        Struct s(device);
+        PContainerNode root;
+        return s.ReadMetaData(root) && body(s, root);
+    });
+}
+
+template <class Struct>
+bool RawReaderFormat::StructImageInfo(QIODevice* device, ImageInfoStruct& info) const
+{
+    return Guarded("GetImageInfo", false, [&] {
+        if (!CanLoadFile(device))
+            return false;
+        Struct s(device);
+        return s.GetImageInfo(info);
+    });
+}
+
+template <class Struct>
+QList<QSize> RawReaderFormat::StructThumbnailSizes(QIODevice* device) const
+{
+    QList<QSize> sizes;
+    WithMetaData<Struct>("GetThumbnailSizes", false, device, [&](Struct& s, PContainerNode& root) {
+        sizes = s.GetSizesOfImages(root);
+        return true;
+    });
+    return sizes;
+}
+
+template <class Struct>
+bool RawReaderFormat::StructThumbnail(QIODevice* device, QImage& image, unsigned int size,
+                                      DataStorage::ProgressData* progress) const
+{
+    return WithMetaData<Struct>("LoadThumbnail", false, device, [&](Struct& s, PContainerNode& root) {
+        DataStorage::PixelPlane plane;
+        return s.LoadThumbnail(root, plane, size, progress) &&
+               DataStorage::ThumbnailToQImage(image, plane, int(size));
+    });
+}
+
+template <class Struct>
+bool RawReaderFormat::StructMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta, const QString& format) const
+{
+    return WithMetaData<Struct>("LoadMetaInfo", false, device, [&](Struct& s, PContainerNode& root) {
+        // The size as shown, where the load keeps the sensor's.
+        if (s.orientation >= 5)
+            std::swap(s.width, s.height);
+        RawTiff::AddLoadRecords(root, s, format, false);
+        NodeContainerToMetaData(meta, root);
+        return true;
+    }, bool(meta));
+}
+
+} // namespace Nurvo::Document::FileFormat

@@ -14,6 +14,7 @@
 #include "fileformat/NodeConversion.h"
 #include "fileformat/ProgressHelper.h"
 #include "fileformat/raw/RawColorSpace.h"
+#include "fileformat/raw/RawTiffCommon_p.h"
 #include "fileformat/raw/cr2/Cr2FileStruct.h"
 
 #include <QIODevice>
@@ -159,27 +160,12 @@ bool FileFormatCr2::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta) 
 
 bool FileFormatCr2::GetImageInfo(QIODevice* device, ImageInfoStruct& info) const
 {
-    return Guarded("GetImageInfo", false, [&] {
-        if (!CanLoadFile(device))
-            return false;
-        Cr2FileStruct cr2(device);
-        return cr2.GetImageInfo(info);
-    });
+    return StructImageInfo<Cr2FileStruct>(device, info);
 }
 
 QList<QSize> FileFormatCr2::GetThumbnailSizes(QIODevice* device) const
 {
-    QList<QSize> sizes;
-    Guarded("GetThumbnailSizes", false, [&] {
-        if (!CanLoadFile(device))
-            return false;
-        Cr2FileStruct cr2(device);
-        const PContainerNode root;
-        if (cr2.ReadMetaData(root))
-            sizes = cr2.GetSizesOfImages(root);
-        return true;
-    });
-    return sizes;
+    return StructThumbnailSizes<Cr2FileStruct>(device);
 }
 
 bool FileFormatCr2::LoadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const
@@ -221,19 +207,5 @@ bool FileFormatCr2::LoadRawData(QIODevice* device, PixelPlane& plane, ProfilePtr
         return true;
     });
 }
-
-FileFormatBase::SaveOptionsPtr FileFormatCr2::CreateNativeSaveOptions(ColorSpace, ChannelType, const Detail::SizeT<int>&,
-                                                      BaseCapsFlags, LostFeaturesFlags) const
-{
-    return {};
-}
-
-FileFormatBase::SaveOptionsPtr FileFormatCr2::CreateSaveOptions(ColorSpace, ChannelType, const Detail::SizeT<int>&, BaseCapsFlags,
-                                                LostFeaturesFlags) const
-{
-    return {};
-}
-
-bool FileFormatCr2::Save(const SaveOptionsPtr&, ProgressData*) const { return false; }
 
 } // namespace Nurvo::Document::FileFormat

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "fileformat/FileFormatBase.h"
+#include "fileformat/raw/RawReaderFormat.h"
 
 namespace Nurvo::Document::FileFormat {
 
 // Canon CR2 camera RAW files, read only: a full load develops the sensor data to 16-bit sRGB
 // through the shared RAW development; the lighter entry points read the directories only.
 // With bit 0 of `options` set a full load keeps the linear ProPhoto plane as "rawData".
-class FileFormatCr2 final : public FileFormatBase
+class FileFormatCr2 final : public RawReaderFormat
 {
 public:
     int Reserved() const override { return 0; }
@@ -27,14 +27,6 @@ public:
                        DataStorage::ProgressData* progress) const override;
     bool LoadRawData(QIODevice* device, DataStorage::PixelPlane& plane, ProfilePtr& profile,
                      shared_ptr<MetaData>& meta, DataStorage::ProgressData* progress) const override;
-
-    SaveOptionsPtr CreateNativeSaveOptions(DataStorage::ColorSpace space, DataStorage::ChannelType type,
-                                           const Detail::SizeT<int>& size, BaseCapsFlags caps,
-                                           LostFeaturesFlags lost) const override;
-    SaveOptionsPtr CreateSaveOptions(DataStorage::ColorSpace space, DataStorage::ChannelType type,
-                                     const Detail::SizeT<int>& size, BaseCapsFlags caps,
-                                     LostFeaturesFlags lost) const override;
-    bool Save(const SaveOptionsPtr& record, DataStorage::ProgressData* progress) const override;
 };
 
 } // namespace Nurvo::Document::FileFormat

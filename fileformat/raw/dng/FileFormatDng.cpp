@@ -16,6 +16,7 @@
 #include "fileformat/ProgressHelper.h"
 #include "fileformat/raw/FujiDemosaic.h"
 #include "fileformat/raw/RawColorSpace.h"
+#include "fileformat/raw/RawTiffCommon_p.h"
 #include "fileformat/raw/dng/DngFileStruct.h"
 
 #include <QImage>
@@ -253,12 +254,7 @@ bool FileFormatDng::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
 bool FileFormatDng::LoadRawData(QIODevice* device, PixelPlane& plane, ProfilePtr&, shared_ptr<MetaData>& meta,
                                 ProgressData* progress) const
 {
-    return Guarded("LoadRawData", true, [&] {
-        PContainerNode root;
-        const std::unique_ptr<DngFileStruct> opened = Opened(*this, device, root);
-        if (!opened)
-            return false;
-        DngFileStruct& dng = *opened;
+    return WithMetaData<DngFileStruct>("LoadRawData", true, device, [&](DngFileStruct& dng, PContainerNode& root) {
         dng.SetCodec();
         readLinear(dng, plane, progress, false);
         addMetaData(dng, root, true);
@@ -270,16 +266,7 @@ bool FileFormatDng::LoadRawData(QIODevice* device, PixelPlane& plane, ProfilePtr
 
 bool FileFormatDng::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta) const
 {
-    return Guarded("LoadMetaInfo", false, [&] {
-        if (!meta) {
-            CanLoadFile(device);
-            return false;
-        }
-        PContainerNode root;
-        const std::unique_ptr<DngFileStruct> opened = Opened(*this, device, root);
-        if (!opened)
-            return false;
-        DngFileStruct& dng = *opened;
+    return WithMetaData<DngFileStruct>("LoadMetaInfo", false, device, [&](DngFileStruct& dng, PContainerNode& root) {
         // The size as shown: scaled to square pixels and turned.
         const auto [w, h] = dng.ScaledSize();
         const bool turned = dng.CameraSensor::orientation >= 5;
@@ -288,60 +275,22 @@ bool FileFormatDng::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta) 
         addMetaData(dng, root, false);
         NodeContainerToMetaData(meta, root);
         return true;
-    });
+    }, bool(meta));
 }
 
 bool FileFormatDng::GetImageInfo(QIODevice* device, ImageInfoStruct& info) const
 {
-    return Guarded("GetImageInfo", false, [&] {
-        if (!CanLoadFile(device))
-            return false;
-        DngFileStruct dng(device);
-        return dng.GetImageInfo(info);
-    });
+    return StructImageInfo<DngFileStruct>(device, info);
 }
 
 QList<QSize> FileFormatDng::GetThumbnailSizes(QIODevice* device) const
 {
-    QList<QSize> sizes;
-    Guarded("GetThumbnailSizes", false, [&] {
-        PContainerNode root;
-        const std::unique_ptr<DngFileStruct> opened = Opened(*this, device, root);
-        if (opened)
-            sizes = opened->GetSizesOfImages(root);
-        return opened != nullptr;
-    });
-    return sizes;
+    return StructThumbnailSizes<DngFileStruct>(device);
 }
 
 bool FileFormatDng::LoadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const
 {
-    return Guarded("LoadThumbnail", false, [&] {
-        PContainerNode root;
-        const std::unique_ptr<DngFileStruct> opened = Opened(*this, device, root);
-        PixelPlane scratch;
-        if (!opened || !opened->LoadThumbnail(root, scratch, size, progress))
-            return false;
-        return ThumbnailToQImage(image, scratch, int(size));
-    });
-}
-
-FileFormatBase::SaveOptionsPtr FileFormatDng::CreateNativeSaveOptions(ColorSpace, ChannelType,
-                                                                      const Detail::SizeT<int>&, BaseCapsFlags,
-                                                                      LostFeaturesFlags) const
-{
-    return {};
-}
-
-FileFormatBase::SaveOptionsPtr FileFormatDng::CreateSaveOptions(ColorSpace, ChannelType, const Detail::SizeT<int>&,
-                                                                BaseCapsFlags, LostFeaturesFlags) const
-{
-    return {};
-}
-
-bool FileFormatDng::Save(const SaveOptionsPtr&, ProgressData*) const
-{
-    return false;
+    return StructThumbnail<DngFileStruct>(device, image, size, progress);
 }
 
 } // namespace Nurvo::Document::FileFormat

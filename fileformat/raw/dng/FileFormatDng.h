@@ -1,12 +1,12 @@
 #pragma once
 
-#include "fileformat/FileFormatBase.h"
+#include "fileformat/raw/RawReaderFormat.h"
 
 namespace Nurvo::Document::FileFormat {
 
 // Digital Negative raw files: recognised by the DNGVersion entry of the first directory, read
 // and developed, never written.
-class FileFormatDng final : public FileFormatBase
+class FileFormatDng final : public RawReaderFormat
 {
 public:
     int Reserved() const override { return 0; }
@@ -25,14 +25,6 @@ public:
                        DataStorage::ProgressData* progress) const override;
     bool LoadRawData(QIODevice* device, DataStorage::PixelPlane& plane, ProfilePtr& profile,
                      shared_ptr<MetaData>& meta, DataStorage::ProgressData* progress) const override;
-
-    SaveOptionsPtr CreateNativeSaveOptions(DataStorage::ColorSpace space, DataStorage::ChannelType type,
-                                           const Detail::SizeT<int>& size, BaseCapsFlags caps,
-                                           LostFeaturesFlags lost) const override;
-    SaveOptionsPtr CreateSaveOptions(DataStorage::ColorSpace space, DataStorage::ChannelType type,
-                                     const Detail::SizeT<int>& size, BaseCapsFlags caps,
-                                     LostFeaturesFlags lost) const override;
-    bool Save(const SaveOptionsPtr& record, DataStorage::ProgressData* progress) const override;
 };
 
 } // namespace Nurvo::Document::FileFormat

@@ -15,6 +15,7 @@
 #include "fileformat/NodeConversion.h"
 #include "fileformat/ProgressHelper.h"
 #include "fileformat/raw/RawColorSpace.h"
+#include "fileformat/raw/RawTiffCommon_p.h"
 #include "fileformat/raw/orf/OrfFileStruct.h"
 
 #include <QIODevice>
@@ -179,12 +180,7 @@ bool FileFormatOrf::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta) 
 
 bool FileFormatOrf::GetImageInfo(QIODevice* device, ImageInfoStruct& info) const
 {
-    return Guarded("GetImageInfo", false, [&] {
-        if (!CanLoadFile(device))
-            return false;
-        OrfFileStruct orf(device);
-        return orf.GetImageInfo(info);
-    });
+    return StructImageInfo<OrfFileStruct>(device, info);
 }
 
 QList<QSize> FileFormatOrf::GetThumbnailSizes(QIODevice* device) const
@@ -240,23 +236,6 @@ bool FileFormatOrf::LoadRawData(QIODevice* device, PixelPlane& plane, ProfilePtr
             NodeContainerToMetaData(meta, root);
         return true;
     });
-}
-
-FileFormatBase::SaveOptionsPtr FileFormatOrf::CreateNativeSaveOptions(ColorSpace, ChannelType, const Detail::SizeT<int>&,
-                                                      BaseCapsFlags, LostFeaturesFlags) const
-{
-    return {};
-}
-
-FileFormatBase::SaveOptionsPtr FileFormatOrf::CreateSaveOptions(ColorSpace, ChannelType, const Detail::SizeT<int>&, BaseCapsFlags,
-                                                LostFeaturesFlags) const
-{
-    return {};
-}
-
-bool FileFormatOrf::Save(const SaveOptionsPtr&, ProgressData*) const
-{
-    return false;
 }
 
 } // namespace Nurvo::Document::FileFormat

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "fileformat/FileFormatBase.h"
+#include "fileformat/raw/RawReaderFormat.h"
 
 namespace Nurvo::Document::FileFormat {
 
 // Olympus ORF camera raw files: read and developed, never written.
-class FileFormatOrf final : public FileFormatBase
+class FileFormatOrf final : public RawReaderFormat
 {
 public:
     int Reserved() const override { return 0; }
@@ -24,14 +24,6 @@ public:
                        DataStorage::ProgressData* progress) const override;
     bool LoadRawData(QIODevice* device, DataStorage::PixelPlane& plane, ProfilePtr& profile,
                      shared_ptr<MetaData>& meta, DataStorage::ProgressData* progress) const override;
-
-    SaveOptionsPtr CreateNativeSaveOptions(DataStorage::ColorSpace space, DataStorage::ChannelType type,
-                                           const Detail::SizeT<int>& size, BaseCapsFlags caps,
-                                           LostFeaturesFlags lost) const override;
-    SaveOptionsPtr CreateSaveOptions(DataStorage::ColorSpace space, DataStorage::ChannelType type,
-                                     const Detail::SizeT<int>& size, BaseCapsFlags caps,
-                                     LostFeaturesFlags lost) const override;
-    bool Save(const SaveOptionsPtr& record, DataStorage::ProgressData* progress) const override;
 };
 
 } // namespace Nurvo::Document::FileFormat

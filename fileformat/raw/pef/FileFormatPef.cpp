@@ -46,13 +46,7 @@ bool FileFormatPef::CanLoadFile(QIODevice* device) const
 bool FileFormatPef::LoadPlane(QIODevice* device, PixelPlane& out, ProfilePtr& profile, shared_ptr<MetaData>& meta,
                               QImage* thumbnail, ProgressData* progress) const
 {
-    return Guarded("LoadPlane", true, [&] {
-        if (!CanLoadFile(device))
-            return false;
-        PefFileStruct pef(device);
-        PContainerNode root;
-        if (!pef.ReadMetaData(root))
-            return false;
+    return WithMetaData<PefFileStruct>("LoadPlane", true, device, [&](PefFileStruct& pef, PContainerNode& root) {
         pef.SetCodec();
         const ProgressDataIsolation isolation(progress);
         RawTiff::Share(progress, 0.44);
@@ -79,72 +73,28 @@ bool FileFormatPef::LoadPlane(QIODevice* device, PixelPlane& out, ProfilePtr& pr
 
 bool FileFormatPef::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta) const
 {
-    return Guarded("LoadMetaInfo", false, [&] {
-        if (!CanLoadFile(device) || !meta)
-            return false;
-        PefFileStruct pef(device);
-        PContainerNode root;
-        if (!pef.ReadMetaData(root))
-            return false;
-        // The size as shown, where the load keeps the sensor's.
-        if (pef.orientation >= 5)
-            std::swap(pef.width, pef.height);
-        RawTiff::AddLoadRecords(root, pef, QStringLiteral("PEF"), false);
-        NodeContainerToMetaData(meta, root);
-        return true;
-    });
+    return StructMetaInfo<PefFileStruct>(device, meta, QStringLiteral("PEF"));
 }
 
 bool FileFormatPef::GetImageInfo(QIODevice* device, ImageInfoStruct& info) const
 {
-    return Guarded("GetImageInfo", false, [&] {
-        if (!CanLoadFile(device))
-            return false;
-        PefFileStruct pef(device);
-        return pef.GetImageInfo(info);
-    });
+    return StructImageInfo<PefFileStruct>(device, info);
 }
 
 QList<QSize> FileFormatPef::GetThumbnailSizes(QIODevice* device) const
 {
-    QList<QSize> sizes;
-    Guarded("GetThumbnailSizes", false, [&] {
-        if (!CanLoadFile(device))
-            return false;
-        PefFileStruct pef(device);
-        PContainerNode root;
-        if (!pef.ReadMetaData(root))
-            return false;
-        sizes = pef.GetSizesOfImages(root);
-        return true;
-    });
-    return sizes;
+    return StructThumbnailSizes<PefFileStruct>(device);
 }
 
 bool FileFormatPef::LoadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const
 {
-    return Guarded("LoadThumbnail", false, [&] {
-        if (!CanLoadFile(device))
-            return false;
-        PefFileStruct pef(device);
-        PContainerNode root;
-        if (!pef.ReadMetaData(root))
-            return false;
-        PixelPlane plane;
-        return pef.LoadThumbnail(root, plane, size, progress) && ThumbnailToQImage(image, plane, int(size));
-    });
+    return StructThumbnail<PefFileStruct>(device, image, size, progress);
 }
 
 bool FileFormatPef::LoadRawData(QIODevice* device, PixelPlane& out, ProfilePtr&, shared_ptr<MetaData>& meta,
                                 ProgressData* progress) const
 {
-    return Guarded("LoadRawData", true, [&] {
-        if (!CanLoadFile(device))
-            return false;
-        PefFileStruct pef(device);
-        PContainerNode root;
-        if (!pef.ReadMetaData(root))
-            return false;
+    return WithMetaData<PefFileStruct>("LoadRawData", true, device, [&](PefFileStruct& pef, PContainerNode& root) {
         pef.SetCodec();
         pef.ReadImage(out, progress);
         pef.BuildLinearizationTable();
@@ -156,24 +106,6 @@ bool FileFormatPef::LoadRawData(QIODevice* device, PixelPlane& out, ProfilePtr&,
             NodeContainerToMetaData(meta, root);
         return true;
     });
-}
-
-FileFormatBase::SaveOptionsPtr FileFormatPef::CreateNativeSaveOptions(ColorSpace, ChannelType,
-                                                                      const Detail::SizeT<int>&, BaseCapsFlags,
-                                                                      LostFeaturesFlags) const
-{
-    return {};
-}
-
-FileFormatBase::SaveOptionsPtr FileFormatPef::CreateSaveOptions(ColorSpace, ChannelType, const Detail::SizeT<int>&,
-                                                                BaseCapsFlags, LostFeaturesFlags) const
-{
-    return {};
-}
-
-bool FileFormatPef::Save(const SaveOptionsPtr&, ProgressData*) const
-{
-    return false;
 }
 
 } // namespace Nurvo::Document::FileFormat

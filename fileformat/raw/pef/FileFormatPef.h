@@ -1,13 +1,13 @@
 #pragma once
 
-#include "fileformat/FileFormatBase.h"
+#include "fileformat/raw/RawReaderFormat.h"
 
 namespace Nurvo::Document::FileFormat {
 
 // Pentax PEF files: TIFF files whose first directory holds the sensor data, recognised by a
 // model beginning "PENTAX" and a maker note, developed through the shared RAW development.
 // Reading only.
-class FileFormatPef final : public FileFormatBase
+class FileFormatPef final : public RawReaderFormat
 {
 public:
     int Reserved() const override { return 0; }
@@ -27,14 +27,6 @@ public:
                        DataStorage::ProgressData* progress) const override;
     bool LoadRawData(QIODevice* device, DataStorage::PixelPlane& plane, ProfilePtr& profile,
                      shared_ptr<MetaData>& meta, DataStorage::ProgressData* progress) const override;
-
-    SaveOptionsPtr CreateNativeSaveOptions(DataStorage::ColorSpace space, DataStorage::ChannelType type,
-                                           const Detail::SizeT<int>& size, BaseCapsFlags caps,
-                                           LostFeaturesFlags lost) const override;
-    SaveOptionsPtr CreateSaveOptions(DataStorage::ColorSpace space, DataStorage::ChannelType type,
-                                     const Detail::SizeT<int>& size, BaseCapsFlags caps,
-                                     LostFeaturesFlags lost) const override;
-    bool Save(const SaveOptionsPtr& record, DataStorage::ProgressData* progress) const override;
 };
 
 } // namespace Nurvo::Document::FileFormat

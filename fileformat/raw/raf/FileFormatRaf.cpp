@@ -252,22 +252,4 @@ bool FileFormatRaf::LoadRawData(QIODevice* device, PixelPlane& plane, ProfilePtr
     });
 }
 
-FileFormatBase::SaveOptionsPtr FileFormatRaf::CreateNativeSaveOptions(ColorSpace, ChannelType,
-                                                                      const Detail::SizeT<int>&, BaseCapsFlags,
-                                                                      LostFeaturesFlags) const
-{
-    return {};
-}
-
-FileFormatBase::SaveOptionsPtr FileFormatRaf::CreateSaveOptions(ColorSpace, ChannelType, const Detail::SizeT<int>&,
-                                                                BaseCapsFlags, LostFeaturesFlags) const
-{
-    return {};
-}
-
-bool FileFormatRaf::Save(const SaveOptionsPtr&, ProgressData*) const
-{
-    return false;
-}
-
 } // namespace Nurvo::Document::FileFormat

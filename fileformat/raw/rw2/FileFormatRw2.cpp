@@ -24,22 +24,6 @@ namespace Nurvo::Document::FileFormat {
 
 using namespace DataStorage;
 
-namespace {
-
-// The common start of the entry points: the signature, then (when `ready`) the structure and its
-// metadata tree for the length of the call, handed to `body`.
-template <class Body>
-bool withMetaData(const FileFormatRw2& format, QIODevice* device, Body&& body, bool ready = true)
-{
-    if (!format.CanLoadFile(device) || !ready)
-        return false;
-    Rw2FileStruct rw2(device);
-    PContainerNode root;
-    return rw2.ReadMetaData(root) && body(rw2, root);
-}
-
-} // namespace
-
 bool FileFormatRw2::CanLoadFile(QIODevice* device) const
 {
     if (!device)
@@ -59,111 +43,63 @@ bool FileFormatRw2::CanLoadFile(QIODevice* device) const
 bool FileFormatRw2::LoadPlane(QIODevice* device, PixelPlane& out, ProfilePtr& profile, shared_ptr<MetaData>& meta,
                               QImage* thumbnail, ProgressData* progress) const
 {
-    return Guarded("LoadPlane", true, [&] {
-        return withMetaData(*this, device, [&](Rw2FileStruct& rw2, PContainerNode& root) {
-            rw2.SetCodec();
-            const ProgressDataIsolation isolation(progress);
-            RawTiff::Share(progress, 0.44);
-            rw2.ReadImage(out, progress);
-            rw2.BuildLinearizationTable();
-            rw2.BuildToneCurve();
-            RawTiff::Share(progress, 0.02);
-            rw2.Linearize(out, progress);
-            rw2.SetMatrix();
-            rw2.PreTransform();
-            RawTiff::DevelopBayer(rw2, out, progress);
-            CameraSensor::Rotate(out, rw2.orientation);
-            const bool kept = RawTiff::DevelopOutput(rw2, out, options & 1, meta, progress);
-            RawTiff::AddLoadRecords(root, rw2, QStringLiteral("RW2"), kept);
-            RawTiff::FinishLoad(out, profile, meta, root, thumbnail, [&](PixelPlane& small) {
-                return rw2.LoadThumbnail(root, small, RawThumbnailSize, nullptr);
-            });
-            return true;
+    return WithMetaData<Rw2FileStruct>("LoadPlane", true, device, [&](Rw2FileStruct& rw2, PContainerNode& root) {
+        rw2.SetCodec();
+        const ProgressDataIsolation isolation(progress);
+        RawTiff::Share(progress, 0.44);
+        rw2.ReadImage(out, progress);
+        rw2.BuildLinearizationTable();
+        rw2.BuildToneCurve();
+        RawTiff::Share(progress, 0.02);
+        rw2.Linearize(out, progress);
+        rw2.SetMatrix();
+        rw2.PreTransform();
+        RawTiff::DevelopBayer(rw2, out, progress);
+        CameraSensor::Rotate(out, rw2.orientation);
+        const bool kept = RawTiff::DevelopOutput(rw2, out, options & 1, meta, progress);
+        RawTiff::AddLoadRecords(root, rw2, QStringLiteral("RW2"), kept);
+        RawTiff::FinishLoad(out, profile, meta, root, thumbnail, [&](PixelPlane& small) {
+            return rw2.LoadThumbnail(root, small, RawThumbnailSize, nullptr);
         });
+        return true;
     });
 }
 
 bool FileFormatRw2::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta) const
 {
-    return Guarded("LoadMetaInfo", false, [&] {
-        return withMetaData(*this, device, [&](Rw2FileStruct& rw2, PContainerNode& root) {
-            // The size as shown, where the load keeps the sensor's.
-            if (rw2.orientation >= 5)
-                std::swap(rw2.width, rw2.height);
-            RawTiff::AddLoadRecords(root, rw2, QStringLiteral("RW2"), false);
-            NodeContainerToMetaData(meta, root);
-            return true;
-        }, bool(meta));
-    });
+    return StructMetaInfo<Rw2FileStruct>(device, meta, QStringLiteral("RW2"));
 }
 
 bool FileFormatRw2::GetImageInfo(QIODevice* device, ImageInfoStruct& info) const
 {
-    return Guarded("GetImageInfo", false, [&] {
-        if (!CanLoadFile(device))
-            return false;
-        Rw2FileStruct rw2(device);
-        return rw2.GetImageInfo(info);
-    });
+    return StructImageInfo<Rw2FileStruct>(device, info);
 }
 
 QList<QSize> FileFormatRw2::GetThumbnailSizes(QIODevice* device) const
 {
-    QList<QSize> sizes;
-    Guarded("GetThumbnailSizes", false, [&] {
-        return withMetaData(*this, device, [&](Rw2FileStruct& rw2, PContainerNode& root) {
-            sizes = rw2.GetSizesOfImages(root);
-            return true;
-        });
-    });
-    return sizes;
+    return StructThumbnailSizes<Rw2FileStruct>(device);
 }
 
 bool FileFormatRw2::LoadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const
 {
-    return Guarded("LoadThumbnail", false, [&] {
-        return withMetaData(*this, device, [&](Rw2FileStruct& rw2, PContainerNode& root) {
-            PixelPlane plane;
-            return rw2.LoadThumbnail(root, plane, size, progress) && ThumbnailToQImage(image, plane, int(size));
-        });
-    });
+    return StructThumbnail<Rw2FileStruct>(device, image, size, progress);
 }
 
 bool FileFormatRw2::LoadRawData(QIODevice* device, PixelPlane& out, ProfilePtr&, shared_ptr<MetaData>& meta,
                                 ProgressData* progress) const
 {
-    return Guarded("LoadRawData", true, [&] {
-        return withMetaData(*this, device, [&](Rw2FileStruct& rw2, PContainerNode& root) {
-            rw2.SetCodec();
-            rw2.ReadImage(out, progress);
-            rw2.BuildLinearizationTable();
-            rw2.Linearize(out, progress);
-            rw2.SetMatrix();
-            rw2.PreTransform();
-            RawTiff::AddLoadRecords(root, rw2, QStringLiteral("RW2"), true);
-            if (meta)
-                NodeContainerToMetaData(meta, root);
-            return true;
-        });
+    return WithMetaData<Rw2FileStruct>("LoadRawData", true, device, [&](Rw2FileStruct& rw2, PContainerNode& root) {
+        rw2.SetCodec();
+        rw2.ReadImage(out, progress);
+        rw2.BuildLinearizationTable();
+        rw2.Linearize(out, progress);
+        rw2.SetMatrix();
+        rw2.PreTransform();
+        RawTiff::AddLoadRecords(root, rw2, QStringLiteral("RW2"), true);
+        if (meta)
+            NodeContainerToMetaData(meta, root);
+        return true;
     });
-}
-
-FileFormatBase::SaveOptionsPtr FileFormatRw2::CreateNativeSaveOptions(ColorSpace, ChannelType,
-                                                                      const Detail::SizeT<int>&, BaseCapsFlags,
-                                                                      LostFeaturesFlags) const
-{
-    return {};
-}
-
-FileFormatBase::SaveOptionsPtr FileFormatRw2::CreateSaveOptions(ColorSpace, ChannelType, const Detail::SizeT<int>&,
-                                                                BaseCapsFlags, LostFeaturesFlags) const
-{
-    return {};
-}
-
-bool FileFormatRw2::Save(const SaveOptionsPtr&, ProgressData*) const
-{
-    return false;
 }
 
 } // namespace Nurvo::Document::FileFormat

@@ -59,13 +59,7 @@ bool FileFormatSRW::CanLoadFile(QIODevice* device) const
 bool FileFormatSRW::LoadPlane(QIODevice* device, PixelPlane& out, ProfilePtr& profile, shared_ptr<MetaData>& meta,
                               QImage* thumbnail, ProgressData* progress) const
 {
-    return Guarded("LoadPlane", true, [&] {
-        if (!CanLoadFile(device))
-            return false;
-        SrwFileStruct srw(device);
-        PContainerNode root;
-        if (!srw.ReadMetaData(root))
-            return false;
+    return WithMetaData<SrwFileStruct>("LoadPlane", true, device, [&](SrwFileStruct& srw, PContainerNode& root) {
         srw.SetCodec();
         const ProgressDataIsolation isolation(progress);
         RawTiff::Share(progress, 0.44);
@@ -92,72 +86,28 @@ bool FileFormatSRW::LoadPlane(QIODevice* device, PixelPlane& out, ProfilePtr& pr
 
 bool FileFormatSRW::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta) const
 {
-    return Guarded("LoadMetaInfo", false, [&] {
-        if (!CanLoadFile(device) || !meta)
-            return false;
-        SrwFileStruct srw(device);
-        PContainerNode root;
-        if (!srw.ReadMetaData(root))
-            return false;
-        // The size as shown, where the load keeps the sensor's.
-        if (srw.orientation > 4)
-            std::swap(srw.width, srw.height);
-        RawTiff::AddLoadRecords(root, srw, QStringLiteral("SRW"), false);
-        NodeContainerToMetaData(meta, root);
-        return true;
-    });
+    return StructMetaInfo<SrwFileStruct>(device, meta, QStringLiteral("SRW"));
 }
 
 bool FileFormatSRW::GetImageInfo(QIODevice* device, ImageInfoStruct& info) const
 {
-    return Guarded("GetImageInfo", false, [&] {
-        if (!CanLoadFile(device))
-            return false;
-        SrwFileStruct srw(device);
-        return srw.GetImageInfo(info);
-    });
+    return StructImageInfo<SrwFileStruct>(device, info);
 }
 
 QList<QSize> FileFormatSRW::GetThumbnailSizes(QIODevice* device) const
 {
-    QList<QSize> sizes;
-    Guarded("GetThumbnailSizes", false, [&] {
-        if (!CanLoadFile(device))
-            return false;
-        SrwFileStruct srw(device);
-        PContainerNode root;
-        if (!srw.ReadMetaData(root))
-            return false;
-        sizes = srw.GetSizesOfImages(root);
-        return true;
-    });
-    return sizes;
+    return StructThumbnailSizes<SrwFileStruct>(device);
 }
 
 bool FileFormatSRW::LoadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const
 {
-    return Guarded("LoadThumbnail", false, [&] {
-        if (!CanLoadFile(device))
-            return false;
-        SrwFileStruct srw(device);
-        PContainerNode root;
-        if (!srw.ReadMetaData(root))
-            return false;
-        PixelPlane plane;
-        return srw.LoadThumbnail(root, plane, size, progress) && ThumbnailToQImage(image, plane, int(size));
-    });
+    return StructThumbnail<SrwFileStruct>(device, image, size, progress);
 }
 
 bool FileFormatSRW::LoadRawData(QIODevice* device, PixelPlane& out, ProfilePtr&, shared_ptr<MetaData>& meta,
                                 ProgressData* progress) const
 {
-    return Guarded("LoadRawData", true, [&] {
-        if (!CanLoadFile(device))
-            return false;
-        SrwFileStruct srw(device);
-        PContainerNode root;
-        if (!srw.ReadMetaData(root))
-            return false;
+    return WithMetaData<SrwFileStruct>("LoadRawData", true, device, [&](SrwFileStruct& srw, PContainerNode& root) {
         srw.SetCodec();
         readSensor(srw, out, progress);
         srw.BuildLinearizationTable();
@@ -169,24 +119,6 @@ bool FileFormatSRW::LoadRawData(QIODevice* device, PixelPlane& out, ProfilePtr&,
             NodeContainerToMetaData(meta, root);
         return true;
     });
-}
-
-FileFormatBase::SaveOptionsPtr FileFormatSRW::CreateNativeSaveOptions(ColorSpace, ChannelType,
-                                                                      const Detail::SizeT<int>&, BaseCapsFlags,
-                                                                      LostFeaturesFlags) const
-{
-    return {};
-}
-
-FileFormatBase::SaveOptionsPtr FileFormatSRW::CreateSaveOptions(ColorSpace, ChannelType, const Detail::SizeT<int>&,
-                                                                BaseCapsFlags, LostFeaturesFlags) const
-{
-    return {};
-}
-
-bool FileFormatSRW::Save(const SaveOptionsPtr&, ProgressData*) const
-{
-    return false;
 }
 
 } // namespace Nurvo::Document::FileFormat

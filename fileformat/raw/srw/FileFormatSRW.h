@@ -1,13 +1,13 @@
 #pragma once
 
-#include "fileformat/FileFormatBase.h"
+#include "fileformat/raw/RawReaderFormat.h"
 
 namespace Nurvo::Document::FileFormat {
 
 // Samsung SRW files: TIFF files recognised by a make beginning "SAMSUNG" and a maker note,
 // whose sensor data lie in a sub-directory of the first directory, developed through the
 // shared RAW development. Reading only.
-class FileFormatSRW final : public FileFormatBase
+class FileFormatSRW final : public RawReaderFormat
 {
 public:
     int Reserved() const override { return 0; }
@@ -27,14 +27,6 @@ public:
                        DataStorage::ProgressData* progress) const override;
     bool LoadRawData(QIODevice* device, DataStorage::PixelPlane& plane, ProfilePtr& profile,
                      shared_ptr<MetaData>& meta, DataStorage::ProgressData* progress) const override;
-
-    SaveOptionsPtr CreateNativeSaveOptions(DataStorage::ColorSpace space, DataStorage::ChannelType type,
-                                           const Detail::SizeT<int>& size, BaseCapsFlags caps,
-                                           LostFeaturesFlags lost) const override;
-    SaveOptionsPtr CreateSaveOptions(DataStorage::ColorSpace space, DataStorage::ChannelType type,
-                                     const Detail::SizeT<int>& size, BaseCapsFlags caps,
-                                     LostFeaturesFlags lost) const override;
-    bool Save(const SaveOptionsPtr& record, DataStorage::ProgressData* progress) const override;
 };
 
 } // namespace Nurvo::Document::FileFormat

@@ -1,0 +1,27 @@
+#include "fileformat/raw/RawReaderFormat.h"
+
+#include "fileformat/FileSaveOptionsBase.h"
+
+namespace Nurvo::Document::FileFormat {
+
+FileFormatBase::SaveOptionsPtr RawReaderFormat::CreateNativeSaveOptions(DataStorage::ColorSpace,
+                                                                        DataStorage::ChannelType,
+                                                                        const Nurvo::Detail::SizeT<int>&, BaseCapsFlags,
+                                                                        LostFeaturesFlags) const
+{
+    return {};
+}
+
+FileFormatBase::SaveOptionsPtr RawReaderFormat::CreateSaveOptions(DataStorage::ColorSpace, DataStorage::ChannelType,
+                                                                  const Nurvo::Detail::SizeT<int>&, BaseCapsFlags,
+                                                                  LostFeaturesFlags) const
+{
+    return {};
+}
+
+bool RawReaderFormat::Save(const SaveOptionsPtr&, DataStorage::ProgressData*) const
+{
+    return false;
+}
+
+} // namespace Nurvo::Document::FileFormat
