@@ -4,6 +4,7 @@
 // (taskset -c 0,1); the goal is 3 s for the load. The peak resident memory is printed beside it.
 #include "common/BenchData.h"
 #include "common/BenchRatio.h"
+#include "RawSceneBench.h"
 
 #include "../../tests/fileformat/raw/kit/Cr2Writer.h"
 
@@ -17,9 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 
-#include <cmath>
 #include <vector>
 
 using namespace Nurvo;
@@ -49,22 +48,13 @@ const QByteArray& cr2Bytes()
         for (int y = 0; y < raw.height; ++y)
             for (int x = 0; x < raw.width; ++x) {
                 const bool image = x >= f.left && y >= f.top;
-                const double light = 0.3 + 0.4 * double(x + y) / double(kWidth + kHeight) + 0.03 * std::sin(x * 0.37) * std::cos(y * 0.23);
-                const double base = ((x / 300 + y / 300) % 4 + 1) * 0.15 * ((x % 2) + (y % 2) + 1) / 3.0;
                 raw.samples[std::size_t(y) * std::size_t(raw.width) + std::size_t(x)] =
-                    uint16_t(image ? 2048 + std::lround(12000 * base * light) : 2048);
+                    uint16_t(image ? 2048 + Nurvo::Bench::rawSceneSample(x, y, kWidth + kHeight, 12000) : 2048);
             }
         raw.slices = RawKit::cr2Slices(raw.width, 2, 2);
         return RawKit::cr2File(f);
     }();
     return bytes;
-}
-
-void setPeakMemory(benchmark::State& state)
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_MiB"] = double(usage.ru_maxrss) / 1024.0;
 }
 
 // The raw image's decoding alone: the header, then every sample through the codec.
@@ -91,19 +81,8 @@ void BM_DecodeRawImage(benchmark::State& state)
 
 void BM_ManagerLoad(benchmark::State& state)
 {
-    QByteArray bytes = cr2Bytes();
-    FileFormatManager manager;
-    manager.SetSilentMode(true);
-    for (auto _ : state) {
-        QBuffer device(&bytes);
-        device.open(QIODevice::ReadOnly);
-        DataStorage::PixelPlane plane;
-        Document::shared_ptr<Document::MetaData> meta(new Document::MetaData);
-        if (!manager.LoadPlane(&device, "cr2", plane, meta, nullptr, nullptr))
-            state.SkipWithError(manager.LastError().toStdString().c_str());
-        benchmark::DoNotOptimize(plane.channelReadOnly(DataStorage::Red));
-    }
-    setPeakMemory(state);
+    Nurvo::Bench::runManagerLoad(state, cr2Bytes(), "cr2");
+    Nurvo::Bench::setPeakMemory(state);
 }
 
 const bool kRegistered = [] {

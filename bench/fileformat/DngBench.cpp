@@ -4,6 +4,7 @@
 // The peak resident memory is printed beside it.
 #include "common/BenchData.h"
 #include "common/BenchRatio.h"
+#include "RawSceneBench.h"
 
 #include "../../tests/fileformat/raw/DngFormatTestSupport.h"
 
@@ -18,9 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 
-#include <cmath>
 
 using namespace Nurvo;
 using namespace Nurvo::Document::FileFormat;
@@ -47,11 +46,8 @@ const QByteArray& dngBytes()
         raw.samples.resize(std::size_t(kWidth) * std::size_t(kHeight));
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
-                const double light = 0.3 + 0.4 * double(x + y) / double(kWidth + kHeight) +
-                                     0.03 * std::sin(x * 0.37) * std::cos(y * 0.23);
-                const double base = ((x / 300 + y / 300) % 4 + 1) * 0.15 * ((x % 2) + (y % 2) + 1) / 3.0;
                 raw.samples[std::size_t(y) * std::size_t(kWidth) + std::size_t(x)] =
-                    double(2048 + std::lround(50000 * base * light));
+                    double(2048 + Nurvo::Bench::rawSceneSample(x, y, kWidth + kHeight, 50000));
             }
         for (RawKit::DngTag& t : raw.tags)
             if (t.tag == 50714)
@@ -62,13 +58,6 @@ const QByteArray& dngBytes()
         return f.write();
     }();
     return bytes;
-}
-
-void setPeakMemory(benchmark::State& state)
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_MiB"] = double(usage.ru_maxrss) / 1024.0;
 }
 
 // The raw image's read alone: the tags, then every tile decoded into the mosaic plane.
@@ -92,19 +81,8 @@ void BM_ReadRawImage(benchmark::State& state)
 
 void BM_ManagerLoad(benchmark::State& state)
 {
-    QByteArray bytes = dngBytes();
-    FileFormatManager manager;
-    manager.SetSilentMode(true);
-    for (auto _ : state) {
-        QBuffer device(&bytes);
-        device.open(QIODevice::ReadOnly);
-        DataStorage::PixelPlane plane;
-        Document::shared_ptr<Document::MetaData> meta(new Document::MetaData);
-        if (!manager.LoadPlane(&device, "dng", plane, meta, nullptr, nullptr))
-            state.SkipWithError(manager.LastError().toStdString().c_str());
-        benchmark::DoNotOptimize(plane.channelReadOnly(DataStorage::Red));
-    }
-    setPeakMemory(state);
+    Nurvo::Bench::runManagerLoad(state, dngBytes(), "dng");
+    Nurvo::Bench::setPeakMemory(state);
 }
 
 const bool kRegistered = [] {

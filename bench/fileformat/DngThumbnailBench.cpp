@@ -4,6 +4,7 @@
 // in the same run. Run on two cores (taskset -c 0,1); the goal is a ratio of 0.3 at most.
 #include "common/BenchData.h"
 #include "common/BenchRatio.h"
+#include "RawSceneBench.h"
 
 #include "../../tests/fileformat/raw/kit/DngWriter.h"
 
@@ -17,7 +18,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 
 using namespace Nurvo;
 using namespace Nurvo::Document::FileFormat;
@@ -39,11 +39,8 @@ const QByteArray& dngBytes()
         f.raw.samples.resize(std::size_t(kWidth) * std::size_t(kHeight));
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
-                const double light = 0.3 + 0.4 * double(x + y) / double(kWidth + kHeight) +
-                                     0.03 * std::sin(x * 0.37) * std::cos(y * 0.23);
-                const double base = ((x / 300 + y / 300) % 4 + 1) * 0.15 * ((x % 2) + (y % 2) + 1) / 3.0;
                 f.raw.samples[std::size_t(y) * std::size_t(kWidth) + std::size_t(x)] =
-                    double(1024 + std::lround(50000 * base * light));
+                    double(1024 + Nurvo::Bench::rawSceneSample(x, y, kWidth + kHeight, 50000));
             }
         f.raw.tags = RawKit::cfaTagsOf(RawKit::Layout::BayerRGGB);
         f.raw.tags.push_back(RawKit::longsTag(50714, {1024}));
@@ -56,18 +53,7 @@ const QByteArray& dngBytes()
 
 void BM_FullLoad(benchmark::State& state)
 {
-    QByteArray bytes = dngBytes();
-    FileFormatManager manager;
-    manager.SetSilentMode(true);
-    for (auto _ : state) {
-        QBuffer device(&bytes);
-        device.open(QIODevice::ReadOnly);
-        DataStorage::PixelPlane plane;
-        Document::shared_ptr<Document::MetaData> meta(new Document::MetaData);
-        if (!manager.LoadPlane(&device, "dng", plane, meta, nullptr, nullptr))
-            state.SkipWithError(manager.LastError().toStdString().c_str());
-        benchmark::DoNotOptimize(plane.channelReadOnly(DataStorage::Red));
-    }
+    Nurvo::Bench::runManagerLoad(state, dngBytes(), "dng");
 }
 
 void BM_Thumbnail(benchmark::State& state)
