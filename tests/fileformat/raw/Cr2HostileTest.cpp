@@ -1,5 +1,6 @@
 #include "kit/Cr2Writer.h"
 #include "kit/RawFuzzSeeds.h"
+#include "RawFormatTestSupport.h"
 
 #include "cmm/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
@@ -13,9 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 using namespace Nurvo;
@@ -168,19 +166,7 @@ int runTable()
 
 TEST(Cr2HostileTest, HostileFilesFailClearlyWithinMemory)
 {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-        _exit(runTable() == 0 ? 0 : 1);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the table crashed: signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-    rusage usage{};
-    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
-    EXPECT_LT(usage.ru_maxrss, 256L * 1024) << "peak resident kilobytes";
-#endif
+    RawKit::expectTableInChild(runTable);
 }
 
 // The fuzz target's seeds: kit files of each kind, behind the entry byte.

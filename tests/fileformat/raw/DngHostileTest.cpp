@@ -2,6 +2,7 @@
 // memory is measured: a clear error or a (partial) image, never a crash or a hang, and nothing
 // allocated beyond what the file or the pixel limit justifies.
 #include "DngFormatTestSupport.h"
+#include "RawFormatTestSupport.h"
 
 #include "cmm/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
@@ -17,9 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 using namespace Nurvo;
@@ -170,17 +168,5 @@ int runTable()
 
 TEST(DngHostileTest, HostileFilesFailClearlyWithinMemory)
 {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-        _exit(runTable() == 0 ? 0 : 1);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the table crashed: signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-    rusage usage{};
-    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
-    EXPECT_LT(usage.ru_maxrss, 256L * 1024) << "peak resident kilobytes";
-#endif
+    RawKit::expectTableInChild(runTable);
 }

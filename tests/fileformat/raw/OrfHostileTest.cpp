@@ -2,6 +2,7 @@
 // points back into itself, strips that end early. Each gives its clear error or the partial
 // image, within bounded memory; the test also writes the fuzz target's seeds.
 #include "OrfTestSupport.h"
+#include "RawFormatTestSupport.h"
 #include "kit/RawFuzzSeeds.h"
 
 #include "cmm/cProfile.h"
@@ -14,10 +15,6 @@
 #include <QImage>
 
 #include <gtest/gtest.h>
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace OrfTest;
 using namespace RawKit;
@@ -131,26 +128,15 @@ TEST(OrfHostileTest, ClearErrorsOrPartialImages)
     }
 }
 
-// The table in a child process, whose peak resident memory is measured.
+// Each file in a measured child, every entry point and the developed load with the linear plane
+// kept: its outcome again and its peak resident memory.
 TEST(OrfHostileTest, BoundedMemory)
 {
-    const std::vector<Hostile> files = hostileFiles();
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        for (const Hostile& h : files) {
-            QString error;
-            PixelPlane plane;
-            loadAll(h.file, error, plane);
-        }
-        _exit(0);
+    const CoreApp app;
+    for (const Hostile& h : hostileFiles()) {
+        SCOPED_TRACE(h.what);
+        EXPECT_EQ(inChild<FileFormatOrf>(h.file, "orf", h.loads, QString(h.error), 1), 0);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    rusage usage{};
-    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
-    EXPECT_LT(usage.ru_maxrss, 256L * 1024) << "KiB";
 }
 
 // Kit files of every coding and layout, for the fuzz target.

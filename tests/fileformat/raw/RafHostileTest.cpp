@@ -6,13 +6,11 @@
 #include "fileformat/codecs/FujiEncoder.h"
 #include "kit/RafWriter.h"
 
+#include "RawFormatTestSupport.h"
+
 #include <QBuffer>
 
 #include <gtest/gtest.h>
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace Nurvo::DataStorage;
 using namespace Nurvo::Document;
@@ -36,49 +34,6 @@ RafSpec bayerSpec(RafCoding coding)
     return spec;
 }
 
-struct Outcome
-{
-    bool loaded;
-    QString error;
-};
-
-// The load in a child process: its result, its error text, and its peak resident memory.
-Outcome loadInChild(const QByteArray& file, long* peakKiB)
-{
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return {false, "no pipe"};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(pipeEnds[0]);
-        QByteArray bytes = file;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        FileFormatRaf format;
-        format.options = 1;
-        PixelPlane plane;
-        FileFormatBase::ProfilePtr profile;
-        shared_ptr<MetaData> meta(new MetaData);
-        const bool ok = format.LoadPlane(&buffer, plane, profile, meta, nullptr, nullptr);
-        const QByteArray text = (ok ? QByteArray("1") : QByteArray("0")) + format.lastError.toUtf8();
-        if (write(pipeEnds[1], text.constData(), size_t(text.size())) < 0)
-            _exit(3);
-        _exit(0);
-    }
-    close(pipeEnds[1]);
-    QByteArray text;
-    char chunk[256];
-    for (ssize_t n; (n = read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
-        text.append(chunk, int(n));
-    close(pipeEnds[0]);
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    *peakKiB = usage.ru_maxrss;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child died: status " << status;
-    return {text.startsWith('1'), QString::fromUtf8(text.mid(1))};
-}
-
 QByteArray patched(QByteArray file, int at, uint32_t v)
 {
     file.replace(at, 4, be32(v));
@@ -87,6 +42,7 @@ QByteArray patched(QByteArray file, int at, uint32_t v)
 
 TEST(RafHostileTest, DamagedFilesFailCleanlyOrLoadInPart)
 {
+    CoreApp app;
     const QByteArray plain = rafFile(bayerSpec(RafCoding::Plain16));
     const QByteArray packed = rafFile(bayerSpec(RafCoding::Packed14R));
     const RafSpec compressedSpec = bayerSpec(RafCoding::Compressed);
@@ -144,12 +100,11 @@ TEST(RafHostileTest, DamagedFilesFailCleanlyOrLoadInPart)
          withRecords(fullSize + be16(0x0131) + be16(65535) + QByteArray("\x01\x02", 2), 3), true},
         {"a record count beyond the records", withRecords(fullSize, 200), true},
     };
+    // Each in a measured child, the developed plane kept as well: 1 a wrong outcome, 2 too much
+    // memory, 100 and more a signal.
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.name);
-        long peak = 0;
-        const Outcome o = loadInChild(tc.file, &peak);
-        EXPECT_EQ(o.loaded, tc.loads) << o.error.toStdString();
-        EXPECT_LT(peak, 256L * 1024) << "KiB";
+        EXPECT_EQ(inChild<FileFormatRaf>(tc.file, "raf", tc.loads, QString(), 1), 0);
     }
 }
 
