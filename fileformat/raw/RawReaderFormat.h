@@ -4,6 +4,10 @@
 
 namespace Nurvo::Document::FileFormat {
 
+namespace RawTiff {
+struct ReadImageStep;
+} // namespace RawTiff
+
 // What the camera RAW formats share: they only read, and several entry points are the same
 // steps over each format's own file structure. The step templates are defined in
 // fileformat/raw/RawTiffCommon_p.h, which only the readers include.
@@ -33,6 +37,12 @@ protected:
     template <class Struct>
     bool StructThumbnail(QIODevice* device, QImage& image, unsigned int size,
                          DataStorage::ProgressData* progress) const;
+    // LoadRawData of the TIFF-based readers: the linear sensor data that `read(structure, plane,
+    // progress)` reads (the structure's ReadImage by default), and the records of a load with
+    // `format` as the file hint.
+    template <class Struct, class Read = RawTiff::ReadImageStep>
+    bool StructRawData(QIODevice* device, DataStorage::PixelPlane& plane, shared_ptr<MetaData>& meta,
+                       DataStorage::ProgressData* progress, const QString& format, Read&& read = Read()) const;
     // LoadMetaInfo of the TIFF-based readers: the records of a load, the sides exchanged for
     // orientations 5 to 8 as the image is shown, with `format` as the file hint.
     template <class Struct>

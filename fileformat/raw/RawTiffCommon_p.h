@@ -110,6 +110,37 @@ void ReadBayerMosaic(CameraSensor& sensor, DataStorage::PixelPlane& plane, uint3
 // none, and the automatic white.
 void FinishLevels(CameraSensor& sensor, uint32_t pixels);
 
+// The sensor read of a structure whose one reader serves every layout.
+struct ReadImageStep
+{
+    template <class Struct>
+    void operator()(Struct& s, DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress) const
+    {
+        s.ReadImage(plane, progress);
+    }
+};
+
+// The sensor data read by `read(s, plane, progress)` and linearised, the matrices set: what the
+// developed and the raw-data loads begin with. A developed load also builds the tone curve and
+// gives the read and the linearisation their shares.
+template <class Struct, class Read = ReadImageStep>
+void ReadLinear(Struct& s, DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress, bool developed,
+                Read&& read = Read())
+{
+    s.SetCodec();
+    if (developed)
+        Share(progress, 0.44);
+    read(s, plane, progress);
+    s.BuildLinearizationTable();
+    if (developed) {
+        s.BuildToneCurve();
+        Share(progress, 0.02);
+    }
+    s.Linearize(plane, progress);
+    s.SetMatrix();
+    s.PreTransform();
+}
+
 // The mosaic steps of a developed Bayer load, each with its share of the load: white balance,
 // demosaicing, the balance undone and the green fix.
 void DevelopBayer(CameraSensor& sensor, DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
@@ -208,6 +239,19 @@ bool RawReaderFormat::StructThumbnail(QIODevice* device, QImage& image, unsigned
         DataStorage::PixelPlane plane;
         return s.LoadThumbnail(root, plane, size, progress) &&
                DataStorage::ThumbnailToQImage(image, plane, int(size));
+    });
+}
+
+template <class Struct, class Read>
+bool RawReaderFormat::StructRawData(QIODevice* device, DataStorage::PixelPlane& plane, shared_ptr<MetaData>& meta,
+                                    DataStorage::ProgressData* progress, const QString& format, Read&& read) const
+{
+    return WithMetaData<Struct>("LoadRawData", true, device, [&](Struct& s, PContainerNode& root) {
+        RawTiff::ReadLinear(s, plane, progress, false, read);
+        RawTiff::AddLoadRecords(root, s, format, true);
+        if (meta)
+            NodeContainerToMetaData(meta, root);
+        return true;
     });
 }
 

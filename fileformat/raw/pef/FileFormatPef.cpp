@@ -47,16 +47,8 @@ bool FileFormatPef::LoadPlane(QIODevice* device, PixelPlane& out, ProfilePtr& pr
                               QImage* thumbnail, ProgressData* progress) const
 {
     return WithMetaData<PefFileStruct>("LoadPlane", true, device, [&](PefFileStruct& pef, PContainerNode& root) {
-        pef.SetCodec();
         const ProgressDataIsolation isolation(progress);
-        RawTiff::Share(progress, 0.44);
-        pef.ReadImage(out, progress);
-        pef.BuildLinearizationTable();
-        pef.BuildToneCurve();
-        RawTiff::Share(progress, 0.02);
-        pef.Linearize(out, progress);
-        pef.SetMatrix();
-        pef.PreTransform();
+        RawTiff::ReadLinear(pef, out, progress, true);
         // White balance, demosaicing, the balance undone and the green fix.
         RawTiff::Share(progress, 0.51);
         pef.DevelopMosaic(out, progress);
@@ -94,18 +86,7 @@ bool FileFormatPef::LoadThumbnail(QIODevice* device, QImage& image, unsigned int
 bool FileFormatPef::LoadRawData(QIODevice* device, PixelPlane& out, ProfilePtr&, shared_ptr<MetaData>& meta,
                                 ProgressData* progress) const
 {
-    return WithMetaData<PefFileStruct>("LoadRawData", true, device, [&](PefFileStruct& pef, PContainerNode& root) {
-        pef.SetCodec();
-        pef.ReadImage(out, progress);
-        pef.BuildLinearizationTable();
-        pef.Linearize(out, progress);
-        pef.SetMatrix();
-        pef.PreTransform();
-        RawTiff::AddLoadRecords(root, pef, QStringLiteral("PEF"), true);
-        if (meta)
-            NodeContainerToMetaData(meta, root);
-        return true;
-    });
+    return StructRawData<PefFileStruct>(device, out, meta, progress, QStringLiteral("PEF"));
 }
 
 } // namespace Nurvo::Document::FileFormat

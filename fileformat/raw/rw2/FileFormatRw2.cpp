@@ -44,16 +44,8 @@ bool FileFormatRw2::LoadPlane(QIODevice* device, PixelPlane& out, ProfilePtr& pr
                               QImage* thumbnail, ProgressData* progress) const
 {
     return WithMetaData<Rw2FileStruct>("LoadPlane", true, device, [&](Rw2FileStruct& rw2, PContainerNode& root) {
-        rw2.SetCodec();
         const ProgressDataIsolation isolation(progress);
-        RawTiff::Share(progress, 0.44);
-        rw2.ReadImage(out, progress);
-        rw2.BuildLinearizationTable();
-        rw2.BuildToneCurve();
-        RawTiff::Share(progress, 0.02);
-        rw2.Linearize(out, progress);
-        rw2.SetMatrix();
-        rw2.PreTransform();
+        RawTiff::ReadLinear(rw2, out, progress, true);
         RawTiff::DevelopBayer(rw2, out, progress);
         CameraSensor::Rotate(out, rw2.orientation);
         const bool kept = RawTiff::DevelopOutput(rw2, out, options & 1, meta, progress);
@@ -88,18 +80,7 @@ bool FileFormatRw2::LoadThumbnail(QIODevice* device, QImage& image, unsigned int
 bool FileFormatRw2::LoadRawData(QIODevice* device, PixelPlane& out, ProfilePtr&, shared_ptr<MetaData>& meta,
                                 ProgressData* progress) const
 {
-    return WithMetaData<Rw2FileStruct>("LoadRawData", true, device, [&](Rw2FileStruct& rw2, PContainerNode& root) {
-        rw2.SetCodec();
-        rw2.ReadImage(out, progress);
-        rw2.BuildLinearizationTable();
-        rw2.Linearize(out, progress);
-        rw2.SetMatrix();
-        rw2.PreTransform();
-        RawTiff::AddLoadRecords(root, rw2, QStringLiteral("RW2"), true);
-        if (meta)
-            NodeContainerToMetaData(meta, root);
-        return true;
-    });
+    return StructRawData<Rw2FileStruct>(device, out, meta, progress, QStringLiteral("RW2"));
 }
 
 } // namespace Nurvo::Document::FileFormat

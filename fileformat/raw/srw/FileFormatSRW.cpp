@@ -60,16 +60,8 @@ bool FileFormatSRW::LoadPlane(QIODevice* device, PixelPlane& out, ProfilePtr& pr
                               QImage* thumbnail, ProgressData* progress) const
 {
     return WithMetaData<SrwFileStruct>("LoadPlane", true, device, [&](SrwFileStruct& srw, PContainerNode& root) {
-        srw.SetCodec();
         const ProgressDataIsolation isolation(progress);
-        RawTiff::Share(progress, 0.44);
-        readSensor(srw, out, progress);
-        srw.BuildLinearizationTable();
-        srw.BuildToneCurve();
-        RawTiff::Share(progress, 0.02);
-        srw.Linearize(out, progress);
-        srw.SetMatrix();
-        srw.PreTransform();
+        RawTiff::ReadLinear(srw, out, progress, true, readSensor);
         RawTiff::DevelopBayer(srw, out, progress);
         CameraSensor::Rotate(out, srw.orientation);
         const bool kept = RawTiff::DevelopOutput(srw, out, options & 1, meta, progress);
@@ -107,18 +99,7 @@ bool FileFormatSRW::LoadThumbnail(QIODevice* device, QImage& image, unsigned int
 bool FileFormatSRW::LoadRawData(QIODevice* device, PixelPlane& out, ProfilePtr&, shared_ptr<MetaData>& meta,
                                 ProgressData* progress) const
 {
-    return WithMetaData<SrwFileStruct>("LoadRawData", true, device, [&](SrwFileStruct& srw, PContainerNode& root) {
-        srw.SetCodec();
-        readSensor(srw, out, progress);
-        srw.BuildLinearizationTable();
-        srw.Linearize(out, progress);
-        srw.SetMatrix();
-        srw.PreTransform();
-        RawTiff::AddLoadRecords(root, srw, QStringLiteral("SRW"), true);
-        if (meta)
-            NodeContainerToMetaData(meta, root);
-        return true;
-    });
+    return StructRawData<SrwFileStruct>(device, out, meta, progress, QStringLiteral("SRW"), readSensor);
 }
 
 } // namespace Nurvo::Document::FileFormat
