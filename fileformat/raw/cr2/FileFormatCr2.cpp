@@ -26,13 +26,6 @@ using namespace DataStorage;
 
 namespace {
 
-// "/TMP/FileHints/FileFormat" = "CR2".
-void addFileHint(const PContainerNode& root)
-{
-    const PContainerNode hints = Cr2FileStruct::ChildContainer(Cr2FileStruct::ChildContainer(root, "TMP"), "FileHints");
-    hints.AddNode(PDataNode("FileFormat", QStringLiteral("CR2")));
-}
-
 // The directories and the maker note; a file without them is damaged, and says so rather than
 // failing without a message.
 void readMetaData(Cr2FileStruct& cr2, const PContainerNode& root)
@@ -77,7 +70,7 @@ bool FileFormatCr2::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
         if (!CanLoadFile(device))
             return false;
         Cr2FileStruct cr2(device);
-        const PContainerNode root;
+        PContainerNode root;
         readMetaData(cr2, root);
         cr2.SetCodec();
         cr2.SetMatrix();
@@ -121,10 +114,7 @@ bool FileFormatCr2::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
         CameraSensor::SetGamma(plane, ColorSpace_sRGB::Get().GammaFunction(), progress);
         cr2.width = unsigned(plane.width());
         cr2.height = unsigned(plane.height());
-        addFileHint(root);
-        cr2.AddStdContainer(root);
-        PContainerNode development = root;
-        cr2.SetRawMetaData(development, keep);
+        RawTiff::AddLoadRecords(root, cr2, QStringLiteral("CR2"), keep);
         if (!profile)
             profile = StandardProfile(ColorSpaceRGB);
         if (thumbnail) {
@@ -145,14 +135,11 @@ bool FileFormatCr2::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta) 
         if (!CanLoadFile(device) || !meta)
             return false;
         Cr2FileStruct cr2(device);
-        const PContainerNode root;
+        PContainerNode root;
         readMetaData(cr2, root);
         if (cr2.CameraSensor::orientation >= 5)
             std::swap(cr2.width, cr2.height);
-        addFileHint(root);
-        cr2.AddStdContainer(root);
-        PContainerNode development = root;
-        cr2.SetRawMetaData(development, false);
+        RawTiff::AddLoadRecords(root, cr2, QStringLiteral("CR2"), false);
         NodeContainerToMetaData(meta, root);
         return true;
     });
@@ -174,7 +161,7 @@ bool FileFormatCr2::LoadThumbnail(QIODevice* device, QImage& image, unsigned int
         if (!CanLoadFile(device))
             return false;
         Cr2FileStruct cr2(device);
-        const PContainerNode root;
+        PContainerNode root;
         readMetaData(cr2, root);
         PixelPlane scratch;
         if (!cr2.LoadThumbnail(root, scratch, size, progress))
@@ -190,7 +177,7 @@ bool FileFormatCr2::LoadRawData(QIODevice* device, PixelPlane& plane, ProfilePtr
         if (!CanLoadFile(device))
             return false;
         Cr2FileStruct cr2(device);
-        const PContainerNode root;
+        PContainerNode root;
         readMetaData(cr2, root);
         cr2.SetCodec();
         readImage(cr2, plane, nullptr);
@@ -198,10 +185,7 @@ bool FileFormatCr2::LoadRawData(QIODevice* device, PixelPlane& plane, ProfilePtr
         cr2.Linearize(plane, progress);
         cr2.SetMatrix();
         cr2.PreTransform();
-        addFileHint(root);
-        cr2.AddStdContainer(root);
-        PContainerNode development = root;
-        cr2.SetRawMetaData(development, true);
+        RawTiff::AddLoadRecords(root, cr2, QStringLiteral("CR2"), true);
         if (meta)
             NodeContainerToMetaData(meta, root);
         return true;

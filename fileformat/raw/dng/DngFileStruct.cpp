@@ -297,11 +297,6 @@ void DngFileStruct::AddStdContainer(PContainerNode root)
             std.AddNode(PDataNode(key, *text));
 }
 
-void DngFileStruct::AddFileHints(const PContainerNode& root)
-{
-    childContainer(childContainer(root, "TMP"), "FileHints").AddNode(PDataNode("FileFormat", QStringLiteral("DNG")));
-}
-
 } // namespace Nurvo::Document::FileFormat
 
 namespace Nurvo::Document::FileFormat {

@@ -118,8 +118,6 @@ public:
     // "STD": resolution, the (caller-set) width and height, and the non-empty make, model,
     // author and copyright.
     void AddStdContainer(PContainerNode root);
-    // "TMP" / "FileHints" / "FileFormat" = "DNG", the containers made when missing.
-    static void AddFileHints(const PContainerNode& root);
 
     uint32_t dngVersion = 0;
     bool autoWhiteBalance = false;

@@ -161,14 +161,6 @@ static void readLinear(DngFileStruct& dng, PixelPlane& plane, ProgressData* prog
     dng.PreTransform();
 }
 
-// Everything the metadata of a load gets from the structure.
-static void addMetaData(DngFileStruct& dng, PContainerNode& root, bool rawDataKept)
-{
-    DngFileStruct::AddFileHints(root);
-    dng.AddStdContainer(root);
-    dng.SetRawMetaData(root, rawDataKept);
-}
-
 static bool developPlane(const FileFormatDng& format, QIODevice* device, PixelPlane& plane,
                          FileFormatBase::ProfilePtr& profile, shared_ptr<MetaData>& meta, QImage* thumbnail,
                          ProgressData* progress)
@@ -218,7 +210,7 @@ static bool developPlane(const FileFormatDng& format, QIODevice* device, PixelPl
     CameraSensor::SetGamma(plane, ColorSpace_sRGB::Get().GammaFunction(), progress);
     dng.width = uint32_t(plane.size().width);
     dng.height = uint32_t(plane.size().height);
-    addMetaData(dng, root, kept);
+    RawTiff::AddLoadRecords(root, dng, QStringLiteral("DNG"), kept);
     if (!profile)
         profile = StandardProfile(ColorSpaceRGB);
     if (thumbnail) {
@@ -257,7 +249,7 @@ bool FileFormatDng::LoadRawData(QIODevice* device, PixelPlane& plane, ProfilePtr
     return WithMetaData<DngFileStruct>("LoadRawData", true, device, [&](DngFileStruct& dng, PContainerNode& root) {
         dng.SetCodec();
         readLinear(dng, plane, progress, false);
-        addMetaData(dng, root, true);
+        RawTiff::AddLoadRecords(root, dng, QStringLiteral("DNG"), true);
         if (meta)
             NodeContainerToMetaData(meta, root);
         return true;
@@ -272,7 +264,7 @@ bool FileFormatDng::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta) 
         const bool turned = dng.CameraSensor::orientation >= 5;
         dng.width = turned ? h : w;
         dng.height = turned ? w : h;
-        addMetaData(dng, root, false);
+        RawTiff::AddLoadRecords(root, dng, QStringLiteral("DNG"), false);
         NodeContainerToMetaData(meta, root);
         return true;
     }, bool(meta));

@@ -29,12 +29,6 @@ using namespace DataStorage;
 
 namespace {
 
-void AddFileHints(const PContainerNode& root)
-{
-    OrfFileStruct::GetOrCreate(OrfFileStruct::GetOrCreate(root, QByteArrayLiteral("TMP")), QByteArrayLiteral("FileHints"))
-        .AddNode(PDataNode(QByteArrayLiteral("FileFormat"), QStringLiteral("ORF")));
-}
-
 // The mosaic is read without alpha; the developed plane is opaque.
 void FillAlpha(PixelPlane& plane)
 {
@@ -133,9 +127,7 @@ bool FileFormatOrf::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
         CameraSensor::ConvertFromProPhotoRGB(out, progress);
         share(0.01);
         CameraSensor::SetGamma(out, ColorSpace_sRGB::Get().GammaFunction(), progress);
-        AddFileHints(root);
-        orf.AddStdContainer(root);
-        orf.SetRawMetaData(root, rawData);
+        RawTiff::AddLoadRecords(root, orf, QStringLiteral("ORF"), rawData);
         if (!profile.get()) {
             if (const cManagerCMM_Profile* registry = ManagerCMM_Profile())
                 profile = registry->Get(registry->ProfileName(ColorSpaceRGB));
@@ -170,9 +162,7 @@ bool FileFormatOrf::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta) 
         OrfFileStruct& orf = *opened;
         if (orf.orientation >= 5)
             std::swap(orf.width, orf.height);
-        AddFileHints(root);
-        orf.AddStdContainer(root);
-        orf.SetRawMetaData(root, false);
+        RawTiff::AddLoadRecords(root, orf, QStringLiteral("ORF"), false);
         NodeContainerToMetaData(meta, root);
         return true;
     });
@@ -229,9 +219,7 @@ bool FileFormatOrf::LoadRawData(QIODevice* device, PixelPlane& plane, ProfilePtr
         orf.Linearize(plane, progress);
         orf.SetMatrix();
         orf.PreTransform();
-        AddFileHints(root);
-        orf.AddStdContainer(root);
-        orf.SetRawMetaData(root, true);
+        RawTiff::AddLoadRecords(root, orf, QStringLiteral("ORF"), true);
         if (meta.get())
             NodeContainerToMetaData(meta, root);
         return true;

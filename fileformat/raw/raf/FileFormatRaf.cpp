@@ -15,8 +15,8 @@
 #include "fileformat/ProgressHelper.h"
 #include "fileformat/raw/FujiDemosaic.h"
 #include "fileformat/raw/RawColorSpace.h"
+#include "fileformat/raw/RawTiffCommon_p.h"
 #include "fileformat/raw/raf/RafFileStruct.h"
-#include "fileformat/raw/raf/RafNodes_p.h"
 
 #include <QIODevice>
 
@@ -27,11 +27,6 @@ namespace Nurvo::Document::FileFormat {
 using namespace DataStorage;
 
 namespace {
-
-void addFileHints(const PContainerNode& root)
-{
-    Raf::childOf(Raf::childOf(root, "TMP"), "FileHints").AddNode(PDataNode("FileFormat", QStringLiteral("RAF")));
-}
 
 // The sensor reader of the file's layout.
 void readSensor(RafFileStruct& raf, PixelPlane& plane, ProgressData* progress)
@@ -149,9 +144,7 @@ bool FileFormatRaf::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
         // The records carry the finished image's size.
         raf.width = uint32_t(plane.width());
         raf.height = uint32_t(plane.height());
-        addFileHints(root);
-        raf.AddStdContainer(root);
-        raf.SetRawMetaData(root, rawKept);
+        RawTiff::AddLoadRecords(root, raf, QStringLiteral("RAF"), rawKept);
         if (!profile)
             profile = StandardProfile(ColorSpaceRGB);
         if (thumbnail) {
@@ -177,9 +170,7 @@ bool FileFormatRaf::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta) 
         const QSize shown = o.raf.DisplayedSize();
         o.raf.width = uint32_t(shown.width());
         o.raf.height = uint32_t(shown.height());
-        addFileHints(o.root);
-        o.raf.AddStdContainer(o.root);
-        o.raf.SetRawMetaData(o.root, false);
+        RawTiff::AddLoadRecords(o.root, o.raf, QStringLiteral("RAF"), false);
         NodeContainerToMetaData(meta, o.root);
         return true;
     });
@@ -243,9 +234,7 @@ bool FileFormatRaf::LoadRawData(QIODevice* device, PixelPlane& plane, ProfilePtr
         o.raf.Linearize(plane, progress);
         o.raf.SetMatrix();
         o.raf.PreTransform();
-        addFileHints(o.root);
-        o.raf.AddStdContainer(o.root);
-        o.raf.SetRawMetaData(o.root, true);
+        RawTiff::AddLoadRecords(o.root, o.raf, QStringLiteral("RAF"), true);
         if (meta)
             NodeContainerToMetaData(meta, o.root);
         return true;
