@@ -115,16 +115,9 @@ bool FileFormatCr2::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
         cr2.width = unsigned(plane.width());
         cr2.height = unsigned(plane.height());
         RawTiff::AddLoadRecords(root, cr2, QStringLiteral("CR2"), keep);
-        if (!profile)
-            profile = StandardProfile(ColorSpaceRGB);
-        if (thumbnail) {
-            PixelPlane scratch;
-            if (cr2.TiffFileStruct::LoadThumbnail(root, scratch, 1, RawThumbnailSize, nullptr))
-                ThumbnailToQImage(*thumbnail, scratch, int(RawThumbnailSize));
-        }
-        if (meta)
-            NodeContainerToMetaData(meta, root);
-        CheckMonotone(plane);
+        RawTiff::FinishLoad(plane, profile, meta, root, thumbnail, [&](PixelPlane& small) {
+            return cr2.TiffFileStruct::LoadThumbnail(root, small, 1, RawThumbnailSize, nullptr);
+        });
         return true;
     });
 }

@@ -56,15 +56,6 @@ void applyOpcodes(const std::list<Opcode>& list, PixelPlane& plane, uint32_t whi
         op->Apply(plane, static_cast<unsigned short>(whiteLevel));
 }
 
-// The next step's share of the load, while the load is not cancelled.
-void share(ProgressData* progress, double w)
-{
-    if (!progress || progress->isCanceled())
-        return;
-    const std::lock_guard<std::recursive_mutex> lock(progress->mutex());
-    ProgressHelper(progress).setComplexity(w);
-}
-
 } // namespace
 
 // The entry points' start: the signature, then a structure with the file's metadata in `root`;
@@ -106,33 +97,33 @@ static void demosaic(DngFileStruct& dng, PixelPlane& plane, ProgressData* progre
     const auto then = [&](double afterShare, void (*step)(PixelPlane&, ProgressData*)) {
         applyOpcodes(dng.opcodeList3, plane, dng.whiteLevel);
         if (step) {
-            share(progress, afterShare);
+            RawTiff::Share(progress, afterShare);
             step(plane, progress);
         }
     };
     switch (dng.mosaicType) {
     case 1:
-        share(progress, 0.45);
+        RawTiff::Share(progress, 0.45);
         CameraSensor::GCMYDeMosaic(plane, dng.cfaPattern, progress);
         then(0, nullptr);
         break;
     case 2:
-        share(progress, 0.23);
+        RawTiff::Share(progress, 0.23);
         FujiDeMosaic(plane, dng.cfaPattern, progress);
         then(0.22, Turn45);
         break;
     case 3:
-        share(progress, 0.23);
+        RawTiff::Share(progress, 0.23);
         FujiDeMosaicEXR(plane, dng.cfaPattern, progress);
         then(0.22, Turn45);
         break;
     case 4:
-        share(progress, 0.45);
+        RawTiff::Share(progress, 0.45);
         FujiDeMosaic6x6(plane, dng.cfaPattern, progress);
         then(0, nullptr);
         break;
     case 5:
-        share(progress, 0.45);
+        RawTiff::Share(progress, 0.45);
         CameraSensor::DeMosaic(plane, dng.cfaPattern, progress);
         then(0, nullptr);
         break;
@@ -147,14 +138,14 @@ static void demosaic(DngFileStruct& dng, PixelPlane& plane, ProgressData* progre
 static void readLinear(DngFileStruct& dng, PixelPlane& plane, ProgressData* progress, bool shares)
 {
     if (shares)
-        share(progress, dng.mosaicType != 0 ? 0.41 : 0.89);
+        RawTiff::Share(progress, dng.mosaicType != 0 ? 0.41 : 0.89);
     dng.ReadImage(plane, progress);
     dng.BuildLinearizationTable();
     if (shares)
         dng.BuildToneCurve();
     applyOpcodes(dng.opcodeList1, plane, dng.whiteLevel);
     if (shares)
-        share(progress, 0.02);
+        RawTiff::Share(progress, 0.02);
     dng.Linearize(plane, progress);
     applyOpcodes(dng.opcodeList2, plane, dng.whiteLevel);
     dng.FindWhiteLevel(plane);
@@ -174,7 +165,7 @@ static bool developPlane(const FileFormatDng& format, QIODevice* device, PixelPl
     const ProgressDataIsolation isolation(progress);
     readLinear(dng, plane, progress, true);
     if (!dng.monochrome) {
-        share(progress, 0.02);
+        RawTiff::Share(progress, 0.02);
         CameraSensor::SetWhiteBalance(plane, dng.whiteBalance, progress);
     }
     demosaic(dng, plane, progress);
@@ -184,11 +175,11 @@ static bool developPlane(const FileFormatDng& format, QIODevice* device, PixelPl
         CheckMonotone(plane);
     }
     if (!dng.monochrome) {
-        share(progress, 0.02);
+        RawTiff::Share(progress, 0.02);
         CameraSensor::UnsetWhiteBalance(plane, dng.whiteBalance, progress);
     }
     if (!dng.asShotNeutral.empty()) {
-        share(progress, 0.02);
+        RawTiff::Share(progress, 0.02);
         dng.FixGreen(plane, progress);
     }
     CameraSensor::Rotate(plane, dng.CameraSensor::orientation);
@@ -202,25 +193,18 @@ static bool developPlane(const FileFormatDng& format, QIODevice* device, PixelPl
             kept = true;
         }
     }
-    share(progress, 0.01);
+    RawTiff::Share(progress, 0.01);
     CameraSensor::SetToneCurve(plane, dng.toneTable, progress);
-    share(progress, 0.01);
+    RawTiff::Share(progress, 0.01);
     CameraSensor::ConvertFromProPhotoRGB(plane, progress);
-    share(progress, 0.01);
+    RawTiff::Share(progress, 0.01);
     CameraSensor::SetGamma(plane, ColorSpace_sRGB::Get().GammaFunction(), progress);
     dng.width = uint32_t(plane.size().width);
     dng.height = uint32_t(plane.size().height);
     RawTiff::AddLoadRecords(root, dng, QStringLiteral("DNG"), kept);
-    if (!profile)
-        profile = StandardProfile(ColorSpaceRGB);
-    if (thumbnail) {
-        PixelPlane scratch;
-        if (dng.TiffFileStruct::LoadThumbnail(root, scratch, 1, RawThumbnailSize, nullptr))
-            ThumbnailToQImage(*thumbnail, scratch, int(RawThumbnailSize));
-    }
-    if (meta)
-        NodeContainerToMetaData(meta, root);
-    CheckMonotone(plane);
+    RawTiff::FinishLoad(plane, profile, meta, root, thumbnail, [&](PixelPlane& small) {
+        return dng.TiffFileStruct::LoadThumbnail(root, small, 1, RawThumbnailSize, nullptr);
+    });
     return true;
 }
 

@@ -145,16 +145,9 @@ bool FileFormatRaf::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
         raf.width = uint32_t(plane.width());
         raf.height = uint32_t(plane.height());
         RawTiff::AddLoadRecords(root, raf, QStringLiteral("RAF"), rawKept);
-        if (!profile)
-            profile = StandardProfile(ColorSpaceRGB);
-        if (thumbnail) {
-            PixelPlane small;
-            if (raf.LoadThumbnail(root, small, RawThumbnailSize, nullptr))
-                ThumbnailToQImage(*thumbnail, small, int(RawThumbnailSize));
-        }
-        if (meta)
-            NodeContainerToMetaData(meta, root);
-        CheckMonotone(plane);
+        RawTiff::FinishLoad(plane, profile, meta, root, thumbnail, [&](PixelPlane& small) {
+            return raf.LoadThumbnail(root, small, RawThumbnailSize, nullptr);
+        });
         return true;
     });
 }
