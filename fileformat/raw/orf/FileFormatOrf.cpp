@@ -10,7 +10,6 @@
 #include "document/model/MetaDataSection.h"
 #include "document/model/PixelPlaneMetaType.h"
 #include "fileformat/FileFormatError.h"
-#include "fileformat/FileSaveOptionsBase.h"
 #include "fileformat/FormatTypes.h"
 #include "fileformat/NodeConversion.h"
 #include "fileformat/ProgressHelper.h"
