@@ -133,22 +133,8 @@ TEST(PefFormatTest, FullLoadsMatchTheReference)
         Shot s = shotOf(c.modelId, c.top, c.left, c.right, c.bottom);
         QByteArray bytes = writePef(s.file);
         const CameraSensor::Matrix toPcs = cameraToPcsOf(bytes);
-        QBuffer device(&bytes);
-        PixelPlane plane;
-        shared_ptr<MetaData> meta(new MetaData);
-        ASSERT_TRUE(manager.LoadPlane(&device, "pef", plane, meta, nullptr, nullptr)) << manager.LastError().toStdString();
-        ASSERT_EQ(plane.size().width, s.scene.width);
-        ASSERT_EQ(plane.size().height, s.scene.height);
-        EXPECT_EQ(plane.colorChannelType(), TypeU16);
-
-        const QVariant raw = meta->GetSection("/TMP/FILTER_Raw")->GetValue("rawData");
-        ASSERT_TRUE(raw.canConvert<PixelPlane>());
-        const std::vector<float> linear = rgbFloat(raw.value<PixelPlane>());
-        const std::vector<uint16_t> out = rgba16(plane);
-        const LoadCheck check = checkLoad(s.scene, kCamera, kQuant, toPcs, linear, out, 12, 4);
-        EXPECT_LT(check.worstLinear, 1e-4);
-        EXPECT_EQ(check.notOpaque, 0);
-        EXPECT_EQ(check.greyOff, 0);
+        shared_ptr<MetaData> meta;
+        ASSERT_NO_FATAL_FAILURE(expectReferenceLoad(manager, bytes, "pef", s.scene, kCamera, kQuant, toPcs, 12, 4, meta));
         EXPECT_EQ(meta->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(), "PEF");
     }
     pef->options &= ~1;

@@ -6,10 +6,18 @@
 #include "cmm/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
+#include "document/model/MetaData.h"
+#include "document/model/MetaDataSection.h"
+#include "document/model/PixelPlaneMetaType.h"
 #include "fileformat/CameraSensor.h"
+#include "fileformat/FileFormatManager.h"
 #include "kit/RawMosaic.h"
 #include "kit/RawReference.h"
 #include "kit/RawScene.h"
+
+#include <QBuffer>
+
+#include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
@@ -83,6 +91,36 @@ inline LoadCheck checkLoad(const Scene& scene, const Nurvo::MatrixDynamic<double
                                  || std::abs(int(out[i * 4 + 2]) - int(out[i * 4 + 1])) > 1;
         }
     return check;
+}
+
+// A developed load of `bytes` through the manager, whose format keeps the linear plane (option
+// bit 1, set by the caller): the 16-bit plane of the scene's size with alpha, and the kept plane
+// against the reference as `checkLoad` compares it. `meta` is left for the format's own checks;
+// callers wrap the call in ASSERT_NO_FATAL_FAILURE.
+inline void expectReferenceLoad(const Nurvo::Document::FileFormat::FileFormatManager& manager, QByteArray bytes,
+                                const char* extension, const Scene& scene, const Nurvo::MatrixDynamic<double>& camera,
+                                const Quantisation& quant,
+                                const Nurvo::Document::FileFormat::CameraSensor::Matrix& toPcs, int side, int inset,
+                                Nurvo::Document::shared_ptr<Nurvo::Document::MetaData>& meta)
+{
+    using namespace Nurvo::DataStorage;
+    QBuffer device(&bytes);
+    PixelPlane plane;
+    meta = Nurvo::Document::shared_ptr<Nurvo::Document::MetaData>(new Nurvo::Document::MetaData);
+    ASSERT_TRUE(manager.LoadPlane(&device, QString::fromLatin1(extension), plane, meta, nullptr, nullptr))
+        << manager.LastError().toStdString();
+    ASSERT_EQ(plane.size().width, scene.width);
+    ASSERT_EQ(plane.size().height, scene.height);
+    EXPECT_EQ(plane.colorChannelType(), TypeU16);
+    EXPECT_TRUE(plane.channelSet(FilterAll).contains(Alpha));
+
+    const QVariant raw = meta->GetSection("/TMP/FILTER_Raw")->GetValue("rawData");
+    ASSERT_TRUE(raw.canConvert<PixelPlane>());
+    const LoadCheck check = checkLoad(scene, camera, quant, toPcs, rgbFloat(raw.value<PixelPlane>()), rgba16(plane),
+                                      side, inset);
+    EXPECT_LT(check.worstLinear, 1e-4);
+    EXPECT_EQ(check.notOpaque, 0);
+    EXPECT_EQ(check.greyOff, 0);
 }
 
 } // namespace RawKit

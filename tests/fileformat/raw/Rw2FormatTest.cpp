@@ -181,21 +181,8 @@ TEST(Rw2FormatTest, FullLoadsMatchTheReference)
         s.file.rowsPerStrip = c.rowsPerStrip;
         QByteArray bytes = writeRw2(s.file);
         const CameraSensor::Matrix toPcs = cameraToPcsOf(bytes);
-        QBuffer device(&bytes);
-        PixelPlane plane;
-        shared_ptr<MetaData> meta(new MetaData);
-        ASSERT_TRUE(manager.LoadPlane(&device, "rw2", plane, meta, nullptr, nullptr)) << manager.LastError().toStdString();
-        ASSERT_EQ(plane.size().width, s.scene.width);
-        ASSERT_EQ(plane.size().height, s.scene.height);
-        EXPECT_EQ(plane.colorChannelType(), TypeU16);
-        EXPECT_TRUE(plane.channelSet(FilterAll).contains(Alpha));
-
-        const QVariant raw = meta->GetSection("/TMP/FILTER_Raw")->GetValue("rawData");
-        ASSERT_TRUE(raw.canConvert<PixelPlane>());
-        const LoadCheck check = checkLoad(s.scene, kCamera, kQuant, toPcs, rgbFloat(raw.value<PixelPlane>()), rgba16(plane), 12, 4);
-        EXPECT_LT(check.worstLinear, 1e-4);
-        EXPECT_EQ(check.notOpaque, 0);
-        EXPECT_EQ(check.greyOff, 0);
+        shared_ptr<MetaData> meta;
+        ASSERT_NO_FATAL_FAILURE(expectReferenceLoad(manager, bytes, "rw2", s.scene, kCamera, kQuant, toPcs, 12, 4, meta));
         EXPECT_EQ(meta->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(), "RW2");
         EXPECT_TRUE(meta->GetSection("/TMP/FILTER_Raw")->IsExistValue("ColorMatrix1"));
     }
