@@ -169,6 +169,17 @@ unsigned short TagsFileStruct::ReadFormat()
     return order;
 }
 
+bool TagsFileStruct::ReadByteOrderMark()
+{
+    unsigned short order = 0;
+    try {
+        order = ReadFormat();
+    } catch (const FileFormatError&) {
+    }
+    Seek(0);
+    return order == OrderII || order == OrderMM;
+}
+
 bool TagsFileStruct::ReadMetaData(PContainerNode root)
 {
     try {

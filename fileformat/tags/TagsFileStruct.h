@@ -35,6 +35,9 @@ public:
 
     // Seeks to 0, reads the byte-order word and makes it the stream's order; checks nothing.
     unsigned short ReadFormat();
+    // ReadFormat, then whether the word is "II" or "MM" (a stream too short for it: false);
+    // the stream is left at 0 either way. The RAW readers' structures refuse a file without one.
+    bool ReadByteOrderMark();
 
     // Reads the header and the image-directory chain; false only when the 8-byte header
     // cannot be read.

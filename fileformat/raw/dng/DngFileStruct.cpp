@@ -214,15 +214,8 @@ const ModelMargins kModelMargins[] = {
 
 DngFileStruct::DngFileStruct(QIODevice* device) : TiffFileStruct(checkedDevice(device)), CameraSensor()
 {
-    unsigned short order = 0;
-    try {
-        order = ReadFormat();
-    } catch (const FileFormatError&) {
-        // Too short for a byte-order mark: refused like a wrong one.
-    }
-    if (order != OrderII && order != OrderMM)
+    if (!ReadByteOrderMark())
         throw FileFormatError(FormatText("Can not create DngFileStruct!"));
-    Seek(0);
 }
 
 DngFileStruct::~DngFileStruct() = default;

@@ -83,17 +83,8 @@ PContainerNode OrfFileStruct::GetOrCreate(const PContainerNode& parent, const QB
 
 OrfFileStruct::OrfFileStruct(QIODevice* device) : TagsFileStruct(device, 0), CameraSensor()
 {
-    if (!device)
+    if (!device || !ReadByteOrderMark())
         throw FileFormatError(FormatText("Can not create OrfFileStruct!"));
-    unsigned short order = 0;
-    try {
-        order = ReadFormat();
-    } catch (const FileFormatError&) {
-        order = 0;
-    }
-    if (order != OrderII && order != OrderMM)
-        throw FileFormatError(FormatText("Can not create OrfFileStruct!"));
-    Seek(0);
 }
 
 OrfFileStruct::~OrfFileStruct() = default;

@@ -42,16 +42,8 @@ const Margins kMargins[] = {
 
 PefFileStruct::PefFileStruct(QIODevice* device) : TagsFileStruct(device, OrderII)
 {
-    if (!device)
+    if (!device || !ReadByteOrderMark())
         throw FileFormatError(FormatText("Can not create PefFileStruct!"));
-    unsigned short order = 0;
-    try {
-        order = ReadFormat();
-    } catch (const FileFormatError&) {
-    }
-    if (order != OrderII && order != OrderMM)
-        throw FileFormatError(FormatText("Can not create PefFileStruct!"));
-    Seek(0);
 }
 
 bool PefFileStruct::ReadMetaData(PContainerNode root)

@@ -72,16 +72,8 @@ QByteArray directoryName(unsigned tag)
 
 Rw2FileStruct::Rw2FileStruct(QIODevice* device) : TagsFileStruct(device, 0)
 {
-    if (!device)
+    if (!device || !ReadByteOrderMark())
         throw FileFormatError(FormatText("Can not create Rw2FileStruct!"));
-    unsigned short order = 0;
-    try {
-        order = ReadFormat();
-    } catch (const FileFormatError&) {
-    }
-    if (order != OrderII && order != OrderMM)
-        throw FileFormatError(FormatText("Can not create Rw2FileStruct!"));
-    Seek(0);
 }
 
 void Rw2FileStruct::SetDescription(PDataNode node)

@@ -22,16 +22,8 @@ bool present(const PDataNode& node)
 
 SrwFileStruct::SrwFileStruct(QIODevice* device) : TagsFileStruct(device, OrderII)
 {
-    if (!device)
+    if (!device || !ReadByteOrderMark())
         throw FileFormatError(FormatText("Can not create SrwFileStruct!"));
-    unsigned short order = 0;
-    try {
-        order = ReadFormat();
-    } catch (const FileFormatError&) {
-    }
-    if (order != OrderII && order != OrderMM)
-        throw FileFormatError(FormatText("Can not create SrwFileStruct!"));
-    Seek(0);
 }
 
 bool SrwFileStruct::ReadMetaData(PContainerNode root)
