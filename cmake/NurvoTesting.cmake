@@ -15,6 +15,10 @@ find_package(GTest REQUIRED)
 # source forgot and the precompiled headers made up for.
 option(PALVORINE_TEST_PCH "Precompile the headers that the tests share" ON)
 
+# Test code is compiled at -O1 in optimised builds: it compiles about a third faster than at -O2,
+# and what a test spends its time in (the libraries, the kernels) keeps the libraries' -O2.
+set(NURVO_TEST_OPTIMIZE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1>)
+
 # The CTest cost of every test that takes the X server (see DISPLAY below).
 set(NURVO_DISPLAY_TEST_COST 100)
 
@@ -26,6 +30,7 @@ function(nurvo_add_test target)
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE nurvo_testmain_${ARG_MAIN} nurvo_sanitizer_suppressions ${ARG_LIBS} GTest::gtest GTest::gmock)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_options(${target} PRIVATE ${NURVO_TEST_OPTIMIZE})
   if(PALVORINE_TEST_PCH)
     target_precompile_headers(${target} REUSE_FROM nurvo_test_pch)
     # ccache preprocesses a source whose .gch is newer than its cache entry (a cold build): the
