@@ -429,6 +429,8 @@ TEST_F(ShapeSelectionToolGLTest, RectangleCoversWholeImagePixelsWhenZoomedIn)
     SCOPED_TRACE(zoom);
     SetView(PointT<double>(150, 100), zoom);
     const QPoint start = At(120.3, 80.3);
+    // The frames are read with the button held: the real pointer waits at the drag's end.
+    PointerAt(start + QPoint(23, 17));
     Press(start);
     Move(start + QPoint(23, 17));
     const RectT<double> box = tool->ShapeBox();

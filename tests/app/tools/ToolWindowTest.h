@@ -9,6 +9,8 @@
 #include "document/workspace/WorkSpace.h"
 #include "gpu/viewport/FastViewport.h"
 
+#include "common/WaitFor.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QMouseEvent>
@@ -65,6 +67,36 @@ public:
       QCursor::setPos(viewport->mapToGlobal(p));
     QMouseEvent e(type, QPointF(p), QPointF(viewport->mapToGlobal(p)), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(viewport, &e);
+  }
+  // Puts the real pointer at `p` and lets its motion reach the viewport. A real motion that
+  // arrives while a synthetic button is held carries no buttons, so the window takes it for a
+  // release lost outside and makes one up: a test that turns the event loop with a button held
+  // puts the pointer where the drag ends first, and the drag's moves then leave it there.
+  void PointerAt(const QPoint& p)
+  {
+    const QPoint global = viewport->mapToGlobal(p);
+    if (QCursor::pos() == global)
+      return;
+    // Watched from the application, as the window watches: a move without buttons reaches a
+    // widget without mouse tracking only through the application's filters.
+    struct Arrival : QObject
+    {
+      QObject* target = nullptr;
+      QPoint at;
+      bool seen = false;
+      bool eventFilter(QObject* object, QEvent* e) override
+      {
+        if (object == target && e->type() == QEvent::MouseMove && static_cast<QMouseEvent*>(e)->pos() == at)
+          seen = true;
+        return false;
+      }
+    } arrival;
+    arrival.target = viewport;
+    arrival.at = p;
+    qApp->installEventFilter(&arrival);
+    QCursor::setPos(global);
+    EXPECT_TRUE(waitFor([&] { return arrival.seen; })) << "the pointer's move never reached the viewport";
+    qApp->removeEventFilter(&arrival);
   }
   // A press at the first point, moves in quarter steps through the others, a release at the last.
   void SendDrag(const std::vector<QPoint>& path)
