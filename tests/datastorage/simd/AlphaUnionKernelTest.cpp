@@ -1,24 +1,9 @@
 #include "BlendTestSupport.h"
 
-#include "datastorage/simd/BlendKernels.h"
-
 using namespace KernelTest;
 namespace Simd = Nurvo::DataStorage::Simd;
 
 namespace {
-
-
-template <class R, class A, class B>
-void evalUnion(const KernelSize& size, R* d, const A* a, const B* b)
-{
-    Simd::alpha_blend<Simd::InstructionSetSse2, void, R, A, B>::Eval(size, d, a, b);
-}
-
-template <class R, class A, class B>
-void evalUnionMa(const KernelSize& size, float k, R* d, const A* a, const B* b)
-{
-    Simd::alpha_blend_ma<Simd::InstructionSetSse2, void, float, R, A, B>::Eval(size, k, d, a, b);
-}
 
 std::vector<float> masterFactors()
 {
@@ -30,42 +15,31 @@ std::vector<float> masterFactors()
 template <class R, class A, class B>
 R unionOne(A a, B b)
 {
-    return broadcastPair<R>(&evalUnion<R, A, B>, a, b, 3);
+    return stepOf<R>(alphaBlendMembers(), {}, 3, a, b);
 }
 
 template <class R, class A, class B>
 R unionMaOne(float k, A a, B b)
 {
-    return broadcastStep<R>([k](const KernelSize& size, R* d, const A* s1, const B* s2) { evalUnionMa(size, k, d, s1, s2); },
-                            14, a, b);
+    return stepOf<R>(alphaBlendMaMembers(), factor(k), 14, a, b);
 }
 
 } // namespace
 
 TEST(AlphaUnionKernelTest, EveryMemberEqualsTheRuleOverOperandPairs)
 {
-    forEachTypeTriple([](auto r, auto at, auto bt) {
-        using R = typename decltype(r)::type;
-        using A = typename decltype(at)::type;
-        using B = typename decltype(bt)::type;
-        SCOPED_TRACE((membersOf<R, A, B>("alpha_blend")));
-        std::vector<A> a;
-        std::vector<B> b;
-        makePairs(pairValues<A>(), pairValues<B>(), a, b);
-        checkValues<R>(&evalUnion<R, A, B>, [](A va, B vb) { return Simd::alpha_blend_rule<R>(va, vb); }, generatedNaNs<A, B>(), a, b);
-    });
+    for (const Member& m : alphaBlendMembers()) {
+        SCOPED_TRACE(m.name);
+        checkValues(m, {}, generatedNaNs(m), pairOperands(m));
+    }
 }
 
 TEST(AlphaUnionKernelTest, ShapesAlignmentAndGuards)
 {
-    forEachTypeTriple([](auto r, auto at, auto bt) {
-        using R = typename decltype(r)::type;
-        using A = typename decltype(at)::type;
-        using B = typename decltype(bt)::type;
-        SCOPED_TRACE((membersOf<R, A, B>("alpha_blend")));
-        checkShapes<R>(&evalUnion<R, A, B>, [](A va, B vb) { return Simd::alpha_blend_rule<R>(va, vb); }, 0, finiteValues<A>(),
-                       finiteValues<B>());
-    });
+    for (const Member& m : alphaBlendMembers()) {
+        SCOPED_TRACE(m.name);
+        checkShapes(m, {}, 0, {finiteValues(m.sources[0]), finiteValues(m.sources[1])});
+    }
 }
 
 TEST(AlphaUnionKernelTest, PublishedValues)
@@ -88,50 +62,37 @@ TEST(AlphaUnionKernelTest, PublishedValues)
 
 TEST(MasterAlphaUnionKernelTest, EveryMemberEqualsTheRuleForEveryFactor)
 {
-    forEachTypeTriple([](auto r, auto at, auto bt) {
-        using R = typename decltype(r)::type;
-        using A = typename decltype(at)::type;
-        using B = typename decltype(bt)::type;
-        std::vector<A> a;
-        std::vector<B> b;
-        makePairs(pairValues<A>(), pairValues<B>(), a, b);
+    for (const Member& m : alphaBlendMaMembers()) {
+        const Operands pairs = pairOperands(m);
         for (float k : masterFactors()) {
-            SCOPED_TRACE((membersOf<R, A, B>("alpha_blend_ma") + ", k " + describe(k)));
-            checkValues<R>([k](const KernelSize& size, R* d, const A* sa, const B* sb) { evalUnionMa(size, k, d, sa, sb); },
-                           [k](A va, B vb) { return Simd::alpha_blend_ma_rule<R>(k, va, vb); }, std::max(generatedNaNs<A, B>(), factorMayMakeNaN(k) ? 1 : 0), a, b);
+            SCOPED_TRACE(m.name + ", k " + describe(k));
+            checkValues(m, factor(k), std::max(generatedNaNs(m), factorMayMakeNaN(valueOf(k)) ? 1 : 0), pairs);
         }
-    });
+    }
 }
 
 TEST(MasterAlphaUnionKernelTest, FactorOneEqualsTheUnion)
 {
-    forEachTypeTriple([](auto r, auto at, auto bt) {
-        using R = typename decltype(r)::type;
-        using A = typename decltype(at)::type;
-        using B = typename decltype(bt)::type;
-        SCOPED_TRACE((membersOf<R, A, B>("alpha_blend_ma")));
-        std::vector<A> a;
-        std::vector<B> b;
-        makePairs(pairValues<A>(), pairValues<B>(), a, b);
-        const std::size_t n = a.size() / 16 * 16;
-        std::vector<R> master(n), plain(n);
-        evalUnionMa(KernelSize(int(n), 1), 1.0f, master.data(), a.data(), b.data());
-        evalUnion(KernelSize(int(n), 1), plain.data(), a.data(), b.data());
-        for (std::size_t i = 0; i < n; ++i)
-            ASSERT_TRUE(acceptable(master[i], plain[i], countNaN(a[i], b[i]) + generatedNaNs<A, B>())) << i;
-    });
+    for (const Member& master : alphaBlendMaMembers()) {
+        SCOPED_TRACE(master.name);
+        const Member& plain = memberOf(alphaBlendMembers(), master.result, {master.sources[0], master.sources[1]});
+        const Operands pairs = pairOperands(master);
+        const std::size_t n = pairs[0].size() / 16 * 16;
+        Samples byMaster(master.result, n), byPlain(master.result, n);
+        runKernel(master, factor(1.0f), KernelSize(int(n), 1), byMaster.data(), {pairs[0].data(), pairs[1].data()});
+        runKernel(plain, {}, KernelSize(int(n), 1), byPlain.data(), {pairs[0].data(), pairs[1].data()});
+        const std::size_t i =
+            firstUnacceptable(master.result, byMaster.data(), byPlain.data(), n, pairs, generatedNaNs(master));
+        EXPECT_EQ(i, n) << i << ": " << byMaster.at(i) << " against " << byPlain.at(i);
+    }
 }
 
 TEST(MasterAlphaUnionKernelTest, ShapesAlignmentAndGuards)
 {
-    forEachTypeTriple([](auto r, auto at, auto bt) {
-        using R = typename decltype(r)::type;
-        using A = typename decltype(at)::type;
-        using B = typename decltype(bt)::type;
-        SCOPED_TRACE((membersOf<R, A, B>("alpha_blend_ma")));
-        checkShapes<R>([](const KernelSize& size, R* d, const A* sa, const B* sb) { evalUnionMa(size, 0.7f, d, sa, sb); },
-                       [](A va, B vb) { return Simd::alpha_blend_ma_rule<R>(0.7f, va, vb); }, 0, finiteValues<A>(), finiteValues<B>());
-    });
+    for (const Member& m : alphaBlendMaMembers()) {
+        SCOPED_TRACE(m.name);
+        checkShapes(m, factor(0.7f), 0, {finiteValues(m.sources[0]), finiteValues(m.sources[1])});
+    }
 }
 
 TEST(MasterAlphaUnionKernelTest, PublishedValues)

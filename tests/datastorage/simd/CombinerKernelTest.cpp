@@ -9,83 +9,57 @@
 #include "datastorage/simd/Sse2Constants.h"
 
 using namespace CombinerKernelHarness;
+namespace Simd = Nurvo::DataStorage::Simd;
+using Simd::InstructionSetSse2;
 
 namespace {
-
-// The modes that have SSE2 combiners. A mode joins by one line.
-const std::vector<ModeHarness>& modes()
-{
-    static const std::vector<ModeHarness> s_modes = {
-        darkenHarness(),     multiplyHarness(),    lightenHarness(),     screenHarness(),
-        colorBurnHarness(),  colorDodgeHarness(),  linearDodgeHarness(), overlayHarness(),
-        softLightHarness(),  hardLightHarness(),   differenceHarness(),  exclusionHarness(),
-        subtractHarness(),   divideHarness(),
-    };
-    return s_modes;
-}
-
-std::vector<std::string> modeNames()
-{
-    std::vector<std::string> names;
-    for (const ModeHarness& m : modes())
-        names.push_back(m.name);
-    return names;
-}
-
-const ModeHarness* modeNamed(const std::string& name)
-{
-    for (const ModeHarness& m : modes())
-        if (name == m.name)
-            return &m;
-    return nullptr;
-}
 
 class CombinerKernelTest : public ::testing::TestWithParam<std::string>
 {
 protected:
-    const ModeHarness& mode() const { return *modeNamed(GetParam()); }
+    const ModeHarness& mode() const { return *combinerMode(GetParam()); }
 };
 
 TEST_P(CombinerKernelTest, EightBitMemberOverEveryColourPair)
 {
-    mode().eightBitMemberOverEveryColourPair(mode().name, mode().make);
+    eightBitMemberOverEveryColourPair(mode());
 }
 
 TEST_P(CombinerKernelTest, EveryMemberOnSampledOperands)
 {
-    mode().everyMemberOnSampledOperands(mode().name, mode().make);
+    everyMemberOnSampledOperands(mode());
 }
 
 TEST_P(CombinerKernelTest, EveryMemberOverShapesAndPlacements)
 {
-    mode().everyMemberOverShapesAndPlacements(mode().name, mode().make);
+    everyMemberOverShapesAndPlacements(mode());
 }
 
 TEST_P(CombinerKernelTest, InPlaceOverTheBottomColour)
 {
-    mode().inPlaceOverTheBottomColour(mode().name, mode().make);
+    inPlaceOverTheBottomColour(mode());
 }
 
 TEST_P(CombinerKernelTest, ProcessMatchesTheForcedScalarRoad)
 {
-    mode().processMatchesTheForcedScalarRoad(mode().name, mode().make);
+    processMatchesTheForcedScalarRoad(mode());
 }
 
 TEST_P(CombinerKernelTest, TransparentStepDoesNotReadTheTopColour)
 {
-    mode().transparentStepDoesNotReadTheTopColour(mode().name, mode().make);
+    transparentStepDoesNotReadTheTopColour(mode());
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, CombinerKernelTest, ::testing::ValuesIn(modeNames()),
+INSTANTIATE_TEST_SUITE_P(Modes, CombinerKernelTest, ::testing::ValuesIn(combinerModeNames()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 // ---- Worked values ---------------------------------------------------------------------------------
 
 void checkWorked(const Worked& c)
 {
-    const ModeHarness* m = modeNamed(c.mode);
+    const ModeHarness* m = combinerMode(c.mode);
     ASSERT_TRUE(m) << c.mode;
-    EXPECT_TRUE(m->worked(c));
+    EXPECT_TRUE(workedCase(*m, c));
 }
 
 constexpr DS::ChannelType U8T = DS::TypeU8, U16T = DS::TypeU16, F32T = DS::TypeF32;

@@ -1,196 +1,83 @@
 #include "BlendTestSupport.h"
 
-#include "datastorage/simd/BlendKernels.h"
-
 using namespace KernelTest;
-namespace Simd = Nurvo::DataStorage::Simd;
 
 namespace {
 
-
-template <class R, class A, class B, class T>
-void evalIpol(const KernelSize& size, R* d, const A* a, const B* b, const T* t)
-{
-    Simd::ipol<Simd::InstructionSetSse2, void, R, A, B, T>::Eval(size, d, a, b, t);
-}
-
-template <class K, class R, class A, class B>
-void evalIpolMa(const KernelSize& size, K k, R* d, const A* a, const B* b)
-{
-    Simd::ipol_ma<Simd::InstructionSetSse2, void, K, R, A, B>::Eval(size, k, d, a, b);
-}
-
-template <class A, class B>
-using Domain = Simd::DomainOf<A, B>;
-
-// The master members: K 8-bit only with 8-bit a and b, 16-bit with integer a and b, float always.
-template <class F>
-void forEachMasterMember(F f)
-{
-    forEachType([&](auto k) {
-        forEachType([&](auto r) {
-            forEachType([&](auto a) {
-                forEachType([&](auto b) {
-                    using K = typename std::decay_t<decltype(k)>::type;
-                    using W = Domain<typename std::decay_t<decltype(a)>::type, typename std::decay_t<decltype(b)>::type>;
-                    if constexpr (std::is_same_v<Domain<K, W>, K>)
-                        f(k, r, a, b);
-                });
-            });
-        });
-    });
-}
-
 // Random triples from the pools, and for the all-8-bit sources every triple.
-template <class A, class B, class T>
-void makeTriples(std::vector<A>& a, std::vector<B>& b, std::vector<T>& t)
+Operands triplesOf(const Member& m)
 {
-    if constexpr (std::is_same_v<A, U8> && std::is_same_v<B, U8> && std::is_same_v<T, U8>) {
-        appendAllU8Triples(a, b, t);
+    const SampleType ta = m.sources[0], tb = m.sources[1], tt = m.sources[2];
+    Operands ops = {Samples(ta), Samples(tb), Samples(tt)};
+    if (ta == SampleType::U8 && tb == SampleType::U8 && tt == SampleType::U8) {
+        appendAllU8Triples(ops[0], ops[1], ops[2]);
     } else {
-        const auto pa = pairValues<A>();
-        const auto pb = pairValues<B>();
-        const auto pt = pairValues<T>();
+        const Samples pa = pairValues(ta), pb = pairValues(tb), pt = pairValues(tt);
         std::mt19937 random(29);
         for (int i = 0; i < 60000; ++i) {
-            a.push_back(pa[random() % pa.size()]);
-            b.push_back(pb[random() % pb.size()]);
-            t.push_back(pt[random() % pt.size()]);
+            ops[0].push(pa.at(random() % pa.size()));
+            ops[1].push(pb.at(random() % pb.size()));
+            ops[2].push(pt.at(random() % pt.size()));
         }
     }
+    return ops;
 }
 
-template <class K>
-std::vector<K> masterFactors()
+// The factors of a master member's type K.
+Samples masterFactors(SampleType k)
 {
-    if constexpr (std::is_same_v<K, U8>) {
-        return allU8();
-    } else if constexpr (std::is_same_v<K, U16>) {
-        return {0, 1, 127, 128, 129, 130, 256, 16384, 32767, 32768, 65407, 65408, 65534, 65535};
-    } else {
-        const float inf = std::numeric_limits<float>::infinity();
-        return {0.0f, -0.0f, 1.0f, 0.5f, 0.25f, 0.501f, 1.0f / 3.0f, 1.5f, -0.25f, 2.0f, 1e6f, -1e6f, inf, -inf,
-                std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::denorm_min(), 0.99999994f};
-    }
+    if (k == SampleType::U8)
+        return Samples(allU8());
+    if (k == SampleType::U16)
+        return Samples(
+            std::vector<U16>{0, 1, 127, 128, 129, 130, 256, 16384, 32767, 32768, 65407, 65408, 65534, 65535});
+    const float inf = std::numeric_limits<float>::infinity();
+    return Samples(std::vector<float>{0.0f, -0.0f, 1.0f, 0.5f, 0.25f, 0.501f, 1.0f / 3.0f, 1.5f, -0.25f, 2.0f, 1e6f,
+                                      -1e6f, inf, -inf, std::numeric_limits<float>::quiet_NaN(),
+                                      std::numeric_limits<float>::denorm_min(), 0.99999994f});
 }
 
 template <class R, class A, class B, class T>
 R ipolOne(A a, B b, T t)
 {
-    return broadcastStep<R>(&evalIpol<R, A, B, T>, 13, a, b, t);
-}
-
-template <class R, class A, class B, class T>
-void checkValuesOfMember()
-{
-    SCOPED_TRACE((membersOf<R, A, B, T>("ipol")));
-    std::vector<A> a;
-    std::vector<B> b;
-    std::vector<T> t;
-    makeTriples(a, b, t);
-    checkValues<R>(&evalIpol<R, A, B, T>, [](A va, B vb, T vt) { return Simd::ipol_rule<R>(va, vb, vt); },
-                   generatedNaNs<A, B, T>(), a, b, t);
-}
-
-template <class R, class A, class B, class T>
-void checkShapesOfMember()
-{
-    SCOPED_TRACE((membersOf<R, A, B, T>("ipol")));
-    checkShapes<R>(&evalIpol<R, A, B, T>, [](A va, B vb, T vt) { return Simd::ipol_rule<R>(va, vb, vt); }, 0,
-                   finiteValues<A>(), finiteValues<B>(), finiteValues<T>());
-}
-
-template <class A, class B, class T>
-void checkInPlace()
-{
-    SCOPED_TRACE((membersOf<A, A, B, T>("ipol")));
-    const auto pa = pairValues<A>();
-    const auto pb = pairValues<B>();
-    const auto pt = pairValues<T>();
-    std::mt19937 random(31);
-    std::vector<A> a(4096);
-    std::vector<B> b(4096);
-    std::vector<T> t(4096);
-    for (int i = 0; i < 4096; ++i) {
-        a[i] = pa[random() % pa.size()];
-        b[i] = pb[random() % pb.size()];
-        t[i] = pt[random() % pt.size()];
-    }
-    PieceBuffer<A> d(4096, 3);
-    for (int i = 0; i < 4096; ++i)
-        d.set(i, a[i]);
-    evalIpol(KernelSize(4096, 1), d.first(), d.first(), b.data(), t.data());
-    for (int i = 0; i < 4096; ++i) {
-        const A expected = Simd::ipol_rule<A>(a[i], b[i], t[i]);
-        ASSERT_TRUE(acceptable(d.get(i), expected, countNaN(a[i], b[i], t[i]) + generatedNaNs<A, B, T>())) << i;
-    }
-}
-
-template <class K, class R, class A, class B>
-void checkMasterValues()
-{
-    std::vector<A> a;
-    std::vector<B> b;
-    makePairs(pairValues<A>(), pairValues<B>(), a, b);
-    if (a.size() > 40000) {
-        a.resize(40000);
-        b.resize(40000);
-    }
-    for (K k : masterFactors<K>()) {
-        SCOPED_TRACE((membersOf<K, R, A, B>("ipol_ma") + ", k " + describe(k)));
-        checkValues<R>([k](const KernelSize& size, R* d, const A* sa, const B* sb) { evalIpolMa(size, k, d, sa, sb); },
-                       [k](A va, B vb) { return Simd::ipol_ma_rule<R>(k, va, vb); }, std::max(generatedNaNs<A, B>(), factorMayMakeNaN(k) ? 1 : 0), a, b);
-    }
-}
-
-template <class K, class R, class A, class B>
-void checkMasterAgainstUniformFactor()
-{
-    const auto pa = pairValues<A>();
-    const auto pb = pairValues<B>();
-    std::mt19937 random(37);
-    std::vector<A> a(4096);
-    std::vector<B> b(4096);
-    for (int i = 0; i < 4096; ++i) {
-        a[i] = pa[random() % pa.size()];
-        b[i] = pb[random() % pb.size()];
-    }
-    std::vector<R> master(4096), perElement(4096);
-    for (K k : masterFactors<K>()) {
-        SCOPED_TRACE((membersOf<K, R, A, B>("ipol_ma") + ", k " + describe(k)));
-        const std::vector<K> t(4096, k);
-        evalIpolMa(KernelSize(64, 64), k, master.data(), a.data(), b.data());
-        evalIpol(KernelSize(64, 64), perElement.data(), a.data(), b.data(), t.data());
-        for (int i = 0; i < 4096; ++i)
-            ASSERT_TRUE(acceptable(master[i], perElement[i], countNaN(a[i], b[i], k) + generatedNaNs<A, B>())) << i;
-    }
-}
-
-template <class K, class R, class A, class B>
-void checkMasterShapes()
-{
-    const K k = masterFactors<K>()[4];
-    SCOPED_TRACE((membersOf<K, R, A, B>("ipol_ma")));
-    checkShapes<R>([k](const KernelSize& size, R* d, const A* sa, const B* sb) { evalIpolMa(size, k, d, sa, sb); },
-                   [k](A va, B vb) { return Simd::ipol_ma_rule<R>(k, va, vb); }, 0, finiteValues<A>(), finiteValues<B>());
+    return stepOf<R>(ipolMembers(), {}, 13, a, b, t);
 }
 
 } // namespace
 
 TEST(InterpolationKernelTest, EveryMemberEqualsTheRule)
 {
-    forEachTypeQuad([](auto... member) { checkValuesOfMember<typename decltype(member)::type...>(); });
+    for (const Member& m : ipolMembers()) {
+        SCOPED_TRACE(m.name);
+        checkValues(m, {}, generatedNaNs(m), triplesOf(m));
+    }
 }
 
 TEST(InterpolationKernelTest, ShapesAlignmentAndGuards)
 {
-    forEachTypeQuad([](auto... member) { checkShapesOfMember<typename decltype(member)::type...>(); });
+    for (const Member& m : ipolMembers()) {
+        SCOPED_TRACE(m.name);
+        checkShapes(m, {}, 0, {finiteValues(m.sources[0]), finiteValues(m.sources[1]), finiteValues(m.sources[2])});
+    }
 }
 
 // The operators interpolate in place: the destination is a.
 TEST(InterpolationKernelTest, InPlaceOverTheFirstSource)
 {
-    forEachTypeTriple([](auto... member) { checkInPlace<typename decltype(member)::type...>(); });
+    for (const Member& m : ipolMembers()) {
+        if (m.result != m.sources[0])
+            continue;
+        SCOPED_TRACE(m.name);
+        const Samples pa = pairValues(m.sources[0]), pb = pairValues(m.sources[1]), pt = pairValues(m.sources[2]);
+        std::mt19937 random(31);
+        Operands ops = {Samples(m.sources[0], 4096), Samples(m.sources[1], 4096), Samples(m.sources[2], 4096)};
+        for (std::size_t i = 0; i < 4096; ++i) {
+            ops[0].set(i, pa.at(random() % pa.size()));
+            ops[1].set(i, pb.at(random() % pb.size()));
+            ops[2].set(i, pt.at(random() % pt.size()));
+        }
+        checkInPlace(m, {}, generatedNaNs(m), KernelSize(4096, 1), 3, ops);
+    }
 }
 
 TEST(InterpolationKernelTest, PublishedValues)
@@ -223,17 +110,59 @@ TEST(InterpolationKernelTest, PublishedValues)
 
 TEST(MasterInterpolationKernelTest, EveryMemberEqualsTheRuleForEveryFactor)
 {
-    forEachMasterMember([](auto... member) { checkMasterValues<typename decltype(member)::type...>(); });
+    for (const Member& m : ipolMaMembers()) {
+        Operands pairs = pairOperands(m);
+        if (pairs[0].size() > 40000) {
+            pairs[0].resize(40000);
+            pairs[1].resize(40000);
+        }
+        const Samples factors = masterFactors(m.factor);
+        for (std::size_t f = 0; f < factors.size(); ++f) {
+            const Value k = factors.at(f);
+            SCOPED_TRACE(m.name + ", k " + describe(k));
+            checkValues(m, factor(k), std::max(generatedNaNs(m), factorMayMakeNaN(k) ? 1 : 0), pairs);
+        }
+    }
 }
 
 // Every member stores what the per-element member stores with a factor operand of K's type that
 // holds k everywhere.
 TEST(MasterInterpolationKernelTest, EqualsTheInterpolationWithAUniformFactor)
 {
-    forEachMasterMember([](auto... member) { checkMasterAgainstUniformFactor<typename decltype(member)::type...>(); });
+    for (const Member& m : ipolMaMembers()) {
+        const Member& perElement = memberOf(ipolMembers(), m.result, {m.sources[0], m.sources[1], m.factor});
+        const Samples pa = pairValues(m.sources[0]), pb = pairValues(m.sources[1]);
+        std::mt19937 random(37);
+        Operands ops = {Samples(m.sources[0], 4096), Samples(m.sources[1], 4096)};
+        for (std::size_t i = 0; i < 4096; ++i) {
+            ops[0].set(i, pa.at(random() % pa.size()));
+            ops[1].set(i, pb.at(random() % pb.size()));
+        }
+        Samples master(m.result, 4096), uniform(m.result, 4096);
+        const Samples factors = masterFactors(m.factor);
+        for (std::size_t f = 0; f < factors.size(); ++f) {
+            const Value k = factors.at(f);
+            SCOPED_TRACE(m.name + ", k " + describe(k));
+            Samples t(m.factor, 4096);
+            for (std::size_t i = 0; i < 4096; ++i)
+                t.set(i, k);
+            runKernel(m, factor(k), KernelSize(64, 64), master.data(), {ops[0].data(), ops[1].data()});
+            runKernel(perElement, {}, KernelSize(64, 64), uniform.data(), {ops[0].data(), ops[1].data(), t.data()});
+            const std::size_t i =
+                firstUnacceptable(m.result, master.data(), uniform.data(), 4096, ops, countNaN({k}) + generatedNaNs(m));
+            if (i < 4096) {
+                ADD_FAILURE() << i << ": " << master.at(i) << " against " << uniform.at(i);
+                break;
+            }
+        }
+    }
 }
 
 TEST(MasterInterpolationKernelTest, ShapesAlignmentAndGuards)
 {
-    forEachMasterMember([](auto... member) { checkMasterShapes<typename decltype(member)::type...>(); });
+    for (const Member& m : ipolMaMembers()) {
+        const Value k = masterFactors(m.factor).at(4);
+        SCOPED_TRACE(m.name);
+        checkShapes(m, factor(k), 0, {finiteValues(m.sources[0]), finiteValues(m.sources[1])});
+    }
 }

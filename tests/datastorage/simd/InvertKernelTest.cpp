@@ -1,48 +1,31 @@
 #include "KernelTestSupport.h"
 
-#include "datastorage/simd/BasicKernels.h"
-
 using namespace KernelTest;
-namespace Simd = Nurvo::DataStorage::Simd;
 
 namespace {
 
 template <class R, class A>
-void evalInv(const KernelSize& size, R* d, const A* a)
-{
-    Simd::inv<Simd::InstructionSetSse2, void, R, A>::Eval(size, d, a);
-}
-
-template <class R, class A>
 R invOne(A a)
 {
-    return broadcastStep<R>(&evalInv<R, A>, 7, a);
+    return stepOf<R>(invMembers(), {}, 7, a);
 }
 
 } // namespace
 
 TEST(InvertKernelTest, EveryMemberEqualsTheRuleForEveryValue)
 {
-    forEachType([](auto r) {
-        forEachType([](auto a) {
-            using R = typename decltype(r)::type;
-            using A = typename decltype(a)::type;
-            SCOPED_TRACE(::testing::Message() << "inv " << typeName<R>() << " <- " << typeName<A>());
-            checkValues<R>(&evalInv<R, A>, [](A va) { return Simd::inv_rule<R>(va); }, 0, unaryValues<A>());
-        });
-    });
+    for (const Member& m : invMembers()) {
+        SCOPED_TRACE(m.name);
+        checkValues(m, {}, 0, {unaryValues(m.sources[0])});
+    }
 }
 
 TEST(InvertKernelTest, ShapesAlignmentAndGuards)
 {
-    forEachType([](auto r) {
-        forEachType([](auto a) {
-            using R = typename decltype(r)::type;
-            using A = typename decltype(a)::type;
-            SCOPED_TRACE(::testing::Message() << "inv " << typeName<R>() << " <- " << typeName<A>());
-            checkShapes<R>(&evalInv<R, A>, [](A va) { return Simd::inv_rule<R>(va); }, 0, pairValues<A>());
-        });
-    });
+    for (const Member& m : invMembers()) {
+        SCOPED_TRACE(m.name);
+        checkShapes(m, {}, 0, {pairValues(m.sources[0])});
+    }
 }
 
 TEST(InvertKernelTest, PublishedValues)
@@ -80,12 +63,15 @@ TEST(InvertKernelTest, PublishedValues)
 
 TEST(InvertKernelTest, InvertingTwiceGivesTheInputBack)
 {
+    const SampleType u8t = SampleType::U8, u16t = SampleType::U16;
+    const Member& inv8 = memberOf(invMembers(), u8t, {u8t});
+    const Member& inv16 = memberOf(invMembers(), u16t, {u16t});
     std::vector<U8> u8 = allU8(), u8Once(256), u8Twice(256);
-    evalInv(KernelSize(256, 1), u8Once.data(), u8.data());
-    evalInv(KernelSize(256, 1), u8Twice.data(), u8Once.data());
+    runKernel(inv8, {}, KernelSize(256, 1), u8Once.data(), {u8.data()});
+    runKernel(inv8, {}, KernelSize(256, 1), u8Twice.data(), {u8Once.data()});
     EXPECT_EQ(u8Twice, u8);
     std::vector<U16> u16 = allU16(), u16Once(65536), u16Twice(65536);
-    evalInv(KernelSize(65536, 1), u16Once.data(), u16.data());
-    evalInv(KernelSize(65536, 1), u16Twice.data(), u16Once.data());
+    runKernel(inv16, {}, KernelSize(65536, 1), u16Once.data(), {u16.data()});
+    runKernel(inv16, {}, KernelSize(65536, 1), u16Twice.data(), {u16Once.data()});
     EXPECT_EQ(u16Twice, u16);
 }

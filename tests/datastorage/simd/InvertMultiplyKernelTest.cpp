@@ -1,6 +1,6 @@
 #include "KernelTestSupport.h"
 
-#include "datastorage/simd/BasicKernels.h"
+#include "datastorage/simd/KernelRules.h"
 
 using namespace KernelTest;
 namespace Simd = Nurvo::DataStorage::Simd;
@@ -8,43 +8,27 @@ namespace Simd = Nurvo::DataStorage::Simd;
 namespace {
 
 template <class R, class A, class B>
-void evalInvMul(const KernelSize& size, R* d, const A* a, const B* b)
-{
-    Simd::inv_mul<Simd::InstructionSetSse2, void, R, A, B>::Eval(size, d, a, b);
-}
-
-template <class R, class A, class B>
 R invMulOne(A a, B b)
 {
-    return broadcastPair<R>(&evalInvMul<R, A, B>, a, b, 5);
+    return stepOf<R>(invMulMembers(), {}, 5, a, b);
 }
 
 } // namespace
 
 TEST(InvertMultiplyKernelTest, EveryMemberEqualsTheRuleOverOperandPairs)
 {
-    forEachTypeTriple([](auto r, auto a, auto b) {
-        using R = typename decltype(r)::type;
-        using A = typename decltype(a)::type;
-        using B = typename decltype(b)::type;
-        SCOPED_TRACE(::testing::Message() << "inv_mul " << typeName<R>() << " <- " << typeName<A>() << " x " << typeName<B>());
-        std::vector<A> as;
-        std::vector<B> bs;
-        makePairs(pairValues<A>(), pairValues<B>(), as, bs);
-        checkValues<R>(&evalInvMul<R, A, B>, [](A va, B vb) { return Simd::inv_mul_rule<R>(va, vb); }, 0, as, bs);
-    });
+    for (const Member& m : invMulMembers()) {
+        SCOPED_TRACE(m.name);
+        checkValues(m, {}, 0, pairOperands(m));
+    }
 }
 
 TEST(InvertMultiplyKernelTest, ShapesAlignmentAndGuards)
 {
-    forEachTypeTriple([](auto r, auto a, auto b) {
-        using R = typename decltype(r)::type;
-        using A = typename decltype(a)::type;
-        using B = typename decltype(b)::type;
-        SCOPED_TRACE(::testing::Message() << "inv_mul " << typeName<R>() << " <- " << typeName<A>() << " x " << typeName<B>());
-        checkShapes<R>(&evalInvMul<R, A, B>, [](A va, B vb) { return Simd::inv_mul_rule<R>(va, vb); }, 0, pairValues<A>(),
-                       pairValues<B>());
-    });
+    for (const Member& m : invMulMembers()) {
+        SCOPED_TRACE(m.name);
+        checkShapes(m, {}, 0, {pairValues(m.sources[0]), pairValues(m.sources[1])});
+    }
 }
 
 TEST(InvertMultiplyKernelTest, PublishedValues)

@@ -13,7 +13,10 @@
 
 #include <functional>
 
-using namespace KernelTest;
+using KernelTest::ForceScalar;
+using KernelTest::KernelSize;
+using KernelTest::U16;
+using KernelTest::U8;
 namespace Simd = Nurvo::DataStorage::Simd;
 
 namespace {

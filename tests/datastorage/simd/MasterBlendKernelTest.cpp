@@ -3,24 +3,32 @@
 #include "datastorage/simd/MasterBlendKernels.h"
 #include "datastorage/simd/Sse2Constants.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 using namespace KernelTest;
 namespace Simd = Nurvo::DataStorage::Simd;
 
 namespace {
 
+const SampleType u8 = SampleType::U8, u16 = SampleType::U16, f32 = SampleType::F32;
+
+// The member of `family` of result r over a bottom colour and alpha of type x1, top colour x2 and
+// top alpha a2.
+const Member& blendOf(const Members& family, SampleType r, SampleType x1, SampleType x2, SampleType a2)
+{
+    return memberOf(family, r, {x1, x1, x2, a2});
+}
+
 template <class R, class X1, class X2, class A2>
 void evalBlendMa(const KernelSize& size, float k, R* d, const X1* x1, const X1* a1, const X2* x2, const A2* a2)
 {
-    Simd::blend_ma<Simd::InstructionSetSse2, void, float, R, X1, X1, X2, A2>::Eval(size, k, d, x1, a1, x2, a2);
+    runKernel(blendOf(blendMaMembers(), sampleTypeOf<R>(), sampleTypeOf<X1>(), sampleTypeOf<X2>(), sampleTypeOf<A2>()),
+              factor(k), size, d, {x1, a1, x2, a2});
 }
 
 template <class R, class X1, class X2, class A2>
 void evalBlend0Ma(const KernelSize& size, float k, R* d, const X1* x1, const X1* a1, const X2* x2, const A2* a2)
 {
-    Simd::blend_0_ma<Simd::InstructionSetSse2, void, float, R, X1, X1, X2, A2>::Eval(size, k, d, x1, a1, x2, a2);
+    runKernel(blendOf(blend0MaMembers(), sampleTypeOf<R>(), sampleTypeOf<X1>(), sampleTypeOf<X2>(), sampleTypeOf<A2>()),
+              factor(k), size, d, {x1, a1, x2, a2});
 }
 
 // The layer opacities 0, 1/255, 0.5 and 1, values just inside and just outside 0..1, and factors
@@ -34,29 +42,16 @@ std::vector<float> opacities()
 }
 
 // One step of sixteen equal elements; element 5 of the result.
-template <bool Uniform, class R, class X1, class X2, class A2>
-R blendOne(float k, X1 x1, X1 a1, X2 x2, A2 a2)
-{
-    return broadcastStep<R>(
-        [k](const KernelSize& size, R* d, const X1* s1, const X1* s2, const X2* s3, const A2* s4) {
-            if constexpr (Uniform)
-                evalBlend0Ma(size, k, d, s1, s2, s3, s4);
-            else
-                evalBlendMa(size, k, d, s1, s2, s3, s4);
-        },
-        5, x1, a1, x2, a2);
-}
-
 template <class R, class X1, class X2, class A2>
 R perPixel(float k, X1 x1, X1 a1, X2 x2, A2 a2)
 {
-    return blendOne<false, R>(k, x1, a1, x2, a2);
+    return stepOf<R>(blendMaMembers(), factor(k), 5, x1, a1, x2, a2);
 }
 
 template <class R, class X1, class X2>
 R uniformTop(float k, X1 x1, X1 a1, X2 x2)
 {
-    return blendOne<true, R>(k, x1, a1, x2, U8(0));
+    return stepOf<R>(blend0MaMembers(), factor(k), 5, x1, a1, x2, U8(0));
 }
 
 // The constants are constant-initialised, so a kernel gives its values even when it runs from a
@@ -67,108 +62,77 @@ static_assert(Simd::Sse2::Constants.float_255.lanes[3] == 0x437F0000u);
 std::vector<U8> blendBeforeMain()
 {
     std::vector<U8> x1(64, 200), a1(64, 255), x2(64, 50), a2(64, 255), d(64, 0);
-    evalBlendMa(KernelSize(64, 1), 0.5f, d.data(), x1.data(), a1.data(), x2.data(), a2.data());
+    Simd::blend_ma<Simd::InstructionSetSse2, void, float, U8, U8, U8, U8, U8>::Eval(
+        KernelSize(64, 1), 0.5f, d.data(), x1.data(), a1.data(), x2.data(), a2.data());
     return d;
 }
 
 const std::vector<U8> kBlendedBeforeMain = blendBeforeMain();
 
-template <class R, class X1, class X2, class A2>
-void checkEveryOpacity()
+// Operands of the member's sources in blocks of one alpha pattern (makeBlendOperands).
+Operands blendOperandsOf(const Member& m, std::size_t n)
 {
-    const auto& [x1, a1, x2, a2] = BlendOperands<X1, X2, A2>(8192);
-    for (float k : opacities()) {
-        SCOPED_TRACE((membersOf<R, X1, X2, A2>("blend_ma") + ", k " + describe(k)));
-        // The quotient is capped and the bottom colour copied: no two NaNs ever meet.
-        checkValues<R>([k](const KernelSize& size, R* d, const X1* s1, const X1* s2, const X2* s3,
-                           const A2* s4) { evalBlendMa(size, k, d, s1, s2, s3, s4); },
-                       [k](X1 v1, X1 w1, X2 v2, A2 w2) { return Simd::blend_ma_rule<R>(k, v1, w1, v2, w2); },
-                       kExactNaNPayloads, x1, a1, x2, a2);
-        SCOPED_TRACE("blend_0_ma");
-        checkValues<R>([k](const KernelSize& size, R* d, const X1* s1, const X1* s2, const X2* s3,
-                           const A2* s4) { evalBlend0Ma(size, k, d, s1, s2, s3, s4); },
-                       [k](X1 v1, X1 w1, X2 v2, A2) { return Simd::blend_0_ma_rule<R>(k, v1, w1, v2); },
-                       kExactNaNPayloads, x1, a1, x2, a2);
-    }
-}
-
-template <class R, class X1, class X2, class A2>
-void checkShapesOfMember()
-{
-    // Alphas drawn with many zeros, so that steps mix transparent and blended elements.
-    std::vector<X1> alphas1 = pairValues<X1>();
-    std::vector<A2> alphas2 = pairValues<A2>();
-    alphas1.insert(alphas1.end(), alphas1.size(), X1(0));
-    alphas2.insert(alphas2.end(), alphas2.size(), A2(0));
-    for (float k : {0.5f, float(1.0 / 255.0)}) {
-        SCOPED_TRACE((membersOf<R, X1, X2, A2>("blend_ma") + ", k " + describe(k)));
-        checkShapes<R>([k](const KernelSize& size, R* d, const X1* s1, const X1* s2, const X2* s3,
-                           const A2* s4) { evalBlendMa(size, k, d, s1, s2, s3, s4); },
-                       [k](X1 v1, X1 w1, X2 v2, A2 w2) { return Simd::blend_ma_rule<R>(k, v1, w1, v2, w2); },
-                       kExactNaNPayloads, pairValues<X1>(), alphas1, pairValues<X2>(), alphas2);
-        SCOPED_TRACE("blend_0_ma");
-        checkShapes<R>([k](const KernelSize& size, R* d, const X1* s1, const X1* s2, const X2* s3,
-                           const A2* s4) { evalBlend0Ma(size, k, d, s1, s2, s3, s4); },
-                       [k](X1 v1, X1 w1, X2 v2, A2) { return Simd::blend_0_ma_rule<R>(k, v1, w1, v2); },
-                       kExactNaNPayloads, pairValues<X1>(), alphas1, pairValues<X2>(), alphas2);
-    }
-}
-
-// A top alpha of full scale normalises to exactly 1, so the per-element family with a full top
-// alpha everywhere must store what the uniform family stores for the same factor.
-template <class R, class X1, class X2, class A2>
-void checkFullTopAlphaIsUniform()
-{
-    const auto& [x1, a1, x2, a2] = BlendOperands<X1, X2, A2>(4096);
-    const std::vector<A2> full(4096, fullOf<A2>());
-    std::vector<R> perElement(4096), uniform(4096);
-    for (float k : opacities()) {
-        SCOPED_TRACE((membersOf<R, X1, X2, A2>("blend_ma") + ", k " + describe(k)));
-        evalBlendMa(KernelSize(64, 64), k, perElement.data(), x1.data(), a1.data(), x2.data(), full.data());
-        evalBlend0Ma(KernelSize(64, 64), k, uniform.data(), x1.data(), a1.data(), x2.data(), a2.data());
-        for (int i = 0; i < 4096; ++i)
-            ASSERT_TRUE(sameBits(perElement[i], uniform[i]))
-                << i << ": " << describe(perElement[i]) << " against " << describe(uniform[i]);
-    }
-}
-
-template <class X1, class X2, class A2>
-void checkInPlace()
-{
-    SCOPED_TRACE((membersOf<X1, X1, X2, A2>("blend_ma")));
-    const auto& [x1, a1, x2, a2] = BlendOperands<X1, X2, A2>(64 * 64);
-    for (int misaligned = 0; misaligned < 2; ++misaligned) {
-        PieceBuffer<X1> bottom(64 * 64, misaligned), bottom0(64 * 64, misaligned);
-        for (std::size_t i = 0; i < x1.size(); ++i) {
-            bottom.set(i, x1[i]);
-            bottom0.set(i, x1[i]);
-        }
-        evalBlendMa(KernelSize(64, 64), 0.5f, bottom.first(), bottom.first(), a1.data(), x2.data(), a2.data());
-        evalBlend0Ma(KernelSize(64, 64), 0.3f, bottom0.first(), bottom0.first(), a1.data(), x2.data(), a2.data());
-        for (std::size_t i = 0; i < x1.size(); ++i) {
-            const X1 expected = Simd::blend_ma_rule<X1>(0.5f, x1[i], a1[i], x2[i], a2[i]);
-            ASSERT_TRUE(sameBits(bottom.get(i), expected)) << i << ": " << describe(bottom.get(i));
-            const X1 expected0 = Simd::blend_0_ma_rule<X1>(0.3f, x1[i], a1[i], x2[i]);
-            ASSERT_TRUE(sameBits(bottom0.get(i), expected0)) << i << ": " << describe(bottom0.get(i));
-        }
-    }
+    return makeBlendOperands(n, m.sources[0], m.sources[2], m.sources[3]);
 }
 
 } // namespace
 
 TEST(MasterBlendKernelTest, EveryMemberEqualsTheRuleForEveryOpacity)
 {
-    forEachTypeQuad([](auto... member) { checkEveryOpacity<typename decltype(member)::type...>(); });
+    for (const Member& m : blendMaMembers()) {
+        const Member& uniform = blendOf(blend0MaMembers(), m.result, m.sources[0], m.sources[2], m.sources[3]);
+        const Operands ops = blendOperandsOf(m, 8192);
+        for (float k : opacities()) {
+            SCOPED_TRACE(m.name + ", k " + describe(k));
+            // The quotient is capped and the bottom colour copied: no two NaNs ever meet.
+            checkValues(m, factor(k), kExactNaNPayloads, ops);
+            SCOPED_TRACE("blend_0_ma");
+            checkValues(uniform, factor(k), kExactNaNPayloads, ops);
+        }
+    }
 }
 
 TEST(MasterBlendKernelTest, ShapesAlignmentAndGuards)
 {
-    forEachTypeQuad([](auto... member) { checkShapesOfMember<typename decltype(member)::type...>(); });
+    for (const Member& m : blendMaMembers()) {
+        const Member& uniform = blendOf(blend0MaMembers(), m.result, m.sources[0], m.sources[2], m.sources[3]);
+        // Alphas drawn with many zeros, so that steps mix transparent and blended elements.
+        const Operands pools = {pairValues(m.sources[0]), alphasWithZeros(m.sources[0]), pairValues(m.sources[2]),
+                                alphasWithZeros(m.sources[3])};
+        for (float k : {0.5f, float(1.0 / 255.0)}) {
+            SCOPED_TRACE(m.name + ", k " + describe(k));
+            checkShapes(m, factor(k), kExactNaNPayloads, pools);
+            SCOPED_TRACE("blend_0_ma");
+            checkShapes(uniform, factor(k), kExactNaNPayloads, pools);
+        }
+    }
 }
 
+// A top alpha of full scale normalises to exactly 1, so the per-element family with a full top
+// alpha everywhere must store what the uniform family stores for the same factor.
 TEST(MasterBlendKernelTest, FullTopAlphaEqualsTheUniformTopAlpha)
 {
-    forEachTypeQuad([](auto... member) { checkFullTopAlphaIsUniform<typename decltype(member)::type...>(); });
+    for (const Member& m : blendMaMembers()) {
+        const Member& uniform = blendOf(blend0MaMembers(), m.result, m.sources[0], m.sources[2], m.sources[3]);
+        const Operands ops = blendOperandsOf(m, 4096);
+        Samples full(m.sources[3], 4096);
+        for (std::size_t i = 0; i < 4096; ++i)
+            full.set(i, fullOf(m.sources[3]));
+        Samples perElement(m.result, 4096), byUniform(m.result, 4096);
+        for (float k : opacities()) {
+            SCOPED_TRACE(m.name + ", k " + describe(k));
+            runKernel(m, factor(k), KernelSize(64, 64), perElement.data(),
+                      {ops[0].data(), ops[1].data(), ops[2].data(), full.data()});
+            runKernel(uniform, factor(k), KernelSize(64, 64), byUniform.data(),
+                      {ops[0].data(), ops[1].data(), ops[2].data(), ops[3].data()});
+            const std::size_t i =
+                firstUnacceptable(m.result, perElement.data(), byUniform.data(), 4096, {}, kExactNaNPayloads);
+            if (i < 4096) {
+                ADD_FAILURE() << i << ": " << perElement.at(i) << " against " << byUniform.at(i);
+                break;
+            }
+        }
+    }
 }
 
 // The 8-bit member against source-over computed in double precision from the same fractions:
@@ -252,29 +216,34 @@ TEST(MasterBlendKernelTest, TransparentStepDoesNotReadTheTopColour)
     ForbiddenPage forbidden;
     ASSERT_TRUE(forbidden.valid());
     const std::size_t n = 64 * 3 + 48;
-    PieceBuffer<U16> x1(n, 0), a1(n, 0);
-    PieceBuffer<U8> a2(n, 0), d8(n, 0);
-    PieceBuffer<float> dF(n, 1);
+    PieceBuffer x1(u16, n, 0), a1(u16, n, 0);
+    PieceBuffer a2(u8, n, 0), d8(u8, n, 0);
+    PieceBuffer dF(f32, n, 1);
     for (std::size_t i = 0; i < n; ++i) {
-        x1.set(i, U16(i * 257 + 129));
-        a1.set(i, 0);
-        a2.set(i, 0);
+        x1.set(i, valueOf(U16(i * 257 + 129)));
+        a1.set(i, zeroOf(u16));
+        a2.set(i, zeroOf(u8));
     }
+    const Member& to8 = blendOf(blendMaMembers(), u8, u16, u8, u8);
+    const Member& toFloat = blendOf(blendMaMembers(), f32, u16, f32, u8);
     for (float k : {0.5f, 1.0f, 0.0f}) {
-        evalBlendMa(KernelSize(48, 4), k, d8.first(), x1.first(), a1.first(), forbidden.at<U8>(0), a2.first());
-        evalBlendMa(KernelSize(48, 4), k, dF.first(), x1.first(), a1.first(), forbidden.at<float>(4), a2.first());
+        runKernel(to8, factor(k), KernelSize(48, 4), d8.first(), {x1.first(), a1.first(), forbidden.at(0), a2.first()});
+        runKernel(toFloat, factor(k), KernelSize(48, 4), dF.first(),
+                  {x1.first(), a1.first(), forbidden.at(4), a2.first()});
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 48; ++x) {
                 const std::size_t i = std::size_t(y) * 64 + std::size_t(x);
-                ASSERT_EQ(d8.get(i), Nurvo::DataStorage::u16_to_u8(x1.get(i))) << "direct (v + 127) / 257";
-                ASSERT_EQ(dF.get(i), Nurvo::DataStorage::u16_to_float(x1.get(i)));
+                const U16 bottom = x1.get(i).as<U16>();
+                ASSERT_EQ(d8.get(i), valueOf(Nurvo::DataStorage::u16_to_u8(bottom))) << "direct (v + 127) / 257";
+                ASSERT_EQ(dF.get(i), valueOf(Nurvo::DataStorage::u16_to_float(bottom)));
             }
     }
-    evalBlend0Ma(KernelSize(48, 4), 0.0f, d8.first(), x1.first(), a1.first(), forbidden.at<U8>(0), forbidden.at<U8>(0));
+    runKernel(blendOf(blend0MaMembers(), u8, u16, u8, u8), factor(0.0f), KernelSize(48, 4), d8.first(),
+              {x1.first(), a1.first(), forbidden.at(0), forbidden.at(0)});
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 48; ++x) {
             const std::size_t i = std::size_t(y) * 64 + std::size_t(x);
-            ASSERT_EQ(d8.get(i), Nurvo::DataStorage::u16_to_u8(x1.get(i)));
+            ASSERT_EQ(d8.get(i), valueOf(Nurvo::DataStorage::u16_to_u8(x1.get(i).as<U16>())));
         }
 }
 
@@ -284,13 +253,16 @@ TEST(MasterBlendKernelTest, UniformTopAlphaIsNeverRead)
 {
     ForbiddenPage forbidden;
     ASSERT_TRUE(forbidden.valid());
-    const auto& [x1, a1, x2, a2] = BlendOperands<U8, U8, U8>(4096);
-    std::vector<U8> d(4096), expected(4096);
+    const Operands ops = makeBlendOperands(4096, u8, u8, u8);
+    const std::vector<U8> x1 = ops[0].values<U8>(), a1 = ops[1].values<U8>(), x2 = ops[2].values<U8>();
+    const Member& m = blendOf(blend0MaMembers(), u8, u8, u8, f32);
+    std::vector<U8> d(4096);
     for (int width : {1, 15, 16, 17, 33, 64}) {
         for (std::size_t offset : {std::size_t(0), std::size_t(1), std::size_t(8)}) {
             SCOPED_TRACE(::testing::Message() << "width " << width << ", top alpha offset " << offset);
             std::fill(d.begin(), d.end(), U8(7));
-            evalBlend0Ma(KernelSize(width, 64), 0.6f, d.data(), x1.data(), a1.data(), x2.data(), forbidden.at<float>(offset));
+            runKernel(m, factor(0.6f), KernelSize(width, 64), d.data(),
+                      {x1.data(), a1.data(), x2.data(), forbidden.at(offset)});
             for (int y = 0; y < 64; ++y)
                 for (int x = 0; x < 64; ++x) {
                     const std::size_t i = std::size_t(y) * 64 + std::size_t(x);
@@ -304,7 +276,18 @@ TEST(MasterBlendKernelTest, UniformTopAlphaIsNeverRead)
 // The operators composite in place: the destination is the bottom colour itself.
 TEST(MasterBlendKernelTest, InPlaceOverTheBottomColour)
 {
-    forEachTypeTriple([](auto... member) { checkInPlace<typename decltype(member)::type...>(); });
+    for (SampleType t1 : kSampleTypes)
+        for (SampleType t2 : kSampleTypes)
+            for (SampleType ta : kSampleTypes) {
+                const Member& perElement = blendOf(blendMaMembers(), t1, t1, t2, ta);
+                const Member& uniform = blendOf(blend0MaMembers(), t1, t1, t2, ta);
+                SCOPED_TRACE(perElement.name);
+                const Operands ops = makeBlendOperands(64 * 64, t1, t2, ta);
+                for (int misaligned = 0; misaligned < 2; ++misaligned) {
+                    checkInPlace(perElement, factor(0.5f), kExactNaNPayloads, KernelSize(64, 64), misaligned, ops);
+                    checkInPlace(uniform, factor(0.3f), kExactNaNPayloads, KernelSize(64, 64), misaligned, ops);
+                }
+            }
 }
 
 TEST(MasterBlendKernelTest, BlendsBeforeMain)

@@ -6,15 +6,13 @@
 #include "datastorage/base/InstructionTraits.h"
 #include "datastorage/channel/DenseChannelFixture.h"
 #include "datastorage/operators/BlendFactory.h"
-#include "datastorage/operators/BlendMasterRules_p.h"
+#include "datastorage/operators/OperatorSamples_p.h"
 #include "datastorage/operators/DataProcessing.h"
-#include "datastorage/simd/MasterBlendKernels.h"
 
 #include <array>
 
 using namespace KernelTest;
 namespace DS = Nurvo::DataStorage;
-namespace Simd = Nurvo::DataStorage::Simd;
 namespace Ops = Nurvo::DataStorage::Operators;
 using Nurvo::SmartPtr;
 using Nurvo::Detail::PointT;
@@ -139,36 +137,21 @@ std::array<std::vector<unsigned char>, 3> composite(const Rgba& bottom, const Rg
 
 // For the factors the operators pass (the clamped opacity, the uniform top alpha times it, the
 // opacity on the working type's scale), the kernels store what the operators' element loops
-// store.
-template <class R, class X1, class X2, class A2>
-void checkOperatorRules()
+// store: the operators' scalar road for these forms is the members' rule (BlendMasterRules_p.h).
+void checkOperatorRules(const Member& blend)
 {
-    const auto& [x1, a1, x2, a2] = BlendOperands<X1, X2, A2>(4096);
+    const SampleType t1 = blend.sources[0], t2 = blend.sources[2], ta = blend.sources[3];
+    const Member& uniform = memberOf(blend0MaMembers(), blend.result, {t1, t1, t2, ta});
+    const Member& ipol3 = memberOf(ipol3MaMembers(), blend.result, {t1, t2, ta});
+    const Operands ops = makeBlendOperands(4096, t1, t2, ta);
     for (float opacity : kOpacities) {
         const float k = Ops::unitOpacity(opacity);
-        SCOPED_TRACE((membersOf<R, X1, X2, A2>("blend") + ", opacity " + describe(opacity)));
-        checkValues<R>(
-            [k](const KernelSize& size, R* d, const X1* s1, const X1* s2, const X2* s3, const A2* s4) {
-                Simd::blend_ma<Simd::InstructionSetSse2, void, float, R, X1, X1, X2, A2>::Eval(size, k, d, s1, s2, s3, s4);
-            },
-            [k](X1 v1, X1 w1, X2 v2, A2 w2) { return Ops::blend_ma_rule<R>(k, v1, w1, v2, w2); }, kExactNaNPayloads,
-            x1, a1, x2, a2);
-        const float top = DS::convertSample<float>(a2[100]) * k;
-        checkValues<R>(
-            [top](const KernelSize& size, R* d, const X1* s1, const X1* s2, const X2* s3, const A2* s4) {
-                Simd::blend_0_ma<Simd::InstructionSetSse2, void, float, R, X1, X1, X2, A2>::Eval(size, top, d, s1, s2, s3,
-                                                                                                  s4);
-            },
-            [top](X1 v1, X1 w1, X2 v2, A2) { return Ops::blend_0_ma_rule<R>(top, v1, w1, v2); }, kExactNaNPayloads, x1,
-            a1, x2, a2);
-        using W = Simd::WidestOf3<X1, X2, A2>;
-        const W scaled = DS::convertSample<W>(k);
-        checkValues<R>(
-            [scaled](const KernelSize& size, R* d, const X1* s1, const X2* s3, const A2* s4) {
-                Simd::ipol3_ma<Simd::InstructionSetSse2, void, W, R, X1, X2, A2>::Eval(size, scaled, d, s1, s3, s4);
-            },
-            [scaled](X1 v1, X2 v2, A2 w2) { return Ops::ipol3_ma_rule<R>(scaled, v1, v2, w2); },
-            generatedNaNs<X1, X2, A2>(), x1, x2, a2);
+        SCOPED_TRACE(blend.name + ", opacity " + describe(opacity));
+        checkValues(blend, factor(k), kExactNaNPayloads, ops);
+        const float top = converted(ops[3].at(100), SampleType::F32).as<float>() * k;
+        checkValues(uniform, factor(top), kExactNaNPayloads, ops);
+        const Value scaled = converted(valueOf(k), ipol3.factor);
+        checkValues(ipol3, factor(scaled), generatedNaNs(ipol3), {ops[0], ops[2], ops[3]});
     }
 }
 
@@ -176,7 +159,8 @@ void checkOperatorRules()
 
 TEST(MasterBlendOperatorTest, KernelsEqualTheOperatorsElementRules)
 {
-    forEachTypeQuad([](auto... member) { checkOperatorRules<typename decltype(member)::type...>(); });
+    for (const Member& m : blendMaMembers())
+        checkOperatorRules(m);
 }
 
 // A layer composited at 50 % opacity through GetDataProcessing_blend and the four-operand engine

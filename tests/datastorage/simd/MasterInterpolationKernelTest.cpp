@@ -1,7 +1,6 @@
 #include "BlendTestSupport.h"
 
-#include "datastorage/simd/BlendKernels.h"
-#include "datastorage/simd/MasterBlendKernels.h"
+#include "datastorage/simd/BlendMasterRules.h"
 
 using namespace KernelTest;
 namespace Simd = Nurvo::DataStorage::Simd;
@@ -11,120 +10,77 @@ namespace {
 template <class A, class B, class T>
 using Widest = Simd::WidestOf3<A, B, T>;
 
+// The factors the operators pass for the opacities 0, 1/255, 0.5 and 1 on K's scale, with their
+// neighbours; a float K also gets values just outside 0..1 and factors no caller passes.
+Samples masterFactors(SampleType k)
+{
+    if (k == SampleType::U8)
+        return Samples(std::vector<U8>{0, 1, 2, 127, 128, 129, 254, 255});
+    if (k == SampleType::U16)
+        return Samples(std::vector<U16>{0, 1, 257, 32767, 32768, 32769, 65534, 65535});
+    const float inf = std::numeric_limits<float>::infinity();
+    return Samples(std::vector<float>{0.0f, -0.0f, float(1.0 / 255.0), 0.5f, 1.0f, 0.3f, 0.99999994f, 1.0000001f,
+                                      -0.001f, 1.001f, 2.0f, -1.0f, std::numeric_limits<float>::denorm_min(),
+                                      std::numeric_limits<float>::quiet_NaN(), inf, -inf});
+}
+
+// `n` random triples a, b, t from the pools, the weight salted with 0 and full scale.
+Operands makeTriples(std::size_t n, SampleType ta, SampleType tb, SampleType tt)
+{
+    const Samples pa = pairValues(ta), pb = pairValues(tb), pt = pairValues(tt);
+    Operands ops = {Samples(ta, n), Samples(tb, n), Samples(tt, n)};
+    std::mt19937 random(53);
+    for (std::size_t i = 0; i < n; ++i) {
+        ops[0].set(i, pa.at(random() % pa.size()));
+        ops[1].set(i, pb.at(random() % pb.size()));
+        const unsigned pick = random() % 8;
+        ops[2].set(i, pick == 0 ? zeroOf(tt) : pick == 1 ? fullOf(tt) : pt.at(random() % pt.size()));
+    }
+    return ops;
+}
+
+Operands triplesOf(const Member& m, std::size_t n) { return makeTriples(n, m.sources[0], m.sources[1], m.sources[2]); }
+
+const Member& ipol3Of(SampleType r, SampleType a, SampleType b, SampleType t)
+{
+    return memberOf(ipol3MaMembers(), r, {a, b, t});
+}
+
 template <class R, class A, class B, class T>
 void evalIpol3Ma(const KernelSize& size, Widest<A, B, T> k, R* d, const A* a, const B* b, const T* t)
 {
-    Simd::ipol3_ma<Simd::InstructionSetSse2, void, Widest<A, B, T>, R, A, B, T>::Eval(size, k, d, a, b, t);
-}
-
-// The factors the operators pass for the opacities 0, 1/255, 0.5 and 1 on K's scale, with their
-// neighbours; a float K also gets values just outside 0..1 and factors no caller passes.
-template <class K>
-std::vector<K> masterFactors()
-{
-    if constexpr (std::is_same_v<K, U8>) {
-        return {0, 1, 2, 127, 128, 129, 254, 255};
-    } else if constexpr (std::is_same_v<K, U16>) {
-        return {0, 1, 257, 32767, 32768, 32769, 65534, 65535};
-    } else {
-        const float inf = std::numeric_limits<float>::infinity();
-        return {0.0f, -0.0f, float(1.0 / 255.0), 0.5f, 1.0f, 0.3f, 0.99999994f, 1.0000001f, -0.001f, 1.001f, 2.0f,
-                -1.0f, std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::quiet_NaN(), inf, -inf};
-    }
-}
-
-// Random triples from the pools, the weight salted with 0 and full scale.
-template <class A, class B, class T>
-void makeTriples(std::size_t n, std::vector<A>& a, std::vector<B>& b, std::vector<T>& t)
-{
-    const auto pa = pairValues<A>();
-    const auto pb = pairValues<B>();
-    const auto pt = pairValues<T>();
-    std::mt19937 random(53);
-    for (std::size_t i = 0; i < n; ++i) {
-        a.push_back(pa[random() % pa.size()]);
-        b.push_back(pb[random() % pb.size()]);
-        const unsigned pick = random() % 8;
-        t.push_back(pick == 0 ? T(0) : pick == 1 ? fullOf<T>() : pt[random() % pt.size()]);
-    }
+    runKernel(ipol3Of(sampleTypeOf<R>(), sampleTypeOf<A>(), sampleTypeOf<B>(), sampleTypeOf<T>()), factor(valueOf(k)),
+              size, d, {a, b, t});
 }
 
 template <class R, class A, class B, class T>
 R ipol3One(Widest<A, B, T> k, A a, B b, T t)
 {
-    return broadcastStep<R>(
-        [k](const KernelSize& size, R* d, const A* s1, const B* s2, const T* s3) { evalIpol3Ma(size, k, d, s1, s2, s3); },
-        9, a, b, t);
-}
-
-template <class K>
-int nanFromFactor(K k)
-{
-    return factorMayMakeNaN(k) ? 1 : 0;
-}
-
-template <class R, class A, class B, class T>
-void checkEveryFactor()
-{
-    using K = Widest<A, B, T>;
-    std::vector<A> a;
-    std::vector<B> b;
-    std::vector<T> t;
-    makeTriples(16384, a, b, t);
-    for (K k : masterFactors<K>()) {
-        SCOPED_TRACE((membersOf<K, R, A, B, T>("ipol3_ma") + ", k " + describe(k)));
-        checkValues<R>([k](const KernelSize& size, R* d, const A* sa, const B* sb,
-                           const T* st) { evalIpol3Ma(size, k, d, sa, sb, st); },
-                       [k](A va, B vb, T vt) { return Simd::ipol3_ma_rule<R>(k, va, vb, vt); },
-                       std::max(generatedNaNs<A, B, T>(), nanFromFactor(k)), a, b, t);
-    }
-}
-
-template <class R, class A, class B, class T>
-void checkShapesOfMember()
-{
-    using K = Widest<A, B, T>;
-    const K k = masterFactors<K>()[3];
-    SCOPED_TRACE((membersOf<K, R, A, B, T>("ipol3_ma") + ", k " + describe(k)));
-    checkShapes<R>([k](const KernelSize& size, R* d, const A* sa, const B* sb,
-                       const T* st) { evalIpol3Ma(size, k, d, sa, sb, st); },
-                   [k](A va, B vb, T vt) { return Simd::ipol3_ma_rule<R>(k, va, vb, vt); }, 0, finiteValues<A>(),
-                   finiteValues<B>(), finiteValues<T>());
-}
-
-template <class A, class B, class T>
-void checkInPlace()
-{
-    using K = Widest<A, B, T>;
-    SCOPED_TRACE((membersOf<A, A, B, T>("ipol3_ma")));
-    std::vector<A> a;
-    std::vector<B> b;
-    std::vector<T> t;
-    makeTriples(4096, a, b, t);
-    const K k = masterFactors<K>()[3];
-    PieceBuffer<A> d(4096, 3);
-    for (int i = 0; i < 4096; ++i)
-        d.set(i, a[i]);
-    evalIpol3Ma(KernelSize(4096, 1), k, d.first(), d.first(), b.data(), t.data());
-    for (int i = 0; i < 4096; ++i) {
-        const A expected = Simd::ipol3_ma_rule<A>(k, a[i], b[i], t[i]);
-        ASSERT_TRUE(acceptable(d.get(i), expected, countNaN(a[i], b[i], t[i]) + generatedNaNs<A, B, T>())) << i;
-    }
+    return stepOf<R>(ipol3MaMembers(), factor(valueOf(k)), 9, a, b, t);
 }
 
 } // namespace
 
 TEST(MasterInterpolationKernelTest, EveryMemberEqualsTheRuleForEveryFactor)
 {
-    forEachTypeQuad([](auto... member) { checkEveryFactor<typename decltype(member)::type...>(); });
+    for (const Member& m : ipol3MaMembers()) {
+        const Operands ops = triplesOf(m, 16384);
+        const Samples factors = masterFactors(m.factor);
+        for (std::size_t f = 0; f < factors.size(); ++f) {
+            const Value k = factors.at(f);
+            SCOPED_TRACE(m.name + ", k " + describe(k));
+            checkValues(m, factor(k), std::max(generatedNaNs(m), factorMayMakeNaN(k) ? 1 : 0), ops);
+        }
+    }
 }
 
 // Every 8-bit triple at the factors of the opacities 1/255 and 0.5: the weight, then the value,
 // rounded to nearest in exact integer arithmetic (no ties: 255 is odd).
 TEST(MasterInterpolationKernelTest, EightBitTriplesAreTheNearestIntegers)
 {
-    std::vector<U8> a, b, t;
-    appendAllU8Triples(a, b, t);
+    Samples sa(SampleType::U8), sb(SampleType::U8), st(SampleType::U8);
+    appendAllU8Triples(sa, sb, st);
+    const std::vector<U8> a = sa.values<U8>(), b = sb.values<U8>(), t = st.values<U8>();
     std::vector<U8> d(a.size());
     std::vector<U16> d16(a.size());
     for (int k : {1, 128, 200}) {
@@ -168,50 +124,60 @@ TEST(MasterInterpolationKernelTest, SixteenBitValuesAreTheNearestIntegers)
 // turns it into the interpolation by the one factor k.
 TEST(MasterInterpolationKernelTest, FullFactorAndFullWeightReduceToTheSimplerKernels)
 {
-    forEachType([](auto rt) {
-        forEachType([&](auto ot) {
-            using R = typename decltype(rt)::type;
-            using O = typename decltype(ot)::type;
-            SCOPED_TRACE((membersOf<R, O>("ipol3_ma")));
-            std::vector<O> a, b, t;
-            makeTriples(4096, a, b, t);
-            std::vector<R> master(4096), plain(4096);
-            evalIpol3Ma(KernelSize(64, 64), fullOf<O>(), master.data(), a.data(), b.data(), t.data());
-            Simd::ipol<Simd::InstructionSetSse2, void, R, O, O, O>::Eval(KernelSize(64, 64), plain.data(), a.data(), b.data(),
-                                                                         t.data());
-            for (int i = 0; i < 4096; ++i)
-                ASSERT_TRUE(acceptable(master[i], plain[i], countNaN(a[i], b[i], t[i]) + generatedNaNs<O>())) << i;
+    for (SampleType r : kSampleTypes)
+        for (SampleType o : kSampleTypes) {
+            const Member& master = ipol3Of(r, o, o, o);
+            SCOPED_TRACE(master.name);
+            Operands ops = makeTriples(4096, o, o, o);
+            Samples byMaster(r, 4096), plain(r, 4096);
+            runKernel(master, factor(fullOf(o)), KernelSize(64, 64), byMaster.data(),
+                      {ops[0].data(), ops[1].data(), ops[2].data()});
+            runKernel(memberOf(ipolMembers(), r, {o, o, o}), {}, KernelSize(64, 64), plain.data(),
+                      {ops[0].data(), ops[1].data(), ops[2].data()});
+            const std::size_t i = firstUnacceptable(r, byMaster.data(), plain.data(), 4096, ops, generatedNaNs(master));
+            EXPECT_EQ(i, 4096u) << i << ": " << byMaster.at(i) << ", " << plain.at(i);
 
-            if constexpr (std::is_same_v<O, float>) {
-                const std::vector<float> pool = finiteValues<float>();
-                const std::vector<float> ones(4096, 1.0f);
-                for (int i = 0; i < 4096; ++i) {
-                    a[i] = pool[std::size_t(i * 7) % pool.size()];
-                    b[i] = pool[std::size_t(i * 13) % pool.size()];
+            if (o == SampleType::F32) {
+                const Samples pool = finiteValues(o);
+                const Samples ones(std::vector<float>(4096, 1.0f));
+                for (std::size_t e = 0; e < 4096; ++e) {
+                    ops[0].set(e, pool.at((e * 7) % pool.size()));
+                    ops[1].set(e, pool.at((e * 13) % pool.size()));
                 }
+                const Member& byFactor = memberOf(ipolMaMembers(), r, {o, o});
                 for (float k : {0.0f, float(1.0 / 255.0), 0.3f, 0.5f, 1.0f, 1.5f}) {
                     SCOPED_TRACE(describe(k));
-                    Simd::ipol3_ma<Simd::InstructionSetSse2, void, float, R, float, float, float>::Eval(
-                        KernelSize(64, 64), k, master.data(), a.data(), b.data(), ones.data());
-                    Simd::ipol_ma<Simd::InstructionSetSse2, void, float, R, float, float>::Eval(KernelSize(64, 64), k,
-                                                                                                plain.data(), a.data(), b.data());
-                    for (int i = 0; i < 4096; ++i)
-                        ASSERT_TRUE(sameBits(master[i], plain[i])) << i << ": " << describe(master[i]) << ", " << describe(plain[i]);
+                    runKernel(master, factor(k), KernelSize(64, 64), byMaster.data(),
+                              {ops[0].data(), ops[1].data(), ones.data()});
+                    runKernel(byFactor, factor(k), KernelSize(64, 64), plain.data(), {ops[0].data(), ops[1].data()});
+                    const std::size_t e =
+                        firstUnacceptable(r, byMaster.data(), plain.data(), 4096, {}, kExactNaNPayloads);
+                    EXPECT_EQ(e, 4096u) << e << ": " << byMaster.at(e) << ", " << plain.at(e);
                 }
             }
-        });
-    });
+        }
 }
 
 TEST(MasterInterpolationKernelTest, ShapesAlignmentAndGuards)
 {
-    forEachTypeQuad([](auto... member) { checkShapesOfMember<typename decltype(member)::type...>(); });
+    for (const Member& m : ipol3MaMembers()) {
+        const Value k = masterFactors(m.factor).at(3);
+        SCOPED_TRACE(m.name + ", k " + describe(k));
+        checkShapes(m, factor(k), 0,
+                    {finiteValues(m.sources[0]), finiteValues(m.sources[1]), finiteValues(m.sources[2])});
+    }
 }
 
 // The operators interpolate in place: the destination is a.
 TEST(MasterInterpolationKernelTest, InPlaceOverTheStartValue)
 {
-    forEachTypeTriple([](auto... member) { checkInPlace<typename decltype(member)::type...>(); });
+    for (const Member& m : ipol3MaMembers()) {
+        if (m.result != m.sources[0])
+            continue;
+        SCOPED_TRACE(m.name);
+        checkInPlace(m, factor(masterFactors(m.factor).at(3)), generatedNaNs(m), KernelSize(4096, 1), 3,
+                     triplesOf(m, 4096));
+    }
 }
 
 TEST(MasterInterpolationKernelTest, PublishedValuesIntegerWorkingTypes)

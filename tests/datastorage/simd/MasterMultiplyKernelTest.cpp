@@ -1,22 +1,13 @@
 #include "KernelTestSupport.h"
 
-#include "datastorage/simd/BasicKernels.h"
-
 using namespace KernelTest;
-namespace Simd = Nurvo::DataStorage::Simd;
 
 namespace {
 
 template <class R, class A>
-void evalMulMa(const KernelSize& size, float k, R* d, const A* a)
-{
-    Simd::mul_ma<Simd::InstructionSetSse2, void, float, R, A>::Eval(size, k, d, a);
-}
-
-template <class R, class A>
 R mulMaOne(float k, A a)
 {
-    return broadcastStep<R>([k](const KernelSize& size, R* d, const A* s) { evalMulMa(size, k, d, s); }, 11, a);
+    return stepOf<R>(mulMaMembers(), factor(k), 11, a);
 }
 
 std::vector<float> masterFactors()
@@ -26,39 +17,27 @@ std::vector<float> masterFactors()
             std::numeric_limits<float>::quiet_NaN(), floatFromBits(0x7FC00ABCu)};
 }
 
-template <class F>
-void forEachMember(F f)
-{
-    forEachType([&](auto r) { forEachType([&](auto a) { f(r, a); }); });
-}
-
 } // namespace
 
 TEST(MasterMultiplyKernelTest, EveryMemberEqualsTheRuleForEveryFactor)
 {
-    forEachMember([](auto r, auto a) {
-        using R = typename decltype(r)::type;
-        using A = typename decltype(a)::type;
-        const std::vector<A> values = unaryValues<A>();
+    for (const Member& m : mulMaMembers()) {
+        const Samples values = unaryValues(m.sources[0]);
         for (float k : masterFactors()) {
-            SCOPED_TRACE(::testing::Message() << "mul_ma " << typeName<R>() << " <- " << typeName<A>() << ", k " << describe(k));
-            checkValues<R>([k](const KernelSize& size, R* d, const A* s) { evalMulMa(size, k, d, s); },
-                           [k](A va) { return Simd::mul_ma_rule<R>(k, va); }, isNaN(k) ? 1 : 0, values);
+            SCOPED_TRACE(m.name + ", k " + describe(k));
+            checkValues(m, factor(k), isNaN(k) ? 1 : 0, {values});
         }
-    });
+    }
 }
 
 TEST(MasterMultiplyKernelTest, ShapesAlignmentAndGuards)
 {
-    forEachMember([](auto r, auto a) {
-        using R = typename decltype(r)::type;
-        using A = typename decltype(a)::type;
+    for (const Member& m : mulMaMembers()) {
         for (float k : {0.5f, 1.7f}) {
-            SCOPED_TRACE(::testing::Message() << "mul_ma " << typeName<R>() << " <- " << typeName<A>() << ", k " << k);
-            checkShapes<R>([k](const KernelSize& size, R* d, const A* s) { evalMulMa(size, k, d, s); },
-                           [k](A va) { return Simd::mul_ma_rule<R>(k, va); }, 0, pairValues<A>());
+            SCOPED_TRACE(::testing::Message() << m.name << ", k " << k);
+            checkShapes(m, factor(k), 0, {pairValues(m.sources[0])});
         }
-    });
+    }
 }
 
 TEST(MasterMultiplyKernelTest, PublishedValues)

@@ -1,50 +1,32 @@
 #include "KernelTestSupport.h"
 
-#include "datastorage/simd/BasicKernels.h"
-
 using namespace KernelTest;
-namespace Simd = Nurvo::DataStorage::Simd;
 
 namespace {
 
 template <class R, class A, class B>
-void evalMin(const KernelSize& size, R* d, const A* a, const B* b)
-{
-    Simd::min<Simd::InstructionSetSse2, void, R, A, B>::Eval(size, d, a, b);
-}
-
-template <class R, class A, class B>
 R minOne(A a, B b)
 {
-    return broadcastPair<R>(&evalMin<R, A, B>, a, b, 9);
+    return stepOf<R>(minMembers(), {}, 9, a, b);
 }
 
 } // namespace
 
 TEST(MinimumKernelTest, EveryMemberEqualsTheRuleOverOperandPairs)
 {
-    forEachTypeTriple([](auto r, auto a, auto b) {
-        using R = typename decltype(r)::type;
-        using A = typename decltype(a)::type;
-        using B = typename decltype(b)::type;
-        SCOPED_TRACE(::testing::Message() << "min " << typeName<R>() << " <- " << typeName<A>() << ", " << typeName<B>());
-        std::vector<A> as;
-        std::vector<B> bs;
-        makePairs(pairValues<A>(), pairValues<B>(), as, bs);
+    for (const Member& m : minMembers()) {
+        SCOPED_TRACE(m.name);
         // A selection: NaN payloads must match exactly.
-        checkValues<R>(&evalMin<R, A, B>, [](A va, B vb) { return Simd::min_rule<R>(va, vb); }, kExactNaNPayloads, as, bs);
-    });
+        checkValues(m, {}, kExactNaNPayloads, pairOperands(m));
+    }
 }
 
 TEST(MinimumKernelTest, ShapesAlignmentAndGuards)
 {
-    forEachTypeTriple([](auto r, auto a, auto b) {
-        using R = typename decltype(r)::type;
-        using A = typename decltype(a)::type;
-        using B = typename decltype(b)::type;
-        SCOPED_TRACE(::testing::Message() << "min " << typeName<R>() << " <- " << typeName<A>() << ", " << typeName<B>());
-        checkShapes<R>(&evalMin<R, A, B>, [](A va, B vb) { return Simd::min_rule<R>(va, vb); }, kExactNaNPayloads, pairValues<A>(), pairValues<B>());
-    });
+    for (const Member& m : minMembers()) {
+        SCOPED_TRACE(m.name);
+        checkShapes(m, {}, kExactNaNPayloads, {pairValues(m.sources[0]), pairValues(m.sources[1])});
+    }
 }
 
 TEST(MinimumKernelTest, PublishedValues)

@@ -1,17 +1,8 @@
 #include "KernelTestSupport.h"
 
-#include "datastorage/simd/BasicKernels.h"
-
 using namespace KernelTest;
-namespace Simd = Nurvo::DataStorage::Simd;
 
 namespace {
-
-template <class R, class A, class B>
-void evalMul(const KernelSize& size, R* d, const A* a, const B* b)
-{
-    Simd::mul<Simd::InstructionSetSse2, void, R, A, B>::Eval(size, d, a, b);
-}
 
 // One pair through the vector loop (a full group of 16) and through the row tail (width 17).
 template <class R, class A, class B>
@@ -24,7 +15,8 @@ R mulOne(A a, B b)
         as[i] = a;
         bs[i] = b;
     }
-    evalMul(KernelSize(17, 1), out, as, bs);
+    const Member& m = memberOf(mulMembers(), sampleTypeOf<R>(), {sampleTypeOf<A>(), sampleTypeOf<B>()});
+    runKernel(m, {}, KernelSize(17, 1), out, {as, bs});
     EXPECT_TRUE(sameBits(out[3], out[16]) || (isNaN(out[3]) && isNaN(out[16]))) << "vector and tail differ";
     return out[3];
 }
@@ -33,27 +25,18 @@ R mulOne(A a, B b)
 
 TEST(MultiplyKernelTest, EveryMemberEqualsTheRuleOverOperandPairs)
 {
-    forEachTypeTriple([](auto r, auto a, auto b) {
-        using R = typename decltype(r)::type;
-        using A = typename decltype(a)::type;
-        using B = typename decltype(b)::type;
-        SCOPED_TRACE(::testing::Message() << "mul " << typeName<R>() << " <- " << typeName<A>() << " x " << typeName<B>());
-        std::vector<A> as;
-        std::vector<B> bs;
-        makePairs(pairValues<A>(), pairValues<B>(), as, bs);
-        checkValues<R>(&evalMul<R, A, B>, [](A va, B vb) { return Simd::mul_rule<R>(va, vb); }, 0, as, bs);
-    });
+    for (const Member& m : mulMembers()) {
+        SCOPED_TRACE(m.name);
+        checkValues(m, {}, 0, pairOperands(m));
+    }
 }
 
 TEST(MultiplyKernelTest, ShapesAlignmentAndGuards)
 {
-    forEachTypeTriple([](auto r, auto a, auto b) {
-        using R = typename decltype(r)::type;
-        using A = typename decltype(a)::type;
-        using B = typename decltype(b)::type;
-        SCOPED_TRACE(::testing::Message() << "mul " << typeName<R>() << " <- " << typeName<A>() << " x " << typeName<B>());
-        checkShapes<R>(&evalMul<R, A, B>, [](A va, B vb) { return Simd::mul_rule<R>(va, vb); }, 0, pairValues<A>(), pairValues<B>());
-    });
+    for (const Member& m : mulMembers()) {
+        SCOPED_TRACE(m.name);
+        checkShapes(m, {}, 0, {pairValues(m.sources[0]), pairValues(m.sources[1])});
+    }
 }
 
 TEST(MultiplyKernelTest, PublishedValues)

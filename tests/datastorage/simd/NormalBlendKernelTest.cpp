@@ -1,73 +1,51 @@
 #include "BlendTestSupport.h"
 
-#include "datastorage/simd/BlendKernels.h"
-
-#include <sys/mman.h>
-#include <unistd.h>
-
 using namespace KernelTest;
-namespace Simd = Nurvo::DataStorage::Simd;
 
 namespace {
 
-template <class R, class X1, class X2, class A2>
-void evalBlend(const KernelSize& size, R* d, const X1* x1, const X1* a1, const X2* x2, const A2* a2)
-{
-    Simd::blend_0<Simd::InstructionSetSse2, void, R, X1, X1, X2, A2>::Eval(size, d, x1, a1, x2, a2);
-}
-
-template <class R, class X1, class X2, class A2>
-R ruleOf(X1 x1, X1 a1, X2 x2, A2 a2)
-{
-    return Simd::blend_0_rule<R>(x1, a1, x2, a2);
-}
+const SampleType u8 = SampleType::U8, u16 = SampleType::U16, f32 = SampleType::F32;
 
 template <class R, class X1, class X2, class A2>
 R blendOne(X1 x1, X1 a1, X2 x2, A2 a2)
 {
-    return broadcastStep<R>(&evalBlend<R, X1, X2, A2>, 6, x1, a1, x2, a2);
+    return stepOf<R>(blend0Members(), {}, 6, x1, a1, x2, a2);
+}
+
+// The member of result r over a bottom colour and alpha of type x1, top colour x2 and top alpha a2.
+const Member& blendOf(SampleType r, SampleType x1, SampleType x2, SampleType a2)
+{
+    return memberOf(blend0Members(), r, {x1, x1, x2, a2});
+}
+
+template <class R, class X1, class X2, class A2>
+void evalBlend(const KernelSize& size, R* d, const X1* x1, const X1* a1, const X2* x2, const A2* a2)
+{
+    runKernel(blendOf(sampleTypeOf<R>(), sampleTypeOf<X1>(), sampleTypeOf<X2>(), sampleTypeOf<A2>()), {}, size, d,
+              {x1, a1, x2, a2});
 }
 
 } // namespace
 
 TEST(NormalBlendKernelTest, EveryMemberEqualsTheRule)
 {
-    forEachTypeQuad([](auto r, auto x1t, auto x2t, auto a2t) {
-        using R = typename decltype(r)::type;
-        using X1 = typename decltype(x1t)::type;
-        using X2 = typename decltype(x2t)::type;
-        using A2 = typename decltype(a2t)::type;
-        SCOPED_TRACE((membersOf<R, X1, X2, A2>("blend_0")));
-        std::vector<X1> x1, a1;
-        std::vector<X2> x2;
-        std::vector<A2> a2;
-        makeBlendOperands(16384, x1, a1, x2, a2);
+    for (const Member& m : blend0Members()) {
+        SCOPED_TRACE(m.name);
         // The quotient is capped and the bottom colour copied: no two NaNs ever meet.
-        checkValues<R>(&evalBlend<R, X1, X2, A2>, &ruleOf<R, X1, X2, A2>, kExactNaNPayloads, x1, a1, x2, a2);
-    });
+        checkValues(m, {}, kExactNaNPayloads, makeBlendOperands(16384, m.sources[0], m.sources[2], m.sources[3]));
+    }
 }
 
 TEST(NormalBlendKernelTest, ShapesAlignmentAndGuards)
 {
-    forEachTypeQuad([](auto r, auto x1t, auto x2t, auto a2t) {
-        using R = typename decltype(r)::type;
-        using X1 = typename decltype(x1t)::type;
-        using X2 = typename decltype(x2t)::type;
-        using A2 = typename decltype(a2t)::type;
-        SCOPED_TRACE((membersOf<R, X1, X2, A2>("blend_0")));
-        // Alphas drawn with many zeros, so that steps mix transparent and blended elements.
-        std::vector<X1> alphas1 = pairValues<X1>();
-        std::vector<A2> alphas2 = pairValues<A2>();
-        alphas1.insert(alphas1.end(), alphas1.size(), X1(0));
-        alphas2.insert(alphas2.end(), alphas2.size(), A2(0));
-        checkShapes<R>(&evalBlend<R, X1, X2, A2>, &ruleOf<R, X1, X2, A2>, kExactNaNPayloads, pairValues<X1>(), alphas1,
-                       pairValues<X2>(), alphas2);
-    });
+    for (const Member& m : blend0Members()) {
+        SCOPED_TRACE(m.name);
+        checkShapes(m, {}, kExactNaNPayloads,
+                    {pairValues(m.sources[0]), alphasWithZeros(m.sources[0]), pairValues(m.sources[2]),
+                     alphasWithZeros(m.sources[3])});
+    }
 }
 
-// A transparent top over a bottom with some alpha gives the bottom colour: exactly for every
-// 8-bit input, and as its exact widening for 16-bit results. Float results carry the
-// single-precision quotient (Ab * Cb) / Ab, within one unit in the last place of the colour.
 TEST(NormalBlendKernelTest, TransparentTopKeepsTheBottomColour)
 {
     constexpr int kRun = 4096;
@@ -150,59 +128,43 @@ TEST(NormalBlendKernelTest, WhiteOverWhiteIsFull)
 // would stop the test.
 TEST(NormalBlendKernelTest, TransparentStepDoesNotReadTheTopColour)
 {
-    const long page = sysconf(_SC_PAGESIZE);
-    void* guarded = mmap(nullptr, std::size_t(page), PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(guarded, MAP_FAILED);
-    const auto* top8 = static_cast<const U8*>(guarded);
-    const auto* topF = static_cast<const float*>(guarded);
-    PieceBuffer<U16> x1(64 * 3 + 48, 0), a1(64 * 3 + 48, 0);
-    PieceBuffer<U8> a2(64 * 3 + 48, 0);
-    PieceBuffer<U8> d8(64 * 3 + 48, 0);
-    PieceBuffer<float> dF(64 * 3 + 48, 1);
+    const ForbiddenPage forbidden;
+    ASSERT_TRUE(forbidden.valid());
+    PieceBuffer x1(u16, 64 * 3 + 48, 0), a1(u16, 64 * 3 + 48, 0);
+    PieceBuffer a2(u8, 64 * 3 + 48, 0);
+    PieceBuffer d8(u8, 64 * 3 + 48, 0);
+    PieceBuffer dF(f32, 64 * 3 + 48, 1);
     for (std::size_t i = 0; i < x1.elements(); ++i) {
-        x1.set(i, U16(i * 257 + 129));
-        a1.set(i, 0);
-        a2.set(i, 0);
+        x1.set(i, valueOf(U16(i * 257 + 129)));
+        a1.set(i, zeroOf(u16));
+        a2.set(i, zeroOf(u8));
     }
-    evalBlend(KernelSize(48, 4), d8.first(), x1.first(), a1.first(), top8, a2.first());
-    evalBlend(KernelSize(48, 4), dF.first(), x1.first(), a1.first(), topF + 1, a2.first());
+    runKernel(blendOf(u8, u16, u8, u8), {}, KernelSize(48, 4), d8.first(),
+              {x1.first(), a1.first(), forbidden.at(0), a2.first()});
+    runKernel(blendOf(f32, u16, f32, u8), {}, KernelSize(48, 4), dF.first(),
+              {x1.first(), a1.first(), forbidden.at(sizeof(float)), a2.first()});
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 48; ++x) {
             const std::size_t i = std::size_t(y) * 64 + std::size_t(x);
-            EXPECT_EQ(d8.get(i), Nurvo::DataStorage::u16_to_u8(x1.get(i))) << "direct (v + 127) / 257";
-            EXPECT_EQ(dF.get(i), Nurvo::DataStorage::u16_to_float(x1.get(i)));
+            const U16 bottom = x1.get(i).as<U16>();
+            EXPECT_EQ(d8.get(i), valueOf(Nurvo::DataStorage::u16_to_u8(bottom))) << "direct (v + 127) / 257";
+            EXPECT_EQ(dF.get(i), valueOf(Nurvo::DataStorage::u16_to_float(bottom)));
         }
     }
-    munmap(guarded, std::size_t(page));
 }
 
 // The operators blend in place: the destination is the bottom colour itself.
 TEST(NormalBlendKernelTest, InPlaceOverTheBottomColour)
 {
-    forEachType([](auto x1t) {
-        forEachType([&](auto x2t) {
-            forEachType([&](auto a2t) {
-                using X1 = typename decltype(x1t)::type;
-                using X2 = typename decltype(x2t)::type;
-                using A2 = typename decltype(a2t)::type;
-                SCOPED_TRACE((membersOf<X1, X1, X2, A2>("blend_0")));
-                std::vector<X1> x1, a1;
-                std::vector<X2> x2;
-                std::vector<A2> a2;
-                makeBlendOperands(64 * 64, x1, a1, x2, a2);
-                for (int misaligned = 0; misaligned < 2; ++misaligned) {
-                    PieceBuffer<X1> bottom(64 * 64, misaligned);
-                    for (std::size_t i = 0; i < x1.size(); ++i)
-                        bottom.set(i, x1[i]);
-                    evalBlend(KernelSize(64, 64), bottom.first(), bottom.first(), a1.data(), x2.data(), a2.data());
-                    for (std::size_t i = 0; i < x1.size(); ++i) {
-                        const X1 expected = Simd::blend_0_rule<X1>(x1[i], a1[i], x2[i], a2[i]);
-                        ASSERT_TRUE(sameBits(bottom.get(i), expected)) << i << ": " << describe(bottom.get(i)) << ", rule " << describe(expected);
-                    }
-                }
-            });
-        });
-    });
+    for (SampleType t1 : kSampleTypes)
+        for (SampleType t2 : kSampleTypes)
+            for (SampleType ta : kSampleTypes) {
+                const Member& m = blendOf(t1, t1, t2, ta);
+                SCOPED_TRACE(m.name);
+                const Operands ops = makeBlendOperands(64 * 64, t1, t2, ta);
+                for (int misaligned = 0; misaligned < 2; ++misaligned)
+                    checkInPlace(m, {}, kExactNaNPayloads, KernelSize(64, 64), misaligned, ops);
+            }
 }
 
 TEST(NormalBlendKernelTest, PublishedValues)
