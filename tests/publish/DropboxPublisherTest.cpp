@@ -22,7 +22,7 @@
 #include <QRegularExpression>
 #include <QTreeWidget>
 #include <QUrlQuery>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <deque>

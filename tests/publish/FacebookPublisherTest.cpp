@@ -24,7 +24,7 @@
 #include <QRegularExpression>
 #include <QTextEdit>
 #include <QUrlQuery>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

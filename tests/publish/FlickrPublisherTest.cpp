@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTextEdit>
-#include <QtTest>
+#include <QTest>
 
 using namespace Nurvo::Publish;
 using namespace Nurvo::Publish::Testing;

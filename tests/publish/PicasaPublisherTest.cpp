@@ -35,7 +35,7 @@
 #include <QWebElement>
 #include <QWebFrame>
 #include <QWebPage>
-#include <QtTest>
+#include <QTest>
 
 #include <cstdlib>
 #include <memory>

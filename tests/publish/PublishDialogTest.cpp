@@ -37,7 +37,7 @@
 #include <QWebPage>
 #include <QWebSettings>
 #include <QtTest/qtestspontaneevent.h>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -15,7 +15,7 @@
 #include <QObject>
 #include <QSettings>
 #include <QUrl>
-#include <QtTest>
+#include <QTest>
 
 namespace Nurvo::Publish::Testing {
 

@@ -12,7 +12,7 @@
 #include <QNetworkCookie>
 #include <QPushButton>
 #include <QTextEdit>
-#include <QtTest>
+#include <QTest>
 
 using namespace Nurvo::Publish;
 using namespace Nurvo::Publish::Testing;

@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTextEdit>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 
