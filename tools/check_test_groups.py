@@ -32,11 +32,12 @@ import sys
 SHT_SYMTAB, SHT_RELA, SHT_NOBITS = 2, 4, 8
 SHF_EXECINSTR, SHF_MERGE, SHF_STRINGS = 0x4, 0x10, 0x20
 STB_LOCAL, STB_WEAK, STB_GNU_UNIQUE = 0, 2, 10
-STT_SECTION = 3
+STT_FUNC, STT_SECTION = 2, 3
 SHN_UNDEF, SHN_LORESERVE = 0, 0xFF00
 TESTS = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tests") + os.sep
 # R_X86_64_PC32, PLT32, GOTPCREL, GOTPCRELX, REX_GOTPCRELX
 PC_RELATIVE = {2, 4, 9, 41, 42}
+R_X86_64_PLT32 = 4  # a call
 # Sections that hold the constants of a whole object, not of one definition.
 SHARED_SECTIONS = {".rodata", ".data", ".bss", ".data.rel.ro", ".data.rel.ro.local", ".data.rel.local", ".text"}
 
@@ -329,15 +330,35 @@ STARTUP_ROUTINE = ("testing::", "std::", "__cxa_", "__dso_handle", "operator new
 
 
 def startup_calls(path):
-    """The functions the object's start-up code calls, other than the routine ones above."""
+    """The functions the object's start-up code (what .init_array runs, and the file-local
+    functions that calls) calls, other than the routine ones above."""
     elf = Elf(path)
-    called = set()
+    functions = {}
+    for name, bind, kind, shndx, value, size in elf.symbols:
+        if kind == STT_FUNC and SHN_UNDEF < shndx < SHN_LORESERVE:
+            functions.setdefault((shndx, value), (name, bind, size))
+    # GCC's initialiser of the file's globals, called from the .init_array entry by a direct
+    # call that needs no relocation.
+    pending = [key for key, (name, _, _) in functions.items() if "__static_initialization_and_destruction" in name]
     for index, name in enumerate(elf.section_names):
-        if name == ".text.startup" or name.startswith(".text.startup."):
-            for _, _, symbol, _ in elf.relocations(index):
+        if name == ".init_array" or name.startswith(".init_array."):
+            for _, _, symbol, addend in elf.relocations(index):
                 target = elf.symbols[symbol]
-                if target[3] == SHN_UNDEF or target[1] != STB_LOCAL:
-                    called.add(target[0])
+                pending.append((target[3], target[4] + addend))
+    seen, called = set(), set()
+    while pending:
+        shndx, value = pending.pop()
+        if (shndx, value) in seen or (shndx, value) not in functions:
+            continue
+        seen.add((shndx, value))
+        size = functions[(shndx, value)][2]
+        for offset, relocation, symbol, addend in elf.relocations(shndx):
+            if value <= offset < value + size and relocation == R_X86_64_PLT32:
+                name, bind, kind, target_shndx, target_value, _ = elf.symbols[symbol]
+                if target_shndx == SHN_UNDEF or bind != STB_LOCAL:
+                    called.add(name)
+                else:
+                    pending.append((target_shndx, target_value))
     names = demangle(sorted(called))
     return sorted(n for n in names.values() if n and not n.startswith(STARTUP_ROUTINE))
 
