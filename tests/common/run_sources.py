@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Runs the cases of a few sources of a test group's executable, and only those.
 
-    run_sources.py <executable> <source>... -- [GoogleTest options]
+    run_sources.py <build folder> <executable> <source>... -- [GoogleTest options]
 
 A folder's test targets are linked into one executable per kind of process
 (cmake/NurvoTesting.cmake); the launcher that the build writes under a target's name calls this
 with the target's sources, so `build/tests/<folder>/<target> --gtest_filter=...` runs that
-target's cases as before. A --gtest_filter of the caller narrows them further.
+target's cases as before. A --gtest_filter of the caller narrows them further. The cases'
+source files are as the compiler was given them: relative ones to the build folder.
 """
 
 import json
@@ -45,11 +46,11 @@ def listed_cases(executable):
 
 def main():
     arguments = sys.argv[1:]
-    if "--" not in arguments or arguments.index("--") < 2:
+    if "--" not in arguments or arguments.index("--") < 3:
         sys.exit(__doc__)
     split = arguments.index("--")
-    executable = arguments[0]
-    sources = {os.path.realpath(s) for s in arguments[1:split]}
+    build, executable = arguments[0], arguments[1]
+    sources = {os.path.realpath(s) for s in arguments[2:split]}
     options = arguments[split + 1:]
     gtest_filter = "*"
     passed = []
@@ -61,7 +62,7 @@ def main():
 
     cases = listed_cases(executable)
     chosen = {(suite, case) for suite, case, file in cases
-              if os.path.realpath(file) in sources and matches_filter(gtest_filter, f"{suite}.{case}")}
+              if os.path.realpath(os.path.join(build, file)) in sources and matches_filter(gtest_filter, f"{suite}.{case}")}
     # A suite whose cases are all chosen is named once ("Suite.*"): a long filter would not fit
     # on a command line.
     patterns = []
