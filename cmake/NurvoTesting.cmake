@@ -11,8 +11,8 @@
 # <target> is an OBJECT library, so target_compile_definitions, target_link_libraries,
 # set_target_properties and add_dependencies on it work as on an executable. At the end of the
 # folder, the targets that run in the same kind of process are linked into one executable: a
-# link of GoogleTest, the test main and the libraries costs about a second, and some 350 of them
-# were most of a cold build's link time. CTest still runs every case in a process of its own, so
+# link of GoogleTest, the test main and the libraries costs about half a second, and some 350 of
+# them were most of a cold build's link time. CTest still runs every case in a process of its own, so
 # what a group shares is only what a process is before its first case: the main, the start-up
 # code and globals of every source, the libraries loaded. The kind of process is the key:
 #   - LABEL, MAIN, DISPLAY, the timeout and RUN_SERIAL (all tests of an executable share them);
@@ -25,9 +25,10 @@
 #   - OWN_EXECUTABLE: a target whose process-wide code (a replaced operator new, a function that
 #     shadows a Qt one) would change what the others run, or whose case names another target of
 #     the folder has too, gets an executable of its own.
-# A group of one keeps the target's name for its executable. In a larger group, <target> in the
-# build folder is a launcher that runs the group with only that target's cases
-# (tests/common/run_sources.py), so build/tests/<folder>/<target> --gtest_filter=... still works.
+# A group's executable is tests_<folder>[_<words of its key>] (tests_<folder>_<target> for a group
+# of one). Under each target's name in the build folder is a launcher that runs only that
+# target's cases (tests/common/run_sources.py), so build/tests/<folder>/<target>
+# --gtest_filter=... still works.
 # tools/check_test_groups.py, run after each group's link, fails the build on an inline function
 # or class that two sources of a group define differently (the link keeps one copy silently).
 include(GoogleTest)
@@ -128,6 +129,21 @@ function(nurvo_test_run_serial target)
   endif()
 endfunction()
 
+# The OBJECT libraries a test target links, in `out`.
+function(_nurvo_test_object_libraries target out)
+  set(found "")
+  get_target_property(links ${target} LINK_LIBRARIES)
+  foreach(lib IN LISTS links)
+    if(TARGET "${lib}")
+      get_target_property(type ${lib} TYPE)
+      if(type STREQUAL "OBJECT_LIBRARY")
+        list(APPEND found ${lib})
+      endif()
+    endif()
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
 # The key of the kind of process a test target runs in (see the head of this file), in `out`, and
 # a few words of it to name its group by, in `out_words`.
 function(_nurvo_test_process_key target out out_words)
@@ -161,15 +177,10 @@ function(_nurvo_test_process_key target out out_words)
       list(APPEND words ${stem})
     endif()
   endforeach()
-  get_target_property(links ${target} LINK_LIBRARIES)
-  foreach(lib IN LISTS links)
-    if(TARGET "${lib}")
-      get_target_property(type ${lib} TYPE)
-      if(type STREQUAL "OBJECT_LIBRARY")
-        list(APPEND key "object:${lib}")
-        list(APPEND words ${lib})
-      endif()
-    endif()
+  _nurvo_test_object_libraries(${target} objects)
+  foreach(lib IN LISTS objects)
+    list(APPEND key "object:${lib}")
+    list(APPEND words ${lib})
   endforeach()
   if(display)
     list(APPEND words display)
@@ -229,28 +240,19 @@ function(_nurvo_add_test_group group first)
   get_target_property(display ${first} NURVO_TEST_DISPLAY)
   get_target_property(timeout ${first} NURVO_TEST_TIMEOUT)
   get_target_property(process_sources ${first} NURVO_TEST_PROCESS_SOURCES)
+  # The OBJECT libraries are part of the key: the first target's are all the group's.
+  _nurvo_test_object_libraries(${first} objects)
   set(libs "")
-  set(objects "")
   set(serial_patterns "")
   foreach(target IN LISTS members)
     get_target_property(target_libs ${target} NURVO_TEST_LIBS)
     list(APPEND libs ${target_libs})
-    get_target_property(links ${target} LINK_LIBRARIES)
-    foreach(lib IN LISTS links)
-      if(TARGET "${lib}")
-        get_target_property(type ${lib} TYPE)
-        if(type STREQUAL "OBJECT_LIBRARY")
-          list(APPEND objects ${lib})
-        endif()
-      endif()
-    endforeach()
     get_target_property(pattern ${target} NURVO_TEST_SERIAL_MATCHING)
     if(pattern)
       list(APPEND serial_patterns "${pattern}")
     endif()
   endforeach()
   list(REMOVE_DUPLICATES libs)
-  list(REMOVE_DUPLICATES objects)
 
   # The process sources are compiled as test code is, in an OBJECT library: the precompiled
   # headers are position-independent code, not an executable's.
