@@ -13,8 +13,10 @@ thing. Duplicate strong definitions already fail the link; this finds the weak o
 
 A weak or unique symbol defined in two or more objects of a group is a clash when the copies
 differ: in size, in their bytes, or in what their relocations point at (a string constant is
-compared by its text, a file-local function or object by its bytes). Copies of the same shared
-header code are the same and are not listed. Exits 1 when it finds a clash.
+compared by its text, a file-local function or object by its bytes). One header's inline
+function may compile to other code in each object, so differing code counts only when the line
+table says a copy starts in a source file, or the copies start in two headers of the tests.
+Exits 1 when it finds a clash.
 
 --static-init lists, object by object, what each source's start-up code calls besides
 GoogleTest's registration: every test of a group runs it, so it should be cheap and leave the
@@ -383,14 +385,10 @@ def main():
 
     failed = False
     for listing in object_lists(args.lists):
+        # One object a line, as $<TARGET_OBJECTS> gives them: absolute paths.
         with open(listing, encoding="utf-8") as f:
-            folder = os.path.dirname(os.path.abspath(listing))
-            # The listed paths are relative to the build folder, which the group's folder is in.
             objects = [line.strip() for line in f if line.strip()]
-        root = folder
-        while objects and not os.path.exists(os.path.join(root, objects[0])) and os.path.dirname(root) != root:
-            root = os.path.dirname(root)
-        objects = [o if os.path.isabs(o) else os.path.join(root, o) for o in objects]
+        root = os.path.dirname(os.path.abspath(listing))
         group = os.path.basename(listing)[:-len("_objects.txt")]
         clashes = group_clashes(objects)
         if clashes:
