@@ -1,5 +1,1 @@
-// Builds the tests' precompiled headers; the executable itself is never run.
-int main()
-{
-    return 0;
-}
+// Builds the tests' precompiled headers; its object is never linked.

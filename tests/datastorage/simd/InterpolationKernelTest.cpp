@@ -108,7 +108,7 @@ TEST(InterpolationKernelTest, PublishedValues)
     EXPECT_TRUE(sameBits((ipolOne<float, float, float, float>(-0.0f, -0.0f, 0.5f)), 0.0f));
 }
 
-TEST(MasterInterpolationKernelTest, EveryMemberEqualsTheRuleForEveryFactor)
+TEST(InterpolationMasterKernelTest, EveryMemberEqualsTheRuleForEveryFactor)
 {
     for (const Member& m : ipolMaMembers()) {
         Operands pairs = pairOperands(m);
@@ -127,7 +127,7 @@ TEST(MasterInterpolationKernelTest, EveryMemberEqualsTheRuleForEveryFactor)
 
 // Every member stores what the per-element member stores with a factor operand of K's type that
 // holds k everywhere.
-TEST(MasterInterpolationKernelTest, EqualsTheInterpolationWithAUniformFactor)
+TEST(InterpolationMasterKernelTest, EqualsTheInterpolationWithAUniformFactor)
 {
     for (const Member& m : ipolMaMembers()) {
         const Member& perElement = memberOf(ipolMembers(), m.result, {m.sources[0], m.sources[1], m.factor});
@@ -158,7 +158,7 @@ TEST(MasterInterpolationKernelTest, EqualsTheInterpolationWithAUniformFactor)
     }
 }
 
-TEST(MasterInterpolationKernelTest, ShapesAlignmentAndGuards)
+TEST(InterpolationMasterKernelTest, ShapesAlignmentAndGuards)
 {
     for (const Member& m : ipolMaMembers()) {
         const Value k = masterFactors(m.factor).at(4);

@@ -59,7 +59,7 @@ private:
 // (limited to 16..4095) and codes the rest as steps of 2^shift; with `shiftCodes` = {0} a
 // step of up to 127 is exact. Returns what the stream holds (the targets wherever they were
 // representable).
-std::vector<std::vector<unsigned short>> encodePanasonic(PanasonicWriter& w, const std::vector<std::vector<unsigned short>>& targets,
+inline std::vector<std::vector<unsigned short>> encodePanasonic(PanasonicWriter& w, const std::vector<std::vector<unsigned short>>& targets,
                                  const std::vector<unsigned>& shiftCodes, std::mt19937& rng)
 {
     std::vector<std::vector<unsigned short>> held;

@@ -60,27 +60,35 @@ MatrixDynamic<double> camera()
 }
 const MatrixDynamic<double> kXyzToCamera = camera();
 
-// A black level that the reader's neutralisation through Lab keeps as it is.
+// A black level that the reader's neutralisation through Lab keeps as it is. Searched for when a
+// case first asks, not at start-up: the folder's test executable starts once for each of its
+// cases.
 uint16_t steadyBlack()
 {
-    for (uint16_t b = 2048;; ++b) {
-        RGBstruct<unsigned short> rgb{b, b, b};
-        LabStruct<float> lab;
-        CameraSensor::RGBtoLAB(lab, rgb);
-        lab.a = lab.b = 0;
-        CameraSensor::LABtoRGB(rgb, lab);
-        if (rgb.r == b && rgb.g == b && rgb.b == b)
-            return b;
-    }
+    static const uint16_t black = [] {
+        for (uint16_t b = 2048;; ++b) {
+            RGBstruct<unsigned short> rgb{b, b, b};
+            LabStruct<float> lab;
+            CameraSensor::RGBtoLAB(lab, rgb);
+            lab.a = lab.b = 0;
+            CameraSensor::LABtoRGB(rgb, lab);
+            if (rgb.r == b && rgb.g == b && rgb.b == b)
+                return b;
+        }
+    }();
+    return black;
 }
-const uint16_t kBlack = steadyBlack();
-const uint32_t kSpan = 16383u - kBlack;
+uint32_t span() { return 16383u - steadyBlack(); }
 
 // Greys whose three samples are whole numbers above the black, so the neutral is exact.
-RawKit::Colour grey(int m) { return RawKit::greyXYZ(6.0 * m / kSpan); }
+RawKit::Colour grey(int m) { return RawKit::greyXYZ(6.0 * m / span()); }
 
-const std::vector<RawKit::Colour> kPatches = {grey(200), grey(500), {0.2, 0.15, 0.1},
-                                              {0.08, 0.12, 0.25}, grey(90), {0.15, 0.2, 0.12}};
+const std::vector<RawKit::Colour>& patches()
+{
+    static const std::vector<RawKit::Colour> all = {grey(200), grey(500), {0.2, 0.15, 0.1},
+                                                    {0.08, 0.12, 0.25}, grey(90), {0.15, 0.2, 0.12}};
+    return all;
+}
 const std::vector<bool> kGrey = {true, true, false, false, true, false};
 constexpr int kSide = 12;
 constexpr int kColumns = 3;
@@ -88,14 +96,14 @@ constexpr int kColumns = 3;
 // A patch scene inside margins, a black the reader keeps and the span to the 14-bit white.
 RawKit::Cr2File fullSizeFile(std::array<int, 4> margins = {8, 4, 2, 2})
 {
-    const RawKit::Quantisation q{{kBlack, kBlack, kBlack}, kSpan, 14};
+    const RawKit::Quantisation q{{steadyBlack(), steadyBlack(), steadyBlack()}, span(), 14};
     RawKit::Cr2File f;
     f.modelId = 0x12345678; // no table row: margins as stored, the default matrix
     f.left = margins[0];
     f.top = margins[1];
     f.right = margins[2];
     f.bottom = margins[3];
-    f.raw = RawKit::cr2RawOf(RawKit::mosaicOf(RawKit::patchScene(kPatches, kColumns, kSide), kXyzToCamera,
+    f.raw = RawKit::cr2RawOf(RawKit::mosaicOf(RawKit::patchScene(patches(), kColumns, kSide), kXyzToCamera,
                                               RawKit::Layout::BayerRGGB, q),
                              f.left, f.top, f.right, f.bottom, q.black, 14);
     f.raw.slices = RawKit::cr2Slices(f.raw.width, 2, 2);
@@ -322,7 +330,7 @@ TEST(Cr2FormatTest, FullLoads)
             return RawKit::cr2SrawPixel(olderFamily(c.model), p.y, neutral + p.cb, neutral + p.cr, c.srawGroup - 3);
         };
         const int srawBlack = sraw ? srawSamples(kSrawPatches[0])[0] : 0;
-        for (std::size_t i = 0; i < kPatches.size(); ++i) {
+        for (std::size_t i = 0; i < patches().size(); ++i) {
             // The camera colour as the samples hold it.
             std::array<double, 3> camera{};
             if (sraw) {
@@ -330,8 +338,8 @@ TEST(Cr2FormatTest, FullLoads)
                 for (std::size_t k = 0; k < 3; ++k)
                     camera[k] = RawKit::linearOf(v[k], srawBlack, 16383);
             } else {
-                const RawKit::Quantisation q{{kBlack, kBlack, kBlack}, kSpan, 14};
-                const auto colour = RawKit::cameraOf(kXyzToCamera, kPatches[i]);
+                const RawKit::Quantisation q{{steadyBlack(), steadyBlack(), steadyBlack()}, span(), 14};
+                const auto colour = RawKit::cameraOf(kXyzToCamera, patches()[i]);
                 for (int k = 0; k < 3; ++k)
                     camera[std::size_t(k)] = q.linear(q.sample(colour[std::size_t(k)], k), k);
             }

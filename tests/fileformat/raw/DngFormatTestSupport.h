@@ -10,13 +10,6 @@
 
 namespace RawKit {
 
-// A camera whose three responses to any grey are equal.
-inline Nurvo::MatrixDynamic<double> greyTrueCamera()
-{
-    const Colour w = greyXYZ(1);
-    return {{0.7 / w[0], 0.2, 0.1 / w[2]}, {0.2 / w[0], 0.7, 0.1 / w[2]}, {0.1 / w[0], 0.2, 0.7 / w[2]}};
-}
-
 // Four responses, green, cyan, magenta and yellow, equal for greys.
 inline Nurvo::MatrixDynamic<double> greyTrueFourColourCamera()
 {

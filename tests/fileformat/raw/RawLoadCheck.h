@@ -25,13 +25,6 @@
 
 namespace RawKit {
 
-// Greys need no white balance through this camera.
-inline Nurvo::MatrixDynamic<double> greyTrueCamera()
-{
-    const Colour w = greyXYZ(1);
-    return {{0.7 / w[0], 0.2, 0.1 / w[2]}, {0.2 / w[0], 0.7, 0.1 / w[2]}, {0.1 / w[0], 0.2, 0.7 / w[2]}};
-}
-
 inline std::vector<float> rgbFloat(const Nurvo::DataStorage::PixelPlane& plane)
 {
     using namespace Nurvo::DataStorage;

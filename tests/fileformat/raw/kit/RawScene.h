@@ -80,6 +80,13 @@ inline void addMarker(Scene& s, const Colour& colour)
         s.at(p[0], p[1]) = colour;
 }
 
+// A camera whose three responses to any grey are equal: greys need no white balance through it.
+inline Nurvo::MatrixDynamic<double> greyTrueCamera()
+{
+    const Colour w = greyXYZ(1);
+    return {{0.7 / w[0], 0.2, 0.1 / w[2]}, {0.2 / w[0], 0.7, 0.1 / w[2]}, {0.1 / w[0], 0.2, 0.7 / w[2]}};
+}
+
 // The linear camera colour of an XYZ colour: one value per row of the matrix.
 inline std::vector<double> cameraOf(const Nurvo::MatrixDynamic<double>& xyzToCamera, const Colour& xyz)
 {
