@@ -18,7 +18,7 @@ case "$PRESET" in
 esac
 
 PACKAGES=(
-  cmake ninja-build ccache g++ clang libclang-rt-14-dev pkg-config
+  cmake ninja-build ccache g++ clang lld libclang-rt-14-dev pkg-config
   qtbase5-dev qtbase5-private-dev libqt5opengl5-dev libqt5svg5-dev libqt5webkit5-dev
   qttools5-dev qttools5-dev-tools qttranslations5-l10n
   zlib1g-dev libjpeg62-turbo-dev libminizip-dev libmd-dev libboost-dev libxcb1-dev
