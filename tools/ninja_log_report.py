@@ -31,8 +31,9 @@ def read_log(path):
             if len(fields) < 5:
                 continue
             start, end = int(fields[0]), int(fields[1])
-            # A new build in the same log starts its clock at 0 again.
-            if end < last_end and start == 0:
+            # Steps are logged as they finish, so end times grow within a build; a new build in
+            # the same log starts its clock at 0 again.
+            if end < last_end:
                 steps.clear()
             last_end = end
             steps[fields[3]] = (start, end)
