@@ -68,9 +68,50 @@ else()
   set(NURVO_LIBRARY_KIND STATIC)
 endif()
 
-# nurvo_library(<name> SOURCES ... [LIBS ...] [PUBLIC_LIBS ...]): one library per folder.
+# Each library's sources start with a precompiled header of the standard and Qt headers most of
+# them include: parsing those once per library instead of once per source is about a third of a
+# cold build's compile time in the Qt-heavy folders. A library chooses its set with PCH:
+#   std      the standard library only (the pixel store and the colour engine, whose sources
+#            seldom include Qt and whose cost is code, not headers);
+#   core     std and Qt Core's strings, containers, QObject and QVariant;
+#   widgets  core and Qt Gui's and Widgets' painting and widget classes;
+#   none     no precompiled header.
+# The default follows the Qt library the target links publicly. A source can leave the header
+# out with the source property SKIP_PRECOMPILE_HEADERS (one that defines something before its
+# includes, or includes a C library that uses Qt's keywords as names). OFF builds every source
+# from its own includes alone, which shows an include a source forgot.
+option(PALVORINE_PCH "Precompile the headers each library's sources share" ON)
+set(NURVO_PCH_std
+  <algorithm> <atomic> <cmath> <cstdint> <cstring> <functional> <limits> <map> <memory>
+  <mutex> <set> <string> <utility> <vector>)
+set(NURVO_PCH_core ${NURVO_PCH_std}
+  <QByteArray> <QDateTime> <QList> <QMap> <QMetaType> <QObject> <QPointer> <QSize> <QString>
+  <QStringList> <QVariant>)
+set(NURVO_PCH_widgets ${NURVO_PCH_core}
+  <QColor> <QCursor> <QIcon> <QImage> <QPainter> <QPixmap> <QTimer> <QWidget>)
+
+function(_nurvo_library_pch name kind)
+  if(NOT PALVORINE_PCH OR kind STREQUAL "none")
+    return()
+  endif()
+  if(NOT DEFINED NURVO_PCH_${kind})
+    message(FATAL_ERROR "nurvo_library(${name}): PCH is std, core, widgets or none, not '${kind}'")
+  endif()
+  target_precompile_headers(${name} PRIVATE ${NURVO_PCH_${kind}})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # A precompiled header that does not fit a source's options must say so, not fall back
+    # silently to parsing. ccache needs the .gch named in the preprocessed text (see tests).
+    target_compile_options(${name} PRIVATE -Winvalid-pch -fpch-preprocess)
+  elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND CCACHE_PROGRAM)
+    # clang stamps the header's time into the .pch; ccache can only reuse it without the stamp.
+    target_compile_options(${name} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+endfunction()
+
+# nurvo_library(<name> SOURCES ... [LIBS ...] [PUBLIC_LIBS ...] [PCH std|core|widgets|none]):
+# one library per folder.
 function(nurvo_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PUBLIC_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PCH" "SOURCES;LIBS;PUBLIC_LIBS" ${ARGN})
   add_library(${name} ${NURVO_LIBRARY_KIND} ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_LIBS})
@@ -81,4 +122,14 @@ function(nurvo_library name)
       target_link_libraries(${name} INTERFACE "$<LINK_ONLY:${lib}>")
     endforeach()
   endif()
+  if(NOT ARG_PCH)
+    if("Qt5::Widgets" IN_LIST ARG_PUBLIC_LIBS)
+      set(ARG_PCH widgets)
+    elseif("Qt5::Core" IN_LIST ARG_PUBLIC_LIBS OR "Qt5::Gui" IN_LIST ARG_PUBLIC_LIBS)
+      set(ARG_PCH core)
+    else()
+      set(ARG_PCH std)
+    endif()
+  endif()
+  _nurvo_library_pch(${name} ${ARG_PCH})
 endfunction()

@@ -16,10 +16,10 @@ namespace {
 constexpr int kBlock = 128;
 
 // One axis of the grid. `lo`/`hi` is the image's extent along the axis in the viewport,
-// `visEnd` the end of its visible part; `emit(pos, major)` adds a line across.
-template <class Emit>
+// `visEnd` the end of its visible part; `addLine(pos, major)` adds a line across.
+template <class AddLine>
 void WalkGridAxis(double scale, double originPx, double lo, double hi, double visEnd, double spacing,
-                  int subdivisions, Emit emit)
+                  int subdivisions, AddLine addLine)
 {
   double m = spacing * scale;
   if (!UsableStep(m))
@@ -33,11 +33,11 @@ void WalkGridAxis(double scale, double originPx, double lo, double hi, double vi
   const double end = std::min(visEnd, hi);
   for (; p < end; p += m) {
     if (p > lo)
-      emit(p, true);
+      addLine(p, true);
     for (int i = 1; i < n; ++i) {
       const double q = p + i * m / n;
       if (lo < q && q < hi)
-        emit(q, false);
+        addLine(q, false);
     }
   }
 }
@@ -92,9 +92,9 @@ long FloorDiv(long a, long b)
 
 // Lines across one axis: `first`/`last` the visible pixel range, `extent` the image size,
 // `crossFirst`/`crossExtent` the first block of the other axis, `limit` the viewport size.
-template <class Emit>
+template <class AddLine>
 void WalkPixelAxis(long first, long last, long extent, long crossFirstBlock, long crossExtent, double scale,
-                   double offset, int limit, Emit emit)
+                   double offset, int limit, AddLine addLine)
 {
   // A block row whose first block column is empty has nothing to draw across.
   const long c0 = std::max(crossFirstBlock * kBlock, 0L);
@@ -116,7 +116,7 @@ void WalkPixelAxis(long first, long last, long extent, long crossFirstBlock, lon
     for (long j = 0; j < count; ++j) {
       const double pos = lo + std::round(j * (hi - lo) / count);
       if (pos >= 0 && pos < limit)
-        emit(pos);
+        addLine(pos);
     }
   }
 }

@@ -38,7 +38,7 @@ struct Batch
 {
     int first = 0;
     int count = 0;
-    std::vector<Slot> slots;
+    std::vector<Slot> batchSlots;
     // The next tile to compute: every computing thread takes tiles until none is left, so that
     // one held up by the machine's other work holds up the others for one tile at most.
     std::atomic<int> taken{0};
@@ -72,8 +72,8 @@ public:
         // the cache.
         batch = threads > 1 ? std::max(kMinBatch, kTilesPerWorker * threads) : 1;
         for (Batch& b : batches) {
-            b.slots.resize(std::size_t(batch));
-            for (Slot& s : b.slots) {
+            b.batchSlots.resize(std::size_t(batch));
+            for (Slot& s : b.batchSlots) {
                 for (DataChannel* c : outs) {
                     const bool read = std::find(ins.begin(), ins.end(), c) != ins.end();
                     s.out.emplace_back(c, -1, DataChannel::QuickProbe, !read);
@@ -211,7 +211,7 @@ private:
         b.taken.store(0, std::memory_order_relaxed);
         next += b.count;
         for (int i = 0; i < b.count; ++i) {
-            Slot& s = b.slots[std::size_t(i)];
+            Slot& s = b.batchSlots[std::size_t(i)];
             const int index = b.first + i;
             const int x = (index % across) * TileSide;
             const int y = (index / across) * TileSide;
@@ -238,7 +238,7 @@ private:
     void compute(Batch& b)
     {
         for (int i; (i = b.taken.fetch_add(1, std::memory_order_relaxed)) < b.count;) {
-            const Slot& s = b.slots[std::size_t(i)];
+            const Slot& s = b.batchSlots[std::size_t(i)];
             if (!s.skipped)
                 kernel(s.buffers);
         }
@@ -247,7 +247,7 @@ private:
     void close(Batch& b)
     {
         for (int i = 0; i < b.count; ++i) {
-            Slot& s = b.slots[std::size_t(i)];
+            Slot& s = b.batchSlots[std::size_t(i)];
             for (DataChannel::TileReadWrite& c : s.out)
                 c.done();
             for (std::size_t k = 0; k < s.in.size(); ++k)
