@@ -36,7 +36,7 @@ SHF_EXECINSTR, SHF_MERGE, SHF_STRINGS = 0x4, 0x10, 0x20
 STB_LOCAL, STB_WEAK, STB_GNU_UNIQUE = 0, 2, 10
 STT_FUNC, STT_SECTION = 2, 3
 SHN_UNDEF, SHN_LORESERVE = 0, 0xFF00
-TESTS = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tests") + os.sep
+TESTS_IN_TREE = "tests" + os.sep
 # R_X86_64_PC32, PLT32, GOTPCREL, GOTPCRELX, REX_GOTPCRELX
 PC_RELATIVE = {2, 4, 9, 41, 42}
 R_X86_64_PLT32 = 4  # a call
@@ -290,12 +290,22 @@ def differ_in_source(elves, copies):
     not."""
     files = set()
     for path, (shndx, value, _) in copies:
-        files.add(elves[path].entry_files().get((shndx, value)))
+        files.add(tree_path(elves[path].entry_files().get((shndx, value))))
     if None in files:
         return False  # no line table (a build without debug info): nothing to tell them by
     if any(not is_header(f) for f in files):
         return True
-    return len(files) > 1 and any(f.startswith(TESTS) for f in files)
+    return len(files) > 1 and any(f.startswith(TESTS_IN_TREE) for f in files)
+
+
+def tree_path(path):
+    """A test file's path from the checkout's root. ccache shared between checkouts (with
+    CCACHE_BASEDIR) hands out objects compiled in another checkout, whose line tables name that
+    checkout's copy of the same header."""
+    if path is None:
+        return None
+    at = path.find(os.sep + TESTS_IN_TREE)
+    return path[at + 1:] if at >= 0 else path
 
 
 def group_clashes(objects):
