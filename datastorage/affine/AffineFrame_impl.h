@@ -268,7 +268,7 @@ public:
                DataChannel* alpha, int targetColumns, const Method& method, PartProgress& counter, int threads)
         : job_(job), R_(R), whole_(source.size()), alpha_(alpha), targetColumns_(targetColumns),
           across_(tilesAcross(R)), counter_(counter),
-          slots_(std::size_t(OrderedTileWalk::slots(threads)), Slot(method))
+          slots_(std::size_t(OrderedTileWalk::slotsFor(threads)), Slot(method))
     {
         std::copy(colour, colour + job.n, colour_);
         for (Slot& slot : slots_) {

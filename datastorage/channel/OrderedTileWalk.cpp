@@ -47,7 +47,7 @@ class Ring
 {
 public:
     Ring(OrderedTileWalk::Items& items, int threads, BaseProgressData* progress)
-        : items_(items), partners_(threads - 1), slotCount_(OrderedTileWalk::slots(threads)),
+        : items_(items), partners_(threads - 1), slotCount_(OrderedTileWalk::slotsFor(threads)),
           queueLength_(2 * slotCount_), anyOrder_(items.closesInAnyOrder()),
           computed_(new std::atomic<bool>[std::size_t(slotCount_)]),
           queue_(new std::atomic<int>[std::size_t(queueLength_)]), progress_(progress)
@@ -262,7 +262,7 @@ private:
 
 } // namespace
 
-int OrderedTileWalk::slots(int threads)
+int OrderedTileWalk::slotsFor(int threads)
 {
     // Enough open items that a partner finds work while the lead opens and closes.
     return threads <= 1 ? 1 : std::max(8, 4 * threads);

@@ -35,8 +35,8 @@ public:
         virtual bool closesInAnyOrder() const { return false; }
     };
 
-    // Ring slots a walk on `threads` threads uses: slots 0 .. slots(threads) - 1.
-    static int slots(int threads);
+    // Ring slots a walk on `threads` threads uses: slots 0 .. slotsFor(threads) - 1.
+    static int slotsFor(int threads);
 
     // Runs items 0 .. count - 1 on up to `threads` threads, the caller's among them (1: all on
     // the caller's). With progress, the estimate becomes count and every finished item adds one

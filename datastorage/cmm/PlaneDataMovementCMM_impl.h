@@ -172,7 +172,7 @@ class CopyItems final : public OrderedTileWalk::Items
 public:
     CopyItems(Dst& dst, const Src& src, const CMMCopySides& sides, std::vector<CopyArea> areas, int threads)
         : dst_(dst), src_(src), sides_(sides), planar_(CMMTileCopy::planarRoadOf(sides) != nullptr),
-          areas_(std::move(areas)), slots_(new CMMTileCopy[std::size_t(OrderedTileWalk::slots(threads))])
+          areas_(std::move(areas)), slots_(new CMMTileCopy[std::size_t(OrderedTileWalk::slotsFor(threads))])
     {
     }
 

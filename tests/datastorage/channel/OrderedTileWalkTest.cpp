@@ -25,7 +25,7 @@ class Recorder : public OrderedTileWalk::Items
 {
 public:
     Recorder(long count, int threads, bool anyOrder = false)
-        : anyOrder_(anyOrder), slots_(std::size_t(OrderedTileWalk::slots(threads)), -1), computed_(count)
+        : anyOrder_(anyOrder), slots_(std::size_t(OrderedTileWalk::slotsFor(threads)), -1), computed_(count)
     {
         for (std::atomic<int>& c : computed_)
             c.store(0);
@@ -184,7 +184,7 @@ TEST(OrderedTileWalkTest, CancelStopsOpeningAndSettlesWhatIsOpen)
         // Opening stops once the cancel is seen: at most a ring's worth of items later (items
         // finished while opening take no slot).
         EXPECT_GT(long(items.opened.size()), 100);
-        EXPECT_LE(long(items.opened.size()), 101 + 2 * OrderedTileWalk::slots(threads));
+        EXPECT_LE(long(items.opened.size()), 101 + 2 * OrderedTileWalk::slotsFor(threads));
         items.expectSettled();
         EXPECT_EQ(items.progress.done(), long(items.opened.size()));
     }
@@ -198,6 +198,6 @@ TEST(OrderedTileWalkTest, AThrowingComputeEndsTheWalkAndIsRethrown)
         Recorder items(Count, threads);
         items.throwAt = 49; // an item that needs computing
         EXPECT_THROW(OrderedTileWalk::run(items, Count, threads, nullptr), std::runtime_error);
-        EXPECT_LE(long(items.opened.size()), 50 + 2 * OrderedTileWalk::slots(threads));
+        EXPECT_LE(long(items.opened.size()), 50 + 2 * OrderedTileWalk::slotsFor(threads));
     }
 }
