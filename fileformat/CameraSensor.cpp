@@ -1,6 +1,6 @@
 #include "fileformat/CameraSensor.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "fileformat/RotateChannel.h"
 

@@ -1,7 +1,7 @@
 // The base feature collection and the save-time conversion of FileFormatBase.
 #include "fileformat/FileFormatBase.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/cmm/PlaneDataMovementCMM.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"

@@ -1,6 +1,6 @@
 #include "fileformat/FileSaveOptionsBase.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "document/model/MetaData.h"
 
 #include <QWidget>

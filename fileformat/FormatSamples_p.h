@@ -2,7 +2,7 @@
 
 // Small helpers the format framework and the readers share: whether an alpha channel is opaque
 // everywhere, and the registry's standard profiles.
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/cmm/cManagerCMM_Profile.h"
 #include "datastorage/pixel/Channel.h"

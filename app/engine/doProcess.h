@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/engine/HandOverThread.h"
-#include "cmm/cProcessing.h"
+#include "cmm/transform/cProcessing.h"
 #include "datastorage/base/Geometry.h"
 #include "datastorage/base/SmartPtr.h"
 #include "datastorage/channel/DataChannel.h"

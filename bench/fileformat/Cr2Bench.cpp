@@ -8,7 +8,7 @@
 
 #include "../../tests/fileformat/raw/kit/Cr2Writer.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"
 #include "fileformat/FileFormatManager.h"

@@ -6,7 +6,7 @@
 #include "common/BenchRatio.h"
 #include "datastorage/plane/PhotoPlane.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "document/combiner/LayerCombiner.h"
 #include "document/model/DocumentData.h"
 #include "document/model/LayerGroup.h"

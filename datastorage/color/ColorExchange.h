@@ -4,8 +4,8 @@
 #include "datastorage/pixel/Channel.h"
 #include "datastorage/pixel/PixelFormat.h"
 
-#include "cmm/cProfile.h"
-#include "cmm/sCIELab.h"
+#include "cmm/profile/cProfile.h"
+#include "cmm/colour/sCIELab.h"
 
 #include <QColor>
 #include <QMetaType>

@@ -5,7 +5,7 @@
 #include "datastorage/cmm/GetProcessingCMM.h"
 #include "datastorage/pixel/PixelFormat.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 
 #include <QImage>
 #include <QVector>

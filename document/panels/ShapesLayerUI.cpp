@@ -1,6 +1,6 @@
 #include "document/panels/ShapesLayerUI.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "document/model/DocumentData.h"
 #include "document/panels/Ui_ShapesLayerUIClass.h"
 #include "document/shapes/ShapesLayerCache_p.h"

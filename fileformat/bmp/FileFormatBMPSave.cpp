@@ -2,7 +2,7 @@
 // rows, one at a time.
 #include "fileformat/bmp/FileFormatBMP.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"

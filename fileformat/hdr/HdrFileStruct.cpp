@@ -1,7 +1,7 @@
 #include "fileformat/hdr/HdrFileStruct.h"
 
-#include "cmm/cGammaTable.h"
-#include "cmm/cProfile.h"
+#include "cmm/lut/cGammaTable.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/channel/TileDescriptor.h"
 #include "datastorage/operators/DataProcessing.h"

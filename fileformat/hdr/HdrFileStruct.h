@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cmm/sCIExyY.h"
+#include "cmm/colour/sCIExyY.h"
 #include "datastorage/base/SmartPtr.h"
 #include "fileformat/BaseReadWrite.h"
 #include "fileformat/ContainerNode.h"

@@ -1,6 +1,6 @@
 #include "fileformat/jpeg/FileFormatJPEG.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/pixel/WorkerThreads.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/qimage/QImageThumbnail.h"

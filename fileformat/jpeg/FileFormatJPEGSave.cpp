@@ -1,7 +1,7 @@
 // Writing of FileFormatJpeg: settings, metadata segments, profile, then the rows.
 #include "fileformat/jpeg/FileFormatJPEG.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"

@@ -1,6 +1,6 @@
 #include "fileformat/jpeg/JpegFileStruct.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/channel/TileDescriptor.h"
 #include "datastorage/pixel/ProgressData.h"

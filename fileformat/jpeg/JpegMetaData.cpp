@@ -2,7 +2,7 @@
 // their mapping to the metadata node tree, the EXIF thumbnail, and the segment writers.
 #include "fileformat/jpeg/JpegFileStruct.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/pixel/ChannelSet.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"

@@ -1,6 +1,6 @@
 #include "fileformat/nurvo/BlockFileStruct.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/cmm/cManagerCMM_Profile.h"
 #include "datastorage/pixel/ChannelSet.h"
 #include "fileformat/FileFormatBase.h"

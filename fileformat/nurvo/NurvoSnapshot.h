@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/base/Geometry.h"
 #include "datastorage/pixel/ChannelSet.h"
 #include "document/model/BaseScriptablePtr.h"

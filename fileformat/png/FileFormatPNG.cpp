@@ -1,6 +1,6 @@
 #include "fileformat/png/FileFormatPNG.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/qimage/QImageThumbnail.h"
 #include "document/model/MetaData.h"

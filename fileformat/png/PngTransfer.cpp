@@ -2,7 +2,7 @@
 // and reduced) and the writer, with every sample-depth instance they are used with.
 #include "fileformat/png/PngFileStruct.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"

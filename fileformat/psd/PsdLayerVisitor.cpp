@@ -1,6 +1,6 @@
 #include "fileformat/psd/PsdLayerVisitor.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/outline/OpacityBounds.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/adjust/AdjustLayer.h"

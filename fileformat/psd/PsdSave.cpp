@@ -1,6 +1,6 @@
 // Saving a document or a flat image as PSD or PSB: the save protocol of the format objects and
 // the sections the file structure writes around the layer records.
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/DocumentData.h"
 #include "document/model/LayerGroup.h"

@@ -1,4 +1,4 @@
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/TileDescriptor.h"
 #include "datastorage/operators/BaseDataProcessing.h"
 #include "datastorage/plane/PixelPlane.h"

@@ -1,4 +1,4 @@
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "fileformat/ProgressHelper.h"
 #include "fileformat/raw/FujiRows_p.h"

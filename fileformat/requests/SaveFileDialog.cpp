@@ -1,7 +1,7 @@
 #include "fileformat/requests/SaveFileDialog.h"
 #include "datastorage/base/EventLoop.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"
 #include "fileformat/FileFormatManager.h"

@@ -9,7 +9,7 @@
 // pass of separate planes fills only its own channel positions and reads the rest back from the
 // output first, so earlier passes survive.
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/pixel/ChannelSet.h"
 #include "datastorage/pixel/PixelFormat.h"

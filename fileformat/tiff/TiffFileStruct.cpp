@@ -1,6 +1,6 @@
 #include "fileformat/tiff/TiffFileStruct.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "fileformat/FormatTypes.h"
 #include "fileformat/tiff/TiffCCITTCodec.h"
 #include "fileformat/tiff/TiffJpegCodec.h"

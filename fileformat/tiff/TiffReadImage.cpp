@@ -3,7 +3,7 @@
 #include "fileformat/tiff/TiffFileStruct.h"
 #include "fileformat/tiff/TiffReading.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/qimage/QImageThumbnail.h"

@@ -1,6 +1,6 @@
 #include "fileformat/tiff/TiffWriter.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/pixel/ChannelSet.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/qimage/QImageConversion.h"

@@ -6,7 +6,7 @@
 //
 // The default build's DngKitTest writes seeds of every layout and coding into
 // build/fuzz-corpus/FileFormatDngFuzz.
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"
 #include "fileformat/ContainerNode.h"

@@ -8,7 +8,7 @@
 // pattern's length n and the n bytes after it the pattern; the rest are 16-bit little-endian
 // samples, red, green and blue of each site row by row, missing ones 0. The development's
 // steps around the routine run as a RAW reader runs them.
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/pixel/PixelFormat.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"

@@ -5,7 +5,7 @@
 // allow.
 //   fuzz/fileformat/make_tiff_read_corpus.py <corpus folder>
 //   build-fuzz/fuzz/fileformat/TiffReadFuzz -max_total_time=600 -rss_limit_mb=2048 <corpus folder>
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"

@@ -8,8 +8,8 @@
 
 #include "services/AppInstance.h"
 
-#include "cmm/cGammaTable.h"
-#include "cmm/sCIEXYZ.h"
+#include "cmm/lut/cGammaTable.h"
+#include "cmm/colour/sCIEXYZ.h"
 #include "common/MessageCapture.h"
 
 #include "datastorage/cmm/cManagerCMM_Profile.h"

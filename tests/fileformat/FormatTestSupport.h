@@ -2,7 +2,7 @@
 
 // Planes, a configurable format and outside tools shared by the format-framework tests.
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
 #include "fileformat/FileFormatBase.h"

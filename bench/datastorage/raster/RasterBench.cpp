@@ -9,7 +9,7 @@
 #include "datastorage/raster/HistogramData.h"
 #include "datastorage/raster/TileBlur.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 
 #include <benchmark/benchmark.h>
 

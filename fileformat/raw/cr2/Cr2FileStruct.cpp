@@ -1,6 +1,6 @@
 #include "fileformat/raw/cr2/Cr2FileStruct.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/pixel/ChannelSet.h"
 #include "datastorage/pixel/PixelFormat.h"
 #include "datastorage/pixel/ProgressData.h"

@@ -1,6 +1,6 @@
 #include "fileformat/raw/cr2/FileFormatCr2.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"

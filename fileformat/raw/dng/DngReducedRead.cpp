@@ -3,7 +3,7 @@
 // per stored sample type, output type, colour count, lookup and column step, all made here.
 #include "fileformat/raw/dng/DngFileStruct.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"

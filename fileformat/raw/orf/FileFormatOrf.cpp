@@ -1,6 +1,6 @@
 #include "fileformat/raw/orf/FileFormatOrf.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/cmm/cManagerCMM_Profile.h"
 #include "datastorage/pixel/ProgressData.h"

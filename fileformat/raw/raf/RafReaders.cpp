@@ -1,6 +1,6 @@
 #include "fileformat/raw/raf/RafFileStruct.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/pixel/PixelFormat.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"

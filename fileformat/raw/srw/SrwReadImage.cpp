@@ -1,7 +1,7 @@
 #include "fileformat/raw/srw/SrwFileStruct.h"
 
 #include "datastorage/pixel/ProgressData.h"
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
 #include "fileformat/FileFormatBase.h"

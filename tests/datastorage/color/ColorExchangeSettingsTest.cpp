@@ -5,8 +5,8 @@
 
 #include "services/TSettings.h"
 
-#include "cmm/cGammaTable.h"
-#include "cmm/sCIExyY.h"
+#include "cmm/lut/cGammaTable.h"
+#include "cmm/colour/sCIExyY.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "common/ForceScalar.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/plane/PixelPlane.h"

@@ -4,7 +4,7 @@
 // dialog, and whole requests through the own and the system's dialogs.
 #include "DialogTestSupport.h"
 #include "FileDialogTestSupport.h"
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"
 #include "fileformat/FileFormatManager.h"

@@ -5,8 +5,8 @@
 
 #include "tests/fileformat/nurvo/NurvoTestSupport.h"
 
-#include "cmm/cProfile.h"
-#include "cmm/sCIExyY.h"
+#include "cmm/profile/cProfile.h"
+#include "cmm/colour/sCIExyY.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/channel/TileDescriptor.h"
 #include "datastorage/plane/PixelPlane.h"

@@ -1,7 +1,7 @@
 #include "RawPlaneTestSupport.h"
 #include "kit/RawReference.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"

@@ -1,7 +1,7 @@
 #include "kit/Cr2Writer.h"
 #include "kit/RawReference.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "common/MessageCapture.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"

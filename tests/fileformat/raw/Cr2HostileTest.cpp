@@ -2,7 +2,7 @@
 #include "kit/RawFuzzSeeds.h"
 #include "RawFormatTestSupport.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"
 #include "fileformat/FileFormatManager.h"

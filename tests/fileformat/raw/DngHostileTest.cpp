@@ -4,7 +4,7 @@
 #include "DngFormatTestSupport.h"
 #include "RawFormatTestSupport.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"
 #include "fileformat/FormatTypes.h"

@@ -3,7 +3,7 @@
 // greys equals the full development.
 #include "kit/DngWriter.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
 #include "document/model/MetaData.h"

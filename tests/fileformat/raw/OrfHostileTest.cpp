@@ -5,7 +5,7 @@
 #include "RawFormatTestSupport.h"
 #include "kit/RawFuzzSeeds.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"
 #include "fileformat/FormatTypes.h"

@@ -3,7 +3,7 @@
 #include "OrfTestSupport.h"
 #include "kit/RawReference.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"

@@ -4,7 +4,7 @@
 #include "RawLoadCheck.h"
 #include "SrwTestSupport.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "document/model/MetaData.h"
 #include "document/model/MetaDataSection.h"

@@ -3,7 +3,7 @@
 // the file cannot serve.
 #include "SrwTestSupport.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
 #include "fileformat/FileFormatError.h"

@@ -3,7 +3,7 @@
 
 #include "fileformat/tiff/TiffFileStruct.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "fileformat/FormatTypes.h"
 #include "tests/fileformat/tiff/TiffReadTestSupport.h"
 

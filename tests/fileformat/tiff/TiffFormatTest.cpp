@@ -6,7 +6,7 @@
 #include "fileformat/FormatTestSupport.h"
 #include "fileformat/TestDevices.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "document/model/MetaData.h"
 #include "document/model/MetaDataSection.h"

@@ -5,7 +5,7 @@
 #include "fileformat/tiff/TiffFileModel.h"
 #include "tests/fileformat/FormatTestSupport.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "document/model/MetaData.h"
 #include "document/model/MetaDataSection.h"
