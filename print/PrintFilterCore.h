@@ -3,7 +3,7 @@
 #include "datastorage/base/Geometry.h"
 #include "datastorage/color/ColorExchange.h"
 #include "datastorage/pyramid/DataPyramid.h"
-#include "dataview/Guideline.h"
+#include "dataview/aids/Guideline.h"
 #include "gpu/decorations/Decoration.h"
 #include "print/PrintLayout.h"
 

@@ -3,9 +3,9 @@
 #include "datastorage/base/tRegion.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/qimage/QImageConversion.h"
-#include "dataview/Assistant.h"
-#include "dataview/ImageWindow.h"
-#include "dataview/Navigator.h"
+#include "dataview/aids/Assistant.h"
+#include "dataview/window/ImageWindow.h"
+#include "dataview/navigator/Navigator.h"
 #include "gpu/viewport/FastViewport.h"
 
 #include <QCursor>

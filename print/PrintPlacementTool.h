@@ -3,7 +3,7 @@
 #include "datastorage/base/RefCounted.h"
 #include "datastorage/base/SmartPtr.h"
 #include "datastorage/pyramid/DataPyramid.h"
-#include "dataview/AbstractTool.h"
+#include "dataview/tools/AbstractTool.h"
 #include "gpu/decorations/Decoration.h"
 #include "gpu/viewport/ClipperItem.h"
 #include "print/PrintLayout.h"

@@ -7,7 +7,7 @@
 #include "document/model/DocumentData.h"
 #include "document/model/Selection.h"
 #include "document/workspace/WorkSpace.h"
-#include "dataview/ImageWindow.h"
+#include "dataview/window/ImageWindow.h"
 #include "gpu/decorations/Decoration.h"
 #include "gpu/viewport/FastViewport.h"
 #include "services/Hotkeys.h"

@@ -2,7 +2,7 @@
 
 #include "app/engine/DataUtils.h"
 #include "app/tools/ShapeCombine.h"
-#include "dataview/ImageWindow.h"
+#include "dataview/window/ImageWindow.h"
 #include "document/model/DocumentData.h"
 #include "document/model/Selection.h"
 #include "document/workspace/EvalProgressBar.h"

@@ -1,7 +1,7 @@
 #include "app/tools/ThreadTool.h"
 
 #include "app/tools/TwinPropertyUI.h"
-#include "dataview/ImageWindow.h"
+#include "dataview/window/ImageWindow.h"
 #include "gpu/decorations/Decoration.h"
 #include "gpu/viewport/FastViewport.h"
 #include "gui/dialogs/ContextUiEvent.h"

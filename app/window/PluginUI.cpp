@@ -1,8 +1,8 @@
 #include "app/window/PluginUI.h"
 
-#include "dataview/ImageWindow.h"
-#include "dataview/Navigator.h"
-#include "dataview/SplitPanel.h"
+#include "dataview/window/ImageWindow.h"
+#include "dataview/navigator/Navigator.h"
+#include "dataview/window/SplitPanel.h"
 #include "document/workspace/EvalProgressBar.h"
 #include "document/workspace/WorkSpaceTool.h"
 #include "fileformat/FileFormatManager.h"

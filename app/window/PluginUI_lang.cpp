@@ -4,9 +4,9 @@
 #include "app/window/PluginUI.h"
 
 #include "app/window/HintText.h"
-#include "dataview/Assistant.h"
-#include "dataview/ImageWindow.h"
-#include "dataview/Ruler.h"
+#include "dataview/aids/Assistant.h"
+#include "dataview/window/ImageWindow.h"
+#include "dataview/aids/Ruler.h"
 #include "document/model/DocumentData.h"
 #include "document/workspace/EvalProgressBar.h"
 #include "gui/CommonText.h"

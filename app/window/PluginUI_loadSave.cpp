@@ -4,7 +4,7 @@
 #include "app/window/FileErrorBox.h"
 #include "datastorage/base/EventLoop.h"
 
-#include "dataview/ImageWindow.h"
+#include "dataview/window/ImageWindow.h"
 #include "document/model/DocumentData.h"
 #include "document/model/Layer.h"
 #include "document/model/MetaData.h"

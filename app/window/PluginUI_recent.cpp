@@ -4,9 +4,9 @@
 #include "datastorage/base/EventLoop.h"
 
 #include "datastorage/pyramid/DataPyramid.h"
-#include "dataview/Assistant.h"
-#include "dataview/ImageWindow.h"
-#include "dataview/Navigator.h"
+#include "dataview/aids/Assistant.h"
+#include "dataview/window/ImageWindow.h"
+#include "dataview/navigator/Navigator.h"
 #include "fileformat/FileFormatManager.h"
 #include "print/PrintFilterCommon.h"
 #include "publish/PublishDialog.h"

@@ -3,7 +3,7 @@
 #include "app/window/PluginUI.h"
 #include "datastorage/base/EventLoop.h"
 
-#include "dataview/ImageWindow.h"
+#include "dataview/window/ImageWindow.h"
 #include "datastorage/plane/PlaneDataMovement.h"
 #include "document/workspace/EvalProgressBar.h"
 #include "gui/dialogs/WarningDlg.h"

@@ -12,7 +12,7 @@
 #include "document/model/RasterLayer.h"
 #include "document/scenegraph/SceneGraph.h"
 #include "document/workspace/WorkSpace.h"
-#include "dataview/ImageWindow.h"
+#include "dataview/window/ImageWindow.h"
 #include "gpu/viewport/FastViewport.h"
 #include "services/AppSettingsStore.h"
 #include "services/TSettings.h"

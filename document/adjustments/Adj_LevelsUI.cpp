@@ -4,7 +4,7 @@
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/pyramid/DataPyramid.h"
 #include "datastorage/pyramid/PyramidLevel.h"
-#include "dataview/ImageWindow.h"
+#include "dataview/window/ImageWindow.h"
 #include "document/adjust/AdjustLayer.h"
 #include "document/adjustments/ACCOptionsDlg.h"
 #include "document/adjustments/Adjustment_Levels.h"

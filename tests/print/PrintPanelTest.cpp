@@ -3,8 +3,8 @@
 #include "print/PrintFilterCommon.h"
 
 #include "common/WaitFor.h"
-#include "dataview/Assistant.h"
-#include "dataview/ImageWindow.h"
+#include "dataview/aids/Assistant.h"
+#include "dataview/window/ImageWindow.h"
 #include "gui/params/GuiTestSupport.h"
 #include "print/PrintJob.h"
 #include "print/PrintPlacementTool.h"

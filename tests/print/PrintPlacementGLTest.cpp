@@ -5,8 +5,8 @@
 
 #include "common/SettledFrame.h"
 #include "common/WaitFor.h"
-#include "dataview/Assistant.h"
-#include "dataview/ImageWindow.h"
+#include "dataview/aids/Assistant.h"
+#include "dataview/window/ImageWindow.h"
 #include "gpu/decorations/DecorationShapes.h"
 #include "gpu/viewport/FastViewport.h"
 #include "gui/params/GuiTestSupport.h"

@@ -4,9 +4,9 @@
 #include "EditorFixture.h"
 
 #include "app/window/HintText.h"
-#include "dataview/Assistant.h"
-#include "dataview/ImageWindow.h"
-#include "dataview/Ruler.h"
+#include "dataview/aids/Assistant.h"
+#include "dataview/window/ImageWindow.h"
+#include "dataview/aids/Ruler.h"
 #include "datastorage/pixel/DataPalette.h"
 #include "datastorage/pixel/PixelFormat.h"
 #include "datastorage/plane/PixelPlane.h"

@@ -4,7 +4,7 @@
 #include "EditorTestSupport.h"
 #include "common/WaitFor.h"
 
-#include "dataview/ImageWindow.h"
+#include "dataview/window/ImageWindow.h"
 #include "document/model/MetaData.h"
 #include "document/model/MetaDataSection.h"
 #include "document/workspace/EvalProgressBar.h"

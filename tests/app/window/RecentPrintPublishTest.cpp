@@ -3,8 +3,8 @@
 #include "EditorTestSupport.h"
 
 #include "datastorage/pyramid/PyramidDataMovement.h"
-#include "dataview/Assistant.h"
-#include "dataview/ImageWindow.h"
+#include "dataview/aids/Assistant.h"
+#include "dataview/window/ImageWindow.h"
 #include "document/model/MetaData.h"
 #include "fileformat/FileFormatManager.h"
 #include "gui/params/GuiTestSupport.h"
