@@ -22,8 +22,8 @@
 #include "fileformat/requests/LoadFileDialog.h"
 #include "fileformat/requests/SaveFileDialog.h"
 #include "fileformat/tiff/FileFormatTiff.h"
-#include "services/Locations.h"
-#include "services/NurvoApplication.h"
+#include "services/app/Locations.h"
+#include "services/app/NurvoApplication.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -15,7 +15,7 @@
 #include "print/PrinterPageAdapter.h"
 #include "print/PrinterSource.h"
 #include "print/Ui_PrintFilterCore.h"
-#include "services/AppVars.h"
+#include "services/app/AppVars.h"
 #include "style/themes/StyleIcons.h"
 
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 #include "publish/ServiceSupport.h"
 #include "publish/ui_publishui.h"
 
-#include "services/AppVars.h"
+#include "services/app/AppVars.h"
 
 #include <QCryptographicHash>
 #include <QDesktopServices>

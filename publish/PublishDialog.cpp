@@ -5,7 +5,7 @@
 #include "publish/ui_publishui.h"
 
 #include "document/model/MetaData.h"
-#include "services/AppVars.h"
+#include "services/app/AppVars.h"
 #include "style/themes/StyleManager.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/qimage/QImageConversion.h"
 #include "fileformat/FileFormatManager.h"
-#include "services/AppVars.h"
+#include "services/app/AppVars.h"
 
 #include <QMessageBox>
 #include <QMouseEvent>

@@ -11,7 +11,7 @@
 #include "gpu/viewport/FastViewport.h"
 #include "gui/params/NurvoParam.h"
 #include "gui/params/NurvoSlider.h"
-#include "services/ISettings.h"
+#include "services/settings/ISettings.h"
 #include "services/SignalBlocker.h"
 
 #include <QCheckBox>

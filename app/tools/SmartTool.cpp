@@ -11,7 +11,7 @@
 #include "document/model/Selection.h"
 #include "document/workspace/WorkSpace.h"
 #include "gui/params/NurvoParam.h"
-#include "services/Hotkeys.h"
+#include "services/input/Hotkeys.h"
 #include "style/themes/StyleIcons.h"
 
 #include <QBoxLayout>

@@ -7,7 +7,7 @@
 #include "gui/dialogs/ContextUiEvent.h"
 #include "gui/params/NurvoParam.h"
 #include "gui/params/PowerParam.h"
-#include "services/NurvoApplication.h"
+#include "services/app/NurvoApplication.h"
 #include "services/SignalBlocker.h"
 
 #include <QApplication>

@@ -9,9 +9,9 @@
 #include "gpu/viewport/FastViewport.h"
 #include "gui/dialogs/PublishMenu.h"
 #include "gui/dialogs/WindowHelpers.h"
-#include "services/AppVars.h"
-#include "services/Locations.h"
-#include "services/NurvoApplication.h"
+#include "services/app/AppVars.h"
+#include "services/app/Locations.h"
+#include "services/app/NurvoApplication.h"
 #include "style/themes/StyleIcons.h"
 #include "style/themes/StyleManager.h"
 

@@ -10,9 +10,9 @@
 #include "document/model/DocumentData.h"
 #include "document/workspace/EvalProgressBar.h"
 #include "gui/CommonText.h"
-#include "services/AppVars.h"
-#include "services/Hotkeys.h"
-#include "services/NurvoApplication.h"
+#include "services/app/AppVars.h"
+#include "services/input/Hotkeys.h"
+#include "services/app/NurvoApplication.h"
 #include "style/themes/Skin.h"
 
 #include <QAbstractButton>

@@ -13,7 +13,7 @@
 #include "fileformat/FileFormatManager.h"
 #include "fileformat/FileSaveOptionsBase.h"
 #include "gui/docking/RollupBar.h"
-#include "services/NurvoApplication.h"
+#include "services/app/NurvoApplication.h"
 
 #include <QApplication>
 #include <QFileInfo>

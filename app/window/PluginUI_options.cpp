@@ -2,7 +2,7 @@
 #include "app/window/OptionsUI.h"
 #include "datastorage/base/EventLoop.h"
 #include "app/window/PluginUI.h"
-#include "services/NurvoApplication.h"
+#include "services/app/NurvoApplication.h"
 #include "style/themes/StyleManager.h"
 
 #include <QCoreApplication>

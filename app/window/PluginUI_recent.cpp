@@ -10,8 +10,8 @@
 #include "fileformat/FileFormatManager.h"
 #include "print/PrintFilterCommon.h"
 #include "publish/PublishDialog.h"
-#include "services/Hotkeys.h"
-#include "services/NurvoApplication.h"
+#include "services/input/Hotkeys.h"
+#include "services/app/NurvoApplication.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

@@ -8,7 +8,7 @@
 #include "document/workspace/EvalProgressBar.h"
 #include "gui/dialogs/WarningDlg.h"
 #include "gui/dialogs/WindowHelpers.h"
-#include "services/AppVars.h"
+#include "services/app/AppVars.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -9,8 +9,8 @@
 #include "datastorage/qimage/QImageConversion.h"
 #include "document/model/MetaData.h"
 #include "fileformat/FileFormatManager.h"
-#include "services/Locations.h"
-#include "services/NurvoApplication.h"
+#include "services/app/Locations.h"
+#include "services/app/NurvoApplication.h"
 #include "services/SignalBlocker.h"
 
 #include <QFile>

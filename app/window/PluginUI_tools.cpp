@@ -12,9 +12,9 @@
 #include "gpu/viewport/FastViewport.h"
 #include "gui/colour/colorButton.h"
 #include "gui/docking/RollupBox.h"
-#include "services/Hotkeys.h"
+#include "services/input/Hotkeys.h"
 #include "services/ImageScale.h"
-#include "services/NurvoApplication.h"
+#include "services/app/NurvoApplication.h"
 #include "style/themes/StyleManager.h"
 
 #include <QAction>

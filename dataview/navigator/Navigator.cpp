@@ -4,7 +4,7 @@
 #include "gpu/decorations/Decoration.h"
 #include "gpu/viewport/FastViewport.h"
 #include "gui/params/NurvoSlider.h"
-#include "services/AppVars.h"
+#include "services/app/AppVars.h"
 #include "services/ImageScale.h"
 #include "style/themes/StyleIcons.h"
 #include "style/themes/StyleManager.h"

@@ -5,7 +5,7 @@
 #include "dataview/navigator/Navigator.h"
 #include "gpu/viewport/FastViewport.h"
 #include "gui/NurvoStyledPushBTab.h"
-#include "services/NurvoApplication.h"
+#include "services/app/NurvoApplication.h"
 
 #include <QAction>
 #include <QButtonGroup>

@@ -2,8 +2,8 @@
 
 #include "ImageWindow.h"
 #include "gpu/viewport/FastViewport.h"
-#include "services/AppSettingsStore.h"
-#include "services/NurvoApplication.h"
+#include "services/settings/AppSettingsStore.h"
+#include "services/app/NurvoApplication.h"
 #include "style/themes/StyleIcons.h"
 
 #include <QBoxLayout>

@@ -13,9 +13,9 @@
 #include "document/workspace/WorkSpace.h"
 #include "gui/dialogs/PopupDialog.h"
 #include "gui/params/RangeGradientSlider.h"
-#include "services/AppSettingsStore.h"
+#include "services/settings/AppSettingsStore.h"
 #include "services/SignalBlocker.h"
-#include "services/TSettings.h"
+#include "services/settings/TSettings.h"
 #include "style/themes/StyleIcons.h"
 #include "style/themes/StyleManager.h"
 

@@ -12,7 +12,7 @@
 #include "fileformat/ProgressHelper.h"
 #include "fileformat/bmp/BmpFileStruct.h"
 #include "fileformat/options/FileSaveOptionsBMP.h"
-#include "services/NurvoApplication.h"
+#include "services/app/NurvoApplication.h"
 
 #include <QCoreApplication>
 #include <QSettings>

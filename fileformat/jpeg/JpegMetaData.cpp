@@ -13,7 +13,7 @@
 #include "fileformat/FileFormatBase.h"
 #include "fileformat/FormatTypes.h"
 #include "fileformat/tags/TagsFileStruct.h"
-#include "services/NurvoApplication.h"
+#include "services/app/NurvoApplication.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -10,7 +10,7 @@
 #include "fileformat/LoadArray.h"
 #include "fileformat/options/FileSaveOptionsPNG.h"
 #include "fileformat/png/PngFileStruct.h"
-#include "services/NurvoApplication.h"
+#include "services/app/NurvoApplication.h"
 
 #include <QCoreApplication>
 #include <QIODevice>

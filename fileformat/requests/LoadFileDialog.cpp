@@ -4,8 +4,8 @@
 #include "fileformat/FileFormatManager.h"
 #include "fileformat/dialog/NurvoFileDialog.h"
 #include "gui/dialogs/WindowHelpers.h"
-#include "services/AppVars.h"
-#include "services/Locations.h"
+#include "services/app/AppVars.h"
+#include "services/app/Locations.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -9,7 +9,7 @@
 #include "fileformat/dialog/NurvoFileDialog.h"
 #include "fileformat/requests/LoadFileDialog.h"
 #include "gui/dialogs/WindowHelpers.h"
-#include "services/NurvoApplication.h"
+#include "services/app/NurvoApplication.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "datastorage/base/Geometry.h"
 #include "datastorage/base/tRegion.h"
-#include "services/NotCopyable.h"
+#include "services/settings/NotCopyable.h"
 
 namespace Nurvo::GPU {
 

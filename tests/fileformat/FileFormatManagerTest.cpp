@@ -22,7 +22,7 @@
 #include "fileformat/RefusingFormat.h"
 #include "fileformat/requests/LoadFileDialog.h"
 #include "fileformat/requests/SaveFileDialog.h"
-#include "services/Locations.h"
+#include "services/app/Locations.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -16,7 +16,7 @@
 
 #include "common/WaitFor.h"
 #include "datastorage/pyramid/DataPyramid.h"
-#include "services/AppVars.h"
+#include "services/app/AppVars.h"
 #include "UploadEncodingSupport.h"
 
 #include <gtest/gtest.h>

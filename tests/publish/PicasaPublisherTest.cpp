@@ -15,7 +15,7 @@
 #include "gui/dialogs/ModalHelper.h"
 #include "gui/dialogs/PublishMenu.h"
 #include "gui/params/GuiTestSupport.h"
-#include "services/AppVars.h"
+#include "services/app/AppVars.h"
 
 #include <gtest/gtest.h>
 

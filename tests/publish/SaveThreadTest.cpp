@@ -2,7 +2,7 @@
 
 #include "common/WaitFor.h"
 #include "gui/params/GuiTestSupport.h"
-#include "services/NurvoApplication.h"
+#include "services/app/NurvoApplication.h"
 
 #include <QImage>
 #include <QPixmap>

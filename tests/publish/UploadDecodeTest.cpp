@@ -2,7 +2,7 @@
 
 #include "datastorage/pyramid/PyramidDataMovement.h"
 #include "datastorage/resample/ImageRescale.h"
-#include "services/NurvoApplication.h"
+#include "services/app/NurvoApplication.h"
 
 #include <QProcess>
 #include <QSettings>

@@ -13,7 +13,7 @@
 #include "document/model/SnapshotInfo.h"
 #include "document/workspace/WorkSpaceCommands.h"
 #include "gui/docking/RollupBox.h"
-#include "services/MacMenuStrings.h"
+#include "services/app/MacMenuStrings.h"
 #include "style/themes/ExtendedPalette.h"
 #include "style/themes/MidStyle.h"
 

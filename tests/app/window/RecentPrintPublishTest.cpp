@@ -13,7 +13,7 @@
 #include "print/PrintPlacementTool.h"
 #include "print/PrintTestSupport.h"
 #include "publish/PublishDialog.h"
-#include "services/Hotkeys.h"
+#include "services/input/Hotkeys.h"
 
 #include <QAction>
 #include <QDir>

@@ -12,7 +12,7 @@
 #include "gpu/viewport/FastViewport.h"
 #include "gui/NurvoStyledPushBTab.h"
 #include "gui/docking/RollupBox.h"
-#include "services/Hotkeys.h"
+#include "services/input/Hotkeys.h"
 #include "services/ImageScale.h"
 
 #include <QAbstractItemView>

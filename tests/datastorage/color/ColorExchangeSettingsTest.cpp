@@ -3,7 +3,7 @@
 #include "datastorage/cmm/CMMTestProfiles.h"
 #include "datastorage/cmm/cManagerCMM_Profile.h"
 
-#include "services/TSettings.h"
+#include "services/settings/TSettings.h"
 
 #include "cmm/lut/cGammaTable.h"
 #include "cmm/colour/sCIExyY.h"

@@ -6,7 +6,7 @@
 #include "style/Grabs.h"
 
 #include "dataview/window/SplitPanel.h"
-#include "services/NurvoApplication.h"
+#include "services/app/NurvoApplication.h"
 #include "style/themes/StyleIcons.h"
 #include "style/themes/StyleManager.h"
 

@@ -13,8 +13,8 @@
 #include "fileformat/dialog/NurvoFileDialog.h"
 #include "fileformat/requests/LoadFileDialog.h"
 #include "fileformat/requests/SaveFileDialog.h"
-#include "services/AppVars.h"
-#include "services/Locations.h"
+#include "services/app/AppVars.h"
+#include "services/app/Locations.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "services/NurvoLogger.h"
+#include "services/app/NurvoLogger.h"
 
 #include "services/platform/SystemLog.h"
 

@@ -1,6 +1,6 @@
-#include "services/SettingsXML.h"
+#include "services/settings/SettingsXML.h"
 
-#include "services/AdobeTypes.h"
+#include "services/settings/AdobeTypes.h"
 
 #include "common/TestEnvironment.h"
 

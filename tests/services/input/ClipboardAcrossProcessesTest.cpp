@@ -1,6 +1,6 @@
-#include "services/TMacPasteboard.h"
+#include "services/input/TMacPasteboard.h"
 
-#include "AppInstance.h"
+#include "services/AppInstance.h"
 
 #include <gtest/gtest.h>
 

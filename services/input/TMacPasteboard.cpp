@@ -1,7 +1,7 @@
-#include "services/TMacPasteboard.h"
+#include "TMacPasteboard.h"
 
-#include "services/NurvoApplication.h"
-#include "services/TMacPasteboardMimeSource.h"
+#include "services/app/NurvoApplication.h"
+#include "TMacPasteboardMimeSource.h"
 #include "services/platform/TMacPasteboardImpl.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "services/MacMenuStrings.h"
+#include "MacMenuStrings.h"
 
-#include "services/AppVars.h"
+#include "AppVars.h"
 
 #include <QCoreApplication>
 

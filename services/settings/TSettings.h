@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/ISettings.h"
+#include "ISettings.h"
 
 namespace Nurvo {
 

@@ -1,8 +1,8 @@
-#include "services/TMacPasteboard.h"
+#include "services/input/TMacPasteboard.h"
 
 #include "services/platform/TMacPasteboardImpl.h"
 
-#include "AppInstance.h"
+#include "services/AppInstance.h"
 
 #include <gtest/gtest.h>
 

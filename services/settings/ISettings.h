@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/NotCopyable.h"
+#include "NotCopyable.h"
 
 #include <QSettings>
 #include <QString>

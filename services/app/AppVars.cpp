@@ -1,6 +1,6 @@
-#include "services/AppVars.h"
+#include "AppVars.h"
 
-#include "services/NurvoApplication.h"
+#include "NurvoApplication.h"
 
 #include <QCoreApplication>
 

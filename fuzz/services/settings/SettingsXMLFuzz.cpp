@@ -1,6 +1,6 @@
 // Preset files in the XML settings format, and value texts on their own.
 //   build-fuzz/fuzz/services/SettingsXMLFuzz -max_total_time=60 fuzz/services/corpus/settingsxml
-#include "services/SettingsXML.h"
+#include "services/settings/SettingsXML.h"
 
 #include <QBuffer>
 

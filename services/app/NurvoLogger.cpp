@@ -1,7 +1,7 @@
-#include "services/NurvoLogger.h"
+#include "NurvoLogger.h"
 
-#include "services/AppVars.h"
-#include "services/Locations.h"
+#include "AppVars.h"
+#include "Locations.h"
 #include "services/platform/SystemLog.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
-#include "services/SettingsRootHolder.h"
+#include "services/settings/SettingsRootHolder.h"
 
-#include "services/TSettings.h"
+#include "services/settings/TSettings.h"
 
 #include "common/TestEnvironment.h"
 

@@ -1,4 +1,4 @@
-#include "services/AdobeTypes.h"
+#include "AdobeTypes.h"
 
 namespace Nurvo {
 

@@ -1,7 +1,7 @@
-#include "services/AppSettingsStore.h"
+#include "AppSettingsStore.h"
 
-#include "services/AppVars.h"
-#include "services/NurvoApplication.h"
+#include "services/app/AppVars.h"
+#include "services/app/NurvoApplication.h"
 
 #include <QCoreApplication>
 

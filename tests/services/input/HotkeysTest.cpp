@@ -1,4 +1,4 @@
-#include "services/Hotkeys.h"
+#include "services/input/Hotkeys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "services/Locations.h"
+#include "Locations.h"
 
-#include "services/AppVars.h"
+#include "AppVars.h"
 #include "services/platform/StandardFolders.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "services/SettingsVariantBlob.h"
+#include "SettingsVariantBlob.h"
 
 #include <QBuffer>
 #include <QColor>

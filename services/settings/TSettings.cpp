@@ -1,4 +1,4 @@
-#include "services/TSettings.h"
+#include "TSettings.h"
 
 namespace Nurvo {
 

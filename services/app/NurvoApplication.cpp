@@ -1,7 +1,7 @@
-#include "services/NurvoApplication.h"
+#include "NurvoApplication.h"
 
-#include "services/AppVars.h"
-#include "services/NurvoLogger.h"
+#include "AppVars.h"
+#include "NurvoLogger.h"
 #include "services/platform/CommandLineFiles.h"
 #include "services/platform/MouseReleaseCatch.h"
 

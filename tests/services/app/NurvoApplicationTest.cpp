@@ -1,11 +1,11 @@
-#include "services/NurvoApplication.h"
+#include "services/app/NurvoApplication.h"
 
-#include "services/AppVars.h"
-#include "services/MacMenuStrings.h"
-#include "services/NurvoLogger.h"
+#include "services/app/AppVars.h"
+#include "services/app/MacMenuStrings.h"
+#include "services/app/NurvoLogger.h"
 #include "services/platform/MouseReleaseCatch.h"
 
-#include "AppInstance.h"
+#include "services/AppInstance.h"
 #include "common/TestCatalogues.h"
 #include "common/TestEnvironment.h"
 

@@ -1,4 +1,4 @@
-#include "services/Hotkeys.h"
+#include "Hotkeys.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "services/AppVars.h"
-#include "services/Locations.h"
-#include "services/MacMenuStrings.h"
+#include "services/app/AppVars.h"
+#include "services/app/Locations.h"
+#include "services/app/MacMenuStrings.h"
 #include "services/platform/StandardFolders.h"
 
 #include "common/TestEnvironment.h"

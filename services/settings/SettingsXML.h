@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/TSettings.h"
+#include "TSettings.h"
 
 #include <QMetaType>
 #include <QSettings>

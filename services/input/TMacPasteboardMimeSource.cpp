@@ -1,4 +1,4 @@
-#include "services/TMacPasteboardMimeSource.h"
+#include "TMacPasteboardMimeSource.h"
 
 #include "services/platform/TMacPasteboardImpl.h"
 

@@ -1,4 +1,4 @@
-#include "services/TSettings.h"
+#include "services/settings/TSettings.h"
 
 #include "common/TestEnvironment.h"
 

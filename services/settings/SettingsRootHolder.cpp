@@ -1,6 +1,6 @@
-#include "services/SettingsRootHolder.h"
+#include "SettingsRootHolder.h"
 
-#include "services/ISettings.h"
+#include "ISettings.h"
 
 namespace Nurvo {
 

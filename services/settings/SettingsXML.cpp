@@ -1,7 +1,7 @@
-#include "services/SettingsXML.h"
+#include "SettingsXML.h"
 
-#include "services/AdobeTypes.h"
-#include "services/SettingsVariantBlob.h"
+#include "AdobeTypes.h"
+#include "SettingsVariantBlob.h"
 
 #include <QBuffer>
 #include <QIODevice>
