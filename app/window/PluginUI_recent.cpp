@@ -9,7 +9,7 @@
 #include "dataview/navigator/Navigator.h"
 #include "fileformat/FileFormatManager.h"
 #include "print/PrintFilterCommon.h"
-#include "publish/PublishDialog.h"
+#include "publish/dialog/PublishDialog.h"
 #include "services/input/Hotkeys.h"
 #include "services/app/NurvoApplication.h"
 

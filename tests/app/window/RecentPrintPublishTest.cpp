@@ -12,7 +12,7 @@
 #include "print/PrintJob.h"
 #include "print/PrintPlacementTool.h"
 #include "print/PrintTestSupport.h"
-#include "publish/PublishDialog.h"
+#include "publish/dialog/PublishDialog.h"
 #include "services/input/Hotkeys.h"
 
 #include <QAction>
