@@ -8,7 +8,7 @@
 #include "dataview/window/ImageWindow.h"
 #include "dataview/navigator/Navigator.h"
 #include "fileformat/FileFormatManager.h"
-#include "print/PrintFilterCommon.h"
+#include "print/panel/PrintFilterCommon.h"
 #include "publish/dialog/PublishDialog.h"
 #include "services/input/Hotkeys.h"
 #include "services/app/NurvoApplication.h"

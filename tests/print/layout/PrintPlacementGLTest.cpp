@@ -1,7 +1,7 @@
 // The placement tool and the preview overlays in a shown image window, driven by real mouse and
 // key events: the parameters the tool reports, its hit test and cursors, and the framebuffer
 // read back; every state is kept as a picture in grabs/.
-#include "print/PrintPlacementTool.h"
+#include "print/layout/PrintPlacementTool.h"
 
 #include "common/SettledFrame.h"
 #include "common/WaitFor.h"
@@ -10,7 +10,7 @@
 #include "gpu/decorations/DecorationShapes.h"
 #include "gpu/viewport/FastViewport.h"
 #include "gui/params/GuiTestSupport.h"
-#include "print/PrintFilterCommon.h"
+#include "print/panel/PrintFilterCommon.h"
 #include "print/PrintTestSupport.h"
 
 #include <QApplication>

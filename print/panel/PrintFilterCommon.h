@@ -1,7 +1,7 @@
 #pragma once
 
 #include "datastorage/pyramid/DataPyramid.h"
-#include "print/PrintFilterCore.h"
+#include "PrintFilterCore.h"
 
 namespace Nurvo {
 

@@ -1,4 +1,4 @@
-#include "print/PrintFilterCore.h"
+#include "PrintFilterCore.h"
 
 #include "datastorage/cmm/cManagerCMM_Profile.h"
 #include "datastorage/plane/PixelPlane.h"
@@ -10,11 +10,11 @@
 #include "gpu/viewport/FastViewport.h"
 #include "gui/colour/ColorWidget.h"
 #include "gui/docking/RollupHeaderWidget.h"
-#include "print/PrintJob.h"
-#include "print/PrintPlacementTool.h"
-#include "print/PrinterPageAdapter.h"
-#include "print/PrinterSource.h"
-#include "print/Ui_PrintFilterCore.h"
+#include "print/job/PrintJob.h"
+#include "print/layout/PrintPlacementTool.h"
+#include "print/layout/PrinterPageAdapter.h"
+#include "print/job/PrinterSource.h"
+#include "Ui_PrintFilterCore.h"
 #include "services/app/AppVars.h"
 #include "style/themes/StyleIcons.h"
 

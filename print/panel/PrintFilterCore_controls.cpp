@@ -1,10 +1,10 @@
 // The print panel's layout controls: scale and printed size, placement, copies on a page,
 // poster sheets and glue, frame, background, cut marks and sheet labels.
-#include "print/PrintFilterCore.h"
+#include "PrintFilterCore.h"
 
 #include "gui/colour/ColorWidget.h"
-#include "print/PrintPlacementTool.h"
-#include "print/Ui_PrintFilterCore.h"
+#include "print/layout/PrintPlacementTool.h"
+#include "Ui_PrintFilterCore.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>

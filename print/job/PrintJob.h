@@ -4,7 +4,7 @@
 #include "datastorage/base/tRegion.h"
 #include "datastorage/pyramid/DataPyramid.h"
 #include "document/workspace/WorkJobContext.h"
-#include "print/PrintLayout.h"
+#include "print/layout/PrintLayout.h"
 
 #include <QColor>
 #include <QImage>

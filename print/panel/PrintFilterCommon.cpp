@@ -1,4 +1,4 @@
-#include "print/PrintFilterCommon.h"
+#include "PrintFilterCommon.h"
 
 #include "gpu/viewport/FastViewport.h"
 

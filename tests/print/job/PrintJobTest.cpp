@@ -1,8 +1,8 @@
-#include "print/PrintJob.h"
+#include "print/job/PrintJob.h"
 
 #include "common/WaitFor.h"
 #include "print/PrintTestSupport.h"
-#include "print/PrinterPageAdapter.h"
+#include "print/layout/PrinterPageAdapter.h"
 
 #include <QCoreApplication>
 #include <QDir>

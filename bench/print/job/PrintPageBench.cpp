@@ -4,8 +4,8 @@
 
 #include "datastorage/pyramid/DataPyramid.h"
 #include "datastorage/qimage/QImageConversion.h"
-#include "print/PrintJob.h"
-#include "print/PrinterPageAdapter.h"
+#include "print/job/PrintJob.h"
+#include "print/layout/PrinterPageAdapter.h"
 
 #include <QApplication>
 #include <QPrinter>

@@ -1,4 +1,4 @@
-#include "print/Ui_PrintFilterCore.h"
+#include "Ui_PrintFilterCore.h"
 
 #include "gui/colour/ColorWidget.h"
 #include "gui/docking/RollupHeaderWidget.h"

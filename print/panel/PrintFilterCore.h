@@ -5,7 +5,7 @@
 #include "datastorage/pyramid/DataPyramid.h"
 #include "dataview/aids/Guideline.h"
 #include "gpu/decorations/Decoration.h"
-#include "print/PrintLayout.h"
+#include "print/layout/PrintLayout.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,9 +1,9 @@
-#include "print/PrintJob.h"
+#include "PrintJob.h"
 
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/pyramid/PyramidDataMovement.h"
 #include "datastorage/qimage/QImageConversion.h"
-#include "print/PrinterPageAdapter.h"
+#include "print/layout/PrinterPageAdapter.h"
 
 #include <QPrinter>
 #include <QThread>

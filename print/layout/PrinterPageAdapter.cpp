@@ -1,6 +1,6 @@
-#include "print/PrinterPageAdapter.h"
+#include "PrinterPageAdapter.h"
 
-#include "print/PrintLayout.h"
+#include "PrintLayout.h"
 
 #include <QMarginsF>
 #include <QPageLayout>

@@ -1,4 +1,4 @@
-#include "print/PrinterSource.h"
+#include "PrinterSource.h"
 
 #include <QAbstractPrintDialog>
 #include <QMessageBox>

@@ -1,16 +1,16 @@
 // The print panel offscreen with the tests' PDF printers: the form, the printer and paper
 // bookkeeping, the units, and the layout controls driven through their widgets.
-#include "print/PrintFilterCommon.h"
+#include "print/panel/PrintFilterCommon.h"
 
 #include "common/WaitFor.h"
 #include "dataview/aids/Assistant.h"
 #include "dataview/window/ImageWindow.h"
 #include "gui/params/GuiTestSupport.h"
-#include "print/PrintJob.h"
-#include "print/PrintPlacementTool.h"
+#include "print/job/PrintJob.h"
+#include "print/layout/PrintPlacementTool.h"
 #include "print/PrintTestSupport.h"
-#include "print/PrinterPageAdapter.h"
-#include "print/Ui_PrintFilterCore.h"
+#include "print/layout/PrinterPageAdapter.h"
+#include "print/panel/Ui_PrintFilterCore.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "dataview/tools/AbstractTool.h"
 #include "gpu/decorations/Decoration.h"
 #include "gpu/viewport/ClipperItem.h"
-#include "print/PrintLayout.h"
+#include "PrintLayout.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "print/PrintLayout.h"
+#include "print/layout/PrintLayout.h"
 
 #include <QImage>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "print/PrintPlacementTool.h"
+#include "PrintPlacementTool.h"
 
 #include "datastorage/base/tRegion.h"
 #include "datastorage/plane/PixelPlane.h"
