@@ -4,7 +4,7 @@
 #include "datastorage/color/ColorExchange.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/qimage/QImageConversion.h"
-#include "fileformat/FileFormatManager.h"
+#include "fileformat/core/FileFormatManager.h"
 #include "services/app/AppVars.h"
 
 #include <QMessageBox>

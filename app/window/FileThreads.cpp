@@ -7,8 +7,8 @@
 #include "document/model/MetaData.h"
 #include "document/model/MetaDataSection.h"
 #include "document/workspace/WorkSpaceCommands.h"
-#include "fileformat/FileFormatManager.h"
-#include "fileformat/FileSaveOptionsBase.h"
+#include "fileformat/core/FileFormatManager.h"
+#include "fileformat/core/FileSaveOptionsBase.h"
 
 #include <QImage>
 

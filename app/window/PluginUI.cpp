@@ -5,7 +5,7 @@
 #include "dataview/window/SplitPanel.h"
 #include "document/workspace/EvalProgressBar.h"
 #include "document/workspace/WorkSpaceTool.h"
-#include "fileformat/FileFormatManager.h"
+#include "fileformat/core/FileFormatManager.h"
 #include "gpu/viewport/FastViewport.h"
 #include "gui/dialogs/PublishMenu.h"
 #include "gui/dialogs/WindowHelpers.h"

@@ -10,8 +10,8 @@
 #include "document/model/MetaData.h"
 #include "document/model/MetaDataSection.h"
 #include "document/workspace/EvalProgressBar.h"
-#include "fileformat/FileFormatManager.h"
-#include "fileformat/FileSaveOptionsBase.h"
+#include "fileformat/core/FileFormatManager.h"
+#include "fileformat/core/FileSaveOptionsBase.h"
 #include "gui/docking/RollupBar.h"
 #include "services/app/NurvoApplication.h"
 

@@ -7,7 +7,7 @@
 #include "dataview/aids/Assistant.h"
 #include "dataview/window/ImageWindow.h"
 #include "dataview/navigator/Navigator.h"
-#include "fileformat/FileFormatManager.h"
+#include "fileformat/core/FileFormatManager.h"
 #include "print/panel/PrintFilterCommon.h"
 #include "publish/dialog/PublishDialog.h"
 #include "services/input/Hotkeys.h"

@@ -8,7 +8,7 @@
 #include "datastorage/plane/PlaneDataMovement.h"
 #include "datastorage/qimage/QImageConversion.h"
 #include "document/model/MetaData.h"
-#include "fileformat/FileFormatManager.h"
+#include "fileformat/core/FileFormatManager.h"
 #include "services/app/Locations.h"
 #include "services/app/NurvoApplication.h"
 #include "services/SignalBlocker.h"

@@ -7,7 +7,7 @@
 
 #include "cmm/profile/cProfile.h"
 #include "document/model/MetaData.h"
-#include "fileformat/CameraSensor.h"
+#include "fileformat/raw/CameraSensor.h"
 #include "fileformat/bmp/FileFormatBMP.h"
 #include "fileformat/options/FileSaveOptionsBMP.h"
 

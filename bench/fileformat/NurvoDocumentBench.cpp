@@ -16,7 +16,7 @@
 #include "document/model/LayerGroup.h"
 #include "document/model/RasterLayer.h"
 #include "document/model/SnapshotInfo.h"
-#include "fileformat/FileSaveOptionsBase.h"
+#include "fileformat/core/FileSaveOptionsBase.h"
 #include "fileformat/nurvo/FileFormatNurvo.h"
 
 #include <QBuffer>

@@ -12,7 +12,7 @@
 #include "document/model/LayerGroup.h"
 #include "document/model/RasterLayer.h"
 #include "document/model/SnapshotInfo.h"
-#include "fileformat/FileSaveOptionsBase.h"
+#include "fileformat/core/FileSaveOptionsBase.h"
 #include "fileformat/psd/FileFormatPSD.h"
 
 #include <QBuffer>

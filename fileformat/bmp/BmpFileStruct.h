@@ -2,7 +2,7 @@
 
 #include "datastorage/pixel/Channel.h"
 #include "datastorage/base/SmartPtr.h"
-#include "fileformat/BaseReadWrite.h"
+#include "fileformat/stream/BaseReadWrite.h"
 #include "fileformat/bmp/Bmp_p.h"
 
 #include <QtGlobal>

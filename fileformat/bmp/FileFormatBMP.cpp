@@ -5,8 +5,8 @@
 #include "datastorage/qimage/QImageThumbnail.h"
 #include "document/model/MetaData.h"
 #include "document/model/MetaDataSection.h"
-#include "fileformat/FileFormatError.h"
-#include "fileformat/FormatSamples_p.h"
+#include "fileformat/core/FileFormatError.h"
+#include "fileformat/core/FormatSamples_p.h"
 #include "fileformat/bmp/BmpFileStruct.h"
 #include "fileformat/options/FileSaveOptionsBMP.h"
 

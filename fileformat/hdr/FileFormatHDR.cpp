@@ -4,7 +4,7 @@
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/qimage/QImageThumbnail.h"
 #include "document/model/MetaData.h"
-#include "fileformat/NodeConversion.h"
+#include "fileformat/meta/NodeConversion.h"
 #include "fileformat/hdr/HdrFileStruct.h"
 #include "fileformat/options/FileSaveOptionsHDR.h"
 

@@ -2,8 +2,8 @@
 
 #include "cmm/colour/sCIExyY.h"
 #include "datastorage/base/SmartPtr.h"
-#include "fileformat/BaseReadWrite.h"
-#include "fileformat/ContainerNode.h"
+#include "fileformat/stream/BaseReadWrite.h"
+#include "fileformat/meta/ContainerNode.h"
 
 #include <QByteArray>
 #include <QtGlobal>

@@ -5,9 +5,9 @@
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/qimage/QImageThumbnail.h"
 #include "document/model/MetaData.h"
-#include "fileformat/FileFormatError.h"
-#include "fileformat/FormatSamples_p.h"
-#include "fileformat/NodeConversion.h"
+#include "fileformat/core/FileFormatError.h"
+#include "fileformat/core/FormatSamples_p.h"
+#include "fileformat/meta/NodeConversion.h"
 #include "fileformat/jpeg/JpegFileStruct.h"
 #include "fileformat/options/FileSaveOptionsJpeg.h"
 

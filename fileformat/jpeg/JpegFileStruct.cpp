@@ -6,10 +6,10 @@
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
-#include "fileformat/CameraSensor.h"
-#include "fileformat/FileFormatBase.h"
-#include "fileformat/FileFormatError.h"
-#include "fileformat/ProgressHelper.h"
+#include "fileformat/raw/CameraSensor.h"
+#include "fileformat/core/FileFormatBase.h"
+#include "fileformat/core/FileFormatError.h"
+#include "fileformat/core/ProgressHelper.h"
 
 #include <QIODevice>
 

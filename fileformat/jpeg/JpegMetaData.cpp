@@ -10,8 +10,8 @@
 #include "datastorage/qimage/QImageThumbnail.h"
 #include "document/model/MetaData.h"
 #include "document/model/MetaDataSection.h"
-#include "fileformat/FileFormatBase.h"
-#include "fileformat/FormatTypes.h"
+#include "fileformat/core/FileFormatBase.h"
+#include "fileformat/core/FormatTypes.h"
 #include "fileformat/tags/TagsFileStruct.h"
 #include "services/app/NurvoApplication.h"
 

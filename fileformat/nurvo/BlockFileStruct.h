@@ -3,7 +3,7 @@
 #include "datastorage/base/Geometry.h"
 #include "datastorage/base/SharedPtr.h"
 #include "datastorage/base/SmartPtr.h"
-#include "fileformat/BaseReadWrite.h"
+#include "fileformat/stream/BaseReadWrite.h"
 
 #include <QtGlobal>
 

@@ -2,7 +2,7 @@
 
 #include "datastorage/base/SharedPtr.h"
 #include "datastorage/base/SmartPtr.h"
-#include "fileformat/BaseReadWrite.h"
+#include "fileformat/stream/BaseReadWrite.h"
 
 #include <QtGlobal>
 

@@ -2,7 +2,7 @@
 
 #include "datastorage/base/Geometry.h"
 #include "datastorage/pixel/Channel.h"
-#include "fileformat/FileSaveOptionsBase.h"
+#include "fileformat/core/FileSaveOptionsBase.h"
 
 namespace Nurvo::Document::FileFormat {
 

@@ -1,6 +1,6 @@
 #include "fileformat/options/SaveOptionsStore.h"
 
-#include "fileformat/FileSaveOptionsBase.h"
+#include "fileformat/core/FileSaveOptionsBase.h"
 #include "services/app/NurvoApplication.h"
 
 #include <QCoreApplication>

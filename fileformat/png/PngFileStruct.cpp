@@ -3,8 +3,8 @@
 #include "cmm/lut/cGammaTable.h"
 #include "cmm/profile/cProfile.h"
 #include "cmm/colour/sCIExyY.h"
-#include "fileformat/FileFormatBase.h"
-#include "fileformat/FormatSamples_p.h"
+#include "fileformat/core/FileFormatBase.h"
+#include "fileformat/core/FormatSamples_p.h"
 #include "fileformat/tags/TagsWriter.h"
 
 #include <QBuffer>

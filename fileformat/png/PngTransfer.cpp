@@ -7,9 +7,9 @@
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
-#include "fileformat/FileFormatBase.h"
-#include "fileformat/LoadArray.h"
-#include "fileformat/ProgressHelper.h"
+#include "fileformat/core/FileFormatBase.h"
+#include "fileformat/stream/LoadArray.h"
+#include "fileformat/core/ProgressHelper.h"
 #include "fileformat/codecs/PngZipCodec.h"
 
 #include <algorithm>

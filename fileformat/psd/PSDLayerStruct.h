@@ -5,7 +5,7 @@
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/pixel/Channel.h"
 #include "document/shapes/ShapesLayer.h"
-#include "fileformat/ContainerNode.h"
+#include "fileformat/meta/ContainerNode.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "cmm/profile/cProfile.h"
 #include "datastorage/pixel/ProgressData.h"
-#include "fileformat/FileFormatBase.h"
+#include "fileformat/core/FileFormatBase.h"
 #include "fileformat/codecs/PackBitsCodec.h"
 #include "fileformat/codecs/ZipCodec.h"
 

@@ -13,7 +13,7 @@
 #include "document/model/RasterLayer.h"
 #include "document/shapes/ShapesLayer.h"
 #include "document/shapes/TextLayer.h"
-#include "fileformat/FormatSamples_p.h"
+#include "fileformat/core/FormatSamples_p.h"
 #include "fileformat/psd/PsdTextLayers.h"
 
 #include <QCoreApplication>

@@ -8,7 +8,7 @@
 #include "datastorage/base/Geometry.h"
 #include "datastorage/base/SharedPtr.h"
 #include "document/shapes/TextLayer.h"
-#include "fileformat/ContainerNode.h"
+#include "fileformat/meta/ContainerNode.h"
 
 #include <QFont>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "fileformat/requests/LoadFileDialog.h"
 
-#include "fileformat/FileFormatBase.h"
-#include "fileformat/FileFormatManager.h"
+#include "fileformat/core/FileFormatBase.h"
+#include "fileformat/core/FileFormatManager.h"
 #include "fileformat/dialog/NurvoFileDialog.h"
 #include "gui/dialogs/WindowHelpers.h"
 #include "services/app/AppVars.h"

@@ -7,7 +7,7 @@
 
 #include "datastorage/base/SmartPtr.h"
 #include "datastorage/pixel/Channel.h"
-#include "fileformat/RGBstruct.h"
+#include "fileformat/stream/RGBstruct.h"
 #include "fileformat/tags/TagsFileStruct.h"
 
 #include <QByteArray>

@@ -10,8 +10,8 @@
 #include "cmm/profile/cProfile.h"
 #include "datastorage/pixel/WorkerThreads.h"
 #include "datastorage/plane/PixelPlane.h"
-#include "fileformat/CameraSensor.h"
-#include "fileformat/FileFormatError.h"
+#include "fileformat/raw/CameraSensor.h"
+#include "fileformat/core/FileFormatError.h"
 
 #include <QByteArray>
 

@@ -8,7 +8,7 @@
 #include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"
-#include "fileformat/FileSaveOptionsBase.h"
+#include "fileformat/core/FileSaveOptionsBase.h"
 #include "fileformat/hdr/FileFormatHDR.h"
 
 #include <QBuffer>

@@ -10,8 +10,8 @@
 #include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"
-#include "fileformat/FileFormatManager.h"
-#include "fileformat/FileSaveOptionsBase.h"
+#include "fileformat/core/FileFormatManager.h"
+#include "fileformat/core/FileSaveOptionsBase.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -15,7 +15,7 @@
 #include "document/model/SnapshotInfo.h"
 #include "document/shapes/ShapesLayer.h"
 #include "document/shapes/TextLayer.h"
-#include "fileformat/FileSaveOptionsBase.h"
+#include "fileformat/core/FileSaveOptionsBase.h"
 #include "fileformat/nurvo/FileFormatNurvo.h"
 
 #include <QBuffer>

@@ -12,8 +12,8 @@
 #include "datastorage/pixel/PixelFormat.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
-#include "fileformat/CameraSensor.h"
-#include "fileformat/FileFormatError.h"
+#include "fileformat/raw/CameraSensor.h"
+#include "fileformat/core/FileFormatError.h"
 #include "fileformat/raw/FujiDemosaic.h"
 
 #include <QByteArray>

@@ -9,7 +9,7 @@
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"
-#include "fileformat/FormatTypes.h"
+#include "fileformat/core/FormatTypes.h"
 #include "fileformat/tiff/FileFormatTiff.h"
 #include "fileformat/tiff/TiffFileStruct.h"
 #include "fileformat/tiff/TiffReading.h"

@@ -4,7 +4,7 @@
 #include "datastorage/qimage/QImageConversion.h"
 #include "document/model/MetaData.h"
 #include "document/model/MetaDataSection.h"
-#include "fileformat/FormatSamples_p.h"
+#include "fileformat/core/FormatSamples_p.h"
 
 #include <QByteArray>
 

@@ -15,7 +15,7 @@
 #include "common/LibjpegDecode.h"
 #include "dataview/window/ImageWindow.h"
 #include "document/model/MetaData.h"
-#include "fileformat/FileFormatManager.h"
+#include "fileformat/core/FileFormatManager.h"
 #include "gpu/viewport/FastViewport.h"
 
 #include <QImage>

@@ -12,8 +12,8 @@
 #include "datastorage/pyramid/PyramidDataMovement.h"
 #include "datastorage/resample/ImageRescale.h"
 #include "document/model/MetaData.h"
-#include "fileformat/FileFormatManager.h"
-#include "fileformat/FileSaveOptionsBase.h"
+#include "fileformat/core/FileFormatManager.h"
+#include "fileformat/core/FileSaveOptionsBase.h"
 #include "publish/dialog/SaveThread.h"
 
 #include <QBuffer>

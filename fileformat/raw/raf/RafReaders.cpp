@@ -5,9 +5,9 @@
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
-#include "fileformat/FileFormatBase.h"
-#include "fileformat/ProgressHelper.h"
-#include "fileformat/RGBstruct.h"
+#include "fileformat/core/FileFormatBase.h"
+#include "fileformat/core/ProgressHelper.h"
+#include "fileformat/stream/RGBstruct.h"
 #include "fileformat/codecs/FujiCodecs.h"
 #include "fileformat/codecs/RawPackings.h"
 

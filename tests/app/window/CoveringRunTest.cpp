@@ -5,7 +5,7 @@
 
 #include "dataview/window/ImageWindow.h"
 #include "document/workspace/EvalProgressBar.h"
-#include "fileformat/FileFormatManager.h"
+#include "fileformat/core/FileFormatManager.h"
 #include "fileformat/requests/SaveFileDialog.h"
 
 #include <QDir>

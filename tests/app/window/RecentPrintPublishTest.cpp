@@ -6,7 +6,7 @@
 #include "dataview/aids/Assistant.h"
 #include "dataview/window/ImageWindow.h"
 #include "document/model/MetaData.h"
-#include "fileformat/FileFormatManager.h"
+#include "fileformat/core/FileFormatManager.h"
 #include "gui/params/GuiTestSupport.h"
 #include "print/panel/PrintFilterCommon.h"
 #include "print/job/PrintJob.h"

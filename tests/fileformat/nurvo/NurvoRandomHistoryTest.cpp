@@ -36,7 +36,7 @@
 #include "document/model/SnapshotInfo.h"
 #include "document/workspace/UndoRedoTree.h"
 #include "document/workspace/WorkSpace.h"
-#include "fileformat/FileSaveOptionsBase.h"
+#include "fileformat/core/FileSaveOptionsBase.h"
 #include "fileformat/nurvo/FileFormatNurvo.h"
 #include "fileformat/nurvo/NurvoChannelValue.h"
 #include "fileformat/nurvo/NurvoLayerStruct.h"

@@ -7,7 +7,7 @@
 #include "common/MessageCapture.h"
 #include "datastorage/cmm/cManagerCMM_Profile.h"
 #include "document/model/MetaDataSection.h"
-#include "fileformat/FormatSamples_p.h"
+#include "fileformat/core/FormatSamples_p.h"
 #include "fileformat/png/PngFileStruct.h"
 
 #include <QDateTime>

@@ -7,7 +7,7 @@
 #include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"
-#include "fileformat/FormatTypes.h"
+#include "fileformat/core/FormatTypes.h"
 #include "fileformat/raw/dng/FileFormatDng.h"
 
 #include <QBuffer>

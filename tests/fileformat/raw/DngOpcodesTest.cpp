@@ -5,7 +5,7 @@
 #include "cmm/profile/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/plane/PixelPlane.h"
-#include "fileformat/ContainerNode.h"
+#include "fileformat/meta/ContainerNode.h"
 #include "fileformat/raw/dng/DngFileStruct.h"
 
 #include <QBuffer>

@@ -8,7 +8,7 @@
 #include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"
-#include "fileformat/FormatTypes.h"
+#include "fileformat/core/FormatTypes.h"
 #include "fileformat/raw/orf/FileFormatOrf.h"
 
 #include <QBuffer>

@@ -6,8 +6,8 @@
 #include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"
-#include "fileformat/FileFormatManager.h"
-#include "fileformat/FormatTypes.h"
+#include "fileformat/core/FileFormatManager.h"
+#include "fileformat/core/FormatTypes.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "cmm/profile/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/plane/PixelPlane.h"
-#include "fileformat/FileFormatError.h"
+#include "fileformat/core/FileFormatError.h"
 
 #include <QString>
 

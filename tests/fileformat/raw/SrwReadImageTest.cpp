@@ -6,7 +6,7 @@
 #include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
-#include "fileformat/FileFormatError.h"
+#include "fileformat/core/FileFormatError.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "fileformat/tiff/TiffFileStruct.h"
 
 #include "cmm/profile/cProfile.h"
-#include "fileformat/FormatTypes.h"
+#include "fileformat/core/FormatTypes.h"
 #include "tests/fileformat/tiff/TiffReadTestSupport.h"
 
 #include <QBuffer>

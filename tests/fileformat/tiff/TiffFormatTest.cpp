@@ -10,7 +10,7 @@
 #include "datastorage/pixel/ProgressData.h"
 #include "document/model/MetaData.h"
 #include "document/model/MetaDataSection.h"
-#include "fileformat/FileFormatManager.h"
+#include "fileformat/core/FileFormatManager.h"
 #include "fileformat/options/FileSaveOptionsTiff.h"
 #include "fileformat/tiff/FileFormatTiff.h"
 
