@@ -1,7 +1,7 @@
 #include "app/window/FileThreads.h"
 
 #include "app/engine/DataUtils.h"
-#include "datastorage/base/SharedPtr.h"
+#include "base/SharedPtr.h"
 #include "document/model/DocumentData.h"
 #include "document/model/Layer.h"
 #include "document/model/MetaData.h"

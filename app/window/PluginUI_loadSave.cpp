@@ -2,7 +2,7 @@
 // each on a worker thread of its own while the window keeps painting.
 #include "app/window/PluginUI.h"
 #include "app/window/FileErrorBox.h"
-#include "datastorage/base/EventLoop.h"
+#include "base/EventLoop.h"
 
 #include "dataview/window/ImageWindow.h"
 #include "document/model/DocumentData.h"

@@ -1,7 +1,7 @@
 // The main window's commands that hand work on: the recent-files list and its menu, files
 // dropped onto the window, the print layout view and publishing the covered result.
 #include "app/window/PluginUI.h"
-#include "datastorage/base/EventLoop.h"
+#include "base/EventLoop.h"
 
 #include "datastorage/pyramid/DataPyramid.h"
 #include "dataview/aids/Assistant.h"

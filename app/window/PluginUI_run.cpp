@@ -1,7 +1,7 @@
 // The covering run as one undoable step, the window's busy state, the stop command, closing and
 // undo/redo of the main window.
 #include "app/window/PluginUI.h"
-#include "datastorage/base/EventLoop.h"
+#include "base/EventLoop.h"
 
 #include "dataview/window/ImageWindow.h"
 #include "datastorage/plane/PlaneDataMovement.h"

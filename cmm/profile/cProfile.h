@@ -5,8 +5,8 @@
 #include "cmm/colour/sCIEXYZ.h"
 #include "cmm/colour/sCIExyY.h"
 
-#include "datastorage/base/RefCounted.h"
-#include "datastorage/base/SmartPtr.h"
+#include "base/RefCounted.h"
+#include "base/SmartPtr.h"
 
 #include <QDateTime>
 #include <QString>

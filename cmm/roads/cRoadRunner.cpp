@@ -4,7 +4,7 @@
 #include "cmm/transform/cColorFormat.h"
 #include "cmm/transform/cXForm.h"
 
-#include "datastorage/base/InstructionTraits.h"
+#include "base/InstructionTraits.h"
 
 namespace Nurvo::CMM {
 

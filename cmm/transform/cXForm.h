@@ -5,8 +5,8 @@
 #include "cmm/lut/cLUT.h"
 #include "cMatrixShaper.h"
 
-#include "datastorage/base/RefCounted.h"
-#include "datastorage/base/SmartPtr.h"
+#include "base/RefCounted.h"
+#include "base/SmartPtr.h"
 
 #include <QFlags>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "datastorage/base/Geometry.h"
-#include "datastorage/base/RefCounted.h"
-#include "datastorage/base/SharedPtr.h"
-#include "datastorage/base/SmartPtr.h"
-#include "datastorage/base/tRegion.h"
+#include "base/Geometry.h"
+#include "base/RefCounted.h"
+#include "base/SharedPtr.h"
+#include "base/SmartPtr.h"
+#include "base/tRegion.h"
 #include "datastorage/pixel/ChannelSet.h"
 #include "document/artistic/ArtisticLayer.h"
 #include "document/model/ActiveLayers.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "datastorage/pixel/Channel.h"
-#include "datastorage/base/SmartPtr.h"
+#include "base/SmartPtr.h"
 #include "fileformat/stream/BaseReadWrite.h"
 #include "fileformat/bmp/Bmp_p.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cmm/colour/sCIExyY.h"
-#include "datastorage/base/SmartPtr.h"
+#include "base/SmartPtr.h"
 #include "fileformat/stream/BaseReadWrite.h"
 #include "fileformat/meta/ContainerNode.h"
 

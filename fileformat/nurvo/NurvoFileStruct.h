@@ -1,7 +1,7 @@
 #pragma once
 
-#include "datastorage/base/SharedPtr.h"
-#include "datastorage/base/SmartPtr.h"
+#include "base/SharedPtr.h"
+#include "base/SmartPtr.h"
 #include "fileformat/stream/BaseReadWrite.h"
 
 #include <QtGlobal>

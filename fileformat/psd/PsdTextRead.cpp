@@ -1,4 +1,4 @@
-#include "datastorage/base/MatrixDynamic.h"
+#include "base/MatrixDynamic.h"
 #include "document/model/ActiveLayers.h"
 #include "document/model/DocumentData.h"
 #include "document/shapes/TextLayer.h"

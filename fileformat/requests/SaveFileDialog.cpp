@@ -1,5 +1,5 @@
 #include "fileformat/requests/SaveFileDialog.h"
-#include "datastorage/base/EventLoop.h"
+#include "base/EventLoop.h"
 
 #include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"

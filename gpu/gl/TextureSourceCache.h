@@ -2,7 +2,7 @@
 
 #include "cmm/transform/cProcessing.h"
 #include "cmm/transform/cXForm.h"
-#include "datastorage/base/RefCounted.h"
+#include "base/RefCounted.h"
 #include "datastorage/pixel/ChannelSet.h"
 #include "datastorage/pixel/DataPalette.h"
 #include "datastorage/pixel/PixelFormat.h"

@@ -1,6 +1,6 @@
 #include "PrintPlacementTool.h"
 
-#include "datastorage/base/tRegion.h"
+#include "base/tRegion.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/qimage/QImageConversion.h"
 #include "dataview/aids/Assistant.h"

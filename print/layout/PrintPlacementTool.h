@@ -1,7 +1,7 @@
 #pragma once
 
-#include "datastorage/base/RefCounted.h"
-#include "datastorage/base/SmartPtr.h"
+#include "base/RefCounted.h"
+#include "base/SmartPtr.h"
 #include "datastorage/pyramid/DataPyramid.h"
 #include "dataview/tools/AbstractTool.h"
 #include "gpu/decorations/Decoration.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/base/Geometry.h"
+#include "base/Geometry.h"
 #include "datastorage/color/ColorExchange.h"
 #include "datastorage/pyramid/DataPyramid.h"
 #include "dataview/aids/Guideline.h"

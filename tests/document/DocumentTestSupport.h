@@ -4,7 +4,7 @@
 // given size, and an adjustment and an effect of the tests' own.
 
 #include "cmm/profile/cProfile.h"
-#include "datastorage/base/SharedPtr.h"
+#include "base/SharedPtr.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/channel/ChannelsDirty.h"
 #include "datastorage/plane/PixelPlane.h"

@@ -11,7 +11,7 @@
 #include "cmm/transform/cXForm.h"
 #include "cmm/colour/sCIExyY.h"
 
-#include "datastorage/base/InstructionTraits.h"
+#include "base/InstructionTraits.h"
 
 #include <benchmark/benchmark.h>
 

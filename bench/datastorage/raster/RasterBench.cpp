@@ -3,7 +3,7 @@
 // of a 24-megapixel RGB plane with its luminosity; each against one read (getData) of the same
 // bytes.
 #include "common/BenchRatio.h"
-#include "datastorage/base/InstructionTraits.h"
+#include "base/InstructionTraits.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/raster/HistogramData.h"

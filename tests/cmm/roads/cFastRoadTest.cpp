@@ -11,7 +11,7 @@
 #include "cmm/roads/cTetraRoad8.h"
 
 #include "common/ForceScalar.h"
-#include "datastorage/base/InstructionTraits.h"
+#include "base/InstructionTraits.h"
 
 #include "cmm/profile/RGBTestProfiles.h"
 #include "cmm/transform/XFormTestSupport.h"

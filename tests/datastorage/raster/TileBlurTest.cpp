@@ -7,7 +7,7 @@
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/pixel/ProgressData.h"
-#include "datastorage/base/InstructionTraits.h"
+#include "base/InstructionTraits.h"
 #include "datastorage/raster/RasterTestSupport.h"
 
 #include <gtest/gtest.h>

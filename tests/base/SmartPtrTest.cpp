@@ -1,4 +1,4 @@
-#include "datastorage/base/SharedPtr.h"
+#include "base/SharedPtr.h"
 
 #include <gtest/gtest.h>
 

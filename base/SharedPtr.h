@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/base/SmartPtr.h"
+#include "SmartPtr.h"
 
 namespace Nurvo {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/base/Geometry.h"
+#include "Geometry.h"
 
 #include <cstddef>
 #include <vector>

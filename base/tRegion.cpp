@@ -1,4 +1,4 @@
-#include "datastorage/base/tRegion.h"
+#include "tRegion.h"
 
 #include <cstdint>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "datastorage/base/InstructionTraits.h"
+#include "InstructionTraits.h"
 
 #include <cpuid.h>
 

@@ -1,4 +1,4 @@
-#include "datastorage/base/MatrixDynamic.h"
+#include "MatrixDynamic.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "datastorage/base/tRegion.h"
+#include "base/tRegion.h"
 
 #include <gtest/gtest.h>
 
