@@ -49,7 +49,10 @@ constexpr int kMinBox = 3;
 constexpr double kNearSquared = 25.0;
 constexpr int kMaxFeather = ShapeRasterizer::kMaxFeather;
 constexpr int kMaxFixed = 10000;
-constexpr unsigned kAbandonFlags = 0x8254;
+// The changes after which a shape being drawn no longer fits the document.
+constexpr unsigned kAbandonFlags = Document::WSC_HistoryGroup | Document::WSC_SelectionPixels |
+                                   Document::WSC_LayerContent | Document::WSC_DocumentReplaced |
+                                   Document::WSC_WorkingChannels;
 
 enum : int { TagBegin = -1, TagCommit = -2, TagRollback = -3 };
 
