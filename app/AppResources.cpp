@@ -1,6 +1,6 @@
 #include "app/AppResources.h"
 
-#include "services/AppVars.h"
+#include "services/app/AppVars.h"
 
 #include <QSettings>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "app/window/DisplayCheck.h"
 #include "app/window/EditorStart.h"
 #include "app/window/PluginUI.h"
-#include "services/NurvoApplication.h"
+#include "services/app/NurvoApplication.h"
 
 #include <QStringList>
 

@@ -5,7 +5,7 @@ include_guard(GLOBAL)
 # the library's catalogue, so its texts may sit in either.
 function(nurvo_catalogue_folders name out)
   if(name STREQUAL "nurvolib")
-    set(${out} services style gui datastorage cmm document fileformat gpu dataview print publish PARENT_SCOPE)
+    set(${out} base services style gui datastorage cmm document fileformat gpu dataview print publish PARENT_SCOPE)
   elseif(name STREQUAL "palvorine")
     set(${out} app PARENT_SCOPE)
   else()

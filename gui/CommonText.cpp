@@ -1,6 +1,6 @@
 #include "gui/CommonText.h"
 
-#include "services/AppVars.h"
+#include "services/app/AppVars.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

@@ -10,11 +10,11 @@
 // colours to the nearest reproducible one (smallest CIE76 difference); the gamut table marks
 // colours the inversion cannot reach. Version 2.1, PCS Lab, media-relative colorimetry; the
 // perceptual and saturation tables equal the colorimetric ones.
-#include "cmm/ICCSignatures.h"
-#include "cmm/cLUT.h"
-#include "cmm/cProfile.h"
-#include "cmm/sCIELab.h"
-#include "cmm/sCIEXYZ.h"
+#include "cmm/profile/ICCSignatures.h"
+#include "cmm/lut/cLUT.h"
+#include "cmm/profile/cProfile.h"
+#include "cmm/colour/sCIELab.h"
+#include "cmm/colour/sCIEXYZ.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -7,7 +7,7 @@
 // gentle, common correction: contrast stretches, midtone moves, output ranges, a colour cast.
 #include "document/adjustments/CurvesPresets.h"
 #include "document/adjustments/LevelsPresets.h"
-#include "services/SettingsXML.h"
+#include "services/settings/SettingsXML.h"
 
 #include <QCoreApplication>
 #include <QFile>

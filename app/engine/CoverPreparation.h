@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/engine/TextureSynthesis.h"
-#include "datastorage/base/Geometry.h"
+#include "base/Geometry.h"
 
 #include <vector>
 

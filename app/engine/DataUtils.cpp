@@ -3,7 +3,7 @@
 #include "app/engine/FillByColor_DP.h"
 #include "app/engine/SourcePreparation.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/color/ColorExchange.h"
 #include "datastorage/operators/DataProcessing.h"

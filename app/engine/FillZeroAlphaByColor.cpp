@@ -2,7 +2,7 @@
 
 #include "app/engine/cPP_FillByMaskValue.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/cmm/PlaneDataMovementCMM.h"
 #include "datastorage/cmm/cManagerCMM_Profile.h"
 #include "datastorage/pixel/ProgressData.h"

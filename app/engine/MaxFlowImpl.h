@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/engine/SeamGraph.h"
-#include "datastorage/base/Geometry.h"
+#include "base/Geometry.h"
 
 #include <atomic>
 #include <cstddef>

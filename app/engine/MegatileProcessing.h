@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/engine/EngineForward_p.h"
-#include "datastorage/base/Geometry.h"
+#include "base/Geometry.h"
 #include "datastorage/pixel/ChannelSet.h"
 
 #include <cstddef>

@@ -3,7 +3,7 @@
 #include "app/engine/FillZeroAlphaByColor.h"
 #include "app/engine/Transcate_PP.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/cmm/PlaneDataMovementCMM.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/pixel/WorkerThreads.h"

@@ -5,7 +5,7 @@
 #include "app/engine/EngineThreads_p.h"
 #include "app/engine/TextureRecolor.h"
 
-#include "cmm/cXForm.h"
+#include "cmm/transform/cXForm.h"
 #include "datastorage/cmm/GetProcessingCMM.h"
 #include "datastorage/outline/OpacityBounds.h"
 #include "document/model/DocumentData.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/engine/HandOverThread.h"
-#include "cmm/cProcessing.h"
-#include "datastorage/base/Geometry.h"
-#include "datastorage/base/SmartPtr.h"
+#include "cmm/transform/cProcessing.h"
+#include "base/Geometry.h"
+#include "base/SmartPtr.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/pixel/PixelFormat.h"
 #include "datastorage/pixel/ProgressData.h"

@@ -4,8 +4,8 @@
 #include "datastorage/color/ColorExchange.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/qimage/QImageConversion.h"
-#include "fileformat/FileFormatManager.h"
-#include "services/AppVars.h"
+#include "fileformat/core/FileFormatManager.h"
+#include "services/app/AppVars.h"
 
 #include <QMessageBox>
 #include <QMouseEvent>

@@ -7,11 +7,11 @@
 #include "document/model/DocumentData.h"
 #include "document/model/Selection.h"
 #include "document/workspace/WorkSpace.h"
-#include "dataview/ImageWindow.h"
+#include "dataview/window/ImageWindow.h"
 #include "gpu/decorations/Decoration.h"
 #include "gpu/viewport/FastViewport.h"
-#include "services/Hotkeys.h"
-#include "services/NurvoApplication.h"
+#include "services/input/Hotkeys.h"
+#include "services/app/NurvoApplication.h"
 #include "style/themes/StyleIcons.h"
 
 #include <QButtonGroup>

@@ -4,7 +4,7 @@
 #include "datastorage/channel/TileDescriptor.h"
 #include "datastorage/operators/BlendFactory.h"
 #include "datastorage/operators/DataProcessing.h"
-#include "dataview/ImageWindow.h"
+#include "dataview/window/ImageWindow.h"
 #include "datastorage/pyramid/PyramidDataMovement.h"
 #include "document/model/DocumentData.h"
 #include "document/model/RasterLayer.h"

@@ -4,7 +4,7 @@
 #include "datastorage/color/ColorExchange.h"
 #include "datastorage/pyramid/PyramidDataMovement.h"
 #include "datastorage/qimage/LoadResourceCursor.h"
-#include "dataview/ImageWindow.h"
+#include "dataview/window/ImageWindow.h"
 #include "gpu/viewport/FastViewport.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dataview/AbstractTool.h"
+#include "dataview/tools/AbstractTool.h"
 
 #include <QColor>
 #include <QCursor>

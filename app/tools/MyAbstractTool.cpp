@@ -1,6 +1,6 @@
 #include "app/tools/MyAbstractTool.h"
 
-#include "dataview/ImageWindow.h"
+#include "dataview/window/ImageWindow.h"
 
 #include <QWidget>
 

@@ -2,7 +2,7 @@
 
 #include "app/engine/DataUtils.h"
 #include "app/tools/ShapeCombine.h"
-#include "dataview/ImageWindow.h"
+#include "dataview/window/ImageWindow.h"
 #include "document/model/DocumentData.h"
 #include "document/model/Selection.h"
 #include "document/workspace/EvalProgressBar.h"
@@ -11,7 +11,7 @@
 #include "gpu/viewport/FastViewport.h"
 #include "gui/params/NurvoParam.h"
 #include "gui/params/NurvoSlider.h"
-#include "services/ISettings.h"
+#include "services/settings/ISettings.h"
 #include "services/SignalBlocker.h"
 
 #include <QCheckBox>
@@ -49,7 +49,10 @@ constexpr int kMinBox = 3;
 constexpr double kNearSquared = 25.0;
 constexpr int kMaxFeather = ShapeRasterizer::kMaxFeather;
 constexpr int kMaxFixed = 10000;
-constexpr unsigned kAbandonFlags = 0x8254;
+// The changes after which a shape being drawn no longer fits the document.
+constexpr unsigned kAbandonFlags = Document::WSC_HistoryGroup | Document::WSC_SelectionPixels |
+                                   Document::WSC_LayerContent | Document::WSC_DocumentReplaced |
+                                   Document::WSC_WorkingChannels;
 
 enum : int { TagBegin = -1, TagCommit = -2, TagRollback = -3 };
 

@@ -11,7 +11,7 @@
 #include "document/model/Selection.h"
 #include "document/workspace/WorkSpace.h"
 #include "gui/params/NurvoParam.h"
-#include "services/Hotkeys.h"
+#include "services/input/Hotkeys.h"
 #include "style/themes/StyleIcons.h"
 
 #include <QBoxLayout>
@@ -35,7 +35,6 @@ using Document::Selection;
 namespace {
 
 constexpr int kGrowLimit = 20000;
-constexpr unsigned kSelectionChanged = 0x200000;
 const char* const kModeIcons[3] = {"tools/new_select", "tools/add_select", "tools/sub_select"};
 const char* const kModeTips[3] = {QT_TRANSLATE_NOOP("Tools", "Replace"), QT_TRANSLATE_NOOP("Tools", "Add"),
                                   QT_TRANSLATE_NOOP("Tools", "Subtract")};
@@ -353,7 +352,7 @@ void SmartTool::BeginStroke(int m)
   Selection* selection = nullptr;
   DataChannel* raster = ws->CreateSelectionRaster(selection, true, keep);
   selectionOffset = selection ? selection->Offset() : PointT<int>(0, 0);
-  ws->SendWorkSpaceChanges(Document::eWorkSpaceChanges(kSelectionChanged));
+  ws->SendWorkSpaceChanges(Document::WSC_ApplyOnly);
 
   const SizeT<int> size = ws->Document()->GetSize();
   if (workMask.size() != size || workMask.type() != DataStorage::TypeU8) {

@@ -2,7 +2,7 @@
 
 #include "app/tools/ThreadTool.h"
 
-#include "datastorage/base/tRegion.h"
+#include "base/tRegion.h"
 #include "datastorage/channel/DataChannel.h"
 
 #include <QPointer>

@@ -1,13 +1,13 @@
 #include "app/tools/ThreadTool.h"
 
 #include "app/tools/TwinPropertyUI.h"
-#include "dataview/ImageWindow.h"
+#include "dataview/window/ImageWindow.h"
 #include "gpu/decorations/Decoration.h"
 #include "gpu/viewport/FastViewport.h"
 #include "gui/dialogs/ContextUiEvent.h"
 #include "gui/params/NurvoParam.h"
 #include "gui/params/PowerParam.h"
-#include "services/NurvoApplication.h"
+#include "services/app/NurvoApplication.h"
 #include "services/SignalBlocker.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "app/window/FileErrorBox.h"
 #include "app/window/PluginUI.h"
 #include "fileformat/dialog/NurvoFileDialog.h"
-#include "services/NurvoApplication.h"
+#include "services/app/NurvoApplication.h"
 #include "services/platform/CommandLineFiles.h"
 #include "style/themes/StyleManager.h"
 

@@ -1,6 +1,6 @@
 #include "app/window/FileErrorBox.h"
 
-#include "services/AppVars.h"
+#include "services/app/AppVars.h"
 
 #include <QDir>
 #include <QFontMetrics>

@@ -1,14 +1,14 @@
 #include "app/window/FileThreads.h"
 
 #include "app/engine/DataUtils.h"
-#include "datastorage/base/SharedPtr.h"
+#include "base/SharedPtr.h"
 #include "document/model/DocumentData.h"
 #include "document/model/Layer.h"
 #include "document/model/MetaData.h"
 #include "document/model/MetaDataSection.h"
 #include "document/workspace/WorkSpaceCommands.h"
-#include "fileformat/FileFormatManager.h"
-#include "fileformat/FileSaveOptionsBase.h"
+#include "fileformat/core/FileFormatManager.h"
+#include "fileformat/core/FileSaveOptionsBase.h"
 
 #include <QImage>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/engine/HandOverThread.h"
-#include "datastorage/base/SmartPtr.h"
+#include "base/SmartPtr.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/SnapshotInfo.h"

@@ -1,7 +1,7 @@
 #include "app/window/OptionsUI.h"
 
-#include "services/AppVars.h"
-#include "services/NurvoApplication.h"
+#include "services/app/AppVars.h"
+#include "services/app/NurvoApplication.h"
 #include "style/themes/StyleManager.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "app/window/OutlineFile.h"
 
 #include "datastorage/channel/DataChannel.h"
-#include "fileformat/FormatTypes.h"
+#include "fileformat/core/FormatTypes.h"
 
 #include <QFile>
 #include <QImage>

@@ -9,10 +9,10 @@
 #include "app/tools/EyeDropperTool.h"
 #include "app/tools/ShapeSelectionTool.h"
 #include "app/tools/SmartTool.h"
-#include "dataview/MoveTool.h"
+#include "dataview/tools/MoveTool.h"
 // ZoomTool.h reads its viewport pointer inline and declares the viewport class only.
 #include "gpu/viewport/FastViewport.h"
-#include "dataview/ZoomTool.h"
+#include "dataview/tools/ZoomTool.h"
 #include "document/model/BaseScriptablePtr.h"
 #include "document/workspace/WorkSpace.h"
 

@@ -4,15 +4,15 @@
 #include "app/window/PluginUI.h"
 
 #include "app/window/HintText.h"
-#include "dataview/Assistant.h"
-#include "dataview/ImageWindow.h"
-#include "dataview/Ruler.h"
+#include "dataview/aids/Assistant.h"
+#include "dataview/window/ImageWindow.h"
+#include "dataview/aids/Ruler.h"
 #include "document/model/DocumentData.h"
 #include "document/workspace/EvalProgressBar.h"
 #include "gui/CommonText.h"
-#include "services/AppVars.h"
-#include "services/Hotkeys.h"
-#include "services/NurvoApplication.h"
+#include "services/app/AppVars.h"
+#include "services/input/Hotkeys.h"
+#include "services/app/NurvoApplication.h"
 #include "style/themes/Skin.h"
 
 #include <QAbstractButton>

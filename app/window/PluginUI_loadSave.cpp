@@ -2,18 +2,18 @@
 // each on a worker thread of its own while the window keeps painting.
 #include "app/window/PluginUI.h"
 #include "app/window/FileErrorBox.h"
-#include "datastorage/base/EventLoop.h"
+#include "base/EventLoop.h"
 
-#include "dataview/ImageWindow.h"
+#include "dataview/window/ImageWindow.h"
 #include "document/model/DocumentData.h"
 #include "document/model/Layer.h"
 #include "document/model/MetaData.h"
 #include "document/model/MetaDataSection.h"
 #include "document/workspace/EvalProgressBar.h"
-#include "fileformat/FileFormatManager.h"
-#include "fileformat/FileSaveOptionsBase.h"
+#include "fileformat/core/FileFormatManager.h"
+#include "fileformat/core/FileSaveOptionsBase.h"
 #include "gui/docking/RollupBar.h"
-#include "services/NurvoApplication.h"
+#include "services/app/NurvoApplication.h"
 
 #include <QApplication>
 #include <QFileInfo>

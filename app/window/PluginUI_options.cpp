@@ -1,8 +1,8 @@
 // The preferences command: runs the dialog and applies what the user accepted to the open window.
 #include "app/window/OptionsUI.h"
-#include "datastorage/base/EventLoop.h"
+#include "base/EventLoop.h"
 #include "app/window/PluginUI.h"
-#include "services/NurvoApplication.h"
+#include "services/app/NurvoApplication.h"
 #include "style/themes/StyleManager.h"
 
 #include <QCoreApplication>

@@ -6,9 +6,9 @@
 #include "datastorage/resample/ScaleData.h"
 #include "document/model/DocumentData.h"
 #include "document/model/Selection.h"
-#include "services/AppVars.h"
-#include "services/Locations.h"
-#include "services/NurvoApplication.h"
+#include "services/app/AppVars.h"
+#include "services/app/Locations.h"
+#include "services/app/NurvoApplication.h"
 
 #include <QDir>
 #include <QFileDialog>

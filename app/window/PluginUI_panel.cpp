@@ -7,7 +7,7 @@
 #include "app/panels/TexturePrew.h"
 #include "app/panels/ViewColor.h"
 #include "datastorage/qimage/LoadResourceCursor.h"
-#include "dataview/ImageWindow.h"
+#include "dataview/window/ImageWindow.h"
 #include "gui/colour/colorButton.h"
 #include "gui/params/NurvoParam.h"
 #include "gui/params/NurvoSlider.h"

@@ -1,17 +1,17 @@
 // The main window's commands that hand work on: the recent-files list and its menu, files
 // dropped onto the window, the print layout view and publishing the covered result.
 #include "app/window/PluginUI.h"
-#include "datastorage/base/EventLoop.h"
+#include "base/EventLoop.h"
 
 #include "datastorage/pyramid/DataPyramid.h"
-#include "dataview/Assistant.h"
-#include "dataview/ImageWindow.h"
-#include "dataview/Navigator.h"
-#include "fileformat/FileFormatManager.h"
-#include "print/PrintFilterCommon.h"
-#include "publish/PublishDialog.h"
-#include "services/Hotkeys.h"
-#include "services/NurvoApplication.h"
+#include "dataview/aids/Assistant.h"
+#include "dataview/window/ImageWindow.h"
+#include "dataview/navigator/Navigator.h"
+#include "fileformat/core/FileFormatManager.h"
+#include "print/panel/PrintFilterCommon.h"
+#include "publish/dialog/PublishDialog.h"
+#include "services/input/Hotkeys.h"
+#include "services/app/NurvoApplication.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

@@ -1,14 +1,14 @@
 // The covering run as one undoable step, the window's busy state, the stop command, closing and
 // undo/redo of the main window.
 #include "app/window/PluginUI.h"
-#include "datastorage/base/EventLoop.h"
+#include "base/EventLoop.h"
 
-#include "dataview/ImageWindow.h"
+#include "dataview/window/ImageWindow.h"
 #include "datastorage/plane/PlaneDataMovement.h"
 #include "document/workspace/EvalProgressBar.h"
 #include "gui/dialogs/WarningDlg.h"
 #include "gui/dialogs/WindowHelpers.h"
-#include "services/AppVars.h"
+#include "services/app/AppVars.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -19,13 +19,6 @@ using namespace Nurvo;
 
 namespace {
 
-// Bit of the work space's busy mode that locks the window's controls.
-constexpr int kBusyLocksControls = 0x8;
-// Change bits: the undo history moved; a delivered change a shape-selection tool follows.
-constexpr int kHistoryMoved = 0x4000;
-constexpr int kDelivered = 0x100000;
-constexpr int kDocumentReplaced = 0x10;
-constexpr int kSelectionChanges = 0x700;
 // Polling period of the GUI thread while the covering job works.
 constexpr unsigned long kPollMs = 50;
 
@@ -229,7 +222,7 @@ void PluginUI::checkUndoRedo()
 
 void PluginUI::OnWorkSpaceBusyChanged()
 {
-    const bool busy = (workSpace.BusyMode() & kBusyLocksControls) != 0;
+    const bool busy = (workSpace.BusyMode() & Document::BusyLocksControls) != 0;
     if (busy == workSpaceLocked)
         return;
     workSpaceLocked = busy;
@@ -238,7 +231,8 @@ void PluginUI::OnWorkSpaceBusyChanged()
 
 void PluginUI::OnWorkSpaceChanges(int changes)
 {
-    if ((changes & kDelivered) && (changes & kSelectionChanges)) {
+    // A delivered selection change is what a shape-selection tool follows.
+    if ((changes & Document::WSC_Deliver) && (changes & Document::WSC_SelectionChanges)) {
         for (const sToolPanelEntry& entry : toolPanel) {
             if (!entry.active)
                 continue;
@@ -247,9 +241,10 @@ void PluginUI::OnWorkSpaceChanges(int changes)
             break;
         }
     }
-    if (changes & kHistoryMoved)
+    if (changes & Document::WSC_History)
         checkUndoRedo();
     // Settled selections only: a stroke changes the pixels many times before its step.
-    if ((changes & (kSelectionChanges | kDocumentReplaced | kHistoryMoved)) && !workSpace.InTransaction())
+    constexpr unsigned settled = Document::WSC_SelectionChanges | Document::WSC_DocumentReplaced | Document::WSC_History;
+    if ((changes & settled) && !workSpace.InTransaction())
         updateImageHint();
 }

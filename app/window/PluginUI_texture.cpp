@@ -8,9 +8,9 @@
 #include "datastorage/plane/PlaneDataMovement.h"
 #include "datastorage/qimage/QImageConversion.h"
 #include "document/model/MetaData.h"
-#include "fileformat/FileFormatManager.h"
-#include "services/Locations.h"
-#include "services/NurvoApplication.h"
+#include "fileformat/core/FileFormatManager.h"
+#include "services/app/Locations.h"
+#include "services/app/NurvoApplication.h"
 #include "services/SignalBlocker.h"
 
 #include <QFile>

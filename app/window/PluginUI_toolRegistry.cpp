@@ -4,8 +4,8 @@
 #include "app/window/PluginUI.h"
 
 #include "app/window/TActionWrapper.h"
-#include "services/Hotkeys.h"
-#include "services/NurvoApplication.h"
+#include "services/input/Hotkeys.h"
+#include "services/app/NurvoApplication.h"
 #include "style/themes/StyleIcons.h"
 
 #include <QAction>

@@ -5,16 +5,16 @@
 
 #include "app/panels/ViewColor.h"
 #include "app/window/HintText.h"
-#include "dataview/ImageWindow.h"
-#include "dataview/ImageWindowLayout.h"
-#include "dataview/Navigator.h"
-#include "dataview/SplitPanel.h"
+#include "dataview/window/ImageWindow.h"
+#include "dataview/window/ImageWindowLayout.h"
+#include "dataview/navigator/Navigator.h"
+#include "dataview/window/SplitPanel.h"
 #include "gpu/viewport/FastViewport.h"
 #include "gui/colour/colorButton.h"
 #include "gui/docking/RollupBox.h"
-#include "services/Hotkeys.h"
+#include "services/input/Hotkeys.h"
 #include "services/ImageScale.h"
-#include "services/NurvoApplication.h"
+#include "services/app/NurvoApplication.h"
 #include "style/themes/StyleManager.h"
 
 #include <QAction>

@@ -1,10 +1,10 @@
 #include "app/window/TPalvorineActionSet.h"
 
 #include "app/window/PluginUI.h"
-#include "services/AppVars.h"
-#include "services/Locations.h"
-#include "services/MacMenuStrings.h"
-#include "services/NurvoApplication.h"
+#include "services/app/AppVars.h"
+#include "services/app/Locations.h"
+#include "services/app/MacMenuStrings.h"
+#include "services/app/NurvoApplication.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fileformat/FileFormatManager.h"
+#include "fileformat/core/FileFormatManager.h"
 
 #include <QAbstractListModel>
 #include <QList>

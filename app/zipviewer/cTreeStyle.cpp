@@ -1,6 +1,6 @@
 #include "app/zipviewer/cTreeStyle.h"
 
-#include "services/AppVars.h"
+#include "services/app/AppVars.h"
 #include "style/themes/StyleManager.h"
 
 #include <QApplication>

@@ -7,8 +7,8 @@
 // then the alpha union on the two alphas (or, `composite`, the one-walk DataProcessingComposite
 // that forms the composite alpha once per pixel).
 
-#include "datastorage/base/InstructionTraits.h"
-#include "datastorage/base/SmartPtr.h"
+#include "base/InstructionTraits.h"
+#include "base/SmartPtr.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/operators/DataProcessing.h"
 #include "datastorage/operators/DataProcessingFactory.h"

@@ -5,7 +5,7 @@
 #include "datastorage/pixel/PixelFormat.h"
 #include "datastorage/pyramid/DataPyramid.h"
 #include "datastorage/pyramid/PyramidDataMovement.h"
-#include "dataview/ImageWindow.h"
+#include "dataview/window/ImageWindow.h"
 #include "gpu/viewport/FastViewport.h"
 
 #include <QApplication>

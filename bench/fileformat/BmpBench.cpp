@@ -5,9 +5,9 @@
 #include "common/BenchRatio.h"
 #include "datastorage/plane/PhotoPlane.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "document/model/MetaData.h"
-#include "fileformat/CameraSensor.h"
+#include "fileformat/raw/CameraSensor.h"
 #include "fileformat/bmp/FileFormatBMP.h"
 #include "fileformat/options/FileSaveOptionsBMP.h"
 

@@ -4,7 +4,7 @@
 #include "common/BenchData.h"
 #include "common/BenchRatio.h"
 
-#include "fileformat/BaseReadWrite.h"
+#include "fileformat/stream/BaseReadWrite.h"
 #include "fileformat/codecs/PngZipCodec.h"
 
 #include <QBuffer>

@@ -8,10 +8,10 @@
 
 #include "../../tests/fileformat/raw/kit/Cr2Writer.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"
-#include "fileformat/FileFormatManager.h"
+#include "fileformat/core/FileFormatManager.h"
 #include "fileformat/raw/cr2/Cr2FileStruct.h"
 
 #include <QBuffer>

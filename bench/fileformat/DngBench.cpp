@@ -8,11 +8,11 @@
 
 #include "../../tests/fileformat/raw/DngFormatTestSupport.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"
-#include "fileformat/ContainerNode.h"
-#include "fileformat/FileFormatManager.h"
+#include "fileformat/meta/ContainerNode.h"
+#include "fileformat/core/FileFormatManager.h"
 #include "fileformat/raw/dng/DngFileStruct.h"
 
 #include <QBuffer>

@@ -5,7 +5,7 @@
 #include "common/BenchData.h"
 #include "common/BenchRatio.h"
 
-#include "fileformat/CameraSensor.h"
+#include "fileformat/raw/CameraSensor.h"
 #include "fileformat/raw/FujiDemosaic.h"
 
 #include "kit/RawDevelopmentSteps.h"

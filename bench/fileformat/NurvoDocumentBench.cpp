@@ -6,7 +6,7 @@
 #include "common/BenchData.h"
 #include "common/BenchRatio.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/channel/TileDescriptor.h"
 #include "datastorage/plane/PixelPlane.h"
@@ -16,7 +16,7 @@
 #include "document/model/LayerGroup.h"
 #include "document/model/RasterLayer.h"
 #include "document/model/SnapshotInfo.h"
-#include "fileformat/FileSaveOptionsBase.h"
+#include "fileformat/core/FileSaveOptionsBase.h"
 #include "fileformat/nurvo/FileFormatNurvo.h"
 
 #include <QBuffer>

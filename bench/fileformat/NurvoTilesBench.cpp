@@ -4,7 +4,7 @@
 #include "common/BenchData.h"
 #include "common/BenchRatio.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/pixel/ChannelSet.h"
 #include "datastorage/plane/PixelPlane.h"

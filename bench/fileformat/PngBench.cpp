@@ -5,7 +5,7 @@
 #include "common/BenchRatio.h"
 #include "datastorage/plane/PhotoPlane.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "document/model/MetaData.h"
 #include "fileformat/options/FileSaveOptionsPNG.h"
 #include "fileformat/png/FileFormatPNG.h"

@@ -4,7 +4,7 @@
 #include "common/BenchRatio.h"
 #include "datastorage/plane/PhotoPlane.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "document/model/MetaData.h"
 #include "fileformat/psd/FileFormatPSD.h"
 #include "fileformat/psd/PsdFileStruct.h"

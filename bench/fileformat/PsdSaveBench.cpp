@@ -6,13 +6,13 @@
 #include "common/BenchRatio.h"
 #include "datastorage/plane/PhotoPlane.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "document/combiner/LayerCombiner.h"
 #include "document/model/DocumentData.h"
 #include "document/model/LayerGroup.h"
 #include "document/model/RasterLayer.h"
 #include "document/model/SnapshotInfo.h"
-#include "fileformat/FileSaveOptionsBase.h"
+#include "fileformat/core/FileSaveOptionsBase.h"
 #include "fileformat/psd/FileFormatPSD.h"
 
 #include <QBuffer>

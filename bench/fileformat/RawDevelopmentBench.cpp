@@ -10,7 +10,7 @@
 
 #include "datastorage/pixel/WorkerThreads.h"
 #include "datastorage/plane/PixelPlane.h"
-#include "fileformat/CameraSensor.h"
+#include "fileformat/raw/CameraSensor.h"
 
 #include <benchmark/benchmark.h>
 

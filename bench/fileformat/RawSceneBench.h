@@ -4,7 +4,7 @@
 // the format manager and the peak resident memory beside it.
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"
-#include "fileformat/FileFormatManager.h"
+#include "fileformat/core/FileFormatManager.h"
 
 #include <QBuffer>
 #include <QByteArray>

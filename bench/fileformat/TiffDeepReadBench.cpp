@@ -6,7 +6,7 @@
 
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"
-#include "fileformat/FileFormatManager.h"
+#include "fileformat/core/FileFormatManager.h"
 #include "tests/fileformat/tiff/TiffReadTestSupport.h"
 
 #include <QBuffer>

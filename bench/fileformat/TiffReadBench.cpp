@@ -5,7 +5,7 @@
 #include "common/BenchRatio.h"
 
 #include "datastorage/plane/PixelPlane.h"
-#include "fileformat/FormatTypes.h"
+#include "fileformat/core/FormatTypes.h"
 #include "fileformat/codecs/BaseCodec.h"
 #include "fileformat/tiff/TiffFileStruct.h"
 #include "tests/fileformat/tiff/TiffReadTestSupport.h"

@@ -10,7 +10,7 @@
 #include "datastorage/affine/AffineKernels_p.h"
 #include "datastorage/affine/AffineTransform.h"
 #include "datastorage/affine/BicubicRow_p.h"
-#include "datastorage/base/InstructionTraits.h"
+#include "base/InstructionTraits.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "datastorage/base/Geometry.h"
-#include "datastorage/base/tAffineTransform.h"
+#include "base/Geometry.h"
+#include "base/tAffineTransform.h"
 
 namespace Nurvo::Document {
 

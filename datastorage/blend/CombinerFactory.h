@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/base/SmartPtr.h"
+#include "base/SmartPtr.h"
 #include "datastorage/operators/BaseDataProcessing.h"
 
 // Factories of the layer-mode operators (DataProcessing_combiner_fn) for the four-operand engine:

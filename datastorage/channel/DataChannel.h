@@ -1,9 +1,9 @@
 #pragma once
 
-#include "datastorage/base/Geometry.h"
-#include "datastorage/base/RefCounted.h"
-#include "datastorage/base/SmartPtr.h"
-#include "datastorage/base/tRegion.h"
+#include "base/Geometry.h"
+#include "base/RefCounted.h"
+#include "base/SmartPtr.h"
+#include "base/tRegion.h"
 #include "datastorage/channel/TileDescriptor.h"
 #include "datastorage/pixel/Channel.h"
 

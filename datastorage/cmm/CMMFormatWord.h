@@ -2,7 +2,7 @@
 
 #include "datastorage/pixel/PixelFormat.h"
 
-// Translations between the colour engine's format word of packed pixels (cmm/cColorFormat.h)
+// Translations between the colour engine's format word of packed pixels (cmm/transform/cColorFormat.h)
 // and the pixel store's PixelFormat. Stateless; any thread.
 namespace Nurvo::DataStorage {
 

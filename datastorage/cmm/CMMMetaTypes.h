@@ -3,9 +3,9 @@
 // The colour types that travel in queued signals (registered by the first call of
 // ManagerCMM_Profile() under their full names). One place for the declarations, so that every
 // user of these types includes this header instead of declaring them again.
-#include "cmm/cProfile.h"
-#include "cmm/cXForm.h"
-#include "cmm/sCIELab.h"
+#include "cmm/profile/cProfile.h"
+#include "cmm/transform/cXForm.h"
+#include "cmm/colour/sCIELab.h"
 
 #include <QMetaType>
 

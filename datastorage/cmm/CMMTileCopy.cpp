@@ -4,8 +4,8 @@
 #include "datastorage/cmm/TileInterleave.h"
 #include "datastorage/pixel/FillBySample.h"
 
-#include "cmm/cProcessing.h"
-#include "cmm/cRoadRunner.h"
+#include "cmm/transform/cProcessing.h"
+#include "cmm/roads/cRoadRunner.h"
 
 #include <cstddef>
 

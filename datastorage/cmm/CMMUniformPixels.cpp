@@ -2,7 +2,7 @@
 
 #include "datastorage/cmm/TileInterleave.h"
 
-#include "cmm/cProcessing.h"
+#include "cmm/transform/cProcessing.h"
 
 #include <cstddef>
 

@@ -4,11 +4,11 @@
 
 #include "datastorage/cmm/PixelAdapters_p.h"
 
-#include "cmm/ColorSpaceSignature.h"
-#include "cmm/Int2Type.h"
-#include "cmm/cProcessing.h"
-#include "cmm/cXForm.h"
-#include "cmm/sConv.h"
+#include "cmm/colour/ColorSpaceSignature.h"
+#include "cmm/transform/Int2Type.h"
+#include "cmm/transform/cProcessing.h"
+#include "cmm/transform/cXForm.h"
+#include "cmm/transform/sConv.h"
 
 #include <QtGlobal>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cmm/cColorFormat.h"
+#include "cmm/transform/cColorFormat.h"
 
 #include <cstdint>
 

@@ -2,9 +2,9 @@
 
 #include "datastorage/pixel/PixelFormat.h"
 
-#include "cmm/cProcessing.h"
-#include "cmm/cProfile.h"
-#include "cmm/cXForm.h"
+#include "cmm/transform/cProcessing.h"
+#include "cmm/profile/cProfile.h"
+#include "cmm/transform/cXForm.h"
 
 #include <QFlags>
 

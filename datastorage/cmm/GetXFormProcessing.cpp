@@ -3,7 +3,7 @@
 #include "datastorage/cmm/StaticProcessorFactory.h"
 #include "datastorage/cmm/cDefCMMProcessing.h"
 
-#include "cmm/cColorFormat.h"
+#include "cmm/transform/cColorFormat.h"
 
 #include <QtGlobal>
 

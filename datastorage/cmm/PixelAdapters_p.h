@@ -4,8 +4,8 @@
 // adapters of the general one: both include this header, so the two roads cannot drift apart.
 // Private to the conversion objects' factory files.
 
-#include "cmm/SamplePacking.h"
-#include "cmm/cColorFormat.h"
+#include "cmm/transform/SamplePacking.h"
+#include "cmm/transform/cColorFormat.h"
 
 #include <cstdint>
 

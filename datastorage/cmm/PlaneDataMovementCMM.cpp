@@ -4,7 +4,7 @@
 #include "datastorage/cmm/PlaneDataMovementCMM_impl.h"
 #include "datastorage/plane/PlaneDataMovement.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 
 namespace Nurvo::DataStorage {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "datastorage/base/Geometry.h"
-#include "datastorage/base/tRegion.h"
+#include "base/Geometry.h"
+#include "base/tRegion.h"
 #include "datastorage/plane/PixelPlane.h"
 
-#include "cmm/cProcessing.h"
+#include "cmm/transform/cProcessing.h"
 
 // Colour-managed movement of pixels, beside the plain movement of PlaneDataMovement.h and
 // PyramidDataMovement.h: copies that convert the colour channels (ids 1 to 12) from the source's

@@ -17,8 +17,8 @@
 #include "datastorage/pixel/WorkerThreads.h"
 #include "datastorage/plane/PlaneDataMovement_impl.h"
 
-#include "cmm/cProcessing.h"
-#include "cmm/cXForm.h"
+#include "cmm/transform/cProcessing.h"
+#include "cmm/transform/cXForm.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,7 +6,7 @@
 #include "datastorage/pyramid/PyramidAccess_p.h"
 #include "datastorage/pyramid/PyramidDataMovement.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 
 namespace Nurvo::DataStorage {
 

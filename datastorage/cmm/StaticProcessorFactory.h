@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cmm/cProcessing.h"
-#include "cmm/cXForm.h"
+#include "cmm/transform/cProcessing.h"
+#include "cmm/transform/cXForm.h"
 
 #include <cstdint>
 

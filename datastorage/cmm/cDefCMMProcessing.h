@@ -2,10 +2,10 @@
 
 #include "datastorage/cmm/DynamicConverters.h"
 
-#include "cmm/cProcessing.h"
-#include "cmm/cRoadRunner.h"
-#include "cmm/cXForm.h"
-#include "cmm/tDynamicProcessor.h"
+#include "cmm/transform/cProcessing.h"
+#include "cmm/roads/cRoadRunner.h"
+#include "cmm/transform/cXForm.h"
+#include "cmm/transform/tDynamicProcessor.h"
 
 namespace Nurvo::DataStorage {
 

@@ -3,8 +3,8 @@
 #include "datastorage/cmm/CMMSingletons_p.h"
 #include "datastorage/cmm/DisplayProfileSource.h"
 
-#include "cmm/cGammaTable.h"
-#include "cmm/sCIExyY.h"
+#include "cmm/lut/cGammaTable.h"
+#include "cmm/colour/sCIExyY.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 #include "datastorage/cmm/CMMMetaTypes.h"
 #include "datastorage/pixel/Channel.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 
 #include <QObject>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "datastorage/cmm/CMMSingletons_p.h"
 #include "datastorage/cmm/cManagerCMM_Profile.h"
 
-#include "cmm/ICCSignatures.h"
+#include "cmm/profile/ICCSignatures.h"
 
 #include <QtGlobal>
 

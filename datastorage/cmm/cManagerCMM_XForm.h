@@ -2,8 +2,8 @@
 
 #include "datastorage/cmm/CMMMetaTypes.h"
 
-#include "cmm/cProfile.h"
-#include "cmm/cXForm.h"
+#include "cmm/profile/cProfile.h"
+#include "cmm/transform/cXForm.h"
 
 #include <QObject>
 

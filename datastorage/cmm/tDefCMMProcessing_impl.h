@@ -7,9 +7,9 @@
 #include "datastorage/cmm/DynamicConverters.h"
 #include "datastorage/cmm/PixelAdapters_p.h"
 
-#include "cmm/cProcessing.h"
-#include "cmm/cRoadRunner.h"
-#include "cmm/cXForm.h"
+#include "cmm/transform/cProcessing.h"
+#include "cmm/roads/cRoadRunner.h"
+#include "cmm/transform/cXForm.h"
 
 #include <cstdint>
 #include <type_traits>

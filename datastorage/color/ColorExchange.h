@@ -1,11 +1,11 @@
 #pragma once
 
-#include "datastorage/base/SmartPtr.h"
+#include "base/SmartPtr.h"
 #include "datastorage/pixel/Channel.h"
 #include "datastorage/pixel/PixelFormat.h"
 
-#include "cmm/cProfile.h"
-#include "cmm/sCIELab.h"
+#include "cmm/profile/cProfile.h"
+#include "cmm/colour/sCIELab.h"
 
 #include <QColor>
 #include <QMetaType>

@@ -2,7 +2,7 @@
 
 #include "datastorage/cmm/cManagerCMM_Profile.h"
 
-#include "services/ISettings.h"
+#include "services/settings/ISettings.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "datastorage/base/Geometry.h"
-#include "datastorage/base/RefCounted.h"
-#include "datastorage/base/tRegion.h"
+#include "base/Geometry.h"
+#include "base/RefCounted.h"
+#include "base/tRegion.h"
 #include "datastorage/pixel/Channel.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/base/SmartPtr.h"
+#include "base/SmartPtr.h"
 #include "datastorage/operators/BaseDataProcessing.h"
 
 // Factories of the Normal blend and of the two interpolation operators for run-time sample types

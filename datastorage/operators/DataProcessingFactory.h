@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/base/SmartPtr.h"
+#include "base/SmartPtr.h"
 #include "datastorage/operators/BaseDataProcessing.h"
 
 // Factories of the simple tile operators for run-time sample types (-1 8-bit, -2 16-bit,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/base/Geometry.h"
+#include "base/Geometry.h"
 
 // Bounds of what a channel holds: the smallest rectangle around the elements that differ from
 // the background. Uniform tiles are judged by their one value; the scan stops as soon as the

@@ -1,7 +1,7 @@
 #include "datastorage/plane/PixelPlane.h"
 
-#include "cmm/ICCSignatures.h"
-#include "cmm/cProfile.h"
+#include "cmm/profile/ICCSignatures.h"
+#include "cmm/profile/cProfile.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "datastorage/base/Geometry.h"
-#include "datastorage/base/RefCounted.h"
-#include "datastorage/base/SharedPtr.h"
-#include "datastorage/base/SmartPtr.h"
+#include "base/Geometry.h"
+#include "base/RefCounted.h"
+#include "base/SharedPtr.h"
+#include "base/SmartPtr.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/pixel/Channel.h"
 #include "datastorage/pixel/ChannelSet.h"
@@ -28,7 +28,7 @@ namespace Nurvo::DataStorage {
 // A spin lock guards the slots, the channel count and the sample type for one member call; it
 // is not recursive and is never held while another plane member runs. Size, profile and
 // palette are read (and set) without it: they change only by the thread that owns the plane.
-// Code that hands profiles in or out by value includes "cmm/cProfile.h".
+// Code that hands profiles in or out by value includes "cmm/profile/cProfile.h".
 class PixelPlane : public RefCounted<MultiThreadedLocks>
 {
 public:

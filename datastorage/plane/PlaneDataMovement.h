@@ -1,7 +1,7 @@
 #pragma once
 
-#include "datastorage/base/Geometry.h"
-#include "datastorage/base/tRegion.h"
+#include "base/Geometry.h"
+#include "base/tRegion.h"
 #include "datastorage/channel/ChannelsDirty.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/pixel/Channel.h"

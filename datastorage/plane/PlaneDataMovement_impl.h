@@ -9,7 +9,7 @@
 // handed to it is always the area that will really be written, so no pixel outside the source's
 // reach can be lost to the replacement.
 
-#include "datastorage/base/tRegion.h"
+#include "base/tRegion.h"
 #include "datastorage/channel/ChannelsDirty.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/channel/TileDescriptor.h"

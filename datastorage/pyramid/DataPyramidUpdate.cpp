@@ -3,7 +3,7 @@
 
 #include "datastorage/plane/PixelPlane.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 
 #include <QtGlobal>
 

@@ -8,7 +8,7 @@
 #include "datastorage/pyramid/DataPyramid.h"
 #include "datastorage/pyramid/PyramidAccess_p.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 
 #include <cstdint>
 #include <cstring>

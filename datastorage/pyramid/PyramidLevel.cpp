@@ -3,7 +3,7 @@
 #include "datastorage/pyramid/DataPyramid.h"
 #include "datastorage/resample/ScaleData.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 
 #include <mutex>
 

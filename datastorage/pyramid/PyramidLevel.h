@@ -1,9 +1,9 @@
 #pragma once
 
-#include "datastorage/base/Geometry.h"
-#include "datastorage/base/SharedPtr.h"
-#include "datastorage/base/SmartPtr.h"
-#include "datastorage/base/tRegion.h"
+#include "base/Geometry.h"
+#include "base/SharedPtr.h"
+#include "base/SmartPtr.h"
+#include "base/tRegion.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/pixel/Channel.h"
 #include "datastorage/pixel/ChannelSet.h"

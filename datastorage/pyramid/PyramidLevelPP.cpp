@@ -1,6 +1,6 @@
 #include "datastorage/pyramid/PyramidLevelPP.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 
 namespace Nurvo::DataStorage {
 

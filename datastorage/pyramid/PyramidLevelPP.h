@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/base/Geometry.h"
+#include "base/Geometry.h"
 #include "datastorage/channel/ChannelsDirty.h"
 #include "datastorage/pixel/PixelFormat.h"
 #include "datastorage/plane/PixelPlane.h"

@@ -4,7 +4,7 @@
 #include "datastorage/pyramid/PyramidScaledPP.h"
 #include "datastorage/resample/ScaleData.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 
 namespace Nurvo::DataStorage {
 

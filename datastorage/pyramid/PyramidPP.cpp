@@ -2,7 +2,7 @@
 
 #include "datastorage/pyramid/PyramidGeometry.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 
 namespace Nurvo::DataStorage {
 

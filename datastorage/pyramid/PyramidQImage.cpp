@@ -9,7 +9,7 @@
 #include "datastorage/pyramid/PyramidDataMovement.h"
 #include "datastorage/qimage/QImageConversion_p.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 #include "datastorage/plane/PlaneDataMovement.h"
 #include "datastorage/qimage/QImageConversion_p.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "datastorage/base/Geometry.h"
-#include "datastorage/base/SmartPtr.h"
+#include "base/Geometry.h"
+#include "base/SmartPtr.h"
 #include "datastorage/cmm/GetProcessingCMM.h"
 #include "datastorage/pixel/PixelFormat.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 
 #include <QImage>
 #include <QVector>

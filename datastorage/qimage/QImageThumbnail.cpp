@@ -7,7 +7,7 @@
 #include "datastorage/qimage/QImageConversion_p.h"
 #include "datastorage/resample/ScaleData.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 
 #include <algorithm>
 #include <cstdint>

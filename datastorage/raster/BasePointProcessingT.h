@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/base/tRegion.h"
+#include "base/tRegion.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/channel/RODataChannelPositionHolder.h"
 #include "datastorage/channel/RWDataChannelPositionHolder.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/base/tRegion.h"
+#include "base/tRegion.h"
 
 namespace Nurvo::DataStorage {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/base/Geometry.h"
+#include "base/Geometry.h"
 
 namespace Nurvo::DataStorage {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "datastorage/base/RefCounted.h"
-#include "datastorage/base/SharedPtr.h"
+#include "base/RefCounted.h"
+#include "base/SharedPtr.h"
 #include "datastorage/pixel/Channel.h"
 #include "datastorage/pixel/ChannelSet.h"
 

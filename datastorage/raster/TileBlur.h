@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/base/Geometry.h"
+#include "base/Geometry.h"
 #include "datastorage/pixel/ChannelSet.h"
 
 // The Gaussian-like blur of tiled pixel data: three running-sum box passes per axis (cost per

@@ -2,7 +2,7 @@
 
 // Template bodies of the strip passes; included only by the blur factory sources.
 
-#include "datastorage/base/InstructionTraits.h"
+#include "base/InstructionTraits.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/raster/TileBlurStrip.h"
 

@@ -7,7 +7,7 @@
 // source piece, a uniform source footprint fills the piece (a whole tile becomes the shared
 // uniform tile), and anything else is filled by the method's loop.
 
-#include "datastorage/base/InstructionTraits.h"
+#include "base/InstructionTraits.h"
 #include "datastorage/resample/ResampleRules_p.h"
 #include "datastorage/resample/ScaleData_p.h"
 

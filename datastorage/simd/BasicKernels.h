@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/base/InstructionTraits.h"
+#include "base/InstructionTraits.h"
 #include "datastorage/simd/KernelRules.h"
 
 // SSE2 kernels of the basic operators and of the sample conversion. Each family exists for

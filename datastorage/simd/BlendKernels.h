@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/base/InstructionTraits.h"
+#include "base/InstructionTraits.h"
 #include "datastorage/simd/BlendRules.h"
 
 // SSE2 kernels of the Normal blend at full opacity, the interpolations and the alpha unions. Each

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/base/InstructionTraits.h"
+#include "base/InstructionTraits.h"
 #include "datastorage/simd/KernelRules.h"
 #include "datastorage/simd/Sse2Samples_p.h"
 

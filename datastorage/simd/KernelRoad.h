@@ -1,7 +1,7 @@
 #pragma once
 
-#include "datastorage/base/Geometry.h"
-#include "datastorage/base/InstructionTraits.h"
+#include "base/Geometry.h"
+#include "base/InstructionTraits.h"
 
 #include <type_traits>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/base/InstructionTraits.h"
+#include "base/InstructionTraits.h"
 #include "datastorage/simd/BlendMasterRules.h"
 
 // SSE2 kernels with one scalar master factor: the Normal blend under an opacity (per-element or

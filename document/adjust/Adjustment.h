@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/base/SmartPtr.h"
+#include "base/SmartPtr.h"
 #include "datastorage/pixel/Channel.h"
 #include "document/model/Scriptable.h"
 

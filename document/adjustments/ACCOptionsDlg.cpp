@@ -1,6 +1,6 @@
 #include "document/adjustments/ACCOptionsDlg.h"
 
-#include "services/ISettings.h"
+#include "services/settings/ISettings.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/base/SmartPtr.h"
+#include "base/SmartPtr.h"
 #include "datastorage/pixel/ChannelSet.h"
 #include "datastorage/raster/HistogramData.h"
 #include "document/adjustments/AdjustmentEditSession.h"

@@ -1,6 +1,6 @@
 #include "document/adjustments/AdjustmentApply.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/ChannelsDirty.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/cmm/cManagerCMM_Profile.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "datastorage/base/SmartPtr.h"
-#include "datastorage/base/tRegion.h"
+#include "base/SmartPtr.h"
+#include "base/tRegion.h"
 #include "datastorage/pixel/Channel.h"
 #include "datastorage/pixel/ChannelSet.h"
 

@@ -2,7 +2,7 @@
 
 #include "datastorage/pixel/ChannelSet.h"
 #include "datastorage/pixel/PixelFormat.h"
-#include "dataview/ImageWindow.h"
+#include "dataview/window/ImageWindow.h"
 #include "document/workspace/WorkSpace.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "datastorage/color/ColorExchange.h"
-#include "dataview/EyeDropperTool.h"
+#include "dataview/tools/EyeDropperTool.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "document/adjustments/Adjustment_HueSaturation.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/ChannelsDirty.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"

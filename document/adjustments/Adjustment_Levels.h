@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/base/RefCounted.h"
+#include "base/RefCounted.h"
 #include "document/adjust/Adjustment.h"
 #include "document/adjustments/LevelsParam.h"
 

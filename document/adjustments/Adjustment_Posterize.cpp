@@ -1,6 +1,6 @@
 #include "document/adjustments/Adjustment_Posterize.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/ChannelsDirty.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/operators/BaseDataProcessing.h"

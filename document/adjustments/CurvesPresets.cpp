@@ -1,6 +1,6 @@
 #include "document/adjustments/CurvesPresets.h"
 
-#include "services/ISettings.h"
+#include "services/settings/ISettings.h"
 
 namespace Nurvo::Document {
 

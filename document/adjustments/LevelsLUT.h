@@ -1,7 +1,7 @@
 #pragma once
 
-#include "datastorage/base/RefCounted.h"
-#include "datastorage/base/SmartPtr.h"
+#include "base/RefCounted.h"
+#include "base/SmartPtr.h"
 #include "document/adjustments/LevelsParam.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "document/adjustments/LevelsPresets.h"
 
-#include "services/ISettings.h"
+#include "services/settings/ISettings.h"
 
 namespace Nurvo::Document {
 

@@ -1,8 +1,8 @@
 #include "document/adjustments/PresetStore.h"
 
 #include "datastorage/pixel/ChannelSet.h"
-#include "services/Locations.h"
-#include "services/SettingsXML.h"
+#include "services/app/Locations.h"
+#include "services/settings/SettingsXML.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/base/SharedPtr.h"
+#include "base/SharedPtr.h"
 #include "datastorage/color/ColorExchange.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/Layer.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/base/SmartPtr.h"
+#include "base/SmartPtr.h"
 #include "document/combiner/ComposeFunctions.h"
 #include "document/combiner/LayerCombiner.h"
 

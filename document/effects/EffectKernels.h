@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/base/tRegion.h"
+#include "base/tRegion.h"
 #include "datastorage/color/ColorExchange.h"
 #include "datastorage/pixel/ChannelSet.h"
 #include "document/model/Scriptable.h"

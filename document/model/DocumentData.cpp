@@ -1,6 +1,6 @@
 #include "document/model/DocumentData.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "document/model/DocumentVisitors.h"
 #include "document/model/Layer.h"
 #include "document/model/LayerGroup.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "datastorage/base/Geometry.h"
-#include "datastorage/base/SmartPtr.h"
+#include "base/Geometry.h"
+#include "base/SmartPtr.h"
 #include "datastorage/pixel/Channel.h"
 #include "datastorage/pixel/ChannelSet.h"
 #include "document/model/ActiveLayers.h"

@@ -3,10 +3,10 @@
 // What the text and shapes layers share when they draw their own planes: the fuzzy tests of
 // their transform records, the geometry of a target box, and the plane's clearing and growing.
 
-#include "datastorage/base/Geometry.h"
-#include "datastorage/base/SmartPtr.h"
-#include "datastorage/base/tAffineTransform.h"
-#include "datastorage/base/tRegion.h"
+#include "base/Geometry.h"
+#include "base/SmartPtr.h"
+#include "base/tAffineTransform.h"
+#include "base/tRegion.h"
 #include "document/model/sDocXForm.h"
 
 namespace Nurvo::CMM {

@@ -1,6 +1,6 @@
 #include "document/model/Layer.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/combiner/LayerCombiner.h"

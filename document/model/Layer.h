@@ -1,7 +1,7 @@
 #pragma once
 
-#include "datastorage/base/Geometry.h"
-#include "datastorage/base/SharedPtr.h"
+#include "base/Geometry.h"
+#include "base/SharedPtr.h"
 #include "datastorage/pixel/ChannelSet.h"
 #include "document/adjust/LayerEffect.h"
 #include "document/model/BaseScriptablePtr.h"

@@ -4,8 +4,8 @@
 // another (a colour pass, then the alpha union) and the scratch opaque alpha that stands in for
 // a destination without one.
 
-#include "datastorage/base/Geometry.h"
-#include "datastorage/base/tRegion.h"
+#include "base/Geometry.h"
+#include "base/tRegion.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/pixel/Channel.h"
 

@@ -1,7 +1,7 @@
 // Layer::InitValidation: the steps every kind shares.
 #include "document/model/Layer.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/DocumentData.h"

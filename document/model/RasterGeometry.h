@@ -1,8 +1,8 @@
 #pragma once
 
-#include "datastorage/base/Geometry.h"
-#include "datastorage/base/SharedPtr.h"
-#include "datastorage/base/tAffineTransform.h"
+#include "base/Geometry.h"
+#include "base/SharedPtr.h"
+#include "base/tAffineTransform.h"
 #include "document/model/XFormStrategy.h"
 
 #include <atomic>

@@ -1,6 +1,6 @@
 #include "document/model/RasterLayer.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/affine/AffineTransform.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/cmm/PlaneDataMovementCMM.h"

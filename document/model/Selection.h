@@ -1,7 +1,7 @@
 #pragma once
 
-#include "datastorage/base/Geometry.h"
-#include "datastorage/base/SharedPtr.h"
+#include "base/Geometry.h"
+#include "base/SharedPtr.h"
 #include "document/model/Scriptable.h"
 #include "document/model/ThumbnailList.h"
 #include "document/model/XFormStrategy.h"

@@ -1,6 +1,6 @@
 #include "document/model/tBufferMgr.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "datastorage/base/Geometry.h"
-#include "datastorage/base/RefCounted.h"
-#include "datastorage/base/SmartPtr.h"
+#include "base/Geometry.h"
+#include "base/RefCounted.h"
+#include "base/SmartPtr.h"
 #include "datastorage/pixel/Channel.h"
 #include "datastorage/pixel/ChannelSet.h"
 #include "document/model/Scriptable.h"

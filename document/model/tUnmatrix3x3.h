@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/base/tAffineTransform.h"
+#include "base/tAffineTransform.h"
 
 namespace Nurvo::Document {
 

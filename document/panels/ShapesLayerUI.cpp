@@ -1,6 +1,6 @@
 #include "document/panels/ShapesLayerUI.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "document/model/DocumentData.h"
 #include "document/panels/Ui_ShapesLayerUIClass.h"
 #include "document/shapes/ShapesLayerCache_p.h"
@@ -10,9 +10,9 @@
 #include "gui/colour/GradientEdit.h"
 #include "gui/colour/RecentColors.h"
 #include "gui/params/Param.h"
-#include "services/AppSettingsStore.h"
-#include "services/NurvoApplication.h"
-#include "services/TSettings.h"
+#include "services/settings/AppSettingsStore.h"
+#include "services/app/NurvoApplication.h"
+#include "services/settings/TSettings.h"
 #include "style/themes/StyleIcons.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "document/scenegraph/AdjustLayerSG.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/cmm/PlaneDataMovementCMM.h"
 #include "datastorage/operators/DataProcessing.h"

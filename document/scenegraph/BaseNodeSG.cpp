@@ -1,6 +1,6 @@
 #include "document/scenegraph/BaseNodeSG.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/operators/DataProcessing.h"
 #include "datastorage/operators/DataProcessingFactory.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "datastorage/base/Geometry.h"
-#include "datastorage/base/SmartPtr.h"
+#include "base/Geometry.h"
+#include "base/SmartPtr.h"
 #include "document/model/LayerVisitor.h"
 
 #include <vector>

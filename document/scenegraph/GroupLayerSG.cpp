@@ -1,6 +1,6 @@
 #include "document/scenegraph/GroupLayerSG.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/operators/BlendFactory.h"
 #include "datastorage/operators/DataProcessing.h"

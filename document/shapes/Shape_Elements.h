@@ -1,8 +1,8 @@
 #pragma once
 
-#include "datastorage/base/Geometry.h"
-#include "datastorage/base/RefCounted.h"
-#include "datastorage/base/tAffineTransform.h"
+#include "base/Geometry.h"
+#include "base/RefCounted.h"
+#include "base/tAffineTransform.h"
 #include "document/model/Scriptable.h"
 
 #include <atomic>

@@ -1,6 +1,6 @@
 #include "document/shapes/Shapes.h"
 
-#include "datastorage/base/tRegion.h"
+#include "base/tRegion.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/GeneratedPlane_p.h"
 #include "document/model/tBufferMgr.h"

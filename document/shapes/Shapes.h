@@ -1,7 +1,7 @@
 #pragma once
 
-#include "datastorage/base/Geometry.h"
-#include "datastorage/base/SharedPtr.h"
+#include "base/Geometry.h"
+#include "base/SharedPtr.h"
 #include "document/model/sDocXForm.h"
 #include "document/shapes/Shape_Elements.h"
 

@@ -1,6 +1,6 @@
 #include "document/shapes/ShapesLayer.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/cmm/PlaneDataMovementCMM.h"
 #include "datastorage/plane/PlaneDataMovement.h"
 #include "document/model/DocumentData.h"

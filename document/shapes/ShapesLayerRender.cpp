@@ -2,7 +2,7 @@
 // 2048 x 2048 through the thread's paint image, then moved into the layer plane.
 #include "document/shapes/ShapesLayer.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/cmm/GetProcessingCMM.h"
 #include "datastorage/cmm/PlaneDataMovementCMM.h"

@@ -1,6 +1,6 @@
 #include "document/shapes/TextLayer.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/cmm/GetProcessingCMM.h"
 #include "datastorage/cmm/PlaneDataMovementCMM.h"

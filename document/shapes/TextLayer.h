@@ -1,7 +1,7 @@
 #pragma once
 
-#include "datastorage/base/SharedPtr.h"
-#include "datastorage/base/tRegion.h"
+#include "base/SharedPtr.h"
+#include "base/tRegion.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/Layer.h"
 

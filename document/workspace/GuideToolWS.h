@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dataview/GuideTool.h"
+#include "dataview/tools/GuideTool.h"
 
 #include <QVariant>
 

@@ -1,5 +1,5 @@
 #include "document/workspace/WorkJobContext.h"
-#include "datastorage/base/EventLoop.h"
+#include "base/EventLoop.h"
 
 #include "document/workspace/WorkThread.h"
 #include "document/workspace/WorkThread_p.h"

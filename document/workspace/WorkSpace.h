@@ -1,10 +1,10 @@
 #pragma once
 
-#include "datastorage/base/Geometry.h"
-#include "datastorage/base/RefCounted.h"
-#include "datastorage/base/SharedPtr.h"
-#include "datastorage/base/SmartPtr.h"
-#include "datastorage/base/tRegion.h"
+#include "base/Geometry.h"
+#include "base/RefCounted.h"
+#include "base/SharedPtr.h"
+#include "base/SmartPtr.h"
+#include "base/tRegion.h"
 #include "datastorage/pixel/ChannelSet.h"
 #include "document/artistic/ArtisticLayer.h"
 #include "document/model/ActiveLayers.h"
@@ -76,10 +76,14 @@ enum eWorkSpaceChange : unsigned {
 };
 Q_DECLARE_FLAGS(eWorkSpaceChanges, eWorkSpaceChange)
 Q_DECLARE_OPERATORS_FOR_FLAGS(eWorkSpaceChanges)
+// Every selection bit: what a change of the selection list, its pixels or the active one sends.
+constexpr unsigned WSC_SelectionChanges = WSC_SelectionList | WSC_SelectionPixels | WSC_ActiveSelection;
 
-// 0 idle; 5 quick commands, 6 strokes, 10 long runs (bit 0x8: the main window disables its
-// controls), 18 property panels. Bit 0x20 passed to BeginTransaction asks to merge the step.
+// 0 idle; 5 quick commands, 6 strokes, 10 long runs, 18 property panels. While bit
+// BusyLocksControls is set the main window disables its controls. Bit BusyMergeRequest passed to
+// BeginTransaction asks to merge the step.
 using eBusyMode = int;
+constexpr eBusyMode BusyLocksControls = 0x8;
 constexpr eBusyMode BusyMergeRequest = 0x20;
 
 // The owner of the open document. Every change is a named transaction that commits one undo

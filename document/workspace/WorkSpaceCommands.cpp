@@ -16,9 +16,9 @@
 #include "document/model/SnapshotInfo.h"
 #include "document/shapes/ShapesLayer.h"
 #include "document/workspace/WorkSpace.h"
-#include "services/AppSettingsStore.h"
-#include "services/Locations.h"
-#include "services/TSettings.h"
+#include "services/settings/AppSettingsStore.h"
+#include "services/app/Locations.h"
+#include "services/settings/TSettings.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

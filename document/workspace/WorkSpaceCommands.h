@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/base/SharedPtr.h"
+#include "base/SharedPtr.h"
 
 class QImage;
 

@@ -1,6 +1,6 @@
 #include "document/workspace/WorkSpaceTool.h"
 
-#include "dataview/AbstractTool.h"
+#include "dataview/tools/AbstractTool.h"
 
 namespace Nurvo::Document {
 

@@ -1,9 +1,9 @@
 // The work space's side of its binding to the image window and the navigator.
 #include "document/workspace/WorkSpace.h"
 
-#include "dataview/Assistant.h"
-#include "dataview/ImageWindow.h"
-#include "dataview/Navigator.h"
+#include "dataview/aids/Assistant.h"
+#include "dataview/window/ImageWindow.h"
+#include "dataview/navigator/Navigator.h"
 #include "document/model/DocumentData.h"
 #include "document/model/LayerGroup.h"
 #include "document/model/LayerVisitor.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "datastorage/pixel/Channel.h"
-#include "datastorage/base/SmartPtr.h"
-#include "fileformat/BaseReadWrite.h"
+#include "base/SmartPtr.h"
+#include "fileformat/stream/BaseReadWrite.h"
 #include "fileformat/bmp/Bmp_p.h"
 
 #include <QtGlobal>

@@ -1,12 +1,12 @@
 #include "fileformat/bmp/FileFormatBMP.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/qimage/QImageThumbnail.h"
 #include "document/model/MetaData.h"
 #include "document/model/MetaDataSection.h"
-#include "fileformat/FileFormatError.h"
-#include "fileformat/FormatSamples_p.h"
+#include "fileformat/core/FileFormatError.h"
+#include "fileformat/core/FormatSamples_p.h"
 #include "fileformat/bmp/BmpFileStruct.h"
 #include "fileformat/options/FileSaveOptionsBMP.h"
 

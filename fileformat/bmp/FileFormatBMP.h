@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fileformat/FileFormatBase.h"
+#include "fileformat/core/FileFormatBase.h"
 
 namespace Nurvo::Document::FileFormat {
 

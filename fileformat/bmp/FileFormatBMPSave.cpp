@@ -2,17 +2,17 @@
 // rows, one at a time.
 #include "fileformat/bmp/FileFormatBMP.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
 #include "document/model/MetaData.h"
 #include "document/model/MetaDataSection.h"
-#include "fileformat/FileFormatError.h"
-#include "fileformat/ProgressHelper.h"
+#include "fileformat/core/FileFormatError.h"
+#include "fileformat/core/ProgressHelper.h"
 #include "fileformat/bmp/BmpFileStruct.h"
 #include "fileformat/options/FileSaveOptionsBMP.h"
-#include "services/NurvoApplication.h"
+#include "services/app/NurvoApplication.h"
 
 #include <QCoreApplication>
 #include <QSettings>

@@ -5,8 +5,8 @@
 // number of units, bytes for RLE8 and nibbles for RLE4. Units supplies the unit-specific parts:
 // fill(pos, count, value byte) for an encoded run, zero(pos, count), and absolute(stream, pos,
 // count, stored) for an absolute run of `stored` units of which `count` fit.
-#include "fileformat/BaseReadWrite.h"
-#include "fileformat/FileFormatError.h"
+#include "fileformat/stream/BaseReadWrite.h"
+#include "fileformat/core/FileFormatError.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "fileformat/codecs/BaseCodec.h"
 
-#include "fileformat/BaseReadWrite.h"
+#include "fileformat/stream/BaseReadWrite.h"
 
 #include <algorithm>
 

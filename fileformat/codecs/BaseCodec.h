@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fileformat/StorageTypes.h"
+#include "fileformat/stream/StorageTypes.h"
 
 #include <QtGlobal>
 

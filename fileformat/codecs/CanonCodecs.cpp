@@ -1,7 +1,7 @@
 #include "fileformat/codecs/CanonCodecs.h"
 
-#include "fileformat/BaseReadWrite.h"
-#include "fileformat/HuffmanNode.h"
+#include "fileformat/stream/BaseReadWrite.h"
+#include "HuffmanNode.h"
 #include "fileformat/codecs/DecodeSamples_p.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 // Row helpers of the codecs that read their samples straight from the stream.
 
-#include "fileformat/FileFormatError.h"
+#include "fileformat/core/FileFormatError.h"
 
 namespace Nurvo::Document::FileFormat {
 class BaseReadWrite;

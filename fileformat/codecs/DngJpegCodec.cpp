@@ -1,8 +1,8 @@
 #include "fileformat/codecs/DngJpegCodec.h"
 
-#include "fileformat/BaseReadWrite.h"
-#include "fileformat/ByteOrder_p.h"
-#include "fileformat/HuffmanNode.h"
+#include "fileformat/stream/BaseReadWrite.h"
+#include "fileformat/stream/ByteOrder_p.h"
+#include "HuffmanNode.h"
 
 #include <algorithm>
 #include <utility>

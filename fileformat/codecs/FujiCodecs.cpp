@@ -1,6 +1,6 @@
 #include "fileformat/codecs/FujiCodecs.h"
 
-#include "fileformat/FileFormatError.h"
+#include "fileformat/core/FileFormatError.h"
 #include "fileformat/raw/raf/RafFileStruct.h"
 
 #include <QCoreApplication>

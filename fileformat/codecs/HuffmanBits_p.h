@@ -3,8 +3,8 @@
 // The bit reader of the JPEG-derived camera codecs: Huffman symbols and difference values taken
 // most significant bit first from stuffed data.
 
-#include "fileformat/BaseReadWrite.h"
-#include "fileformat/HuffmanNode.h"
+#include "fileformat/stream/BaseReadWrite.h"
+#include "HuffmanNode.h"
 
 namespace Nurvo::Document::FileFormat::Detail {
 

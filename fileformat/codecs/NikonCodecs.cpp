@@ -1,6 +1,6 @@
 #include "fileformat/codecs/NikonCodecs.h"
 
-#include "fileformat/HuffmanNode.h"
+#include "HuffmanNode.h"
 #include "fileformat/codecs/DecodeSamples_p.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "fileformat/codecs/PackBitsCodec.h"
 
-#include "fileformat/BaseReadWrite.h"
-#include "fileformat/ByteOrder_p.h"
+#include "fileformat/stream/BaseReadWrite.h"
+#include "fileformat/stream/ByteOrder_p.h"
 #include "fileformat/codecs/DecodeSamples_p.h"
 
 #include <algorithm>

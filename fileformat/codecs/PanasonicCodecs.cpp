@@ -1,7 +1,7 @@
 #include "fileformat/codecs/PanasonicCodecs.h"
 
-#include "fileformat/BaseReadWrite.h"
-#include "fileformat/FileFormatError.h"
+#include "fileformat/stream/BaseReadWrite.h"
+#include "fileformat/core/FileFormatError.h"
 
 #include <algorithm>
 #include <cstring>

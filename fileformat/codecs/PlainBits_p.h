@@ -3,8 +3,8 @@
 // The bit reader of the camera codecs whose data has no byte stuffing: fields and Huffman symbols
 // taken most significant bit first from the bytes as they stand.
 
-#include "fileformat/BaseReadWrite.h"
-#include "fileformat/HuffmanNode.h"
+#include "fileformat/stream/BaseReadWrite.h"
+#include "HuffmanNode.h"
 
 namespace Nurvo::Document::FileFormat::Detail {
 

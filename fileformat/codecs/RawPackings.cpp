@@ -1,6 +1,6 @@
 #include "fileformat/codecs/RawPackings.h"
 
-#include "fileformat/BaseReadWrite.h"
+#include "fileformat/stream/BaseReadWrite.h"
 #include "fileformat/codecs/DecodeSamples_p.h"
 
 namespace Nurvo::Document::FileFormat::Codecs {

@@ -1,8 +1,8 @@
 #include "fileformat/codecs/SonyCodecs.h"
 
-#include "fileformat/BaseReadWrite.h"
-#include "fileformat/FileFormatError.h"
-#include "fileformat/HuffmanNode.h"
+#include "fileformat/stream/BaseReadWrite.h"
+#include "fileformat/core/FileFormatError.h"
+#include "HuffmanNode.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "fileformat/codecs/ZipCodec.h"
 
-#include "fileformat/BaseReadWrite.h"
-#include "fileformat/ByteOrder_p.h"
+#include "fileformat/stream/BaseReadWrite.h"
+#include "fileformat/stream/ByteOrder_p.h"
 #include "fileformat/codecs/ZlibStream_p.h"
 
 #include <QtDebug>

@@ -1,6 +1,6 @@
 #include "fileformat/codecs/ZlibStream_p.h"
 
-#include "fileformat/BaseReadWrite.h"
+#include "fileformat/stream/BaseReadWrite.h"
 
 #include <QString>
 

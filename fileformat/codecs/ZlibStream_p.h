@@ -4,7 +4,7 @@
 // ZipPredCodec): one zlib stream and one 4096-byte buffer per codec; compressed bytes are read
 // from and written to the codec's stream through its overridable 8-bit operations.
 
-#include "fileformat/FileFormatError.h"
+#include "fileformat/core/FileFormatError.h"
 
 #include <zlib.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fileformat/FileFormatManager.h"
+#include "fileformat/core/FileFormatManager.h"
 #include "fileformat/dialog/FileIconEngine.h"
 #include "fileformat/dialog/WorkJobContext.h"
 

@@ -6,9 +6,9 @@
 #include "fileformat/dialog/NurvoCompleter.h"
 #include "fileformat/dialog/NurvoFileSystemModel.h"
 #include "ui_NurvoFileDialog.h"
-#include "services/AppVars.h"
-#include "services/Locations.h"
-#include "services/NurvoApplication.h"
+#include "services/app/AppVars.h"
+#include "services/app/Locations.h"
+#include "services/app/NurvoApplication.h"
 #include "style/themes/StyleIcons.h"
 
 #include <QActionGroup>

@@ -1,6 +1,6 @@
 #include "fileformat/dialog/NurvoFileDialog.h"
 
-#include "fileformat/FormatTypes.h"
+#include "fileformat/core/FormatTypes.h"
 #include "fileformat/dialog/NurvoFileSystemModel.h"
 #include "ui_NurvoFileDialog.h"
 

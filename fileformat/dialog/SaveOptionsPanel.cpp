@@ -1,7 +1,7 @@
 #include "fileformat/dialog/SaveOptionsPanel.h"
 
 #include "datastorage/pixel/Channel.h"
-#include "fileformat/FileSaveOptionsBase.h"
+#include "fileformat/core/FileSaveOptionsBase.h"
 #include "style/themes/StyleIcons.h"
 
 #include <QCheckBox>

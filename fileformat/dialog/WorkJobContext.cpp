@@ -1,5 +1,5 @@
 #include "fileformat/dialog/WorkJobContext.h"
-#include "datastorage/base/EventLoop.h"
+#include "base/EventLoop.h"
 
 #include "document/workspace/WorkThread_p.h"
 #include "fileformat/dialog/WorkThread.h"

@@ -1,10 +1,10 @@
 #include "fileformat/hdr/FileFormatHDR.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/qimage/QImageThumbnail.h"
 #include "document/model/MetaData.h"
-#include "fileformat/NodeConversion.h"
+#include "fileformat/meta/NodeConversion.h"
 #include "fileformat/hdr/HdrFileStruct.h"
 #include "fileformat/options/FileSaveOptionsHDR.h"
 

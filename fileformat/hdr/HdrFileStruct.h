@@ -1,9 +1,9 @@
 #pragma once
 
-#include "cmm/sCIExyY.h"
-#include "datastorage/base/SmartPtr.h"
-#include "fileformat/BaseReadWrite.h"
-#include "fileformat/ContainerNode.h"
+#include "cmm/colour/sCIExyY.h"
+#include "base/SmartPtr.h"
+#include "fileformat/stream/BaseReadWrite.h"
+#include "fileformat/meta/ContainerNode.h"
 
 #include <QByteArray>
 #include <QtGlobal>

@@ -1,13 +1,13 @@
 #include "fileformat/jpeg/FileFormatJPEG.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/pixel/WorkerThreads.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/qimage/QImageThumbnail.h"
 #include "document/model/MetaData.h"
-#include "fileformat/FileFormatError.h"
-#include "fileformat/FormatSamples_p.h"
-#include "fileformat/NodeConversion.h"
+#include "fileformat/core/FileFormatError.h"
+#include "fileformat/core/FormatSamples_p.h"
+#include "fileformat/meta/NodeConversion.h"
 #include "fileformat/jpeg/JpegFileStruct.h"
 #include "fileformat/options/FileSaveOptionsJpeg.h"
 

@@ -1,15 +1,15 @@
 #include "fileformat/jpeg/JpegFileStruct.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/channel/TileDescriptor.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
-#include "fileformat/CameraSensor.h"
-#include "fileformat/FileFormatBase.h"
-#include "fileformat/FileFormatError.h"
-#include "fileformat/ProgressHelper.h"
+#include "fileformat/raw/CameraSensor.h"
+#include "fileformat/core/FileFormatBase.h"
+#include "fileformat/core/FileFormatError.h"
+#include "fileformat/core/ProgressHelper.h"
 
 #include <QIODevice>
 

@@ -7,8 +7,8 @@
 // manager until the structure is destroyed (JpegMetaData.cpp).
 
 #include "document/model/BaseScriptablePtr.h"
-#include "fileformat/BaseReadWrite.h"
-#include "fileformat/ContainerNode.h"
+#include "fileformat/stream/BaseReadWrite.h"
+#include "fileformat/meta/ContainerNode.h"
 
 #include <QByteArray>
 #include <QList>

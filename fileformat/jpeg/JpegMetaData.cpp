@@ -2,7 +2,7 @@
 // their mapping to the metadata node tree, the EXIF thumbnail, and the segment writers.
 #include "fileformat/jpeg/JpegFileStruct.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/pixel/ChannelSet.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
@@ -10,10 +10,10 @@
 #include "datastorage/qimage/QImageThumbnail.h"
 #include "document/model/MetaData.h"
 #include "document/model/MetaDataSection.h"
-#include "fileformat/FileFormatBase.h"
-#include "fileformat/FormatTypes.h"
+#include "fileformat/core/FileFormatBase.h"
+#include "fileformat/core/FormatTypes.h"
 #include "fileformat/tags/TagsFileStruct.h"
-#include "services/NurvoApplication.h"
+#include "services/app/NurvoApplication.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #include "fileformat/nurvo/BlockFileStruct.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/cmm/cManagerCMM_Profile.h"
 #include "datastorage/pixel/ChannelSet.h"
-#include "fileformat/FileFormatBase.h"
+#include "fileformat/core/FileFormatBase.h"
 #include "fileformat/codecs/BaseCodec.h"
 #include "fileformat/nurvo/NurvoFileStruct.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "datastorage/base/Geometry.h"
-#include "datastorage/base/SharedPtr.h"
-#include "datastorage/base/SmartPtr.h"
-#include "fileformat/BaseReadWrite.h"
+#include "base/Geometry.h"
+#include "base/SharedPtr.h"
+#include "base/SmartPtr.h"
+#include "fileformat/stream/BaseReadWrite.h"
 
 #include <QtGlobal>
 

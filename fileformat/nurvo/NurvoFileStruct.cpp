@@ -1,7 +1,7 @@
 #include "fileformat/nurvo/NurvoFileStruct.h"
 
 #include "datastorage/channel/TileDescriptor.h"
-#include "fileformat/FileFormatBase.h"
+#include "fileformat/core/FileFormatBase.h"
 #include "fileformat/codecs/BaseCodec.h"
 #include "fileformat/codecs/NurvoLossyCodec.h"
 #include "fileformat/codecs/NurvoZipCodec.h"

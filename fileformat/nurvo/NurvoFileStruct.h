@@ -1,8 +1,8 @@
 #pragma once
 
-#include "datastorage/base/SharedPtr.h"
-#include "datastorage/base/SmartPtr.h"
-#include "fileformat/BaseReadWrite.h"
+#include "base/SharedPtr.h"
+#include "base/SmartPtr.h"
+#include "fileformat/stream/BaseReadWrite.h"
 
 #include <QtGlobal>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/base/Geometry.h"
+#include "base/Geometry.h"
 #include "datastorage/pixel/ChannelSet.h"
 #include "document/artistic/ArtisticLayer.h"
 #include "document/model/BaseScriptablePtr.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cmm/cProfile.h"
-#include "datastorage/base/Geometry.h"
+#include "cmm/profile/cProfile.h"
+#include "base/Geometry.h"
 #include "datastorage/pixel/ChannelSet.h"
 #include "document/model/BaseScriptablePtr.h"
 #include "fileformat/nurvo/NurvoLayerStruct.h"

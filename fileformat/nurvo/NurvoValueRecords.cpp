@@ -8,8 +8,8 @@
 #include "document/model/BaseScriptablePtr.h"
 #include "document/shapes/Shape_Elements.h"
 #include "document/shapes/Shapes.h"
-#include "fileformat/FileFormatBase.h"
-#include "fileformat/FormatSamples_p.h"
+#include "fileformat/core/FileFormatBase.h"
+#include "fileformat/core/FormatSamples_p.h"
 #include "fileformat/nurvo/BlockFileStruct.h"
 #include "fileformat/nurvo/NurvoFileStruct.h"
 

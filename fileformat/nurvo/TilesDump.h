@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/base/SmartPtr.h"
+#include "base/SmartPtr.h"
 #include "fileformat/nurvo/BlockFileStruct.h"
 #include "fileformat/nurvo/NurvoFileStruct.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "datastorage/pixel/Channel.h"
-#include "fileformat/FileSaveOptionsBase.h"
+#include "fileformat/core/FileSaveOptionsBase.h"
 
 namespace Nurvo::Document::FileFormat {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "datastorage/base/Geometry.h"
+#include "base/Geometry.h"
 #include "datastorage/pixel/Channel.h"
-#include "fileformat/FileSaveOptionsBase.h"
+#include "fileformat/core/FileSaveOptionsBase.h"
 
 namespace Nurvo::Document::FileFormat {
 

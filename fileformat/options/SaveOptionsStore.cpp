@@ -1,7 +1,7 @@
 #include "fileformat/options/SaveOptionsStore.h"
 
-#include "fileformat/FileSaveOptionsBase.h"
-#include "services/NurvoApplication.h"
+#include "fileformat/core/FileSaveOptionsBase.h"
+#include "services/app/NurvoApplication.h"
 
 #include <QCoreApplication>
 #include <QSettings>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fileformat/FormatTypes.h"
+#include "fileformat/core/FormatTypes.h"
 
 #include <QByteArray>
 #include <QVariant>

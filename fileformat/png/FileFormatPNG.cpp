@@ -1,16 +1,16 @@
 #include "fileformat/png/FileFormatPNG.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/qimage/QImageThumbnail.h"
 #include "document/model/MetaData.h"
 #include "document/model/MetaDataSection.h"
-#include "fileformat/FileFormatError.h"
-#include "fileformat/FormatSamples_p.h"
-#include "fileformat/LoadArray.h"
+#include "fileformat/core/FileFormatError.h"
+#include "fileformat/core/FormatSamples_p.h"
+#include "fileformat/stream/LoadArray.h"
 #include "fileformat/options/FileSaveOptionsPNG.h"
 #include "fileformat/png/PngFileStruct.h"
-#include "services/NurvoApplication.h"
+#include "services/app/NurvoApplication.h"
 
 #include <QCoreApplication>
 #include <QIODevice>

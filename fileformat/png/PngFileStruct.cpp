@@ -1,10 +1,10 @@
 #include "fileformat/png/PngFileStruct.h"
 
-#include "cmm/cGammaTable.h"
-#include "cmm/cProfile.h"
-#include "cmm/sCIExyY.h"
-#include "fileformat/FileFormatBase.h"
-#include "fileformat/FormatSamples_p.h"
+#include "cmm/lut/cGammaTable.h"
+#include "cmm/profile/cProfile.h"
+#include "cmm/colour/sCIExyY.h"
+#include "fileformat/core/FileFormatBase.h"
+#include "fileformat/core/FormatSamples_p.h"
 #include "fileformat/tags/TagsWriter.h"
 
 #include <QBuffer>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "datastorage/base/SmartPtr.h"
+#include "base/SmartPtr.h"
 #include "datastorage/pixel/Channel.h"
-#include "fileformat/BaseReadWrite.h"
-#include "fileformat/RGBstruct.h"
+#include "fileformat/stream/BaseReadWrite.h"
+#include "fileformat/stream/RGBstruct.h"
 
 #include <QDateTime>
 #include <QtGlobal>

@@ -2,14 +2,14 @@
 // and reduced) and the writer, with every sample-depth instance they are used with.
 #include "fileformat/png/PngFileStruct.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
-#include "fileformat/FileFormatBase.h"
-#include "fileformat/LoadArray.h"
-#include "fileformat/ProgressHelper.h"
+#include "fileformat/core/FileFormatBase.h"
+#include "fileformat/stream/LoadArray.h"
+#include "fileformat/core/ProgressHelper.h"
 #include "fileformat/codecs/PngZipCodec.h"
 
 #include <algorithm>

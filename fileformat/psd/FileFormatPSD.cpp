@@ -1,6 +1,6 @@
 #include "fileformat/psd/FileFormatPSD.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/qimage/QImageThumbnail.h"
 #include "document/combiner/LayerCombiner.h"
@@ -9,8 +9,8 @@
 #include "document/model/MetaData.h"
 #include "document/model/RasterLayer.h"
 #include "document/model/SnapshotInfo.h"
-#include "fileformat/FormatSamples_p.h"
-#include "fileformat/NodeConversion.h"
+#include "fileformat/core/FormatSamples_p.h"
+#include "fileformat/meta/NodeConversion.h"
 #include "fileformat/options/FileSaveOptionsPSD.h"
 #include "fileformat/psd/PsdFileStruct.h"
 

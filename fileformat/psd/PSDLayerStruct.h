@@ -1,11 +1,11 @@
 #pragma once
 
-#include "datastorage/base/Geometry.h"
-#include "datastorage/base/SharedPtr.h"
+#include "base/Geometry.h"
+#include "base/SharedPtr.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/pixel/Channel.h"
 #include "document/shapes/ShapesLayer.h"
-#include "fileformat/ContainerNode.h"
+#include "fileformat/meta/ContainerNode.h"
 
 #include <QString>
 

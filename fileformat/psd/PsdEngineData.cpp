@@ -1,7 +1,7 @@
 #include "fileformat/psd/PsdEngineData.h"
 
-#include "fileformat/BaseReadWrite.h"
-#include "fileformat/FileFormatBase.h"
+#include "fileformat/stream/BaseReadWrite.h"
+#include "fileformat/core/FileFormatBase.h"
 #include "fileformat/psd/PsdNodes_p.h"
 
 namespace Nurvo::Document::FileFormat {

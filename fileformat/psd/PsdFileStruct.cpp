@@ -1,8 +1,8 @@
 #include "fileformat/psd/PsdFileStruct.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/pixel/ProgressData.h"
-#include "fileformat/FileFormatBase.h"
+#include "fileformat/core/FileFormatBase.h"
 #include "fileformat/codecs/PackBitsCodec.h"
 #include "fileformat/codecs/ZipCodec.h"
 

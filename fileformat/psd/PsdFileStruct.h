@@ -1,8 +1,8 @@
 #pragma once
 
 #include "datastorage/pixel/Channel.h"
-#include "fileformat/BaseReadWrite.h"
-#include "fileformat/ContainerNode.h"
+#include "fileformat/stream/BaseReadWrite.h"
+#include "fileformat/meta/ContainerNode.h"
 #include "fileformat/psd/PSDLayerStruct.h"
 
 #include <QByteArray>

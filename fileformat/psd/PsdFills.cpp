@@ -1,4 +1,4 @@
-#include "fileformat/FileFormatBase.h"
+#include "fileformat/core/FileFormatBase.h"
 #include "fileformat/psd/PsdFileStruct.h"
 #include "fileformat/psd/PsdNodes_p.h"
 

@@ -1,5 +1,5 @@
 #include "document/combiner/LayerCombiner.h"
-#include "fileformat/FileFormatBase.h"
+#include "fileformat/core/FileFormatBase.h"
 #include "fileformat/psd/PsdFileStruct.h"
 
 #include <QCoreApplication>

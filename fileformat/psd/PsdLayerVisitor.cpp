@@ -1,6 +1,6 @@
 #include "fileformat/psd/PsdLayerVisitor.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/outline/OpacityBounds.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/adjust/AdjustLayer.h"
@@ -13,7 +13,7 @@
 #include "document/model/RasterLayer.h"
 #include "document/shapes/ShapesLayer.h"
 #include "document/shapes/TextLayer.h"
-#include "fileformat/FormatSamples_p.h"
+#include "fileformat/core/FormatSamples_p.h"
 #include "fileformat/psd/PsdTextLayers.h"
 
 #include <QCoreApplication>

@@ -9,7 +9,7 @@
 #include "document/model/RasterLayer.h"
 #include "document/model/tBufferMgr.h"
 #include "document/shapes/ShapesLayer.h"
-#include "fileformat/FileFormatBase.h"
+#include "fileformat/core/FileFormatBase.h"
 #include "fileformat/psd/PsdFileStruct.h"
 
 #include <QImage>

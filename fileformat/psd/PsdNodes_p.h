@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fileformat/ContainerNode.h"
+#include "fileformat/meta/ContainerNode.h"
 #include "fileformat/psd/PSDLayerStruct.h"
 
 #include <QHash>

@@ -2,7 +2,7 @@
 // live here and nowhere else.
 #include "datastorage/channel/TileDescriptor.h"
 #include "datastorage/plane/PixelPlane.h"
-#include "fileformat/FileFormatBase.h"
+#include "fileformat/core/FileFormatBase.h"
 #include "fileformat/codecs/BaseCodec.h"
 #include "fileformat/psd/PsdFileStruct.h"
 #include "fileformat/psd/PsdSamples_p.h"

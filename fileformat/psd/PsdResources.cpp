@@ -2,7 +2,7 @@
 
 #include "document/model/MetaData.h"
 #include "document/model/MetaDataSection.h"
-#include "fileformat/FileFormatBase.h"
+#include "fileformat/core/FileFormatBase.h"
 #include "fileformat/tags/TagsFileStruct.h"
 #include "fileformat/tags/TagsWriter.h"
 

@@ -5,7 +5,7 @@
 // so a converter sees one channel's row at a time and learns the channel's position in the
 // pixel: the inverting tags (CMYK inks are stored as 255 - v) invert positions 0 to 3 only.
 
-#include "fileformat/LoadArray.h"
+#include "fileformat/stream/LoadArray.h"
 
 #include <cmath>
 #include <cstddef>

@@ -1,14 +1,14 @@
 // Saving a document or a flat image as PSD or PSB: the save protocol of the format objects and
 // the sections the file structure writes around the layer records.
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/DocumentData.h"
 #include "document/model/LayerGroup.h"
 #include "document/model/MetaData.h"
 #include "document/model/MetaDataSection.h"
 #include "document/model/SnapshotInfo.h"
-#include "fileformat/FormatSamples_p.h"
-#include "fileformat/NodeConversion.h"
+#include "fileformat/core/FormatSamples_p.h"
+#include "fileformat/meta/NodeConversion.h"
 #include "fileformat/jpeg/JpegFileStruct.h"
 #include "fileformat/options/FileSaveOptionsPSD.h"
 #include "fileformat/psd/FileFormatPSD.h"

@@ -1,6 +1,6 @@
 #include "fileformat/psd/PsdTextLayers.h"
 
-#include "datastorage/base/MatrixDynamic.h"
+#include "base/MatrixDynamic.h"
 #include "fileformat/psd/PSDLayerStruct.h"
 #include "fileformat/psd/PsdFileStruct.h"
 #include "fileformat/psd/PsdNodes_p.h"

@@ -5,10 +5,10 @@
 // record's "TySh" block, and the reader turns such a block back into a text layer. Included by
 // the PSD sources and their tests only: it pulls in Qt's text classes.
 
-#include "datastorage/base/Geometry.h"
-#include "datastorage/base/SharedPtr.h"
+#include "base/Geometry.h"
+#include "base/SharedPtr.h"
 #include "document/shapes/TextLayer.h"
-#include "fileformat/ContainerNode.h"
+#include "fileformat/meta/ContainerNode.h"
 
 #include <QFont>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "datastorage/base/MatrixDynamic.h"
+#include "base/MatrixDynamic.h"
 #include "document/model/ActiveLayers.h"
 #include "document/model/DocumentData.h"
 #include "document/shapes/TextLayer.h"
-#include "fileformat/FileFormatBase.h"
+#include "fileformat/core/FileFormatBase.h"
 #include "fileformat/psd/PsdFileStruct.h"
 #include "fileformat/psd/PsdTextLayers.h"
 

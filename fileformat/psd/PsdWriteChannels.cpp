@@ -1,7 +1,7 @@
 // Encoders of PSD channel image data: the explicit instantiations of WriteChannel and
 // WriteImage live here and nowhere else.
 #include "datastorage/plane/PixelPlane.h"
-#include "fileformat/ProgressHelper.h"
+#include "fileformat/core/ProgressHelper.h"
 #include "fileformat/codecs/BaseCodec.h"
 #include "fileformat/psd/PsdFileStruct.h"
 #include "fileformat/psd/PsdSamples_p.h"

@@ -1,7 +1,7 @@
 #include "datastorage/channel/TileDescriptor.h"
 #include "datastorage/operators/BaseDataProcessing.h"
 #include "datastorage/plane/PixelPlane.h"
-#include "fileformat/CameraSensor.h"
+#include "CameraSensor.h"
 #include "fileformat/raw/PlaneTiles_p.h"
 #include "fileformat/raw/RawColorSpace.h"
 #include "fileformat/raw/RawDevelopment_p.h"

@@ -1,4 +1,4 @@
-#include "fileformat/CameraSensor.h"
+#include "CameraSensor.h"
 
 namespace Nurvo::Document::FileFormat {
 

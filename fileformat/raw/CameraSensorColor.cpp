@@ -1,7 +1,7 @@
 // The colour calibration of the camera sensor record: the DNG colour model's two colour
 // matrices blended by the white's temperature, with optional forward, reduction and
 // calibration matrices and the analog balance.
-#include "fileformat/CameraSensor.h"
+#include "CameraSensor.h"
 
 #include "fileformat/raw/RawColorSpace.h"
 #include "fileformat/raw/RawTemperature.h"

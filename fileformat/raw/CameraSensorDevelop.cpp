@@ -1,7 +1,7 @@
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"
-#include "fileformat/CameraSensor.h"
-#include "fileformat/ProgressHelper.h"
+#include "CameraSensor.h"
+#include "fileformat/core/ProgressHelper.h"
 #include "fileformat/raw/FujiDemosaic.h"
 #include "fileformat/raw/RawColorSpace.h"
 

@@ -1,6 +1,6 @@
-#include "fileformat/CameraSensor.h"
-#include "fileformat/ContainerNode.h"
-#include "fileformat/DataNode.h"
+#include "CameraSensor.h"
+#include "fileformat/meta/ContainerNode.h"
+#include "fileformat/meta/DataNode.h"
 
 #include <QVariant>
 

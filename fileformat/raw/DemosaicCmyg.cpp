@@ -1,6 +1,6 @@
 #include "datastorage/pixel/ChannelSet.h"
 #include "datastorage/plane/PixelPlane.h"
-#include "fileformat/CameraSensor.h"
+#include "CameraSensor.h"
 #include "fileformat/raw/DemosaicCmyg_p.h"
 #include "fileformat/raw/DemosaicRows_p.h"
 

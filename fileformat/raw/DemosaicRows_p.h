@@ -6,7 +6,7 @@
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
-#include "fileformat/ProgressHelper.h"
+#include "fileformat/core/ProgressHelper.h"
 
 #include <QByteArray>
 

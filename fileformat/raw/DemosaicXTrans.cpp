@@ -1,6 +1,6 @@
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/pixel/ProgressData.h"
-#include "fileformat/ProgressHelper.h"
+#include "fileformat/core/ProgressHelper.h"
 #include "fileformat/raw/FujiRows_p.h"
 #include "fileformat/raw/FujiDemosaic.h"
 #include "fileformat/raw/SensorColor.h"

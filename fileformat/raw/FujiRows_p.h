@@ -4,7 +4,7 @@
 #include "datastorage/pixel/PixelFormat.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
-#include "fileformat/RGBstruct.h"
+#include "fileformat/stream/RGBstruct.h"
 
 #include <QByteArray>
 

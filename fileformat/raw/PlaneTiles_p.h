@@ -3,7 +3,7 @@
 // The per-sample development stages over the tiles of a plane on the worker threads: this thread
 // alone opens and closes the tiles, and all compute on the open tiles' buffers, so no channel is
 // used from two threads.
-#include "datastorage/base/Geometry.h"
+#include "base/Geometry.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/pixel/ProgressData.h"
 

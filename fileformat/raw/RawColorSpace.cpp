@@ -2,8 +2,8 @@
 
 #include "fileformat/raw/RawToneFunction.h"
 
-#include "cmm/cGammaTable.h"
-#include "cmm/cProfile.h"
+#include "cmm/lut/cGammaTable.h"
+#include "cmm/profile/cProfile.h"
 
 #include <QBuffer>
 #include <QByteArray>

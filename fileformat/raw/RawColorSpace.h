@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/base/MatrixDynamic.h"
+#include "base/MatrixDynamic.h"
 
 #include <utility>
 #include <vector>

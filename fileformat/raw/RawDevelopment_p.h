@@ -1,8 +1,8 @@
 #pragma once
 
 #include "datastorage/pixel/ProgressData.h"
-#include "fileformat/FileFormatBase.h"
-#include "fileformat/FileFormatError.h"
+#include "fileformat/core/FileFormatBase.h"
+#include "fileformat/core/FileFormatError.h"
 
 namespace Nurvo::Document::FileFormat {
 

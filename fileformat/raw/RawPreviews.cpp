@@ -1,6 +1,6 @@
 #include "fileformat/raw/RawPreviews.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "fileformat/jpeg/JpegFileStruct.h"
 

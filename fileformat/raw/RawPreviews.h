@@ -2,7 +2,7 @@
 
 // The embedded JPEG previews of the TIFF-based RAW readers: the bytes a preview directory
 // holds, its decoding at the largest DCT reduction that keeps the side asked for, and its size.
-#include "fileformat/ContainerNode.h"
+#include "fileformat/meta/ContainerNode.h"
 
 #include <QByteArray>
 #include <QSize>

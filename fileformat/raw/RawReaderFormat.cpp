@@ -1,6 +1,6 @@
 #include "fileformat/raw/RawReaderFormat.h"
 
-#include "fileformat/FileSaveOptionsBase.h"
+#include "fileformat/core/FileSaveOptionsBase.h"
 
 namespace Nurvo::Document::FileFormat {
 

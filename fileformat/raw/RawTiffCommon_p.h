@@ -7,11 +7,11 @@
 // entry-point steps that the RAW formats share (RawReaderFormat).
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/qimage/QImageThumbnail.h"
-#include "fileformat/BaseReadWrite.h"
-#include "fileformat/CameraSensor.h"
-#include "fileformat/ContainerNode.h"
-#include "fileformat/FileFormatBase.h"
-#include "fileformat/NodeConversion.h"
+#include "fileformat/stream/BaseReadWrite.h"
+#include "CameraSensor.h"
+#include "fileformat/meta/ContainerNode.h"
+#include "fileformat/core/FileFormatBase.h"
+#include "fileformat/meta/NodeConversion.h"
 #include "fileformat/raw/RawReaderFormat.h"
 
 #include <QByteArray>

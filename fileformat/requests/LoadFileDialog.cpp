@@ -1,11 +1,11 @@
 #include "fileformat/requests/LoadFileDialog.h"
 
-#include "fileformat/FileFormatBase.h"
-#include "fileformat/FileFormatManager.h"
+#include "fileformat/core/FileFormatBase.h"
+#include "fileformat/core/FileFormatManager.h"
 #include "fileformat/dialog/NurvoFileDialog.h"
 #include "gui/dialogs/WindowHelpers.h"
-#include "services/AppVars.h"
-#include "services/Locations.h"
+#include "services/app/AppVars.h"
+#include "services/app/Locations.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,15 +1,15 @@
 #include "fileformat/requests/SaveFileDialog.h"
-#include "datastorage/base/EventLoop.h"
+#include "base/EventLoop.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"
-#include "fileformat/FileFormatManager.h"
-#include "fileformat/FileSaveOptionsBase.h"
+#include "fileformat/core/FileFormatManager.h"
+#include "fileformat/core/FileSaveOptionsBase.h"
 #include "fileformat/dialog/NurvoFileDialog.h"
 #include "fileformat/requests/LoadFileDialog.h"
 #include "gui/dialogs/WindowHelpers.h"
-#include "services/NurvoApplication.h"
+#include "services/app/NurvoApplication.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

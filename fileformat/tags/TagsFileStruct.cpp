@@ -1,7 +1,7 @@
 #include "fileformat/tags/TagsFileStruct.h"
 
-#include "fileformat/ByteOrder_p.h"
-#include "fileformat/FileFormatError.h"
+#include "fileformat/stream/ByteOrder_p.h"
+#include "fileformat/core/FileFormatError.h"
 #include "fileformat/tags/TagNames.h"
 #include "fileformat/tags/TagTables.h"
 

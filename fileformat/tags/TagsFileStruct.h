@@ -6,9 +6,9 @@
 // Every directory reader restores the stream position it found and catches the errors of its
 // own directory, so a broken directory ends its own chain and never fails the whole reading.
 
-#include "fileformat/BaseReadWrite.h"
-#include "fileformat/ContainerNode.h"
-#include "fileformat/DataNode.h"
+#include "fileformat/stream/BaseReadWrite.h"
+#include "fileformat/meta/ContainerNode.h"
+#include "fileformat/meta/DataNode.h"
 
 #include <QByteArray>
 #include <QList>

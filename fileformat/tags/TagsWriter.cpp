@@ -1,8 +1,8 @@
 #include "fileformat/tags/TagsWriter.h"
 
 #include "document/model/MetaData.h"
-#include "fileformat/FileFormatError.h"
-#include "fileformat/NodeConversion.h"
+#include "fileformat/core/FileFormatError.h"
+#include "fileformat/meta/NodeConversion.h"
 #include "fileformat/tags/TagTables.h"
 #include "fileformat/tags/TagsFileStruct.h"
 #include "fileformat/tags/TiffFieldTypes.h"

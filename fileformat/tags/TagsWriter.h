@@ -5,7 +5,7 @@
 // writers record, and the image-directory entries they carry over from a document.
 
 #include "document/model/BaseScriptablePtr.h"
-#include "fileformat/ContainerNode.h"
+#include "fileformat/meta/ContainerNode.h"
 
 #include <QtGlobal>
 

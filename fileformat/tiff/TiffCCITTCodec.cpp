@@ -1,6 +1,6 @@
 #include "fileformat/tiff/TiffCCITTCodec.h"
 
-#include "fileformat/BaseReadWrite.h"
+#include "fileformat/stream/BaseReadWrite.h"
 #include "fileformat/tiff/TiffFaxTables_p.h"
 #include "fileformat/tiff/TiffFileStruct.h"
 

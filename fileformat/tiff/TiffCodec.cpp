@@ -1,7 +1,7 @@
 #include "fileformat/tiff/TiffCodec.h"
 
-#include "fileformat/BaseReadWrite.h"
-#include "fileformat/ByteOrder_p.h"
+#include "fileformat/stream/BaseReadWrite.h"
+#include "fileformat/stream/ByteOrder_p.h"
 #include "fileformat/tiff/TiffFileStruct.h"
 
 #include <algorithm>

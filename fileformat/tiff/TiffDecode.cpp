@@ -1,7 +1,7 @@
 #include "fileformat/tiff/TiffDecode_p.h"
 
-#include "fileformat/FileFormatBase.h"
-#include "fileformat/FileFormatError.h"
+#include "fileformat/core/FileFormatBase.h"
+#include "fileformat/core/FileFormatError.h"
 #include "fileformat/tiff/TiffFileStruct.h"
 
 #include <QCoreApplication>

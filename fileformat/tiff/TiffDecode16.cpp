@@ -1,5 +1,5 @@
 // The walks for 9- to 16-bit integer samples into 16-bit planes.
-#include "fileformat/LoadArray.h"
+#include "fileformat/stream/LoadArray.h"
 #include "fileformat/tiff/TiffDecode_impl.h"
 
 namespace Nurvo::Document::FileFormat {

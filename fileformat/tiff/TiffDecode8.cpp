@@ -1,5 +1,5 @@
 // The walks for 1- to 8-bit samples into 8-bit planes.
-#include "fileformat/LoadArray.h"
+#include "fileformat/stream/LoadArray.h"
 #include "fileformat/tiff/TiffDecode_impl.h"
 
 namespace Nurvo::Document::FileFormat {

@@ -1,5 +1,5 @@
 // The walks for floating-point samples and 24- to 64-bit integers into float planes.
-#include "fileformat/LoadArray.h"
+#include "fileformat/stream/LoadArray.h"
 #include "fileformat/tiff/TiffDecode_impl.h"
 
 namespace Nurvo::Document::FileFormat {

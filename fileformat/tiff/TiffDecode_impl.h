@@ -9,16 +9,16 @@
 // pass of separate planes fills only its own channel positions and reads the rest back from the
 // output first, so earlier passes survive.
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/pixel/ChannelSet.h"
 #include "datastorage/pixel/PixelFormat.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
-#include "fileformat/FileFormatError.h"
-#include "fileformat/LoadArray.h"
-#include "fileformat/ProgressHelper.h"
+#include "fileformat/core/FileFormatError.h"
+#include "fileformat/stream/LoadArray.h"
+#include "fileformat/core/ProgressHelper.h"
 #include "fileformat/codecs/BaseCodec.h"
 #include "fileformat/tiff/TiffDecode_p.h"
 #include "fileformat/tiff/TiffFileStruct.h"

@@ -1,7 +1,7 @@
 #include "fileformat/tiff/TiffFileStruct.h"
 
-#include "cmm/cProfile.h"
-#include "fileformat/FormatTypes.h"
+#include "cmm/profile/cProfile.h"
+#include "fileformat/core/FormatTypes.h"
 #include "fileformat/tiff/TiffCCITTCodec.h"
 #include "fileformat/tiff/TiffJpegCodec.h"
 #include "fileformat/tiff/TiffLZWCodec.h"

@@ -5,9 +5,9 @@
 // The members are public data because the codecs, the format's readers and writer, and the
 // camera RAW structures derived from this one all fill or read them directly.
 
-#include "datastorage/base/SmartPtr.h"
+#include "base/SmartPtr.h"
 #include "datastorage/pixel/Channel.h"
-#include "fileformat/RGBstruct.h"
+#include "fileformat/stream/RGBstruct.h"
 #include "fileformat/tags/TagsFileStruct.h"
 
 #include <QByteArray>

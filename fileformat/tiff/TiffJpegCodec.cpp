@@ -1,6 +1,6 @@
 #include "fileformat/tiff/TiffJpegCodec.h"
 
-#include "fileformat/BaseReadWrite.h"
+#include "fileformat/stream/BaseReadWrite.h"
 #include "fileformat/tiff/TiffFileStruct.h"
 #include "fileformat/tiff/TiffJpeg_p.h"
 

@@ -10,7 +10,7 @@
 // fixed quality-scaled tables that are stored once as JPEGTables: grey, RGB as subsampled YCbCr
 // and CMYK as it stands, each strip an abbreviated stream without tables.
 
-#include "fileformat/HuffmanTree.h"
+#include "fileformat/codecs/HuffmanTree.h"
 #include "fileformat/tiff/TiffCodec.h"
 
 #include <QByteArray>

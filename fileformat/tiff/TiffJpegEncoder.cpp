@@ -1,7 +1,7 @@
 // The writing side of TiffJpegCodec: baseline sequential JPEG with the example tables of the
 // JPEG standard scaled by the quality, one abbreviated stream per strip or tile.
 
-#include "fileformat/BaseReadWrite.h"
+#include "fileformat/stream/BaseReadWrite.h"
 #include "fileformat/tiff/TiffFileStruct.h"
 #include "fileformat/tiff/TiffJpegCodec.h"
 #include "fileformat/tiff/TiffJpeg_p.h"

@@ -1,6 +1,6 @@
 #include "fileformat/tiff/TiffLZWCodec.h"
 
-#include "fileformat/BaseReadWrite.h"
+#include "fileformat/stream/BaseReadWrite.h"
 #include "fileformat/tiff/TiffFileStruct.h"
 
 #include <algorithm>

@@ -3,13 +3,13 @@
 #include "fileformat/tiff/TiffFileStruct.h"
 #include "fileformat/tiff/TiffReading.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/qimage/QImageThumbnail.h"
-#include "fileformat/CameraSensor.h"
-#include "fileformat/FormatSamples_p.h"
-#include "fileformat/LoadArray.h"
+#include "fileformat/raw/CameraSensor.h"
+#include "fileformat/core/FormatSamples_p.h"
+#include "fileformat/stream/LoadArray.h"
 #include "fileformat/jpeg/JpegFileStruct.h"
 
 #include <QBuffer>

@@ -5,7 +5,7 @@
 // (a refused device gives an empty list or false and leaves the last error alone) and catches
 // at its boundary: these functions throw FileFormatError from the decoders.
 
-#include "fileformat/FileFormatBase.h"
+#include "fileformat/core/FileFormatBase.h"
 
 #include <QList>
 #include <QSize>

@@ -1,6 +1,6 @@
 #include "fileformat/tiff/TiffSGILogCodec.h"
 
-#include "fileformat/BaseReadWrite.h"
+#include "fileformat/stream/BaseReadWrite.h"
 
 #include <algorithm>
 #include <cmath>

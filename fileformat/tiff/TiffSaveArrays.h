@@ -4,7 +4,7 @@
 // Convert interface, turning `count` samples of pixels with `samplesPerPixel` samples each into
 // the file's encoding in place.
 
-#include "fileformat/LoadArray.h"
+#include "fileformat/stream/LoadArray.h"
 
 #include <cmath>
 #include <cstddef>

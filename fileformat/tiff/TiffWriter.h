@@ -10,7 +10,7 @@
 // codec installed for it reads them at construction. Everything fails by throwing
 // FileFormatError; the device is left as far as it got.
 
-#include "datastorage/base/Geometry.h"
+#include "base/Geometry.h"
 #include "fileformat/tiff/TiffFileStruct.h"
 
 namespace Nurvo::DataStorage {

@@ -1,6 +1,6 @@
 #include "fileformat/tiff/TiffYCbCr_p.h"
 
-#include "fileformat/FileFormatError.h"
+#include "fileformat/core/FileFormatError.h"
 #include "fileformat/tiff/TiffDecode_p.h"
 #include "fileformat/tiff/TiffFileStruct.h"
 

@@ -7,7 +7,7 @@
 // CR2 initial predictor or the CRW height, bytes 6-7 the request size and bytes 8-9 the length
 // of the CR2 table payload that follows (all little-endian); the rest is the data. Rows are
 // exactly as long as asked, so AddressSanitizer catches a codec that writes past `count`.
-#include "fileformat/BaseReadWrite.h"
+#include "fileformat/stream/BaseReadWrite.h"
 #include "fileformat/codecs/CanonCodecs.h"
 
 #include <QBuffer>

@@ -7,11 +7,11 @@
 // samples, row by row, repeated when short (all 0 when none). Every site's sample goes to the
 // channel of its colour as the pattern reads it, so damaged patterns reach the routines as
 // they would from a file.
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/pixel/WorkerThreads.h"
 #include "datastorage/plane/PixelPlane.h"
-#include "fileformat/CameraSensor.h"
-#include "fileformat/FileFormatError.h"
+#include "fileformat/raw/CameraSensor.h"
+#include "fileformat/core/FileFormatError.h"
 
 #include <QByteArray>
 

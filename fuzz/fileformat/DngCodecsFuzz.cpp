@@ -5,7 +5,7 @@
 // order (bit 0) and the predictor (bits 1-3), bytes 2-3 the row length and bytes 4-5 the row size
 // in bytes (little-endian); the rest is the data. Rows are exactly as long as asked, so
 // AddressSanitizer catches a codec that writes past `count`.
-#include "fileformat/BaseReadWrite.h"
+#include "fileformat/stream/BaseReadWrite.h"
 #include "fileformat/codecs/DngCodecs.h"
 
 #include <QBuffer>

@@ -5,7 +5,7 @@
 // Input: byte 0 picks tile or strip (bit 0), the 1.0 version flag (bit 1) and 8-bit rows (bit 2);
 // bytes 1-2 the request length (little-endian); the rest is the JPEG data. Requests are exactly
 // as long as asked, so AddressSanitizer catches a codec that stores past `count`.
-#include "fileformat/BaseReadWrite.h"
+#include "fileformat/stream/BaseReadWrite.h"
 #include "fileformat/codecs/DngJpegCodec.h"
 
 #include <QBuffer>

@@ -5,8 +5,8 @@
 //   build-fuzz/fuzz/fileformat/DngThumbnailFuzz -max_total_time=600 -rss_limit_mb=1024 <corpus folder>
 //
 // Active areas above kFuzzPixels only give their sizes, as in the other format targets.
-#include "fileformat/ContainerNode.h"
-#include "fileformat/FileFormatError.h"
+#include "fileformat/meta/ContainerNode.h"
+#include "fileformat/core/FileFormatError.h"
 #include "fileformat/raw/dng/DngFileStruct.h"
 #include "fileformat/raw/dng/FileFormatDng.h"
 

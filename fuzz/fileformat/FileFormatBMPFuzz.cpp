@@ -6,7 +6,7 @@
 //
 // Input: a BMP file. Images above kFuzzPixels are only summarised: the reader accepts up to
 // its own pixel limit, which one input should not spend the fuzzer's memory budget on.
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"
 #include "fileformat/bmp/FileFormatBMP.h"

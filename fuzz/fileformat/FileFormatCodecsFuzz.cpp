@@ -5,9 +5,9 @@
 // Input: byte 0 picks the target, byte 1 the byte order (bit 0) and a codec parameter, bytes 2-3
 // the row length (little-endian, at most 65535 samples); the rest is the data. Rows are exactly
 // as long as asked, so AddressSanitizer catches any codec that writes past `count`.
-#include "fileformat/BaseReadWrite.h"
-#include "fileformat/HuffmanNode.h"
-#include "fileformat/HuffmanTree.h"
+#include "fileformat/stream/BaseReadWrite.h"
+#include "fileformat/codecs/HuffmanNode.h"
+#include "fileformat/codecs/HuffmanTree.h"
 #include "fileformat/codecs/NurvoLossyCodec.h"
 #include "fileformat/codecs/NurvoZipCodec.h"
 #include "fileformat/codecs/NurvoZipPredCodec.h"

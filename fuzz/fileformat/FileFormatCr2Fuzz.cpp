@@ -4,10 +4,10 @@
 // the file or the pixel limit justifies.
 //   build/tests/fileformat/raw/Cr2HostileTest (writes build/fuzz-corpus/FileFormatCr2Fuzz)
 //   build-fuzz/fuzz/fileformat/FileFormatCr2Fuzz -max_total_time=600 -rss_limit_mb=1024 <corpus folder>
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"
-#include "fileformat/FileFormatManager.h"
+#include "fileformat/core/FileFormatManager.h"
 
 #include <QBuffer>
 #include <QImage>

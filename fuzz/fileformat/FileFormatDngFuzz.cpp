@@ -6,12 +6,12 @@
 //
 // The default build's DngKitTest writes seeds of every layout and coding into
 // build/fuzz-corpus/FileFormatDngFuzz.
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"
-#include "fileformat/ContainerNode.h"
-#include "fileformat/FileFormatError.h"
-#include "fileformat/FileFormatManager.h"
+#include "fileformat/meta/ContainerNode.h"
+#include "fileformat/core/FileFormatError.h"
+#include "fileformat/core/FileFormatManager.h"
 #include "fileformat/raw/dng/DngFileStruct.h"
 
 #include <QBuffer>

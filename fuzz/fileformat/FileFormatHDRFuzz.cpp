@@ -5,10 +5,10 @@
 //   build-fuzz/fuzz/fileformat/FileFormatHDRFuzz -max_total_time=300 -rss_limit_mb=2048 <corpus folder>
 //
 // Input: a Radiance picture. Pictures above kFuzzPixels are only summarised.
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"
-#include "fileformat/FileSaveOptionsBase.h"
+#include "fileformat/core/FileSaveOptionsBase.h"
 #include "fileformat/hdr/FileFormatHDR.h"
 
 #include <QBuffer>

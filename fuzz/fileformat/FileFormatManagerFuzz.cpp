@@ -7,11 +7,11 @@
 //   build-fuzz/fuzz/fileformat/FileFormatManagerFuzz -max_total_time=600 -rss_limit_mb=2048 <corpus folder>
 //
 // Images above kFuzzPixels are only summarised, as in the format targets.
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"
-#include "fileformat/FileFormatManager.h"
-#include "fileformat/FileSaveOptionsBase.h"
+#include "fileformat/core/FileFormatManager.h"
+#include "fileformat/core/FileSaveOptionsBase.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -5,7 +5,7 @@
 //   build-fuzz/fuzz/fileformat/FileFormatNurvoFuzz -max_total_time=600 -rss_limit_mb=2048 <corpus folder>
 //
 // With NURVO_SEED_DIR set, the target first writes saved histories there as seeds.
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/DocumentData.h"
 #include "document/model/LayerGroup.h"
@@ -15,7 +15,7 @@
 #include "document/model/SnapshotInfo.h"
 #include "document/shapes/ShapesLayer.h"
 #include "document/shapes/TextLayer.h"
-#include "fileformat/FileSaveOptionsBase.h"
+#include "fileformat/core/FileSaveOptionsBase.h"
 #include "fileformat/nurvo/FileFormatNurvo.h"
 
 #include <QBuffer>

@@ -6,10 +6,10 @@
 //   build-fuzz/fuzz/fileformat/FileFormatOrfFuzz -max_total_time=600 -rss_limit_mb=1024 <corpus folder>
 //
 // Input: an ORF file. Images above kFuzzPixels are only summarised.
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"
-#include "fileformat/FileFormatManager.h"
+#include "fileformat/core/FileFormatManager.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -7,7 +7,7 @@
 // Input: a PNG file. Chunk checksums stop almost every mutation at the first chunk it touches,
 // so for half of the inputs the target puts the right CRC into every chunk first, letting the
 // mutations reach the chunk readers, the filters and the pixel transfer.
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"
 #include "fileformat/png/FileFormatPNG.h"

@@ -4,11 +4,11 @@
 // the file or the pixel limit justifies.
 //   tests/fileformat/raw/RafKitTest seeds <build>/fuzz-corpus/FileFormatRafFuzz with kit files
 //   build-fuzz/fuzz/fileformat/FileFormatRafFuzz -max_total_time=600 -rss_limit_mb=1024 <corpus folder>
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"
-#include "fileformat/FileFormatManager.h"
-#include "fileformat/FormatTypes.h"
+#include "fileformat/core/FileFormatManager.h"
+#include "fileformat/core/FormatTypes.h"
 #include "fileformat/raw/raf/FileFormatRaf.h"
 
 #include <QBuffer>

@@ -6,8 +6,8 @@
 // block's width); the rest is the data, for the compressed codec its header, size table and
 // blocks. Rows are exactly as long as asked, so AddressSanitizer catches a codec that writes
 // past `count`.
-#include "fileformat/BaseReadWrite.h"
-#include "fileformat/FileFormatError.h"
+#include "fileformat/stream/BaseReadWrite.h"
+#include "fileformat/core/FileFormatError.h"
 #include "fileformat/codecs/FujiCodecs.h"
 #include "fileformat/raw/raf/RafFileStruct.h"
 

@@ -3,7 +3,7 @@
 //   fuzz/fileformat/make_tags_corpus.py <corpus folder>
 //   build-fuzz/fuzz/fileformat/IPTCFuzz -max_total_time=600 -rss_limit_mb=2048 <corpus folder>
 #include "document/model/MetaData.h"
-#include "fileformat/NodeConversion.h"
+#include "fileformat/meta/NodeConversion.h"
 #include "fileformat/tags/TagsFileStruct.h"
 
 #include <QtGlobal>

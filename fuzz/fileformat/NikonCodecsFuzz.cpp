@@ -5,7 +5,7 @@
 // split row, bytes 2-3 the row length (little-endian), byte 4 the curve length in 16s (0: none),
 // bytes 5-12 the four initial predictors; the rest is the data. Rows are exactly as long as
 // asked, so AddressSanitizer catches a codec that writes past `count`.
-#include "fileformat/BaseReadWrite.h"
+#include "fileformat/stream/BaseReadWrite.h"
 #include "fileformat/codecs/NikonCodecs.h"
 
 #include <QBuffer>

@@ -5,7 +5,7 @@
 // Olympus width (little-endian); for Pentax bytes 5-20 are the 16 code-length counts, byte 21 the
 // number of symbols and the symbols follow; the rest is the data (for Leaf the whole JPEG). Rows
 // are exactly as long as asked, so AddressSanitizer catches a codec that writes past `count`.
-#include "fileformat/BaseReadWrite.h"
+#include "fileformat/stream/BaseReadWrite.h"
 #include "fileformat/codecs/OlympusPentaxLeafCodecs.h"
 
 #include <QBuffer>

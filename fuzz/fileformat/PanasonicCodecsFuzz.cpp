@@ -5,8 +5,8 @@
 // 0x4000 or a value past it); byte 1 is the bit depth; bytes 2-3 the row length (little-endian);
 // the rest is the data. Rows are exactly as long as asked, so AddressSanitizer catches a codec
 // that writes past `count`.
-#include "fileformat/BaseReadWrite.h"
-#include "fileformat/FileFormatError.h"
+#include "fileformat/stream/BaseReadWrite.h"
+#include "fileformat/core/FileFormatError.h"
 #include "fileformat/codecs/PanasonicCodecs.h"
 
 #include <QBuffer>

@@ -3,7 +3,7 @@
 //   build-fuzz/fuzz/fileformat/PsdDescriptorFuzz -max_total_time=600 -rss_limit_mb=2048 <corpus folder>
 //
 // Input: one selector byte (even: engine data, odd: a descriptor), then the bytes.
-#include "fileformat/BaseReadWrite.h"
+#include "fileformat/stream/BaseReadWrite.h"
 #include "fileformat/psd/PsdEngineData.h"
 #include "fileformat/psd/PsdFileStruct.h"
 

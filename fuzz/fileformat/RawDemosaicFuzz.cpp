@@ -8,12 +8,12 @@
 // pattern's length n and the n bytes after it the pattern; the rest are 16-bit little-endian
 // samples, red, green and blue of each site row by row, missing ones 0. The development's
 // steps around the routine run as a RAW reader runs them.
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/pixel/PixelFormat.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
-#include "fileformat/CameraSensor.h"
-#include "fileformat/FileFormatError.h"
+#include "fileformat/raw/CameraSensor.h"
+#include "fileformat/core/FileFormatError.h"
 #include "fileformat/raw/FujiDemosaic.h"
 
 #include <QByteArray>

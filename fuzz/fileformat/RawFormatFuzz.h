@@ -4,10 +4,10 @@
 // the metadata, preview and linear-data reads, and the full load of the format with the given
 // extension. Nothing may crash, hang or allocate beyond what the file and the reader's pixel
 // limit allow. Images above kFuzzPixels are only summarised.
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"
-#include "fileformat/FileFormatManager.h"
+#include "fileformat/core/FileFormatManager.h"
 
 #include <QBuffer>
 #include <QImage>

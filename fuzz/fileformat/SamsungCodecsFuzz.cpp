@@ -5,8 +5,8 @@
 // byte 1 the number of strips (each starts with Reset), bytes 2-3 the row length (little-endian);
 // the rest is the data, read little-endian as the reader does. Rows are exactly as long as
 // asked, so AddressSanitizer catches a codec that writes past `count`.
-#include "fileformat/BaseReadWrite.h"
-#include "fileformat/FileFormatError.h"
+#include "fileformat/stream/BaseReadWrite.h"
+#include "fileformat/core/FileFormatError.h"
 #include "fileformat/codecs/SamsungCodecs.h"
 
 #include <QBuffer>

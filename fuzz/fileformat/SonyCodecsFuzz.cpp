@@ -4,7 +4,7 @@
 // Input: byte 0 picks the codec (bit 0), bytes 1-2 the request length (little-endian), byte 3 the
 // number of curve points (0 to 7) whose 16-bit values follow; the rest is the data. Rows are
 // exactly as long as asked, so AddressSanitizer catches a codec that writes past `count`.
-#include "fileformat/BaseReadWrite.h"
+#include "fileformat/stream/BaseReadWrite.h"
 #include "fileformat/codecs/SonyCodecs.h"
 
 #include <QBuffer>

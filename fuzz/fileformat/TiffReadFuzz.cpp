@@ -5,11 +5,11 @@
 // allow.
 //   fuzz/fileformat/make_tiff_read_corpus.py <corpus folder>
 //   build-fuzz/fuzz/fileformat/TiffReadFuzz -max_total_time=600 -rss_limit_mb=2048 <corpus folder>
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"
-#include "fileformat/FormatTypes.h"
+#include "fileformat/core/FormatTypes.h"
 #include "fileformat/tiff/FileFormatTiff.h"
 #include "fileformat/tiff/TiffFileStruct.h"
 #include "fileformat/tiff/TiffReading.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/base/tAffineTransform.h"
+#include "base/tAffineTransform.h"
 #include "gpu/decorations/LineStyle.h"
 #include "gpu/viewport/DrawEffect.h"
 #include "gpu/viewport/DrawItemGPU.h"

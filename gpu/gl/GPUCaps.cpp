@@ -1,6 +1,6 @@
 #include "gpu/gl/GPUCaps.h"
 
-#include "datastorage/base/SmartPtr.h"
+#include "base/SmartPtr.h"
 #include "gpu/gl/OGLContext.h"
 #include "gpu/gl/OGLExtensions.h"
 #include "gpu/gl/TexFormat.h"

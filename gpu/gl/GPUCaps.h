@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/base/RefCounted.h"
+#include "base/RefCounted.h"
 #include "gpu/gl/GPUTypes.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "datastorage/base/SmartPtr.h"
-#include "datastorage/base/tAffineTransform.h"
-#include "datastorage/base/tRegion.h"
+#include "base/SmartPtr.h"
+#include "base/tAffineTransform.h"
+#include "base/tRegion.h"
 #include "gpu/gl/Texture2D.h"
 
 #include <functional>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cmm/cProcessing.h"
-#include "cmm/cXForm.h"
-#include "datastorage/base/RefCounted.h"
+#include "cmm/transform/cProcessing.h"
+#include "cmm/transform/cXForm.h"
+#include "base/RefCounted.h"
 #include "datastorage/pixel/ChannelSet.h"
 #include "datastorage/pixel/DataPalette.h"
 #include "datastorage/pixel/PixelFormat.h"

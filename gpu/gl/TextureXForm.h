@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/base/SmartPtr.h"
+#include "base/SmartPtr.h"
 
 namespace Nurvo::CMM {
 class cProcessing;

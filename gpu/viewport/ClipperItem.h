@@ -1,8 +1,8 @@
 #pragma once
 
-#include "datastorage/base/Geometry.h"
-#include "datastorage/base/tAffineTransform.h"
-#include "datastorage/base/tRegion.h"
+#include "base/Geometry.h"
+#include "base/tAffineTransform.h"
+#include "base/tRegion.h"
 
 #include <QObject>
 

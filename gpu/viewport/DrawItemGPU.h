@@ -1,8 +1,8 @@
 #pragma once
 
-#include "datastorage/base/Geometry.h"
-#include "datastorage/base/tRegion.h"
-#include "services/NotCopyable.h"
+#include "base/Geometry.h"
+#include "base/tRegion.h"
+#include "services/settings/NotCopyable.h"
 
 namespace Nurvo::GPU {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "gpu/decorations/LineStyle.h"
 #include "gpu/gl/GPUWidget.h"
 #include "gpu/gl/Texture2D.h"

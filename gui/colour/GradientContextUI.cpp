@@ -3,9 +3,9 @@
 #include "gui/colour/ColorPalette.h"
 #include "gui/colour/ColorWidget.h"
 #include "gui/colour/RecentColors.h"
-#include "services/NurvoApplication.h"
+#include "services/app/NurvoApplication.h"
 #include "services/SignalBlocker.h"
-#include "services/TSettings.h"
+#include "services/settings/TSettings.h"
 #include "style/themes/StyleManager.h"
 
 #include <QCheckBox>

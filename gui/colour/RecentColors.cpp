@@ -3,8 +3,8 @@
 #include "datastorage/color/ColorExchangeSettings.h"
 #include "datastorage/qimage/LoadResourceCursor.h"
 #include "gui/colour/ColorWidget.h"
-#include "services/ISettings.h"
-#include "services/SettingsRootHolder.h"
+#include "services/settings/ISettings.h"
+#include "services/settings/SettingsRootHolder.h"
 
 #include <QHBoxLayout>
 

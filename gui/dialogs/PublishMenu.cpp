@@ -1,6 +1,6 @@
 #include "gui/dialogs/PublishMenu.h"
 
-#include "services/NurvoApplication.h"
+#include "services/app/NurvoApplication.h"
 #include "style/themes/StyleIcons.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "style/themes/LoadableStyle.h"
 
-#include "services/Locations.h"
+#include "services/app/Locations.h"
 #include "style/themes/StyleManager_p.h"
 
 #include <QDir>

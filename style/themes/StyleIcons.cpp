@@ -1,6 +1,6 @@
 #include "style/themes/StyleIcons.h"
 
-#include "services/NurvoApplication.h"
+#include "services/app/NurvoApplication.h"
 #include "style/themes/StyleIconEngine.h"
 #include "style/themes/StyleManager.h"
 #include "style/themes/StyleManager_p.h"

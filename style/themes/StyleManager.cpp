@@ -1,6 +1,6 @@
 #include "style/themes/StyleManager.h"
 
-#include "services/NurvoApplication.h"
+#include "services/app/NurvoApplication.h"
 #include "style/skinned/NurvoStyle.h"
 #include "style/themes/DarkStyle.h"
 #include "style/themes/LoadableStyle.h"

@@ -2,7 +2,7 @@
 // scale in place and rescaling widget trees from their remembered unscaled values.
 #include "style/themes/StyleManager.h"
 
-#include "services/NurvoApplication.h"
+#include "services/app/NurvoApplication.h"
 #include "style/skinned/NurvoStyle.h"
 #include "style/themes/StyleManager_p.h"
 

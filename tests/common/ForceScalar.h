@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastorage/base/InstructionTraits.h"
+#include "base/InstructionTraits.h"
 
 namespace Nurvo::Test {
 

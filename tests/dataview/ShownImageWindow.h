@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dataview/ImageWindow.h"
+#include "dataview/window/ImageWindow.h"
 #include "gpu/viewport/FastViewport.h"
 
 #include <QTest>

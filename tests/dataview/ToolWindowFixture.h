@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dataview/AbstractTool.h"
-#include "dataview/ImageWindow.h"
+#include "dataview/tools/AbstractTool.h"
+#include "dataview/window/ImageWindow.h"
 #include "dataview/ShownImageWindow.h"
 
 #include "common/SettledFrame.h"

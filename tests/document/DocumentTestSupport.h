@@ -3,8 +3,8 @@
 // Small fixtures for the document model's tests: rasters made from dense models, a document of a
 // given size, and an adjustment and an effect of the tests' own.
 
-#include "cmm/cProfile.h"
-#include "datastorage/base/SharedPtr.h"
+#include "cmm/profile/cProfile.h"
+#include "base/SharedPtr.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/channel/ChannelsDirty.h"
 #include "datastorage/plane/PixelPlane.h"

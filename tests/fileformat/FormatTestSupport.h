@@ -2,12 +2,12 @@
 
 // Planes, a configurable format and outside tools shared by the format-framework tests.
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
-#include "fileformat/FileFormatBase.h"
-#include "fileformat/FileFormatError.h"
-#include "fileformat/FileSaveOptionsBase.h"
+#include "fileformat/core/FileFormatBase.h"
+#include "fileformat/core/FileFormatError.h"
+#include "fileformat/core/FileSaveOptionsBase.h"
 
 #include <QByteArray>
 #include <QDir>

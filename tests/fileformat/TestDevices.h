@@ -2,7 +2,7 @@
 
 // Devices and byte helpers shared by the stream and codec tests.
 
-#include "fileformat/BaseReadWrite.h"
+#include "fileformat/stream/BaseReadWrite.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -3,7 +3,7 @@
 // Shared helpers of the colour widget tests: a wide-gamut display profile put in place of the
 // screen's, the colour engine's own conversion to compare against, and a hook that stands in
 // for the modal colour dialog.
-#include "cmm/RGBTestProfiles.h"
+#include "cmm/profile/RGBTestProfiles.h"
 #include "datastorage/cmm/GetProcessingCMM.h"
 #include "datastorage/cmm/cManagerCMM_Profile.h"
 #include "datastorage/color/ColorExchange.h"

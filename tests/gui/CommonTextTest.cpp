@@ -1,6 +1,6 @@
 #include "gui/CommonText.h"
 
-#include "services/NurvoApplication.h"
+#include "services/app/NurvoApplication.h"
 
 #include <QToolButton>
 

@@ -1,7 +1,7 @@
 #include "print/PrintTestSupport.h"
 
 #include "datastorage/qimage/QImageConversion.h"
-#include "print/PrinterPageAdapter.h"
+#include "print/layout/PrinterPageAdapter.h"
 
 #include <QDir>
 #include <QFileInfo>

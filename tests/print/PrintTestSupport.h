@@ -1,7 +1,7 @@
 #pragma once
 
 #include "datastorage/pyramid/DataPyramid.h"
-#include "print/PrintLayout.h"
+#include "print/layout/PrintLayout.h"
 
 #include <QImage>
 #include <QPageSize>
@@ -36,7 +36,7 @@ QImage rasterise(const QString& path, int page, int dpi);
 
 } // namespace Nurvo::Test
 
-#include "print/PrinterSource.h"
+#include "print/job/PrinterSource.h"
 
 #include <QMarginsF>
 #include <QStringList>

@@ -3,7 +3,7 @@
 // escapes and literal text, so strings and names are decoded here by RFC 8259 and literals are
 // compared as numbers or words.
 
-#include "publish/JsonItem.h"
+#include "publish/web/JsonItem.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,4 +1,4 @@
-#include "publish/OAuth.h"
+#include "publish/web/OAuth.h"
 
 #include "publish/mock/MockHttpsServer.h"
 #include "publish/mock/OAuth1Checker.h"

@@ -4,8 +4,8 @@
 // service, the signature checker with the consumer and the tokens it handed out, the loopback
 // listener on the callback address, and the service's configuration written where the
 // publishers read it.
-#include "publish/OAuth1Publisher.h"
-#include "publish/SecretStore.h"
+#include "publish/services/OAuth1Publisher.h"
+#include "publish/web/SecretStore.h"
 #include "publish/FakeReply.h"
 #include "publish/ServiceTestSupport.h"
 
@@ -16,7 +16,7 @@
 
 #include "common/WaitFor.h"
 #include "datastorage/pyramid/DataPyramid.h"
-#include "services/AppVars.h"
+#include "services/app/AppVars.h"
 #include "UploadEncodingSupport.h"
 
 #include <gtest/gtest.h>

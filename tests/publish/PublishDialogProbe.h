@@ -1,7 +1,7 @@
 #pragma once
 
-#include "publish/LoginWebView.h"
-#include "publish/PublishDialog.h"
+#include "publish/web/LoginWebView.h"
+#include "publish/dialog/PublishDialog.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // finds each channel (see CMakeLists.txt); these tests are meant to fail.
 #include "publish/mock/SecretRegistry.h"
 
-#include "services/NurvoLogger.h"
+#include "services/app/NurvoLogger.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "publish/mock/MockHttpsServer.h"
 
-#include "services/AppVars.h"
+#include "services/app/AppVars.h"
 
 #include <QDesktopServices>
 #include <QJsonDocument>

@@ -7,9 +7,9 @@
 #include "document/model/MetaData.h"
 #include "document/model/MetaDataSection.h"
 #include "fileformat/FormatTestSupport.h"
-#include "publish/PublishDialog.h"
-#include "publish/SaveThread.h"
-#include "publish/UploadImage.h"
+#include "publish/dialog/PublishDialog.h"
+#include "publish/dialog/SaveThread.h"
+#include "publish/dialog/UploadImage.h"
 
 #include <QLabel>
 #include <QProgressBar>

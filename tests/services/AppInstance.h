@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/NurvoApplication.h"
+#include "services/app/NurvoApplication.h"
 
 #include <QByteArray>
 #include <QSettings>

@@ -3,7 +3,7 @@
 // Shared pieces of the style manager's tests, which run under one NurvoApplication per process
 // (StyleAppMain.cpp): its settings store, the screen seam of the scale code, and theme folders
 // written by the test (archives: ZipFixtures.h).
-#include "services/NurvoApplication.h"
+#include "services/app/NurvoApplication.h"
 #include "style/themes/StyleManager.h"
 #include "SkinFixture.h"
 

@@ -5,7 +5,7 @@
 #include "app/engine/SmoothingFixtures.h"
 #include "common/BenchRatio.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/cmm/cManagerCMM_Profile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"

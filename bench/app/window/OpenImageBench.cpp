@@ -13,9 +13,9 @@
 
 #include "common/BenchRatio.h"
 #include "common/LibjpegDecode.h"
-#include "dataview/ImageWindow.h"
+#include "dataview/window/ImageWindow.h"
 #include "document/model/MetaData.h"
-#include "fileformat/FileFormatManager.h"
+#include "fileformat/core/FileFormatManager.h"
 #include "gpu/viewport/FastViewport.h"
 
 #include <QImage>

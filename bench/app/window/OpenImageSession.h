@@ -6,7 +6,7 @@
 #include "app/window/EditorStart.h"
 #include "app/window/PluginUI.h"
 
-#include "services/NurvoApplication.h"
+#include "services/app/NurvoApplication.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -14,7 +14,7 @@
 #include "datastorage/plane/PlaneDataMovement.h"
 #include "tests/datastorage/cmm/CMMTestProfiles.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 
 #include <benchmark/benchmark.h>
 

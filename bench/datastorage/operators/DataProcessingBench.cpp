@@ -5,7 +5,7 @@
 #include "common/BenchRatio.h"
 #include "datastorage/channel/DataChannel.h"
 
-#include "datastorage/base/InstructionTraits.h"
+#include "base/InstructionTraits.h"
 #include "datastorage/operators/DataProcessing.h"
 #include "datastorage/operators/DataProcessingFactory.h"
 

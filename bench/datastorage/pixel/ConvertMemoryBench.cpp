@@ -5,7 +5,7 @@
 // scalar road forced ("convert/<pair>/scalar"). The first leaves the scalar switch as it finds
 // it, so with PALVORINE_FORCE_SCALAR=1 it runs the scalar road too and its ratio falls to about 1.
 #include "common/BenchRatio.h"
-#include "datastorage/base/InstructionTraits.h"
+#include "base/InstructionTraits.h"
 #include "datastorage/pixel/ConvertMemory.h"
 
 #include <benchmark/benchmark.h>

@@ -7,7 +7,7 @@
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 
 #include <benchmark/benchmark.h>
 

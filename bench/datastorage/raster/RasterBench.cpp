@@ -3,13 +3,13 @@
 // of a 24-megapixel RGB plane with its luminosity; each against one read (getData) of the same
 // bytes.
 #include "common/BenchRatio.h"
-#include "datastorage/base/InstructionTraits.h"
+#include "base/InstructionTraits.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/raster/HistogramData.h"
 #include "datastorage/raster/TileBlur.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 // bicubic2x/: bicubic 2x enlargement of an 8-bit 1500 x 1000 channel to 3000 x 2000; counters
 // give megapixels of output per second. The reference is a dense single-pass loop of the same
 // filter over plain memory (clamped taps, no tiles), so the ratio is the cost of the tiled walk.
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "common/BenchRatio.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/resample/ImageRescale.h"

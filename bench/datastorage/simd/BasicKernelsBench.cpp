@@ -6,7 +6,7 @@
 // "<family>/<types>/") and against memcpy (group "<family>/<types>").
 #include "KernelBenchSupport.h"
 #include "common/BenchRatio.h"
-#include "datastorage/base/InstructionTraits.h"
+#include "base/InstructionTraits.h"
 #include "datastorage/pixel/ConvertMemory.h"
 #include "datastorage/simd/BasicKernels.h"
 #include "datastorage/simd/KernelRoad.h"

@@ -6,7 +6,7 @@
 #include "AdjustmentBenchPlanes.h"
 #include "common/BenchRatio.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/ChannelsDirty.h"
 #include "document/adjustments/Adjustment_Curves.h"
 #include "document/adjustments/CurvesLUT.h"

@@ -12,7 +12,7 @@
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/RasterLayer.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 
 #include <benchmark/benchmark.h>
 

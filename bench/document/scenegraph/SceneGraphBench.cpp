@@ -12,7 +12,7 @@
 #include "common/BenchRatio.h"
 #include "document/CompositeWalk.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/combiner/LayerCombiner.h"

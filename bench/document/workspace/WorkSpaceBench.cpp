@@ -4,7 +4,7 @@
 // new_tile_bytes reports what one committed step holds beyond its predecessor.
 #include "common/BenchData.h"
 #include "common/BenchRatio.h"
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/channel/TileDescriptor.h"
 #include "datastorage/plane/PixelPlane.h"

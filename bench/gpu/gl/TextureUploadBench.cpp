@@ -4,7 +4,7 @@
 // display tests are (xvfb-run with LIBGL_ALWAYS_SOFTWARE=1).
 #include "common/BenchRatio.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/cmm/cManagerCMM_Profile.h"
 #include "datastorage/pyramid/DataPyramid.h"
 #include "datastorage/pyramid/PyramidDataMovement.h"

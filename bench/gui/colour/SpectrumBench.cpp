@@ -1,7 +1,7 @@
 // Rebuilding the palette's 600 by 300 spectrum picture for a screen with a wide-gamut profile,
 // relative to converting the same number of pixels through the colour engine alone.
 #include "common/BenchRatio.h"
-#include "cmm/RGBTestProfiles.h"
+#include "cmm/profile/RGBTestProfiles.h"
 #include "style/BenchApplication.h"
 
 #include "datastorage/cmm/GetProcessingCMM.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fileformat/CameraSensor.h"
-#include "fileformat/FormatTypes.h"
+#include "fileformat/raw/CameraSensor.h"
+#include "fileformat/core/FormatTypes.h"
 #include "fileformat/tiff/TiffFileStruct.h"
 
 #include <vector>

@@ -1,4 +1,4 @@
-#include "fileformat/FileFormatError.h"
+#include "fileformat/core/FileFormatError.h"
 #include "fileformat/raw/cr2/Cr2FileStruct.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fileformat/CameraSensor.h"
+#include "fileformat/raw/CameraSensor.h"
 #include "fileformat/tiff/TiffFileStruct.h"
 
 #include "fileformat/raw/dng/DngOpcodes.h"

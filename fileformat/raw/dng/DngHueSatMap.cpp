@@ -1,6 +1,6 @@
 #include "fileformat/raw/dng/DngHueSatMap.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/plane/PixelPlane.h"
 

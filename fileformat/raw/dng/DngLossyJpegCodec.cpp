@@ -1,6 +1,6 @@
 #include "fileformat/raw/dng/DngLossyJpegCodec.h"
 
-#include "fileformat/FileFormatError.h"
+#include "fileformat/core/FileFormatError.h"
 #include "fileformat/jpeg/JpegFileStruct.h"
 
 namespace Nurvo::Document::FileFormat::Codecs {

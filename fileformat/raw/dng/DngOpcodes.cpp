@@ -1,10 +1,10 @@
 #include "fileformat/raw/dng/DngOpcodes.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/plane/PixelPlane.h"
-#include "fileformat/BaseReadWrite.h"
-#include "fileformat/FileFormatError.h"
+#include "fileformat/stream/BaseReadWrite.h"
+#include "fileformat/core/FileFormatError.h"
 #include "fileformat/raw/dng/DngFileStruct.h"
 
 #include <QBuffer>

@@ -2,7 +2,7 @@
 // or from the reduced raw read developed with fewer steps than the full image.
 #include "fileformat/raw/dng/DngFileStruct.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
 #include "fileformat/raw/RawColorSpace.h"

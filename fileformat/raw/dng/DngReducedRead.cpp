@@ -3,15 +3,15 @@
 // per stored sample type, output type, colour count, lookup and column step, all made here.
 #include "fileformat/raw/dng/DngFileStruct.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
-#include "fileformat/FileFormatBase.h"
-#include "fileformat/FileFormatError.h"
-#include "fileformat/FormatTypes.h"
-#include "fileformat/ProgressHelper.h"
-#include "fileformat/StorageTypes.h"
+#include "fileformat/core/FileFormatBase.h"
+#include "fileformat/core/FileFormatError.h"
+#include "fileformat/core/FormatTypes.h"
+#include "fileformat/core/ProgressHelper.h"
+#include "fileformat/stream/StorageTypes.h"
 #include "fileformat/raw/SensorColor.h"
 #include "fileformat/raw/dng/DngSamples_p.h"
 

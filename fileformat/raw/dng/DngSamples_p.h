@@ -3,7 +3,7 @@
 // What the full-size and the reduced raw reads share: a stored sample as a number, the black
 // offset taken off, the delta tables read past their ends, and the fetch of the next tile or
 // strip row.
-#include "fileformat/StorageTypes.h"
+#include "fileformat/stream/StorageTypes.h"
 #include "fileformat/codecs/BaseCodec.h"
 #include "fileformat/raw/dng/DngFileStruct.h"
 

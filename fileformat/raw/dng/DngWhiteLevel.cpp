@@ -2,7 +2,7 @@
 // all made here.
 #include "fileformat/raw/dng/DngFileStruct.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
 #include "fileformat/raw/SensorColor.h"

@@ -2,7 +2,7 @@
 // "/TMP/MakerNote", the names of its entries and the lens table.
 #include "fileformat/raw/orf/OrfFileStruct.h"
 
-#include "fileformat/FileFormatError.h"
+#include "fileformat/core/FileFormatError.h"
 #include "fileformat/tags/TagNames.h"
 
 #include <algorithm>

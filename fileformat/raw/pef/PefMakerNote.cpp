@@ -1,7 +1,7 @@
 #include "fileformat/raw/pef/PefFileStruct.h"
 
-#include "fileformat/FileFormatBase.h"
-#include "fileformat/FileFormatError.h"
+#include "fileformat/core/FileFormatBase.h"
+#include "fileformat/core/FileFormatError.h"
 #include "fileformat/raw/RawTiffCommon_p.h"
 #include "fileformat/tags/TagNames.h"
 

@@ -3,8 +3,8 @@
 #include "fileformat/raw/raf/RafNodes_p.h"
 
 #include "datastorage/plane/PixelPlane.h"
-#include "fileformat/FileFormatBase.h"
-#include "fileformat/FormatTypes.h"
+#include "fileformat/core/FileFormatBase.h"
+#include "fileformat/core/FormatTypes.h"
 #include "fileformat/jpeg/JpegFileStruct.h"
 #include "fileformat/tags/TagNames.h"
 

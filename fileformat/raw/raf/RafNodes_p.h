@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fileformat/ContainerNode.h"
+#include "fileformat/meta/ContainerNode.h"
 
 namespace Nurvo::Document::FileFormat::Raf {
 

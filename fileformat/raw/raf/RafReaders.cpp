@@ -1,13 +1,13 @@
 #include "fileformat/raw/raf/RafFileStruct.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/pixel/PixelFormat.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
-#include "fileformat/FileFormatBase.h"
-#include "fileformat/ProgressHelper.h"
-#include "fileformat/RGBstruct.h"
+#include "fileformat/core/FileFormatBase.h"
+#include "fileformat/core/ProgressHelper.h"
+#include "fileformat/stream/RGBstruct.h"
 #include "fileformat/codecs/FujiCodecs.h"
 #include "fileformat/codecs/RawPackings.h"
 

@@ -1,8 +1,8 @@
 #include "fileformat/raw/rw2/Rw2FileStruct.h"
 
-#include "fileformat/FileFormatBase.h"
-#include "fileformat/FileFormatError.h"
-#include "fileformat/FormatTypes.h"
+#include "fileformat/core/FileFormatBase.h"
+#include "fileformat/core/FileFormatError.h"
+#include "fileformat/core/FormatTypes.h"
 #include "fileformat/codecs/PanasonicCodecs.h"
 #include "fileformat/codecs/RawPackings.h"
 #include "fileformat/raw/RawTiffCommon_p.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fileformat/CameraSensor.h"
+#include "fileformat/raw/CameraSensor.h"
 #include "fileformat/tags/TagsFileStruct.h"
 
 #include <QList>

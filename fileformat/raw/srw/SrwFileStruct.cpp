@@ -1,8 +1,8 @@
 #include "fileformat/raw/srw/SrwFileStruct.h"
 
-#include "fileformat/FileFormatBase.h"
-#include "fileformat/FileFormatError.h"
-#include "fileformat/FormatTypes.h"
+#include "fileformat/core/FileFormatBase.h"
+#include "fileformat/core/FileFormatError.h"
+#include "fileformat/core/FormatTypes.h"
 #include "fileformat/raw/RawTiffCommon_p.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "datastorage/qimage/QImageConversion.h"
 #include "datastorage/qimage/QImageThumbnail.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 
 #include <QImage>
 #include <QtGlobal>

@@ -3,7 +3,7 @@
 // small planes of every sample type and colour space, through one buffer manager as the scene graph
 // does. A channel without an entry must stay, and the cached tables must give what fresh ones give.
 //   build-fuzz/fuzz/document/adjustments/CurvesFuzz -max_total_time=60
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/ChannelsDirty.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/plane/PixelPlane.h"

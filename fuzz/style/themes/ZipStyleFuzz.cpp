@@ -1,7 +1,7 @@
 // Zip archives of the Styles folder, opened as a zipped style and read through its file engine
 // with Qt's own file classes, as the skin and palette loaders do.
 //   build-fuzz/fuzz/style/themes/ZipStyleFuzz -max_total_time=600 fuzz/style/themes/corpus/zip
-#include "services/NurvoApplication.h"
+#include "services/app/NurvoApplication.h"
 #include "style/themes/ExtendedPalette.h"
 #include "style/themes/ZipStyle.h"
 

@@ -1,7 +1,7 @@
 #include "app/engine/doProcess.h"
 
 #include "app/engine/CoverTestSupport.h"
-#include "cmm/RGBTestProfiles.h"
+#include "cmm/profile/RGBTestProfiles.h"
 #include "datastorage/cmm/PlaneDataMovementCMM.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 
 #include "app/engine/TextureFixtures.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/cmm/cManagerCMM_Profile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/plane/PixelPlane.h"

@@ -3,7 +3,7 @@
 // Images and the literal two-pass smoothing shared by the source-preparation tests and
 // benchmark: interleaved bytes, rows packed, channels in channel-id order.
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/pixel/ChannelSet.h"
 #include "datastorage/pixel/PixelFormat.h"
 #include "datastorage/plane/PixelPlane.h"

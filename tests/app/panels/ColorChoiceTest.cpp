@@ -5,7 +5,7 @@
 #include "app/panels/ViewGrid.h"
 #include "app/panels/ViewProp.h"
 
-#include "services/AppVars.h"
+#include "services/app/AppVars.h"
 
 #include <QDropEvent>
 #include <QMimeData>

@@ -4,7 +4,7 @@
 #include "app/zipviewer/cListDelegate.h"
 #include "app/zipviewer/cTreeStyle.h"
 
-#include "services/NurvoApplication.h"
+#include "services/app/NurvoApplication.h"
 #include "style/themes/StyleManager.h"
 
 #include <QAbstractButton>

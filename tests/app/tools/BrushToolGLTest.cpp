@@ -10,7 +10,7 @@
 #include "document/WorkSpaceTestSupport.h"
 #include "document/SceneGraphTestSupport.h"
 
-#include "dataview/ImageWindow.h"
+#include "dataview/window/ImageWindow.h"
 #include "gpu/viewport/FastViewport.h"
 #include "gui/params/NurvoParam.h"
 

@@ -5,7 +5,7 @@
 #include "app/tools/ShapeSelectionTools.h"
 
 #include "gui/params/NurvoParam.h"
-#include "services/TSettings.h"
+#include "services/settings/TSettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -9,7 +9,7 @@
 #include "app/engine/DataUtils.h"
 #include "document/WorkSpaceTestSupport.h"
 
-#include "dataview/ImageWindow.h"
+#include "dataview/window/ImageWindow.h"
 #include "gpu/decorations/Decoration.h"
 #include "gpu/viewport/FastViewport.h"
 

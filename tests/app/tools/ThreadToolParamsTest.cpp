@@ -2,7 +2,7 @@
 
 #include "gui/params/NurvoParam.h"
 #include "gui/params/PowerParam.h"
-#include "services/TSettings.h"
+#include "services/settings/TSettings.h"
 
 #include <QPushButton>
 #include <QSettings>

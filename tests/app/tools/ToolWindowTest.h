@@ -4,7 +4,7 @@
 // data provider. The fixture shows the window, maps image points to its master viewport, sends
 // mouse events there and reads the undo history; each test brings its own tool.
 #include "app/engine/DataUtils.h"
-#include "dataview/ImageWindow.h"
+#include "dataview/window/ImageWindow.h"
 #include "dataview/ShownImageWindow.h"
 #include "document/workspace/WorkSpace.h"
 #include "gpu/viewport/FastViewport.h"

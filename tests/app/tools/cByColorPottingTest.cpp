@@ -3,7 +3,7 @@
 #include "DenseRaster.h"
 
 #include "app/tools/cByColorPotting.h"
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 
 #include "common/TestEnvironment.h"
 #include "services/AppInstance.h"
-#include "services/AppVars.h"
+#include "services/app/AppVars.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>

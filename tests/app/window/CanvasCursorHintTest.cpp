@@ -6,7 +6,7 @@
 
 #include "common/SettledFrame.h"
 
-#include "dataview/ImageWindow.h"
+#include "dataview/window/ImageWindow.h"
 #include "gpu/viewport/FastViewport.h"
 
 #include <QDialog>

@@ -3,9 +3,9 @@
 // small covering scene put into its work space and every box answered by the test.
 #include "EditorTestSupport.h"
 
-#include "dataview/ImageWindow.h"
+#include "dataview/window/ImageWindow.h"
 #include "document/workspace/EvalProgressBar.h"
-#include "fileformat/FileFormatManager.h"
+#include "fileformat/core/FileFormatManager.h"
 #include "fileformat/requests/SaveFileDialog.h"
 
 #include <QDir>

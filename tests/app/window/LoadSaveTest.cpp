@@ -4,11 +4,11 @@
 #include "EditorTestSupport.h"
 #include "common/WaitFor.h"
 
-#include "dataview/ImageWindow.h"
+#include "dataview/window/ImageWindow.h"
 #include "document/model/MetaData.h"
 #include "document/model/MetaDataSection.h"
 #include "document/workspace/EvalProgressBar.h"
-#include "fileformat/FileFormatManager.h"
+#include "fileformat/core/FileFormatManager.h"
 #include "fileformat/requests/LoadFileDialog.h"
 #include "fileformat/requests/SaveFileDialog.h"
 #include "gpu/viewport/FastViewport.h"

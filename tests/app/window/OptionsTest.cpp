@@ -7,7 +7,7 @@
 #include "gui/params/NurvoParam.h"
 #include "gui/colour/colorButton.h"
 #include "gpu/viewport/FastViewport.h"
-#include "services/AppVars.h"
+#include "services/app/AppVars.h"
 
 #include <QApplication>
 #include <QDir>

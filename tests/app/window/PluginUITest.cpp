@@ -9,8 +9,8 @@
 #include "common/TestEnvironment.h"
 #include "services/AppInstance.h"
 
-#include "dataview/ImageWindow.h"
-#include "dataview/Navigator.h"
+#include "dataview/window/ImageWindow.h"
+#include "dataview/navigator/Navigator.h"
 #include "document/model/MetaData.h"
 #include "document/workspace/WorkThread.h"
 #include "gui/docking/RollupBar.h"

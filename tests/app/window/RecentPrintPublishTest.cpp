@@ -3,17 +3,17 @@
 #include "EditorTestSupport.h"
 
 #include "datastorage/pyramid/PyramidDataMovement.h"
-#include "dataview/Assistant.h"
-#include "dataview/ImageWindow.h"
+#include "dataview/aids/Assistant.h"
+#include "dataview/window/ImageWindow.h"
 #include "document/model/MetaData.h"
-#include "fileformat/FileFormatManager.h"
+#include "fileformat/core/FileFormatManager.h"
 #include "gui/params/GuiTestSupport.h"
-#include "print/PrintFilterCommon.h"
-#include "print/PrintJob.h"
-#include "print/PrintPlacementTool.h"
+#include "print/panel/PrintFilterCommon.h"
+#include "print/job/PrintJob.h"
+#include "print/layout/PrintPlacementTool.h"
 #include "print/PrintTestSupport.h"
-#include "publish/PublishDialog.h"
-#include "services/Hotkeys.h"
+#include "publish/dialog/PublishDialog.h"
+#include "services/input/Hotkeys.h"
 
 #include <QAction>
 #include <QDir>

@@ -6,7 +6,7 @@
 
 #include "common/TestEnvironment.h"
 #include "services/AppInstance.h"
-#include "services/Hotkeys.h"
+#include "services/input/Hotkeys.h"
 
 #include <QAction>
 #include <QActionGroup>

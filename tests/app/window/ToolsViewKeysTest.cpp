@@ -4,15 +4,15 @@
 #include "EditorFixture.h"
 #include "common/WaitFor.h"
 
-#include "dataview/ImageWindow.h"
-#include "dataview/ImageWindowLayout.h"
-#include "dataview/Navigator.h"
+#include "dataview/window/ImageWindow.h"
+#include "dataview/window/ImageWindowLayout.h"
+#include "dataview/navigator/Navigator.h"
 #include "document/scenegraph/SceneGraph.h"
 #include "document/workspace/UndoRedoTree.h"
 #include "gpu/viewport/FastViewport.h"
 #include "gui/NurvoStyledPushBTab.h"
 #include "gui/docking/RollupBox.h"
-#include "services/Hotkeys.h"
+#include "services/input/Hotkeys.h"
 #include "services/ImageScale.h"
 
 #include <QAbstractItemView>

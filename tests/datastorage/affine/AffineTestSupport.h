@@ -4,14 +4,14 @@
 // from plain vectors, matrices, and per-pixel models of nearest, bilinear and bicubic sampling
 // written straight from the formulas over one global (box-reduced) image, in double precision.
 
-#include "datastorage/base/tAffineTransform.h"
+#include "base/tAffineTransform.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/channel/DenseChannelFixture.h"
 #include "datastorage/pixel/SampleTypes.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "datastorage/channel/TileDescriptor.h"
 
-#include "datastorage/base/SmartPtr.h"
+#include "base/SmartPtr.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // Profiles the bridge tests convert between, made by code.
 #include "datastorage/cmm/cManagerCMM_Profile.h"
 
-#include "../../cmm/RGBTestProfiles.h"
+#include "../../cmm/profile/RGBTestProfiles.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -8,10 +8,10 @@
 #include "datastorage/cmm/cManagerCMM_Profile.h"
 #include "datastorage/cmm/tDefCMMProcessing_impl.h"
 
-#include "cmm/ICCSignatures.h"
-#include "cmm/cLUT.h"
-#include "cmm/cProfile.h"
-#include "cmm/cXForm.h"
+#include "cmm/profile/ICCSignatures.h"
+#include "cmm/lut/cLUT.h"
+#include "cmm/profile/cProfile.h"
+#include "cmm/transform/cXForm.h"
 
 #include "common/MessageCapture.h"
 

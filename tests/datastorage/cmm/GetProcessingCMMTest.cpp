@@ -3,7 +3,7 @@
 #include "datastorage/cmm/cManagerCMM_Profile.h"
 #include "datastorage/cmm/cManagerCMM_XForm.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 
 #include "common/MessageCapture.h"
 #include "datastorage/cmm/CMMTestProfiles.h"

@@ -9,7 +9,7 @@
 #include "datastorage/plane/PlaneDataMovement.h"
 #include "datastorage/pyramid/DataPyramid.h"
 
-#include "cmm/cProcessing.h"
+#include "cmm/transform/cProcessing.h"
 
 #include "datastorage/cmm/CMMTestProfiles.h"
 

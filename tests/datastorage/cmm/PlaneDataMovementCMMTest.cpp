@@ -7,8 +7,8 @@
 #include "datastorage/pyramid/DataPyramid.h"
 #include "datastorage/pyramid/PyramidDataMovement.h"
 
-#include "cmm/cInternalProcessing.h"
-#include "cmm/cXForm.h"
+#include "cmm/transform/cInternalProcessing.h"
+#include "cmm/transform/cXForm.h"
 
 #include "datastorage/cmm/CMMTestProfiles.h"
 

@@ -3,8 +3,8 @@
 #include "datastorage/cmm/cManagerCMM_Profile.h"
 #include "datastorage/cmm/DisplayProfileSource.h"
 
-#include "cmm/ICCSignatures.h"
-#include "cmm/cGammaTable.h"
+#include "cmm/profile/ICCSignatures.h"
+#include "cmm/lut/cGammaTable.h"
 
 #include "common/MessageCapture.h"
 #include "common/TestEnvironment.h"

@@ -3,10 +3,10 @@
 #include "datastorage/cmm/CMMTestProfiles.h"
 #include "datastorage/cmm/cManagerCMM_Profile.h"
 
-#include "services/TSettings.h"
+#include "services/settings/TSettings.h"
 
-#include "cmm/cGammaTable.h"
-#include "cmm/sCIExyY.h"
+#include "cmm/lut/cGammaTable.h"
+#include "cmm/colour/sCIExyY.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "datastorage/cmm/CMMTestProfiles.h"
 #include "datastorage/cmm/cManagerCMM_Profile.h"
 
-#include "cmm/cGammaTable.h"
-#include "cmm/sCIExyY.h"
+#include "cmm/lut/cGammaTable.h"
+#include "cmm/colour/sCIExyY.h"
 #include "common/MessageCapture.h"
 
 #include <gtest/gtest.h>

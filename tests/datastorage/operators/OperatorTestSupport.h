@@ -10,7 +10,7 @@
 #include "datastorage/pixel/ConvertMemory.h"
 #include "datastorage/operators/DataProcessing.h"
 #include "datastorage/operators/DataProcessingFactory.h"
-#include "datastorage/base/InstructionTraits.h"
+#include "base/InstructionTraits.h"
 #include "common/ForceScalar.h"
 
 #include <gtest/gtest.h>

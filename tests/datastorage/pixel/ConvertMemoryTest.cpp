@@ -1,5 +1,5 @@
 #include "common/ForceScalar.h"
-#include "datastorage/base/InstructionTraits.h"
+#include "base/InstructionTraits.h"
 #include "datastorage/pixel/ConvertMemory.h"
 
 #include <gtest/gtest.h>

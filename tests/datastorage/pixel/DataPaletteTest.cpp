@@ -2,7 +2,7 @@
 
 #include "datastorage/pixel/DataPalette.h"
 
-#include "datastorage/base/SharedPtr.h"
+#include "base/SharedPtr.h"
 
 #include <gtest/gtest.h>
 

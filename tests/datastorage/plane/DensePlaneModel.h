@@ -9,7 +9,7 @@
 #include "datastorage/pixel/PixelFormat.h"
 #include "datastorage/plane/PixelPlane.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 
 #include "datastorage/channel/DenseChannelModel.h"
 

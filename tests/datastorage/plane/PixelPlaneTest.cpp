@@ -6,8 +6,8 @@
 
 #include "datastorage/plane/DensePlaneModel.h"
 
-#include "cmm/ICCSignatures.h"
-#include "cmm/cProfile.h"
+#include "cmm/profile/ICCSignatures.h"
+#include "cmm/profile/cProfile.h"
 
 #include <gtest/gtest.h>
 

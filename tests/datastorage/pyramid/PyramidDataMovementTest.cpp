@@ -7,7 +7,7 @@
 #include "datastorage/pyramid/DataPyramid.h"
 #include "datastorage/pyramid/PyramidDataMovement.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 
 #include <QSignalSpy>
 

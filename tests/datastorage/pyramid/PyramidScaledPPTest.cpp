@@ -4,7 +4,7 @@
 #include "datastorage/plane/PlaneDataMovement.h"
 #include "datastorage/pyramid/PyramidTestModel.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 // up, floats sum left to right; picking keeps the top-right of a block, the lower of a vertical
 // pair and the right of a horizontal pair), and readers that fetch a level into such an image.
 
-#include "datastorage/base/Geometry.h"
-#include "datastorage/base/tRegion.h"
+#include "base/Geometry.h"
+#include "base/tRegion.h"
 #include "datastorage/pixel/Channel.h"
 #include "datastorage/pixel/PixelFormat.h"
 #include "datastorage/pixel/SampleTypes.h"

@@ -1,6 +1,6 @@
 #include "datastorage/raster/DrawGradient.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/raster/GradientData.h"

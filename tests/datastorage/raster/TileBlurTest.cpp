@@ -2,12 +2,12 @@
 
 #include "common/ForceScalar.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/pixel/ProgressData.h"
-#include "datastorage/base/InstructionTraits.h"
+#include "base/InstructionTraits.h"
 #include "datastorage/raster/RasterTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "datastorage/resample/ImageRescale.h"
 
 #include "common/MessageCapture.h"
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/resample/DenseImage.h"

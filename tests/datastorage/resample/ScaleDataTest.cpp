@@ -5,7 +5,7 @@
 
 #include "common/ForceScalar.h"
 #include "common/MessageCapture.h"
-#include "datastorage/base/InstructionTraits.h"
+#include "base/InstructionTraits.h"
 #include "datastorage/channel/MonotoneCache.h"
 #include "datastorage/resample/DenseImage.h"
 

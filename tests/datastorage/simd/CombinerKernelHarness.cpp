@@ -1,6 +1,6 @@
 #include "CombinerKernelHarness.h"
 
-#include "datastorage/base/Geometry.h"
+#include "base/Geometry.h"
 
 #include <random>
 #include <string>

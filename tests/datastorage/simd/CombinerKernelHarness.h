@@ -7,7 +7,7 @@
 
 #include "KernelTestSupport.h"
 
-#include "datastorage/base/SmartPtr.h"
+#include "base/SmartPtr.h"
 #include "datastorage/operators/BaseDataProcessing.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 // kernel, whatever the processor has.
 #include "KernelTestSupport.h"
 
-#include "datastorage/base/InstructionTraits.h"
+#include "base/InstructionTraits.h"
 #include "datastorage/simd/BasicKernels.h"
 #include "datastorage/simd/BlendKernels.h"
 #include "datastorage/simd/Combiner.h"

@@ -3,7 +3,7 @@
 // framework giving the same image on the SSE2 and on the scalar road.
 #include "BlendTestSupport.h"
 
-#include "datastorage/base/InstructionTraits.h"
+#include "base/InstructionTraits.h"
 #include "datastorage/channel/DenseChannelFixture.h"
 #include "datastorage/operators/BlendFactory.h"
 #include "datastorage/operators/OperatorSamples_p.h"

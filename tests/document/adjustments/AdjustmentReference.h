@@ -5,7 +5,7 @@
 // Posterize visiting points in the documented order (rectangles, tiles row by row, rows, points) in
 // place.
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/ChannelsDirty.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"

@@ -4,7 +4,7 @@
 #include "document/adjustments/AutoLevelsParam.h"
 
 #include "datastorage/pixel/ChannelSet.h"
-#include "services/TSettings.h"
+#include "services/settings/TSettings.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>

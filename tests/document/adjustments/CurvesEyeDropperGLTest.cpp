@@ -4,7 +4,7 @@
 #include "datastorage/pixel/PixelFormat.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
-#include "dataview/ImageWindow.h"
+#include "dataview/window/ImageWindow.h"
 #include "dataview/ShownImageWindow.h"
 #include "document/adjust/AdjustLayer.h"
 #include "document/adjustments/ACCOptionsDlg.h"

@@ -8,7 +8,7 @@
 #include "document/adjustments/CurvesPresets.h"
 #include "document/adjustments/gui/CurvesWidget.h"
 #include "gui/params/RangeGradientSlider.h"
-#include "services/SettingsXML.h"
+#include "services/settings/SettingsXML.h"
 
 #include "document/panels/PropertyPanelTestSupport.h"
 #include "gui/params/GuiTestSupport.h"

@@ -4,7 +4,7 @@
 #include "document/adjustments/CurvesPresets.h"
 
 #include "datastorage/pixel/ChannelSet.h"
-#include "services/SettingsXML.h"
+#include "services/settings/SettingsXML.h"
 
 #include <QDir>
 #include <QFile>

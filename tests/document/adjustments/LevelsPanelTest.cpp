@@ -8,7 +8,7 @@
 #include "document/adjustments/ACCOptionsDlg.h"
 #include "document/scenegraph/SceneGraph.h"
 #include "gui/params/RangeGradientSlider.h"
-#include "services/AppSettingsStore.h"
+#include "services/settings/AppSettingsStore.h"
 #include "style/themes/StyleManager.h"
 
 #include "gui/dialogs/ModalHelper.h"

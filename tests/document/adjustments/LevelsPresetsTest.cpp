@@ -3,7 +3,7 @@
 #include "document/adjustments/LevelsPresets.h"
 
 #include "datastorage/pixel/ChannelSet.h"
-#include "services/SettingsXML.h"
+#include "services/settings/SettingsXML.h"
 
 #include <QDir>
 #include <QFile>

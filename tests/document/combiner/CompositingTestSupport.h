@@ -5,7 +5,7 @@
 // source-over the compose functions follow, and the channel-by-channel engine runs that define
 // them.
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/operators/BlendOperatorsTestSupport.h"
 #include "datastorage/plane/PixelPlane.h"
 

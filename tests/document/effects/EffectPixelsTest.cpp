@@ -3,7 +3,7 @@
 #include "document/effects/Satin.h"
 #include "document/effects/ShadowEffects.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/color/ColorExchange.h"
 #include "document/combiner/LayerCombiner.h"
 

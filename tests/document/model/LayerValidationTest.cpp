@@ -1,4 +1,4 @@
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/cmm/cManagerCMM_Profile.h"
 #include "datastorage/cmm/PlaneDataMovementCMM.h"
 #include "datastorage/pixel/ConvertMemory.h"

@@ -13,7 +13,7 @@
 #include "gui/colour/RecentColors.h"
 #include "gui/params/Param.h"
 #include "gui/params/TrueSpinBox.h"
-#include "services/AppVars.h"
+#include "services/app/AppVars.h"
 #include "style/themes/StyleManager.h"
 
 #include "document/WorkSpaceTestSupport.h"

@@ -2,7 +2,7 @@
 
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "document/model/DocumentData.h"
 #include "document/shapes/TextPaintStorage.h"
 #include "document/model/tBufferMgr.h"

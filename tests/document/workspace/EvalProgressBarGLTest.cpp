@@ -5,7 +5,7 @@
 #include "style/Grabs.h"
 
 #include "datastorage/pixel/ProgressData.h"
-#include "dataview/ImageWindowLayout.h"
+#include "dataview/window/ImageWindowLayout.h"
 
 #include <QProgressBar>
 #include <QPushButton>

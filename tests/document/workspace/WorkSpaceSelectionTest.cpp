@@ -3,8 +3,8 @@
 
 #include "document/WorkSpaceTestSupport.h"
 
-#include "services/AppVars.h"
-#include "services/Locations.h"
+#include "services/app/AppVars.h"
+#include "services/app/Locations.h"
 
 #include <QImage>
 #include <QSettings>

@@ -11,9 +11,9 @@
 #include "document/WorkSpaceTestSupport.h"
 #include "style/Grabs.h"
 
-#include "dataview/Assistant.h"
-#include "dataview/ImageWindow.h"
-#include "dataview/Navigator.h"
+#include "dataview/aids/Assistant.h"
+#include "dataview/window/ImageWindow.h"
+#include "dataview/navigator/Navigator.h"
 #include "gpu/viewport/FastViewport.h"
 #include "gpu/viewport/ViewportSchemes.h"
 

@@ -2,7 +2,7 @@
 // and bit-field pixels.
 #include "fileformat/TestDevices.h"
 
-#include "fileformat/FileFormatError.h"
+#include "fileformat/core/FileFormatError.h"
 #include "fileformat/bmp/BitFields.h"
 #include "fileformat/bmp/RLE4.h"
 #include "fileformat/bmp/RLE8.h"

@@ -1,6 +1,6 @@
 #include "fileformat/codecs/DngCodecs.h"
 
-#include "fileformat/BaseReadWrite.h"
+#include "fileformat/stream/BaseReadWrite.h"
 #include "fileformat/TestDevices.h"
 
 #include <gtest/gtest.h>

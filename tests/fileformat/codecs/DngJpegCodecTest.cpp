@@ -1,6 +1,6 @@
 #include "fileformat/codecs/DngJpegCodec.h"
 
-#include "fileformat/BaseReadWrite.h"
+#include "fileformat/stream/BaseReadWrite.h"
 #include "fileformat/TestDevices.h"
 
 #include "LosslessJpegWriter.h"

@@ -2,8 +2,8 @@
 
 #include "fileformat/codecs/FujiEncoder.h"
 
-#include "fileformat/BaseReadWrite.h"
-#include "fileformat/FileFormatError.h"
+#include "fileformat/stream/BaseReadWrite.h"
+#include "fileformat/core/FileFormatError.h"
 #include "fileformat/TestDevices.h"
 #include "fileformat/raw/raf/RafFileStruct.h"
 

@@ -2,7 +2,7 @@
 #include "fileformat/codecs/PngZipCodec.h"
 #include "fileformat/codecs/ZipCodec.h"
 
-#include "fileformat/BaseReadWrite.h"
+#include "fileformat/stream/BaseReadWrite.h"
 #include "fileformat/TestDevices.h"
 #include "fileformat/codecs/ZlibReference.h"
 

@@ -7,7 +7,7 @@
 #include "LosslessJpegWriter.h"
 #include "MakerRawWriter.h"
 #include "OlympusWriter.h"
-#include "fileformat/BaseReadWrite.h"
+#include "fileformat/stream/BaseReadWrite.h"
 #include "fileformat/TestDevices.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "fileformat/codecs/NurvoZipCodec.h"
 #include "fileformat/codecs/NurvoZipPredCodec.h"
 
-#include "fileformat/BaseReadWrite.h"
+#include "fileformat/stream/BaseReadWrite.h"
 #include "fileformat/TestDevices.h"
 #include "fileformat/codecs/ZlibReference.h"
 

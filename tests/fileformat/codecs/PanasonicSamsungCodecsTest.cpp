@@ -1,7 +1,7 @@
 #include "fileformat/codecs/PanasonicCodecs.h"
 #include "fileformat/codecs/SamsungCodecs.h"
 
-#include "fileformat/BaseReadWrite.h"
+#include "fileformat/stream/BaseReadWrite.h"
 #include "fileformat/TestDevices.h"
 #include "fileformat/codecs/PanasonicWriter.h"
 #include "fileformat/codecs/SamsungWriters.h"

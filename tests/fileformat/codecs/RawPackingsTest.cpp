@@ -1,6 +1,6 @@
 #include "fileformat/codecs/RawPackings.h"
 
-#include "fileformat/BaseReadWrite.h"
+#include "fileformat/stream/BaseReadWrite.h"
 #include "fileformat/TestDevices.h"
 #include "fileformat/codecs/RawPackingWriters.h"
 

@@ -6,7 +6,7 @@
 #include "FileDialogTestSupport.h"
 #include "fileformat/dialog/NurvoFileDialog.h"
 #include "fileformat/dialog/NurvoFileSystemModel.h"
-#include "services/NurvoApplication.h"
+#include "services/app/NurvoApplication.h"
 
 #include <QAction>
 #include <QApplication>

@@ -13,7 +13,7 @@
 #include "fileformat/dialog/MountedVolumes.h"
 #include "fileformat/dialog/NurvoFileDialog.h"
 #include "fileformat/dialog/NurvoFileSystemModel.h"
-#include "services/Locations.h"
+#include "services/app/Locations.h"
 
 #include <QBitArray>
 #include <QCoreApplication>

@@ -8,7 +8,7 @@
 #include "fileformat/dialog/NurvoFileDialog.h"
 #include "fileformat/dialog/NurvoFileSystemModel.h"
 #include "fileformat/dialog/WorkThread.h"
-#include "services/NurvoApplication.h"
+#include "services/app/NurvoApplication.h"
 
 #include <QDir>
 #include <QElapsedTimer>

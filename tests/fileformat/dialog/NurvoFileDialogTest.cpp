@@ -14,7 +14,7 @@
 #include "fileformat/dialog/HeaderWidget.h"
 #include "fileformat/dialog/NurvoFileDialog.h"
 #include "fileformat/dialog/NurvoFileSystemModel.h"
-#include "services/Locations.h"
+#include "services/app/Locations.h"
 #include "style/themes/StyleManager.h"
 
 #include <QAction>

@@ -4,17 +4,17 @@
 // dialog, and whole requests through the own and the system's dialogs.
 #include "DialogTestSupport.h"
 #include "FileDialogTestSupport.h"
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"
-#include "fileformat/FileFormatManager.h"
-#include "fileformat/FileSaveOptionsBase.h"
+#include "fileformat/core/FileFormatManager.h"
+#include "fileformat/core/FileSaveOptionsBase.h"
 #include "fileformat/bmp/FileFormatBMP.h"
 #include "fileformat/dialog/NurvoFileDialog.h"
 #include "fileformat/requests/LoadFileDialog.h"
 #include "fileformat/requests/SaveFileDialog.h"
-#include "services/AppVars.h"
-#include "services/Locations.h"
+#include "services/app/AppVars.h"
+#include "services/app/Locations.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

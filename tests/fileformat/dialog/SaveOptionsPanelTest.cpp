@@ -3,7 +3,7 @@
 // each format's own controls, driven by clicks and keys on the X server.
 #include "PanelTestSupport.h"
 
-#include "fileformat/FileSaveOptionsBase.h"
+#include "fileformat/core/FileSaveOptionsBase.h"
 #include "fileformat/options/FileSaveOptionsBMP.h"
 #include "fileformat/options/FileSaveOptionsJpeg.h"
 #include "fileformat/options/FileSaveOptionsNurvo.h"

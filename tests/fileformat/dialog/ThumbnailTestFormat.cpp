@@ -1,9 +1,9 @@
 #include "ThumbnailTestFormat.h"
 
 #include "datastorage/pixel/ProgressData.h"
-#include "fileformat/FileFormatManager.h"
-#include "fileformat/FileSaveOptionsBase.h"
-#include "fileformat/FileFormatError.h"
+#include "fileformat/core/FileFormatManager.h"
+#include "fileformat/core/FileSaveOptionsBase.h"
+#include "fileformat/core/FileFormatError.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "fileformat/FormatTestSupport.h"
 #include "fileformat/TestDevices.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/pixel/PixelFormat.h"
 #include "datastorage/plane/PlaneDataMovement.h"
 #include "document/model/MetaData.h"

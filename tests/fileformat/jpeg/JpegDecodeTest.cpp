@@ -12,7 +12,7 @@
 #include "document/model/LayerGroup.h"
 #include "document/model/MetaData.h"
 #include "document/model/SnapshotInfo.h"
-#include "fileformat/FileFormatManager.h"
+#include "fileformat/core/FileFormatManager.h"
 #include "fileformat/jpeg/FileFormatJPEG.h"
 #include "fileformat/jpeg/JpegFileStruct.h"
 

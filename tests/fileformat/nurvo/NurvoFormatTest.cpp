@@ -6,7 +6,7 @@
 #include "tests/fileformat/FormatTestSupport.h"
 #include "tests/fileformat/RecordingProgress.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/channel/TileDescriptor.h"
 #include "datastorage/plane/PixelPlane.h"
@@ -18,8 +18,8 @@
 #include "document/model/Selection.h"
 #include "document/model/SnapshotInfo.h"
 #include "datastorage/pixel/ProgressData.h"
-#include "fileformat/FileFormatManager.h"
-#include "fileformat/FileSaveOptionsBase.h"
+#include "fileformat/core/FileFormatManager.h"
+#include "fileformat/core/FileSaveOptionsBase.h"
 #include "fileformat/nurvo/FileFormatNurvo.h"
 #include "fileformat/options/FileSaveOptionsNurvo.h"
 

@@ -5,8 +5,8 @@
 
 #include "tests/fileformat/nurvo/NurvoTestSupport.h"
 
-#include "cmm/cProfile.h"
-#include "cmm/sCIExyY.h"
+#include "cmm/profile/cProfile.h"
+#include "cmm/colour/sCIExyY.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/channel/TileDescriptor.h"
 #include "datastorage/plane/PixelPlane.h"
@@ -36,7 +36,7 @@
 #include "document/model/SnapshotInfo.h"
 #include "document/workspace/UndoRedoTree.h"
 #include "document/workspace/WorkSpace.h"
-#include "fileformat/FileSaveOptionsBase.h"
+#include "fileformat/core/FileSaveOptionsBase.h"
 #include "fileformat/nurvo/FileFormatNurvo.h"
 #include "fileformat/nurvo/NurvoChannelValue.h"
 #include "fileformat/nurvo/NurvoLayerStruct.h"

@@ -12,7 +12,7 @@
 #include "document/model/RasterLayer.h"
 #include "document/model/Selection.h"
 #include "document/model/SnapshotInfo.h"
-#include "fileformat/FormatTypes.h"
+#include "fileformat/core/FormatTypes.h"
 #include "fileformat/nurvo/NurvoSnapshot.h"
 #include "fileformat/nurvo/TilesDump.h"
 

@@ -7,7 +7,7 @@
 #include "datastorage/channel/TileDescriptor.h"
 #include "datastorage/pixel/ChannelSet.h"
 #include "datastorage/pixel/ProgressData.h"
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "fileformat/nurvo/TilesDump.h"
 

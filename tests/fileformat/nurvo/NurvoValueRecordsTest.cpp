@@ -3,7 +3,7 @@
 
 #include "tests/fileformat/nurvo/NurvoTestSupport.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/cmm/cManagerCMM_Profile.h"
 #include "datastorage/color/ColorExchange.h"
 #include "datastorage/raster/GradientData.h"

@@ -3,11 +3,11 @@
 // failures of damaged and hostile files.
 #include "fileformat/png/PngTestSupport.h"
 
-#include "cmm/cGammaTable.h"
+#include "cmm/lut/cGammaTable.h"
 #include "common/MessageCapture.h"
 #include "datastorage/cmm/cManagerCMM_Profile.h"
 #include "document/model/MetaDataSection.h"
-#include "fileformat/FormatSamples_p.h"
+#include "fileformat/core/FormatSamples_p.h"
 #include "fileformat/png/PngFileStruct.h"
 
 #include <QDateTime>

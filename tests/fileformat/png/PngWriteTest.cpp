@@ -5,7 +5,7 @@
 
 #include "common/MessageCapture.h"
 #include "document/model/MetaDataSection.h"
-#include "fileformat/FormatSamples_p.h"
+#include "fileformat/core/FormatSamples_p.h"
 #include "fileformat/options/FileSaveOptionsPNG.h"
 #include "fileformat/png/PngFileStruct.h"
 

@@ -1,6 +1,6 @@
 // Descriptors read from hand-built bytes and written back, random trees through both, and the
 // bounds a hostile descriptor meets.
-#include "fileformat/FileFormatBase.h"
+#include "fileformat/core/FileFormatBase.h"
 #include "fileformat/psd/PsdFileStruct.h"
 #include "tests/fileformat/psd/PsdTestWriter.h"
 

@@ -1,6 +1,6 @@
 // The engine-data notation parsed from hand-written bytes and generated from trees.
-#include "fileformat/BaseReadWrite.h"
-#include "fileformat/FileFormatBase.h"
+#include "fileformat/stream/BaseReadWrite.h"
+#include "fileformat/core/FileFormatBase.h"
 #include "fileformat/psd/PsdEngineData.h"
 
 #include <QBuffer>

@@ -2,8 +2,8 @@
 // header's refusals and the format objects' constant answers.
 #include "fileformat/psd/PsdFileStruct.h"
 #include "datastorage/pixel/ProgressData.h"
-#include "fileformat/FileFormatBase.h"
-#include "fileformat/FileFormatManager.h"
+#include "fileformat/core/FileFormatBase.h"
+#include "fileformat/core/FileFormatManager.h"
 #include "fileformat/options/FileSaveOptionsPSD.h"
 #include "fileformat/psd/FileFormatPSD.h"
 // After the format interface: the codecs bring a Detail namespace of their own.

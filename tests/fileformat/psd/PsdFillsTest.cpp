@@ -1,6 +1,6 @@
 // Fill blocks ("SoCo", "GdFl", "vscg") read from hand-built descriptors into
 // the shape parameters, and the bounds of their blocks.
-#include "fileformat/FileFormatBase.h"
+#include "fileformat/core/FileFormatBase.h"
 #include "fileformat/psd/PsdFileStruct.h"
 #include "tests/fileformat/psd/PsdTestWriter.h"
 

@@ -1,7 +1,7 @@
 // Layer records and their channel data read from files laid out by the test writer: the fields
 // of a record, the items it carries, "Lr16" blocks, and the bounds a hostile section meets.
 #include "datastorage/channel/DataChannel.h"
-#include "fileformat/FileFormatBase.h"
+#include "fileformat/core/FileFormatBase.h"
 #include "fileformat/psd/PsdFileStruct.h"
 #include "tests/fileformat/psd/PsdTestWriter.h"
 

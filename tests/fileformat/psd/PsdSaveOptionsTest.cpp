@@ -4,7 +4,7 @@
 
 #include "document/model/MetaData.h"
 #include "document/model/MetaDataSection.h"
-#include "fileformat/FileSaveOptionsBase.h"
+#include "fileformat/core/FileSaveOptionsBase.h"
 #include "fileformat/psd/FileFormatPSD.h"
 #include "tests/fileformat/psd/PsdSavedFile.h"
 #include "tests/fileformat/psd/PsdTestDocuments.h"

@@ -4,7 +4,7 @@
 #include "document/model/DocumentData.h"
 #include "document/model/LayerGroup.h"
 #include "document/model/SnapshotInfo.h"
-#include "fileformat/FileFormatBase.h"
+#include "fileformat/core/FileFormatBase.h"
 #include "fileformat/psd/FileFormatPSD.h"
 #include "tests/fileformat/psd/PsdTestWriter.h"
 

@@ -4,7 +4,7 @@
 #include "document/model/ActiveLayers.h"
 #include "document/model/DocumentData.h"
 #include "document/shapes/TextLayer.h"
-#include "fileformat/FileFormatBase.h"
+#include "fileformat/core/FileFormatBase.h"
 #include "fileformat/psd/PSDLayerStruct.h"
 #include "fileformat/psd/PsdFileStruct.h"
 #include "fileformat/psd/PsdTextLayers.h"

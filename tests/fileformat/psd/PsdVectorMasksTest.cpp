@@ -7,7 +7,7 @@
 #include "document/model/RasterLayer.h"
 #include "document/model/SnapshotInfo.h"
 #include "document/shapes/ShapesLayer.h"
-#include "fileformat/FileFormatBase.h"
+#include "fileformat/core/FileFormatBase.h"
 #include "fileformat/psd/FileFormatPSD.h"
 #include "fileformat/psd/PsdFileStruct.h"
 #include "tests/fileformat/psd/PsdTestLoad.h"

@@ -1,6 +1,6 @@
 #include "ColourReference.h"
 
-#include "fileformat/CameraSensor.h"
+#include "fileformat/raw/CameraSensor.h"
 #include "fileformat/raw/RawColorSpace.h"
 
 #include <gtest/gtest.h>

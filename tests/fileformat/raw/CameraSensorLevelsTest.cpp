@@ -1,11 +1,11 @@
 #include "RawPlaneTestSupport.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"
-#include "fileformat/CameraSensor.h"
-#include "fileformat/FileFormatError.h"
+#include "fileformat/raw/CameraSensor.h"
+#include "fileformat/core/FileFormatError.h"
 #include "fileformat/raw/RawToneFunction.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "fileformat/CameraSensor.h"
-#include "fileformat/ContainerNode.h"
-#include "fileformat/DataNode.h"
+#include "fileformat/raw/CameraSensor.h"
+#include "fileformat/meta/ContainerNode.h"
+#include "fileformat/meta/DataNode.h"
 #include "fileformat/raw/RawToneFunction.h"
 
 #include <QVariant>

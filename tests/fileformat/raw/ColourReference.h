@@ -2,7 +2,7 @@
 
 // Reference colour maths of the RAW tests, in long double and written from the published
 // formulas, independent of the code under test.
-#include "datastorage/base/MatrixDynamic.h"
+#include "base/MatrixDynamic.h"
 
 #include <array>
 #include <functional>

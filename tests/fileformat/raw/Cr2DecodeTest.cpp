@@ -2,8 +2,8 @@
 
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
-#include "fileformat/FileFormatError.h"
-#include "fileformat/RGBstruct.h"
+#include "fileformat/core/FileFormatError.h"
+#include "fileformat/stream/RGBstruct.h"
 #include "fileformat/raw/LabStruct.h"
 #include "fileformat/raw/cr2/Cr2FileStruct.h"
 

@@ -2,10 +2,10 @@
 #include "kit/RawFuzzSeeds.h"
 #include "RawFormatTestSupport.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"
-#include "fileformat/FileFormatManager.h"
+#include "fileformat/core/FileFormatManager.h"
 #include "fileformat/raw/cr2/FileFormatCr2.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #include "kit/Cr2Writer.h"
 
-#include "fileformat/ContainerNode.h"
+#include "fileformat/meta/ContainerNode.h"
 #include "fileformat/raw/cr2/Cr2FileStruct.h"
 
 #include <QBuffer>

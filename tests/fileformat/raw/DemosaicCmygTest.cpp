@@ -1,7 +1,7 @@
 #include "RawDemosaicTestSupport.h"
 
 #include "datastorage/plane/PixelPlane.h"
-#include "fileformat/CameraSensor.h"
+#include "fileformat/raw/CameraSensor.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // rule and the "STD" section.
 #include "kit/DngWriter.h"
 
-#include "fileformat/ContainerNode.h"
-#include "fileformat/DataNode.h"
+#include "fileformat/meta/ContainerNode.h"
+#include "fileformat/meta/DataNode.h"
 #include "fileformat/TestDevices.h"
 #include "fileformat/codecs/DngCodecs.h"
 #include "fileformat/codecs/DngJpegCodec.h"

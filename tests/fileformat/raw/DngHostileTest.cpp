@@ -4,10 +4,10 @@
 #include "DngFormatTestSupport.h"
 #include "RawFormatTestSupport.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"
-#include "fileformat/FormatTypes.h"
+#include "fileformat/core/FormatTypes.h"
 #include "fileformat/raw/dng/FileFormatDng.h"
 
 #include <QBuffer>

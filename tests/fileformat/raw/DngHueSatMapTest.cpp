@@ -1,5 +1,5 @@
 // Hue/saturation maps and look tables against an HSV model of the map computed here in double.
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "fileformat/raw/dng/DngHueSatMap.h"

@@ -2,10 +2,10 @@
 // block cannot hold refused) and MapPolynomial on float and 16-bit planes.
 #include "kit/DngWriter.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/plane/PixelPlane.h"
-#include "fileformat/ContainerNode.h"
+#include "fileformat/meta/ContainerNode.h"
 #include "fileformat/raw/dng/DngFileStruct.h"
 
 #include <QBuffer>

@@ -3,12 +3,12 @@
 // greys equals the full development.
 #include "kit/DngWriter.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
 #include "document/model/MetaData.h"
-#include "fileformat/ContainerNode.h"
-#include "fileformat/FileFormatManager.h"
+#include "fileformat/meta/ContainerNode.h"
+#include "fileformat/core/FileFormatManager.h"
 #include "fileformat/TestDevices.h"
 #include "fileformat/raw/dng/DngFileStruct.h"
 

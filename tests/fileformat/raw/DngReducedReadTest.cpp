@@ -8,7 +8,7 @@
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"
-#include "fileformat/ContainerNode.h"
+#include "fileformat/meta/ContainerNode.h"
 #include "fileformat/TestDevices.h"
 #include "fileformat/raw/dng/DngFileStruct.h"
 #include "fileformat/raw/dng/FileFormatDng.h"

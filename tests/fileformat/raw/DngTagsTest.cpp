@@ -3,8 +3,8 @@
 // compressions and the image information.
 #include "kit/DngWriter.h"
 
-#include "fileformat/ContainerNode.h"
-#include "fileformat/FormatTypes.h"
+#include "fileformat/meta/ContainerNode.h"
+#include "fileformat/core/FormatTypes.h"
 #include "fileformat/TestDevices.h"
 #include "fileformat/raw/RawColorSpace.h"
 #include "fileformat/raw/dng/DngFileStruct.h"

@@ -5,7 +5,7 @@
 
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
-#include "fileformat/ContainerNode.h"
+#include "fileformat/meta/ContainerNode.h"
 #include "fileformat/raw/RawColorSpace.h"
 #include "fileformat/raw/RawTemperature.h"
 #include "fileformat/raw/RawToneFunction.h"

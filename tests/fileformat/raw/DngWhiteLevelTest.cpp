@@ -1,7 +1,7 @@
 // The white-level search over linearised planes built in the test: the level of each colour
 // (the brightest 1/256 of its samples), the neutral from the levels, the bins of a white level
 // and samples outside the range.
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "fileformat/raw/dng/DngFileStruct.h"

@@ -1,6 +1,6 @@
 #include "FujiDemosaicTestSupport.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "fileformat/raw/FujiDemosaic.h"
 
 #include <gtest/gtest.h>

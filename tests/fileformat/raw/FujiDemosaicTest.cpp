@@ -2,7 +2,7 @@
 #include "RawPlaneTestSupport.h"
 #include "kit/RawMosaic.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "fileformat/raw/FujiDemosaic.h"
 #include "fileformat/raw/SensorColor.h"
 

@@ -3,7 +3,7 @@
 #include "kit/RawReference.h"
 
 #include "datastorage/plane/PixelPlane.h"
-#include "fileformat/CameraSensor.h"
+#include "fileformat/raw/CameraSensor.h"
 #include "fileformat/raw/FujiDemosaic.h"
 #include "fileformat/raw/RawToneFunction.h"
 

@@ -1,4 +1,4 @@
-#include "datastorage/base/MatrixDynamic.h"
+#include "base/MatrixDynamic.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include "RawFormatTestSupport.h"
 #include "kit/RawFuzzSeeds.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"
-#include "fileformat/FormatTypes.h"
+#include "fileformat/core/FormatTypes.h"
 #include "fileformat/raw/orf/FileFormatOrf.h"
 
 #include <QBuffer>

@@ -3,16 +3,16 @@
 #include "OrfTestSupport.h"
 #include "kit/RawReference.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"
 #include "document/model/MetaDataSection.h"
 #include "document/model/PixelPlaneMetaType.h"
-#include "fileformat/CameraSensor.h"
-#include "fileformat/FileFormatManager.h"
-#include "fileformat/FileSaveOptionsBase.h"
-#include "fileformat/FormatTypes.h"
+#include "fileformat/raw/CameraSensor.h"
+#include "fileformat/core/FileFormatManager.h"
+#include "fileformat/core/FileSaveOptionsBase.h"
+#include "fileformat/core/FormatTypes.h"
 #include "fileformat/raw/orf/FileFormatOrf.h"
 
 #include <QBuffer>

@@ -8,9 +8,9 @@
 
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
-#include "fileformat/ContainerNode.h"
-#include "fileformat/FileFormatError.h"
-#include "fileformat/RGBstruct.h"
+#include "fileformat/meta/ContainerNode.h"
+#include "fileformat/core/FileFormatError.h"
+#include "fileformat/stream/RGBstruct.h"
 #include "fileformat/raw/orf/OrfFileStruct.h"
 
 #include <QBuffer>

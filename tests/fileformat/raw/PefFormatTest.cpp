@@ -8,8 +8,8 @@
 #include "document/model/MetaData.h"
 #include "document/model/MetaDataSection.h"
 #include "document/model/PixelPlaneMetaType.h"
-#include "fileformat/FileFormatManager.h"
-#include "fileformat/FormatTypes.h"
+#include "fileformat/core/FileFormatManager.h"
+#include "fileformat/core/FormatTypes.h"
 #include "fileformat/jpeg/JpegTestSupport.h"
 #include "fileformat/raw/pef/FileFormatPef.h"
 

@@ -2,8 +2,8 @@
 // both of its forms, the maker-note names, the lens numbers and the camera matrices.
 #include "PefTestSupport.h"
 
-#include "fileformat/FileFormatError.h"
-#include "fileformat/FormatTypes.h"
+#include "fileformat/core/FileFormatError.h"
+#include "fileformat/core/FormatTypes.h"
 #include "fileformat/TestDevices.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // the levels from the histograms, data that end early and files the rows cannot serve.
 #include "PefTestSupport.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"

@@ -1,6 +1,6 @@
 #include "fileformat/raw/raf/RafFileStruct.h"
 
-#include "fileformat/FileFormatError.h"
+#include "fileformat/core/FileFormatError.h"
 #include "kit/RafWriter.h"
 
 #include <QBuffer>

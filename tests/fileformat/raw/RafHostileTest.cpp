@@ -1,6 +1,6 @@
 #include "fileformat/raw/raf/FileFormatRaf.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"
 #include "fileformat/codecs/FujiEncoder.h"

@@ -3,8 +3,8 @@
 #include "datastorage/pixel/PixelFormat.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
-#include "fileformat/FileFormatError.h"
-#include "fileformat/RGBstruct.h"
+#include "fileformat/core/FileFormatError.h"
+#include "fileformat/stream/RGBstruct.h"
 #include "kit/RafWriter.h"
 
 #include <QBuffer>

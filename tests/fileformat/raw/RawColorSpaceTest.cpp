@@ -4,8 +4,8 @@
 
 #include "ColourReference.h"
 
-#include "cmm/cGammaTable.h"
-#include "cmm/cProfile.h"
+#include "cmm/lut/cGammaTable.h"
+#include "cmm/profile/cProfile.h"
 
 #include <gtest/gtest.h>
 

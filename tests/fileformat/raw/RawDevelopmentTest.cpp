@@ -5,7 +5,7 @@
 
 #include "datastorage/pixel/WorkerThreads.h"
 #include "datastorage/plane/PixelPlane.h"
-#include "fileformat/CameraSensor.h"
+#include "fileformat/raw/CameraSensor.h"
 #include "fileformat/raw/RawToneFunction.h"
 
 #include <gtest/gtest.h>

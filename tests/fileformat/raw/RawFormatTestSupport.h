@@ -3,11 +3,11 @@
 // What the RAW format tests share: a core application for the manager, a format found by its
 // extension, every reading entry point of a format run over hostile bytes in a child process
 // whose outcome and peak memory are judged, and a reader's own table of hostile files run so.
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"
-#include "fileformat/FileFormatManager.h"
-#include "fileformat/FormatTypes.h"
+#include "fileformat/core/FileFormatManager.h"
+#include "fileformat/core/FormatTypes.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

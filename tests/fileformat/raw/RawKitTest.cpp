@@ -3,7 +3,7 @@
 #include "kit/RawReference.h"
 
 #include "datastorage/plane/PixelPlane.h"
-#include "fileformat/CameraSensor.h"
+#include "fileformat/raw/CameraSensor.h"
 #include "fileformat/raw/RawColorSpace.h"
 #include "fileformat/raw/RawToneFunction.h"
 #include "fileformat/raw/SensorColor.h"

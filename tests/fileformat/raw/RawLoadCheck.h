@@ -3,14 +3,14 @@
 // The full-load checks the RAW format tests share: a camera that answers grey with equal
 // responses, the planes' samples, and a developed load against the kit's reference on the
 // interiors of a patch scene.
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
 #include "document/model/MetaData.h"
 #include "document/model/MetaDataSection.h"
 #include "document/model/PixelPlaneMetaType.h"
-#include "fileformat/CameraSensor.h"
-#include "fileformat/FileFormatManager.h"
+#include "fileformat/raw/CameraSensor.h"
+#include "fileformat/core/FileFormatManager.h"
 #include "kit/RawMosaic.h"
 #include "kit/RawReference.h"
 #include "kit/RawScene.h"

@@ -2,10 +2,10 @@
 
 // Small planes for the RAW development tests: one row of pixels, channel k of pixel i being
 // pixels[i][k], and the text of the format error a call raises.
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/plane/PixelPlane.h"
-#include "fileformat/FileFormatError.h"
+#include "fileformat/core/FileFormatError.h"
 
 #include <QString>
 

@@ -9,7 +9,7 @@
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/pixel/WorkerThreads.h"
 #include "datastorage/plane/PixelPlane.h"
-#include "fileformat/CameraSensor.h"
+#include "fileformat/raw/CameraSensor.h"
 #include "fileformat/raw/RawColorSpace.h"
 #include "fileformat/raw/RawToneFunction.h"
 #include "fileformat/raw/RawToneTable.h"

@@ -2,8 +2,8 @@
 // the codec choice, the per-model margins and matrices, and the image summary.
 #include "Rw2TestSupport.h"
 
-#include "fileformat/FileFormatError.h"
-#include "fileformat/FormatTypes.h"
+#include "fileformat/core/FileFormatError.h"
+#include "fileformat/core/FormatTypes.h"
 #include "fileformat/codecs/PanasonicCodecs.h"
 #include "fileformat/codecs/RawPackings.h"
 

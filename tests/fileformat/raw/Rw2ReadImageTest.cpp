@@ -3,7 +3,7 @@
 // histograms, data that end early and files the rows cannot serve.
 #include "Rw2TestSupport.h"
 
-#include "fileformat/FileFormatError.h"
+#include "fileformat/core/FileFormatError.h"
 
 #include <gtest/gtest.h>
 

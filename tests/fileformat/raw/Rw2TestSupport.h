@@ -4,7 +4,7 @@
 #include "fileformat/raw/rw2/Rw2FileStruct.h"
 #include "kit/Rw2Writer.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
 

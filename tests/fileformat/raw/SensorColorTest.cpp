@@ -1,4 +1,4 @@
-#include "fileformat/CameraSensor.h"
+#include "fileformat/raw/CameraSensor.h"
 #include "fileformat/raw/SensorColor.h"
 
 #include <gtest/gtest.h>

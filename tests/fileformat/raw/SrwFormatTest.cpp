@@ -4,14 +4,14 @@
 #include "RawLoadCheck.h"
 #include "SrwTestSupport.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "document/model/MetaData.h"
 #include "document/model/MetaDataSection.h"
 #include "document/model/PixelPlaneMetaType.h"
-#include "fileformat/FileFormatManager.h"
-#include "fileformat/FileSaveOptionsBase.h"
-#include "fileformat/FormatTypes.h"
+#include "fileformat/core/FileFormatManager.h"
+#include "fileformat/core/FileSaveOptionsBase.h"
+#include "fileformat/core/FormatTypes.h"
 #include "fileformat/raw/srw/FileFormatSRW.h"
 
 #include <QDir>

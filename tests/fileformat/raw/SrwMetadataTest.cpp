@@ -3,8 +3,8 @@
 // the sizes the lighter entry points report.
 #include "SrwTestSupport.h"
 
-#include "fileformat/FileFormatError.h"
-#include "fileformat/FormatTypes.h"
+#include "fileformat/core/FileFormatError.h"
+#include "fileformat/core/FormatTypes.h"
 
 #include <gtest/gtest.h>
 

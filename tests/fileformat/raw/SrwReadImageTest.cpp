@@ -3,10 +3,10 @@
 // the file cannot serve.
 #include "SrwTestSupport.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
-#include "fileformat/FileFormatError.h"
+#include "fileformat/core/FileFormatError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "FujiDemosaicTestSupport.h"
 #include "RawPlaneTestSupport.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "fileformat/raw/FujiDemosaic.h"
 
 #include <gtest/gtest.h>

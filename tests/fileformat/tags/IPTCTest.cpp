@@ -2,7 +2,7 @@
 
 #include "document/model/MetaData.h"
 #include "document/model/MetaDataSection.h"
-#include "fileformat/NodeConversion.h"
+#include "fileformat/meta/NodeConversion.h"
 #include "fileformat/tags/TagsFileStruct.h"
 
 #include <QDate>

@@ -3,7 +3,7 @@
 // Helpers of the tag-directory tests: the container paths and data node names of a tree, and
 // the files and outside tools the comparisons go through.
 
-#include "fileformat/ContainerNode.h"
+#include "fileformat/meta/ContainerNode.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -4,7 +4,7 @@
 // tifffile reads. The thumbnail path of the manager decodes each of them too.
 
 #include "document/model/MetaData.h"
-#include "fileformat/FileFormatManager.h"
+#include "fileformat/core/FileFormatManager.h"
 #include "tests/fileformat/tiff/TiffReadTestSupport.h"
 
 #include <QFile>

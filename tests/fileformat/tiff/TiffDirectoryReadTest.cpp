@@ -3,8 +3,8 @@
 
 #include "fileformat/tiff/TiffFileStruct.h"
 
-#include "cmm/cProfile.h"
-#include "fileformat/FormatTypes.h"
+#include "cmm/profile/cProfile.h"
+#include "fileformat/core/FormatTypes.h"
 #include "tests/fileformat/tiff/TiffReadTestSupport.h"
 
 #include <QBuffer>

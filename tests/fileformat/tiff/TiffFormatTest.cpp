@@ -6,11 +6,11 @@
 #include "fileformat/FormatTestSupport.h"
 #include "fileformat/TestDevices.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "document/model/MetaData.h"
 #include "document/model/MetaDataSection.h"
-#include "fileformat/FileFormatManager.h"
+#include "fileformat/core/FileFormatManager.h"
 #include "fileformat/options/FileSaveOptionsTiff.h"
 #include "fileformat/tiff/FileFormatTiff.h"
 

@@ -6,7 +6,7 @@
 #include "fileformat/tiff/TiffFileStruct.h"
 
 #include "document/model/MetaData.h"
-#include "fileformat/FileFormatManager.h"
+#include "fileformat/core/FileFormatManager.h"
 #include "tests/fileformat/FormatTestSupport.h"
 #include "tests/fileformat/jpeg/JpegTestSupport.h"
 #include "tests/fileformat/tiff/TiffReadTestSupport.h"

@@ -4,7 +4,7 @@
 #include "fileformat/tiff/TiffFileStruct.h"
 #include "fileformat/tiff/TiffReading.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "tests/fileformat/tiff/TiffReadTestSupport.h"
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 
 #include <cstring>
 #include <deque>

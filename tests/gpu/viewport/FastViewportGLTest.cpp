@@ -6,9 +6,9 @@
 #include "gpu/GPUTestWidget.h"
 #include "style/Grabs.h"
 
-#include "cmm/cGammaTable.h"
-#include "cmm/cProfile.h"
-#include "cmm/sCIExyY.h"
+#include "cmm/lut/cGammaTable.h"
+#include "cmm/profile/cProfile.h"
+#include "cmm/colour/sCIExyY.h"
 #include "datastorage/cmm/cManagerCMM_Profile.h"
 #include "datastorage/pixel/PixelFormat.h"
 #include "datastorage/pyramid/DataPyramid.h"

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 
 #include <cmath>
 

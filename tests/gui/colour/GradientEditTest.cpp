@@ -10,8 +10,8 @@
 #include "gui/colour/GradientEdit.h"
 #include "gui/colour/RecentColors.h"
 #include "gui/dialogs/PopupDialog.h"
-#include "services/NurvoApplication.h"
-#include "services/TSettings.h"
+#include "services/app/NurvoApplication.h"
+#include "services/settings/TSettings.h"
 #include "style/themes/StyleManager.h"
 
 #include <QApplication>

@@ -4,8 +4,8 @@
 #include "gui/ColorTestSupport.h"
 #include "gui/colour/ColorWidget.h"
 #include "gui/colour/RecentColors.h"
-#include "services/SettingsXML.h"
-#include "services/TSettings.h"
+#include "services/settings/SettingsXML.h"
+#include "services/settings/TSettings.h"
 
 #include <QSettings>
 #include <QSignalSpy>

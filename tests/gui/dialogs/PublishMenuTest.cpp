@@ -1,7 +1,7 @@
 #include "gui/dialogs/PublishMenu.h"
 
 #include "gui/dialogs/ModalHelper.h"
-#include "services/NurvoApplication.h"
+#include "services/app/NurvoApplication.h"
 
 #include <QMenu>
 #include <QSignalSpy>

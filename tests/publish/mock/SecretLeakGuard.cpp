@@ -3,7 +3,7 @@
 // a registered secret in any of them fails the run.
 #include "publish/mock/SecretRegistry.h"
 
-#include "services/NurvoLogger.h"
+#include "services/app/NurvoLogger.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "style/StyleTestSupport.h"
 #include "style/ZipFixtures.h"
 
-#include "services/Locations.h"
+#include "services/app/Locations.h"
 #include "style/skinned/NurvoStyle.h"
 #include "style/themes/ExtendedPalette.h"
 #include "style/themes/LoadableStyle.h"

@@ -5,7 +5,7 @@
 // removal, the default scale, the green fix, orientation and the output stages to 16-bit sRGB. The sensor record
 // carries the levels, the white balance, cameraToPcs and the tone function.
 #include "datastorage/plane/PixelPlane.h"
-#include "fileformat/CameraSensor.h"
+#include "fileformat/raw/CameraSensor.h"
 #include "fileformat/raw/RawColorSpace.h"
 
 #include <functional>

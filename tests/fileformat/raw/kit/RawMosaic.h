@@ -7,7 +7,7 @@
 #include "RawReference.h"
 #include "RawScene.h"
 
-#include "cmm/cProfile.h"
+#include "cmm/profile/cProfile.h"
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/plane/PixelPlane.h"
 

@@ -1,0 +1,66 @@
+#include "InstructionTraits.h"
+
+#include <cpuid.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace Nurvo::DataStorage::Simd {
+
+namespace {
+constexpr unsigned kSse2Features = (1u << 0)    // x87 FPU
+                                   | (1u << 15) // CMOV
+                                   | (1u << 23) // MMX
+                                   | (1u << 24) // FXSR
+                                   | (1u << 25) // SSE
+                                   | (1u << 26); // SSE2
+static_assert(kSse2Features == 0x07808001u);
+
+bool environmentForcesScalar()
+{
+    const char* value = std::getenv("PALVORINE_FORCE_SCALAR");
+    return value && std::strcmp(value, "1") == 0;
+}
+} // namespace
+
+eInstructionSet InstructionTraits::fromCpuid(unsigned maxBasicLeaf, unsigned leaf1Edx)
+{
+    if (maxBasicLeaf == 0)
+        return InstructionSetNone;
+    return (leaf1Edx & kSse2Features) == kSse2Features ? InstructionSetSse2 : InstructionSetNone;
+}
+
+InstructionTraits::InstructionTraits()
+{
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    const unsigned maxLeaf = __get_cpuid_max(0, nullptr);
+    if (maxLeaf >= 1)
+        __cpuid_count(1, 0, eax, ebx, ecx, edx);
+    level_ = fromCpuid(maxLeaf, edx);
+    forceScalar_.store(environmentForcesScalar(), std::memory_order_relaxed);
+}
+
+InstructionTraits& InstructionTraits::Instance()
+{
+    // A function-local static: the first caller probes, concurrent first callers wait for it.
+    static InstructionTraits traits;
+    return traits;
+}
+
+eInstructionSet InstructionTraits::Current()
+{
+    const InstructionTraits& traits = Instance();
+    return traits.forceScalar_.load(std::memory_order_relaxed) ? InstructionSetNone : traits.level_;
+}
+
+void InstructionTraits::setForceScalar(bool on)
+{
+    Instance().forceScalar_.store(on, std::memory_order_relaxed);
+}
+
+bool InstructionTraits::forceScalar()
+{
+    return Instance().forceScalar_.load(std::memory_order_relaxed);
+}
+
+} // namespace Nurvo::DataStorage::Simd

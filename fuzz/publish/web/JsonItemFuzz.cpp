@@ -1,0 +1,37 @@
+// Service replies read by JsonItem: arbitrary bytes must parse without harm, and where
+// QJsonDocument accepts them both must read the same tree.
+#include "publish/web/JsonItem.h"
+
+#include "publish/JsonTreeCompare.h"
+
+#include <QJsonDocument>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > (1u << 20))
+        return 0;
+    const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
+    const QString text = QString::fromUtf8(bytes);
+    Nurvo::Publish::JsonItem item;
+    const bool ok = item.Parse(text);
+    (void)item.toString();
+    (void)item.toString(true);
+
+    QJsonParseError error;
+    const QJsonDocument reference = QJsonDocument::fromJson(bytes, &error);
+    // Qt keeps one of repeated names and lone surrogates do not survive its decoding, so such
+    // documents are not compared; neither are those nested deeper than our limit.
+    if (error.error != QJsonParseError::NoError || text.toUtf8() != bytes || bytes.count('[') + bytes.count('{') > 200)
+        return 0;
+    const QJsonValue root = reference.isObject() ? QJsonValue(reference.object()) : QJsonValue(reference.array());
+    const QString problem = ok ? Nurvo::Publish::Testing::CompareJsonTrees(item, root) : QStringLiteral("parse failed");
+    if (!problem.isEmpty()) {
+        std::fprintf(stderr, "trees differ: %s\n", qPrintable(problem));
+        std::abort();
+    }
+    return 0;
+}

@@ -1,7 +1,0 @@
-#include "services/TSettings.h"
-
-namespace Nurvo {
-
-template class TSettings<QSettings>;
-
-} // namespace Nurvo

@@ -1,0 +1,7 @@
+#include "TSettings.h"
+
+namespace Nurvo {
+
+template class TSettings<QSettings>;
+
+} // namespace Nurvo

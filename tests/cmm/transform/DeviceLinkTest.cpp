@@ -1,0 +1,299 @@
+// Precalculated device links, white patch, black preservation, device-link profiles, soft
+// proofing and the gamut check.
+#include "cmm/lut/cGammaTable.h"
+#include "cmm/transform/cXForm.h"
+
+#include "common/MessageCapture.h"
+#include "XFormTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Nurvo::CMM;
+using namespace Nurvo::Test;
+
+namespace {
+
+cGammaTable Gamma(float g)
+{
+    cGammaTable c;
+    c.Build(1024, 1, &g);
+    return c;
+}
+
+} // namespace
+
+TEST(DeviceLinkTest, GridSizesFollowTheChannelCount)
+{
+    struct Case
+    {
+        icColorSpaceSignature space;
+        XFormFlags flags;
+        int points;
+    };
+    const Case cases[] = {
+        {Sig::RGB, {}, 33},          {Sig::RGB, eXF_FineGrid, 49},   {Sig::RGB, eXF_CoarseGrid, 17},
+        {Sig::CMYK, {}, 17},         {Sig::CMYK, eXF_FineGrid, 23},  {Sig::CMYK, eXF_CoarseGrid, 17},
+        {Sig::GRAY, {}, 33},         {Sig::GRAY, eXF_CoarseGrid, 33}, {Sig::GRAY, eXF_FineGrid, 49},
+        {MakeSig("6CLR"), {}, 7},    {MakeSig("6CLR"), eXF_CoarseGrid, 6},
+        {Sig::RGB, eXF_FineGrid | eXF_CoarseGrid, 49},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReasonableGridpointsByColorspace(c.space, c.flags), c.points) << std::hex << c.space << " " << c.flags;
+}
+
+// Pre-curves only where every channel's response to a gray ramp is clearly curved.
+TEST(DeviceLinkTest, PrelinearisationOnlyForCurvedResponses)
+{
+    // Device links whose table is nothing but curves give exactly known responses.
+    auto curveLink = [](float gamma) {
+        cProfile::ptr_t p = IdentityLink(Sig::RGB, 3);
+        cLUT lut(0, 3, 3, false);
+        const cGammaTable curves[3] = {Gamma(gamma), Gamma(gamma), Gamma(gamma)};
+        lut.SetLinearTable(1, curves);
+        p->SetTag(Sig::A2B0, lut);
+        return p;
+    };
+    struct Case
+    {
+        const char* name;
+        float gamma;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"straight", 1.0f, false},
+        {"slightly curved", 1.02f, false},
+        {"gamma 2.2", 2.2f, true},
+        {"gamma 1/2.2", 1.0f / 2.2f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const cProfile::ptr_t link = curveLink(c.gamma);
+        const cXForm x(link.get(), cColorFormat::Words16(3), nullptr, cColorFormat::Words16(3), 0, {});
+        ASSERT_TRUE(x.IsValid());
+        const cInternalProcessing proc(&x);
+        const cProcessing* chain[1] = {&proc};
+        cLUT grid(33, 3, 3, false);
+        grid.ComputePrelinearizationTables(chain, 1);
+        EXPECT_EQ(grid.Has(eLUT_PreCurves), c.expected);
+        if (c.expected) {
+            // The curve is the response, its first entries a ramp (slope limiting).
+            const cGammaTable& pre = grid.PreCurve(0);
+            ASSERT_EQ(pre.Count(), 4096);
+            EXPECT_NEAR(pre.table[2048], 65535.0 * std::pow(2048 / 4095.0, c.gamma), 40.0);
+            EXPECT_EQ(pre.table[0], 0);
+            EXPECT_TRUE(pre.IsMonotonic());
+        }
+    }
+    // Lab into a device gets the Lab pre-linearisation; Lab to Lab does not.
+    const cProfile::ptr_t lab = D50Lab();
+    const cProfile::ptr_t cmyk = cProfile::Create_CMYK();
+    const cXForm labToCMYK(lab.get(), kLab16, cmyk.get(), kCMYK16, 1, {});
+    EXPECT_TRUE(labToCMYK.DeviceLink().Has(eLUT_PreCurves));
+    const cXForm labToCMYKOff(lab.get(), kLab16, cmyk.get(), kCMYK16, 1, eXF_NoPrelinearization);
+    EXPECT_FALSE(labToCMYKOff.DeviceLink().Has(eLUT_PreCurves));
+    const cXForm labToLab(lab.get(), kLab16, lab.get(), kLab16, 1, {});
+    EXPECT_FALSE(labToLab.DeviceLink().Has(eLUT_PreCurves));
+}
+
+TEST(DeviceLinkTest, RGBWhiteBecomesPaperWhite)
+{
+    const cProfile::ptr_t srgb = cProfile::Create_sRGB();
+    const cProfile::ptr_t cmyk = cProfile::Create_CMYK();
+    for (icRenderingIntent intent : {0, 1, 2}) {
+        const cXForm x(srgb.get(), kRGB8, cmyk.get(), kCMYK16, intent, {});
+        ASSERT_TRUE(x.IsValid());
+        EXPECT_EQ(Convert<uint16_t>(x, std::vector<uint8_t>{255, 255, 255}), (std::vector<uint16_t>{0, 0, 0, 0}))
+            << "intent " << intent;
+        // The last grid node is the white node.
+        const std::vector<uint16_t>& grid = x.DeviceLink().GridTable();
+        ASSERT_GE(grid.size(), 4u);
+        EXPECT_EQ(std::vector<uint16_t>(grid.end() - 4, grid.end()), (std::vector<uint16_t>{0, 0, 0, 0}));
+    }
+    // Without the patch the white node keeps what the stages gave.
+    const cXForm unpatched(srgb.get(), kRGB8, cmyk.get(), kCMYK16, 1, eXF_NoWhitePatch);
+    const cXForm stages(srgb.get(), kRGB8, cmyk.get(), kCMYK16, 1, eXF_NoDeviceLink);
+    const std::vector<uint16_t>& grid = unpatched.DeviceLink().GridTable();
+    EXPECT_EQ(std::vector<uint16_t>(grid.end() - 4, grid.end()),
+              Convert<uint16_t>(stages, std::vector<uint8_t>{255, 255, 255}));
+}
+
+// CMYK to CMYK keeping black ink: a colour of K alone stays K alone.
+TEST(DeviceLinkTest, KeepBlackInkKeepsKOnlyColours)
+{
+    const cProfile::ptr_t a = Reloaded(*cProfile::Create_CMYK());
+    const cProfile::ptr_t b = cProfile::Create_CMYK();
+    ASSERT_TRUE(a && b);
+    std::vector<uint8_t> greys;
+    for (int k = 0; k < 256; ++k)
+        for (int v : {0, 0, 0, k})
+            greys.push_back(uint8_t(v));
+
+    const cXForm keep(a.get(), kCMYK8, b.get(), kCMYK8, 1, eXF_KeepBlackInk);
+    ASSERT_TRUE(keep.IsValid());
+    const std::vector<uint8_t> kept = Convert<uint8_t>(keep, greys);
+    for (int k = 0; k < 256; ++k) {
+        EXPECT_EQ(kept[size_t(4 * k)], 0);
+        EXPECT_EQ(kept[size_t(4 * k + 1)], 0);
+        EXPECT_EQ(kept[size_t(4 * k + 2)], 0);
+        EXPECT_NEAR(kept[size_t(4 * k + 3)], k, 2) << "K " << k;
+    }
+
+    // The plain way separates the same greys again, with colour ink under the black.
+    const cXForm plain(a.get(), kCMYK8, b.get(), kCMYK8, 1, {});
+    const std::vector<uint8_t> separated = Convert<uint8_t>(plain, greys);
+    int withColour = 0;
+    for (int k = 0; k < 256; ++k)
+        withColour += separated[size_t(4 * k)] + separated[size_t(4 * k + 1)] + separated[size_t(4 * k + 2)] > 0;
+    EXPECT_GT(withColour, 64);
+
+    // Every node with colour ink holds what the plain CMYK-to-CMYK step gives.
+    const std::vector<uint16_t>& kg = keep.DeviceLink().GridTable();
+    const std::vector<uint16_t>& pg = plain.DeviceLink().GridTable();
+    ASSERT_EQ(kg.size(), pg.size());
+    const int n = keep.DeviceLink().Grid().Points();
+    size_t differing = 0;
+    for (size_t node = 0; node < kg.size() / 4; ++node) {
+        const bool kOnly = node / size_t(n) == 0; // C, M and Y all at their first node
+        for (int c = 0; c < 4; ++c)
+            if (!kOnly && kg[node * 4 + size_t(c)] != pg[node * 4 + size_t(c)])
+                ++differing;
+    }
+    EXPECT_EQ(differing, 0u);
+}
+
+TEST(DeviceLinkTest, KToneCurveNeedsCMYKOnBothSides)
+{
+    const cProfile::ptr_t cmyk = cProfile::Create_CMYK();
+    const cProfile::ptr_t srgb = cProfile::Create_sRGB();
+    const cProfile::ptr_t lab = D50Lab();
+    const cXForm toRGB(cmyk.get(), kCMYK8, srgb.get(), kRGB8, 1, eXF_NoDeviceLink);
+    cGammaTable curve;
+    curve.table = {1, 2, 3};
+    toRGB.BuildKToneCurve(curve, cmyk.get(), cmyk.get(), lab.get(), 256);
+    EXPECT_EQ(curve.table, (std::vector<uint16_t>{1, 2, 3}));
+    const cXForm toCMYK(cmyk.get(), kCMYK8, cmyk.get(), kCMYK8, 1, eXF_NoDeviceLink);
+    toCMYK.BuildKToneCurve(curve, cmyk.get(), cmyk.get(), lab.get(), 256);
+    ASSERT_EQ(curve.Count(), 256);
+    EXPECT_TRUE(curve.IsMonotonic());
+    EXPECT_NEAR(curve.table[128], 128 * 257, 600);
+}
+
+TEST(DeviceLinkTest, GamutCheckMarksColoursThePrintCannotHold)
+{
+    const cProfile::ptr_t srgb = cProfile::Create_sRGB();
+    const cProfile::ptr_t cmyk = cProfile::Create_CMYK();
+    const uint8_t alarm = uint8_t((cXForm::kAlarmColour + 127) / 257);
+    const std::vector<uint8_t> in = {0, 255, 0, 128, 128, 128, 0, 0, 255, 200, 150, 120};
+    for (XFormFlags flags : {XFormFlags(eXF_GamutCheck), XFormFlags(eXF_GamutCheck | eXF_NoDeviceLink)}) {
+        SCOPED_TRACE(flags & eXF_NoDeviceLink ? "stage by stage" : "precalculated");
+        const cXForm x(srgb.get(), kRGB8, srgb.get(), kRGB8, 1, flags, cmyk.get(), 1);
+        ASSERT_TRUE(x.IsValid());
+        EXPECT_EQ(x.TransformRoutine(),
+                  (flags & eXF_NoDeviceLink) ? &cXForm::DoNormal : &cXForm::DoPrecalGamutCheck);
+        const std::vector<uint8_t> out = Convert<uint8_t>(x, in);
+        EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + 3), std::vector<uint8_t>(3, alarm));
+        for (int c = 3; c < 6; ++c)
+            EXPECT_NEAR(out[size_t(c)], 128, 1);
+        EXPECT_EQ(std::vector<uint8_t>(out.begin() + 6, out.begin() + 9), std::vector<uint8_t>(3, alarm));
+        // A skin tone prints.
+        EXPECT_NE(std::vector<uint8_t>(out.begin() + 9, out.end()), std::vector<uint8_t>(3, alarm));
+    }
+}
+
+TEST(DeviceLinkTest, SoftProofShowsThePrintedColour)
+{
+    const cProfile::ptr_t srgb = cProfile::Create_sRGB();
+    const cProfile::ptr_t cmyk = cProfile::Create_CMYK();
+    const cProfile::ptr_t lab = D50Lab();
+    const cXForm proof(srgb.get(), kRGB8, lab.get(), kLabFloat, 1, eXF_SoftProof | eXF_NoDeviceLink, cmyk.get(), 1);
+    ASSERT_TRUE(proof.IsValid());
+    ASSERT_TRUE(proof.Preview().IsValid());
+    // What the print makes of the colour, through the printer's own tables.
+    const cXForm toPrint(srgb.get(), kRGB8, cmyk.get(), kCMYK16, 1, eXF_NoDeviceLink);
+    const cXForm fromPrint(cmyk.get(), kCMYK16, lab.get(), kLabFloat, 1, eXF_NoDeviceLink);
+    const std::vector<uint8_t> in = {0, 255, 0, 128, 128, 128, 230, 60, 40};
+    const std::vector<float> shown = Convert<float>(proof, in);
+    const std::vector<float> printed = Convert<float>(fromPrint, Convert<uint16_t>(toPrint, in));
+    for (size_t i = 0; i < in.size(); i += 3)
+        EXPECT_LT(std::hypot(shown[i] - printed[i], shown[i + 1] - printed[i + 1], shown[i + 2] - printed[i + 2]), 2.5)
+            << "colour " << i / 3;
+    // Saturated green loses most of its chroma on paper.
+    EXPECT_LT(std::hypot(shown[1], shown[2]), 0.8 * std::hypot(-79.27, 80.99));
+}
+
+TEST(DeviceLinkTest, ProofWithoutPreviewIsDropped)
+{
+    const cProfile::ptr_t srgb = cProfile::Create_sRGB();
+    // A print profile that can only be read (no PCS-to-device table): no preview can be made.
+    cProfile::ptr_t readOnly = cProfile::Create_CMYK();
+    cProfile::ptr_t cut(new cProfile);
+    cut->deviceClass = Sig::Printer;
+    cut->colorSpace = Sig::CMYK;
+    cut->pcs = Sig::Lab;
+    cut->SetTag(Sig::A2B0, *readOnly->FindTag<cLUT>(Sig::A2B0));
+    MessageCapture log;
+    const cXForm x(srgb.get(), kRGB8, srgb.get(), kRGB8, 0, eXF_SoftProof | eXF_GamutCheck, cut.get(), 1);
+    EXPECT_TRUE(log.Contains(QStringLiteral("Sorry, the proof profile has not previewing capabilities")));
+    ASSERT_TRUE(x.IsValid());
+    const cXForm plain(srgb.get(), kRGB8, srgb.get(), kRGB8, 0, {});
+    const std::vector<uint8_t> in = {0, 255, 0, 10, 20, 30, 250, 128, 7};
+    EXPECT_EQ(Convert<uint8_t>(x, in), Convert<uint8_t>(plain, in));
+}
+
+TEST(DeviceLinkTest, DeviceLinkProfiles)
+{
+    const cProfile::ptr_t srgb = cProfile::Create_sRGB();
+    const cProfile::ptr_t link = IdentityLink(Sig::RGB, 3);
+    {
+        MessageCapture log;
+        const cXForm x(link.get(), kRGB8, srgb.get(), kRGB8, 0, {}, srgb.get(), 1);
+        EXPECT_TRUE(x.IsValid());
+        EXPECT_TRUE(log.Contains(QStringLiteral("Proofing not supported on device link transforms")));
+        EXPECT_TRUE(log.Contains(QStringLiteral("Output Profile profile should be NULL")));
+        EXPECT_EQ(Convert<uint8_t>(x, std::vector<uint8_t>{1, 2, 3}), (std::vector<uint8_t>{1, 2, 3}));
+        EXPECT_TRUE(x.DeviceLink().Grid().Tetrahedral() || !x.DeviceLink().Has(eLUT_Grid));
+    }
+    struct Case
+    {
+        const char* name;
+        unsigned in;
+        unsigned out;
+        bool withTable;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"input space", kCMYK8, kRGB8, true, "Device link is operating on wrong colorspace on input"},
+        {"output space", kRGB8, kGrayA8, true, "Device link is operating on wrong colorspace on output"},
+        {"no table", kRGB8, kRGB8, false, "Noncompliant device-link profile"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cProfile::ptr_t p = c.withTable ? link : cProfile::ptr_t(new cProfile);
+        p->deviceClass = Sig::Link;
+        p->pcs = Sig::RGB;
+        MessageCapture log;
+        const cXForm x(p.get(), c.in, nullptr, c.out, 0, {});
+        EXPECT_FALSE(x.IsValid());
+        EXPECT_TRUE(log.Contains(QString::fromLatin1(c.message)));
+    }
+}
+
+// A grid of 15 inputs cannot be held: the transform is unusable and says so.
+TEST(DeviceLinkTest, UnsampleableChainLeavesNoRoutine)
+{
+    cProfile::ptr_t many(new cProfile);
+    many->deviceClass = Sig::Scanner;
+    many->colorSpace = MakeSig("FCLR");
+    many->pcs = Sig::XYZ;
+    many->SetTag(Sig::A2B0, cLUT(0, 15, 3, false));
+    const cProfile::ptr_t srgb = cProfile::Create_sRGB();
+    MessageCapture log;
+    const cXForm x(many.get(), cColorFormat::Words16(15), srgb.get(), kRGB8, 0, {});
+    EXPECT_FALSE(x.IsValid());
+    EXPECT_TRUE(log.Contains(QStringLiteral("Cannot precalculate 15->3 channels transform!")));
+    // Stage by stage it works.
+    const cXForm stages(many.get(), cColorFormat::Words16(15), srgb.get(), kRGB8, 0, eXF_NoDeviceLink);
+    EXPECT_TRUE(stages.IsValid());
+}

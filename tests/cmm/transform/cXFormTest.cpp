@@ -1,0 +1,351 @@
+// Transform construction and stage-by-stage evaluation: routine choice, round trips between
+// profiles, refusals, the white case, shared evaluation.
+#include "cmm/lut/cGammaTable.h"
+#include "cmm/transform/cXForm.h"
+
+#include "common/MessageCapture.h"
+#include "XFormTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <thread>
+
+using namespace Nurvo::CMM;
+using namespace Nurvo::Test;
+
+namespace {
+
+cGammaTable Gamma(float g)
+{
+    cGammaTable c;
+    c.Build(1024, 1, &g);
+    return c;
+}
+
+cGammaTable SRGBCurve()
+{
+    const float params[5] = {2.4f, 0.9478673f, 0.0521327f, 0.0773994f, 0.04045f};
+    cGammaTable c;
+    c.Build(1024, 4, params);
+    return c;
+}
+
+// A wide-gamut RGB space: the Adobe RGB primaries, D65, gamma 2.2 or the sRGB curve.
+cProfile::ptr_t WideRGB(bool srgbCurve = false)
+{
+    sCIExyY white;
+    white.SetWhitePointFromTemp(6504);
+    sCIExyYTriple primaries;
+    primaries.red = {0.64f, 0.33f, 1.0f};
+    primaries.green = {0.21f, 0.71f, 1.0f};
+    primaries.blue = {0.15f, 0.06f, 1.0f};
+    const cGammaTable curve = srgbCurve ? SRGBCurve() : Gamma(2.2f);
+    const cGammaTable curves[3] = {curve, curve, curve};
+    return cProfile::CreateRGB(&white, &primaries, curves);
+}
+
+// Every combination of a few levels per channel, edges included.
+std::vector<uint8_t> RGBSamples(int step, int channelsWithExtras = 3)
+{
+    std::vector<int> levels;
+    for (int v = 0; v < 255; v += step)
+        levels.push_back(v);
+    levels.push_back(255);
+    std::vector<uint8_t> out;
+    int extra = 0;
+    for (int r : levels)
+        for (int g : levels)
+            for (int b : levels) {
+                out.push_back(uint8_t(r));
+                out.push_back(uint8_t(g));
+                out.push_back(uint8_t(b));
+                for (int e = 3; e < channelsWithExtras; ++e)
+                    out.push_back(uint8_t((extra++ * 37 + e) & 0xFF));
+            }
+    return out;
+}
+
+int MaxDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    int worst = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        worst = std::max(worst, std::abs(int(a[i]) - int(b[i])));
+    return a.size() == b.size() ? worst : 1 << 20;
+}
+
+} // namespace
+
+TEST(cXFormTest, RoutineChoice)
+{
+    const cProfile::ptr_t srgb = cProfile::Create_sRGB();
+    const cProfile::ptr_t cmyk = cProfile::Create_CMYK();
+    ASSERT_TRUE(cmyk);
+    struct Case
+    {
+        const char* name;
+        const cProfile* in;
+        unsigned inFormat;
+        icRenderingIntent intent;
+        XFormFlags flags;
+        cXForm::Routine expected;
+    };
+    const Case cases[] = {
+        {"precalculated RGB interpolates tetrahedrally", srgb.get(), kRGB8, 0, eXF_BlackPointComp,
+         &cXForm::DoPrecalcTetra16},
+        {"no device link: one melted matrix-shaper", srgb.get(), kRGB8, 0, eXF_NoDeviceLink, &cXForm::DoMatrixShaper},
+        {"melted matrix-shaper is not sampled", srgb.get(), kRGB8, 0, {}, &cXForm::DoMatrixShaper},
+        {"black point compensation: both stages", srgb.get(), kRGB8, 1, eXF_NoDeviceLink | eXF_BlackPointComp,
+         &cXForm::DoNormal},
+        {"absolute: both stages", srgb.get(), kRGB8, 3, eXF_NoDeviceLink, &cXForm::DoNormal},
+        {"CMYK: four-input grid", cmyk.get(), kCMYK8, 0, {}, &cXForm::DoPrecalc},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const cXForm x(c.in, c.inFormat, srgb.get(), kRGB8, c.intent, c.flags);
+        ASSERT_TRUE(x.IsValid());
+        EXPECT_EQ(x.TransformRoutine(), c.expected);
+    }
+    const cXForm shapers(srgb.get(), kRGB8, srgb.get(), kRGB8, 1, eXF_NoDeviceLink | eXF_BlackPointComp);
+    EXPECT_TRUE(shapers.InputShaper().HasEvaluator());
+    EXPECT_TRUE(shapers.OutputShaper().HasEvaluator());
+    const cXForm fromCMYK(cmyk.get(), kCMYK8, srgb.get(), kRGB8, 0, {});
+    EXPECT_EQ(fromCMYK.DeviceLink().Inputs(), 4);
+    EXPECT_EQ(fromCMYK.DeviceLink().Grid().Points(), 17);
+    EXPECT_FALSE(fromCMYK.DeviceLink().Grid().Tetrahedral());
+}
+
+// Two separately loaded copies of sRGB: every colour comes back within one level, and the
+// alpha and the other extra channels exactly.
+TEST(cXFormTest, SameProfileTwiceIsNearIdentity)
+{
+    const cProfile::ptr_t a = Reloaded(*cProfile::Create_sRGB());
+    const cProfile::ptr_t b = Reloaded(*cProfile::Create_sRGB());
+    ASSERT_TRUE(a && b);
+    ASSERT_NE(a, b);
+    for (unsigned format : {kRGBA8, 0x60199u}) {
+        const int samples = SamplesOf(format);
+        const std::vector<uint8_t> in = RGBSamples(5, samples);
+        for (XFormFlags flags : {XFormFlags(), XFormFlags(eXF_NoDeviceLink), XFormFlags(eXF_NoDeviceLink | eXF_BlackPointComp)}) {
+            SCOPED_TRACE(testing::Message() << "format " << std::hex << format << " flags " << flags);
+            const cXForm x(a.get(), format, b.get(), format, 0, flags);
+            ASSERT_TRUE(x.IsValid());
+            const std::vector<uint8_t> out = Convert<uint8_t>(x, in);
+            ASSERT_EQ(out.size(), in.size());
+            int worstColour = 0;
+            for (size_t i = 0; i < in.size(); ++i) {
+                if (int(i % size_t(samples)) >= 3)
+                    ASSERT_EQ(out[i], in[i]) << "extra sample " << i;
+                else
+                    worstColour = std::max(worstColour, std::abs(int(out[i]) - int(in[i])));
+            }
+            EXPECT_LE(worstColour, 1);
+        }
+    }
+}
+
+// Gray to the same gray: the output is the luminance through the inverted curve, so every
+// level returns (a channel scaled by 1/0.9642 would come back lighter).
+TEST(cXFormTest, SameGrayProfileTwiceIsNearIdentity)
+{
+    sCIExyY d65;
+    d65.SetWhitePointFromTemp(6504);
+    // The sRGB tone curve: a straight toe, so dark levels survive the 16-bit PCS.
+    const cGammaTable curve = SRGBCurve();
+    const cProfile::ptr_t a = Reloaded(*cProfile::CreateGray(&d65, &curve));
+    const cProfile::ptr_t b = Reloaded(*cProfile::CreateGray(&d65, &curve));
+    ASSERT_TRUE(a && b);
+    std::vector<uint8_t> in;
+    for (int v = 0; v < 256; ++v) {
+        in.push_back(uint8_t(v));
+        in.push_back(uint8_t(255 - v));
+    }
+    for (XFormFlags flags : {XFormFlags(), XFormFlags(eXF_NoDeviceLink)}) {
+        const cXForm x(a.get(), kGrayA8, b.get(), kGrayA8, 0, flags);
+        ASSERT_TRUE(x.IsValid());
+        const std::vector<uint8_t> out = Convert<uint8_t>(x, in);
+        ASSERT_EQ(out.size(), in.size());
+        for (size_t i = 0; i < in.size(); i += 2) {
+            EXPECT_NEAR(out[i], in[i], 1) << "gray " << int(in[i]) << " flags " << flags;
+            EXPECT_EQ(out[i + 1], in[i + 1]);
+        }
+    }
+}
+
+TEST(cXFormTest, ThroughOtherPrimariesAndBack)
+{
+    const cProfile::ptr_t srgb = cProfile::Create_sRGB();
+    const cProfile::ptr_t wide = WideRGB();
+    ASSERT_TRUE(wide);
+    const std::vector<uint8_t> in = RGBSamples(5);
+    for (XFormFlags flags : {XFormFlags(), XFormFlags(eXF_NoDeviceLink)}) {
+        SCOPED_TRACE(flags ? "stage by stage" : "precalculated");
+        const cXForm there(srgb.get(), kRGB8, wide.get(), kRGB16, 1, flags);
+        const cXForm back(wide.get(), kRGB16, srgb.get(), kRGB8, 1, flags);
+        ASSERT_TRUE(there.IsValid() && back.IsValid());
+        const std::vector<uint16_t> mid = Convert<uint16_t>(there, in);
+        EXPECT_LE(MaxDifference(Convert<uint8_t>(back, mid), in), 2);
+        // In Adobe RGB sRGB green is (144, 255, 60) in 8 bits.
+        const std::vector<uint16_t> green = Convert<uint16_t>(there, std::vector<uint8_t>{0, 255, 0});
+        EXPECT_NEAR(green[0] / 257.0, 144.0, 1.5);
+        EXPECT_NEAR(green[2] / 257.0, 60.0, 1.5);
+        EXPECT_GT(green[1], 0xFF00);
+    }
+}
+
+TEST(cXFormTest, PrecalculatedAgreesWithStageByStage)
+{
+    const cProfile::ptr_t srgb = cProfile::Create_sRGB();
+    const cProfile::ptr_t wide = WideRGB(true);
+    const cProfile::ptr_t cmyk = cProfile::Create_CMYK();
+    ASSERT_TRUE(cmyk);
+    {
+        // Black point compensation keeps the two stages apart, so the chain is sampled.
+        const std::vector<uint8_t> in = RGBSamples(3);
+        const cXForm link(srgb.get(), kRGB8, wide.get(), kRGB8, 1, eXF_BlackPointComp);
+        const cXForm stages(srgb.get(), kRGB8, wide.get(), kRGB8, 1, eXF_BlackPointComp | eXF_NoDeviceLink);
+        ASSERT_TRUE(link.DeviceLink().IsValid());
+        EXPECT_LE(MaxDifference(Convert<uint8_t>(link, in), Convert<uint8_t>(stages, in)), 2);
+    }
+    {
+        // From the wide space to sRGB, saturated colours lie near or past sRGB's boundary; the
+        // melted matrix-shaper gives them as the stages do.
+        const std::vector<uint8_t> in = RGBSamples(3);
+        const cXForm back(wide.get(), kRGB8, srgb.get(), kRGB8, 0, {});
+        const cXForm backStages(wide.get(), kRGB8, srgb.get(), kRGB8, 0, eXF_NoDeviceLink | eXF_BlackPointComp);
+        EXPECT_EQ(backStages.TransformRoutine(), &cXForm::DoNormal);
+        EXPECT_LE(MaxDifference(Convert<uint8_t>(back, in), Convert<uint8_t>(backStages, in)), 1);
+    }
+    {
+        std::vector<uint8_t> in;
+        std::mt19937 random(7);
+        for (int c = 0; c <= 255; c += 17)
+            for (int m = 0; m <= 255; m += 17)
+                for (int y = 0; y <= 255; y += 51)
+                    for (int k = 0; k <= 255; k += 51)
+                        for (int v : {c, m, y, k})
+                            in.push_back(uint8_t(v));
+        for (int i = 0; i < 4 * 20000; ++i)
+            in.push_back(uint8_t(random() & 0xFF));
+        for (icRenderingIntent intent : {0, 1}) {
+            const cXForm link(cmyk.get(), kCMYK8, srgb.get(), kRGB8, intent, {});
+            const cXForm stages(cmyk.get(), kCMYK8, srgb.get(), kRGB8, intent, eXF_NoDeviceLink);
+            ASSERT_TRUE(link.IsValid() && stages.IsValid());
+            EXPECT_LE(MaxDifference(Convert<uint8_t>(link, in), Convert<uint8_t>(stages, in)), 2) << "intent " << intent;
+        }
+    }
+}
+
+TEST(cXFormTest, UnusableProfilesGiveAnEmptyTransformAndAMessage)
+{
+    const cProfile::ptr_t srgb = cProfile::Create_sRGB();
+    cProfile::ptr_t named(new cProfile);
+    named->deviceClass = Sig::NamedColor;
+    cProfile::ptr_t noCurves(new cProfile);
+    noCurves->deviceClass = Sig::Monitor;
+    noCurves->SetTag(Sig::rXYZ, sCIEXYZ{0.4f, 0.2f, 0.0f});
+    cProfile::ptr_t grayNoCurve = cProfile::CreateGray(nullptr, nullptr);
+    cProfile::ptr_t cmyk = cProfile::Create_CMYK();
+    cProfile::ptr_t badLUT(new cProfile);
+    badLUT->deviceClass = Sig::Printer;
+    badLUT->colorSpace = Sig::CMYK;
+    badLUT->pcs = Sig::Lab;
+    badLUT->SetTag(Sig::A2B0, cLUT()); // present but not usable
+
+    struct Case
+    {
+        const char* name;
+        const cProfile* in;
+        unsigned inFormat;
+        const cProfile* out;
+        unsigned outFormat;
+        XFormFlags flags;
+        const char* message; // null: nothing logged
+    };
+    const Case cases[] = {
+        {"named colour, index format", named.get(), 10, srgb.get(), kRGB8, {}, nullptr},
+        {"named colour, pixel format", named.get(), kRGB8, srgb.get(), kRGB8, {}, "Named color needs FMT_NAMED_COLOR_INDEX"},
+        {"named colour output", srgb.get(), kRGB8, named.get(), kRGB8, {}, "Named color profiles are not supported as output"},
+        {"input format of another space", srgb.get(), kCMYK8, srgb.get(), kRGB8, {}, "Input profile is operating on wrong colorspace"},
+        {"output format of another space", srgb.get(), kRGB8, srgb.get(), kGrayA8, {}, "Output profile is operating on wrong colorspace"},
+        {"RGB without curves, melted", noCurves.get(), kRGB8, srgb.get(), kRGB8, {}, "Unable to smelt shaper-matrix, required tags missing"},
+        {"RGB without curves as input", noCurves.get(), kRGB8, cmyk.get(), kCMYK8, {}, "Profile is unsuitable for input"},
+        {"gray without curve as output", srgb.get(), kRGB8, grayNoCurve.get(), kGrayA8, {}, "Profile is unsuitable for output"},
+        {"CMYK whose only table is unusable", badLUT.get(), kCMYK8, srgb.get(), kRGB8, {}, "Profile is unsuitable for input"},
+        {"CMYK asked for its shaper", cmyk.get(), kCMYK8, srgb.get(), kRGB8, eXF_ShaperInput, "Profile is unsuitable for input"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageCapture log;
+        const cXForm x(c.in, c.inFormat, c.out, c.outFormat, 0, c.flags);
+        EXPECT_FALSE(x.IsValid());
+        if (c.message)
+            EXPECT_TRUE(log.Contains(QString::fromLatin1(c.message))) << log.Messages().join(QLatin1Char('|')).toStdString();
+        else
+            EXPECT_TRUE(log.Messages().isEmpty());
+    }
+}
+
+// A PCS value of all 0xFFFF after the first stage is written as the output white: four words,
+// zeros past the end points of a one-channel space.
+TEST(cXFormTest, SaturatedPCSBecomesTheOutputWhite)
+{
+    cProfile::ptr_t bright = cProfile::CreateXYZ();
+    bright->SetTag(Sig::wtpt, sCIEXYZ{1.0f, 1.1f, 0.9f});
+    const cGammaTable curve = Gamma(2.2f);
+    const cProfile::ptr_t gray = cProfile::CreateGray(nullptr, &curve);
+    const cXForm x(bright.get(), 0x3001A, gray.get(), 0x5000A, 3, eXF_NoDeviceLink);
+    ASSERT_TRUE(x.IsValid());
+    ASSERT_FALSE(x.FirstConversion().IsIdentity());
+    uint16_t in[cXForm::kVectorSize] = {0xFFFF, 0xFFFF, 0xFFFF};
+    uint16_t out[cXForm::kVectorSize];
+    std::fill(std::begin(out), std::end(out), uint16_t(0x1111));
+    x.Eval(in, out);
+    EXPECT_EQ(out[0], 0xFFFF);
+    EXPECT_EQ(out[1], 0);
+    EXPECT_EQ(out[2], 0);
+    EXPECT_EQ(out[3], 0);
+    EXPECT_EQ(out[4], 0x1111);
+}
+
+TEST(cXFormTest, OutputTagFallsBackToB2A0AndAbstractA2B0)
+{
+    const cProfile::ptr_t srgb = cProfile::Create_sRGB();
+    // The Lab identity has B2A0 only: asked for intent 1 it uses B2A0.
+    const cProfile::ptr_t lab = D50Lab();
+    const cXForm toLab(srgb.get(), kRGB8, lab.get(), kLab16, 1, eXF_NoDeviceLink);
+    ASSERT_TRUE(toLab.IsValid());
+    EXPECT_TRUE(toLab.OutputShaper().GetEvaluator() == nullptr);
+    // An abstract profile with A2B0 only serves as output through A2B0.
+    cProfile::ptr_t abstract = cProfile::CreateLab(nullptr);
+    cProfile::ptr_t onlyA2B(new cProfile);
+    onlyA2B->deviceClass = Sig::Abstract;
+    onlyA2B->colorSpace = Sig::Lab;
+    onlyA2B->pcs = Sig::Lab;
+    onlyA2B->SetTag(Sig::A2B0, cLUT(0, 3, 3, false));
+    const cXForm x(srgb.get(), kRGB8, onlyA2B.get(), kLabFloat, 1, eXF_NoDeviceLink);
+    ASSERT_TRUE(x.IsValid());
+    const std::vector<float> white = Convert<float>(x, std::vector<uint8_t>{255, 255, 255});
+    EXPECT_NEAR(white[0], 100.0f, 0.2f);
+}
+
+// One transform shared by threads: every thread gets the single-threaded result.
+TEST(cXFormTest, SharedEvaluationIsConsistent)
+{
+    const cProfile::ptr_t srgb = cProfile::Create_sRGB();
+    const cProfile::ptr_t cmyk = cProfile::Create_CMYK();
+    const cXForm::ptr_t x(new cXForm(srgb.get(), kRGBA8, cmyk.get(), kCMYK8, 0, {}));
+    ASSERT_TRUE(x->IsValid());
+    const std::vector<uint8_t> in = RGBSamples(15, 4);
+    const std::vector<uint8_t> expected = Convert<uint8_t>(*x, in);
+    std::vector<std::vector<uint8_t>> results(4);
+    std::vector<std::thread> threads;
+    for (auto& r : results)
+        threads.emplace_back([&x, &in, &r] { r = Convert<uint8_t>(*x, in); });
+    for (auto& t : threads)
+        t.join();
+    for (const auto& r : results)
+        EXPECT_EQ(r, expected);
+}
