@@ -19,6 +19,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
+
+#include <map>
 
 namespace Nurvo::Test {
 namespace {
@@ -273,6 +276,75 @@ TEST(JpegMetaDataTest, CameraTagsSurviveSavingAsJpegAndTiff)
         const QString plain = saveAs(QStringLiteral("author"), authorOnly);
         EXPECT_EQ(exiftoolJson(plain).value(QStringLiteral("IFD0:Artist")).toString(), QStringLiteral("A. Painter"));
         EXPECT_EQ(missingRequiredTags(plain), "");
+    }
+}
+
+// exiftool's verbose listing of a file's rationals as stored: "FocalLength" -> "4103/1000",
+// a list of values as "52/1 31/1 617/50"; the first directory's where several hold the tag.
+std::map<QString, std::string> storedRationals(const QString& path)
+{
+    std::map<QString, std::string> out;
+    const QString listing = QString::fromUtf8(toolOutput(QStringLiteral("exiftool"), {QStringLiteral("-v2"), path}));
+    // "  | | 5)  FocalLength = 4.103 (4103/1000)"
+    const QRegularExpression line(QStringLiteral("\\d+\\)\\s+(\\w+) = [^\\n(]*\\(([-\\d/ ]+)\\)\\s*$"),
+                                  QRegularExpression::MultilineOption);
+    for (auto it = line.globalMatch(listing); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out.emplace(m.captured(1), m.captured(2).toStdString());
+    }
+    return out;
+}
+
+// Rationals read from a file go back as the file stored them, unreduced and in both signs,
+// when the picture is saved as JPEG or TIFF; a value set since is approximated anew. exiftool writes the originals and reads the terms back.
+TEST(JpegMetaDataTest, RationalsReadFromAFileAreWrittenBackAsTheyWere)
+{
+    Dir dir;
+    const QString original = dir.cjpeg(QStringLiteral("camera.jpg"), 64, 48, 3);
+    struct Tag
+    {
+        const char* assignment;
+        const char* name;
+        const char* stored; // as exiftool reads the original
+    };
+    const Tag tags[] = {
+        {"-ExifIFD:FocalLength#=4103/1000", "FocalLength", "4103/1000"},
+        {"-ExifIFD:FNumber#=28/10", "FNumber", "28/10"},
+        {"-ExifIFD:ExposureTime#=1/250", "ExposureTime", "1/250"},
+        {"-ExifIFD:ExposureCompensation#=-2/6", "ExposureCompensation", "-2/6"},
+        {"-GPS:GPSAltitude=76.711", "GPSAltitude", "76711/1000"},
+        {"-GPS:GPSLatitude=52 31 12.34", "GPSLatitude", "52/1 31/1 617/50"},
+        {"-ExifIFD:DigitalZoomRatio#=3/2", "DigitalZoomRatio", "3/2"},
+    };
+    QStringList arguments{QStringLiteral("-overwrite_original"), QStringLiteral("-GPS:GPSLatitudeRef=N")};
+    for (const Tag& t : tags)
+        arguments << QString::fromLatin1(t.assignment);
+    ASSERT_TRUE(runTool(QStringLiteral("exiftool"), arguments << original));
+    auto stored = [](const std::map<QString, std::string>& rationals, const char* name) {
+        const auto it = rationals.find(QLatin1String(name));
+        return it == rationals.end() ? std::string("(none)") : it->second;
+    };
+    const std::map<QString, std::string> before = storedRationals(original);
+    for (const Tag& t : tags)
+        ASSERT_EQ(stored(before, t.name), t.stored) << t.name;
+
+    FileFormatManager manager(nullptr);
+    PixelPlane plane;
+    shared_ptr<MetaData> meta(new MetaData);
+    ASSERT_TRUE(manager.LoadPlane(original, plane, meta, nullptr, nullptr)) << manager.LastError().toStdString();
+    // A value changed after the load: 2.5 is written as the writer's own fraction.
+    meta.ExclusiveData()->rwGetSection("/EXIF").ExclusiveData()->SetValue("DigitalZoomRatio", 2.5);
+    for (const char* ext : {"jpg", "tif"}) {
+        SCOPED_TRACE(ext);
+        const QString saved = dir.path(QStringLiteral("saved.") + QLatin1String(ext));
+        FileFormatBase::SaveOptionsPtr record = manager.GetNativeSaveOptions(nullptr, QLatin1String(ext), plane, meta);
+        ASSERT_TRUE(record);
+        record->fileName = saved;
+        record->used = CapProfile | CapExif;
+        ASSERT_TRUE(manager.Save(record, nullptr)) << manager.LastError().toStdString();
+        const std::map<QString, std::string> after = storedRationals(saved);
+        for (const Tag& t : tags)
+            EXPECT_EQ(stored(after, t.name), qstrcmp(t.name, "DigitalZoomRatio") == 0 ? "5/2" : t.stored) << t.name;
     }
 }
 
