@@ -348,6 +348,48 @@ TEST(JpegMetaDataTest, RationalsReadFromAFileAreWrittenBackAsTheyWere)
     }
 }
 
+// exiftool's validation of a file: "OK", or a count of warnings and the warnings, one a line.
+QString exiftoolValidation(const QString& path)
+{
+    return QString::fromUtf8(toolOutput(QStringLiteral("exiftool"), {QStringLiteral("-validate"), QStringLiteral("-warning"),
+                                                                      QStringLiteral("-a"), QStringLiteral("-s3"), path}));
+}
+
+// TIFF wants every offset on a word boundary, in the EXIF block of a JPEG file too: IFD1 and
+// the values it points to follow IFD0's block, whose last sub-directory may end on an odd byte.
+TEST(JpegMetaDataTest, EveryOffsetOfTheExifBlockIsEven)
+{
+    Dir dir;
+    const PixelPlane plane = planeOf(ChannelSet::standardChannels(ColorSpaceRGB, false), 40, 30,
+                                     photoLike(40, 30, 3).pixels);
+    auto with = [](const char* section, std::vector<std::pair<const char*, QString>> texts) {
+        shared_ptr<MetaData> meta(new MetaData);
+        for (const auto& [name, text] : texts)
+            meta.ExclusiveData()->rwGetSection(section).ExclusiveData()->SetValue(name, text);
+        return meta;
+    };
+    struct Case
+    {
+        const char* what;
+        shared_ptr<MetaData> meta;
+        SaveSetup setup;
+    };
+    const Case cases[] = {
+        {"no document metadata", shared_ptr<MetaData>(new MetaData), {}},
+        {"an EXIF text of odd length", with("/EXIF", {{"LensModel", QStringLiteral("Prime")}}), {}},
+        {"an EXIF text of even length", with("/EXIF", {{"LensModel", QStringLiteral("Primes")}}), {}},
+        {"a GPS text of odd length",
+         with("GPS", {{"GPSVersionID", QStringLiteral("2.3.0.0")}, {"GPSMapDatum", QStringLiteral("WGS84")}}), {}},
+        {"without EXIF", with("/EXIF", {{"LensModel", QStringLiteral("Prime")}}), {false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = dir.write(QStringLiteral("e.jpg"), save(plane, c.meta, c.setup));
+        ASSERT_TRUE(exiftoolJson(file).contains(QStringLiteral("IFD1:XResolution")));
+        EXPECT_EQ(exiftoolValidation(file).trimmed().toStdString(), "OK");
+    }
+}
+
 TEST(JpegMetaDataTest, ProfilesAreSplitIntoChunksAndJoinedInSequenceOrder)
 {
     Dir dir;
