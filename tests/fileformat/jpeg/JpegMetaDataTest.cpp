@@ -1,6 +1,7 @@
 // JPEG metadata: segments that exiftool writes survive a load and a save as exiftool reads them
-// back; the profile chunks, XMP limit, save options and resolutions behave as users rely on;
-// segments that lie about their length are never read beyond.
+// back, rationals with the terms they had; the EXIF block's offsets are even (exiftool's
+// validation); the profile chunks, XMP limit, save options and resolutions behave as users rely
+// on; segments that lie about their length are never read beyond.
 #include "fileformat/jpeg/JpegTestSupport.h"
 #include "fileformat/TestDevices.h"
 
