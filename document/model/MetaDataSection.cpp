@@ -174,10 +174,23 @@ bool MetaDataSection::SetValue(const char* name, const QVariant& value)
 {
     if (const Entry* entry = findValue(name)) {
         const_cast<Entry*>(entry)->value = value;
+        const_cast<Entry*>(entry)->stored = QVariant();
         return true;
     }
     m_values.push_back(Entry{QByteArray(name ? name : ""), value});
     return false;
+}
+
+QVariant MetaDataSection::GetStoredForm(const char* name) const
+{
+    const Entry* entry = findValue(name);
+    return entry ? entry->stored : QVariant();
+}
+
+void MetaDataSection::SetStoredForm(const char* name, const QVariant& form)
+{
+    if (const Entry* entry = findValue(name))
+        const_cast<Entry*>(entry)->stored = form;
 }
 
 void MetaDataSection::FindByValueName(const char* name, std::vector<QString>& paths, bool all) const

@@ -33,6 +33,9 @@ public:
     {
         QByteArray name;
         QVariant value;
+        // How a file stored the value where a writer would otherwise have to approximate it
+        // (see GetStoredForm); invalid otherwise.
+        QVariant stored = QVariant();
     };
 
     MetaDataSection();
@@ -60,8 +63,14 @@ public:
     // A copy of the value, invalid when absent.
     QVariant GetValue(const char* name) const;
     // True when a value of that name was replaced (keeping its place and spelling), false when
-    // a new entry was appended.
+    // a new entry was appended. A replaced value loses its stored form.
     bool SetValue(const char* name, const QVariant& value);
+    // The value as the file it was read from stored it, for values a writer would otherwise
+    // approximate: the numerator and denominator of each TIFF rational, in pairs. Invalid when
+    // the value was made here or set since it was read.
+    QVariant GetStoredForm(const char* name) const;
+    // Gives an existing value its stored form; nothing for an absent one.
+    void SetStoredForm(const char* name, const QVariant& form);
     // The paths of the sections at and below this one holding a value of that name, in
     // depth-first pre-order; only the first unless `all`. This section contributes its own path.
     void FindByValueName(const char* name, std::vector<QString>& paths, bool all) const;

@@ -9,17 +9,12 @@ namespace Nurvo::Document::FileFormat {
 
 namespace {
 
-// TIFF Compression codes and their bits in the record's compression mask.
+// TIFF Compression codes, and the record's compression masks without and with JPEG.
 constexpr unsigned short kNone = 1;
 constexpr unsigned short kLZW = 5;
 constexpr unsigned short kJPEG = 7;
 constexpr unsigned short kDeflate = 8;
 constexpr unsigned short kPackBits = 32773;
-constexpr unsigned char kMaskNone = 0x01;
-constexpr unsigned char kMaskLZW = 0x02;
-constexpr unsigned char kMaskPackBits = 0x04;
-constexpr unsigned char kMaskDeflate = 0x08;
-constexpr unsigned char kMaskJPEG = 0x10;
 constexpr unsigned char kWithoutJPEG = 0x0F;
 constexpr unsigned char kWithJPEG = 0x1F;
 // JPEG strips hold whole rows of 16-row MCUs.
@@ -57,43 +52,31 @@ SaveOptionsTiff::SaveOptionsTiff(FileSaveOptionsTiff* record_)
     else
         ui->radioButtonPlanar->setChecked(true);
 
-    const unsigned char mask = record->compressionMask;
-    ui->radioButtonNone->setEnabled(mask & kMaskNone);
-    ui->radioButtonLZW->setEnabled(mask & kMaskLZW);
-    ui->radioButtonPB->setEnabled(mask & kMaskPackBits);
-    ui->radioButtonDeflate->setEnabled(mask & kMaskDeflate);
-    ui->radioButtonJPEG->setEnabled(mask & kMaskJPEG);
+    struct Choice
+    {
+        unsigned short code;
+        QRadioButton* button;
+    };
+    const Choice choices[] = {
+        {kNone, ui->radioButtonNone},
+        {kLZW, ui->radioButtonLZW},
+        {kPackBits, ui->radioButtonPB},
+        {kDeflate, ui->radioButtonDeflate},
+        {kJPEG, ui->radioButtonJPEG},
+    };
+    for (const Choice& c : choices)
+        c.button->setEnabled(record->compressionMask & FileSaveOptionsTiff::CompressionBit(c.code));
 
     ui->spinBoxQ->setValue(int(std::min(record->quality, 100u)));
     ui->radioButtonW->setEnabled(record->smallImage);
     ui->radioButtonS->setEnabled(record->stripsPossible);
 
-    struct Choice
-    {
-        unsigned short code;
-        unsigned char bit;
-        QRadioButton* button;
-    };
-    const Choice choices[] = {
-        {kNone, kMaskNone, ui->radioButtonNone},
-        {kLZW, kMaskLZW, ui->radioButtonLZW},
-        {kPackBits, kMaskPackBits, ui->radioButtonPB},
-        {kDeflate, kMaskDeflate, ui->radioButtonDeflate},
-        {kJPEG, kMaskJPEG, ui->radioButtonJPEG},
-    };
-    const Choice* stored = nullptr;
-    for (const Choice& c : choices) {
+    // The same choice as a save without the panel: a stored one the data cannot take becomes
+    // none in the record itself, whichever button is checked already.
+    record->FitCompression();
+    for (const Choice& c : choices)
         if (c.code == record->compression)
-            stored = &c;
-    }
-    if (stored && (mask & stored->bit)) {
-        stored->button->setChecked(true);
-    } else {
-        // A stored choice the data cannot take (JPEG for 16-bit data or kept alpha). None may
-        // already be checked, so the code is written here rather than through the signal.
-        ui->radioButtonNone->setChecked(true);
-        record->compression = kNone;
-    }
+            c.button->setChecked(true);
 
     ui->LabelCS->setText(DataDescription(record->colorSpace, record->bitsPerSample, (record->caps & CapAlpha) != 0));
 }

@@ -33,6 +33,7 @@ void initSource(j_decompress_ptr cinfo)
     MyJpegSourceMgr* src = manager(cinfo);
     src->seek(0);
     src->bytes_in_buffer = 0;
+    src->endSupplied = false;
 }
 
 // At the end of the data libjpeg gets an end-of-image marker: a cut file decodes with the
@@ -48,6 +49,7 @@ boolean fillInputBuffer(j_decompress_ptr cinfo)
         src->buffer[0] = 0xFF;
         src->buffer[1] = JPEG_EOI;
         src->bytes_in_buffer = 2;
+        src->endSupplied = true;
     }
     return TRUE;
 }
@@ -97,6 +99,20 @@ void termDestination(j_compress_ptr cinfo)
 {
     auto* dest = static_cast<FileJpegDestMgr*>(cinfo->dest);
     writeOrFail(cinfo, sizeof dest->buffer - dest->free_in_buffer);
+}
+
+// A progressive file whose scans left a coefficient of some component unsent or short of its
+// last bits: cut between two scans, the later ones never came, and libjpeg says nothing.
+// Valid before the decompressor finishes (the table lives in its image pool).
+bool progressionUnfinished(const jpeg_decompress_struct& d)
+{
+    if (!d.progressive_mode || !d.coef_bits)
+        return false;
+    for (int c = 0; c < d.num_components; ++c)
+        for (int k = 0; k < DCTSIZE2; ++k)
+            if (d.coef_bits[c][k] != 0)
+                return true;
+    return false;
 }
 
 } // namespace
@@ -245,6 +261,12 @@ void JpegFileStruct::MyEmitMessage(j_common_ptr cinfo, int level)
         case JWRN_BOGUS_PROGRESSION:
             self->dataDamaged = true;
             break;
+        // Bytes the entropy decoder did not use: damaged scan data threw it out of step. Between
+        // header segments they cost no pixel.
+        case JWRN_EXTRANEOUS_DATA:
+            if (self->decoding)
+                self->dataDamaged = true;
+            break;
         default:
             break;
         }
@@ -281,6 +303,7 @@ unsigned char JpegFileStruct::GetChar()
 
 int JpegFileStruct::ReadHeader(bool requireImage, bool installParsers)
 {
+    decoding = false;
     if (setjmp(errorJump))
         throwError();
     if (installParsers) {
@@ -301,6 +324,7 @@ void JpegFileStruct::SetMarkerProcessor(int marker, int (*parser)(j_decompress_p
 
 bool JpegFileStruct::StartDecompress()
 {
+    decoding = true;
     if (setjmp(errorJump))
         throwError();
     return jpeg_start_decompress(decompressor.get()) != 0;
@@ -443,6 +467,9 @@ void JpegFileStruct::ReadScaledImage(PixelPlane& plane, unsigned int denominator
         const unsigned char opaque = 255;
         plane.channelWriteOnly(Alpha)->fillRect(RectT<int>(plane.size()), &opaque);
     }
+    // A file cut just before a scan's marker reaches its supplied end without a warning.
+    if (sourceManager->endSupplied && progressionUnfinished(*d))
+        dataDamaged = true;
     FinishDecompress();
     CameraSensor::Rotate(plane, static_cast<unsigned short>(orientation_));
 }

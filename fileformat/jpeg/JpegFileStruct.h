@@ -60,6 +60,8 @@ public:
     virtual bool getChar(unsigned char& c) = 0;
 
     unsigned char buffer[BufferSize];
+    // The data ran out and libjpeg was given an end-of-image marker in its place.
+    bool endSupplied = false;
     // Index = sequence number - 1.
     std::vector<std::vector<unsigned char>> iccChunks;
     QByteArray exifData;
@@ -186,8 +188,9 @@ public:
     QString artist;
     QString copyright;
 
-    // libjpeg reported corrupt or missing image data (a cut or damaged file); the decode went
-    // on and completed the image with libjpeg's fill.
+    // libjpeg reported corrupt or missing image data (a cut or damaged file), or a progressive
+    // file ended before its scans completed every coefficient; the decode went on and
+    // completed the image with libjpeg's fill.
     bool dataDamaged = false;
 
     std::unique_ptr<jpeg_decompress_struct> decompressor;
@@ -207,6 +210,8 @@ private:
     std::unique_ptr<MyJpegSourceMgr> sourceManager;
     std::unique_ptr<FileJpegDestMgr> destinationManager;
     std::jmp_buf errorJump;
+    // Between StartDecompress and the end of the image: what libjpeg skips then is scan data.
+    bool decoding = false;
     void (*standardEmitMessage)(j_common_ptr, int) = nullptr;
     char errorText[JMSG_LENGTH_MAX] = {};
 };

@@ -505,6 +505,12 @@ void JpegFileStruct::SaveTiffTags(const PContainerNode& ifd0, const PContainerNo
     std::vector<unsigned> offsetFields;
     unsigned nextField = 0;
     TagsFileStruct::SaveTiffIfd(ifd0, out, offsetFields, nextField);
+    // IFD1 and the values it points to sit on word boundaries, as TIFF wants every offset;
+    // IFD0's last value may end on an odd byte.
+    if (out.Size() % 2 != 0) {
+        out.Seek(quint64(out.Size()));
+        out.PutChar(0);
+    }
     if (nextField) {
         const qint64 end = out.Size();
         out.Seek(nextField);

@@ -9,6 +9,11 @@
 
 namespace Nurvo::Document::FileFormat {
 
+// The attribute holding how a file stored a node's values where a writer would otherwise
+// approximate them: the numerator and denominator of each rational, in pairs. It travels into
+// the metadata with the value (MetaDataSection::GetStoredForm) and back.
+inline constexpr char kStoredFormAttribute[] = "StoredForm";
+
 // One named value or list of values of the metadata node tree, with free-form annotations
 // (a tag's type, id, description). Names compare byte for byte.
 struct DataNode

@@ -34,6 +34,9 @@ void NodeContainerToMetaDataSection(MetaDataSection& section, PContainerNode nod
             value = QVariantList(data->values.begin(), data->values.end());
         }
         section.SetValue(data->name.constData(), value);
+        const QVariant stored = data.GetAttribute(kStoredFormAttribute);
+        if (stored.isValid())
+            section.SetStoredForm(data->name.constData(), stored);
     }
 }
 
@@ -57,6 +60,8 @@ void MetaDataSectionToNodeContainer(PContainerNode node, const shared_ptr<MetaDa
         } else {
             data.AddValue(entry.value);
         }
+        if (entry.stored.isValid())
+            data.SetAttribute(kStoredFormAttribute, entry.stored);
         node.AddNode(data);
     }
 }

@@ -10,8 +10,9 @@ class MetaDataSection;
 
 // The two conversions between the metadata node tree and the document's metadata sections:
 // containers become sections, data nodes named values (several values a QVariantList).
-// Attributes stay in the tree. The round trip keeps names, order and values, except that a
-// one-element list comes back as a plain value.
+// Attributes stay in the tree, but for a value's stored form (kStoredFormAttribute), which
+// goes with the value. The round trip keeps names, order and values, except that a one-element
+// list comes back as a plain value.
 namespace Nurvo::Document::FileFormat {
 
 // Makes meta exclusive (creating it when empty) and writes root's children into its root

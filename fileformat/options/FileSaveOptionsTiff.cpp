@@ -32,6 +32,7 @@ FileSaveOptionsTiff::FileSaveOptionsTiff(const FileFormatBase* format_, ColorSpa
     bitsPerSample = static_cast<unsigned short>(bytes * 8);
     LoadOptions();
     compressionMask = (t == TypeU8 && !Keeps(CapAlpha)) ? 0x1F : 0x0F;
+    FitCompression();
     if (withPanel)
         panel = new SaveOptionsTiff(this);
 }
@@ -75,6 +76,30 @@ void FileSaveOptionsTiff::LoadOptions()
     tileWidth = 64;
     tileHeight = 64;
     rowsPerStrip = 20;
+}
+
+unsigned char FileSaveOptionsTiff::CompressionBit(unsigned short code)
+{
+    switch (code) {
+    case 1:
+        return 0x01;
+    case 5:
+        return 0x02;
+    case 32773:
+        return 0x04;
+    case 8:
+        return 0x08;
+    case 7:
+        return 0x10;
+    default:
+        return 0;
+    }
+}
+
+void FileSaveOptionsTiff::FitCompression()
+{
+    if (!(compressionMask & CompressionBit(compression)))
+        compression = 1;
 }
 
 void FileSaveOptionsTiff::SaveOptions() const

@@ -17,6 +17,12 @@ public:
 
     void LoadOptions();
     void SaveOptions() const;
+    // The compression's bit in compressionMask; 0 for a code the writer does not know.
+    static unsigned char CompressionBit(unsigned short code);
+    // Keeps the compression when compressionMask offers it, else chooses none: a remembered
+    // JPEG cannot serve 16-bit data or kept alpha. Every record starts from it, with or
+    // without its panel.
+    void FitCompression();
 
     unsigned int quality = 100;
     // TIFF Compression: 1, 5, 7, 8 or 32773.

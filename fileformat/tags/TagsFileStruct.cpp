@@ -353,6 +353,8 @@ void TagsFileStruct::GetTiffTag(PDataNode node, int base)
         std::memcpy(&value, &bits, sizeof value);
         return value;
     };
+    // Rationals keep their terms beside the quotient, so that a writer gives them back as read.
+    QVariantList terms;
     for (quint64 i = 0; i < decodeCount; ++i) {
         switch (decodeType) {
         case kShort: node.AddValue(int(next(std::uint16_t()))); break;
@@ -363,16 +365,22 @@ void TagsFileStruct::GetTiffTag(PDataNode node, int base)
         case kDouble: node.AddValue(bitsAs(next(std::uint64_t()), 0.0)); break;
         case kRational: {
             const quint32 numerator = next(std::uint32_t());
-            node.AddValue(RationalValue(numerator, quint32(next(std::uint32_t()))));
+            const quint32 denominator = next(std::uint32_t());
+            node.AddValue(RationalValue(numerator, denominator));
+            terms << qint64(numerator) << qint64(denominator);
             break;
         }
         default: { // kSRational
             const qint32 numerator = qint32(next(std::uint32_t()));
-            node.AddValue(RationalValue(numerator, qint32(next(std::uint32_t()))));
+            const qint32 denominator = qint32(next(std::uint32_t()));
+            node.AddValue(RationalValue(numerator, denominator));
+            terms << qint64(numerator) << qint64(denominator);
             break;
         }
         }
     }
+    if (!terms.isEmpty())
+        node.SetAttribute(kStoredFormAttribute, terms);
 }
 
 bool TagsFileStruct::ReadIFD(PContainerNode root, PContainerNode parent, unsigned int offset, QByteArray name,

@@ -105,6 +105,31 @@ QVariant Element(const PDataNode& node, quint64 i)
     return i < node->values.size() ? node->values[size_t(i)] : QVariant(0);
 }
 
+// The terms a file stored for rational element i, while they still give the element's value
+// (the quotient as the reader computes it): a value read is written back as it was, one set
+// since is approximated anew.
+bool StoredTerms(const QVariantList& stored, quint64 i, double value, qint64 low, qint64 high, qint64* numerator,
+                 qint64* denominator)
+{
+    if (quint64(stored.size()) / 2 <= i)
+        return false;
+    bool numeratorOk = false;
+    bool denominatorOk = false;
+    const qint64 n = stored[int(2 * i)].toLongLong(&numeratorOk);
+    const qint64 d = stored[int(2 * i + 1)].toLongLong(&denominatorOk);
+    if (!numeratorOk || !denominatorOk || n < low || n > high || d < low || d > high)
+        return false;
+    const double quotient = d != 0 ? double(n) / double(d)
+                            : n == 0 ? 0.0
+                            : n > 0  ? std::numeric_limits<double>::infinity()
+                                     : -std::numeric_limits<double>::infinity();
+    if (quotient != value)
+        return false;
+    *numerator = n;
+    *denominator = d;
+    return true;
+}
+
 // Memory stream in the byte order of the output, for assembling one directory.
 class MemoryStream
 {
@@ -615,6 +640,10 @@ bool TagsFileStruct::ValueToTag(const PDataNode& source, PDataNode entry, const 
     if (source->values.empty())
         return true;
     entry->values.clear();
+    // How the file stored them goes along; WriteTag checks it against the values.
+    const QVariant stored = source.GetAttribute(kStoredFormAttribute);
+    if ((type == kTiffRational || type == kTiffSRational) && stored.isValid())
+        entry.SetAttribute(kStoredFormAttribute, stored);
     for (const QVariant& v : source->values) {
         switch (type) {
         case kTiffShort: case kTiffLong: case kTiffIfd: entry.AddValue(v.toUInt()); break;
@@ -657,6 +686,7 @@ unsigned TagsFileStruct::WriteTag(PDataNode entry, BaseReadWrite& ifd, BaseReadW
         value.append(QByteArray(int(count) - value.size(), '\0'));
         target->WriteBuffer(reinterpret_cast<const unsigned char*>(value.constData()), value.size());
     } else {
+        const QVariantList stored = entry.GetAttribute(kStoredFormAttribute).toList();
         for (quint64 i = 0; i < count; ++i) {
             const QVariant v = Element(entry, i);
             switch (type) {
@@ -666,15 +696,26 @@ unsigned TagsFileStruct::WriteTag(PDataNode entry, BaseReadWrite& ifd, BaseReadW
             case kTiffFloat: target->WriteFloat(float(v.toDouble())); break;
             case kTiffDouble: target->WriteDouble(v.toDouble()); break;
             case kTiffRational: {
-                const URational r = FloatToURational(v.toDouble());
-                target->WriteLong(r.numerator);
-                target->WriteLong(r.denominator);
+                qint64 n = 0, d = 1;
+                if (!StoredTerms(stored, i, v.toDouble(), 0, std::numeric_limits<quint32>::max(), &n, &d)) {
+                    const URational r = FloatToURational(v.toDouble());
+                    n = r.numerator;
+                    d = r.denominator;
+                }
+                target->WriteLong(quint32(n));
+                target->WriteLong(quint32(d));
                 break;
             }
             case kTiffSRational: {
-                const Rational r = FloatToRational(v.toDouble());
-                target->WriteLong(quint32(r.numerator));
-                target->WriteLong(quint32(r.denominator));
+                qint64 n = 0, d = 1;
+                if (!StoredTerms(stored, i, v.toDouble(), std::numeric_limits<qint32>::min(),
+                                 std::numeric_limits<qint32>::max(), &n, &d)) {
+                    const Rational r = FloatToRational(v.toDouble());
+                    n = r.numerator;
+                    d = r.denominator;
+                }
+                target->WriteLong(quint32(qint32(n)));
+                target->WriteLong(quint32(qint32(d)));
                 break;
             }
             default: break;

@@ -519,5 +519,101 @@ TEST(JpegDecodeTest, ACutFileOpensWithWhatWasReadAndTheUserIsToldOnce)
     }
 }
 
+// djpeg's decode of a file that may be damaged (it then exits 2, having warned): the pixels and
+// what libjpeg said about the data.
+Pnm djpegOfDamaged(const QString& path, QString* warnings)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out.pnm"));
+    QProcess process;
+    process.start(QStringLiteral("djpeg"), {QStringLiteral("-pnm"), QStringLiteral("-outfile"), out, path});
+    EXPECT_TRUE(process.waitForFinished(120000));
+    EXPECT_TRUE(process.exitCode() == 0 || process.exitCode() == 2) << process.exitCode();
+    *warnings = QString::fromLocal8Bit(process.readAllStandardError());
+    return parsePnm(readAll(out));
+}
+
+// The offsets of the file's start-of-scan markers.
+std::vector<int> scanStarts(const QByteArray& bytes)
+{
+    std::vector<int> starts;
+    for (int at = bytes.indexOf("\xFF\xDA"); at >= 0; at = bytes.indexOf("\xFF\xDA", at + 2))
+        starts.push_back(at);
+    return starts;
+}
+
+// Damage libjpeg decodes through, completing the image with its fill, takes the same warning as
+// a cut baseline file: scan data thrown out of step by flipped bytes (libjpeg then skips what
+// it did not use, "extraneous bytes"), and progressive files cut inside a scan or between two
+// scans, where the later scans are simply missing and libjpeg says nothing. Junk between header
+// segments and a missing end marker cost no pixel and give no warning. The pixels are djpeg's.
+TEST(JpegDecodeTest, DamageInsideTheImageDataGivesTheDamagedFileWarning)
+{
+    JpegFixtures f;
+    // Noise, whose scans hold few long runs: flipped bytes there throw the decoder out of step
+    // for good, and a scan cut short leaves blocks that need bits.
+    Pnm noise{64, 64, 3, std::vector<unsigned char>(64 * 64 * 3)};
+    for (std::size_t i = 0; i < noise.pixels.size(); ++i)
+        noise.pixels[i] = static_cast<unsigned char>((std::uint32_t(i) * 2654435761u) >> 13);
+    const QString noisy = f.path(QStringLiteral("n.ppm"));
+    writeAll(noisy, pnmBytes(noise));
+    const QByteArray baseline = readAll(f.cjpeg(QStringLiteral("b.jpg"), noisy, {}));
+    const QByteArray progressive = readAll(f.cjpeg(QStringLiteral("p.jpg"), noisy, {QStringLiteral("-progressive")}));
+    const std::vector<int> scans = scanStarts(progressive);
+    ASSERT_GE(scans.size(), 3u);
+
+    QByteArray flipped = baseline;
+    const int data = scanStarts(baseline).back() + 14; // behind a 3-component SOS segment
+    for (int i = data + (flipped.size() - data) * 3 / 10, end = i + 3; i < end; ++i)
+        flipped[i] = char(uchar(flipped[i]) == 0xA5 ? 0x5A : uchar(flipped[i]) ^ 0x5A);
+    // Three bytes of junk before the quantisation tables.
+    const int tables = baseline.indexOf("\xFF\xDB");
+    const QByteArray junkInHeader = baseline.left(tables) + QByteArray("\x01\x02\x03", 3) + baseline.mid(tables);
+
+    const QString damaged = QStringLiteral("The file is damaged: the image could be read only in part.");
+    struct Case
+    {
+        const char* what;
+        QByteArray bytes;
+        bool damaged;
+        const char* libjpegSays; // djpeg's first warning, empty when it says nothing
+    };
+    const Case cases[] = {
+        {"baseline, bytes flipped in the scan", flipped, true, "130 extraneous bytes before marker 0xd9"},
+        {"progressive, cut between the last two scans", progressive.left(scans.back()), true, "Premature end"},
+        {"progressive, cut between the first scans", progressive.left(scans[2]), true, "Premature end"},
+        {"progressive, cut inside a scan", progressive.left((scans[1] + scans[2]) / 2), true, "Premature end"},
+        {"progressive, whole", progressive, false, ""},
+        {"progressive, without its end marker", progressive.left(progressive.size() - 2), false, "Premature end"},
+        {"baseline, junk between header segments", junkInHeader, false, "extraneous bytes before marker 0xdb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = f.path(QStringLiteral("case.jpg"));
+        writeAll(path, c.bytes);
+        QString said;
+        const Pnm reference = djpegOfDamaged(path, &said);
+        if (*c.libjpegSays)
+            ASSERT_TRUE(said.contains(QLatin1String(c.libjpegSays))) << said.toStdString();
+        else
+            ASSERT_TRUE(said.isEmpty()) << said.toStdString();
+
+        FileFormatManager manager;
+        QStringList shown;
+        QObject::connect(&manager, &FileFormatManager::ShowWarning,
+                         [&](const QString& title, const QString& text) { shown << title + QLatin1Char('|') + text; });
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        PixelPlane plane;
+        shared_ptr<MetaData> meta(new MetaData);
+        QImage preview;
+        ASSERT_TRUE(manager.LoadPlane(&file, QStringLiteral("jpg"), plane, meta, &preview, nullptr))
+            << manager.LastError().toStdString();
+        expectSame(pnmOf(plane), reference, "image");
+        EXPECT_EQ(shown, c.damaged ? QStringList{QStringLiteral("Warning|") + damaged} : QStringList());
+        EXPECT_EQ(manager.LastWarning(), c.damaged ? damaged : QString());
+    }
+}
+
 } // namespace
 } // namespace Nurvo::Test

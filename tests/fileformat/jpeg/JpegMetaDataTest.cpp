@@ -1,6 +1,7 @@
 // JPEG metadata: segments that exiftool writes survive a load and a save as exiftool reads them
-// back; the profile chunks, XMP limit, save options and resolutions behave as users rely on;
-// segments that lie about their length are never read beyond.
+// back, rationals with the terms they had; the EXIF block's offsets are even (exiftool's
+// validation); the profile chunks, XMP limit, save options and resolutions behave as users rely
+// on; segments that lie about their length are never read beyond.
 #include "fileformat/jpeg/JpegTestSupport.h"
 #include "fileformat/TestDevices.h"
 
@@ -19,6 +20,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
+
+#include <map>
 
 namespace Nurvo::Test {
 namespace {
@@ -273,6 +277,117 @@ TEST(JpegMetaDataTest, CameraTagsSurviveSavingAsJpegAndTiff)
         const QString plain = saveAs(QStringLiteral("author"), authorOnly);
         EXPECT_EQ(exiftoolJson(plain).value(QStringLiteral("IFD0:Artist")).toString(), QStringLiteral("A. Painter"));
         EXPECT_EQ(missingRequiredTags(plain), "");
+    }
+}
+
+// exiftool's verbose listing of a file's rationals as stored: "FocalLength" -> "4103/1000",
+// a list of values as "52/1 31/1 617/50"; the first directory's where several hold the tag.
+std::map<QString, std::string> storedRationals(const QString& path)
+{
+    std::map<QString, std::string> out;
+    const QString listing = QString::fromUtf8(toolOutput(QStringLiteral("exiftool"), {QStringLiteral("-v2"), path}));
+    // "  | | 5)  FocalLength = 4.103 (4103/1000)"
+    const QRegularExpression line(QStringLiteral("\\d+\\)\\s+(\\w+) = [^\\n(]*\\(([-\\d/ ]+)\\)\\s*$"),
+                                  QRegularExpression::MultilineOption);
+    for (auto it = line.globalMatch(listing); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out.emplace(m.captured(1), m.captured(2).toStdString());
+    }
+    return out;
+}
+
+// Rationals read from a file go back as the file stored them, unreduced and in both signs,
+// when the picture is saved as JPEG or TIFF; a value set since is approximated anew. exiftool writes the originals and reads the terms back.
+TEST(JpegMetaDataTest, RationalsReadFromAFileAreWrittenBackAsTheyWere)
+{
+    Dir dir;
+    const QString original = dir.cjpeg(QStringLiteral("camera.jpg"), 64, 48, 3);
+    struct Tag
+    {
+        const char* assignment;
+        const char* name;
+        const char* stored; // as exiftool reads the original
+    };
+    const Tag tags[] = {
+        {"-ExifIFD:FocalLength#=4103/1000", "FocalLength", "4103/1000"},
+        {"-ExifIFD:FNumber#=28/10", "FNumber", "28/10"},
+        {"-ExifIFD:ExposureTime#=1/250", "ExposureTime", "1/250"},
+        {"-ExifIFD:ExposureCompensation#=-2/6", "ExposureCompensation", "-2/6"},
+        {"-GPS:GPSAltitude=76.711", "GPSAltitude", "76711/1000"},
+        {"-GPS:GPSLatitude=52 31 12.34", "GPSLatitude", "52/1 31/1 617/50"},
+        {"-ExifIFD:DigitalZoomRatio#=3/2", "DigitalZoomRatio", "3/2"},
+    };
+    QStringList arguments{QStringLiteral("-overwrite_original"), QStringLiteral("-GPS:GPSLatitudeRef=N")};
+    for (const Tag& t : tags)
+        arguments << QString::fromLatin1(t.assignment);
+    ASSERT_TRUE(runTool(QStringLiteral("exiftool"), arguments << original));
+    auto stored = [](const std::map<QString, std::string>& rationals, const char* name) {
+        const auto it = rationals.find(QLatin1String(name));
+        return it == rationals.end() ? std::string("(none)") : it->second;
+    };
+    const std::map<QString, std::string> before = storedRationals(original);
+    for (const Tag& t : tags)
+        ASSERT_EQ(stored(before, t.name), t.stored) << t.name;
+
+    FileFormatManager manager(nullptr);
+    PixelPlane plane;
+    shared_ptr<MetaData> meta(new MetaData);
+    ASSERT_TRUE(manager.LoadPlane(original, plane, meta, nullptr, nullptr)) << manager.LastError().toStdString();
+    // A value changed after the load: 2.5 is written as the writer's own fraction.
+    meta.ExclusiveData()->rwGetSection("/EXIF").ExclusiveData()->SetValue("DigitalZoomRatio", 2.5);
+    for (const char* ext : {"jpg", "tif"}) {
+        SCOPED_TRACE(ext);
+        const QString saved = dir.path(QStringLiteral("saved.") + QLatin1String(ext));
+        FileFormatBase::SaveOptionsPtr record = manager.GetNativeSaveOptions(nullptr, QLatin1String(ext), plane, meta);
+        ASSERT_TRUE(record);
+        record->fileName = saved;
+        record->used = CapProfile | CapExif;
+        ASSERT_TRUE(manager.Save(record, nullptr)) << manager.LastError().toStdString();
+        const std::map<QString, std::string> after = storedRationals(saved);
+        for (const Tag& t : tags)
+            EXPECT_EQ(stored(after, t.name), qstrcmp(t.name, "DigitalZoomRatio") == 0 ? "5/2" : t.stored) << t.name;
+    }
+}
+
+// exiftool's validation of a file: "OK", or a count of warnings and the warnings, one a line.
+QString exiftoolValidation(const QString& path)
+{
+    return QString::fromUtf8(toolOutput(QStringLiteral("exiftool"), {QStringLiteral("-validate"), QStringLiteral("-warning"),
+                                                                      QStringLiteral("-a"), QStringLiteral("-s3"), path}));
+}
+
+// TIFF wants every offset on a word boundary, in the EXIF block of a JPEG file too: IFD1 and
+// the values it points to follow IFD0's block, whose last sub-directory may end on an odd byte.
+TEST(JpegMetaDataTest, EveryOffsetOfTheExifBlockIsEven)
+{
+    Dir dir;
+    const PixelPlane plane = planeOf(ChannelSet::standardChannels(ColorSpaceRGB, false), 40, 30,
+                                     photoLike(40, 30, 3).pixels);
+    auto with = [](const char* section, std::vector<std::pair<const char*, QString>> texts) {
+        shared_ptr<MetaData> meta(new MetaData);
+        for (const auto& [name, text] : texts)
+            meta.ExclusiveData()->rwGetSection(section).ExclusiveData()->SetValue(name, text);
+        return meta;
+    };
+    struct Case
+    {
+        const char* what;
+        shared_ptr<MetaData> meta;
+        SaveSetup setup;
+    };
+    const Case cases[] = {
+        {"no document metadata", shared_ptr<MetaData>(new MetaData), {}},
+        {"an EXIF text of odd length", with("/EXIF", {{"LensModel", QStringLiteral("Prime")}}), {}},
+        {"an EXIF text of even length", with("/EXIF", {{"LensModel", QStringLiteral("Primes")}}), {}},
+        {"a GPS text of odd length",
+         with("GPS", {{"GPSVersionID", QStringLiteral("2.3.0.0")}, {"GPSMapDatum", QStringLiteral("WGS84")}}), {}},
+        {"without EXIF", with("/EXIF", {{"LensModel", QStringLiteral("Prime")}}), {false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = dir.write(QStringLiteral("e.jpg"), save(plane, c.meta, c.setup));
+        ASSERT_TRUE(exiftoolJson(file).contains(QStringLiteral("IFD1:XResolution")));
+        EXPECT_EQ(exiftoolValidation(file).trimmed().toStdString(), "OK");
     }
 }
 

@@ -1,9 +1,12 @@
 // The save-options records: what they make of stored keys, what they derive, and that they
 // write their keys back when they go, in the application's settings store under the test's
-// temporary XDG_CONFIG_HOME.
+// temporary XDG_CONFIG_HOME; and what a save by stored keys alone writes, read by tiffinfo.
 #include "services/AppInstance.h"
 
+#include "fileformat/FormatTestSupport.h"
+
 #include "fileformat/core/FileFormatBase.h"
+#include "fileformat/core/FileFormatManager.h"
 #include "fileformat/options/FileSaveOptionsBMP.h"
 #include "fileformat/options/FileSaveOptionsHDR.h"
 #include "fileformat/options/FileSaveOptionsJpeg.h"
@@ -11,6 +14,9 @@
 #include "fileformat/options/FileSaveOptionsPNG.h"
 #include "fileformat/options/FileSaveOptionsPSD.h"
 #include "fileformat/options/FileSaveOptionsTiff.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +137,61 @@ TEST(SaveOptionsRecordsTest, DerivedFields)
     EXPECT_EQ(psd.version, 2);
     EXPECT_TRUE(psd.layers.empty());
     EXPECT_EQ(psd.used, CapAlpha | CapProfile | CapExif | CapLayers);
+}
+
+// A remembered JPEG compression serves only 8-bit data without a kept alpha; elsewhere a save
+// without the panel (the manager's stored-options road, as the upload encoder takes it) chooses
+// none, as the panel does, and the file is written. tiffinfo reads the compression written.
+TEST(SaveOptionsRecordsTest, ARememberedJpegCompressionGivesWayWhereTheImageCannotTakeIt)
+{
+    AppInstance app;
+    QTemporaryDir dir;
+    std::vector<unsigned char> rgba(32 * 16 * 4);
+    for (std::size_t i = 0; i < rgba.size(); ++i)
+        rgba[i] = static_cast<unsigned char>(i % 4 == 3 ? 128 : i * 7);
+    const PixelPlane translucent = planeOf(ChannelSet::standardChannels(ColorSpaceRGB, true), 32, 16, rgba);
+    const PixelPlane deep(ChannelSet::standardChannels(ColorSpaceRGB, false), TypeU16, {32, 16}, {});
+    const PixelPlane plain = planeOf(ChannelSet::standardChannels(ColorSpaceRGB, false), 32, 16,
+                                     std::vector<unsigned char>(32 * 16 * 3, 90));
+    struct Case
+    {
+        const char* what;
+        PixelPlane plane;
+        bool usedAlpha;
+        unsigned short compression;
+        const char* scheme; // tiffinfo's "Compression Scheme"
+    };
+    const Case cases[] = {
+        {"8-bit with alpha kept", translucent, true, 1, "None"},
+        {"16-bit", deep, true, 1, "None"},
+        {"8-bit with alpha left out", translucent, false, 7, "JPEG"},
+        {"8-bit without alpha", plain, true, 7, "JPEG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app->settings.clear();
+        app->settings.setValue(QStringLiteral("FileOptions/Tiff/Compression"), 7);
+        app->settings.setValue(QStringLiteral("FileOptions/Tiff/UsedAlpha"), c.usedAlpha);
+        // Silent, as the upload encoder's: a failed save would otherwise wait on a message box.
+        FileFormatManager manager;
+        manager.SetSilentMode(true);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        const FileFormatBase::SaveOptionsPtr record = manager.GetNativeSaveOptions(&buffer, "tif", c.plane, {});
+        ASSERT_TRUE(record);
+        record->remember = false;
+        const auto* tiff = dynamic_cast<const FileSaveOptionsTiff*>(record.get());
+        ASSERT_TRUE(tiff);
+        EXPECT_EQ(tiff->compression, c.compression);
+        ASSERT_TRUE(manager.Save(record, nullptr)) << manager.LastError().toStdString();
+        buffer.close();
+        const QString path = dir.filePath(QStringLiteral("saved.tif"));
+        writeAll(path, bytes);
+        const QString info = QString::fromUtf8(toolOutput(QStringLiteral("tiffinfo"), {path}));
+        EXPECT_TRUE(info.contains(QStringLiteral("Compression Scheme: ") + QLatin1String(c.scheme)))
+            << info.toStdString();
+    }
 }
 
 TEST(SaveOptionsRecordsTest, KeysAreWrittenBackWhenTheRecordGoes)
