@@ -556,6 +556,7 @@ TEST(DngFormat, FailureTable)
         QString plane;   // LoadPlane's last error; "before": unchanged
         QString raw;     // LoadRawData's
         QString meta;    // LoadMetaInfo's and GetImageInfo's
+        QString info = {}; // GetImageInfo's when it differs
     };
     const QString unchanged = "before";
     const auto changed = [](std::function<void(DngFile&)> change) {
@@ -575,7 +576,9 @@ TEST(DngFormat, FailureTable)
         {"old-style Deflate", changed([](DngFile& f) { f.raw.claimCompression = 32946; }),
          "Unsupported compression: OldDeflate", "Unsupported compression: OldDeflate",
          "Unsupported compression: OldDeflate"},
-        {"no raw directory", changed([](DngFile& f) { f.raw.subfileType = -1; }), unchanged, unchanged, unchanged},
+        // The loads say why they refuse: the user reads the text.
+        {"no raw directory", changed([](DngFile& f) { f.raw.subfileType = -1; }), "Damaged file!", "Damaged file!",
+         "Damaged file!", unchanged},
         {"8-bit floats", changed([](DngFile& f) {
              f.raw.floating = true;
              f.raw.bits = 8;
@@ -626,7 +629,7 @@ TEST(DngFormat, FailureTable)
         if (c.meta != unchanged || c.plane == unchanged) {
             EXPECT_EQ(errorAfter([&] { return format.LoadMetaInfo(&device, meta); }), c.meta);
             ImageInfoStruct info;
-            EXPECT_EQ(errorAfter([&] { return format.GetImageInfo(&device, info); }), c.meta);
+            EXPECT_EQ(errorAfter([&] { return format.GetImageInfo(&device, info); }), c.info.isNull() ? c.meta : c.info);
         }
     }
 }
