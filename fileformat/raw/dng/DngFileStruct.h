@@ -50,6 +50,9 @@ public:
     bool GetImageInfo(ImageInfoStruct& info);
     // The size DefaultScale gives the active area, in single precision as the readers round it.
     std::pair<unsigned, unsigned> ScaledSize() const;
+    // Whether DefaultScale is one a camera gives: it squares the pixels and roughly keeps their
+    // count, each factor within 1/8 to 8 and their product within 1/4 to 4.
+    bool PlausibleScale() const;
 
     // Replaces `plane` with the raw samples of the active area, each in the colour channel its
     // pattern names, less its black-level deltas (at least 0). Throws "Read error!" for a cut

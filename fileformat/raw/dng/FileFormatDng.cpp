@@ -162,6 +162,10 @@ static bool developPlane(const FileFormatDng& format, QIODevice* device, PixelPl
     if (!opened)
         return false;
     DngFileStruct& dng = *opened;
+    // Refused before the work: the development runs at the stored size, which such scales put
+    // far from the size the file's summary states.
+    if (!dng.PlausibleScale())
+        throw FileFormatError(FormatText("Damaged file!"));
     dng.SetCodec();
     const ProgressDataIsolation isolation(progress);
     readLinear(dng, plane, progress, true);
