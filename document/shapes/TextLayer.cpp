@@ -187,6 +187,12 @@ void TextLayer::sDataHolder::UpdateRasterPlane(const tRegion<int>& region, const
                                                        std::floor(laid.height()) > boxSize.height);
     const tAffineTransform<double>& f = t.contentsToImage;
     const QTransform forward(f.m11, f.m12, f.m21, f.m22, f.m31, f.m32);
+    // Where glyphs can land: the laid-out text and a margin for what overhangs its lines. A tile
+    // of the box beyond it holds nothing to paint and is cleared instead, so a huge box costs
+    // what its text does. A layout size that is not finite leaves every tile painted.
+    const double overhang = std::max(64.0, 2.0 * firstLineHeight(*text));
+    const bool inkKnown = std::isfinite(laid.width()) && std::isfinite(laid.height());
+    const RectT<double> ink(-overhang, -overhang, laid.width() + overhang, laid.height() + overhang);
 
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         context.palette.setBrush(group, QPalette::Text, QBrush(Qt::black));
@@ -209,7 +215,10 @@ void TextLayer::sDataHolder::UpdateRasterPlane(const tRegion<int>& region, const
                     if (!identity)
                         inText = MappedBox(t.imageToContents, inText);
                     inText &= textBox;
-                    if (inText.isEmpty()) {
+                    RectT<double> inked = inText;
+                    if (inkKnown)
+                        inked &= ink;
+                    if (inText.isEmpty() || inked.isEmpty()) {
                         clear.Include(r);
                         continue;
                     }

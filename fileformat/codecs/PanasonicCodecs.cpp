@@ -15,17 +15,19 @@ PanasonicCodec::PanasonicCodec(BaseReadWrite* stream, unsigned split)
 {
 }
 
-// A short read at the end of the data leaves zeros where bytes are missing; a refill that finds
-// no byte at all ends the request, so a truncated file never repeats stale blocks.
+// A short read at the end of the data leaves zeros where bytes are missing, and the decoding
+// ends at the first of them (GetBits): the blocks are always whole, so those samples would be
+// made up. A refill that finds no byte at all ends the request too, so a truncated file never
+// repeats stale blocks.
 void PanasonicCodec::Refill()
 {
     unsigned char* data = buffer_.data();
     const qint64 tail = kBufferSize - split_;
-    const qint64 gotTail = std::max<qint64>(0, stream_->ReadBuffer(data + split_, tail));
-    std::memset(data + split_ + gotTail, 0, std::size_t(tail - gotTail));
-    const qint64 gotHead = gotTail < tail ? 0 : std::max<qint64>(0, stream_->ReadBuffer(data, split_));
-    std::memset(data + gotHead, 0, std::size_t(split_ - gotHead));
-    if (gotTail + gotHead == 0)
+    gotTail_ = std::max<qint64>(0, stream_->ReadBuffer(data + split_, tail));
+    std::memset(data + split_ + gotTail_, 0, std::size_t(tail - gotTail_));
+    gotHead_ = gotTail_ < tail ? 0 : std::max<qint64>(0, stream_->ReadBuffer(data, split_));
+    std::memset(data + gotHead_, 0, std::size_t(split_ - gotHead_));
+    if (gotTail_ + gotHead_ == 0)
         throw FileFormatError::ReadError();
 }
 
@@ -39,6 +41,9 @@ unsigned PanasonicCodec::GetBits(unsigned n)
         Refill();
     position_ = (position_ - qint32(n)) & 0x1FFFF;
     const unsigned byte = (unsigned(position_) >> 3) ^ 0x3FF0;
+    const bool read = byte >= split_ ? qint64(byte - split_) < gotTail_ : qint64(byte) < gotHead_;
+    if (!read)
+        throw FileFormatError::ReadError();
     const unsigned value = buffer_[byte] | (unsigned(buffer_[byte + 1]) << 8);
     return (value >> (position_ & 7)) & ((1u << n) - 1);
 }

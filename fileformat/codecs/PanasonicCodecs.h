@@ -26,6 +26,9 @@ private:
     // One byte more than a buffer: a 16-bit read at the last byte takes a zero from it.
     std::vector<unsigned char> buffer_;
     quint32 split_;
+    // The bytes the last refill found: the block's tail part (at split_) and its head part.
+    qint64 gotTail_ = 0;
+    qint64 gotHead_ = 0;
     qint32 position_ = 0;
     qint32 shift_ = 0;
     quint32 predictor_[2] = {0, 0};

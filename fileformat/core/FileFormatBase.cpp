@@ -31,6 +31,11 @@ QString FormatText(const char* text)
     return QCoreApplication::translate("FileFormat", text);
 }
 
+QString PartlyReadWarning()
+{
+    return FormatText("The file is damaged: the image could be read only in part.");
+}
+
 FileFormatBase::FileFormatBase() = default;
 FileFormatBase::~FileFormatBase() = default;
 

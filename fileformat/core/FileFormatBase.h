@@ -143,6 +143,8 @@ protected:
 
 // Text of the file-format code in the user's language (context "FileFormat").
 QString FormatText(const char* text);
+// The lastWarning of a load that kept the part of a damaged file it could read.
+QString PartlyReadWarning();
 
 // Lets the pixel store find the uniform tiles of a finished plane.
 void CheckMonotone(DataStorage::PixelPlane& plane);

@@ -199,7 +199,7 @@ bool FileFormatJpeg::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
             CheckMonotone(plane);
         }
         if (damaged)
-            lastWarning = FormatText("The file is damaged: the image could be read only in part.");
+            lastWarning = PartlyReadWarning();
         return true;
     });
 }

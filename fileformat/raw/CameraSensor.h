@@ -54,6 +54,10 @@ public:
     // 65536 entries from the camera's curve (its last value repeated) or the
     // identity, over whiteLevel; a white level of 0 is a damaged file.
     void BuildLinearizationTable();
+    // Ends a sensor read that found `read` of the `needed` rows (or samples) of the image:
+    // none is a damaged file ("Damaged file!"), fewer clears dataComplete, so the load keeps
+    // the part read and warns that the rest is missing.
+    void NoteDataRead(uint64_t read, uint64_t needed);
     // Samples toneFunction into toneTable.
     void BuildToneCurve();
     // Replaces the colour channels of a 16-bit or float plane by max(lut[s] -
@@ -178,6 +182,8 @@ public:
     QString artist;
     QString copyright;
     uint32_t modelId = 0;
+    // False once a sensor read ended before the image did (NoteDataRead).
+    bool dataComplete = true;
     bool fourColors = false;
     uint32_t colorCount = 0;
     bool cfa6x6 = false;

@@ -118,6 +118,15 @@ void CameraSensor::BuildLinearizationTable()
         linearizationLut[i] = (n ? float(linearizationTable[std::min(i, n - 1)]) : float(i)) * scale;
 }
 
+void CameraSensor::NoteDataRead(uint64_t read, uint64_t needed)
+{
+    // A plane of nothing but zeros would pass for a black picture.
+    if (read == 0 && needed != 0)
+        throw FileFormatError(FormatText("Damaged file!"));
+    if (read < needed)
+        dataComplete = false;
+}
+
 void CameraSensor::BuildToneCurve()
 {
     toneTable.Initialize(*toneFunction);

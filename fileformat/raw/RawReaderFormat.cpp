@@ -19,6 +19,11 @@ FileFormatBase::SaveOptionsPtr RawReaderFormat::CreateSaveOptions(DataStorage::C
     return {};
 }
 
+void RawReaderFormat::NoteDamage(bool complete) const
+{
+    lastWarning = complete ? QString() : PartlyReadWarning();
+}
+
 bool RawReaderFormat::Save(const SaveOptionsPtr&, DataStorage::ProgressData*) const
 {
     return false;

@@ -23,10 +23,16 @@ public:
     bool Save(const SaveOptionsPtr& record, DataStorage::ProgressData* progress) const override;
 
 protected:
+    // The end of a developed load whose sensor data were `complete` or not: the warning that
+    // the image is only the part of a damaged file that could be read, or none.
+    void NoteDamage(bool complete) const;
     // Guarded(method, log): the signature, then (when `ready`) a `Struct` over the device and its
-    // metadata tree, handed to `body(structure, root)`; false when either step fails.
+    // metadata tree, handed to `body(structure, root)`; false when either step fails. With
+    // `explain` (the loads, whose refusal the user reads), directories that cannot be read fail
+    // with "Damaged file!" rather than leaving the last error as it was.
     template <class Struct, class Body>
-    bool WithMetaData(const char* method, bool log, QIODevice* device, Body&& body, bool ready = true) const;
+    bool WithMetaData(const char* method, bool log, QIODevice* device, Body&& body, bool ready = true,
+                      bool explain = false) const;
     // GetImageInfo: the structure's own summary after the signature.
     template <class Struct>
     bool StructImageInfo(QIODevice* device, ImageInfoStruct& info) const;

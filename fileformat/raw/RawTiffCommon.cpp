@@ -136,10 +136,13 @@ void ReadBayerMosaic(CameraSensor& sensor, PixelPlane& plane, uint32_t width, ui
 
     std::vector<unsigned short> raw(sensor.rawWidth);
     std::vector<unsigned short> rgb(std::size_t(width) * 3);
+    uint32_t rows = 0;
     for (uint32_t r = 0; r < sensor.topMargin; ++r)
-        if (!readRow(raw))
+        if (!readRow(raw)) {
+            sensor.NoteDataRead(0, height);
             return;
-    for (uint32_t y = 0; y < height; ++y) {
+        }
+    for (uint32_t y = 0; y < height; ++y, ++rows) {
         if (!readRow(raw))
             break;
         std::fill(rgb.begin(), rgb.end(), 0);
@@ -152,6 +155,7 @@ void ReadBayerMosaic(CameraSensor& sensor, PixelPlane& plane, uint32_t width, ui
         setData(plane, {0, int(y), int(width), int(y) + 1}, rgb.data(), width * 6, format);
         helper.NextStep();
     }
+    sensor.NoteDataRead(rows, height);
     FinishLevels(sensor, width * height);
 }
 

@@ -8,9 +8,10 @@
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/qimage/QImageThumbnail.h"
 #include "fileformat/stream/BaseReadWrite.h"
-#include "CameraSensor.h"
+#include "fileformat/raw/CameraSensor.h"
 #include "fileformat/meta/ContainerNode.h"
 #include "fileformat/core/FileFormatBase.h"
+#include "fileformat/core/FileFormatError.h"
 #include "fileformat/meta/NodeConversion.h"
 #include "fileformat/raw/RawReaderFormat.h"
 
@@ -103,7 +104,7 @@ using RowReader = std::function<bool(std::vector<unsigned short>&)>;
 // The Bayer mosaic of the active area into `plane` (width x height, red, green and blue at 16
 // bits, made by the caller): the top margin skipped, then each row's samples from the left
 // margin on, each in its colour's channel, counted in three histograms. Rows that cannot be read
-// end the read quietly; one in the top margin leaves the plane zero and no levels.
+// end the read, noted on the sensor (NoteDataRead): a read that found no row throws.
 void ReadBayerMosaic(CameraSensor& sensor, DataStorage::PixelPlane& plane, uint32_t width, uint32_t height,
                      const RowReader& readRow, DataStorage::ProgressData* progress);
 // Black levels estimated from the histograms for `pixels` image pixels, when the file gave
@@ -198,14 +199,20 @@ void AddLoadRecords(PContainerNode& root, Reader& r, const QString& format, bool
 namespace Nurvo::Document::FileFormat {
 
 template <class Struct, class Body>
-bool RawReaderFormat::WithMetaData(const char* method, bool log, QIODevice* device, Body&& body, bool ready) const
+bool RawReaderFormat::WithMetaData(const char* method, bool log, QIODevice* device, Body&& body, bool ready,
+                                   bool explain) const
 {
     return Guarded(method, log, [&] {
         if (!CanLoadFile(device) || !ready)
             return false;
         Struct s(device);
         PContainerNode root;
-        return s.ReadMetaData(root) && body(s, root);
+        if (!s.ReadMetaData(root)) {
+            if (explain)
+                throw FileFormatError(FormatText("Damaged file!"));
+            return false;
+        }
+        return body(s, root);
     });
 }
 
@@ -252,7 +259,7 @@ bool RawReaderFormat::StructRawData(QIODevice* device, DataStorage::PixelPlane& 
         if (meta)
             NodeContainerToMetaData(meta, root);
         return true;
-    });
+    }, true, true);
 }
 
 template <class Struct>
@@ -265,7 +272,7 @@ bool RawReaderFormat::StructMetaInfo(QIODevice* device, shared_ptr<MetaData>& me
         RawTiff::AddLoadRecords(root, s, format, false);
         NodeContainerToMetaData(meta, root);
         return true;
-    }, bool(meta));
+    }, bool(meta), true);
 }
 
 } // namespace Nurvo::Document::FileFormat

@@ -28,6 +28,7 @@ quint64 ceilDiv(quint64 a, quint64 b)
 // from making the walk allocate a large buffer it can never fill.
 constexpr quint64 kExpansion = 1024;
 constexpr quint64 kBufferFloor = quint64(1) << 20;
+constexpr unsigned int kMaxSamplesPerPixel = 255;
 
 } // namespace
 
@@ -63,6 +64,10 @@ TiffDecodeLayout MakeTiffDecodeLayout(TiffFileStruct& file, DataStorage::ColorSp
 
     const unsigned int needed = l.palette ? (l.alpha ? 2u : 1u) : positions;
     if (l.samples == 0 || l.samples < needed || l.bits == 0 || l.bits > 64)
+        throw damaged();
+    // The codecs hold a pixel's sample count in a byte, and no colour model with its extra
+    // samples comes near it: a larger count is damage, refused before a row is decoded.
+    if (l.samples > kMaxSamplesPerPixel)
         throw damaged();
     l.passes = l.planar ? needed : 1;
     l.storedPerPixel = l.planar ? 1 : l.samples;

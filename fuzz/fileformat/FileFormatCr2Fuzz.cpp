@@ -1,9 +1,12 @@
 // The CR2 reader over hostile files through the format manager: the first byte picks the
 // entry (full load with or without a thumbnail, metadata only, image information, thumbnail
 // sizes, a thumbnail), the rest is the file. Nothing may crash, hang or allocate beyond what
-// the file or the pixel limit justifies.
+// the file or the pixel limit justifies. The loads and the thumbnail run only on images within
+// the RAW targets' cap (RawFormatFuzz.h).
 //   build/tests/fileformat/raw/Cr2HostileTest (writes build/fuzz-corpus/FileFormatCr2Fuzz)
 //   build-fuzz/fuzz/fileformat/FileFormatCr2Fuzz -max_total_time=600 -rss_limit_mb=1024 <corpus folder>
+#include "RawFormatFuzz.h"
+
 #include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"
@@ -54,7 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Document::shared_ptr<Document::MetaData> meta(new Document::MetaData);
     QImage image;
     ImageInfoStruct info;
-    switch (data[0] % 6) {
+    const unsigned entry = data[0] % 6;
+    if ((entry <= 1 || entry == 5) && !RawFuzz::WithinCap(*format, &device))
+        return 0;
+    switch (entry) {
     case 0: format->LoadPlane(&device, plane, profile, meta, nullptr, nullptr); break;
     case 1: format->LoadPlane(&device, plane, profile, meta, &image, nullptr); break;
     case 2: format->LoadMetaInfo(&device, meta); break;

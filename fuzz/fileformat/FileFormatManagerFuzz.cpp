@@ -63,11 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ImageInfoStruct info;
     const bool described = manager.GetImageInfo(name, info);
     manager.GetThumbnailSizes(name);
-    QImage thumbnail;
-    manager.LoadThumbnail(name, thumbnail, 1 + unsigned(data[0]) * 3, nullptr);
     const bool small = described && info.width > 0 && info.height > 0 &&
         qint64(info.width) * qint64(info.height) <= kFuzzPixels;
     if (small) {
+        // A RAW thumbnail may develop the raw data as a load does: it waits for the same cap.
+        QImage thumbnail;
+        manager.LoadThumbnail(name, thumbnail, 1 + unsigned(data[0]) * 3, nullptr);
         DataStorage::PixelPlane plane;
         Document::shared_ptr<Document::MetaData> meta(new Document::MetaData);
         if (manager.LoadPlane(name, plane, meta, (data[0] & 0x80) ? &thumbnail : nullptr, nullptr)) {

@@ -3,7 +3,8 @@
 // The body of the RAW readers' fuzz targets, through the format manager: detection, the summary,
 // the metadata, preview and linear-data reads, and the full load of the format with the given
 // extension. Nothing may crash, hang or allocate beyond what the file and the reader's pixel
-// limit allow. Images above kFuzzPixels are only summarised.
+// limit allow. Images above kFuzzPixels are only summarised: every RAW target caps the entry
+// points that make pixels (thumbnail, raw data, developed load) with WithinCap.
 #include "cmm/profile/cProfile.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "document/model/MetaData.h"
@@ -20,6 +21,15 @@ namespace RawFuzz {
 constexpr qint64 kFuzzPixels = qint64(1) << 20;
 
 inline void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+// Whether the format's own summary of the file puts its image within kFuzzPixels. A thumbnail
+// may develop the raw data as a load does, so it waits for this test like the loads.
+inline bool WithinCap(const Nurvo::Document::FileFormat::FileFormatBase& format, QIODevice* device)
+{
+    Nurvo::Document::FileFormat::ImageInfoStruct info;
+    return format.GetImageInfo(device, info) && info.width > 0 && info.height > 0
+           && qint64(info.width) * qint64(info.height) <= kFuzzPixels;
+}
 
 struct Target
 {
@@ -49,15 +59,14 @@ inline int run(const Target& t, const uint8_t* data, size_t size)
     device.open(QIODevice::ReadOnly);
     if (!t.format || !t.format->CanLoadFile(&device))
         return 0;
-    ImageInfoStruct info;
-    const bool summarised = t.format->GetImageInfo(&device, info);
+    const bool small = WithinCap(*t.format, &device);
     Document::shared_ptr<Document::MetaData> meta(new Document::MetaData);
     t.format->LoadMetaInfo(&device, meta);
     t.format->GetThumbnailSizes(&device);
-    QImage small;
-    t.manager->LoadThumbnail(&device, t.extension, small, 1 + unsigned(size % 300), nullptr);
-    if (!summarised || qint64(info.width) * qint64(info.height) > kFuzzPixels || info.width <= 0 || info.height <= 0)
+    if (!small)
         return 0;
+    QImage preview;
+    t.manager->LoadThumbnail(&device, t.extension, preview, 1 + unsigned(size % 300), nullptr);
     DataStorage::PixelPlane raw;
     FileFormatBase::ProfilePtr profile;
     t.format->LoadRawData(&device, raw, profile, meta, nullptr);

@@ -55,6 +55,16 @@ void newPlane(PixelPlane& plane, unsigned width, unsigned height)
     plane.swap(fresh);
 }
 
+// The samples the slices' image rows hold together.
+template <class Slices>
+quint64 outputSamples(const Slices& slices, quint32 height)
+{
+    quint64 across = 0;
+    for (const auto& s : slices)
+        across += s.outWidth;
+    return across * height;
+}
+
 unsigned short clip16(qint64 v) { return static_cast<unsigned short>(std::min<qint64>(std::max<qint64>(v, 0), 65535)); }
 
 } // namespace
@@ -251,6 +261,7 @@ void Cr2FileStruct::ReadImage(PixelPlane& plane, ProgressData* progress)
         for (quint32 r = 0; r < bottomMargin && complete; ++r)
             complete = decode();
     }
+    NoteDataRead(counted, outputSamples(slices, height));
     // A short decode keeps what was decoded and takes its levels from it: the development
     // needs black levels to read the plane at all.
     if (blackLevels.empty())
@@ -326,6 +337,7 @@ void Cr2FileStruct::ReadImage15(PixelPlane& plane, ProgressData* progress)
         for (quint32 r = 0; r < bottomMargin && complete; ++r)
             complete = decode();
     }
+    NoteDataRead(counted, outputSamples(slices, height));
     if (blackLevels.empty()) {
         const unsigned n = unsigned(std::min<quint64>(complete ? quint64(width) * height : counted, 0xFFFFFFFFu));
         const unsigned short black = static_cast<unsigned short>(

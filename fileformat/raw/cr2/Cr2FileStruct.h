@@ -66,8 +66,8 @@ public:
     void SetCodec();
     // The full-size and the reduced-size (sRAW, mRAW) decoders: `plane` becomes 16-bit RGBA of
     // the image area, the histograms, black levels and automatic neutral are filled. A short
-    // decode keeps the rows decoded so far; a geometry the data cannot have throws "Damaged
-    // file!" before any plane is made.
+    // decode keeps the rows decoded so far and clears dataComplete; one that decodes nothing,
+    // and a geometry the data cannot have (before any plane is made), throw "Damaged file!".
     void ReadImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
     void ReadImage15(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
 

@@ -65,6 +65,7 @@ bool FileFormatCr2::CanLoadFile(QIODevice* device) const
 bool FileFormatCr2::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& meta,
                               QImage* thumbnail, ProgressData* progress) const
 {
+    lastWarning.clear();
     return Guarded("LoadPlane", true, [&] {
         if (!CanLoadFile(device))
             return false;
@@ -117,6 +118,7 @@ bool FileFormatCr2::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
         RawTiff::FinishLoad(plane, profile, meta, root, thumbnail, [&](PixelPlane& small) {
             return cr2.TiffFileStruct::LoadThumbnail(root, small, 1, RawThumbnailSize, nullptr);
         });
+        NoteDamage(cr2.dataComplete);
         return true;
     });
 }

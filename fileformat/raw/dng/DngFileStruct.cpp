@@ -659,6 +659,13 @@ std::pair<unsigned, unsigned> DngFileStruct::ScaledSize() const
     return {unsigned(float(width) * defaultScaleH + 0.5f), unsigned(float(height) * defaultScaleV + 0.5f)};
 }
 
+bool DngFileStruct::PlausibleScale() const
+{
+    const auto within = [](double v, double low, double high) { return v >= low && v <= high; };
+    const double h = defaultScaleH, v = defaultScaleV;
+    return within(h, 0.125, 8.0) && within(v, 0.125, 8.0) && within(h * v, 0.25, 4.0);
+}
+
 bool DngFileStruct::GetImageInfo(ImageInfoStruct& info)
 {
     if (!ReadMetaData(PContainerNode()))

@@ -50,12 +50,16 @@ public:
     bool GetImageInfo(ImageInfoStruct& info);
     // The size DefaultScale gives the active area, in single precision as the readers round it.
     std::pair<unsigned, unsigned> ScaledSize() const;
+    // Whether DefaultScale is one a camera gives: it squares the pixels and roughly keeps their
+    // count, each factor within 1/8 to 8 and their product within 1/4 to 4.
+    bool PlausibleScale() const;
 
     // Replaces `plane` with the raw samples of the active area, each in the colour channel its
     // pattern names, less its black-level deltas (at least 0). Throws "Read error!" for a cut
-    // tiled image (a cut strip image keeps the rows read), "Damaged file!" for tiles or layouts
-    // the image cannot hold, "Unsupported bit depth!" for floats other than 16, 24 or 32 bits
-    // and the cancel text.
+    // tiled image (a cut strip image keeps the rows read and clears dataComplete), "Damaged
+    // file!" for tiles or layouts the image cannot hold and for a Deflate tile holding more
+    // than its tile, "Unsupported bit depth!" for floats other than 16, 24 or 32 bits and the
+    // cancel text.
     void ReadImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
 
     // Replaces `plane` with the raw image at half its height and a half (Factor 2) or a quarter

@@ -75,6 +75,13 @@ void DngFileStruct::ReadImage(PixelPlane& plane, ProgressData* progress)
             for (quint64 t = 0; t < rawWidth; t += tileWidth) {
                 if (!readBlock(samples.data(), unsigned(samples.size())))
                     throw FileFormatError(FormatText("Read error!"));
+                // A Deflate tile that inflates to more than its tile holds was not written for
+                // this tile size: its samples would be read out of place.
+                if (compression == 8) {
+                    unsigned char surplus = 0;
+                    if (ReadDecoded(&surplus, 1) > 0)
+                        throw FileFormatError(FormatText("Damaged file!"));
+                }
                 if (!above && t + tileWidth > leftMargin) {
                     const unsigned x0 = t > leftMargin ? unsigned(t - leftMargin) : 0;
                     const unsigned c = leftMargin > t ? unsigned(leftMargin - t) : 0;
@@ -112,6 +119,7 @@ void DngFileStruct::ReadImage(PixelPlane& plane, ProgressData* progress)
         if (!readBlock(samples.data(), unsigned(samples.size()))) {
             if (y == 0)
                 throw FileFormatError(FormatText("Read error!"));
+            NoteDataRead(y, height);
             return;
         }
         for (unsigned x = 0; x < width; ++x)

@@ -58,14 +58,15 @@ void applyOpcodes(const std::list<Opcode>& list, PixelPlane& plane, uint32_t whi
 } // namespace
 
 // The entry points' start: the signature, then a structure with the file's metadata in `root`;
-// null when either fails, the last error as the signature check left it.
+// null when the signature is not a DNG's (the last error says so), "Damaged file!" when the
+// directories cannot be read.
 static std::unique_ptr<DngFileStruct> Opened(const FileFormatDng& format, QIODevice* device, const PContainerNode& root)
 {
     if (!format.CanLoadFile(device))
         return nullptr;
     auto dng = std::make_unique<DngFileStruct>(device);
     if (!dng->ReadMetaData(root))
-        return nullptr;
+        throw FileFormatError(FormatText("Damaged file!"));
     return dng;
 }
 
@@ -151,15 +152,20 @@ static void readLinear(DngFileStruct& dng, PixelPlane& plane, ProgressData* prog
     dng.PreTransform();
 }
 
+// `complete` tells whether the sensor data held the whole image.
 static bool developPlane(const FileFormatDng& format, QIODevice* device, PixelPlane& plane,
                          FileFormatBase::ProfilePtr& profile, shared_ptr<MetaData>& meta, QImage* thumbnail,
-                         ProgressData* progress)
+                         ProgressData* progress, bool& complete)
 {
     PContainerNode root;
     const std::unique_ptr<DngFileStruct> opened = Opened(format, device, root);
     if (!opened)
         return false;
     DngFileStruct& dng = *opened;
+    // Refused before the work: the development runs at the stored size, which such scales put
+    // far from the size the file's summary states.
+    if (!dng.PlausibleScale())
+        throw FileFormatError(FormatText("Damaged file!"));
     dng.SetCodec();
     const ProgressDataIsolation isolation(progress);
     readLinear(dng, plane, progress, true);
@@ -204,14 +210,20 @@ static bool developPlane(const FileFormatDng& format, QIODevice* device, PixelPl
     RawTiff::FinishLoad(plane, profile, meta, root, thumbnail, [&](PixelPlane& small) {
         return dng.TiffFileStruct::LoadThumbnail(root, small, 1, RawThumbnailSize, nullptr);
     });
+    complete = dng.dataComplete;
     return true;
 }
 
 bool FileFormatDng::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& meta,
                               QImage* thumbnail, ProgressData* progress) const
 {
+    lastWarning.clear();
     try {
-        return developPlane(*this, device, plane, profile, meta, thumbnail, progress);
+        bool complete = true;
+        if (!developPlane(*this, device, plane, profile, meta, thumbnail, progress, complete))
+            return false;
+        NoteDamage(complete);
+        return true;
     } catch (const FileFormatError& error) {
         qCritical("FileFormatDng::LoadPlane() : exception caught %s\n", error.Text().toLocal8Bit().constData());
         lastError = error.Text();
@@ -236,7 +248,7 @@ bool FileFormatDng::LoadRawData(QIODevice* device, PixelPlane& plane, ProfilePtr
         if (meta)
             NodeContainerToMetaData(meta, root);
         return true;
-    });
+    }, true, true);
 }
 
 bool FileFormatDng::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta) const
@@ -250,7 +262,7 @@ bool FileFormatDng::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta) 
         RawTiff::AddLoadRecords(root, dng, QStringLiteral("DNG"), false);
         NodeContainerToMetaData(meta, root);
         return true;
-    }, bool(meta));
+    }, bool(meta), true);
 }
 
 bool FileFormatDng::GetImageInfo(QIODevice* device, ImageInfoStruct& info) const

@@ -74,6 +74,7 @@ bool FileFormatOrf::CanLoadFile(QIODevice* device) const
 bool FileFormatOrf::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& meta,
                               QImage* thumbnail, ProgressData* progress) const
 {
+    lastWarning.clear();
     return Guarded("LoadPlane", true, [&] {
         PContainerNode root;
         const std::unique_ptr<OrfFileStruct> opened = Opened(*this, device, root);
@@ -143,6 +144,7 @@ bool FileFormatOrf::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
             NodeContainerToMetaData(meta, root);
         CheckMonotone(out);
         plane.swap(out);
+        NoteDamage(orf.dataComplete);
         return true;
     });
 }

@@ -324,9 +324,11 @@ void OrfFileStruct::ReadFull(PixelPlane& plane, ProgressData* progress, bool two
     if (progress)
         helper.setEstimate(int(std::min<uint32_t>(rawHeight, 1u << 30)));
 
+    uint64_t rows = 0; // image rows read
     const auto fold = [&](unsigned y) {
         if (y < topMargin || y >= topMargin + height)
             return;
+        ++rows;
         for (unsigned x = 0; x < width; ++x) {
             row[x] = {};
             SetComponent(row[x], colour(leftMargin + x, y, 0), raw[leftMargin + x]);
@@ -352,6 +354,7 @@ void OrfFileStruct::ReadFull(PixelPlane& plane, ProgressData* progress, bool two
         if (gap)
             pass(1, 2);
     }
+    NoteDataRead(rows, height);
     plane.swap(out);
 }
 

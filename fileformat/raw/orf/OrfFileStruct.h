@@ -56,7 +56,8 @@ public:
     // The row codec of the file's sensor data.
     void SetCodec();
     // The mosaic cropped by the margins, each site's sample in its colour's channel of a
-    // 16-bit red, green and blue plane: rows in order, or the two-field layout.
+    // 16-bit red, green and blue plane: rows in order, or the two-field layout. Data that end
+    // early keep the rows read (NoteDataRead: none throws "Damaged file!").
     void ReadImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
     void ReadImage2(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
     // Every 2 x 2 block folded into one RGB pixel of a half-size 16-bit RGBA plane (alpha

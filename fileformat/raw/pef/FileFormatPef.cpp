@@ -45,6 +45,7 @@ bool FileFormatPef::CanLoadFile(QIODevice* device) const
 bool FileFormatPef::LoadPlane(QIODevice* device, PixelPlane& out, ProfilePtr& profile, shared_ptr<MetaData>& meta,
                               QImage* thumbnail, ProgressData* progress) const
 {
+    lastWarning.clear();
     return WithMetaData<PefFileStruct>("LoadPlane", true, device, [&](PefFileStruct& pef, PContainerNode& root) {
         const ProgressDataIsolation isolation(progress);
         RawTiff::ReadLinear(pef, out, progress, true);
@@ -58,8 +59,9 @@ bool FileFormatPef::LoadPlane(QIODevice* device, PixelPlane& out, ProfilePtr& pr
         RawTiff::FinishLoad(out, profile, meta, root, thumbnail, [&](PixelPlane& small) {
             return pef.LoadThumbnail(root, small, RawThumbnailSize, nullptr);
         });
+        NoteDamage(pef.dataComplete);
         return true;
-    });
+    }, true, true);
 }
 
 bool FileFormatPef::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta) const

@@ -181,6 +181,10 @@ void PefFileStruct::ReadImage(PixelPlane& out, ProgressData* progress)
     if (width == 0 || height == 0 || cfaPattern.size() < 16)
         throw FileFormatError(FormatText("Damaged file!"));
     CheckPlaneSize(width, height);
+    // Every coding takes at least a bit a sample: a raw size the file cannot hold at that rate
+    // is refused before its plane is made.
+    if (quint64(rawWidth) * rawHeight > 8 * quint64(std::max<qint64>(Size(), 0)))
+        throw FileFormatError(FormatText("Damaged file!"));
     PixelPlane plane(ChannelSet::standardChannels(ColorSpaceRGB, true), TypeU16, {int(width), int(height)}, {});
     RawTiff::ReadBayerMosaic(*this, plane, width, height, [this](std::vector<unsigned short>& row) { return ReadRawRow(row); },
                              progress);

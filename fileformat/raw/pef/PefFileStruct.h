@@ -38,6 +38,8 @@ public:
     void SetCodec();
     // The mosaic of the active area, each sample in its colour's channel, with the histograms,
     // the estimated black levels (when the maker note gives none) and the automatic white.
+    // "Damaged file!" before any plane is made for a raw size the file cannot hold, and (see
+    // NoteDataRead) for data that hold no row.
     void ReadImage(DataStorage::PixelPlane& out, DataStorage::ProgressData* progress);
     // The camera's two colour matrices, the default one for unknown models.
     void SetMatrix();

@@ -8,6 +8,7 @@
 #include "document/model/MetaData.h"
 #include "document/model/MetaDataSection.h"
 #include "document/model/PixelPlaneMetaType.h"
+#include "fileformat/core/FileFormatError.h"
 #include "fileformat/core/FormatSamples_p.h"
 #include "fileformat/core/FormatTypes.h"
 #include "fileformat/meta/NodeConversion.h"
@@ -44,6 +45,14 @@ void readSensor(RafFileStruct& raf, PixelPlane& plane, ProgressData* progress)
     }
 }
 
+// The header and the metadata a read needs; a file that ends before them is damaged, and the
+// refusal says so.
+void readHeaders(RafFileStruct& raf, PContainerNode& root)
+{
+    if (!raf.ReadHeader() || !raf.ReadMetaData(root))
+        throw FileFormatError(FormatText("Damaged file!"));
+}
+
 // The common start of every entry point: the structure read up to its sensor settings.
 struct Opened
 {
@@ -73,13 +82,13 @@ bool FileFormatRaf::CanLoadFile(QIODevice* device) const
 bool FileFormatRaf::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& meta,
                               QImage* thumbnail, ProgressData* progress) const
 {
+    lastWarning.clear();
     if (!CanLoadFile(device))
         return false;
     return Guarded("LoadPlane", true, [&] {
         RafFileStruct raf(device);
         PContainerNode root;
-        if (!raf.ReadHeader() || !raf.ReadMetaData(root))
-            return false;
+        readHeaders(raf, root);
         raf.SetCodec();
         std::optional<ProgressDataIsolation> isolation;
         if (progress)
@@ -147,6 +156,7 @@ bool FileFormatRaf::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
         RawTiff::FinishLoad(plane, profile, meta, root, thumbnail, [&](PixelPlane& small) {
             return raf.LoadThumbnail(root, small, RawThumbnailSize, nullptr);
         });
+        NoteDamage(raf.dataComplete);
         return true;
     });
 }
@@ -158,7 +168,7 @@ bool FileFormatRaf::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta) 
     return Guarded("LoadMetaInfo", false, [&] {
         Opened o(device);
         if (!o.header || !o.meta)
-            return false;
+            throw FileFormatError(FormatText("Damaged file!"));
         const QSize shown = o.raf.DisplayedSize();
         o.raf.width = uint32_t(shown.width());
         o.raf.height = uint32_t(shown.height());
@@ -219,7 +229,7 @@ bool FileFormatRaf::LoadRawData(QIODevice* device, PixelPlane& plane, ProfilePtr
     return Guarded("LoadRawData", true, [&] {
         Opened o(device);
         if (!o.header || !o.meta)
-            return false;
+            throw FileFormatError(FormatText("Damaged file!"));
         o.raf.SetCodec();
         readSensor(o.raf, plane, progress);
         o.raf.BuildLinearizationTable();

@@ -51,7 +51,8 @@ public:
     // The sensor readers: each replaces the plane by a 16-bit RGB and alpha mosaic of width x
     // height, every site's sample in the channel of its colour, counts the histograms, estimates
     // missing black levels and the automatic neutral. A read that stops early leaves the rest
-    // zero and still leaves one black level a colour.
+    // zero, notes it (NoteDataRead: nothing read throws "Damaged file!") and still leaves one
+    // black level a colour.
     void ReadImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
     void ReadFujiImage6x6(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
     void ReadFujiImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
@@ -109,6 +110,8 @@ private:
     // One raw row of n samples, entering the next data segment when the current one is done;
     // false when the seek or the read falls short.
     bool FetchRow(unsigned short* at, uint32_t n);
+    // Makes the next FetchRow start data segment `index`, whatever is left of the current one.
+    void StartSegment(uint32_t index);
     void ReadStriped(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress, bool sixBySix);
     void CompleteReading(uint32_t red, uint32_t green, uint32_t blue);
     void EnsureBlackLevels();

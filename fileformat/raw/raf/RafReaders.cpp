@@ -85,6 +85,7 @@ public:
     }
     void WriteRow(unsigned first, unsigned count, unsigned y)
     {
+        written_ += count;
         if (count)
             setData(plane_, RectT<int>(int(first), int(y), int(first + count), int(y + 1)), row.data(),
                     unsigned(count * sizeof(RGBstruct<unsigned short>)), PixelFormat(kRGB, TypeU16));
@@ -104,6 +105,8 @@ public:
                 return false;
         return true;
     }
+    // The samples written against the `needed` ones of a whole read (NoteDataRead).
+    void Finish(uint64_t needed) { raf_.NoteDataRead(written_, needed); }
 
     std::vector<unsigned short> raw;
     std::vector<RGBstruct<unsigned short>> row;
@@ -116,6 +119,7 @@ private:
     ProgressHelper helper_;
     Cells cells_;
     QByteArray pattern_;
+    uint64_t written_ = 0;
 };
 
 void RafFileStruct::SetCodec()
@@ -144,6 +148,12 @@ void RafFileStruct::SetCodec()
         total += w;
     if (total > rawWidth)
         throw FileFormatError(FormatText("Damaged file!"));
+}
+
+void RafFileStruct::StartSegment(uint32_t index)
+{
+    segmentIndex = index;
+    segmentRow = segmentRows;
 }
 
 bool RafFileStruct::FetchRow(unsigned short* at, uint32_t n)
@@ -192,7 +202,8 @@ void RafFileStruct::ReadStriped(PixelPlane& plane, ProgressData* progress, bool 
               int(stripeWidths.size() * height));
     uint32_t first = 0;  // s(k)
     uint32_t output = 0; // a(k)
-    for (std::size_t k = 0; k < stripeWidths.size(); ++k) {
+    bool data = true;
+    for (std::size_t k = 0; k < stripeWidths.size() && data; ++k) {
         const uint32_t w = stripeWidths[k];
         uint32_t end = k == 0 ? w - leftMargin : output + w;
         if (k == 0 && w < leftMargin)
@@ -200,21 +211,22 @@ void RafFileStruct::ReadStriped(PixelPlane& plane, ProgressData* progress, bool 
         end = std::min(end, width);
         if (end <= output)
             break;
-        if (!r.Skip(topMargin, first, w))
-            return;
+        data = r.Skip(topMargin, first, w);
         const uint32_t shift = k == 0 ? leftMargin : 0;
-        for (uint32_t i = 0; i < height; ++i) {
-            if (!r.Fetch(first, w))
-                return;
+        for (uint32_t i = 0; i < height && data; ++i) {
+            if (!(data = r.Fetch(first, w)))
+                break;
             for (uint32_t j = 0; j < end - output; ++j)
                 r.Put(j, r.raw[first + j + shift], j, i);
             r.WriteRow(output, end - output, i);
         }
-        if (!r.Skip(bottomMargin, first, w))
-            return;
+        data = data && r.Skip(bottomMargin, first, w);
         first += w;
         output = end;
     }
+    r.Finish(quint64(width) * height);
+    if (!data)
+        return;
     const uint32_t n = width * height;
     if (sixBySix)
         CompleteReading(uint32_t(n / 4.5), uint32_t(n / 1.8), uint32_t(n / 4.5));
@@ -235,9 +247,7 @@ void RafFileStruct::ReadFujiImage6x6(PixelPlane& plane, ProgressData* progress)
 void RafFileStruct::ReadFujiImage(PixelPlane& plane, ProgressData* progress)
 {
     Reading r(*this, plane, progress, Cells::Staggered, int(height));
-    if (!r.Skip(topMargin, 0, rawWidth))
-        return;
-    bool complete = true;
+    bool complete = r.Skip(topMargin, 0, rawWidth);
     for (uint32_t i = 0; i < height && complete; ++i) {
         for (int half = 0; half < 2 && complete; ++half) {
             if (!r.Fetch(0, rawWidth)) {
@@ -250,6 +260,7 @@ void RafFileStruct::ReadFujiImage(PixelPlane& plane, ProgressData* progress)
         if (complete)
             r.WriteRow(0, width, i);
     }
+    r.Finish(quint64(width) * height);
     const uint32_t n = width * height;
     CompleteReading(n >> 2, n >> 1, n >> 2);
 }
@@ -257,15 +268,15 @@ void RafFileStruct::ReadFujiImage(PixelPlane& plane, ProgressData* progress)
 void RafFileStruct::ReadFujiImage2(PixelPlane& plane, ProgressData* progress)
 {
     Reading r(*this, plane, progress, Cells::Staggered, int(height));
-    if (!r.Skip(topMargin, 0, rawWidth))
-        return;
-    for (uint32_t i = 0; i < height; ++i) {
+    const bool top = r.Skip(topMargin, 0, rawWidth);
+    for (uint32_t i = 0; i < height && top; ++i) {
         if (!r.Fetch(0, rawWidth))
             break;
         for (uint32_t j = 0; j < width; ++j)
             r.Put(j, r.raw[leftMargin + j], j, i);
         r.WriteRow(0, width, i);
     }
+    r.Finish(quint64(width) * height);
     const uint32_t n = width * height;
     CompleteReading(n >> 2, n >> 1, n >> 2);
 }
@@ -273,13 +284,14 @@ void RafFileStruct::ReadFujiImage2(PixelPlane& plane, ProgressData* progress)
 void RafFileStruct::ReadFujiImageEXR(PixelPlane& plane, ProgressData* progress)
 {
     Reading r(*this, plane, progress, Cells::Pairs, int(2 * height));
+    bool whole = true;
     for (uint32_t f = 0; f < 2; ++f) {
         const uint32_t j0 = packed ? 1 - f : f;
-        if (!r.Skip(topMargin, 0, rawWidth))
-            return;
-        // A frame cut short gives up its other rows and goes on with its bottom skip.
-        for (uint32_t i = 0; i < height; ++i) {
-            if (!r.Fetch(0, rawWidth))
+        // Each frame has a data segment of its own: one cut short leaves the other readable.
+        StartSegment(f);
+        bool data = r.Skip(topMargin, 0, rawWidth);
+        for (uint32_t i = 0; i < height && data; ++i) {
+            if (!(data = r.Fetch(0, rawWidth)))
                 break;
             r.ReadBack(i);
             uint32_t column = leftMargin;
@@ -287,9 +299,12 @@ void RafFileStruct::ReadFujiImageEXR(PixelPlane& plane, ProgressData* progress)
                 r.Put(j, r.raw[column++], j, i);
             r.WriteRow(0, width, i);
         }
-        if (!r.Skip(bottomMargin, 0, rawWidth))
-            return;
+        data = data && r.Skip(bottomMargin, 0, rawWidth);
+        whole = whole && data;
     }
+    r.Finish(2 * quint64(width) * height);
+    if (!whole)
+        return;
     const uint32_t n2 = 2 * width * height;
     CompleteReading(n2 >> 2, n2 >> 1, n2 >> 2);
 }

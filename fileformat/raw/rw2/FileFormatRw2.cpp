@@ -42,6 +42,7 @@ bool FileFormatRw2::CanLoadFile(QIODevice* device) const
 bool FileFormatRw2::LoadPlane(QIODevice* device, PixelPlane& out, ProfilePtr& profile, shared_ptr<MetaData>& meta,
                               QImage* thumbnail, ProgressData* progress) const
 {
+    lastWarning.clear();
     return WithMetaData<Rw2FileStruct>("LoadPlane", true, device, [&](Rw2FileStruct& rw2, PContainerNode& root) {
         const ProgressDataIsolation isolation(progress);
         RawTiff::ReadLinear(rw2, out, progress, true);
@@ -52,8 +53,9 @@ bool FileFormatRw2::LoadPlane(QIODevice* device, PixelPlane& out, ProfilePtr& pr
         RawTiff::FinishLoad(out, profile, meta, root, thumbnail, [&](PixelPlane& small) {
             return rw2.LoadThumbnail(root, small, RawThumbnailSize, nullptr);
         });
+        NoteDamage(rw2.dataComplete);
         return true;
-    });
+    }, true, true);
 }
 
 bool FileFormatRw2::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta) const

@@ -36,15 +36,20 @@ public:
     // The mosaic of the active area, each sample in its colour's channel, with the histograms,
     // the black levels when the file gives none, and the automatic white.
     void ReadImage(DataStorage::PixelPlane& out, DataStorage::ProgressData* progress);
-    // One pixel a 2 x 2 filter cell: red and blue as read, green the mean of the two greens.
-    void ReadScaledImage(DataStorage::PixelPlane& out, DataStorage::ProgressData* progress);
+    // One pixel a 2 x 2 filter cell: red and blue as read, green the mean of the two greens;
+    // with a `step` above 1 only every step-th cell across and down. Data that end early keep
+    // the rows read (NoteDataRead: none throws "Damaged file!").
+    void ReadScaledImage(DataStorage::PixelPlane& out, DataStorage::ProgressData* progress, uint32_t step = 1);
+    // The largest power-of-two step of ReadScaledImage whose preview keeps a side of `side`.
+    uint32_t PreviewStep(unsigned side) const;
     // The camera's two colour matrices, the fallback one for models the table lacks.
     void SetMatrix();
     void AddStdContainer(PContainerNode root);
     bool GetImageInfo(ImageInfoStruct& info);
 
-    // The embedded JPEG at the largest reduction that keeps `side`, else a half-size raw
-    // preview; false when neither can be made. Never throws.
+    // The embedded JPEG at the largest reduction that keeps `side`, else a raw preview of
+    // filter cells reduced as far as keeps `side` (PreviewStep); false when neither can be
+    // made. Never throws.
     bool LoadThumbnail(PContainerNode root, DataStorage::PixelPlane& out, unsigned side,
                        DataStorage::ProgressData* progress);
     // The embedded JPEG's size, else half the image size. Never throws.

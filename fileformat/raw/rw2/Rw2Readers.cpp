@@ -57,13 +57,15 @@ void Rw2FileStruct::ReadImage(PixelPlane& out, ProgressData* progress)
     out.swap(plane);
 }
 
-void Rw2FileStruct::ReadScaledImage(PixelPlane& out, ProgressData* progress)
+void Rw2FileStruct::ReadScaledImage(PixelPlane& out, ProgressData* progress, uint32_t step)
 {
     CheckReadable();
-    const uint32_t w = width / 2, h = height / 2;
+    const uint32_t cellsAcross = width / 2, cellsDown = height / 2;
     // A one-pixel-wide or -high image has no whole filter cell.
-    if (w == 0 || h == 0)
+    if (cellsAcross == 0 || cellsDown == 0)
         throw FileFormatError(FormatText("Damaged file!"));
+    step = std::max<uint32_t>(step, 1);
+    const uint32_t w = (cellsAcross + step - 1) / step, h = (cellsDown + step - 1) / step;
     PixelPlane plane(ChannelSet::standardChannels(ColorSpaceRGB, false), TypeU16, {int(w), int(h)}, {});
     const PixelFormat format(ChannelSet::standardChannels(ColorSpaceRGB, false), TypeU16);
     const SensorColor colour(cfaPattern);
@@ -78,31 +80,46 @@ void Rw2FileStruct::ReadScaledImage(PixelPlane& out, ProgressData* progress)
     bool data = true;
     for (uint32_t r = 0; r < topMargin && data; ++r)
         data = ReadRawRow(a);
-    if (data) {
-        for (uint32_t k = 0; k < h; ++k) {
-            if (!ReadRawRow(a) || !ReadRawRow(b))
-                break;
-            const bool g = colour(0, 2 * k, 0) == 1;
-            const unsigned o = std::min<unsigned>(colour(g ? 1 : 0, 2 * k, 0), 2);
-            const unsigned t = std::min<unsigned>(colour(g ? 0 : 1, 2 * k + 1, 0), 2);
-            for (uint32_t j = 0; j < w; ++j) {
-                const std::size_t c = leftMargin + 2 * std::size_t(j);
-                const unsigned short green = g ? uint16_t((a[c] + b[c + 1]) / 2) : uint16_t((a[c + 1] + b[c]) / 2);
-                const unsigned short first = g ? a[c + 1] : a[c];
-                const unsigned short second = g ? b[c] : b[c + 1];
-                ++histograms[1][green];
-                ++histograms[o][first];
-                ++histograms[t][second];
-                rgb[std::size_t(j) * 3 + 1] = green;
-                rgb[std::size_t(j) * 3 + o] = first;
-                rgb[std::size_t(j) * 3 + t] = second;
-            }
-            setData(plane, {0, int(k), int(w), int(k) + 1}, rgb.data(), w * 6, format);
-            helper.NextStep();
+    uint32_t k = 0; // output rows made
+    // Every step-th cell of every step-th cell row; the rows between are decoded and passed
+    // over, the rows after the last one used are not read at all.
+    for (uint32_t cell = 0; data && k < h; ++cell) {
+        if (!ReadRawRow(a) || !ReadRawRow(b))
+            break;
+        if (cell % step != 0)
+            continue;
+        const bool g = colour(0, 2 * cell, 0) == 1;
+        const unsigned o = std::min<unsigned>(colour(g ? 1 : 0, 2 * cell, 0), 2);
+        const unsigned t = std::min<unsigned>(colour(g ? 0 : 1, 2 * cell + 1, 0), 2);
+        for (uint32_t j = 0; j < w; ++j) {
+            const std::size_t c = leftMargin + 2 * std::size_t(j) * step;
+            const unsigned short green = g ? uint16_t((a[c] + b[c + 1]) / 2) : uint16_t((a[c + 1] + b[c]) / 2);
+            const unsigned short first = g ? a[c + 1] : a[c];
+            const unsigned short second = g ? b[c] : b[c + 1];
+            ++histograms[1][green];
+            ++histograms[o][first];
+            ++histograms[t][second];
+            rgb[std::size_t(j) * 3 + 1] = green;
+            rgb[std::size_t(j) * 3 + o] = first;
+            rgb[std::size_t(j) * 3 + t] = second;
         }
-        RawTiff::FinishLevels(*this, width * height);
+        setData(plane, {0, int(k), int(w), int(k) + 1}, rgb.data(), w * 6, format);
+        helper.NextStep();
+        ++k;
     }
+    NoteDataRead(k, h);
+    // The levels count the cells read: three samples a cell stand for four sites.
+    RawTiff::FinishLevels(*this, 4 * w * h);
     out.swap(plane);
+}
+
+uint32_t Rw2FileStruct::PreviewStep(unsigned side) const
+{
+    const uint32_t longer = std::max(width, height) / 2;
+    uint32_t step = 1;
+    while (side > 0 && longer / (2 * step) >= side)
+        step *= 2;
+    return step;
 }
 
 bool Rw2FileStruct::LoadThumbnail(PContainerNode root, PixelPlane& out, unsigned side, ProgressData* progress)
@@ -122,7 +139,8 @@ bool Rw2FileStruct::LoadThumbnail(PContainerNode root, PixelPlane& out, unsigned
         nextStrip = 0;
         stripRow = rowsPerStrip;
         SetCodec();
-        ReadScaledImage(out, progress);
+        // Developed at the size asked for, not at half the frame: a file dialog asks for many.
+        ReadScaledImage(out, progress, PreviewStep(side));
         BuildLinearizationTable();
         BuildToneCurve();
         Linearize(out, progress);

@@ -58,6 +58,7 @@ bool FileFormatSRW::CanLoadFile(QIODevice* device) const
 bool FileFormatSRW::LoadPlane(QIODevice* device, PixelPlane& out, ProfilePtr& profile, shared_ptr<MetaData>& meta,
                               QImage* thumbnail, ProgressData* progress) const
 {
+    lastWarning.clear();
     return WithMetaData<SrwFileStruct>("LoadPlane", true, device, [&](SrwFileStruct& srw, PContainerNode& root) {
         const ProgressDataIsolation isolation(progress);
         RawTiff::ReadLinear(srw, out, progress, true, readSensor);
@@ -71,8 +72,9 @@ bool FileFormatSRW::LoadPlane(QIODevice* device, PixelPlane& out, ProfilePtr& pr
         RawTiff::FinishLoad(out, profile, meta, root, thumbnail, [&](PixelPlane& small) {
             return srw.LoadThumbnail(root, small, RawThumbnailSize, nullptr);
         });
+        NoteDamage(srw.dataComplete);
         return true;
-    });
+    }, true, true);
 }
 
 bool FileFormatSRW::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta) const

@@ -43,7 +43,8 @@ public:
     void SetCodec();
     // The mosaic of the active area, each sample in its colour's channel, with the histograms,
     // the estimated black levels and the automatic white: strip by strip, or (ReadImage2) the
-    // row table's pairs of stored rows.
+    // row table's pairs of stored rows. Data that end early keep the rows read (NoteDataRead:
+    // none throws "Damaged file!").
     void ReadImage(DataStorage::PixelPlane& out, DataStorage::ProgressData* progress);
     void ReadImage2(DataStorage::PixelPlane& out, DataStorage::ProgressData* progress);
     // The camera's two colour matrices, the default one for unknown models.

@@ -118,7 +118,8 @@ void SrwFileStruct::ReadImage(PixelPlane& out, ProgressData* progress)
         if (!ReadRawRow(raw))
             throw FileFormatError(FormatText("Damaged file!"));
     MosaicRow row(width, cfaPattern, histograms);
-    for (uint32_t y = 0; y < height; ++y) {
+    uint32_t rows = 0;
+    for (uint32_t y = 0; y < height; ++y, ++rows) {
         if (!ReadRawRow(raw))
             break;
         row.clear();
@@ -127,6 +128,7 @@ void SrwFileStruct::ReadImage(PixelPlane& out, ProgressData* progress)
         row.store(out, y);
         helper.NextStep();
     }
+    NoteDataRead(rows, height);
     FinishImage();
 }
 
@@ -145,7 +147,8 @@ void SrwFileStruct::ReadImage2(PixelPlane& out, ProgressData* progress)
         if (!ReadRawRow(a))
             throw FileFormatError(FormatText("Damaged file!"));
     MosaicRow upper(width, cfaPattern, histograms), lower(width, cfaPattern, histograms);
-    for (uint32_t y = 0; y < height; y += 2) {
+    uint32_t rows = 0;
+    for (uint32_t y = 0; y < height; y += 2, rows = std::min(y, height)) {
         if (!ReadRawRow(a) || !ReadRawRow(b))
             break;
         upper.clear();
@@ -164,6 +167,7 @@ void SrwFileStruct::ReadImage2(PixelPlane& out, ProgressData* progress)
             helper.NextStep();
         }
     }
+    NoteDataRead(rows, height);
     FinishImage();
 }
 

@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPlainTextDocumentLayout>
 #include <QTextDocument>
 #include <QTextFrame>
 
@@ -245,6 +246,35 @@ TEST(TextLayerTest, RegionBelowTheTopPaintsItsBandWithoutStoringIt)
     for (std::size_t i = rowBytes * top; i < after.size(); ++i)
         worst = std::max(worst, std::abs(int(after[i]) - int(full[i])));
     EXPECT_LE(worst, 1);
+}
+
+// A layout that counts the tiles drawn and draws nothing.
+class CountingLayout : public QPlainTextDocumentLayout
+{
+public:
+    using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
+    void draw(QPainter*, const PaintContext&) override { ++draws; }
+    int draws = 0;
+};
+
+// A short text in a huge box (a layered document may give any box) paints the tiles near its
+// lines only; the rest of the box is cleared without drawing, so the box's size costs nothing.
+TEST(TextLayerTest, AHugeBoxPaintsOnlyNearItsText)
+{
+    for (float angle : {0.0f, 12.5f}) {
+        SCOPED_TRACE(angle);
+        TextLayer::DataHolderPtr holder = textHolder(QStringLiteral("Hello"), 20);
+        auto* layout = new CountingLayout(holder->text);
+        holder->text->setDocumentLayout(layout);
+        holder->boxSize = SizeT<int>(16000, 16000);
+        holder->angle = angle;
+        tRegion<int> changed;
+        render(*holder, &changed);
+        ASSERT_GE(holder->plane.width(), 16000);
+        EXPECT_GE(layout->draws, 1);
+        EXPECT_LE(layout->draws, 4);
+        EXPECT_TRUE(changed.intersects(RectT<int>(holder->plane.size())));
+    }
 }
 
 TEST(TextLayerTest, TranslateKeepsPlaneAndState)

@@ -127,10 +127,19 @@ TEST(PanasonicCodecTest, EndOfDataGivesShortCount)
         QByteArray data;
         int asked;
     };
+    // Ten rows of one group in a whole block, then the block cut after 64 bytes: the blocks are
+    // always whole, so the bytes missing must not decode as zeros.
+    const QByteArray block = [] {
+        std::mt19937 rng(9);
+        PanasonicWriter w;
+        encodePanasonic(w, smoothRows(10, 14, 12, rng), {0}, rng);
+        return w.file(0);
+    }();
     const std::vector<Case> cases = {
         {"no data", QByteArray(), 14},
         {"one buffer for more than it holds", QByteArray(0x4000, char(0xFF)), 40000},
         {"a part of a buffer, then nothing", QByteArray(100, char(0x55)), 40000},
+        {"a block cut short", block.left(64), 140},
     };
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.name);

@@ -169,6 +169,27 @@ TEST(Cr2HostileTest, HostileFilesFailClearlyWithinMemory)
     RawKit::expectTableInChild(runTable);
 }
 
+// Damaged copies of a full-size and a reduced-size kit file never open as a good picture:
+// refused with a text, or the part read with the damaged-file warning.
+TEST(Cr2HostileTest, DamagedCopiesAreRefusedOrWarned)
+{
+    RawKit::CoreApp app;
+    RawKit::Cr2File sraw;
+    sraw.sraw = RawKit::Cr2Sraw{8, 4, 6, {4, 4}, 1, std::vector<uint16_t>(32, 3000), std::vector<uint16_t>(8, 16384),
+                                std::vector<uint16_t>(8, 16400)};
+    sraw.cameraSettings[46] = 2;
+    for (const RawKit::Cr2File& f : {kitFile(), sraw}) {
+        RawKit::Cr2Offsets at;
+        const QByteArray whole = RawKit::cr2File(f, &at);
+        SCOPED_TRACE(f.isSraw() ? "reduced" : "full");
+        std::vector<RawKit::DamagedCopy> copies = RawKit::damagedCopies(whole, int(at.raw), int(at.raw + at.rawSize));
+        QByteArray far = whole;
+        put32(far, entryOf(far, int(at.ifd3), 0x0111) + 8, 0x7FFFFF00);
+        copies.push_back({"the raw data beyond the end", far});
+        RawKit::expectDamagedCopiesHonest<FileFormatCr2>("cr2", whole, copies);
+    }
+}
+
 // The fuzz target's seeds: kit files of each kind, behind the entry byte.
 TEST(Cr2HostileTest, WritesFuzzSeeds)
 {

@@ -545,6 +545,44 @@ TEST(DngFormat, MetaInfoAndImageInfo)
     }
 }
 
+// DefaultScale factors no camera gives are refused before the raw data are read (this file's
+// strip lies beyond its end, which a read would report as "Read error!"); the usual ones reach
+// the read.
+TEST(DngFormat, ImplausibleDefaultScalesAreRefusedBeforeTheRead)
+{
+    CoreApp app;
+    struct Case
+    {
+        double h, v;
+        QString error;
+    };
+    const Case cases[] = {
+        {1, 1.0 / 64, "Damaged file!"}, {64, 1, "Damaged file!"},       {0.5, 0.125, "Damaged file!"},
+        {4, 4, "Damaged file!"},        {0.5, 1, "Read error!"},         {1, 1.5, "Read error!"},
+        {2, 2, "Read error!"},          {0.125, 2, "Read error!"},
+    };
+    const FileFormatDng format;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.h) + " x " + std::to_string(c.v));
+        DngFile f = greyFile();
+        f.raw.tags.push_back(rationalsTag(50718, {c.h, c.v}));
+        QByteArray bytes = f.write();
+        const int ifd = int(qFromLittleEndian<quint32>(bytes.constData() + 4));
+        const int entries = qFromLittleEndian<quint16>(bytes.constData() + ifd);
+        for (int e = 0; e < entries; ++e) {
+            const int at = ifd + 2 + 12 * e;
+            if (qFromLittleEndian<quint16>(bytes.constData() + at) == 273)
+                qToLittleEndian<quint32>(0x7FFFFF00u, bytes.data() + at + 8);
+        }
+        QBuffer device(&bytes);
+        PixelPlane plane;
+        FileFormatBase::ProfilePtr profile;
+        shared_ptr<MetaData> meta(new MetaData);
+        EXPECT_FALSE(format.LoadPlane(&device, plane, profile, meta, nullptr, nullptr));
+        EXPECT_EQ(format.lastError, c.error);
+    }
+}
+
 // What every entry point reports for files it cannot read.
 TEST(DngFormat, FailureTable)
 {
@@ -556,6 +594,7 @@ TEST(DngFormat, FailureTable)
         QString plane;   // LoadPlane's last error; "before": unchanged
         QString raw;     // LoadRawData's
         QString meta;    // LoadMetaInfo's and GetImageInfo's
+        QString info = {}; // GetImageInfo's when it differs
     };
     const QString unchanged = "before";
     const auto changed = [](std::function<void(DngFile&)> change) {
@@ -575,7 +614,9 @@ TEST(DngFormat, FailureTable)
         {"old-style Deflate", changed([](DngFile& f) { f.raw.claimCompression = 32946; }),
          "Unsupported compression: OldDeflate", "Unsupported compression: OldDeflate",
          "Unsupported compression: OldDeflate"},
-        {"no raw directory", changed([](DngFile& f) { f.raw.subfileType = -1; }), unchanged, unchanged, unchanged},
+        // The loads say why they refuse: the user reads the text.
+        {"no raw directory", changed([](DngFile& f) { f.raw.subfileType = -1; }), "Damaged file!", "Damaged file!",
+         "Damaged file!", unchanged},
         {"8-bit floats", changed([](DngFile& f) {
              f.raw.floating = true;
              f.raw.bits = 8;
@@ -626,7 +667,7 @@ TEST(DngFormat, FailureTable)
         if (c.meta != unchanged || c.plane == unchanged) {
             EXPECT_EQ(errorAfter([&] { return format.LoadMetaInfo(&device, meta); }), c.meta);
             ImageInfoStruct info;
-            EXPECT_EQ(errorAfter([&] { return format.GetImageInfo(&device, info); }), c.meta);
+            EXPECT_EQ(errorAfter([&] { return format.GetImageInfo(&device, info); }), c.info.isNull() ? c.meta : c.info);
         }
     }
 }

@@ -120,7 +120,7 @@ std::vector<Hostile> hostileFiles()
         // only the rows the tile has room for.
         DngFile f = kitFile(DngCoding::Deflate, 32);
         f.raw.claimWidth = 16;
-        out.push_back({"Deflate tiles inflating beyond their tile", withLong(f.write(), 322, 16), false});
+        out.push_back({"Deflate tiles inflating beyond their tile", withLong(f.write(), 322, 16), true});
         DngFile j = kitFile(DngCoding::LosslessJpeg, 32);
         j.raw.claimWidth = 16;
         out.push_back({"a lossless-JPEG frame larger than its tile", withLong(j.write(), 322, 16), true});
@@ -169,4 +169,49 @@ int runTable()
 TEST(DngHostileTest, HostileFilesFailClearlyWithinMemory)
 {
     RawKit::expectTableInChild(runTable);
+}
+
+// A tile whose data inflate to more than the tile holds was written for another layout: the
+// file is damaged, not a picture to read in part.
+TEST(DngHostileTest, DeflateTilesHoldingMoreThanTheirTileAreDamage)
+{
+    CoreApp app;
+    DngFile f = kitFile(DngCoding::Deflate, 32);
+    f.raw.claimWidth = 16;
+    const Outcome o = loadAll<FileFormatDng>(withLong(f.write(), 322, 16), "dng");
+    EXPECT_FALSE(o.loaded);
+    EXPECT_EQ(o.error, "Damaged file!");
+}
+
+// Damaged copies of strip and tile kit files never open as a good picture: refused with a text,
+// or the rows read with the damaged-file warning. The kit writes the raw data before the
+// directory, so a cut loses both; strips and tiles placed beyond the end keep the directory.
+TEST(DngHostileTest, DamagedCopiesAreRefusedOrWarned)
+{
+    CoreApp app;
+    struct Layout
+    {
+        const char* name;
+        DngCoding coding;
+        int tile;
+    };
+    for (const Layout& k : {Layout{"plain strips", DngCoding::Plain, 0}, Layout{"Deflate tiles", DngCoding::Deflate, 16},
+                            Layout{"lossless-JPEG tiles", DngCoding::LosslessJpeg, 16}}) {
+        SCOPED_TRACE(k.name);
+        DngFile f = kitFile(k.coding, k.tile);
+        if (!k.tile)
+            f.raw.rowsPerStrip = 4;
+        const QByteArray whole = f.write();
+        const int dir = int(qFromLittleEndian<quint32>(whole.constData() + 4));
+        std::vector<DamagedCopy> copies = damagedCopies(whole, 8, dir);
+        // The offsets list: the entry's count, then its values where the entry points.
+        const unsigned tag = k.tile ? 324 : 273;
+        const int entry = entryOf(whole, tag);
+        const int list = int(qFromLittleEndian<quint32>(whole.constData() + entry + 8));
+        ASSERT_GT(qFromLittleEndian<quint32>(whole.constData() + entry + 4), 2u);
+        QByteArray later = whole;
+        qToLittleEndian<quint32>(0x7FFFFF00u, later.data() + list + 4);
+        copies.push_back({"the second strip or tile beyond the end", later});
+        expectDamagedCopiesHonest<FileFormatDng>("dng", whole, copies);
+    }
 }

@@ -75,13 +75,14 @@ std::vector<Hostile> hostileFiles()
     return {
         {"cut in the header", kit.left(6), false, "Damaged file!"},
         {"cut in IFD0", kit.left(60), false, "Damaged file!"},
-        {"cut before the sensor data", kit.left(int(data)), true, nullptr},
+        // No row at all: a black plane would pass for a picture.
+        {"cut before the sensor data", kit.left(int(data)), false, "Damaged file!"},
         {"cut mid-image", kit.left(int(data) + 200), true, nullptr},
         {"width of 2^31", patched(kit, fieldOf(kit, 256), 0x80000000u), false, "Image size is not supported!"},
         {"height of 2^31", patched(kit, fieldOf(kit, 257), 0x80000000u), false, "Image size is not supported!"},
         {"65536 x 65536", patched(patched(kit, fieldOf(kit, 256), 65536), fieldOf(kit, 257), 65536), false,
          "Image size is not supported!"},
-        {"strip beyond the file", patched(kit, strips, 0x7FFFFFF0u), true, nullptr},
+        {"strip beyond the file", patched(kit, strips, 0x7FFFFFF0u), false, "Damaged file!"},
         {"EXIF beyond the file", patched(kit, fieldOf(kit, 34665), 0x7FFFFFF0u), false, "Damaged file!"},
         {"a maker note pointing back into itself", looping, true, nullptr},
         {"one strip entry for many rows", patched(kit, fieldOf(kit, 278), 2), true, nullptr},
@@ -137,6 +138,29 @@ TEST(OrfHostileTest, BoundedMemory)
         SCOPED_TRACE(h.what);
         EXPECT_EQ(inChild<FileFormatOrf>(h.file, "orf", h.loads, QString(h.error), 1), 0);
     }
+}
+
+// Damaged copies of kit files of every coding, in rows or two fields, never open as a good
+// picture: refused with a text, or the rows read with the damaged-file warning.
+TEST(OrfHostileTest, DamagedCopiesAreRefusedOrWarned)
+{
+    const CoreApp app;
+    for (OrfCoding coding : kOrfCodings)
+        for (bool twoFields : {false, true}) {
+            SCOPED_TRACE(std::string(nameOf(coding)) + (twoFields ? " in two fields" : ""));
+            OrfKitFile s = randomKitFile(coding, 32, 16, 5);
+            s.twoField = twoFields;
+            const QByteArray whole = orfFile(s);
+            const auto le32 = [&whole](int at) {
+                return int(uchar(whole[at]) | uchar(whole[at + 1]) << 8 | uchar(whole[at + 2]) << 16 | uchar(whole[at + 3]) << 24);
+            };
+            // One offset sits in the entry, a field's two in a list it points to.
+            const int field = fieldOf(whole, 273);
+            const int first = le32(field - 4) == 1 ? field : le32(field);
+            std::vector<DamagedCopy> copies = damagedCopies(whole, le32(first), whole.size()); // the data come last
+            copies.push_back({"the first strip beyond the end", patched(whole, first, 0x7FFFFFF0u)});
+            expectDamagedCopiesHonest<FileFormatOrf>("orf", whole, copies);
+        }
 }
 
 // Kit files of every coding and layout, for the fuzz target.

@@ -26,6 +26,17 @@ void patchField(QByteArray& bytes, int entry, quint32 value)
         bytes[at + i] = char((value >> (8 * i)) & 0xFF);
 }
 
+// The index of IFD0's entry `tag` in a little-endian kit file.
+int entryOf(const QByteArray& bytes, unsigned tag)
+{
+    const int count = uchar(bytes[8]) | uchar(bytes[9]) << 8;
+    for (int i = 0; i < count; ++i)
+        if (unsigned(uchar(bytes[10 + 12 * i]) | uchar(bytes[11 + 12 * i]) << 8) == tag)
+            return i;
+    ADD_FAILURE() << "no entry " << tag;
+    return 0;
+}
+
 PefFile kitFile(unsigned compression = 65535, unsigned rowsPerStrip = 16)
 {
     PefFile f = randomPef(96, 64);
@@ -68,10 +79,22 @@ TEST(PefHostileTest, ClearErrorsOrPartialImages)
     patchField(huge, 0, 0x80000000u);
     patchField(huge, 1, 0x80000000u);
     cases.push_back({"width and height 2^31", huge, false, "Image size is not supported!"});
+    // A small file claiming the pixel limit cannot hold a bit a sample: refused before the
+    // plane of 2^28 pixels is made, which the child's memory limit would catch.
+    QByteArray limit = writePef(kitFile());
+    patchField(limit, 0, 16384);
+    patchField(limit, 1, 16384);
+    cases.push_back({"16384 x 16384 in a small file", limit, false, "Damaged file!"});
+    // Rows that read, then 400000 rows more than the file can hold: refused rather than
+    // developed over 38 megapixels.
+    QByteArray tall = writePef(kitFile());
+    patchField(tall, 1, 400000);
+    cases.push_back({"400000 rows in a small file", tall, false, "Damaged file!"});
     PefFile beyond = kitFile(1, 0);
     QByteArray far = writePef(beyond);
-    patchField(far, 6, 0xFFFFFF00u); // StripOffsets, one strip: inline
-    cases.push_back({"strip beyond the file", far, true, {}});
+    patchField(far, entryOf(far, 273), 0xFFFFFF00u); // StripOffsets, one strip: inline
+    // No row at all: a black plane would pass for a picture.
+    cases.push_back({"strip beyond the file", far, false, "Damaged file!"});
     PefFile oneListed = kitFile(65535, 8);
     oneListed.listedStrips = 1;
     cases.push_back({"one offset for eight strips", writePef(oneListed), true, {}});
@@ -79,7 +102,8 @@ TEST(PefHostileTest, ClearErrorsOrPartialImages)
     const unsigned char ones[16] = {13};
     const unsigned char symbols[13] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     noTree.huffmanTable = pentaxHuffmanTable(true, ones, symbols);
-    cases.push_back({"codes that form no tree", writePef(noTree), true, {}});
+    // No row decodes: nothing to show.
+    cases.push_back({"codes that form no tree", writePef(noTree), false, "Damaged file!"});
     PefFile noPattern = kitFile();
     noPattern.cfa.clear();
     cases.push_back({"no colour pattern", writePef(noPattern), false, "Damaged file!"});
@@ -87,6 +111,28 @@ TEST(PefHostileTest, ClearErrorsOrPartialImages)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(inChild<FileFormatPef>(c.bytes, "pef", c.loaded, c.error), 0);
+    }
+}
+
+// Damaged copies of kit files of every coding never open as a good picture: refused with a
+// text, or the rows read with the damaged-file warning.
+TEST(PefHostileTest, DamagedCopiesAreRefusedOrWarned)
+{
+    CoreApp app;
+    for (unsigned compression : {65535u, 32773u, 1u}) {
+        SCOPED_TRACE(compression);
+        const PefFile f = kitFile(compression);
+        const QByteArray whole = writePef(f);
+        int data = 0; // the kit writes the sensor data last
+        for (const QByteArray& strip : pefStrips(f))
+            data += (strip.size() + 1) & ~1;
+        std::vector<DamagedCopy> copies = damagedCopies(whole, whole.size() - data, whole.size());
+        if (compression == 1u) {
+            QByteArray far = writePef(kitFile(1, 0));
+            patchField(far, entryOf(far, 273), 0xFFFFFF00u);
+            copies.push_back({"the strip beyond the end", far});
+        }
+        expectDamagedCopiesHonest<FileFormatPef>("pef", whole, copies);
     }
 }
 

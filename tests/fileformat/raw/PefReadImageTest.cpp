@@ -6,6 +6,7 @@
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
+#include "fileformat/core/FileFormatError.h"
 #include "fileformat/TestDevices.h"
 #include "fileformat/codecs/BaseCodec.h"
 
@@ -161,7 +162,9 @@ TEST(PefReadImageTest, LevelsFromTheHistograms)
     }
 }
 
-// Data that end early leave zero rows; data that end in the top margin leave no levels.
+// Data that end early keep the rows read, the rest zero, and mark the read incomplete; data
+// that hold no row of the image (ending in the top margin, or no strip listed) are a damaged
+// file, not a black picture.
 TEST(PefReadImageTest, DataThatEndEarly)
 {
     struct Case
@@ -188,9 +191,19 @@ TEST(PefReadImageTest, DataThatEndEarly)
         bytes.chop(c.cut);
         OpenedPef o(bytes);
         ASSERT_TRUE(o.read);
+        if (c.rowsRead == 0) {
+            try {
+                readImage(o);
+                ADD_FAILURE() << "read";
+            } catch (const FileFormatError& e) {
+                EXPECT_EQ(e.Text(), "Damaged file!");
+            }
+            continue;
+        }
         const Read r = readImage(o);
         EXPECT_TRUE(rgbOf(r.plane) == expectedOf(f, 28, 58, 70, 32, c.rowsRead));
-        EXPECT_EQ(o.pef->blackLevels.empty(), c.rowsRead == 0);
+        EXPECT_FALSE(o.pef->blackLevels.empty());
+        EXPECT_FALSE(o.pef->dataComplete);
     }
 }
 

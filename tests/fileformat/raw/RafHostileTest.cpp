@@ -79,6 +79,7 @@ TEST(RafHostileTest, DamagedFilesFailCleanlyOrLoadInPart)
     };
     const Case cases[] = {
         {"cut in the header", plain.left(100), false},
+        {"the header alone", plain.left(128), false},
         {"cut in the second frame's header fields", plain.left(130), false},
         {"cut in the preview", plain.left(int(jpegAt) + 200), false},
         {"cut in the records", plain.left(int(dirAt) + 10), false},
@@ -94,7 +95,8 @@ TEST(RafHostileTest, DamagedFilesFailCleanlyOrLoadInPart)
         {"a raw length of 0: compressed, with no header", patched(plain, 104, 0), false},
         {"a compressed header of huge blocks", withHeader(60000, 65000, 1, 6000), false},
         {"a compressed header of 255 blocks", withHeader(48, 256, 255, 36), false},
-        {"a compressed header of a huge height", withHeader(48, 256, 1, 65535), true},
+        // The blocks hold no row of the claimed height: nothing to show.
+        {"a compressed header of a huge height", withHeader(48, 256, 1, 65535), false},
         {"a raw size past the pixel limit", withRecords(bytesOf(fullSizeRecord(65535, 65535)), 1), false},
         {"a record claiming more bytes than the directory holds",
          withRecords(fullSize + be16(0x0131) + be16(65535) + QByteArray("\x01\x02", 2), 3), true},
@@ -105,7 +107,39 @@ TEST(RafHostileTest, DamagedFilesFailCleanlyOrLoadInPart)
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.name);
         EXPECT_EQ(inChild<FileFormatRaf>(tc.file, "raf", tc.loads, QString(), 1), 0);
+        // Every refusal says why; the user sees the text.
+        if (!tc.loads) {
+            EXPECT_FALSE(loadAll<FileFormatRaf>(tc.file, "raf", 1).error.isEmpty());
+        }
     }
+}
+
+// Damaged copies of kit files of every coding, and of a two-frame file, never open as a good
+// picture: refused with a text, or the rows read with the damaged-file warning.
+TEST(RafHostileTest, DamagedCopiesAreRefusedOrWarned)
+{
+    CoreApp app;
+    const auto be = [](const QByteArray& f, int at) {
+        return int((uchar(f[at]) << 24) | (uchar(f[at + 1]) << 16) | (uchar(f[at + 2]) << 8) | uchar(f[at + 3]));
+    };
+    for (RafCoding coding : {RafCoding::Plain16, RafCoding::Packed14R, RafCoding::Compressed}) {
+        SCOPED_TRACE(int(coding));
+        const QByteArray whole = rafFile(bayerSpec(coding));
+        // The raw block comes last.
+        std::vector<DamagedCopy> copies = damagedCopies(whole, be(whole, 100), whole.size());
+        copies.push_back({"the raw block beyond the end", patched(whole, 100, 0x7FFFFFF0u)});
+        expectDamagedCopiesHonest<FileFormatRaf>("raf", whole, copies);
+    }
+    RafSpec two = bayerSpec(RafCoding::Plain16);
+    two.secondFrame = two.frame;
+    for (auto& s : two.secondFrame->samples)
+        s = uint16_t(s + 700);
+    const QByteArray whole = rafFile(two);
+    // The second frame's block follows the first.
+    std::vector<DamagedCopy> copies = damagedCopies(whole, be(whole, 100), whole.size());
+    copies.push_back({"the first frame beyond the end", patched(whole, 100, 0x7FFFFFF0u)});
+    copies.push_back({"the second frame beyond the end", patched(whole, 128, 0x7FFFFFF0u)});
+    expectDamagedCopiesHonest<FileFormatRaf>("raf", whole, copies);
 }
 
 } // namespace

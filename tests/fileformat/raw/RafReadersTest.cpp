@@ -321,6 +321,33 @@ TEST(RafReadersTest, SuperCcdAndTwoFrameReadersMapTheirSites)
     }
 }
 
+// Each frame of a two-frame file has its own data: a first frame whose data cannot be read
+// leaves its columns black and the second frame whole, and the read says it is incomplete.
+TEST(RafReadersTest, AFirstFrameThatCannotBeReadKeepsTheSecond)
+{
+    RafSpec spec;
+    spec.frame = frameOf(20, 24, RafCoding::Plain16, 14);
+    spec.secondFrame = frameOf(20, 24, RafCoding::Plain16, 14);
+    for (auto& s : spec.secondFrame->samples)
+        s = uint16_t(s + 2000);
+    RafFrame both = spec.frame;
+    both.samples.insert(both.samples.end(), spec.secondFrame->samples.begin(), spec.secondFrame->samples.end());
+    spec.records = {fullSizeRecord(24, 20), layoutRecord(QByteArray(1, '\x08')), activeSizeRecord(20, 16)};
+    Loaded l(spec, &RafFileStruct::ReadFujiImageEXR, 0, [](RafFileStruct& r) {
+        ASSERT_EQ(r.dataOffsets.size(), 2u);
+        r.dataOffsets[0] = 0x7FFFFFF0u;
+    });
+    ASSERT_EQ(l.plane.width(), 32);
+    ASSERT_EQ(l.plane.height(), 20);
+    const QByteArray pattern = l.raf->cfaPattern;
+    // Packed: the first frame in the odd columns, black; raw rows of the second counted from 24.
+    expectMapping(l, [&](int x, int y) {
+        const int c = int(pattern[(y & 7) * 2 + ((x >> 1) & 1)]);
+        return std::array<int, 3>{2 + x / 2, x % 2 ? 1 << 30 : 24 + y + 2, c};
+    }, both);
+    EXPECT_FALSE(l.raf->dataComplete);
+}
+
 TEST(RafReadersTest, RefusesStripesWiderThanTheRawRow)
 {
     RafSpec spec;

@@ -2,9 +2,13 @@
 
 // What the RAW format tests share: a core application for the manager, a format found by its
 // extension, every reading entry point of a format run over hostile bytes in a child process
-// whose outcome and peak memory are judged, and a reader's own table of hostile files run so.
+// whose outcome and peak memory are judged, a reader's own table of hostile files run so, and
+// the damaged copies of a kit file that no reader may pass off as a good picture.
 #include "cmm/profile/cProfile.h"
+#include "datastorage/pixel/ChannelSet.h"
+#include "datastorage/pixel/PixelFormat.h"
 #include "datastorage/plane/PixelPlane.h"
+#include "datastorage/plane/PlaneDataMovement.h"
 #include "document/model/MetaData.h"
 #include "fileformat/core/FileFormatManager.h"
 #include "fileformat/core/FormatTypes.h"
@@ -15,8 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -126,6 +134,107 @@ inline void expectTableInChild(const std::function<int()>& table)
     ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
     EXPECT_LT(usage.ru_maxrss, 256L * 1024) << "peak resident kilobytes";
 #endif
+}
+
+// A damaged copy of a kit file.
+struct DamagedCopy
+{
+    std::string name;
+    QByteArray bytes;
+};
+
+// The copies of `whole` that every RAW reader meets, its raw data being the bytes [dataStart,
+// dataEnd): the data stripped out (what follows them moves up), and the file cut at an eighth,
+// half and seven eighths of the data and one byte before their end. A reader's table adds its
+// own cases, such as strips or tiles placed beyond the end.
+inline std::vector<DamagedCopy> damagedCopies(const QByteArray& whole, int dataStart, int dataEnd)
+{
+    std::vector<DamagedCopy> out;
+    out.push_back({"raw data stripped", whole.left(dataStart) + whole.mid(dataEnd)});
+    const int n = dataEnd - dataStart;
+    for (const auto& [part, of] : {std::pair<int, int>{1, 8}, {1, 2}, {7, 8}})
+        out.push_back({"cut at " + std::to_string(part) + "/" + std::to_string(of) + " of the raw data",
+                       whole.left(dataStart + n * part / of)});
+    out.push_back({"cut a byte before the raw data end", whole.left(dataEnd - 1)});
+    return out;
+}
+
+// What a developed load through the manager gave: its result, texts and the colour samples.
+struct HonestLoad
+{
+    bool loaded = false;
+    QString error;
+    QString warning;
+    std::vector<uint16_t> samples;
+    bool rawRefusedSilently = false; // LoadRawData failed without a text
+};
+
+template <class Format>
+HonestLoad loadHonestly(const Nurvo::Document::FileFormat::FileFormatManager& manager, QByteArray bytes,
+                        const QString& extension)
+{
+    using namespace Nurvo::DataStorage;
+    HonestLoad l;
+    QBuffer device(&bytes);
+    device.open(QIODevice::ReadOnly);
+    PixelPlane plane;
+    Nurvo::Document::shared_ptr<Nurvo::Document::MetaData> meta(new Nurvo::Document::MetaData);
+    QImage thumbnail;
+    l.loaded = manager.LoadPlane(&device, extension, plane, meta, &thumbnail, nullptr);
+    l.error = manager.LastError();
+    l.warning = manager.LastWarning();
+    if (l.loaded) {
+        const int w = plane.size().width, h = plane.size().height;
+        l.samples.resize(std::size_t(w) * std::size_t(h) * 3);
+        getData(plane, {0, 0, w, h}, l.samples.data(), unsigned(w * 6),
+                PixelFormat(ChannelSet::standardChannels(ColorSpaceRGB, false), TypeU16));
+    }
+    Format format;
+    format.lastError.clear();
+    PixelPlane raw;
+    Nurvo::Document::FileFormat::FileFormatBase::ProfilePtr profile;
+    l.rawRefusedSilently = !format.LoadRawData(&device, raw, profile, meta, nullptr) && format.lastError.isEmpty();
+    return l;
+}
+
+// Loads `whole` and each copy through the manager, in one measured child (the caller holds the
+// core application). The whole file loads with no warning. A copy is refused with a text, or
+// loads with the damaged-file warning and a plane that is not one uniform colour, or loads
+// without a word only when it gives the whole file's picture; the raw-data read refuses with a
+// text too.
+template <class Format>
+void expectDamagedCopiesHonest(const char* extension, const QByteArray& whole, const std::vector<DamagedCopy>& copies)
+{
+    expectTableInChild([&] {
+        const Nurvo::Document::FileFormat::FileFormatManager manager;
+        const QString ext = QString::fromLatin1(extension);
+        const QString damaged = Nurvo::Document::FileFormat::PartlyReadWarning();
+        const HonestLoad good = loadHonestly<Format>(manager, whole, ext);
+        int broken = 0;
+        const auto fail = [&](const std::string& name, const char* what) {
+            std::fprintf(stderr, "%s: %s\n", name.c_str(), what);
+            ++broken;
+        };
+        if (!good.loaded || !good.warning.isEmpty())
+            fail("the whole file", "no clean load");
+        for (const DamagedCopy& c : copies) {
+            const HonestLoad l = loadHonestly<Format>(manager, c.bytes, ext);
+            if (l.rawRefusedSilently)
+                fail(c.name, "raw data refused without a text");
+            if (!l.loaded) {
+                if (l.error.isEmpty())
+                    fail(c.name, "refused without a text");
+            } else if (!l.warning.isEmpty()) {
+                if (l.warning != damaged)
+                    fail(c.name, "another warning than the damaged-file one");
+                if (std::adjacent_find(l.samples.begin(), l.samples.end(), std::not_equal_to<>()) == l.samples.end())
+                    fail(c.name, "a uniform plane passed off with a warning");
+            } else if (l.samples != good.samples) {
+                fail(c.name, "opened without a word, short of the whole picture");
+            }
+        }
+        return broken;
+    });
 }
 
 } // namespace RawKit

@@ -259,6 +259,10 @@ TEST(Rw2FormatTest, Previews)
         {"not a JPEG", QByteArray("\xFF\xD8\xFF\xE0 broken", 11), 160, 1, {160, 120}, {{160, 120}}},
         {"no JPEG", QByteArray(), 160, 1, {160, 120}, {{160, 120}}},
         {"no JPEG, orientation 8", QByteArray(), 160, 8, {120, 160}, {{160, 120}}},
+        // Without a usable JPEG the raw preview is developed at the size asked for, not at half
+        // the frame: every fourth or second cell.
+        {"not a JPEG, side 40", QByteArray("\xFF\xD8\xFF\xE0 broken", 11), 40, 1, {40, 30}, {{160, 120}}},
+        {"no JPEG, side 50, orientation 6", QByteArray(), 50, 6, {60, 80}, {{160, 120}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

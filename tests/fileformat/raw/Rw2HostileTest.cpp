@@ -61,13 +61,18 @@ TEST(Rw2HostileTest, ClearErrorsOrPartialImages)
         const Rw2File f = kitFile(param);
         const QByteArray whole = writeRw2(f);
         const int data = rw2Data(f).bytes.size(); // the kit writes the sensor data last
-        for (int keep : {3, 9, 60, 300, 520, whole.size() - data + 1, whole.size() - data / 2, whole.size() - 7}) {
+        for (int keep : {3, 9, 60, 300, 520, whole.size() - data / 2, whole.size() - 7}) {
             // Cut inside the directories the file is refused or read without its EXIF; inside
-            // the sensor data it loads in part.
-            const bool inData = keep > whole.size() - data;
+            // the sensor data it loads in part. The block-packed coding reads the second part
+            // of its block first, so a block cut in half may hold no first row.
+            const bool blockCut = param == 4u && keep == whole.size() - data / 2;
+            const bool inData = keep > whole.size() - data && !blockCut;
             cases.push_back({"cut at " + std::to_string(keep) + " of coding " + std::to_string(param.value_or(0)),
                              whole.left(keep), inData ? std::optional<bool>(true) : std::nullopt, {}});
         }
+        // A byte of sensor data holds no row: a black plane would pass for a picture.
+        cases.push_back({"a byte of sensor data in coding " + std::to_string(param.value_or(0)),
+                         whole.left(whole.size() - data + 1), false, "Damaged file!"});
     }
     Rw2File wide = kitFile();
     wide.claimedWidth = 0x80000000u;
@@ -91,12 +96,12 @@ TEST(Rw2HostileTest, ClearErrorsOrPartialImages)
     cases.push_back({"blocks claiming more rows than they hold", writeRw2(blocks), true, {}});
     QByteArray far = writeRw2(kitFile({}, 0));
     patchField(far, 273, 0xFFFFFF00u);
-    cases.push_back({"strip beyond the file", far, true, {}});
+    cases.push_back({"strip beyond the file", far, false, "Damaged file!"});
     Rw2File rawOffset = kitFile(2, 0);
     rawOffset.offsets = Rw2Offsets::RawDataOffset;
     QByteArray farRaw = writeRw2(rawOffset);
     patchField(farRaw, 280, 0x7FFFFFF0u);
-    cases.push_back({"raw-data offset beyond the file", farRaw, true, {}});
+    cases.push_back({"raw-data offset beyond the file", farRaw, false, "Damaged file!"});
     Rw2File oneListed = kitFile({}, 8);
     oneListed.listedStrips = 1;
     cases.push_back({"one offset for eight strips", writeRw2(oneListed), true, {}});
@@ -118,6 +123,26 @@ TEST(Rw2HostileTest, ClearErrorsOrPartialImages)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(inChild<FileFormatRw2>(c.bytes, "rw2", c.loaded, c.error), 0);
+    }
+}
+
+// Damaged copies of kit files of every coding never open as a good picture: refused with a
+// text, or the rows read with the damaged-file warning.
+TEST(Rw2HostileTest, DamagedCopiesAreRefusedOrWarned)
+{
+    CoreApp app;
+    for (std::optional<unsigned> param : {std::optional<unsigned>(4), std::optional<unsigned>(2), std::optional<unsigned>()}) {
+        SCOPED_TRACE(param.value_or(0));
+        const Rw2File f = kitFile(param);
+        const QByteArray whole = writeRw2(f);
+        const int data = rw2Data(f).bytes.size(); // the kit writes the sensor data last
+        std::vector<DamagedCopy> copies = damagedCopies(whole, whole.size() - data, whole.size());
+        if (!param) {
+            QByteArray far = writeRw2(kitFile({}, 0));
+            patchField(far, 273, 0xFFFFFF00u);
+            copies.push_back({"the strip beyond the end", far});
+        }
+        expectDamagedCopiesHonest<FileFormatRw2>("rw2", whole, copies);
     }
 }
 

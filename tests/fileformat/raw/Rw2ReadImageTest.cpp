@@ -246,7 +246,39 @@ TEST(Rw2ReadImageTest, HalfSizeRead)
     }
 }
 
-// Rows that cannot be read end the read quietly: the rows so far stay, the rest is zero.
+// A preview step of n keeps every n-th cell of every n-th cell row of the half-size read, the
+// last ones included when the cells do not divide evenly.
+TEST(Rw2ReadImageTest, HalfSizeReadInSteps)
+{
+    for (uint32_t step : {2u, 3u, 8u}) {
+        SCOPED_TRACE(step);
+        Rw2File f = randomRw2(70, 50, step);
+        f.top = 1;
+        f.rowsPerStrip = 7;
+        OpenedRw2 o(writeRw2(f));
+        ASSERT_TRUE(o.read);
+        const Crop crop = cropOf(f);
+        const uint32_t cellsAcross = crop.width / 2, cellsDown = crop.height / 2;
+        const uint32_t w = (cellsAcross + step - 1) / step, h = (cellsDown + step - 1) / step;
+        o.rw2->SetCodec();
+        PixelPlane plane;
+        o.rw2->ReadScaledImage(plane, nullptr, step);
+        ASSERT_EQ(plane.size().width, int(w));
+        ASSERT_EQ(plane.size().height, int(h));
+        const std::vector<uint16_t> half = expectedHalfOf(f);
+        std::vector<uint16_t> want;
+        for (uint32_t k = 0; k < h; ++k)
+            for (uint32_t j = 0; j < w; ++j)
+                for (std::size_t c = 0; c < 3; ++c)
+                    want.push_back(half[(std::size_t(k * step) * cellsAcross + j * step) * 3 + c]);
+        EXPECT_TRUE(rgb16Of(plane) == want);
+        EXPECT_TRUE(o.rw2->dataComplete);
+    }
+}
+
+// Rows that cannot be read end the read: the rows so far stay, the rest is zero, and the read
+// is marked incomplete; data that hold no row of the image are a damaged file, not a black
+// picture.
 TEST(Rw2ReadImageTest, DataThatEndEarly)
 {
     struct Case
@@ -266,7 +298,6 @@ TEST(Rw2ReadImageTest, DataThatEndEarly)
         // More strips than the offsets list end like a failed seek.
         {"two offsets for six strips", {}, 8, 2, -1, 16, true},
         {"one offset for six strips", 2, 8, 1, -1, 8, true},
-        // A top margin that cannot be read leaves the whole plane zero and no levels.
         {"cut inside the top margin", {}, 0, -1, 3, 0, false},
     };
     for (const Case& c : cases) {
@@ -291,6 +322,15 @@ TEST(Rw2ReadImageTest, DataThatEndEarly)
         ASSERT_TRUE(o.read);
         o.rw2->SetCodec();
         PixelPlane plane;
+        if (c.rowsRead == 0) {
+            try {
+                o.rw2->ReadImage(plane, nullptr);
+                ADD_FAILURE() << "read";
+            } catch (const FileFormatError& e) {
+                EXPECT_EQ(e.Text(), "Damaged file!");
+            }
+            continue;
+        }
         o.rw2->ReadImage(plane, nullptr);
         const Crop crop = cropOf(f);
         ASSERT_EQ(plane.size().width, int(crop.width));
@@ -298,6 +338,7 @@ TEST(Rw2ReadImageTest, DataThatEndEarly)
         EXPECT_TRUE(rgb16Of(plane) == expectedOf(f, c.rowsRead));
         EXPECT_EQ(o.rw2->blackLevels.size(), c.levels ? 3u : 0u);
         EXPECT_EQ(o.rw2->autoNeutral.size(), c.levels ? 3u : 0u);
+        EXPECT_FALSE(o.rw2->dataComplete);
     }
 }
 

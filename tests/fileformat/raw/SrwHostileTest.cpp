@@ -138,6 +138,35 @@ TEST(SrwHostileTest, ClearErrorsOrPartialImages)
     }
 }
 
+// Damaged copies of kit files of every coding never open as a good picture: refused with a
+// text, or the rows read with the damaged-file warning.
+TEST(SrwHostileTest, DamagedCopiesAreRefusedOrWarned)
+{
+    CoreApp app;
+    struct Coding
+    {
+        unsigned compression;
+        bool rowTable;
+        unsigned rowsPerStrip;
+    };
+    for (const Coding& k : {Coding{32769, false, 16}, Coding{32770, false, 0}, Coding{32772, false, 0},
+                            Coding{32773, false, 0}, Coding{32769, true, 0}}) {
+        SCOPED_TRACE(k.compression);
+        const SrwFile f = kitFile(k.compression, k.rowTable, k.rowsPerStrip);
+        const QByteArray whole = writeSrw(f);
+        int data = 0; // the kit writes the sensor data last
+        for (const QByteArray& strip : srwStrips(f))
+            data += (strip.size() + 1) & ~1;
+        std::vector<DamagedCopy> copies = damagedCopies(whole, whole.size() - data, whole.size());
+        if (k.compression == 32770) {
+            QByteArray far = whole;
+            patchField(far, kSrwRawDirectory, StripOffsets, 0xFFFFFF00u); // one strip: inline
+            copies.push_back({"the strip beyond the end", far});
+        }
+        expectDamagedCopiesHonest<FileFormatSRW>("srw", whole, copies);
+    }
+}
+
 // The fuzz target's seeds: kit files of every coding, strip layout and byte order.
 TEST(SrwHostileTest, WritesFuzzSeeds)
 {

@@ -306,6 +306,9 @@ TEST(TiffDecode, BadLayoutsAreRefusedBeforeDecoding)
         {"tile table shorter than the grid", file(shortTiles), damaged},
         {"tile beyond any image", file(hugeTile), damaged},
         {"fewer samples than RGB needs", file(dir(2, 1, 8, 2, 2, {bytes({1, 2, 3, 4})})), damaged},
+        // More samples a pixel than any colour model and its extra samples: refused before the
+        // rows are decoded, however long they would take.
+        {"61955 samples a pixel", file(dir(1, 4, 8, 61955, 2, {QByteArray(4 * 61955, '\x80')})), damaged},
         {"offset beyond the file", file(dir(1, 1, 8, 1, 1, {bytes({1})}, {{273, Long, {100000}}})), readError},
         {"byte count beyond the file", file(dir(1, 1, 8, 1, 1, {bytes({1})}, {{279, Long, {100000}}})), readError},
         {"data shorter than the rows", truncated, readError},
@@ -783,3 +786,4 @@ TEST(TiffDecode, DeepPlanesAreTurnedByTheOrientation)
     const Read reals = read(file(dir(3, 2, 32, 1, 1, {floats({.1f, .2f, .3f, .4f, .5f, .6f})}, {turn, kFloatFormat})));
     EXPECT_EQ(valuesOf(reals.plane), (std::vector<float>{.4f, 1, .1f, 1, .5f, 1, .2f, 1, .6f, 1, .3f, 1}));
 }
+
