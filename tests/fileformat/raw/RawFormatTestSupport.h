@@ -63,8 +63,7 @@ public:
         peak().store(0);
         __sanitizer_install_malloc_and_free_hooks(&PeakMemory::onMalloc, &PeakMemory::onFree);
 #else
-        // A forked child starts with its parent's peak: "5" brings it down to the memory now
-        // resident, so that the growth counts from here.
+        // "5" resets the peak to what is resident now, so the growth counts from here.
         if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
             std::fputs("5", f);
             std::fclose(f);
