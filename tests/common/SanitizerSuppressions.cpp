@@ -112,5 +112,8 @@ extern "C" const char* __tsan_default_suppressions()
            // has passed; and the converter table that Qt's D-Bus thread fills at start-up and
            // the main thread empties at exit, under Qt's metatype lock.
            "race:QWaitCondition::~QWaitCondition\n"
-           "race:QMetaType::unregisterConverterFunction\n";
+           "race:QMetaType::unregisterConverterFunction\n"
+           // glibc's time zone state, which localtime_r and mktime on any thread refresh under
+           // glibc's own lock (a low-level lock, not a pthread mutex, so the checker misses it).
+           "race:tzset_internal\n";
 }
