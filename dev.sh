@@ -36,6 +36,8 @@ PACKAGES=(
   zip unzip
   poppler-utils
   fonts-ipafont-gothic
+  # glibc's own function names, which a ThreadSanitizer suppression matches (tests/common).
+  libc6-dbg
 )
 
 install_deps() {

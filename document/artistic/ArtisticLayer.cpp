@@ -94,9 +94,13 @@ bool alphaZeroIn(const DataChannel& alpha, const RectT<int>& area)
             const int index = alpha.tileIndex(tx, ty);
             if (!alpha.isTileMonotone(index))
                 return false;
-            unsigned char value = 0;
-            alpha.getTileMonotoneValue(index, &value);
-            if (value != 0)
+            // One element of the channel's own depth: a paint plane read from a file may hold
+            // 16-bit or float samples. Any set byte counts as paint (a float -0 only costs a
+            // render).
+            unsigned char value[256] = {};
+            alpha.getTileMonotoneValue(index, value);
+            unsigned char* const end = value + std::min<std::size_t>(std::size_t(alpha.elementSize()), sizeof value);
+            if (std::any_of(value, end, [](unsigned char b) { return b != 0; }))
                 return false;
         }
     return true;

@@ -3,6 +3,7 @@
 #include "base/Geometry.h"
 #include "datastorage/pixel/ChannelSet.h"
 #include "document/artistic/ArtisticLayer.h"
+#include "document/model/ActiveLayers.h"
 #include "document/model/BaseScriptablePtr.h"
 #include "document/model/LayerVisitor.h"
 #include "document/shapes/ShapesLayer.h"
@@ -23,7 +24,6 @@ class PixelPlane;
 namespace Nurvo::Document {
 class Adjustment;
 class LayerEffect;
-struct ActiveLayers;
 } // namespace Nurvo::Document
 
 namespace Nurvo::Document::FileFormat {
@@ -98,7 +98,8 @@ public:
 private:
     PNurvoLayerStruct add(const Layer& layer, unsigned tag);
 
-    const ActiveLayers& active_;
+    // A copy: callers may pass a temporary set (or a snapshot's, which can go first).
+    const ActiveLayers active_;
     std::deque<std::vector<std::shared_ptr<NurvoLayerStruct>>*> open_;
     PNurvoLayerStruct root_;
     bool rootSeen_ = false;

@@ -1,6 +1,7 @@
 #include "fileformat/psd/FileFormatPSD.h"
 
 #include "cmm/profile/cProfile.h"
+#include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/qimage/QImageThumbnail.h"
 #include "document/combiner/LayerCombiner.h"
@@ -120,6 +121,8 @@ bool FileFormatPSD::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
         if (!CanLoadFile(device))
             return false;
         PsdFileStruct psd(device, 1);
+        // The read's share of the caller's record, ended where the read ends.
+        const ProgressDataIsolation isolation(progress);
         psd.StartProgress(progress);
         const PContainerNode root;
         readSections(psd, root);
@@ -157,6 +160,8 @@ bool FileFormatPSD::LoadData(QIODevice* device, snapshots_t& snapshots, Progress
             return false;
         PsdFileStruct psd(device, 1);
         psd.readTextLayers = psd.readShapeLayers = (options & 2) != 0;
+        // The read's share of the caller's record, ended where the read ends.
+        const ProgressDataIsolation isolation(progress);
         psd.StartProgress(progress);
         const PContainerNode root;
         readSections(psd, root);
@@ -292,6 +297,8 @@ bool FileFormatPSD::LoadThumbnail(QIODevice* device, QImage& image, unsigned int
             return ThumbnailToQImage(image, plane, side);
         // The merged image follows the layers, found from the section's length alone.
         psd.ReadLayerAndMaskInfo(psd.imageResourcesEnd);
+        // The read's share of the caller's record, ended where the read ends.
+        const ProgressDataIsolation isolation(progress);
         psd.StartProgress(progress);
         psd.ReadScaledImage(plane, psd.ReductionFactor(size));
         plane.setProfile(profileOf(psd, plane.channelSet(FilterColor).colorSpace()));

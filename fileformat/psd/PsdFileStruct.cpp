@@ -67,8 +67,6 @@ PsdFileStruct::PsdFileStruct(QIODevice* device, unsigned short version_)
 PsdFileStruct::~PsdFileStruct()
 {
     progressEngine.reset();
-    if (isolated_)
-        isolated_->endIsolation();
 }
 
 bool PsdFileStruct::SetCodec(unsigned compression)
@@ -99,10 +97,6 @@ void PsdFileStruct::StartProgress(ProgressData* progress)
 {
     if (progress) {
         progressEngine.reset(new ProgressEngine(this, progress, quint64(std::max<qint64>(Size(), 0))));
-        if (isolated_)
-            isolated_->endIsolation();
-        progress->startIsolation();
-        isolated_ = progress;
         progress->setEstimate(100);
     } else {
         progressEngine.reset(new BaseProgressEngine);

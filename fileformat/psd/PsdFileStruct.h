@@ -106,8 +106,10 @@ public:
 
     // The row codec of a compression word; false, with the plain codec, above 3.
     bool SetCodec(unsigned compression);
-    // With a record: an engine reporting the share of the file read (100 steps in an isolation
-    // of the record); without: the plain engine.
+    // With a record: an engine reporting the share of the file read as 100 steps of the
+    // record's current task; without: the plain engine. The record is the caller's, lent for
+    // one read: the caller opens the read's isolation and ends it when the read ends (a
+    // ProgressDataIsolation beside the call), and this structure may outlive the record.
     void StartProgress(DataStorage::ProgressData* progress);
 
     // Sections, in file order (PsdSections.cpp).
@@ -393,7 +395,6 @@ private:
     unsigned groupDepth_ = 0;
     unsigned descriptorDepth_ = 0;
     bool descriptorStopped_ = false; // an unhandled item type was met
-    DataStorage::ProgressData* isolated_ = nullptr; // the record StartProgress isolated, ended with this
 };
 
 } // namespace Nurvo::Document::FileFormat

@@ -78,6 +78,13 @@ extern "C" const char* __tsan_default_suppressions()
            "called_from_lib:libXfixes.so.3\n"
            "called_from_lib:libdbus-1.so.3\n"
            "called_from_lib:libfontconfig.so.1\n"
+           // Qt Network runs each access manager's HTTP and TLS work on a thread of its own and
+           // hands replies, their buffers and SSL errors to the owning thread under Qt's locks;
+           // our code touches replies only on the thread that made them.
+           "called_from_lib:libQt5Network.so.5\n"
+           // libsecret and GIO keep their D-Bus connection on GLib's worker thread.
+           "called_from_lib:libgio-2.0.so.0\n"
+           "called_from_lib:libsecret-1.so.0\n"
            // The libraries loaded for a GL context (Mesa's, and the X extension library it
            // brings) may be unloaded again, which called_from_lib does not allow: their
            // reports are matched by module instead.
@@ -85,15 +92,28 @@ extern "C" const char* __tsan_default_suppressions()
            "race:swrast_dri.so\n"
            "race:libGLX_mesa.so.0\n"
            "race:libGLX.so.0\n"
+           // Qt's NetworkManager bearer plugin and the Qt D-Bus library it loads watch the
+           // network state on Qt's bearer thread; a plugin may be unloaded, so by module.
+           "race:libqnmbearer.so\n"
+           "race:libQt5DBus.so.5\n"
            "deadlock:libGLX.so.0\n"
            "deadlock:libGLX_mesa.so.0\n"
            "deadlock:swrast_dri.so\n"
            "mutex:libqxcb-glx-integration.so\n"
            "mutex:libGLX.so.0\n"
+           // Mesa's GLX library unlocks the X connection's lock that libxcb took, whose calls are
+           // left out above: the unlock alone looks like one of an unlocked mutex.
+           "mutex:libGLX_mesa.so.0\n"
+           // GLib makes its type lock recursive inside libglib, whose calls are left out above:
+           // GObject's re-entry then looks like a double lock.
+           "mutex:libgobject-2.0.so.0\n"
            // Qt's own hand-overs, both sides inside Qt: a finished thread's wait condition,
            // woken as its run ends and freed with the thread object once wait() or finished()
            // has passed; and the converter table that Qt's D-Bus thread fills at start-up and
            // the main thread empties at exit, under Qt's metatype lock.
            "race:QWaitCondition::~QWaitCondition\n"
-           "race:QMetaType::unregisterConverterFunction\n";
+           "race:QMetaType::unregisterConverterFunction\n"
+           // glibc's time zone state, which localtime_r and mktime on any thread refresh under
+           // glibc's own lock (a low-level lock, not a pthread mutex, so the checker misses it).
+           "race:tzset_internal\n";
 }

@@ -3,6 +3,7 @@
 #include "datastorage/channel/DataChannel.h"
 
 #include <cstring>
+#include <stdexcept>
 #include <vector>
 
 // Test fixtures: a data channel written from a dense row-major vector of elements. Tiles whose
@@ -15,6 +16,9 @@ Nurvo::DataStorage::DataChannel denseChannel(int width, int height, const std::v
                                              Nurvo::DataStorage::ChannelType type)
 {
     using namespace Nurvo::DataStorage;
+    // The rows are read as elements of `type`: a narrower T would be read past its end.
+    if (elementSize(type) != int(sizeof(T)))
+        throw std::invalid_argument("denseChannel: the element type does not match the channel type");
     DataChannel channel(SizeT<int>(width, height), type);
     setData(channel, RectT<int>(0, 0, width, height), dense.data(), unsigned(width * sizeof(T)));
     for (int i = 0; i < channel.tileCount(); ++i) {

@@ -102,6 +102,8 @@ inline DataChannel makeChannel(int width, int height, ChannelType t, const std::
         std::transform(raw.begin(), raw.end(), v.begin(), [](double x) { return static_cast<U16>(x); });
         return NurvoTest::denseChannel(width, height, v, t);
     }
+    if (t == TypeF64)
+        return NurvoTest::denseChannel(width, height, raw, t);
     std::vector<float> v(raw.size());
     std::transform(raw.begin(), raw.end(), v.begin(), [](double x) { return static_cast<float>(x); });
     return NurvoTest::denseChannel(width, height, v, t);

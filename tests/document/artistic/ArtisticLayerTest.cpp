@@ -145,6 +145,40 @@ TEST(ArtisticLayerTest, RendersBackgroundAndPaintOverEveryPixel)
     }
 }
 
+// A paint plane read from a file may hold 16-bit or float samples. A uniform alpha tile is
+// judged by its whole sample: the first byte alone (0 for a float 1 or a 16-bit 0xFF00) took
+// opaque paint for none and rendered nothing.
+TEST(ArtisticLayerTest, PaintOfDeeperSamplesRenders)
+{
+    const quint16 deep[4] = {30 * 257, 140 * 257, 220 * 257, 0xFF00};
+    const float real[4] = {30 / 255.0f, 140 / 255.0f, 220 / 255.0f, 1.0f};
+    struct Case
+    {
+        const char* name;
+        DataStorage::ChannelType type;
+        const void* pixel;
+    };
+    const Case cases[] = {{"16-bit", DataStorage::TypeU16, deep}, {"float", DataStorage::TypeF32, real}};
+    const SizeT<int> size(70, 66);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ArtisticLayer::DataHolderPtr holder = holderOf(size);
+        setPaint(*holder, {0, 0, 0, 0}, [](int, int) { return 7.5f; });
+        SharedPtr<PixelPlane> paint(new PixelPlane(rgba(), c.type, size, CMM::cProfile::Create_sRGB()));
+        DataStorage::fill(*paint, RectT<int>(size), c.pixel, DataStorage::PixelFormat(rgba(), c.type));
+        holder->paint = paint;
+        Buffers buffers;
+        holder->UpdateRasterPlane(RectT<int>(size), buffers);
+        const std::vector<unsigned char> bytes = bytesOf(holder->plane);
+        for (const auto& at : {std::pair<int, int>(0, 0), {69, 65}}) {
+            const Pixel got = pixelAt(bytes, size.width, at.first, at.second);
+            const Pixel want{30, 140, 220, 255};
+            for (int k = 0; k < 4; ++k)
+                EXPECT_LE(std::abs(got[k] - want[k]), 1) << pixelText(got);
+        }
+    }
+}
+
 TEST(ArtisticLayerTest, TransitionBlendsDiagonallyBetweenTheColours)
 {
     const QColor first(250, 240, 10), second(10, 20, 230);

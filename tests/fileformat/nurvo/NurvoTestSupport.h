@@ -38,7 +38,7 @@ inline QVariant randomMetaValue(std::mt19937& rng, const std::function<QVariant(
 {
     switch (rng() % 11) {
     case 0: return bool(rng() % 2);
-    case 1: return int(rng()) - int(rng());
+    case 1: return int(quint32(rng()) - quint32(rng())); // any int, without signed overflow
     case 2: return uint(rng());
     case 3: return qlonglong(rng()) << 20;
     case 4: return qulonglong(rng()) << 30;

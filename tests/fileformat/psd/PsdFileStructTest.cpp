@@ -110,20 +110,28 @@ TEST(PsdFileStructTest, ProgressEngineReportsWholePercentsGained)
     EXPECT_TRUE(engine.Canceled());
 }
 
-TEST(PsdFileStructTest, StartProgressOpensOneIsolationAndClosesIt)
+// The record is the caller's, lent for one read inside the caller's isolation: the structure
+// reports into that task, leaves the isolation to its owner, and may outlive the record.
+TEST(PsdFileStructTest, StartProgressReportsIntoTheCallersTaskAndMayOutliveTheRecord)
 {
     QByteArray data(10, '\0');
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
-    ProgressData progress;
+    PsdFileStruct psd(&buffer, 1);
     {
-        PsdFileStruct psd(&buffer, 1);
-        psd.StartProgress(&progress);
-        EXPECT_EQ(progress.isolationDepth(), 1);
-        EXPECT_EQ(progress.estimate(), 100);
-        psd.StartProgress(nullptr);
+        ProgressData progress;
+        {
+            const ProgressDataIsolation isolation(&progress);
+            psd.StartProgress(&progress);
+            EXPECT_EQ(progress.isolationDepth(), 1);
+            EXPECT_EQ(progress.estimate(), 100);
+            psd.StartProgress(nullptr);
+            EXPECT_EQ(progress.isolationDepth(), 1) << "the caller's isolation is the caller's to end";
+            psd.StartProgress(&progress);
+        }
+        EXPECT_EQ(progress.isolationDepth(), 0);
     }
-    EXPECT_EQ(progress.isolationDepth(), 0);
+    // The record is gone before the structure, whose end must not touch it.
 }
 
 // The header fields a case changes, over a valid 8-bit RGB header.

@@ -20,17 +20,108 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define RAWKIT_SANITIZED_HEAP 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define RAWKIT_SANITIZED_HEAP 1
+#endif
+#ifdef RAWKIT_SANITIZED_HEAP
+// The sanitizer runtimes' allocator interface: clang ships its header, GCC only the runtime.
+extern "C" {
+int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
+                                              void (*free_hook)(const volatile void*));
+std::size_t __sanitizer_get_allocated_size(const volatile void* p);
+}
+#endif
+
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace RawKit {
+
+// What a reader may take for one hostile file, in every preset.
+constexpr std::size_t kMemoryBound = std::size_t(256) << 20;
+
+// The peak memory that this process takes from the moment it is made, which is what the code
+// under test allocates. Under the sanitizers that is the allocator's live bytes: their shadow
+// memory, red zones and quarantine of freed blocks count as resident, so peak resident memory
+// there measures the sanitizer, not the reader. Without them it is the growth of the peak
+// resident memory. Made once, in a forked child: the allocator hooks stay for its life.
+class PeakMemory
+{
+public:
+    PeakMemory()
+    {
+#ifdef RAWKIT_SANITIZED_HEAP
+        live().store(0);
+        peak().store(0);
+        __sanitizer_install_malloc_and_free_hooks(&PeakMemory::onMalloc, &PeakMemory::onFree);
+#else
+        // "5" resets the peak to what is resident now, so the growth counts from here.
+        if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+            std::fputs("5", f);
+            std::fclose(f);
+        }
+        start_ = peakResidentBytes();
+#endif
+    }
+
+    std::size_t bytes() const
+    {
+#ifdef RAWKIT_SANITIZED_HEAP
+        return std::size_t(std::max<long long>(peak().load(), 0));
+#else
+        const std::size_t now = peakResidentBytes();
+        return now > start_ ? now - start_ : 0;
+#endif
+    }
+
+private:
+#ifdef RAWKIT_SANITIZED_HEAP
+    // Signed: blocks from before the hooks are freed too, and only lower the count.
+    static std::atomic<long long>& live()
+    {
+        static std::atomic<long long> bytes{0};
+        return bytes;
+    }
+    static std::atomic<long long>& peak()
+    {
+        static std::atomic<long long> bytes{0};
+        return bytes;
+    }
+    static void onMalloc(const volatile void*, std::size_t size)
+    {
+        const long long now = live().fetch_add((long long)size) + (long long)size;
+        long long seen = peak().load();
+        while (now > seen && !peak().compare_exchange_weak(seen, now)) {
+        }
+    }
+    static void onFree(const volatile void* p)
+    {
+        live().fetch_sub((long long)__sanitizer_get_allocated_size(p));
+    }
+#else
+    static std::size_t peakResidentBytes()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return std::size_t(usage.ru_maxrss) * 1024;
+    }
+    std::size_t start_ = 0;
+#endif
+};
 
 struct CoreApp
 {
@@ -85,9 +176,6 @@ Outcome loadAll(QByteArray bytes, const QString& extension, int options = 0)
     return o;
 }
 
-// Runs the loads in a child; its exit code says whether the outcome was the expected one (an
-// empty `expectLoaded` takes either; an empty `expectError` any text) and its peak resident
-// memory stayed under 256 MiB.
 // Runs `body` in a forked child that exits with its result: the exit code, 100 + the signal that
 // ended it, or -1 when no child ran, which no caller takes for a success.
 inline int inForkedChild(const std::function<int()>& body)
@@ -103,37 +191,41 @@ inline int inForkedChild(const std::function<int()>& body)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
 }
 
+// Runs the loads in a child; its exit code has bit 1 when the outcome was not the expected one
+// (an empty `expectLoaded` takes either; an empty `expectError` any text) and bit 2 when the
+// loads took more than kMemoryBound.
 template <class Format>
 int inChild(const QByteArray& bytes, const QString& extension, std::optional<bool> expectLoaded,
             const QString& expectError, int options = 0)
 {
     return inForkedChild([&] {
+        const PeakMemory memory;
         const Outcome o = loadAll<Format>(bytes, extension, options);
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
         int code = 0;
         if ((expectLoaded && o.loaded != *expectLoaded) || (!o.loaded && !expectError.isEmpty() && o.error != expectError))
             code |= 1;
-        if (usage.ru_maxrss > 256 * 1024)
+        if (memory.bytes() > kMemoryBound)
             code |= 2;
         return code;
     });
 }
 
 // A whole table of hostile files in one child: `table` returns the number of broken
-// expectations, which must be none, and the child must neither crash nor pass 256 MiB of peak
-// resident memory (not judged under the sanitizers, whose shadow memory counts as resident).
+// expectations, which must be none, and the child must neither crash nor take more than
+// kMemoryBound.
 inline void expectTableInChild(const std::function<int()>& table)
 {
-    const int status = inForkedChild([&] { return table() == 0 ? 0 : 1; });
+    const int status = inForkedChild([&] {
+        const PeakMemory memory;
+        int code = table() == 0 ? 0 : 1;
+        if (memory.bytes() > kMemoryBound)
+            code |= 2;
+        return code;
+    });
     ASSERT_GE(status, 0) << "no child process ran";
     ASSERT_LT(status, 100) << "the table crashed: signal " << status - 100;
-    EXPECT_EQ(status, 0);
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-    rusage usage{};
-    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
-    EXPECT_LT(usage.ru_maxrss, 256L * 1024) << "peak resident kilobytes";
-#endif
+    EXPECT_EQ(status & 1, 0) << "expectations broken";
+    EXPECT_EQ(status & 2, 0) << "more than " << (kMemoryBound >> 20) << " MiB taken";
 }
 
 // A damaged copy of a kit file.

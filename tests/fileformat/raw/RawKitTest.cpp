@@ -1,6 +1,7 @@
 #include "kit/RawFuzzSeeds.h"
 #include "kit/RawMosaic.h"
 #include "kit/RawReference.h"
+#include "fileformat/raw/RawFormatTestSupport.h"
 
 #include "datastorage/plane/PixelPlane.h"
 #include "fileformat/raw/CameraSensor.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <vector>
@@ -274,4 +276,28 @@ TEST(RawKit, WritesDemosaicFuzzSeeds)
     // The target reads Fuji mosaics only.
     const RawKit::Mosaic bayer = RawKit::mosaicOf(patches, kXyzToCamera, RawKit::Layout::BayerRGGB, kTwelveBit);
     EXPECT_THROW(RawKit::demosaicSeedOf(bayer, 4095), std::invalid_argument);
+}
+
+// The hostile files' memory bound counts what the code in the child takes, in every preset: under
+// the sanitizers too, where peak resident memory is mostly their own shadow and quarantine.
+TEST(RawKit, MemoryBoundCountsWhatTheChildTakes)
+{
+    for (const int megabytes : {16, 320}) {
+        SCOPED_TRACE(megabytes);
+        // The child's exit code: the mebibytes counted, up to 255.
+        const int counted = RawKit::inForkedChild([&] {
+            const RawKit::PeakMemory memory;
+            {
+                std::vector<unsigned char> block(std::size_t(megabytes) << 20, 1);
+                volatile unsigned char sink = block[block.size() / 2];
+                (void)sink;
+            }
+            return int(std::min<std::size_t>(memory.bytes() >> 20, 255));
+        });
+        ASSERT_GE(counted, megabytes < 255 ? megabytes : 255);
+        if (std::size_t(megabytes) << 20 > RawKit::kMemoryBound)
+            EXPECT_EQ(counted, 255);
+        else
+            EXPECT_LT(std::size_t(counted) << 20, RawKit::kMemoryBound);
+    }
 }

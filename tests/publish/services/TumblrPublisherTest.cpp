@@ -241,6 +241,9 @@ TEST_F(TumblrPublisherTest, EncodedDataLimit)
         TumblrProbe dialog;
         StartReady(dialog);
         ASSERT_TRUE(waitFor([&] { return dialog.saveThread && dialog.saveThread->isFinished(); }));
+        // Also the hand-over of the thread's output, which isFinished() (Qt's lock) does not show
+        // to the thread checker.
+        ASSERT_TRUE(dialog.saveThread->Succeeded());
         dialog.imageData = QByteArray(size, 'a');
         const size_t posts = service.server.RequestsTo("/v2/blog/first.tumblr.example/post").size();
         QTest::mouseClick(dialog.Widget<QPushButton>("btnUpload"), Qt::LeftButton);
