@@ -294,7 +294,10 @@ TEST(RawKit, MemoryBoundCountsWhatTheChildTakes)
             }
             return int(std::min<std::size_t>(memory.bytes() >> 20, 255));
         });
-        ASSERT_GE(counted, megabytes < 255 ? megabytes : 255);
+        // The kernel's resident counters lag by some hundred pages (per-CPU batches, a peak updated
+        // lazily), so the resident count may fall a little short of the block.
+        constexpr int kCounterSlack = 2;
+        ASSERT_GE(counted, std::min(megabytes - kCounterSlack, 255));
         if (std::size_t(megabytes) << 20 > RawKit::kMemoryBound)
             EXPECT_EQ(counted, 255);
         else
