@@ -90,28 +90,58 @@ set(NURVO_PCH_core ${NURVO_PCH_std}
 set(NURVO_PCH_widgets ${NURVO_PCH_core}
   <QColor> <QCursor> <QIcon> <QImage> <QPainter> <QPixmap> <QTimer> <QWidget>)
 
-function(_nurvo_library_pch name kind)
+# The libraries of one set share one precompiled header, made once by an owner of their compile
+# settings (position-independent code, the set's Qt library) instead of once per library: each is
+# some 100 MB and ten seconds of a two-core build.
+set(NURVO_PCH_QT_std "")
+set(NURVO_PCH_QT_core Qt5::Core)
+set(NURVO_PCH_QT_widgets Qt5::Widgets)
+
+function(_nurvo_pch_owner kind)
+  if(TARGET nurvo_pch_${kind})
+    return()
+  endif()
+  set(source ${PROJECT_BINARY_DIR}/pch/PchOwner.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// Builds the libraries' shared precompiled headers; its object is never linked.\n")
+  add_library(nurvo_pch_${kind} OBJECT ${source})
+  target_link_libraries(nurvo_pch_${kind} PRIVATE ${NURVO_PCH_QT_${kind}})
+  target_precompile_headers(nurvo_pch_${kind} PRIVATE ${NURVO_PCH_${kind}})
+  _nurvo_pch_options(nurvo_pch_${kind})
+endfunction()
+
+function(_nurvo_pch_options target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # A precompiled header that does not fit a source's options must say so, not fall back
+    # silently to parsing. ccache needs the .gch named in the preprocessed text (see tests).
+    target_compile_options(${target} PRIVATE -Winvalid-pch -fpch-preprocess)
+  elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND CCACHE_PROGRAM)
+    # clang stamps the header's time into the .pch; ccache can only reuse it without the stamp.
+    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+endfunction()
+
+function(_nurvo_library_pch name kind own)
   if(NOT PALVORINE_PCH OR kind STREQUAL "none")
     return()
   endif()
   if(NOT DEFINED NURVO_PCH_${kind})
     message(FATAL_ERROR "nurvo_library(${name}): PCH is std, core, widgets or none, not '${kind}'")
   endif()
-  target_precompile_headers(${name} PRIVATE ${NURVO_PCH_${kind}})
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # A precompiled header that does not fit a source's options must say so, not fall back
-    # silently to parsing. ccache needs the .gch named in the preprocessed text (see tests).
-    target_compile_options(${name} PRIVATE -Winvalid-pch -fpch-preprocess)
-  elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND CCACHE_PROGRAM)
-    # clang stamps the header's time into the .pch; ccache can only reuse it without the stamp.
-    target_compile_options(${name} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  if(own)
+    target_precompile_headers(${name} PRIVATE ${NURVO_PCH_${kind}})
+  else()
+    _nurvo_pch_owner(${kind})
+    target_precompile_headers(${name} REUSE_FROM nurvo_pch_${kind})
   endif()
+  _nurvo_pch_options(${name})
 endfunction()
 
-# nurvo_library(<name> SOURCES ... [LIBS ...] [PUBLIC_LIBS ...] [PCH std|core|widgets|none]):
-# one library per folder.
+# nurvo_library(<name> SOURCES ... [LIBS ...] [PUBLIC_LIBS ...] [PCH std|core|widgets|none]
+#               [OWN_PCH]): one library per folder. OWN_PCH makes the set's header for this
+# library alone, for one whose compile settings differ from the set's (a -pthread that a
+# library's flags bring defines _REENTRANT, and GCC then refuses a header made without it).
 function(nurvo_library name)
-  cmake_parse_arguments(ARG "" "PCH" "SOURCES;LIBS;PUBLIC_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_PCH" "PCH" "SOURCES;LIBS;PUBLIC_LIBS" ${ARGN})
   add_library(${name} ${NURVO_LIBRARY_KIND} ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_LIBS})
@@ -131,5 +161,5 @@ function(nurvo_library name)
       set(ARG_PCH std)
     endif()
   endif()
-  _nurvo_library_pch(${name} ${ARG_PCH})
+  _nurvo_library_pch(${name} ${ARG_PCH} "${ARG_OWN_PCH}")
 endfunction()

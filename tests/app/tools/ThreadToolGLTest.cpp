@@ -8,6 +8,7 @@
 #include "gui/params/PowerParam.h"
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QScreen>
 #include <QSpinBox>
 
@@ -64,10 +65,13 @@ protected:
 
   PointT<double> I(const QPoint& p) const { return viewport->Viewport2Image(PointT<double>(p.x(), p.y())); }
 
-  // Waits, processing events, until `done` holds (at most two seconds).
+  // Waits, processing events, until `done` holds; the limit only ends a wait that would never
+  // end, so it is far beyond what a loaded two-core machine needs.
   static bool WaitFor(const std::function<bool()>& done)
   {
-    for (int i = 0; i < 400 && !done(); ++i) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 30000) {
       QCoreApplication::processEvents();
       QThread::msleep(5);
     }
@@ -512,8 +516,7 @@ TEST_F(StrokeWindowTest, PopupOpensOnRightClickMenuKeyAndShiftF10OverTheImage)
     EXPECT_EQ(popup->parentWidget(), window.get());
     EXPECT_EQ(popup->pos(), QCursor::pos() - QPoint(2, 2));
     QTest::keyClick(popup, Qt::Key_Return);
-    QTest::qWait(20);
-    EXPECT_FALSE(popup->isVisible());
+    EXPECT_TRUE(WaitFor([&] { return !popup->isVisible(); }));
   }
 }
 
@@ -556,8 +559,7 @@ TEST_F(StrokeWindowTest, PopupAcceptsOrRestoresThePen)
     EXPECT_EQ(tool->PenSize(), 77);
     EXPECT_EQ(tool->PenHard(), 90);
     c.close(popup);
-    QTest::qWait(20);
-    EXPECT_FALSE(popup->isVisible());
+    EXPECT_TRUE(WaitFor([&] { return !popup->isVisible(); }));
     EXPECT_EQ(tool->PenSize(), c.keeps ? 77 : 30);
     EXPECT_EQ(tool->PenHard(), c.keeps ? 90 : 40);
     EXPECT_EQ(tool->Popup(), popup);
