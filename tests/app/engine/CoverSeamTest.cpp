@@ -1,0 +1,323 @@
+// The covering on larger selections, as a user sees it at 100 %: no straight line where one
+// synthesised patch meets the next, stripes that lie flat without warping and bend with the
+// shading with it, on photo-like scenes made by code. Each covering is kept as a picture in
+// the test artefacts.
+#include "app/engine/CoverTestSupport.h"
+#include "app/engine/SeamTextures.h"
+
+#include <QDir>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+
+namespace Nurvo::Test {
+namespace {
+
+void savePicture(const Rgb& image, const std::string& name)
+{
+    QDir().mkpath(QStringLiteral(NURVO_ARTEFACT_DIR "/covering"));
+    QImage picture(image.width, image.height, QImage::Format_RGB888);
+    for (int y = 0; y < image.height; ++y)
+        std::memcpy(picture.scanLine(y), image.at(0, y), std::size_t(image.width) * 3);
+    picture.save(QStringLiteral(NURVO_ARTEFACT_DIR "/covering/") + QString::fromStdString(name) + QStringLiteral(".png"));
+}
+
+Rgb rgbOfTexture(const Texture& t)
+{
+    Rgb out(t.width, t.height);
+    for (int y = 0; y < t.height; ++y)
+        for (int x = 0; x < t.width; ++x) {
+            const unsigned char* p = t.at(x, y);
+            out.at(x, y)[0] = p[2];
+            out.at(x, y)[1] = p[1];
+            out.at(x, y)[2] = p[0];
+        }
+    return out;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// The seam measure: the mean luma step across each column boundary (over all rows of the box)
+// and across each row boundary, each line against the median line. A seam along a patch
+// edge is a line whose step stands out.
+struct LineSteps
+{
+    double worstColumn = 0; // the largest column line over the median one
+    double worstRow = 0;
+};
+
+LineSteps lineSteps(const Rgb& image, const RectT<int>& box)
+{
+    std::vector<double> columns, rows;
+    for (int x = box.x0; x + 1 < box.x1; ++x) {
+        double sum = 0;
+        for (int y = box.y0; y < box.y1; ++y)
+            sum += std::abs(lumaOf(image.at(x + 1, y)) - lumaOf(image.at(x, y)));
+        columns.push_back(sum / box.height());
+    }
+    for (int y = box.y0; y + 1 < box.y1; ++y) {
+        double sum = 0;
+        for (int x = box.x0; x < box.x1; ++x)
+            sum += std::abs(lumaOf(image.at(x, y + 1)) - lumaOf(image.at(x, y)));
+        rows.push_back(sum / box.width());
+    }
+    LineSteps s;
+    s.worstColumn = *std::max_element(columns.begin(), columns.end()) / median(columns);
+    s.worstRow = *std::max_element(rows.begin(), rows.end()) / median(rows);
+    return s;
+}
+
+// A flat, evenly lit plane filling the image: the relief is flat, so the covering shows the
+// cover 1:1 (turned by the angle).
+Rgb planePhoto(int w, int h)
+{
+    Rgb image(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            unsigned char* p = image.at(x, y);
+            p[0] = 160, p[1] = 150, p[2] = 140;
+        }
+    return image;
+}
+
+// A photo-like horizontal cylinder across the image: lit from the viewer's side, a soft
+// shadow falling across its right part, over a darker floor, with sensor noise.
+Rgb cylinderPhoto(int w, int h, double radius, unsigned seed)
+{
+    Rgb image(w, h);
+    std::mt19937 rng(seed);
+    std::normal_distribution<double> noise(0.0, 2.0);
+    const double cy = (h - 1) / 2.0;
+        for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const double d = (y - cy) / radius;
+            double Y = 35.0;
+            if (std::abs(d) < 1.0) {
+                const double lit = std::sqrt(1.0 - d * d);
+                // The shadow's penumbra runs over 80 pixels.
+                const double shadow = 1.0 - 0.45 * std::clamp((x - 0.6 * w) / 80.0, 0.0, 1.0);
+                Y = 25.0 + 180.0 * lit * shadow;
+            }
+            Y += noise(rng);
+            unsigned char* p = image.at(x, y);
+            p[0] = static_cast<unsigned char>(std::lround(std::clamp(Y + 8.0, 0.0, 255.0)));
+            p[1] = static_cast<unsigned char>(std::lround(std::clamp(Y, 0.0, 255.0)));
+            p[2] = static_cast<unsigned char>(std::lround(std::clamp(Y - 10.0, 0.0, 255.0)));
+        }
+    }
+    return image;
+}
+
+std::vector<unsigned char> boxMask(int w, int h, const RectT<int>& box)
+{
+    std::vector<unsigned char> mask(std::size_t(w) * std::size_t(h), 0);
+    for (int y = box.y0; y < box.y1; ++y)
+        for (int x = box.x0; x < box.x1; ++x)
+            mask[std::size_t(y) * std::size_t(w) + std::size_t(x)] = 255;
+    return mask;
+}
+
+Rgb cover(const Rgb& photo, const std::vector<unsigned char>& mask, const Rgb& texture, const s_palvorineOpt& options)
+{
+    Editor ed;
+    ed.open(planeOf(photo, srgbProfile()));
+    ed.select(mask);
+    ed.data.texturePlane = planeOf(texture, srgbProfile());
+    ed.data.recoloredTexture = ed.data.texturePlane;
+    const CoverOutcome outcome = coverLikeMainWindow(ed, options);
+    EXPECT_TRUE(outcome.committed) << ed.job.errorText.toStdString();
+    return rgbOf(ed.layer());
+}
+
+struct NamedTexture
+{
+    const char* name;
+    Texture texture;
+};
+
+const std::vector<NamedTexture>& textures()
+{
+    // 256 pixels a side, as the library's smaller textures: a cover of several hundred pixels
+    // is grown from dozens of patches.
+    static const std::vector<NamedTexture> list = {
+        {"grain", makeGrainTexture(256, 3)},
+        {"cells", makeCellTexture(256, 5, 40)},
+    };
+    return list;
+}
+
+TEST(CoverSeamTest, SynthesisedCoverShowsNoStraightLineAlongPatchEdges)
+{
+    const int w = 720, h = 560;
+    const RectT<int> box(20, 20, w - 20, h - 20);
+    const Rgb photo = planePhoto(w, h);
+    const std::vector<unsigned char> mask = boxMask(w, h, box);
+    for (const NamedTexture& t : textures()) {
+        const Rgb texture = rgbOfTexture(t.texture);
+        const LineSteps own = lineSteps(texture, RectT<int>(0, 0, texture.width, texture.height));
+        for (int angle : {0, 90}) {
+            SCOPED_TRACE(std::string(t.name) + " at " + std::to_string(angle));
+            s_palvorineOpt options;
+            options.angle = angle;
+            const Rgb result = cover(photo, mask, texture, options);
+            savePicture(result, std::string("plane_") + t.name + "_" + std::to_string(angle));
+            const LineSteps steps = lineSteps(result, box);
+            // The texture's own lines, turned with it, are the measure's floor.
+            const double columnFloor = angle == 0 ? own.worstColumn : own.worstRow;
+            const double rowFloor = angle == 0 ? own.worstRow : own.worstColumn;
+            EXPECT_LE(steps.worstColumn, std::max(2.0, columnFloor)) << "texture's own " << columnFloor;
+            EXPECT_LE(steps.worstRow, std::max(2.0, rowFloor)) << "texture's own " << rowFloor;
+            RecordProperty(std::string(t.name) + "_" + std::to_string(angle) + "_columns",
+                           std::to_string(steps.worstColumn));
+            RecordProperty(std::string(t.name) + "_" + std::to_string(angle) + "_rows", std::to_string(steps.worstRow));
+        }
+    }
+}
+
+// Horizontal stripes of `period` pixels, two colours.
+Rgb stripes(int w, int h, int period)
+{
+    const unsigned char a[3] = {190, 150, 90}, b[3] = {70, 90, 140};
+    Rgb image(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* c = (y / (period / 2)) % 2 == 0 ? a : b;
+            std::copy(c, c + 3, image.at(x, y));
+        }
+    return image;
+}
+
+// Lengths of the stripes' periods down column x, from row `from` to row `to`, read from the
+// blue minus red difference (positive on one colour, negative on the other): the distance
+// from each edge to the next but one.
+std::vector<double> stripePeriods(const Rgb& image, int x, int from, int to)
+{
+    std::vector<double> edges;
+    double last = 0;
+    for (int y = from; y < to; ++y) {
+        const unsigned char* p = image.at(x, y);
+        const double s = double(p[2]) - double(p[0]);
+        if (y > from && (s > 0) != (last > 0))
+            edges.push_back(y - 1 + last / (last - s));
+        last = s;
+    }
+    std::vector<double> periods;
+    for (std::size_t i = 2; i < edges.size(); ++i)
+        periods.push_back(edges[i] - edges[i - 2]);
+    return periods;
+}
+
+TEST(CoverSeamTest, StripesLieFlatWithoutWarpingAndBendWithTheShadingWithIt)
+{
+    // The cylinder's rim is foreshortened: a stripe there covers fewer image rows than at its
+    // crest. With warping 0 the relief is ignored and every stripe is equally wide.
+    const int w = 640, h = 400;
+    const double radius = 170.0;
+    const Rgb photo = cylinderPhoto(w, h, radius, 7);
+    const int top = int(std::lround((h - 1) / 2.0 - radius)) + 3, bottom = int(std::lround((h - 1) / 2.0 + radius)) - 3;
+    const RectT<int> box(0, top, w, bottom);
+    const std::vector<unsigned char> mask = boxMask(w, h, box);
+    const Rgb texture = stripes(800, 600, 16);
+
+    struct Case
+    {
+        float warping;
+        const char* picture;
+    };
+    for (const Case& c : {Case{0.0f, "cylinder_stripes_flat"}, Case{1.0f, "cylinder_stripes_warped"},
+                          Case{2.0f, "cylinder_stripes_warped_2"}}) {
+        SCOPED_TRACE("warping " + std::to_string(c.warping));
+        s_palvorineOpt options;
+        options.warping = c.warping;
+        const Rgb result = cover(photo, mask, texture, options);
+        savePicture(result, c.picture);
+        // In the lit part and in the shadow: the crest's stripes against the rims'.
+        for (int x : {w / 4, w - w / 8}) {
+            const std::vector<double> periods = stripePeriods(result, x, top, bottom);
+            ASSERT_GE(periods.size(), 12u) << "column " << x;
+            const std::size_t n = periods.size();
+            const double crest = median({periods.begin() + std::ptrdiff_t(n / 2 - 2), periods.begin() + std::ptrdiff_t(n / 2 + 2)});
+            const double upper = median({periods.begin(), periods.begin() + 3});
+            const double lower = median({periods.end() - 3, periods.end()});
+            RecordProperty(std::string(c.picture) + "_rims_over_crest_" + std::to_string(x),
+                           std::to_string(upper / crest) + " " + std::to_string(lower / crest));
+            if (c.warping == 0.0f) {
+                EXPECT_NEAR(crest, 16.0, 0.5) << "column " << x;
+                EXPECT_NEAR(upper, 16.0, 0.5) << "column " << x;
+                EXPECT_NEAR(lower, 16.0, 0.5) << "column " << x;
+            } else {
+                EXPECT_LT(upper, 0.8 * crest) << "column " << x << ": the upper rim's stripes are not foreshortened";
+                EXPECT_LT(lower, 0.8 * crest) << "column " << x << ": the lower rim's stripes are not foreshortened";
+            }
+        }
+    }
+}
+
+TEST(CoverSeamTest, GalleryOfShapesAndTextures)
+{
+    // Pictures for a person to look at: a shaded sphere and a cylinder with a shadow, each
+    // covered with every texture. The measures are the tests above; here each covering must
+    // keep the light and shade (brighter source, brighter result).
+    const int w = 640, h = 480;
+    struct Shape
+    {
+        const char* name;
+        Rgb photo;
+        std::vector<unsigned char> mask;
+    };
+    const Shape shapes[] = {
+        {"sphere", spherePhoto(w, h, 200.0), discMask(w, h, (w - 1) / 2.0, (h - 1) / 2.0, 200.0, false)},
+        {"cylinder", cylinderPhoto(w, h, 170.0, 3),
+         boxMask(w, h, RectT<int>(0, int((h - 1) / 2.0 - 167.0), w, int((h - 1) / 2.0 + 167.0)))},
+    };
+    // Besides the seam check's textures, smooth value noise and a checker.
+    const unsigned char a[3] = {150, 110, 100}, b[3] = {83, 135, 147};
+    struct Picture
+    {
+        const char* name;
+        Rgb texture;
+    };
+    std::vector<Picture> pictures;
+    for (const NamedTexture& t : textures())
+        pictures.push_back({t.name, rgbOfTexture(t.texture)});
+    pictures.push_back({"noise", rgbOfTexture(makeNoiseTexture(256, 256, 9))});
+    pictures.push_back({"checker", checker(256, 256, 16, a, b)});
+    for (const Shape& shape : shapes) {
+        for (const Picture& t : pictures) {
+            SCOPED_TRACE(std::string(shape.name) + " with " + t.name);
+            const Rgb result = cover(shape.photo, shape.mask, t.texture, s_palvorineOpt());
+            savePicture(result, std::string(shape.name) + "_" + t.name);
+            double bright = 0, dark = 0;
+            int brightCount = 0, darkCount = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    if (shape.mask[std::size_t(y) * w + std::size_t(x)] != 255)
+                        continue;
+                    const double source = lumaOf(shape.photo.at(x, y));
+                    if (source > 170.0) {
+                        bright += lumaOf(result.at(x, y));
+                        ++brightCount;
+                    } else if (source < 90.0) {
+                        dark += lumaOf(result.at(x, y));
+                        ++darkCount;
+                    }
+                }
+            ASSERT_GT(brightCount, 0);
+            ASSERT_GT(darkCount, 0);
+            EXPECT_GT(bright / brightCount, 1.5 * dark / darkCount);
+        }
+    }
+}
+
+} // namespace
+} // namespace Nurvo::Test
