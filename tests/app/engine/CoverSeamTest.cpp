@@ -2,6 +2,8 @@
 // synthesised patch meets the next, stripes that lie flat without warping and bend with the
 // shading with it, on photo-like scenes made by code. Each covering is kept as a picture in
 // the test artefacts.
+#include "app/engine/TextureSynthesis.h"
+
 #include "app/engine/CoverTestSupport.h"
 #include "app/engine/SeamTextures.h"
 
@@ -54,9 +56,27 @@ struct LineSteps
 {
     double worstColumn = 0; // the largest column line over the median one
     double worstRow = 0;
+    // The same with the lines folded onto the patch grid's period (each fold the mean of the
+    // lines whose position has that remainder): a seam along the patch edges recurs with the
+    // grid and adds up there, while the texture's own lines spread over all the folds.
+    double worstColumnFold = 0;
+    double worstRowFold = 0;
 };
 
-LineSteps lineSteps(const Rgb& image, const RectT<int>& box)
+double worstFold(const std::vector<double>& lines, int period)
+{
+    std::vector<double> folds(std::size_t(period), 0.0);
+    std::vector<int> counts(std::size_t(period), 0);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        folds[i % std::size_t(period)] += lines[i];
+        ++counts[i % std::size_t(period)];
+    }
+    for (std::size_t k = 0; k < folds.size(); ++k)
+        folds[k] /= std::max(1, counts[k]);
+    return *std::max_element(folds.begin(), folds.end()) / median(folds);
+}
+
+LineSteps lineSteps(const Rgb& image, const RectT<int>& box, int period)
 {
     std::vector<double> columns, rows;
     for (int x = box.x0; x + 1 < box.x1; ++x) {
@@ -74,6 +94,8 @@ LineSteps lineSteps(const Rgb& image, const RectT<int>& box)
     LineSteps s;
     s.worstColumn = *std::max_element(columns.begin(), columns.end()) / median(columns);
     s.worstRow = *std::max_element(rows.begin(), rows.end()) / median(rows);
+    s.worstColumnFold = worstFold(columns, period);
+    s.worstRowFold = worstFold(rows, period);
     return s;
 }
 
@@ -143,6 +165,10 @@ struct NamedTexture
 {
     const char* name;
     Texture texture;
+    // The most a line may stand out over the median line. Smooth value noise has broad blobs
+    // of colour that no seam hides in, and a patch column that continues the one above keeps
+    // its seam's course: a little more than twice is left there.
+    double lineLimit;
 };
 
 const std::vector<NamedTexture>& textures()
@@ -150,8 +176,9 @@ const std::vector<NamedTexture>& textures()
     // 256 pixels a side, as the library's smaller textures: a cover of several hundred pixels
     // is grown from dozens of patches.
     static const std::vector<NamedTexture> list = {
-        {"grain", makeGrainTexture(256, 3)},
-        {"cells", makeCellTexture(256, 5, 40)},
+        {"grain", makeGrainTexture(256, 3), 2.0},
+        {"cells", makeCellTexture(256, 5, 40), 2.0},
+        {"noise", makeNoiseTexture(256, 256, 9), 2.2},
     };
     return list;
 }
@@ -164,22 +191,29 @@ TEST(CoverSeamTest, SynthesisedCoverShowsNoStraightLineAlongPatchEdges)
     const std::vector<unsigned char> mask = boxMask(w, h, box);
     for (const NamedTexture& t : textures()) {
         const Rgb texture = rgbOfTexture(t.texture);
-        const LineSteps own = lineSteps(texture, RectT<int>(0, 0, texture.width, texture.height));
+        const int period = patchLayoutForSide(std::min(texture.width, texture.height)).step;
+        const LineSteps own = lineSteps(texture, RectT<int>(0, 0, texture.width, texture.height), period);
         for (int angle : {0, 90}) {
             SCOPED_TRACE(std::string(t.name) + " at " + std::to_string(angle));
             s_palvorineOpt options;
             options.angle = angle;
             const Rgb result = cover(photo, mask, texture, options);
             savePicture(result, std::string("plane_") + t.name + "_" + std::to_string(angle));
-            const LineSteps steps = lineSteps(result, box);
+            const LineSteps steps = lineSteps(result, box, period);
             // The texture's own lines, turned with it, are the measure's floor.
             const double columnFloor = angle == 0 ? own.worstColumn : own.worstRow;
             const double rowFloor = angle == 0 ? own.worstRow : own.worstColumn;
-            EXPECT_LE(steps.worstColumn, std::max(2.0, columnFloor)) << "texture's own " << columnFloor;
-            EXPECT_LE(steps.worstRow, std::max(2.0, rowFloor)) << "texture's own " << rowFloor;
-            RecordProperty(std::string(t.name) + "_" + std::to_string(angle) + "_columns",
-                           std::to_string(steps.worstColumn));
-            RecordProperty(std::string(t.name) + "_" + std::to_string(angle) + "_rows", std::to_string(steps.worstRow));
+            EXPECT_LE(steps.worstColumn, std::max(t.lineLimit, columnFloor)) << "texture's own " << columnFloor;
+            EXPECT_LE(steps.worstRow, std::max(t.lineLimit, rowFloor)) << "texture's own " << rowFloor;
+            // Seams forced along the patches' edges recur with the grid: with them the worst
+            // fold stood 1.25 to 1.3 times over the median one on the noise.
+            EXPECT_LE(steps.worstColumnFold, 1.2);
+            EXPECT_LE(steps.worstRowFold, 1.2);
+            const std::string key = std::string(t.name) + "_" + std::to_string(angle);
+            RecordProperty(key + "_columns", std::to_string(steps.worstColumn));
+            RecordProperty(key + "_rows", std::to_string(steps.worstRow));
+            RecordProperty(key + "_column_folds", std::to_string(steps.worstColumnFold));
+            RecordProperty(key + "_row_folds", std::to_string(steps.worstRowFold));
         }
     }
 }
@@ -290,7 +324,6 @@ TEST(CoverSeamTest, GalleryOfShapesAndTextures)
     std::vector<Picture> pictures;
     for (const NamedTexture& t : textures())
         pictures.push_back({t.name, rgbOfTexture(t.texture)});
-    pictures.push_back({"noise", rgbOfTexture(makeNoiseTexture(256, 256, 9))});
     pictures.push_back({"checker", checker(256, 256, 16, a, b)});
     for (const Shape& shape : shapes) {
         for (const Picture& t : pictures) {
