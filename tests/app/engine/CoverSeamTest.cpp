@@ -5,6 +5,7 @@
 #include "app/engine/TextureSynthesis.h"
 
 #include "app/engine/CoverTestSupport.h"
+#include "app/engine/PhotoScenes.h"
 #include "app/engine/SeamTextures.h"
 
 #include <QDir>
@@ -41,12 +42,6 @@ Rgb rgbOfTexture(const Texture& t)
             out.at(x, y)[2] = p[0];
         }
     return out;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
 // The seam measure: the mean luma step across each column boundary (over all rows of the box)
@@ -97,56 +92,6 @@ LineSteps lineSteps(const Rgb& image, const RectT<int>& box, int period)
     s.worstColumnFold = worstFold(columns, period);
     s.worstRowFold = worstFold(rows, period);
     return s;
-}
-
-// A flat, evenly lit plane filling the image: the relief is flat, so the covering shows the
-// cover 1:1 (turned by the angle).
-Rgb planePhoto(int w, int h)
-{
-    Rgb image(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            unsigned char* p = image.at(x, y);
-            p[0] = 160, p[1] = 150, p[2] = 140;
-        }
-    return image;
-}
-
-// A photo-like horizontal cylinder across the image: lit from the viewer's side, a soft
-// shadow falling across its right part, over a darker floor, with sensor noise.
-Rgb cylinderPhoto(int w, int h, double radius, unsigned seed)
-{
-    Rgb image(w, h);
-    std::mt19937 rng(seed);
-    std::normal_distribution<double> noise(0.0, 2.0);
-    const double cy = (h - 1) / 2.0;
-        for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const double d = (y - cy) / radius;
-            double Y = 35.0;
-            if (std::abs(d) < 1.0) {
-                const double lit = std::sqrt(1.0 - d * d);
-                // The shadow's penumbra runs over 80 pixels.
-                const double shadow = 1.0 - 0.45 * std::clamp((x - 0.6 * w) / 80.0, 0.0, 1.0);
-                Y = 25.0 + 180.0 * lit * shadow;
-            }
-            Y += noise(rng);
-            unsigned char* p = image.at(x, y);
-            p[0] = static_cast<unsigned char>(std::lround(std::clamp(Y + 8.0, 0.0, 255.0)));
-            p[1] = static_cast<unsigned char>(std::lround(std::clamp(Y, 0.0, 255.0)));
-            p[2] = static_cast<unsigned char>(std::lround(std::clamp(Y - 10.0, 0.0, 255.0)));
-        }
-    }
-    return image;
-}
-
-std::vector<unsigned char> boxMask(int w, int h, const RectT<int>& box)
-{
-    std::vector<unsigned char> mask(std::size_t(w) * std::size_t(h), 0);
-    for (int y = box.y0; y < box.y1; ++y)
-        for (int x = box.x0; x < box.x1; ++x)
-            mask[std::size_t(y) * std::size_t(w) + std::size_t(x)] = 255;
-    return mask;
 }
 
 Rgb cover(const Rgb& photo, const std::vector<unsigned char>& mask, const Rgb& texture, const s_palvorineOpt& options)
@@ -218,39 +163,6 @@ TEST(CoverSeamTest, SynthesisedCoverShowsNoStraightLineAlongPatchEdges)
     }
 }
 
-// Horizontal stripes of `period` pixels, two colours.
-Rgb stripes(int w, int h, int period)
-{
-    const unsigned char a[3] = {190, 150, 90}, b[3] = {70, 90, 140};
-    Rgb image(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const unsigned char* c = (y / (period / 2)) % 2 == 0 ? a : b;
-            std::copy(c, c + 3, image.at(x, y));
-        }
-    return image;
-}
-
-// Lengths of the stripes' periods down column x, from row `from` to row `to`, read from the
-// blue minus red difference (positive on one colour, negative on the other): the distance
-// from each edge to the next but one.
-std::vector<double> stripePeriods(const Rgb& image, int x, int from, int to)
-{
-    std::vector<double> edges;
-    double last = 0;
-    for (int y = from; y < to; ++y) {
-        const unsigned char* p = image.at(x, y);
-        const double s = double(p[2]) - double(p[0]);
-        if (y > from && (s > 0) != (last > 0))
-            edges.push_back(y - 1 + last / (last - s));
-        last = s;
-    }
-    std::vector<double> periods;
-    for (std::size_t i = 2; i < edges.size(); ++i)
-        periods.push_back(edges[i] - edges[i - 2]);
-    return periods;
-}
-
 TEST(CoverSeamTest, StripesLieFlatWithoutWarpingAndBendWithTheShadingWithIt)
 {
     // The cylinder's rim is foreshortened: a stripe there covers fewer image rows than at its
@@ -277,21 +189,17 @@ TEST(CoverSeamTest, StripesLieFlatWithoutWarpingAndBendWithTheShadingWithIt)
         savePicture(result, c.picture);
         // In the lit part and in the shadow: the crest's stripes against the rims'.
         for (int x : {w / 4, w - w / 8}) {
-            const std::vector<double> periods = stripePeriods(result, x, top, bottom);
-            ASSERT_GE(periods.size(), 12u) << "column " << x;
-            const std::size_t n = periods.size();
-            const double crest = median({periods.begin() + std::ptrdiff_t(n / 2 - 2), periods.begin() + std::ptrdiff_t(n / 2 + 2)});
-            const double upper = median({periods.begin(), periods.begin() + 3});
-            const double lower = median({periods.end() - 3, periods.end()});
+            const StripeBend bend = stripeBend(result, x, top, bottom);
+            ASSERT_GE(bend.periods, 12u) << "column " << x;
             RecordProperty(std::string(c.picture) + "_rims_over_crest_" + std::to_string(x),
-                           std::to_string(upper / crest) + " " + std::to_string(lower / crest));
+                           std::to_string(bend.upper / bend.crest) + " " + std::to_string(bend.lower / bend.crest));
             if (c.warping == 0.0f) {
-                EXPECT_NEAR(crest, 16.0, 0.5) << "column " << x;
-                EXPECT_NEAR(upper, 16.0, 0.5) << "column " << x;
-                EXPECT_NEAR(lower, 16.0, 0.5) << "column " << x;
+                EXPECT_NEAR(bend.crest, 16.0, 0.5) << "column " << x;
+                EXPECT_NEAR(bend.upper, 16.0, 0.5) << "column " << x;
+                EXPECT_NEAR(bend.lower, 16.0, 0.5) << "column " << x;
             } else {
-                EXPECT_LT(upper, 0.8 * crest) << "column " << x << ": the upper rim's stripes are not foreshortened";
-                EXPECT_LT(lower, 0.8 * crest) << "column " << x << ": the lower rim's stripes are not foreshortened";
+                EXPECT_LT(bend.upper, 0.8 * bend.crest) << "column " << x << ": the upper rim is not foreshortened";
+                EXPECT_LT(bend.lower, 0.8 * bend.crest) << "column " << x << ": the lower rim is not foreshortened";
             }
         }
     }
