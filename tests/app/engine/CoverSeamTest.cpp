@@ -205,6 +205,59 @@ TEST(CoverSeamTest, StripesLieFlatWithoutWarpingAndBendWithTheShadingWithIt)
     }
 }
 
+TEST(CoverSeamTest, SmoothTextureOnADarkGradientStaysFreeOfSteps)
+{
+    // A bowl's shadow: half the selection lit, the other half a smooth gradient from black up
+    // to a dark grey, under a texture that changes by less than a level per pixel. At the
+    // default deepness the shadow is shaded down, not stepped: no two neighbours there differ
+    // by more than two levels, in luma or in any channel.
+    const int w = 400, h = 300;
+    struct Case
+    {
+        const char* name;
+        double shadowTop; // the gradient's brightest level
+        double tone[3];   // the texture's red, green and blue against its grey
+    };
+    const Case cases[] = {
+        {"neutral texture, shadow up to 20", 20.0, {1.03, 1.0, 0.97}},
+        {"neutral texture, shadow up to 30", 30.0, {1.03, 1.0, 0.97}},
+        {"warm texture, shadow up to 30", 30.0, {1.2, 0.85, 0.55}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rgb photo(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const double Y = x < w / 2 ? 160.0 : 5.0 + (c.shadowTop - 5.0) * (x - w / 2) / (w / 2 - 1.0);
+                unsigned char* p = photo.at(x, y);
+                p[0] = p[1] = p[2] = static_cast<unsigned char>(std::lround(Y));
+            }
+        Rgb texture(600, 600);
+        for (int y = 0; y < texture.height; ++y)
+            for (int x = 0; x < texture.width; ++x) {
+                const double v = 150.0 + 40.0 * std::sin(x / 60.0) * std::cos(y / 45.0);
+                for (int k = 0; k < 3; ++k)
+                    texture.at(x, y)[k] = static_cast<unsigned char>(std::lround(v * c.tone[k]));
+            }
+        const Rgb result = cover(photo, std::vector<unsigned char>(std::size_t(w) * h, 255), texture, s_palvorineOpt());
+        double worstLuma = 0;
+        int worstChannel = 0;
+        auto compare = [&](const unsigned char* a, const unsigned char* b) {
+            worstLuma = std::max(worstLuma, std::abs(lumaOf(a) - lumaOf(b)));
+            for (int k = 0; k < 3; ++k)
+                worstChannel = std::max(worstChannel, std::abs(int(a[k]) - int(b[k])));
+        };
+        for (int y = 2; y < h - 2; ++y)
+            for (int x = w / 2 + 2; x < w - 2; ++x) {
+                compare(result.at(x, y), result.at(x + 1, y));
+                compare(result.at(x, y), result.at(x, y + 1));
+            }
+        EXPECT_LE(worstLuma, 2.0);
+        EXPECT_LE(worstChannel, 2);
+        savePicture(result, std::string("shadow_") + std::to_string(int(c.shadowTop)) + (c.tone[2] < 0.9 ? "_warm" : ""));
+    }
+}
+
 TEST(CoverSeamTest, GalleryOfShapesAndTextures)
 {
     // Pictures for a person to look at: a shaded sphere and a cylinder with a shadow, each
