@@ -19,8 +19,6 @@ namespace {
 constexpr int kUntied = -1;
 constexpr int kSourceSide = -2;
 constexpr int kSinkSide = -3;
-// Marked while the empty pixels are still told apart from the other sink-tied ones.
-constexpr int kNextToEmpty = -4;
 
 // |u - v| over the colour bytes, in single precision.
 float colourDistance(const unsigned char* u, const unsigned char* v)
@@ -197,12 +195,9 @@ bool MaxFlowImpl::tieTerminals(MaxFlowCut& cut, const Block& block) const
                     continue;
                 if ((r > 0 && empty(r - 1, c)) || (r + 1 < h && empty(r + 1, c)) || (c > 0 && empty(r, c - 1)) ||
                     (c + 1 < w && empty(r, c + 1)))
-                    cut.nodeOf[std::size_t(i)] = kNextToEmpty;
+                    cut.nodeOf[std::size_t(i)] = kSinkSide;
             }
         }
-        for (int& node : cut.nodeOf)
-            if (node == kNextToEmpty)
-                node = kSinkSide;
     }
     // All filled: the patch wins at least its centre.
     if (!sinkTied)
