@@ -144,9 +144,28 @@ bool MaxFlowImpl::tieTerminals(MaxFlowCut& cut, const Block& block) const
             }
         }
     }
+    // A border pixel keeps the result only where the result goes on beyond the block: a patch
+    // pixel there would meet it along a seam that no cut weighs. Where the pixel outside is
+    // empty or lies past the result's edge, no seam can form, and tying the pixel would force
+    // a straight seam along the block's edge (the bottom of the left band, the right of the
+    // top band).
+    const MaxFlow& o = owner_;
+    auto filledOutside = [&](int r, int c) {
+        const long long x = (long long)block.dx + c, y = (long long)block.dy + r;
+        const long long rw = o.resultWidth_, rh = o.resultHeight_;
+        if (!o.wrap && (x < 0 || y < 0 || x >= rw || y >= rh))
+            return false;
+        const std::size_t pixel =
+            std::size_t(((y % rh) + rh) % rh) * std::size_t(rw) + std::size_t(((x % rw) + rw) % rw);
+        return filled_[pixel] != 0;
+    };
     bool sourceTied = false;
     auto tieBorder = [&](int r, int c) {
-        if (filled_[resultPixel(cut, r, c)]) {
+        if (!filled_[resultPixel(cut, r, c)])
+            return;
+        const bool outside = (r == 0 && filledOutside(-1, c)) || (r == h - 1 && filledOutside(h, c)) ||
+                             (c == 0 && filledOutside(r, -1)) || (c == w - 1 && filledOutside(r, w));
+        if (outside) {
             cut.nodeOf[std::size_t(r) * std::size_t(w) + std::size_t(c)] = kSourceSide;
             sourceTied = true;
         }
@@ -163,6 +182,23 @@ bool MaxFlowImpl::tieTerminals(MaxFlowCut& cut, const Block& block) const
     }
     if (!sourceTied)
         return false;
+    // A seam between a kept pixel and an empty one would be weighed against the empty
+    // pixel's cleared bytes: on a dark texture it costs little, and the cut runs straight
+    // along the edge of the earlier patch. The kept pixels next to empty ones take the patch,
+    // so every seam lies where both patches have colours.
+    if (sinkTied) {
+        auto empty = [&](int r, int c) { return !filled_[resultPixel(cut, r, c)]; };
+        i = 0;
+        for (int r = 0; r < h; ++r) {
+            for (int c = 0; c < w; ++c, ++i) {
+                if (cut.nodeOf[std::size_t(i)] != kUntied)
+                    continue;
+                if ((r > 0 && empty(r - 1, c)) || (r + 1 < h && empty(r + 1, c)) || (c > 0 && empty(r, c - 1)) ||
+                    (c + 1 < w && empty(r, c + 1)))
+                    cut.nodeOf[std::size_t(i)] = kSinkSide;
+            }
+        }
+    }
     // All filled: the patch wins at least its centre.
     if (!sinkTied)
         cut.nodeOf[std::size_t(h / 2) * std::size_t(w) + std::size_t(w / 2)] = kSinkSide;

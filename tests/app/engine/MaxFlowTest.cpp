@@ -247,19 +247,43 @@ void checkPatch(const Before& before, const Image& after, const MaxFlowImpl& imp
     const int n = b.w * b.h;
     std::vector<int> terminal(std::size_t(n), None);
     bool anySink = false, anySource = false;
+    // A filled pixel beyond the block, seen from block pixel (r, c); the result does not wrap.
+    auto filledAt = [&](int r, int c) {
+        const int x = b.dx + c, y = b.dy + r;
+        return x >= 0 && y >= 0 && x < rw && y < before.result.height &&
+               before.filled[std::size_t(y) * rw + std::size_t(x)];
+    };
     for (int r = 0; r < b.h; ++r)
         for (int c = 0; c < b.w; ++c) {
             const int i = r * b.w + c;
             const bool filled = before.filled[resultIndex(r, c)];
-            const bool border = r == 0 || c == 0 || r == b.h - 1 || c == b.w - 1;
+            // Border pixels keep the result only where it goes on beyond the block.
+            const bool meetsOutside = (r == 0 && filledAt(-1, c)) || (c == 0 && filledAt(r, -1)) ||
+                                      (r == b.h - 1 && filledAt(b.h, c)) || (c == b.w - 1 && filledAt(r, b.w));
             if (!filled) {
                 terminal[i] = Sink;
                 anySink = true;
-            } else if (border) {
+            } else if (meetsOutside) {
                 terminal[i] = Source;
                 anySource = true;
             }
         }
+    // Filled pixels beside an empty one in the block take the patch.
+    if (anySource && anySink) {
+        std::vector<int> beside = terminal;
+        for (int r = 0; r < b.h; ++r)
+            for (int c = 0; c < b.w; ++c) {
+                const int i = r * b.w + c;
+                if (terminal[i] != None)
+                    continue;
+                auto empty = [&](int rr, int cc) {
+                    return rr >= 0 && cc >= 0 && rr < b.h && cc < b.w && !before.filled[resultIndex(rr, cc)];
+                };
+                if (empty(r - 1, c) || empty(r + 1, c) || empty(r, c - 1) || empty(r, c + 1))
+                    beside[i] = Sink;
+            }
+        terminal = beside;
+    }
 
     if (!anySource) {
         for (int i = 0; i < n; ++i)
@@ -614,30 +638,90 @@ TEST(MaxFlow, SeamsAreStoredKeptAndRemovedWithTheCount)
 
 TEST(MaxFlow, PatchOnFilledPixelsWinsItsCentre)
 {
-    // Every pixel lies under a filled border, so nothing but the forced centre pulls towards
-    // the patch; result and patch differ alike everywhere, so the cheapest cut takes the
-    // centre alone.
+    // Every pixel lies under a filled border with filled pixels beyond it, so nothing but the
+    // forced centre pulls towards the patch; result and patch differ alike everywhere, so the
+    // cheapest cut takes the centre alone.
     struct Case
     {
         int w, h;
     };
     for (const Case& k : {Case{9, 9}, Case{1, 1}, Case{2, 5}, Case{6, 3}}) {
         SCOPED_TRACE(std::to_string(k.w) + "x" + std::to_string(k.h));
-        Image result(k.w, k.h, 4), first(k.w, k.h, 4), second(k.w, k.h, 4);
+        const int rw = k.w + 2, rh = k.h + 2;
+        Image result(rw, rh, 4), first(rw, rh, 4), second(k.w, k.h, 4);
         first.fill(0, 0, 0, 1);
         second.fill(255, 255, 255, 2);
         MaxFlow solver;
-        solver.setResult(result.bytes.data(), k.w, k.h, 4);
-        solver.setSource(first.bytes.data(), k.w, k.h, 4, 3);
-        solver.patch({0, 0}, {0, 0}, k.w, k.h);
+        solver.setResult(result.bytes.data(), rw, rh, 4);
+        solver.setSource(first.bytes.data(), rw, rh, 4, 3);
+        solver.patch({0, 0}, {0, 0}, rw, rh);
         solver.setSource(second.bytes.data(), k.w, k.h, 4, 3);
-        solver.patch({0, 0}, {0, 0}, k.w, k.h);
+        solver.patch({0, 0}, {1, 1}, k.w, k.h);
         int taken = 0;
-        for (int y = 0; y < k.h; ++y)
-            for (int x = 0; x < k.w; ++x)
+        for (int y = 0; y < rh; ++y)
+            for (int x = 0; x < rw; ++x)
                 taken += result.at(x, y)[3] == 2;
-        EXPECT_EQ(result.at(k.w / 2, k.h / 2)[3], 2);
+        EXPECT_EQ(result.at(1 + k.w / 2, 1 + k.h / 2)[3], 2);
         EXPECT_EQ(taken, 1);
+    }
+}
+
+TEST(MaxFlow, BorderKeepsTheResultOnlyWhereTheResultGoesOnBeyondIt)
+{
+    // A (8 wide, grey by column) is laid at the left; B, 8 x 8 at column 4, repeats A's
+    // columns 4 and 5 and differs from it further right, so the cheapest seam runs between
+    // columns 4 and 5 from top to bottom. Where nothing lies beyond the block's top or bottom
+    // row (the result's edge, or pixels not filled yet) that seam is the whole cut; where A
+    // goes on below the block, its bottom row keeps A up to A's last column.
+    struct Case
+    {
+        const char* name;
+        int resultHeight;
+        int firstHeight;
+        bool bottomKept;
+    };
+    const Case cases[] = {
+        {"block reaches the result's edges", 8, 8, false},
+        {"empty pixels below the block", 12, 8, false},
+        {"the earlier patch goes on below the block", 12, 12, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Image result(12, k.resultHeight, 4), first(8, k.firstHeight, 4), second(8, 8, 4);
+        for (int y = 0; y < first.height; ++y)
+            for (int x = 0; x < 8; ++x) {
+                unsigned char* p = first.at(x, y);
+                p[0] = p[1] = p[2] = static_cast<unsigned char>(20 * x);
+                p[3] = 1;
+            }
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                unsigned char* p = second.at(x, y);
+                p[0] = p[1] = p[2] = static_cast<unsigned char>(x < 2 ? 20 * (x + 4) : 250);
+                p[3] = 2;
+            }
+        MaxFlow solver;
+        solver.setResult(result.bytes.data(), result.width, result.height, 4);
+        solver.setSource(first.bytes.data(), first.width, first.height, 4, 3);
+        solver.patch({0, 0}, {0, 0}, first.width, first.height);
+        solver.setSource(second.bytes.data(), 8, 8, 4, 3);
+        solver.patch({0, 0}, {4, 0}, 8, 8);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 4; x < 12; ++x) {
+                const bool keptBelow = k.bottomKept && y == 7 && x < 8;
+                const int expected = x == 4 || keptBelow ? 1 : 2;
+                EXPECT_EQ(result.at(x, y)[3], expected) << x << "," << y;
+            }
+        // The seams: between columns 4 and 5 in every row, and nowhere along a row unless A is
+        // kept below.
+        const MaxFlowImpl& impl = solver.implementation();
+        for (int y = 0; y < 8; ++y) {
+            const int seamColumn = k.bottomKept && y == 7 ? 7 : 4;
+            EXPECT_TRUE(impl.seam(std::size_t(y) * 12 + std::size_t(seamColumn)).right) << "row " << y;
+            for (int x = 5; x < 12; ++x)
+                EXPECT_EQ(bool(impl.seam(std::size_t(y) * 12 + std::size_t(x)).down), k.bottomKept && y == 6 && x < 8)
+                    << x << "," << y;
+        }
     }
 }
 
@@ -793,7 +877,10 @@ TEST(MaxFlow, FullBlockWithDeepTreesCutsOnAThreadsDefaultStack)
     }
     ASSERT_EQ(d(n / 2, n / 2), 100) << "the centre lies on the corridor";
 
-    Image result(n, n, 4), first(n, n, 4), second(n, n, 4);
+    // The block lies inside a filled result one pixel larger all round, so that its whole
+    // border keeps the result.
+    const int m = n + 2;
+    Image result(m, m, 4), first(m, m, 4), second(n, n, 4);
     first.fill(0, 0, 0, 1);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
@@ -803,24 +890,25 @@ TEST(MaxFlow, FullBlockWithDeepTreesCutsOnAThreadsDefaultStack)
 
     std::thread worker([&] {
         MaxFlow solver;
-        solver.setResult(result.bytes.data(), n, n, 4);
-        solver.setSource(first.bytes.data(), n, n, 4, 3);
-        solver.patch({0, 0}, {0, 0}, n, n);
+        solver.setResult(result.bytes.data(), m, m, 4);
+        solver.setSource(first.bytes.data(), m, m, 4, 3);
+        solver.patch({0, 0}, {0, 0}, m, m);
         solver.setSource(second.bytes.data(), n, n, 4, 3);
-        solver.patch({0, 0}, {0, 0}, n, n);
+        solver.patch({0, 0}, {1, 1}, n, n);
     });
     worker.join();
 
-    EXPECT_EQ(result.at(n / 2, n / 2)[3], 2);
-    EXPECT_EQ(result.at(2, 2)[3], 2);
-    EXPECT_EQ(result.at(2, 1)[3], 1);
+    auto tag = [&](int x, int y) { return result.at(x + 1, y + 1)[3]; };
+    EXPECT_EQ(tag(n / 2, n / 2), 2);
+    EXPECT_EQ(tag(2, 2), 2);
+    EXPECT_EQ(tag(2, 1), 1);
     double cut = 0;
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
-            const bool sink = result.at(x, y)[3] == 2;
-            if (x + 1 < n && sink != (result.at(x + 1, y)[3] == 2))
+            const bool sink = tag(x, y) == 2;
+            if (x + 1 < n && sink != (tag(x + 1, y) == 2))
                 cut += d(x, y) + d(x + 1, y);
-            if (y + 1 < n && sink != (result.at(x, y + 1)[3] == 2))
+            if (y + 1 < n && sink != (tag(x, y + 1) == 2))
                 cut += d(x, y) + d(x, y + 1);
         }
     EXPECT_EQ(cut, 2.0);

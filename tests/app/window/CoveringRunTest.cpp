@@ -3,6 +3,8 @@
 // small covering scene put into its work space and every box answered by the test.
 #include "EditorTestSupport.h"
 
+#include "app/engine/PhotoScenes.h"
+
 #include "dataview/window/ImageWindow.h"
 #include "document/workspace/EvalProgressBar.h"
 #include "fileformat/core/FileFormatManager.h"
@@ -10,6 +12,7 @@
 
 #include <QDir>
 #include <QMenuBar>
+#include <QSpinBox>
 
 #include <gtest/gtest.h>
 
@@ -198,6 +201,59 @@ TEST_F(CoveringRunTest, RunCoversTheSelectionInOneStepOrTellsWhyNot)
         } else {
             EXPECT_EQ(stepNames(w), stepsBefore);
             EXPECT_EQ(layerBytes(w), before);
+        }
+        modals.stop();
+        session.finish();
+    }
+}
+
+TEST_F(CoveringRunTest, WarpingTypedIntoThePanelDecidesWhetherStripesBendOverACylinder)
+{
+    // A noisy cylinder with a soft shadow, its face selected and covered with stripes through
+    // the window's own run, after the user typed the warping into the panel's box. Without
+    // warping the stripes lie flat; with it they crowd towards the rims as the surface turns
+    // away, in the light and in the shadow alike.
+    const int width = 480, height = 320;
+    const double radius = 140.0;
+    const int top = int(std::lround((height - 1) / 2.0 - radius)) + 3;
+    const int bottom = int(std::lround((height - 1) / 2.0 + radius)) - 3;
+    struct Case
+    {
+        const char* typed;
+        bool bends;
+    };
+    for (const Case& c : {Case{"0", false}, Case{"33", true}, Case{"100", true}}) {
+        SCOPED_TRACE(std::string("warping box ") + c.typed);
+        EditorSession session;
+        PluginUI& w = *session.window;
+        ModalAnswerer modals;
+        openInWindow(w, planeOf(cylinderPhoto(width, height, radius, 11), srgbProfile()));
+        selectInWindow(w, boxMask(width, height, RectT<int>(0, top, width, bottom)));
+        w.dataProvider.texturePlane = planeOf(stripes(640, 480, 16), srgbProfile());
+        w.dataProvider.recoloredTexture = w.dataProvider.texturePlane;
+
+        QSpinBox* box = w.textureCurve->spinBox();
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(w.textureCurve->intValue(), QString::fromLatin1(c.typed).toInt());
+
+        w.run();
+        ASSERT_TRUE(w.resultReady);
+        EXPECT_TRUE(modals.seen.empty());
+        EXPECT_EQ(w.coveringJob.options.warping == 0.0f, !c.bends);
+        const Rgb result = rgbOf(*w.workSpace.RasterLayerPlane(w.workSpace.GetActiveLayers().ids.front()));
+        for (int x : {width / 4, width - width / 8}) {
+            const StripeBend bend = stripeBend(result, x, top, bottom);
+            ASSERT_GE(bend.periods, 10u) << "column " << x;
+            if (c.bends) {
+                EXPECT_LT(bend.upper, 0.8 * bend.crest) << "column " << x;
+                EXPECT_LT(bend.lower, 0.8 * bend.crest) << "column " << x;
+            } else {
+                EXPECT_NEAR(bend.crest, 16.0, 0.5) << "column " << x;
+                EXPECT_NEAR(bend.upper, 16.0, 0.5) << "column " << x;
+                EXPECT_NEAR(bend.lower, 16.0, 0.5) << "column " << x;
+            }
         }
         modals.stop();
         session.finish();
