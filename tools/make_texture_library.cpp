@@ -26,7 +26,6 @@ namespace {
 
 using namespace Textures;
 
-constexpr int kSide = 1024;
 // Fine enough that grain and fibres survive, small enough for the archive to stay near 20 MB.
 constexpr int kJpegQuality = 90;
 
@@ -48,7 +47,12 @@ Rgb indigo(int thread, unsigned seed)
     const PeriodicNoise n(seed);
     return mix(rgb8(38, 58, 104), rgb8(70, 96, 140), 0.6 * n.unit(thread, 40) * n.unit(thread, 41));
 }
-Rgb denimWeft(int thread, unsigned seed) { return rgb8(176, 174, 166) * (0.94 + 0.08 * PeriodicNoise(seed).unit(thread, 49)); }
+// `base` times a factor between `low` and `low + spread`, one value per thread.
+Rgb spun(Rgb base, double low, double spread, int thread, unsigned seed, int salt)
+{
+    return base * (low + spread * PeriodicNoise(seed).unit(thread, salt));
+}
+Rgb denimWeft(int thread, unsigned seed) { return spun(rgb8(176, 174, 166), 0.94, 0.08, thread, seed, 49); }
 Rgb flax(int thread, unsigned seed)
 {
     const PeriodicNoise n(seed);
@@ -59,9 +63,9 @@ Rgb jute(int thread, unsigned seed)
     const PeriodicNoise n(seed);
     return mix(rgb8(176, 136, 86), rgb8(146, 108, 64), n.unit(thread, 44));
 }
-Rgb chambrayBlue(int thread, unsigned seed) { return rgb8(88, 118, 168) * (0.95 + 0.08 * PeriodicNoise(seed).unit(thread, 45)); }
-Rgb white(int thread, unsigned seed) { return rgb8(226, 226, 222) * (0.97 + 0.04 * PeriodicNoise(seed).unit(thread, 46)); }
-Rgb khaki(int thread, unsigned seed) { return rgb8(150, 134, 96) * (0.95 + 0.08 * PeriodicNoise(seed).unit(thread, 47)); }
+Rgb chambrayBlue(int thread, unsigned seed) { return spun(rgb8(88, 118, 168), 0.95, 0.08, thread, seed, 45); }
+Rgb white(int thread, unsigned seed) { return spun(rgb8(226, 226, 222), 0.97, 0.04, thread, seed, 46); }
+Rgb khaki(int thread, unsigned seed) { return spun(rgb8(150, 134, 96), 0.95, 0.08, thread, seed, 47); }
 // A tartan sett of 96 threads, the same in warp and weft.
 Rgb sett(int thread, unsigned seed)
 {
@@ -72,7 +76,7 @@ Rgb sett(int thread, unsigned seed)
     int t = thread % 96;
     for (const auto& s : stripes) {
         if (t < s.threads)
-            return s.colour * (0.95 + 0.08 * PeriodicNoise(seed).unit(thread, 48));
+            return spun(s.colour, 0.95, 0.08, thread, seed, 48);
         t -= s.threads;
     }
     return stripes[0].colour;
@@ -228,7 +232,7 @@ int main(int argc, char** argv)
     for (const Folder& folder : library()) {
         add(QByteArray(folder.path), QByteArray(), true);
         for (const Texture& texture : folder.textures) {
-            const QImage image = render(texture.material.shader, texture.material.look, kSide, seed++);
+            const QImage image = render(texture.material.shader, texture.material.look, kTileSide, seed++);
             add(QByteArray(folder.path) + texture.name, encode(image, texture.name), false);
         }
     }

@@ -3,7 +3,7 @@
 #include "Surface.h"
 
 // The library's materials. Each maker returns a periodic shader and the way it is lit; the
-// numbers are what a photographer would see at arm's length on a 1024-pixel tile (a few
+// numbers are what a photographer would see at arm's length on a kTileSide tile (a few
 // tenths of a millimetre per pixel).
 namespace Textures {
 

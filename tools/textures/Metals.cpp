@@ -22,7 +22,8 @@ Material brushedSteel(unsigned seed)
     const PeriodicNoise n(seed), m(seed + 5), k(seed + 9);
     const Rgb steel = rgb8(162, 166, 172);
     Shader shader = [=](double u, double v) {
-        const double streaks = 0.5 * n.fbm(u, v, 2, 160, 3) + 0.35 * m.fbm(u, v, 6, 480, 2) + 0.15 * k.gradient(u, v, 16, 1000);
+        const double streaks =
+            0.5 * n.fbm(u, v, 2, 160, 3) + 0.35 * m.fbm(u, v, 6, 480, 2) + 0.15 * k.gradient(u, v, 16, 1000);
         const double sheen = k.fbm(u, v, 1, 3, 4);
         double scratch = 0;
         for (const auto& d : {std::make_pair(5, 1), std::make_pair(1, -3), std::make_pair(4, 3)})
@@ -41,7 +42,8 @@ Material brushedSteel(unsigned seed)
 Material rustedSteel(unsigned seed)
 {
     const PeriodicNoise n(seed), m(seed + 5), k(seed + 9);
-    const Rgb steel = rgb8(112, 114, 116), deep = rgb8(88, 44, 24), orange = rgb8(172, 84, 36), ochre = rgb8(190, 132, 62);
+    const Rgb steel = rgb8(112, 114, 116), deep = rgb8(88, 44, 24), orange = rgb8(172, 84, 36),
+              ochre = rgb8(190, 132, 62);
     Shader shader = [=](double u, double v) {
         const double wu = u + 0.08 * n.fbm(u, v, 3, 3, 4), wv = v + 0.08 * m.fbm(u, v, 3, 3, 4);
         const double drip = m.fbm(u, v, 48, 3, 3);
@@ -50,7 +52,8 @@ Material rustedSteel(unsigned seed)
         Rgb r = mix(deep, orange, smoothstep(-0.5, 0.5, flake + 0.3 * m.fbm(u, v, 12, 12, 3)));
         r = mix(r, ochre, 0.5 * smoothstep(0.3, 0.7, k.fbm(u, v, 20, 20, 3)));
         const auto pits = n.cellular(u, v, 110, 110, 1);
-        const double pit = (n.unit(pits.id, 2) < 0.35 ? 1.0 : 0.0) * (1 - smoothstep(0.12, 0.3, pits.f1 + 0.08 * flake));
+        const double pit =
+            (n.unit(pits.id, 2) < 0.35 ? 1.0 : 0.0) * (1 - smoothstep(0.12, 0.3, pits.f1 + 0.08 * flake));
         const Rgb bare = steel * (1 + 0.1 * m.fbm(u, v, 2, 120, 3) + 0.05 * k.fbm(u, v, 128, 128, 2));
         Rgb c = mix(bare, r, amount);
         c = c * (1 - 0.45 * pit * amount);

@@ -31,32 +31,22 @@ double fade(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
 
 } // namespace
 
-std::uint32_t PeriodicNoise::hash(int a, int b, int c) const
-{
-    std::uint32_t h = seed_ * 0x9e3779b9u;
-    for (std::uint32_t k : {std::uint32_t(a), std::uint32_t(b), std::uint32_t(c)}) {
-        h ^= k + 0x7f4a7c15u + (h << 6) + (h >> 2);
-        h ^= h >> 16;
-        h *= 0x7feb352du;
-        h ^= h >> 15;
-        h *= 0x846ca68bu;
-        h ^= h >> 16;
-    }
-    return h;
-}
-
 double PeriodicNoise::gradient(double u, double v, int cu, int cv) const
 {
     const double x = u * cu, y = v * cv;
     const double fx0 = std::floor(x), fy0 = std::floor(y);
     const int x0 = int(fx0), y0 = int(fy0);
     const double fx = x - fx0, fy = y - fy0;
-    auto corner = [&](int i, int j, double dx, double dy) {
-        const std::uint32_t g = hash(wrap(x0 + i, cu), wrap(y0 + j, cv), cu * 7919 + cv) & 15u;
+    // One division per axis: the far corner wraps by a comparison.
+    const int xa = wrap(x0, cu), xb = xa + 1 == cu ? 0 : xa + 1;
+    const int ya = wrap(y0, cv), yb = ya + 1 == cv ? 0 : ya + 1;
+    const int lattice = cu * 7919 + cv;
+    auto corner = [&](int gx, int gy, double dx, double dy) {
+        const std::uint32_t g = hash(gx, gy, lattice) & 15u;
         return kGradients.x[g] * dx + kGradients.y[g] * dy;
     };
-    const double a = corner(0, 0, fx, fy), b = corner(1, 0, fx - 1, fy);
-    const double c = corner(0, 1, fx, fy - 1), d = corner(1, 1, fx - 1, fy - 1);
+    const double a = corner(xa, ya, fx, fy), b = corner(xb, ya, fx - 1, fy);
+    const double c = corner(xa, yb, fx, fy - 1), d = corner(xb, yb, fx - 1, fy - 1);
     const double sx = fade(fx), sy = fade(fy);
     const double top = a + (b - a) * sx, bottom = c + (d - c) * sx;
     return 1.4 * (top + (bottom - top) * sy);

@@ -12,8 +12,16 @@ class PeriodicNoise
 public:
     explicit PeriodicNoise(std::uint32_t seed) : seed_(seed) {}
 
-    // A well-mixed 32-bit hash of up to three integers and the seed.
-    std::uint32_t hash(int a, int b = 0, int c = 0) const;
+    // A well-mixed 32-bit hash of up to three integers and the seed; inline, as the noise
+    // spends most of its time here.
+    std::uint32_t hash(int a, int b = 0, int c = 0) const
+    {
+        std::uint32_t h = seed_ * 0x9e3779b9u;
+        mix(h, std::uint32_t(a));
+        mix(h, std::uint32_t(b));
+        mix(h, std::uint32_t(c));
+        return h;
+    }
     // The same hash as a number in [0, 1).
     double unit(int a, int b = 0, int c = 0) const { return hash(a, b, c) * (1.0 / 4294967296.0); }
 
@@ -36,6 +44,16 @@ public:
     Cells cellular(double u, double v, int cu, int cv, double jitter = 1.0) const;
 
 private:
+    static void mix(std::uint32_t& h, std::uint32_t k)
+    {
+        h ^= k + 0x7f4a7c15u + (h << 6) + (h >> 2);
+        h ^= h >> 16;
+        h *= 0x7feb352du;
+        h ^= h >> 15;
+        h *= 0x846ca68bu;
+        h ^= h >> 16;
+    }
+
     std::uint32_t seed_;
 };
 

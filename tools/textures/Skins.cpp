@@ -70,7 +70,8 @@ Material leopard(unsigned seed)
 {
     const PeriodicNoise n(seed), m(seed + 5);
     const Fur fur(seed + 9);
-    const Rgb tawny = rgb8(206, 160, 92), pale = rgb8(226, 196, 140), inner = rgb8(168, 104, 48), black = rgb8(34, 26, 20);
+    const Rgb tawny = rgb8(206, 160, 92), pale = rgb8(226, 196, 140), inner = rgb8(168, 104, 48),
+              black = rgb8(34, 26, 20);
     return furLook([=](double u, double v) {
         const double s = fur.strands(u, v, 360);
         const double wu = u + 0.02 * n.fbm(u, v, 4, 4, 3), wv = v + 0.02 * m.fbm(u, v, 4, 4, 3);
@@ -81,7 +82,8 @@ Material leopard(unsigned seed)
         const double ring = smoothstep(0.5, 0.64, r) * (1 - smoothstep(0.86 + rim, 1.0 + rim, r));
         const double angle = std::atan2(rosette.dy, rosette.dx);
         const double lobes = 2 + std::floor(3 * n.unit(rosette.id, 6));
-        const double breaks = smoothstep(-0.15, 0.25, std::sin(angle * lobes + 6.28 * n.unit(rosette.id, 5)) + 0.9 * m.fbm(u, v, 14, 14, 2));
+        const double breaks = smoothstep(
+            -0.15, 0.25, std::sin(angle * lobes + 6.28 * n.unit(rosette.id, 5)) + 0.9 * m.fbm(u, v, 14, 14, 2));
         const auto dots = m.cellular(wu, wv, 24, 24, 0.9);
         const double dot = (n.unit(dots.id, 7) < 0.35 ? 1.0 : 0.0) * (1 - smoothstep(0.18, 0.3, dots.f1 + 0.05 * s))
                            * smoothstep(1.0, 1.2, r);

@@ -94,7 +94,7 @@ Material pebbles(const Rgb* palette, int colours, int cells, unsigned seed)
 {
     const PeriodicNoise n(seed), m(seed + 5), k(seed + 9);
     std::vector<Rgb> colour(palette, palette + colours);
-    const double pixelsPerCell = 1024.0 / cells;
+    const double pixelsPerCell = double(kTileSide) / cells;
     Shader shader = [=](double u, double v) {
         const double wu = u + 0.25 / cells * n.fbm(u, v, cells / 2, cells / 2, 3);
         const double wv = v + 0.25 / cells * m.fbm(u, v, cells / 2, cells / 2, 3);

@@ -55,8 +55,9 @@ QImage render(const Shader& shader, const Look& look, int side, unsigned seed)
         for (int x = 0; x < side; ++x) {
             const int left = (x + side - 1) % side, right = (x + 1) % side;
             const Sample& s = samples[size_t(y) * side + x];
-            const double gx = 0.5 * look.relief * (samples[size_t(y) * side + right].height - samples[size_t(y) * side + left].height);
-            const double gy = 0.5 * look.relief * (samples[size_t(down) * side + x].height - samples[size_t(up) * side + x].height);
+            auto height = [&](int col, int row) { return samples[size_t(row) * side + col].height; };
+            const double gx = 0.5 * look.relief * (height(right, y) - height(left, y));
+            const double gy = 0.5 * look.relief * (height(x, down) - height(x, up));
             const double nl = std::sqrt(gx * gx + gy * gy + 1);
             const double nx = -gx / nl, ny = -gy / nl, nz = 1 / nl;
             const double diffuse = std::max(0.0, nx * Lx + ny * Ly + nz * Lz) / Lz;
@@ -73,7 +74,8 @@ QImage render(const Shader& shader, const Look& look, int side, unsigned seed)
             const double channels[3] = {s.albedo.r * (1 + warm), s.albedo.g, s.albedo.b * (1 - warm)};
             int out[3];
             for (int c = 0; c < 3; ++c) {
-                const double value = 255 * (channels[c] * shade * light + specular) + luma + 0.8 * look.grain * uniform(c + 1);
+                const double value =
+                    255 * (channels[c] * shade * light + specular) + luma + 0.8 * look.grain * uniform(c + 1);
                 out[c] = int(std::lround(std::clamp(value, 0.0, 255.0)));
             }
             line[x] = qRgb(out[0], out[1], out[2]);

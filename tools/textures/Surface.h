@@ -6,6 +6,9 @@
 
 namespace Textures {
 
+// The library's tiles are this many pixels square; the materials' scales are set for it.
+constexpr int kTileSide = 1024;
+
 // A colour with components in 0..1 (display values, as a photograph stores them).
 struct Rgb
 {

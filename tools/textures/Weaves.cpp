@@ -80,7 +80,7 @@ Material weave(const Weave& w)
                 }
             }
         }
-        const double pitch = 1024.0 / w.warps;
+        const double pitch = double(kTileSide) / w.warps;
         const double hair = w.hair * smoothstep(0.86, 0.98, h.ridged(u + 0.02 * n.fbm(u, v, 8, 8, 2), v, 96, 96, 2));
         if (!best.covers) {
             const Rgb gap = w.gap * (1 + 0.3 * h.fbm(u, v, 64, 64, 2));
@@ -138,7 +138,8 @@ Material knit(Rgb dark, Rgb light, unsigned seed)
                 const double t = std::clamp((px * ex + py * ey) / (ex * ex + ey * ey), 0.0, 1.0);
                 const double qx = px - t * ex, qy = py - t * ey;
                 const double d = std::sqrt(qx * qx + qy * qy);
-                const double halfWidth = 0.25 * (1 + 0.15 * n.gradient((col + 0.5) / wales, (row + 0.5) / courses, wales, courses));
+                const double halfWidth =
+                    0.25 * (1 + 0.15 * n.gradient((col + 0.5) / wales, (row + 0.5) / courses, wales, courses));
                 if (d >= halfWidth)
                     continue;
                 const double across = (qx * ey - qy * ex) / std::sqrt(ex * ex + ey * ey) / halfWidth;
@@ -164,7 +165,8 @@ Material knit(Rgb dark, Rgb light, unsigned seed)
         const int course = ((bestRow % courses) + courses) % courses;
         const double ply = 0.5 + 0.5 * std::sin(2 * M_PI * (bestAlong * 4.5 + bestAcross * 0.8));
         const double round = std::sqrt(std::max(0.0, 1 - bestAcross * bestAcross));
-        Rgb c = yarn * (1 + 0.06 * (n.unit(course, 9) - 0.5)) * (1 - 0.15 * ply) * (0.55 + 0.45 * bestLevel) * (0.75 + 0.25 * round);
+        Rgb c = yarn * (1 + 0.06 * (n.unit(course, 9) - 0.5)) * (1 - 0.15 * ply) * (0.55 + 0.45 * bestLevel)
+                * (0.75 + 0.25 * round);
         c = mix(c, light * 1.05, 0.4 * hair);
         const double height = 5 * (bestTop - 1) + 0.8 * ply + 0.5 * hair;
         return Sample{c, height, 0.03};

@@ -285,7 +285,8 @@ QImage waves(bool period, int side = 1024)
             const double l = 120 + 45 * std::sin(2 * M_PI * (a * u + 0.3 * std::sin(2 * M_PI * b * v)))
                              + 15 * std::sin(2 * M_PI * (17 * u + 11 * v)) + grain;
             const double tint = 12 * std::sin(2 * M_PI * b * v);
-            line[x] = qRgb(std::clamp(int(l + tint), 0, 255), std::clamp(int(l), 0, 255), std::clamp(int(l - tint), 0, 255));
+            auto level = [](double c) { return std::clamp(int(c), 0, 255); };
+            line[x] = qRgb(level(l + tint), level(l), level(l - tint));
         }
     }
     return image;
@@ -409,7 +410,7 @@ TEST_F(TextureLibraryTest, AFreshRunOfTheGeneratorGivesTheCommittedBytes)
 // in the middle), each with its measures, for review by eye.
 TEST_F(TextureLibraryTest, ContactSheetWithTheMeasures)
 {
-    const int thumb = 256, columns = 4, label = 34;
+    const int thumb = 256, columns = 4, label = 40;
     const int count = int(library().size()), rows = (count + columns - 1) / columns;
     QImage sheet(columns * 2 * thumb, rows * (thumb + label), QImage::Format_RGB32);
     sheet.fill(QColor(48, 48, 48));
@@ -418,7 +419,8 @@ TEST_F(TextureLibraryTest, ContactSheetWithTheMeasures)
     for (int k = 0; k < count; ++k) {
         const Texture& t = library()[size_t(k)];
         const int x = (k % columns) * 2 * thumb, y = (k / columns) * (thumb + label);
-        p.drawImage(QRect(x, y + label, thumb, thumb), t.image.scaled(thumb, thumb, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        p.drawImage(QRect(x, y + label, thumb, thumb),
+                    t.image.scaled(thumb, thumb, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         const int w = t.image.width(), h = t.image.height();
         for (int dx : {0, 1})
             for (int dy : {0, 1})
@@ -430,8 +432,10 @@ TEST_F(TextureLibraryTest, ContactSheetWithTheMeasures)
         p.drawText(QRect(x + 4, y, 2 * thumb - 8, label), Qt::AlignLeft | Qt::TextWordWrap,
                    QStringLiteral("%1 %2x%3 %4\nseam %5/%6 %7/%8 flat %9 spike %10 colour %11")
                        .arg(t.name).arg(w).arg(h).arg(v.all() ? QStringLiteral("ok") : QStringLiteral("FAILS"))
-                       .arg(a.seam, 0, 'f', 1).arg(a.interior, 0, 'f', 1).arg(d.seam, 0, 'f', 1).arg(d.interior, 0, 'f', 1)
-                       .arg(flattestBlock(t.image), 0, 'f', 1).arg(hist.spike, 0, 'f', 1).arg(colourSpread(t.image), 0, 'f', 1));
+                       .arg(a.seam, 0, 'f', 1).arg(a.interior, 0, 'f', 1)
+                       .arg(d.seam, 0, 'f', 1).arg(d.interior, 0, 'f', 1)
+                       .arg(flattestBlock(t.image), 0, 'f', 1).arg(hist.spike, 0, 'f', 1)
+                       .arg(colourSpread(t.image), 0, 'f', 1));
     }
     p.end();
     const QString folder = QStringLiteral(NURVO_ARTEFACT_DIR);
