@@ -1,13 +1,17 @@
 // Writes the texture library resources/TextureLibrary.zip from procedural textures:
 //   make_texture_library <output file>
 //
-// The archive is written here byte by byte so that it holds only what the editor's reader
-// reads: ASCII names, a folder entry (MS-DOS directory bit) before the files of that folder,
-// methods 0 and 8 only, sizes and CRC in the local headers (no data descriptors), no
-// encryption, fixed times, so that the output is the same on every run.
+// Every texture is a 1024-pixel tile that wraps at its edges, rendered from our own noise,
+// cellular and weave models (tools/textures/). The archive is written here byte by byte so
+// that it holds only what the editor's reader reads: ASCII names, a folder entry (MS-DOS
+// directory bit) before the files of that folder, methods 0 and 8 only, sizes and CRC in the
+// local headers (no data descriptors), no encryption, fixed times, so that the output is the
+// same on every run.
+#include "textures/Materials.h"
+#include "textures/PeriodicNoise.h"
+
 #include <QBuffer>
 #include <QByteArray>
-#include <QColor>
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
@@ -15,95 +19,20 @@
 
 #include <zlib.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 namespace {
 
-constexpr int kSide = 256;
+using namespace Textures;
 
-// Smooth value noise on a periodic lattice of `cells`, so the textures tile.
-struct Noise
-{
-    explicit Noise(unsigned seed) : seed(seed) {}
-    double lattice(int x, int y, int cells) const
-    {
-        x = ((x % cells) + cells) % cells;
-        y = ((y % cells) + cells) % cells;
-        unsigned h = seed * 374761393u + unsigned(x) * 668265263u + unsigned(y) * 2246822519u;
-        h = (h ^ (h >> 13)) * 1274126177u;
-        return double(h ^ (h >> 16)) / 4294967295.0;
-    }
-    double value(double u, double v, int cells) const // u, v in [0, 1)
-    {
-        const double x = u * cells, y = v * cells;
-        const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
-        double fx = x - x0, fy = y - y0;
-        fx = fx * fx * (3 - 2 * fx);
-        fy = fy * fy * (3 - 2 * fy);
-        const double a = lattice(x0, y0, cells), b = lattice(x0 + 1, y0, cells);
-        const double c = lattice(x0, y0 + 1, cells), d = lattice(x0 + 1, y0 + 1, cells);
-        return (a + (b - a) * fx) * (1 - fy) + (c + (d - c) * fx) * fy;
-    }
-    double fbm(double u, double v, int cells, int octaves) const
-    {
-        double sum = 0, amp = 0.5, norm = 0;
-        for (int o = 0; o < octaves; ++o, cells *= 2, amp *= 0.5) {
-            sum += amp * value(u, v, cells);
-            norm += amp;
-        }
-        return sum / norm;
-    }
-    unsigned seed;
-};
-
-// Distance to the nearest of a periodic jittered grid of points, and to the second nearest.
-void cellular(const Noise& n, double u, double v, int cells, double& f1, double& f2)
-{
-    f1 = f2 = 10;
-    const double x = u * cells, y = v * cells;
-    const int cx = int(x), cy = int(y);
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-            const int gx = cx + dx, gy = cy + dy;
-            const double px = gx + n.lattice(gx, gy, cells), py = gy + n.lattice(gx + 101, gy + 37, cells);
-            const double d = std::hypot(px - x, py - y);
-            if (d < f1) {
-                f2 = f1;
-                f1 = d;
-            } else if (d < f2) {
-                f2 = d;
-            }
-        }
-}
-
-QRgb mix(QColor a, QColor b, double t)
-{
-    t = std::clamp(t, 0.0, 1.0);
-    return qRgb(int(a.red() + (b.red() - a.red()) * t + 0.5), int(a.green() + (b.green() - a.green()) * t + 0.5),
-                int(a.blue() + (b.blue() - a.blue()) * t + 0.5));
-}
-
-using Shader = std::function<QRgb(double u, double v)>;
-
-QImage render(const Shader& shader)
-{
-    QImage image(kSide, kSide, QImage::Format_RGB32);
-    for (int y = 0; y < kSide; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < kSide; ++x)
-            line[x] = shader((x + 0.5) / kSide, (y + 0.5) / kSide);
-    }
-    return image;
-}
+// Fine enough that grain and fibres survive, small enough for the archive to stay near 20 MB.
+constexpr int kJpegQuality = 90;
 
 struct Texture
 {
     const char* name; // file name inside its folder; the extension picks the encoding
-    Shader shader;
+    Material material;
 };
 
 struct Folder
@@ -112,110 +41,83 @@ struct Folder
     std::vector<Texture> textures;
 };
 
+// Thread colours: a cloth's dyed yarns differ a little from thread to thread.
+Rgb indigo(int thread, unsigned seed)
+{
+    const PeriodicNoise n(seed);
+    return mix(rgb8(38, 58, 104), rgb8(70, 96, 140), 0.6 * n.unit(thread, 40) * n.unit(thread, 41));
+}
+// `base` times a factor between `low` and `low + spread`, one value per thread.
+Rgb spun(Rgb base, double low, double spread, int thread, unsigned seed, int salt)
+{
+    return base * (low + spread * PeriodicNoise(seed).unit(thread, salt));
+}
+Rgb denimWeft(int thread, unsigned seed) { return spun(rgb8(176, 174, 166), 0.94, 0.08, thread, seed, 49); }
+Rgb flax(int thread, unsigned seed)
+{
+    const PeriodicNoise n(seed);
+    return mix(rgb8(196, 180, 150), rgb8(170, 152, 122), n.unit(thread, 43));
+}
+Rgb jute(int thread, unsigned seed)
+{
+    const PeriodicNoise n(seed);
+    return mix(rgb8(176, 136, 86), rgb8(146, 108, 64), n.unit(thread, 44));
+}
+Rgb chambrayBlue(int thread, unsigned seed) { return spun(rgb8(88, 118, 168), 0.95, 0.08, thread, seed, 45); }
+Rgb white(int thread, unsigned seed) { return spun(rgb8(226, 226, 222), 0.97, 0.04, thread, seed, 46); }
+Rgb khaki(int thread, unsigned seed) { return spun(rgb8(150, 134, 96), 0.95, 0.08, thread, seed, 47); }
+// A tartan sett of 96 threads, the same in warp and weft.
+Rgb sett(int thread, unsigned seed)
+{
+    static const struct { int threads; Rgb colour; } stripes[] = {
+        {20, rgb8(150, 28, 34)}, {4, rgb8(24, 30, 52)}, {16, rgb8(150, 28, 34)}, {14, rgb8(28, 62, 44)},
+        {2, rgb8(220, 196, 80)}, {14, rgb8(28, 62, 44)}, {10, rgb8(24, 30, 52)}, {2, rgb8(230, 228, 220)},
+        {14, rgb8(24, 30, 52)}};
+    int t = thread % 96;
+    for (const auto& s : stripes) {
+        if (t < s.threads)
+            return spun(s.colour, 0.95, 0.08, thread, seed, 48);
+        t -= s.threads;
+    }
+    return stripes[0].colour;
+}
+
 std::vector<Folder> library()
 {
-    const Noise n1(1), n2(2), n3(3), n4(4), n5(5), n6(6), n7(7), n8(8);
-    auto stripes = [=](QColor a, QColor b, int count, double wobble, const Noise& n) {
-        return [=](double u, double v) {
-            const double s = std::sin((u + wobble * n.fbm(u, v, 4, 3)) * count * 2 * M_PI);
-            return mix(a, b, s > 0.1 ? 1.0 : 0.0);
-        };
-    };
-    auto spots = [=](QColor ground, QColor rim, QColor inner, int cells, const Noise& n) {
-        return [=](double u, double v) {
-            double f1, f2;
-            cellular(n, u, v, cells, f1, f2);
-            const double g = n.fbm(u, v, 8, 3) * 0.15;
-            if (f1 < 0.22 + g)
-                return mix(inner, rim, 0.2);
-            if (f1 < 0.34 + g)
-                return rim.rgb();
-            return mix(ground, ground.darker(120), n.fbm(u, v, 16, 2));
-        };
-    };
-    auto patches = [=](QColor patch, QColor line, int cells, const Noise& n) {
-        return [=](double u, double v) {
-            double f1, f2;
-            cellular(n, u, v, cells, f1, f2);
-            return (f2 - f1 < 0.12 + 0.05 * n.fbm(u, v, 8, 2)) ? line.rgb() : mix(patch, patch.darker(130), n.fbm(u, v, 8, 3));
-        };
-    };
-    auto scales = [=](QColor a, QColor b, int cells, const Noise& n) {
-        return [=](double u, double v) {
-            double f1, f2;
-            cellular(n, u, v, cells, f1, f2);
-            return mix(a, b, f1 * 1.4);
-        };
-    };
-    auto wood = [=](QColor light, QColor dark, double rings, const Noise& n) {
-        return [=](double u, double v) {
-            const double r = std::fmod((u + 0.35 * n.fbm(u, v * 0.25, 4, 4)) * rings, 1.0);
-            return mix(light, dark, std::pow(r, 3.0) + 0.2 * n.fbm(u, v, 32, 2));
-        };
-    };
-    auto stone = [=](QColor a, QColor b, int cells, const Noise& n) {
-        return [=](double u, double v) { return mix(a, b, n.fbm(u, v, cells, 6) * 1.6 - 0.3); };
-    };
-    auto marble = [=](QColor a, QColor b, double veins, const Noise& n) {
-        return [=](double u, double v) {
-            const double s = std::abs(std::sin((u + v + 2.0 * n.fbm(u, v, 4, 5)) * veins * M_PI));
-            return mix(b, a, std::pow(s, 0.3));
-        };
-    };
-    auto weave = [=](QColor warp, QColor weft, int threads, const Noise& n) {
-        return [=](double u, double v) {
-            const int i = int(u * threads), j = int(v * threads);
-            const bool over = ((i + j) & 1) != 0;
-            const double along = over ? std::fmod(v * threads, 1.0) : std::fmod(u * threads, 1.0);
-            const double shade = 0.75 + 0.25 * std::sin(along * M_PI) - 0.1 * n.fbm(u, v, 32, 2);
-            const QColor c = over ? warp : weft;
-            return qRgb(int(c.red() * shade), int(c.green() * shade), int(c.blue() * shade));
-        };
-    };
-    auto plaid = [=](QColor base, QColor a, QColor b, int bands) {
-        return [=](double u, double v) {
-            auto band = [&](double t) { return std::fmod(t * bands, 1.0); };
-            const double x = band(u), y = band(v);
-            QColor c = base;
-            if (x < 0.2 || y < 0.2)
-                c = a;
-            if ((x > 0.5 && x < 0.58) || (y > 0.5 && y < 0.58))
-                c = b;
-            const bool twill = (int(u * kSide) + int(v * kSide)) % 4 < 2;
-            return twill ? c.rgb() : c.darker(115).rgb();
-        };
-    };
-
+    const Rgb warmPebbles[] = {rgb8(196, 184, 164), rgb8(150, 128, 104), rgb8(220, 212, 196), rgb8(120, 110, 100),
+                               rgb8(176, 150, 120), rgb8(96, 84, 76)};
+    const Rgb greyPebbles[] = {rgb8(150, 158, 166), rgb8(98, 104, 112), rgb8(190, 192, 190), rgb8(70, 74, 80),
+                               rgb8(130, 124, 116)};
     return {
         {"Animals/",
-         {{"1.jpg", stripes(QColor(245, 240, 230), QColor(25, 25, 25), 7, 0.12, n1)},
-          {"2.jpg", spots(QColor(215, 170, 90), QColor(50, 35, 20), QColor(150, 100, 45), 6, n2)},
-          {"3.jpg", patches(QColor(190, 120, 50), QColor(240, 230, 205), 5, n3)},
-          {"4.jpg", scales(QColor(90, 120, 60), QColor(30, 45, 25), 12, n4)},
-          {"5.jpg", stripes(QColor(225, 130, 40), QColor(30, 20, 15), 5, 0.2, n5)}}},
+         {{"1.jpg", zebra(11)},
+          {"2.jpg", leopard(12)},
+          {"3.jpg", giraffe(13)},
+          {"4.jpg", snake(14)},
+          {"5.jpg", tiger(15)},
+          {"6.jpg", pebbledLeather(rgb8(84, 50, 30), rgb8(140, 92, 56), 16)},
+          {"7.jpg", smoothLeather(rgb8(48, 36, 30), 17)}}},
         {"Fabric/",
-         {{"1.jpg", weave(QColor(40, 70, 130), QColor(200, 200, 210), 32, n1)},
-          {"2.jpg", plaid(QColor(150, 30, 35), QColor(30, 60, 40), QColor(230, 210, 90), 4)},
-          {"3.png", weave(QColor(170, 150, 120), QColor(140, 120, 95), 48, n2)},
-          {"4.jpg", plaid(QColor(40, 50, 90), QColor(20, 20, 30), QColor(200, 200, 200), 6)}}},
+         {{"1.jpg", weave({144, 144, 3, 1, indigo, denimWeft, 0.95, 0.25, 0.1, 0.3, 0.35, rgb8(30, 34, 50), 21})},
+          {"2.jpg", weave({192, 192, 2, 2, sett, sett, 0.95, 0.15, 0.08, 0.25, 0.12, rgb8(20, 16, 16), 22})},
+          {"3.png", weave({112, 112, 1, 1, flax, flax, 0.85, 0.45, 0.12, 0.2, 0.25, rgb8(60, 52, 42), 23})},
+          {"4.jpg", weave({128, 128, 1, 1, chambrayBlue, white, 0.92, 0.2, 0.08, 0.15, 0.15, rgb8(40, 48, 64), 24})},
+          {"5.jpg", weave({44, 40, 1, 1, jute, jute, 0.66, 0.55, 0.15, 0.8, 0.3, rgb8(34, 24, 16), 25})},
+          {"6.jpg", knit(rgb8(92, 94, 100), rgb8(170, 172, 176), 26)},
+          {"7.jpg", weave({192, 192, 2, 1, khaki, khaki, 0.95, 0.15, 0.06, 0.15, 0.12, rgb8(40, 34, 24), 27})}}},
         {"Wood/",
-         {{"1.jpg", wood(QColor(205, 160, 110), QColor(120, 75, 40), 9, n3)},
-          {"2.jpg", wood(QColor(170, 110, 60), QColor(80, 40, 20), 14, n4)},
-          {"3.jpg", wood(QColor(225, 200, 160), QColor(160, 125, 85), 6, n5)},
-          {"4.bmp", wood(QColor(120, 70, 45), QColor(55, 30, 20), 11, n6)}}},
-        {"Stone/",
-         {{"1.jpg", stone(QColor(60, 60, 62), QColor(190, 188, 182), 4, n6)},
-          {"2.jpg", marble(QColor(235, 232, 225), QColor(90, 90, 95), 3, n7)},
-          {"3.jpg", patches(QColor(150, 140, 125), QColor(70, 65, 60), 6, n8)}}},
-        {"Stone/Pebbles/",
-         {{"1.jpg", scales(QColor(190, 180, 165), QColor(70, 65, 60), 7, n1)},
-          {"2.jpg", scales(QColor(150, 160, 170), QColor(40, 45, 50), 9, n2)}}},
-        {"Metal/",
-         {{"1.jpg", stone(QColor(110, 115, 120), QColor(200, 205, 210), 64, n3)},
-          {"2.jpg", stone(QColor(120, 60, 30), QColor(190, 120, 60), 8, n4)}}},
+         {{"1.jpg", wood({rgb8(206, 168, 118), rgb8(150, 104, 62), 22, 0.55, 0.8, 0.8, 0, 31})},
+          {"2.jpg", wood({rgb8(120, 82, 56), rgb8(62, 40, 28), 16, 0.95, 0.6, 1.0, 1, 32})},
+          {"3.jpg", wood({rgb8(232, 208, 170), rgb8(206, 174, 130), 28, 0.35, 0.0, 0.5, 0, 33})},
+          {"4.bmp", wood({rgb8(168, 92, 58), rgb8(118, 58, 36), 20, 0.7, 0.2, 0.6, 0, 34})},
+          {"5.jpg", wood({rgb8(226, 188, 130), rgb8(176, 112, 58), 12, 1.05, 0.0, 0.6, 3, 35})}}},
+        {"Stone/", {{"1.jpg", granite(41)}, {"2.jpg", marble(42)}, {"3.jpg", slate(43)}}},
+        {"Stone/Pebbles/", {{"1.jpg", pebbles(warmPebbles, 6, 9, 44)}, {"2.jpg", pebbles(greyPebbles, 5, 7, 45)}}},
+        {"Metal/", {{"1.jpg", brushedSteel(51)}, {"2.jpg", rustedSteel(52)}, {"3.jpg", hammeredCopper(53)}}},
         {"Paper/",
-         {{"1.jpg", stone(QColor(225, 215, 190), QColor(245, 240, 225), 32, n5)},
-          {"2.tif", stone(QColor(200, 210, 220), QColor(240, 245, 250), 16, n6)}}},
+         {{"1.jpg", paper(rgb8(236, 228, 208), 1.0, 1.0, 61)},
+          {"2.tif", paper(rgb8(214, 222, 230), 0.7, 0.5, 62)},
+          {"3.jpg", paper(rgb8(176, 134, 92), 3.0, 0.7, 63)}}},
     };
 }
 
@@ -257,7 +159,7 @@ QByteArray encode(const QImage& image, const char* name)
         u16(8); u16(8); u16(8);
         return bytes;
     }
-    image.save(&buffer, ext == "jpg" ? "JPG" : ext.toUpper().constData(), ext == "jpg" ? 88 : -1);
+    image.save(&buffer, ext == "jpg" ? "JPG" : ext.toUpper().constData(), ext == "jpg" ? kJpegQuality : -1);
     return bytes;
 }
 
@@ -326,10 +228,13 @@ int main(int argc, char** argv)
         entries.push_back(e);
     };
 
+    unsigned seed = 1;
     for (const Folder& folder : library()) {
         add(QByteArray(folder.path), QByteArray(), true);
-        for (const Texture& texture : folder.textures)
-            add(QByteArray(folder.path) + texture.name, encode(render(texture.shader), texture.name), false);
+        for (const Texture& texture : folder.textures) {
+            const QImage image = render(texture.material.shader, texture.material.look, kTileSide, seed++);
+            add(QByteArray(folder.path) + texture.name, encode(image, texture.name), false);
+        }
     }
 
     const quint32 dirStart = quint32(zip.size());

@@ -98,7 +98,7 @@ TEST_F(ZipBrowserTest, SetCurrentFrameCases)
         EXPECT_EQ(browser.getFrame(QLatin1String(c.path), QLatin1String(c.name), image, name), c.getFrame);
         if (c.getFrame) {
             EXPECT_EQ(name, QLatin1String(c.texture));
-            EXPECT_EQ(image.size(), QSize(256, 256));
+            EXPECT_EQ(image.size(), QSize(1024, 1024));
         }
         // Visible top-level rows under the root the call chose.
         QStringList shown;
@@ -130,7 +130,7 @@ TEST_F(ZipBrowserTest, ClicksAndSignals)
     // Another folder: list reset, at the top, first texture current, nothing sent.
     click(tree, folder("Fabric"));
     EXPECT_EQ(text(tree->currentIndex()), "Fabric");
-    EXPECT_EQ(list->model()->rowCount(), 4);
+    EXPECT_EQ(list->model()->rowCount(), 7);
     EXPECT_EQ(list->currentIndex().row(), 0);
     EXPECT_EQ(list->verticalScrollBar()->value(), 0);
     EXPECT_EQ(selected.size(), 0);

@@ -54,7 +54,7 @@ const QByteArray red = pngBytes(8, 8, qRgb(255, 0, 0));
 TEST_F(cArchiveTest, GeneratedLibraryKeepsTheRulesTheReaderRelies0n)
 {
     const QString library = QStringLiteral(NURVO_SOURCE_DIR "/resources/TextureLibrary.zip");
-    ASSERT_LT(QFile(library).size(), 10 * 1024 * 1024);
+    ASSERT_LT(QFile(library).size(), 20 * 1024 * 1024);
 
     // Name, method, flags, sizes and CRC of every entry as Python sees them in the central
     // directory; zipinfo lists the same names.
