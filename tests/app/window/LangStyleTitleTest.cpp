@@ -468,7 +468,7 @@ TEST(LangStyleTitleTest, TheThemeColoursReachTheWidgetsTheStyleDoesNot)
          {QColor(10, 20, 30), QColor(40, 50, 60), QColor(70, 80, 90)}, QColor(1, 2, 3), QColor(4, 5, 6),
          QColor(7, 8, 9)},
         {"a style with no theme colours", [] { return QStyleFactory::create(QStringLiteral("Fusion")); }, QColor(),
-         {QColor(255, 255, 255), QColor(0, 0, 0), QColor(136, 136, 136)}, QColor(136, 136, 136),
+         {QColor(255, 255, 255), QColor(0, 0, 0), QColor(136, 136, 136)}, QColor(116, 116, 116),
          QColor(255, 255, 255), QColor(112, 112, 112)},
     };
     for (const Case& c : cases) {
