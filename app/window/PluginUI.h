@@ -83,6 +83,8 @@ public:
     bool checkReadyAndQuest();
     // The recent-files list.
     void addRecentFile(const QString& path);
+    // Removes the path from the recent-files list, when it is there.
+    void dropRecentFile(const QString& path);
     // Files dropped onto the window: exactly one local file of a loadable extension.
     bool shouldAcceptDrop(const QMimeData* data) const;
     void processURLS(const QMimeData* data);

@@ -136,9 +136,7 @@ void PluginUI::loadImage(const QString& name)
         return;
     }
 
-    addRecentFile(path);
-    setCurrentLoadPath(path);
-
+    // The name becomes a recent file and the save proposal only once it has opened.
     startFileWork();
     loadThread->fileName = path;
     loadThread->formatManager = formatManager;
@@ -161,6 +159,8 @@ void PluginUI::loadFinishEvent()
         warning = loadThread->warningText;
         loadThread->progress = nullptr;
         fileName = QFileInfo(loadThread->fileName).fileName();
+        addRecentFile(loadThread->fileName);
+        setCurrentLoadPath(loadThread->fileName);
 
         const Document::DocumentData& document = *snapshot->document;
         imageMetaData = document.GetMetaData();

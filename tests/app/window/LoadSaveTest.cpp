@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -131,6 +132,14 @@ int maxDifference(const Nurvo::Test::Rgb& a, const Nurvo::Test::Rgb& b)
     for (std::size_t i = 0; i < a.bytes.size(); ++i)
         worst = std::max(worst, std::abs(int(a.bytes[i]) - int(b.bytes[i])));
     return worst;
+}
+
+QStringList menuTextsOf(const QMenu* menu)
+{
+    QStringList texts;
+    for (const QAction* a : menu->actions())
+        texts << a->text();
+    return texts;
 }
 
 QString storedLoadPath(Editor& editor) { return editor.store().value(QStringLiteral("currentLoadPath")).toString(); }
@@ -634,6 +643,89 @@ TEST_F(LoadSaveTest, TheSaveDialogProposesTheLastPathWithASuffixThatSaves)
         EXPECT_EQ(storedLoadPath(editor), QLatin1String(c.last));
     }
     EXPECT_TRUE(editor.modals.seen.empty());
+}
+
+// A file that did not open is neither a recent file nor the name the save dialog proposes: both
+// stay with the document that is open.
+TEST_F(LoadSaveTest, OnlyAFileThatOpenedBecomesARecentFileAndTheSaveProposal)
+{
+    const QString photo = writePicture(QStringLiteral("opened.png"), 30, 20, 4);
+    const QString text = pathOf(QStringLiteral("letter.jpg"));
+    writeBytes(text, "Dear reader, this is no picture.");
+    const QString empty = pathOf(QStringLiteral("empty.tif"));
+    writeBytes(empty, QByteArray());
+    const QString garbage = pathOf(QStringLiteral("garbled.png"));
+    writeBytes(garbage, QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(300, '\x42'));
+    Editor editor;
+    PluginUI& w = editor.w();
+    loadAndWait(w, photo);
+    ASSERT_EQ(w.fileName, QStringLiteral("opened.png"));
+    QString proposed;
+    SaveFileDialog::setTestHook([&](const SaveFileDialog& d) {
+        proposed = d.folder() + QLatin1Char('/') + d.fileName();
+        return SaveFileDialog::Answer();
+    });
+    for (const QString& refused : {text, empty, garbage}) {
+        SCOPED_TRACE(refused.toStdString());
+        editor.modals.seen.clear();
+        loadAndWait(w, refused);
+        ASSERT_EQ(editor.modals.seen.size(), 1u) << "the refusal is told";
+        EXPECT_EQ(editor.modals.seen[0].informativeText, QDir::toNativeSeparators(refused));
+        EXPECT_EQ(w.fileName, QStringLiteral("opened.png"));
+        EXPECT_EQ(editor.store().value(QStringLiteral("recentFiles")).toStringList(), QStringList{photo});
+        EXPECT_EQ(storedLoadPath(editor), photo);
+        proposed.clear();
+        // As after a covering: the save goes straight to the dialog.
+        w.resultReady = true;
+        EXPECT_FALSE(w.saveImageAndWait());
+        w.resultReady = false;
+        EXPECT_EQ(proposed, photo);
+    }
+}
+
+// A recent file that has gone since: a click on its entry says so, naming it, drops it from the
+// list and then offers the open dialog; the other entries stay.
+TEST_F(LoadSaveTest, ARecentFileThatIsGoneIsSaidSoAndLeavesTheList)
+{
+    const QString kept = writePicture(QStringLiteral("kept-recent.png"), 30, 20, 2);
+    const QString gone = writePicture(QStringLiteral("gone-recent.png"), 30, 20, 3);
+    Editor editor;
+    PluginUI& w = editor.w();
+    loadAndWait(w, kept);
+    loadAndWait(w, gone);
+    ASSERT_EQ(editor.store().value(QStringLiteral("recentFiles")).toStringList(), (QStringList{kept, gone}));
+    ASSERT_TRUE(QFile::remove(gone));
+    int dialogs = 0;
+    LoadFileDialog::setTestHook([&](const LoadFileDialog&) {
+        ++dialogs;
+        return QStringList();
+    });
+    QImage shot;
+    editor.modals.onModal = [&shot](QWidget* modal) {
+        if (qobject_cast<QMessageBox*>(modal))
+            shot = Nurvo::Test::shotWithModal(modal);
+    };
+    editor.modals.seen.clear();
+
+    // The entry clicked in the shown menu, newest first.
+    QMenu* menu = w.recentFilesMenu();
+    menu->popup(w.mapToGlobal(QPoint(40, 40)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QAction* entry = menu->actions().value(0);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(entry->text(), gone);
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(entry).center());
+    ASSERT_TRUE(waitFor([&] { return dialogs == 1 && !w.loadBusy; }));
+
+    ASSERT_EQ(editor.modals.seen.size(), 1u);
+    EXPECT_EQ(editor.modals.seen[0].title, kBoxTitle);
+    EXPECT_EQ(editor.modals.seen[0].text, QStringLiteral("The file no longer exists."));
+    EXPECT_EQ(editor.modals.seen[0].informativeText, QDir::toNativeSeparators(gone));
+    EXPECT_EQ(editor.store().value(QStringLiteral("recentFiles")).toStringList(), QStringList{kept});
+    EXPECT_EQ(menuTextsOf(w.recentFilesMenu()), QStringList{kept});
+    EXPECT_EQ(w.fileName, QStringLiteral("gone-recent.png")) << "the open document stays";
+    QDir().mkpath(QStringLiteral(NURVO_ARTEFACT_DIR));
+    EXPECT_TRUE(shot.save(QStringLiteral(NURVO_ARTEFACT_DIR "/RecentFileGone.png")));
 }
 
 TEST_F(LoadSaveTest, ASaveWritesTheResultAndOnlyAWrittenFileCountsAsSaved)
