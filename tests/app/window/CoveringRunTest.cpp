@@ -637,8 +637,10 @@ TEST_F(CoveringRunTest, ClosingWithAnUnsavedResultSavesOrStaysOpen)
             EXPECT_EQ(modals.seen.size(), c.errorBox ? 2u : 1u);
             if (c.errorBox && modals.seen.size() == 2) {
                 EXPECT_EQ(modals.seen[1].title, QStringLiteral("NURVO Palvorine v.6.0"));
-                EXPECT_FALSE(modals.seen[1].text.isEmpty());
-                EXPECT_EQ(modals.seen[1].text, w.formatManager->LastError());
+                EXPECT_FALSE(w.formatManager->LastError().isEmpty());
+                // The target's folder is a plain file: the system's words stand as the detail.
+                EXPECT_EQ(modals.seen[1].text, QStringLiteral("The folder does not exist."));
+                EXPECT_EQ(modals.seen[1].detailedText, w.formatManager->LastError());
             }
             EXPECT_EQ(w.resultSaved, c.closes);
             EXPECT_FALSE(w.saveBusy);
