@@ -13,11 +13,13 @@
 
 namespace Nurvo {
 
-void showFileErrorBox(QWidget* parent, const QString& reason, const QString& path)
+void showFileErrorBox(QWidget* parent, const QString& reason, const QString& path, const QString& detail)
 {
     QMessageBox box(QMessageBox::Warning, AppVars::titleWithVersion(), reason, QMessageBox::Ok, parent);
     const QString shown = QDir::toNativeSeparators(path);
     box.setInformativeText(shown);
+    if (!detail.isEmpty())
+        box.setDetailedText(detail);
     // The informative text wraps at its narrowest, which breaks a path after every few folders
     // beside a short reason; a path gets its own width, up to the width Qt allows a box's text
     // before it wraps (half the screen, at most 500 pixels).

@@ -81,8 +81,15 @@ public:
     void checkAndWaitTransaction(bool cancel);
     bool closeQuest();
     bool checkReadyAndQuest();
+    // Fits the image again when the image window's view changes size while the image was
+    // fitted to its old size.
+    void refitWhenFitted(const QSize& oldSize);
+    // Whether the document at the history's position holds a covering made since it was opened.
+    bool historyHoldsCovering() const;
     // The recent-files list.
     void addRecentFile(const QString& path);
+    // Removes the path from the recent-files list, when it is there.
+    void dropRecentFile(const QString& path);
     // Files dropped onto the window: exactly one local file of a loadable extension.
     bool shouldAcceptDrop(const QMimeData* data) const;
     void processURLS(const QMimeData* data);
@@ -129,6 +136,8 @@ public:
     bool saveBusy;
     bool printBusy;
     bool closing;
+    // A close the user confirmed while the covering ran: it is taken up once the run has ended.
+    bool closeAfterRun = false;
     QList<sToolPanelEntry> toolPanel;
     Nurvo::BrushTool restoreBrush;
     Nurvo::SmartTool quickSelection;

@@ -201,7 +201,7 @@ void PluginUI::OnStyleChanged()
         line->setPalette(lines);
 
     QPalette hints = standard;
-    hints.setBrush(QPalette::All, QPalette::Base, getColor(Style::Skin::HintBackground, QColor(136, 136, 136)));
+    hints.setBrush(QPalette::All, QPalette::Base, getColor(Style::Skin::HintBackground, QColor(116, 116, 116)));
     hints.setBrush(QPalette::All, QPalette::Text, getColor(Style::Skin::HintText, QColor(255, 255, 255)));
     PLtextInfo->setPalette(hints);
     PLtextInfo_2->setPalette(hints);

@@ -2,6 +2,7 @@
 // each on a worker thread of its own while the window keeps painting.
 #include "app/window/PluginUI.h"
 #include "app/window/FileErrorBox.h"
+#include "app/window/FileErrorText.h"
 #include "base/EventLoop.h"
 
 #include "dataview/window/ImageWindow.h"
@@ -136,9 +137,7 @@ void PluginUI::loadImage(const QString& name)
         return;
     }
 
-    addRecentFile(path);
-    setCurrentLoadPath(path);
-
+    // The name becomes a recent file and the save proposal only once it has opened.
     startFileWork();
     loadThread->fileName = path;
     loadThread->formatManager = formatManager;
@@ -155,12 +154,15 @@ void PluginUI::loadFinishEvent()
 
     loadThread->takeOver();
     QString error;
+    bool managerError = false; // the format manager's text, not one of the thread's own
     QString warning;
     const Document::SnapshotInfo* snapshot = loadThread->currentSnapshot();
     if (loadThread->result && !fileProgress->isCanceled() && snapshot && snapshot->document) {
         warning = loadThread->warningText;
         loadThread->progress = nullptr;
         fileName = QFileInfo(loadThread->fileName).fileName();
+        addRecentFile(loadThread->fileName);
+        setCurrentLoadPath(loadThread->fileName);
 
         const Document::DocumentData& document = *snapshot->document;
         imageMetaData = document.GetMetaData();
@@ -196,6 +198,7 @@ void PluginUI::loadFinishEvent()
         mainView->SetMouseAutoSwitchTabs(activeTool() == nullptr);
     } else {
         error = loadThread->errorText;
+        managerError = !error.isEmpty() && error == formatManager->LastError();
         if (error.isEmpty())
             error = FileLoadThread::tr("Error file loading");
         loadThread->progress = nullptr;
@@ -204,8 +207,11 @@ void PluginUI::loadFinishEvent()
     loadThread->keptLab = DataStorage::PixelPlane();
 
     endFileWork();
-    if (!error.isEmpty())
-        showFileErrorBox(this, error, loadThread->fileName);
+    if (!error.isEmpty()) {
+        const FileErrorText shown = managerError ? FileErrorText::explain(error, loadThread->fileName, FileErrorText::Reading)
+                                                 : FileErrorText{error, QString()};
+        showFileErrorBox(this, shown.text, loadThread->fileName, shown.detail);
+    }
     // The document is open: the user learns that part of it could not be read.
     if (!warning.isEmpty())
         showFileErrorBox(this, warning, loadThread->fileName);
@@ -268,8 +274,9 @@ void PluginUI::saveFinishEvent()
         setCurrentLoadPath(formatManager->SavedFileName());
         resultSaved = true;
     } else if (!canceled) {
-        showFileErrorBox(this, formatManager->LastError(),
-                         saveThread->saveOptions ? saveThread->saveOptions->fileName : QString());
+        const QString target = saveThread->saveOptions ? saveThread->saveOptions->fileName : QString();
+        const FileErrorText shown = FileErrorText::explain(formatManager->LastError(), target, FileErrorText::Writing);
+        showFileErrorBox(this, shown.text, target, shown.detail);
     }
 
     saveThread->saveOptions.reset();

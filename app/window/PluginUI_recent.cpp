@@ -1,6 +1,7 @@
 // The main window's commands that hand work on: the recent-files list and its menu, files
 // dropped onto the window, the print layout view and publishing the covered result.
 #include "app/window/PluginUI.h"
+#include "app/window/FileErrorBox.h"
 #include "base/EventLoop.h"
 
 #include "datastorage/pyramid/DataPyramid.h"
@@ -56,6 +57,16 @@ void PluginUI::addRecentFile(const QString& path)
     recentMenuValid = false;
 }
 
+void PluginUI::dropRecentFile(const QString& path)
+{
+    QStringList list = recentFiles();
+    if (!list.removeAll(path))
+        return;
+    if (NurvoApplication* app = nurvoApp())
+        app->settings.setValue(QLatin1String(kRecentFiles), list);
+    recentMenuValid = false;
+}
+
 QMenu* PluginUI::recentFilesMenu()
 {
     NurvoApplication* app = nurvoApp();
@@ -82,8 +93,16 @@ QMenu* PluginUI::recentFilesMenu()
 
 void PluginUI::OnOpenRecentTriggered()
 {
-    if (auto* entry = qobject_cast<QAction*>(sender()))
-        loadImage(entry->data().toString());
+    auto* entry = qobject_cast<QAction*>(sender());
+    if (!entry)
+        return;
+    const QString path = entry->data().toString();
+    if (!QFileInfo(path).isFile() && !loadBusy && !saveBusy) {
+        // A file that has gone since is said so and leaves the list; the open dialog follows.
+        dropRecentFile(path);
+        showFileErrorBox(this, tr("The file no longer exists."), path);
+    }
+    loadImage(path);
 }
 
 void PluginUI::contextMenuEvent(QContextMenuEvent* event)

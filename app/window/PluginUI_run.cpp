@@ -14,10 +14,16 @@
 #include <QCloseEvent>
 #include <QMessageBox>
 #include <QThread>
+#include <QTimer>
+
+#include <algorithm>
 
 using namespace Nurvo;
 
 namespace {
+
+// The history's name of a covering step.
+const QString kCoveringStep = QStringLiteral("Process Filter");
 
 // Polling period of the GUI thread while the covering job works.
 constexpr unsigned long kPollMs = 50;
@@ -52,7 +58,7 @@ void PluginUI::run()
     mainView->SetTool(nullptr);
     processWithoutInput();
 
-    workSpace.BeginTransaction(QStringLiteral("Process Filter"), QString(), 10);
+    workSpace.BeginTransaction(kCoveringStep, QString(), 10);
 
     coveringJob.sourcePlane = dataProvider.sourceAsPlane();
     const DataStorage::PixelPlane* target = dataProvider.result();
@@ -102,10 +108,18 @@ void PluginUI::run()
     } else {
         workSpace.Rollback();
         // A cancelled run leaves no text and shows nothing.
-        if (!coveringJob.errorText.isEmpty())
+        if (!coveringJob.errorText.isEmpty() && !closeAfterRun)
             QMessageBox::critical(this, AppVars::titleWithVersion(), coveringJob.errorText, QMessageBox::Ok);
     }
     runBusy = false;
+    if (closeAfterRun) {
+        // The run is over and rolled back: the close goes on as any other, save question included.
+        closeAfterRun = false;
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible())
+                close();
+        });
+    }
 }
 
 void PluginUI::setEnableGui(bool enable, bool panels)
@@ -174,8 +188,11 @@ bool PluginUI::closeQuest()
         const int answer = GUI::WarningDlg::MsgBox(
             this, QCoreApplication::translate("QApplication", "Interrupt image processing?"),
             QCoreApplication::translate("QApplication", "Warning"));
-        if (answer == QDialogButtonBox::Yes)
+        if (answer == QDialogButtonBox::Yes) {
             coveringJob.setCancel();
+            closeAfterRun = true;
+        }
+        // Refused for now: the run still holds its transaction.
         return false;
     }
     if (loadThread && loadThread->isRunning()) {
@@ -187,9 +204,26 @@ bool PluginUI::closeQuest()
     return checkReadyAndQuest();
 }
 
+bool PluginUI::historyHoldsCovering() const
+{
+    const Document::UndoRedo* group = workSpace.History().ActiveGroup();
+    if (!group)
+        return false;
+    // The position decides, not the length: steps undone lie beyond it.
+    for (int i = std::min(group->position, int(group->steps.size()) - 1); i >= 0; --i) {
+        const Document::UndoRedo::DataHolder& step = group->steps[size_t(i)];
+        if (step.kind == Document::UndoRedo::StepOpen)
+            return false;
+        if (step.name == kCoveringStep)
+            return true;
+    }
+    return false;
+}
+
 bool PluginUI::checkReadyAndQuest()
 {
-    if (!resultReady || resultSaved)
+    // Undoing every covering gives back the document as it was opened: nothing to save.
+    if (!resultReady || resultSaved || !historyHoldsCovering())
         return true;
     switch (GUI::askSaveChanges(this, fileName)) {
     case QMessageBox::Save:

@@ -10,6 +10,7 @@
 #include "dataview/navigator/Navigator.h"
 #include "dataview/window/SplitPanel.h"
 #include "gpu/viewport/FastViewport.h"
+#include "gpu/viewport/ViewTransform.h"
 #include "gui/colour/colorButton.h"
 #include "gui/docking/RollupBox.h"
 #include "services/input/Hotkeys.h"
@@ -23,10 +24,13 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 using namespace Nurvo;
@@ -301,6 +305,27 @@ void PluginUI::zoomFitToView()
 
 void PluginUI::zoomScaleToOne() { mainView->Reset(); }
 
+void PluginUI::refitWhenFitted(const QSize& oldSize)
+{
+    const GPU::FastViewport* view = mainView->ActiveViewport();
+    if (!view || !mainView->BaseImageExist() || oldSize.width() <= 0 || oldSize.height() <= 0)
+        return;
+    const Detail::SizeT<int> image = view->BaseImageSize();
+    if (image.width <= 0 || image.height <= 0)
+        return;
+    // Fitted: the zoom is the one a fit gave the view at its old size, whichever command fitted
+    // it (the hand's double click, the navigator's "Fit image", the first zoom).
+    const double fit = GPU::ViewTransform::NormalizeScale(
+        std::min(double(oldSize.height()) / image.height, double(oldSize.width()) / image.width), false);
+    if (std::abs(mainView->ImageZoom() - fit) > 1e-6)
+        return;
+    // After the view has taken its new size, unless the user zoomed meanwhile.
+    QTimer::singleShot(0, this, [this, fit] {
+        if (mainView->BaseImageExist() && std::abs(mainView->ImageZoom() - fit) <= 1e-6)
+            mainView->Fit2Viewport(false);
+    });
+}
+
 void PluginUI::giveKeysToImageWindow()
 {
     QWidget* view = mainView->ActiveViewport();
@@ -435,6 +460,9 @@ bool PluginUI::eventFilter(QObject* watched, QEvent* e)
                 return true;
         }
     }
+
+    if (type == QEvent::Resize && watched == mainView->ActiveViewport())
+        refitWhenFitted(static_cast<QResizeEvent*>(e)->oldSize());
 
     if (type == QEvent::MouseButtonDblClick && (watched == btnHandTool || watched == btnZoomTool)) {
         QTimer::singleShot(0, this, watched == btnHandTool ? SLOT(zoomFitToView()) : SLOT(zoomScaleToOne()));

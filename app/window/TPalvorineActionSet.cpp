@@ -24,8 +24,6 @@ using Nurvo::MacMenuStrings;
 
 namespace {
 
-// The result is ignored: there is nothing useful to tell the user when no browser answers.
-void openWithSystem(const QUrl& url) { QDesktopServices::openUrl(url); }
 
 QString languageCode()
 {
@@ -65,6 +63,9 @@ TPalvorineActionSet::TPalvorineActionSet(QWidget* mainWindow) : QObject(mainWind
     connect(runProxy, SIGNAL(triggered(bool)), this, SLOT(OnProxyRunTriggered(bool)));
     quitAction = new QAction(MacMenuStrings::Quit(), this);
     quitAction->setMenuRole(QAction::QuitRole);
+    // The desktop's own quit key; the menu role gives it on systems whose application menu
+    // takes the item.
+    quitAction->setShortcut(QKeySequence::Quit);
     connect(quitAction, SIGNAL(triggered()), this, SLOT(OnQuitTriggered()));
     preferencesProxy = new QAction(optionsAction->text(), this);
     preferencesProxy->setMenuRole(QAction::PreferencesRole);
@@ -161,6 +162,15 @@ void TPalvorineActionSet::showHelp()
         return;
     }
     openWithSystem(QUrl(QStringLiteral(NURVO_WEB_SITE "/%1/%2-tutorial/howwork/index.php").arg(languageCode(), webName())));
+}
+
+void TPalvorineActionSet::openWithSystem(const QUrl& url)
+{
+    if (QDesktopServices::openUrl(url))
+        return;
+    // Without a browser the command would otherwise do nothing at all.
+    QMessageBox::warning(window.data(), Nurvo::AppVars::titleWithVersion(),
+                         tr("No web browser could be started to show %1.").arg(url.toDisplayString()), QMessageBox::Ok);
 }
 
 void TPalvorineActionSet::visitSite() { openWithSystem(QUrl(QStringLiteral(NURVO_WEB_SITE "?ref=8bf"))); }

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QPointer>
 
+class QUrl;
+
 class QWidget;
 class PluginUI;
 
@@ -58,6 +60,8 @@ private slots:
     void OnProxyRunTriggered(bool checked);
 
 private:
+    // Hands the address to the desktop; says so when no browser could be started.
+    void openWithSystem(const QUrl& url);
     TActionWrapper* makeAction(const QString& text);
     void attachRecentFilesMenu(QMenu* menu);
     void setTexts();

@@ -28,7 +28,7 @@ public:
     static QString ConfigGroup(const QString& service) { return ServiceConfigGroup(service); }
 
     // Stored error texts of steps that the services leave undefined. Like the services' own
-    // texts they are kept, not shown: the login state says "An error occurred!".
+    // texts the login state shows them under "An error occurred!".
     static constexpr const char* kNotConfigured = "The service is not configured";
     static constexpr const char* kNoReply = "No reply from the service";
     static constexpr const char* kUnreadableReply = "Unreadable reply from the service";

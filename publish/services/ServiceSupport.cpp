@@ -94,8 +94,11 @@ void FitStateWindow(PublishDialog& dialog, StateWindow window, const QSize& read
 
 QString LoginPromptText(const QString& lastError, const QString& serviceName)
 {
-    return lastError.isEmpty() ? QCoreApplication::translate("Nurvo::Publish", "Press 'Login' to log in %1").arg(serviceName)
-                               : QCoreApplication::translate("Nurvo::Publish", "An error occurred!");
+    if (lastError.isEmpty())
+        return QCoreApplication::translate("Nurvo::Publish", "Press 'Login' to log in %1").arg(serviceName);
+    // The publisher's own words under the sentence: they say why Login cannot go on ("... is
+    // not configured"), which the sentence alone never does.
+    return QCoreApplication::translate("Nurvo::Publish", "An error occurred!") + QLatin1Char('\n') + lastError;
 }
 
 void ApplyStateLayout(PublishDialog& dialog, Ui_publishui& ui, StateRole role, bool showLink,

@@ -24,7 +24,8 @@ enum class StateWindow
 };
 void FitStateWindow(PublishDialog& dialog, StateWindow window, const QSize& readySize = QSize(450, 280));
 
-// The login prompt's text: "An error occurred!" after a failure, else the invitation to log in.
+// The login prompt's text: after a failure "An error occurred!" with the publisher's error text
+// on the next line, else the invitation to log in.
 QString LoginPromptText(const QString& lastError, const QString& serviceName);
 // The user name line: "You've signed in as " and the name.
 QString SignedInText(const QString& name);

@@ -1258,6 +1258,10 @@ Bitte überprüfen Sie den Dateinamen.</translation>
         <source>Quit</source>
         <translation>Beenden</translation>
     </message>
+    <message>
+        <source>Quit %1</source>
+        <translation>%1 beenden</translation>
+    </message>
 </context>
 <context>
     <name>MacMenuBar</name>

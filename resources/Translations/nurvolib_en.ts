@@ -1258,6 +1258,10 @@ Please verify the file name.</translation>
         <source>Quit</source>
         <translation>Quit</translation>
     </message>
+    <message>
+        <source>Quit %1</source>
+        <translation>Quit %1</translation>
+    </message>
 </context>
 <context>
     <name>MacMenuBar</name>

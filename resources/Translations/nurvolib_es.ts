@@ -1258,6 +1258,10 @@ Compruebe el nombre del archivo.</translation>
         <source>Quit</source>
         <translation>Salir</translation>
     </message>
+    <message>
+        <source>Quit %1</source>
+        <translation>Salir de %1</translation>
+    </message>
 </context>
 <context>
     <name>MacMenuBar</name>

@@ -1258,6 +1258,10 @@ Veuillez vérifier le nom du fichier.</translation>
         <source>Quit</source>
         <translation>Quitter</translation>
     </message>
+    <message>
+        <source>Quit %1</source>
+        <translation>Quitter %1</translation>
+    </message>
 </context>
 <context>
     <name>MacMenuBar</name>

@@ -1258,6 +1258,10 @@ Verifica il nome del file.</translation>
         <source>Quit</source>
         <translation>Esci</translation>
     </message>
+    <message>
+        <source>Quit %1</source>
+        <translation>Esci da %1</translation>
+    </message>
 </context>
 <context>
     <name>MacMenuBar</name>

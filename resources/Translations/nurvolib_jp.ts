@@ -1258,6 +1258,10 @@ Please verify the correct file name was given.</source>
         <source>Quit</source>
         <translation>終了</translation>
     </message>
+    <message>
+        <source>Quit %1</source>
+        <translation>%1 を終了</translation>
+    </message>
 </context>
 <context>
     <name>MacMenuBar</name>

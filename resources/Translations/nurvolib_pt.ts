@@ -1258,6 +1258,10 @@ Verifique o nome do arquivo.</translation>
         <source>Quit</source>
         <translation>Sair</translation>
     </message>
+    <message>
+        <source>Quit %1</source>
+        <translation>Sair de %1</translation>
+    </message>
 </context>
 <context>
     <name>MacMenuBar</name>

@@ -1258,6 +1258,10 @@ Please verify the correct file name was given.</source>
         <source>Quit</source>
         <translation>Выход</translation>
     </message>
+    <message>
+        <source>Quit %1</source>
+        <translation>Завершить %1</translation>
+    </message>
 </context>
 <context>
     <name>MacMenuBar</name>

@@ -250,6 +250,10 @@
         <translation>Le fichier n'est pas une image en niveaux de gris :
  %1</translation>
     </message>
+    <message>
+        <source>The file no longer exists.</source>
+        <translation>Le fichier n’existe plus.</translation>
+    </message>
 </context>
 <context>
     <name>UndoRedo</name>
@@ -389,6 +393,10 @@
     <message>
         <source>Version</source>
         <translation>Version</translation>
+    </message>
+    <message>
+        <source>No web browser could be started to show %1.</source>
+        <translation>Aucun navigateur web n’a pu être lancé pour afficher %1.</translation>
     </message>
 </context>
 <context>
@@ -776,6 +784,65 @@
     <message>
         <source>Wood</source>
         <translation>Bois</translation>
+    </message>
+</context>
+<context>
+    <name>FileErrorText</name>
+    <message>
+        <source>You are not allowed to open this file.</source>
+        <translation>Vous n’êtes pas autorisé à ouvrir ce fichier.</translation>
+    </message>
+    <message>
+        <source>The folder cannot be written to.</source>
+        <translation>Impossible d’écrire dans ce dossier.</translation>
+    </message>
+    <message>
+        <source>The folder cannot be written to: the disk is read-only.</source>
+        <translation>Impossible d’écrire dans ce dossier : le disque est en lecture seule.</translation>
+    </message>
+    <message>
+        <source>The file does not exist.</source>
+        <translation>Le fichier n’existe pas.</translation>
+    </message>
+    <message>
+        <source>The folder does not exist.</source>
+        <translation>Le dossier n’existe pas.</translation>
+    </message>
+    <message>
+        <source>This is a folder, not a file.</source>
+        <translation>Ceci est un dossier, pas un fichier.</translation>
+    </message>
+    <message>
+        <source>There is no room left on the disk.</source>
+        <translation>Il n’y a plus de place sur le disque.</translation>
+    </message>
+    <message>
+        <source>The disk could not be read.</source>
+        <translation>Le disque n’a pas pu être lu.</translation>
+    </message>
+    <message>
+        <source>The disk could not be written to.</source>
+        <translation>Le disque n’a pas pu être écrit.</translation>
+    </message>
+    <message>
+        <source>The file name is too long.</source>
+        <translation>Le nom du fichier est trop long.</translation>
+    </message>
+    <message>
+        <source>The file is empty.</source>
+        <translation>Le fichier est vide.</translation>
+    </message>
+    <message>
+        <source>The file is not a picture in a format this program can open.</source>
+        <translation>Le fichier n’est pas une image dans un format que ce programme peut ouvrir.</translation>
+    </message>
+    <message>
+        <source>The file is damaged.</source>
+        <translation>Le fichier est endommagé.</translation>
+    </message>
+    <message>
+        <source>The file could not be written.</source>
+        <translation>Le fichier n’a pas pu être écrit.</translation>
     </message>
 </context>
 </TS>

@@ -250,6 +250,10 @@
         <translation>Il file non è un'immagine in scala di grigi:
  %1</translation>
     </message>
+    <message>
+        <source>The file no longer exists.</source>
+        <translation>Il file non esiste più.</translation>
+    </message>
 </context>
 <context>
     <name>UndoRedo</name>
@@ -389,6 +393,10 @@
     <message>
         <source>Version</source>
         <translation>Versione</translation>
+    </message>
+    <message>
+        <source>No web browser could be started to show %1.</source>
+        <translation>Non è stato possibile avviare un browser web per mostrare %1.</translation>
     </message>
 </context>
 <context>
@@ -776,6 +784,65 @@
     <message>
         <source>Wood</source>
         <translation>Legno</translation>
+    </message>
+</context>
+<context>
+    <name>FileErrorText</name>
+    <message>
+        <source>You are not allowed to open this file.</source>
+        <translation>Non è consentito aprire questo file.</translation>
+    </message>
+    <message>
+        <source>The folder cannot be written to.</source>
+        <translation>Impossibile scrivere nella cartella.</translation>
+    </message>
+    <message>
+        <source>The folder cannot be written to: the disk is read-only.</source>
+        <translation>Impossibile scrivere nella cartella: il disco è di sola lettura.</translation>
+    </message>
+    <message>
+        <source>The file does not exist.</source>
+        <translation>Il file non esiste.</translation>
+    </message>
+    <message>
+        <source>The folder does not exist.</source>
+        <translation>La cartella non esiste.</translation>
+    </message>
+    <message>
+        <source>This is a folder, not a file.</source>
+        <translation>Questa è una cartella, non un file.</translation>
+    </message>
+    <message>
+        <source>There is no room left on the disk.</source>
+        <translation>Non c’è più spazio sul disco.</translation>
+    </message>
+    <message>
+        <source>The disk could not be read.</source>
+        <translation>Non è stato possibile leggere il disco.</translation>
+    </message>
+    <message>
+        <source>The disk could not be written to.</source>
+        <translation>Non è stato possibile scrivere sul disco.</translation>
+    </message>
+    <message>
+        <source>The file name is too long.</source>
+        <translation>Il nome del file è troppo lungo.</translation>
+    </message>
+    <message>
+        <source>The file is empty.</source>
+        <translation>Il file è vuoto.</translation>
+    </message>
+    <message>
+        <source>The file is not a picture in a format this program can open.</source>
+        <translation>Il file non è un’immagine in un formato che questo programma può aprire.</translation>
+    </message>
+    <message>
+        <source>The file is damaged.</source>
+        <translation>Il file è danneggiato.</translation>
+    </message>
+    <message>
+        <source>The file could not be written.</source>
+        <translation>Non è stato possibile scrivere il file.</translation>
     </message>
 </context>
 </TS>

@@ -250,6 +250,10 @@
         <translation>ファイルはグレースケール画像ではありません:
  %1</translation>
     </message>
+    <message>
+        <source>The file no longer exists.</source>
+        <translation>ファイルはもう存在しません。</translation>
+    </message>
 </context>
 <context>
     <name>UndoRedo</name>
@@ -389,6 +393,10 @@
     <message>
         <source>Version</source>
         <translation>バージョン</translation>
+    </message>
+    <message>
+        <source>No web browser could be started to show %1.</source>
+        <translation>%1 を表示するためのウェブブラウザを起動できませんでした。</translation>
     </message>
 </context>
 <context>
@@ -776,6 +784,65 @@
     <message>
         <source>Wood</source>
         <translation>木</translation>
+    </message>
+</context>
+<context>
+    <name>FileErrorText</name>
+    <message>
+        <source>You are not allowed to open this file.</source>
+        <translation>このファイルを開く権限がありません。</translation>
+    </message>
+    <message>
+        <source>The folder cannot be written to.</source>
+        <translation>このフォルダーには書き込めません。</translation>
+    </message>
+    <message>
+        <source>The folder cannot be written to: the disk is read-only.</source>
+        <translation>このフォルダーには書き込めません。ディスクは読み取り専用です。</translation>
+    </message>
+    <message>
+        <source>The file does not exist.</source>
+        <translation>ファイルが存在しません。</translation>
+    </message>
+    <message>
+        <source>The folder does not exist.</source>
+        <translation>フォルダーが存在しません。</translation>
+    </message>
+    <message>
+        <source>This is a folder, not a file.</source>
+        <translation>これはファイルではなくフォルダーです。</translation>
+    </message>
+    <message>
+        <source>There is no room left on the disk.</source>
+        <translation>ディスクに空き容量がありません。</translation>
+    </message>
+    <message>
+        <source>The disk could not be read.</source>
+        <translation>ディスクを読み取れませんでした。</translation>
+    </message>
+    <message>
+        <source>The disk could not be written to.</source>
+        <translation>ディスクに書き込めませんでした。</translation>
+    </message>
+    <message>
+        <source>The file name is too long.</source>
+        <translation>ファイル名が長すぎます。</translation>
+    </message>
+    <message>
+        <source>The file is empty.</source>
+        <translation>ファイルは空です。</translation>
+    </message>
+    <message>
+        <source>The file is not a picture in a format this program can open.</source>
+        <translation>このファイルは、このプログラムで開ける形式の画像ではありません。</translation>
+    </message>
+    <message>
+        <source>The file is damaged.</source>
+        <translation>ファイルが破損しています。</translation>
+    </message>
+    <message>
+        <source>The file could not be written.</source>
+        <translation>ファイルを書き込めませんでした。</translation>
     </message>
 </context>
 </TS>

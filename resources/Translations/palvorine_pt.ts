@@ -250,6 +250,10 @@
         <translation>O arquivo não é uma imagem em tons de cinza:
  %1</translation>
     </message>
+    <message>
+        <source>The file no longer exists.</source>
+        <translation>O arquivo já não existe.</translation>
+    </message>
 </context>
 <context>
     <name>UndoRedo</name>
@@ -389,6 +393,10 @@
     <message>
         <source>Version</source>
         <translation>Versão</translation>
+    </message>
+    <message>
+        <source>No web browser could be started to show %1.</source>
+        <translation>Não foi possível iniciar um navegador web para mostrar %1.</translation>
     </message>
 </context>
 <context>
@@ -776,6 +784,65 @@
     <message>
         <source>Wood</source>
         <translation>Madeira</translation>
+    </message>
+</context>
+<context>
+    <name>FileErrorText</name>
+    <message>
+        <source>You are not allowed to open this file.</source>
+        <translation>Não tem permissão para abrir este arquivo.</translation>
+    </message>
+    <message>
+        <source>The folder cannot be written to.</source>
+        <translation>Não é possível gravar na pasta.</translation>
+    </message>
+    <message>
+        <source>The folder cannot be written to: the disk is read-only.</source>
+        <translation>Não é possível gravar na pasta: o disco é só de leitura.</translation>
+    </message>
+    <message>
+        <source>The file does not exist.</source>
+        <translation>O arquivo não existe.</translation>
+    </message>
+    <message>
+        <source>The folder does not exist.</source>
+        <translation>A pasta não existe.</translation>
+    </message>
+    <message>
+        <source>This is a folder, not a file.</source>
+        <translation>Isto é uma pasta, não um arquivo.</translation>
+    </message>
+    <message>
+        <source>There is no room left on the disk.</source>
+        <translation>Não há mais espaço no disco.</translation>
+    </message>
+    <message>
+        <source>The disk could not be read.</source>
+        <translation>Não foi possível ler o disco.</translation>
+    </message>
+    <message>
+        <source>The disk could not be written to.</source>
+        <translation>Não foi possível gravar no disco.</translation>
+    </message>
+    <message>
+        <source>The file name is too long.</source>
+        <translation>O nome do arquivo é demasiado longo.</translation>
+    </message>
+    <message>
+        <source>The file is empty.</source>
+        <translation>O arquivo está vazio.</translation>
+    </message>
+    <message>
+        <source>The file is not a picture in a format this program can open.</source>
+        <translation>O arquivo não é uma imagem num formato que este programa consiga abrir.</translation>
+    </message>
+    <message>
+        <source>The file is damaged.</source>
+        <translation>O arquivo está danificado.</translation>
+    </message>
+    <message>
+        <source>The file could not be written.</source>
+        <translation>Não foi possível gravar o arquivo.</translation>
     </message>
 </context>
 </TS>

@@ -250,6 +250,10 @@
         <translation>Файл не является изображением в оттенках серого:
  %1</translation>
     </message>
+    <message>
+        <source>The file no longer exists.</source>
+        <translation>Файл больше не существует.</translation>
+    </message>
 </context>
 <context>
     <name>UndoRedo</name>
@@ -389,6 +393,10 @@
     <message>
         <source>Version</source>
         <translation>Версия</translation>
+    </message>
+    <message>
+        <source>No web browser could be started to show %1.</source>
+        <translation>Не удалось запустить веб-браузер, чтобы показать %1.</translation>
     </message>
 </context>
 <context>
@@ -776,6 +784,65 @@
     <message>
         <source>Wood</source>
         <translation>Дерево</translation>
+    </message>
+</context>
+<context>
+    <name>FileErrorText</name>
+    <message>
+        <source>You are not allowed to open this file.</source>
+        <translation>У вас нет прав на открытие этого файла.</translation>
+    </message>
+    <message>
+        <source>The folder cannot be written to.</source>
+        <translation>В эту папку нельзя записывать.</translation>
+    </message>
+    <message>
+        <source>The folder cannot be written to: the disk is read-only.</source>
+        <translation>В эту папку нельзя записывать: диск доступен только для чтения.</translation>
+    </message>
+    <message>
+        <source>The file does not exist.</source>
+        <translation>Файл не существует.</translation>
+    </message>
+    <message>
+        <source>The folder does not exist.</source>
+        <translation>Папка не существует.</translation>
+    </message>
+    <message>
+        <source>This is a folder, not a file.</source>
+        <translation>Это папка, а не файл.</translation>
+    </message>
+    <message>
+        <source>There is no room left on the disk.</source>
+        <translation>На диске не осталось места.</translation>
+    </message>
+    <message>
+        <source>The disk could not be read.</source>
+        <translation>Не удалось прочитать диск.</translation>
+    </message>
+    <message>
+        <source>The disk could not be written to.</source>
+        <translation>Не удалось записать на диск.</translation>
+    </message>
+    <message>
+        <source>The file name is too long.</source>
+        <translation>Слишком длинное имя файла.</translation>
+    </message>
+    <message>
+        <source>The file is empty.</source>
+        <translation>Файл пуст.</translation>
+    </message>
+    <message>
+        <source>The file is not a picture in a format this program can open.</source>
+        <translation>Файл не является изображением в формате, который может открыть эта программа.</translation>
+    </message>
+    <message>
+        <source>The file is damaged.</source>
+        <translation>Файл повреждён.</translation>
+    </message>
+    <message>
+        <source>The file could not be written.</source>
+        <translation>Не удалось записать файл.</translation>
     </message>
 </context>
 </TS>

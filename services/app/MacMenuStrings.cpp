@@ -32,7 +32,16 @@ QString MacMenuStrings::About()
 QString MacMenuStrings::Preferences() { return tr("Preferences..."); }
 QString MacMenuStrings::Cancel() { return tr("Cancel"); }
 
-QString MacMenuStrings::Quit() { return tr("Quit") + QLatin1String(" NURVO ") + AppVars::applicationName(); }
+QString MacMenuStrings::Quit()
+{
+    // The product's name stands where each language puts the object of the verb ("NURVO
+    // Palvorine beenden"); a catalogue without the pattern joins its word for "Quit" and the name.
+    const QString product = QLatin1String("NURVO ") + AppVars::applicationName();
+    const QString translated = tr("Quit %1");
+    if (translated != QLatin1String("Quit %1") && translated.contains(QLatin1String("%1")))
+        return translated.arg(product);
+    return tr("Quit") + QLatin1Char(' ') + product;
+}
 
 QString MacMenuStrings::OpenRecent() { return QCoreApplication::translate("OptionsUIClass", "Recent Files"); }
 

@@ -4,6 +4,7 @@
 #include "NurvoLogger.h"
 #include "services/platform/CommandLineFiles.h"
 #include "services/platform/MouseReleaseCatch.h"
+#include "services/platform/TitleFit.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -205,6 +206,12 @@ bool NurvoApplication::notify(QObject* receiver, QEvent* e)
 {
     if (Nurvo::Platform::MouseReleaseCatch::filter(e))
         return true;
+    if (e->type() == QEvent::Show && receiver->isWidgetType()) {
+        // The box has sized itself in its show handler; the window is mapped after this returns.
+        const bool handled = QApplication::notify(receiver, e);
+        Nurvo::Platform::TitleFit::widenMessageBox(static_cast<QWidget*>(receiver));
+        return handled;
+    }
     return QApplication::notify(receiver, e);
 }
 

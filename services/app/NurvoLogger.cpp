@@ -30,6 +30,9 @@ struct LoggerState
     std::mutex mutex;
     QByteArray fileName; // empty until set
     bool headerWritten = false;
+    // The start names the file on standard error only once the file exists, so a path the
+    // user is pointed to can always be opened.
+    bool announcePending = false;
 };
 
 LoggerState& state()
@@ -72,6 +75,12 @@ bool isConnectionFailure(const QString& message)
         && !message.startsWith(QLatin1String("QObject::connect: Cannot queue arguments"));
 }
 
+void announce(const QByteArray& path)
+{
+    std::fprintf(stderr, "\n* * *\n%s\n* * *\n", path.constData());
+    std::fflush(stderr);
+}
+
 QString runHeader()
 {
     return QLatin1String("\n\n") + QLatin1String("\nAPPLICATION: ") + Nurvo::AppVars::applicationName()
@@ -87,6 +96,7 @@ void NurvoLogger::SetLogFileName(const char* path)
     std::lock_guard<std::mutex> lock(s.mutex);
     s.fileName = path ? QByteArray(path) : QByteArray();
     s.headerWritten = false;
+    s.announcePending = false;
 }
 
 void NurvoLogger::nurvoMessageOutput(QtMsgType type, const QMessageLogContext&, const QString& message)
@@ -126,6 +136,10 @@ void NurvoLogger::nurvoMessageOutput(QtMsgType type, const QMessageLogContext&, 
                 const QByteArray utf8 = output.toUtf8();
                 std::fwrite(utf8.constData(), 1, size_t(utf8.size()), file);
                 std::fclose(file);
+                if (s.announcePending) {
+                    announce(s.fileName);
+                    s.announcePending = false;
+                }
             }
         }
         std::fputs(output.toLocal8Bit().constData(), stderr);
@@ -167,8 +181,11 @@ QString NurvoLogger::SetUpLogFile(const QString& folder)
     }
 
     const std::string path = dirPath + "/Nurvo_" + std::to_string(number) + ".log";
-    std::fprintf(stderr, "\n* * *\n%s\n* * *\n", path.c_str());
-    std::fflush(stderr);
     SetLogFileName(path.c_str());
+    {
+        LoggerState& s = state();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.announcePending = true;
+    }
     return QFile::decodeName(QByteArray::fromStdString(path));
 }

@@ -23,8 +23,8 @@ public:
     static QString logFolder();
     // Creates `folder`, deletes the lowest-numbered "Nurvo_<n>"/"NurvoRPC_<n>" entries until 49
     // remain, names this run's file after the highest number left plus one (1 for none, -1
-    // when the folder cannot be listed), prints its path to standard error between "* * *"
-    // lines and makes it the log file. Returns the path; the file is created by the first
-    // message written.
+    // when the folder cannot be listed) and makes it the log file. Returns the path. The file is
+    // created by the first message written, and only then is its path printed to standard error
+    // between "* * *" lines, before that message.
     static QString SetUpLogFile(const QString& folder);
 };

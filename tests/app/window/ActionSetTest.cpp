@@ -13,7 +13,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -307,6 +309,101 @@ TEST(ActionSetTest, QuitAsksTheWindowToCloseAlsoWhileBusy)
         EXPECT_EQ(counter.closes, 1);
         e.window->removeEventFilter(&counter);
     }
+}
+
+// The quit item names the program where each language puts the object of its verb.
+TEST(ActionSetTest, TheQuitItemReadsNaturallyInEveryLanguage)
+{
+    struct Case
+    {
+        const char* language;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"en", "Quit NURVO Palvorine"},      {"de", "NURVO Palvorine beenden"}, {"fr", "Quitter NURVO Palvorine"},
+        {"es", "Salir de NURVO Palvorine"},  {"it", "Esci da NURVO Palvorine"}, {"pt", "Sair de NURVO Palvorine"},
+        {"ru", "Завершить NURVO Palvorine"}, {"jp", "NURVO Palvorine を終了"},
+    };
+    Editor e;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        e.app->switchLanguage(QLatin1String(c.language));
+        QAction* helpTitle = e.window->menuBar()->actions().value(2);
+        ASSERT_NE(helpTitle, nullptr);
+        ASSERT_NE(helpTitle->menu(), nullptr);
+        QStringList texts;
+        for (const QAction* action : helpTitle->menu()->actions())
+            texts << action->text();
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(c.text))) << texts.join(QLatin1String(" | ")).toStdString();
+    }
+}
+
+// The desktop's quit key, pressed on the shown window, reaches the window as the Quit item does.
+TEST(ActionSetTest, TheStandardQuitKeyAsksTheWindowToClose)
+{
+    Editor e;
+    e.window->show();
+    e.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(e.window.get()));
+    const QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Quit);
+    ASSERT_FALSE(keys.isEmpty());
+    EXPECT_EQ(keys.front(), QKeySequence(Qt::CTRL | Qt::Key_Q)) << "the desktop's quit key on this platform";
+    CloseCounter counter;
+    e.window->installEventFilter(&counter);
+    QTest::keyClick(e.window.get(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(Nurvo::Test::waitFor([&] { return counter.closes == 1; }));
+    e.window->removeEventFilter(&counter);
+}
+
+// With no browser on the machine each web command says so, naming the address, instead of
+// doing nothing.
+TEST(ActionSetTest, WebCommandsSayWhenNoBrowserCouldBeStarted)
+{
+    const QString helpFile = TestEnvironment::resources() + QStringLiteral("/help/index.html");
+    QFile::remove(helpFile);
+    // No program that could show a page can be found.
+    const QByteArray path = qgetenv("PATH"), browser = qgetenv("BROWSER"), defaultBrowser = qgetenv("DEFAULT_BROWSER");
+    const QString empty = TestEnvironment::root() + QStringLiteral("/no-programs");
+    ASSERT_TRUE(QDir().mkpath(empty));
+    qputenv("PATH", QFile::encodeName(empty));
+    qunsetenv("BROWSER");
+    qunsetenv("DEFAULT_BROWSER");
+    {
+        Editor e;
+        Nurvo::Test::ModalAnswerer modals;
+        QImage shot;
+        modals.onModal = [&shot](QWidget* modal) { shot = Nurvo::Test::shotWithModal(modal); };
+        struct Case
+        {
+            const char* name;
+            QAction* action;
+        };
+        const Case cases[] = {
+            {"help", e.set->showHelpAction()},
+            {"product page", e.set->productWebPageAction()},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            modals.seen.clear();
+            c.action->trigger();
+            ASSERT_EQ(modals.seen.size(), 1u);
+            EXPECT_EQ(modals.seen[0].title, Nurvo::AppVars::titleWithVersion());
+            EXPECT_TRUE(modals.seen[0].text.startsWith(QStringLiteral("No web browser could be started to show ")))
+                << modals.seen[0].text.toStdString();
+            EXPECT_TRUE(modals.seen[0].text.contains(QStringLiteral("http"))) << modals.seen[0].text.toStdString();
+            EXPECT_EQ(modals.seen[0].icon, QMessageBox::Warning);
+        }
+        QDir().mkpath(QStringLiteral(NURVO_ARTEFACT_DIR));
+        EXPECT_TRUE(shot.save(QStringLiteral(NURVO_ARTEFACT_DIR "/NoBrowserBox.png")));
+        modals.stop();
+    }
+    qputenv("PATH", path);
+    qputenv("BROWSER", browser);
+    qputenv("DEFAULT_BROWSER", defaultBrowser);
+    if (browser.isEmpty())
+        qunsetenv("BROWSER");
+    if (defaultBrowser.isEmpty())
+        qunsetenv("DEFAULT_BROWSER");
 }
 
 TEST(ActionSetTest, HelpAndWebCommandsOpenTheirAddresses)

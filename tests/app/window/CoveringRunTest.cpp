@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QMenuBar>
 #include <QSpinBox>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -471,6 +472,125 @@ TEST_F(CoveringRunTest, ClosingAsksForAnUnsavedResultOnly)
     }
 }
 
+// "Yes" to the interruption question during a close stops the covering and then closes the
+// window without a second request, asking about an earlier unsaved result first.
+TEST_F(CoveringRunTest, AConfirmedCloseDuringACoveringClosesOnceTheRunHasStopped)
+{
+    const QString interrupt = QStringLiteral("Interrupt image processing?");
+    const QString save = QStringLiteral("Do you want to save the changes to photo.png?");
+    struct Case
+    {
+        const char* name;
+        bool earlierResult; // an unsaved covering before the one interrupted
+        std::vector<QString> answers;
+        std::vector<QString> boxes;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"nothing else to save", false, {QStringLiteral("Yes")}, {interrupt}, true},
+        {"earlier result, Don't save", true, {QStringLiteral("Yes"), QStringLiteral("&Don't save")}, {interrupt, save}, true},
+        {"earlier result, Cancel", true, {QStringLiteral("Yes"), QStringLiteral("Cancel")}, {interrupt, save}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorSession session;
+        PluginUI& w = *session.window;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ModalAnswerer modals;
+        QImage shot;
+        modals.onModal = [&shot, &modals](QWidget* modal) {
+            if (modals.seen.size() == 1)
+                shot = shotWithModal(modal);
+        };
+        openSceneInWindow(w, true);
+        if (c.earlierResult) {
+            w.run();
+            ASSERT_TRUE(w.resultReady);
+            ASSERT_TRUE(modals.seen.empty());
+        }
+        const QStringList stepsBefore = stepNames(w);
+        modals.answers.assign(c.answers.begin(), c.answers.end());
+
+        JobGate gate;
+        gate.install(w.coveringJob);
+        bool firstClose = true;
+        ActWhileRunning act(gate, [&] { firstClose = w.close(); });
+        w.run();
+        ASSERT_TRUE(act.acted);
+        w.coveringJob.progress.stepHook = nullptr;
+        EXPECT_FALSE(firstClose) << "the run still holds the document when the question is answered";
+
+        ASSERT_TRUE(waitFor([&] { return modals.seen.size() >= c.boxes.size() && !w.closing; }));
+        if (c.closes) {
+            EXPECT_TRUE(waitFor([&] { return !w.isVisible(); }));
+        } else {
+            QTest::qWait(100);
+            EXPECT_TRUE(w.isVisible());
+        }
+        std::vector<QString> boxes;
+        for (const ModalAnswerer::Seen& seen : modals.seen)
+            boxes.push_back(seen.text);
+        EXPECT_EQ(boxes, c.boxes);
+        EXPECT_EQ(stepNames(w), stepsBefore) << "the interrupted covering left no step";
+        EXPECT_FALSE(w.workSpace.InTransaction());
+        if (c.closes)
+            takeQuitRequest();
+        if (!c.earlierResult) {
+            QDir().mkpath(QStringLiteral(NURVO_ARTEFACT_DIR));
+            EXPECT_TRUE(shot.save(QStringLiteral(NURVO_ARTEFACT_DIR "/InterruptOnClose.png")));
+        }
+        modals.stop();
+        session.finish();
+    }
+}
+
+// Undoing back to the opened document leaves nothing to save; a covering at the history's
+// position, or redone, asks again.
+TEST_F(CoveringRunTest, TheHistoryPositionDecidesWhetherClosingAsksToSave)
+{
+    struct Case
+    {
+        const char* name;
+        int coverings;
+        std::vector<const char*> clicks; // "undo" or "redo" on the window's buttons
+        bool asked;
+    };
+    const Case cases[] = {
+        {"covered", 1, {}, true},
+        {"the only covering undone", 1, {"undo"}, false},
+        {"undone and redone", 1, {"undo", "redo"}, true},
+        {"one of two undone", 2, {"undo"}, true},
+        {"both undone", 2, {"undo", "undo"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorSession session;
+        PluginUI& w = *session.window;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ModalAnswerer modals;
+        openSceneInWindow(w, true);
+        for (int i = 0; i < c.coverings; ++i)
+            w.run();
+        ASSERT_TRUE(w.resultReady);
+        for (const char* click : c.clicks) {
+            QToolButton* button = QLatin1String(click) == QLatin1String("undo") ? w.btnUndo : w.btnRedo;
+            ASSERT_TRUE(button->isEnabled()) << click;
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        ASSERT_TRUE(modals.seen.empty());
+        modals.answers.push_back(QStringLiteral("Cancel"));
+        EXPECT_EQ(w.close(), !c.asked);
+        ASSERT_EQ(modals.seen.size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_EQ(modals.seen[0].text, QStringLiteral("Do you want to save the changes to photo.png?"));
+        } else {
+            takeQuitRequest();
+        }
+        modals.stop();
+        session.finish();
+    }
+}
+
 TEST_F(CoveringRunTest, LockingFollowsTheFirstRequestAndTheWorkSpaceBusyMode)
 {
     EditorSession session;
@@ -573,8 +693,10 @@ TEST_F(CoveringRunTest, ClosingWithAnUnsavedResultSavesOrStaysOpen)
             EXPECT_EQ(modals.seen.size(), c.errorBox ? 2u : 1u);
             if (c.errorBox && modals.seen.size() == 2) {
                 EXPECT_EQ(modals.seen[1].title, QStringLiteral("NURVO Palvorine v.6.0"));
-                EXPECT_FALSE(modals.seen[1].text.isEmpty());
-                EXPECT_EQ(modals.seen[1].text, w.formatManager->LastError());
+                EXPECT_FALSE(w.formatManager->LastError().isEmpty());
+                // The target's folder is a plain file: the system's words stand as the detail.
+                EXPECT_EQ(modals.seen[1].text, QStringLiteral("The folder does not exist."));
+                EXPECT_EQ(modals.seen[1].detailedText, w.formatManager->LastError());
             }
             EXPECT_EQ(w.resultSaved, c.closes);
             EXPECT_FALSE(w.saveBusy);

@@ -64,6 +64,7 @@ public:
         QString title;
         QString text; // a message box's text, else the first label's
         QString informativeText; // a message box's
+        QString detailedText;    // a message box's
         QMessageBox::Icon icon = QMessageBox::NoIcon;
     };
 
@@ -105,6 +106,7 @@ private:
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             s.text = box->text();
             s.informativeText = box->informativeText();
+            s.detailedText = box->detailedText();
             s.icon = box->icon();
         } else if (auto* label = modal->findChild<QLabel*>()) {
             s.text = label->text();

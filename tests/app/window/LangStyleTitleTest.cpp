@@ -19,6 +19,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QMenu>
 #include <QPainter>
 #include <QStyleFactory>
@@ -377,6 +379,40 @@ void openDocument(PluginUI& w, const Channel* channels, ChannelType type, int wi
     w.dataProvider.sourcePyramid = plane;
 }
 
+// A box with a short message still leaves its title bar room for the program's title as window
+// managers draw it: in a bold font beside the window's icon and its frame buttons (Qt alone
+// reserves the plain title's width and 50 pixels, which cut it to "NURVO P... rine v.6.0").
+TEST(LangStyleTitleTest, AShortMessageBoxIsWideEnoughForItsTitle)
+{
+    AppInstance::resetStore({});
+    ShownEditor editor;
+    ASSERT_TRUE(editor.exposed);
+    PluginUI& w = *editor.window;
+    Nurvo::Test::ModalAnswerer modals;
+    int width = 0;
+    QImage shot;
+    modals.onModal = [&](QWidget* modal) {
+        width = modal->width();
+        shot = modal->grab().toImage();
+    };
+    Nurvo::Test::openSceneInWindow(w, false);
+    w.actionSet->runAction()->setEnabled(true);
+    // The Run button with nothing selected: the window's shortest box.
+    QTest::mouseClick(w.btnRun, Qt::LeftButton);
+    ASSERT_TRUE(Nurvo::Test::waitFor([&] { return !modals.seen.empty() && !QApplication::activeModalWidget(); }));
+    ASSERT_EQ(modals.seen.size(), 1u);
+    EXPECT_EQ(modals.seen[0].title, QStringLiteral("NURVO Palvorine v.6.0"));
+
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int title = QFontMetrics(bold).horizontalAdvance(modals.seen[0].title);
+    const int bar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    EXPECT_GE(width, title + 4 * bar) << "title " << title << ", title bar " << bar;
+    QDir().mkpath(QStringLiteral(NURVO_ARTEFACT_DIR));
+    EXPECT_TRUE(shot.save(QStringLiteral(NURVO_ARTEFACT_DIR "/ShortBoxTitle.png")));
+    modals.stop();
+}
+
 TEST(LangStyleTitleTest, TheTitleNamesTheDocumentItsColourSpaceDepthAndSize)
 {
     static const Channel rgb[] = {Red, Green, Blue, ChannelListEnd};
@@ -468,7 +504,7 @@ TEST(LangStyleTitleTest, TheThemeColoursReachTheWidgetsTheStyleDoesNot)
          {QColor(10, 20, 30), QColor(40, 50, 60), QColor(70, 80, 90)}, QColor(1, 2, 3), QColor(4, 5, 6),
          QColor(7, 8, 9)},
         {"a style with no theme colours", [] { return QStyleFactory::create(QStringLiteral("Fusion")); }, QColor(),
-         {QColor(255, 255, 255), QColor(0, 0, 0), QColor(136, 136, 136)}, QColor(136, 136, 136),
+         {QColor(255, 255, 255), QColor(0, 0, 0), QColor(136, 136, 136)}, QColor(116, 116, 116),
          QColor(255, 255, 255), QColor(112, 112, 112)},
     };
     for (const Case& c : cases) {

@@ -14,6 +14,7 @@
 #include "gpu/viewport/FastViewport.h"
 
 #include <QBuffer>
+#include <QtEndian>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -29,7 +31,10 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -131,6 +136,14 @@ int maxDifference(const Nurvo::Test::Rgb& a, const Nurvo::Test::Rgb& b)
     for (std::size_t i = 0; i < a.bytes.size(); ++i)
         worst = std::max(worst, std::abs(int(a.bytes[i]) - int(b.bytes[i])));
     return worst;
+}
+
+QStringList menuTextsOf(const QMenu* menu)
+{
+    QStringList texts;
+    for (const QAction* a : menu->actions())
+        texts << a->text();
+    return texts;
 }
 
 QString storedLoadPath(Editor& editor) { return editor.store().value(QStringLiteral("currentLoadPath")).toString(); }
@@ -262,6 +275,7 @@ TEST_F(LoadSaveTest, AFailedOrRefusedLoadLeavesThePreviousDocumentAlone)
         QString file;
         bool box;
         QString boxText; // empty: any text
+        QString boxDetail; // the box's details
     };
     Nurvo::Document::FileFormat::FileFormatManager manager;
     manager.SetSilentMode(true);
@@ -272,14 +286,16 @@ TEST_F(LoadSaveTest, AFailedOrRefusedLoadLeavesThePreviousDocumentAlone)
         return manager.LastError();
     };
     const Case cases[] = {
-        {"truncated JPEG", Named, truncated, true, errorOf(truncated)},
-        {"PNG signature then garbage", Named, garbage, true, errorOf(garbage)},
-        {"cancelled open dialog", CancelledDialog, QString(), false, QString()},
-        {"vanished file, dialog cancelled", GoneFallsBackToDialog, pathOf(QStringLiteral("gone.png")), false, QString()},
-        {"cancelled from the progress panel", CancelledFromPanel, other, true, QString()},
+        // The readers' own words stand under the box's details.
+        {"truncated JPEG", Named, truncated, true, QStringLiteral("The file is damaged."), errorOf(truncated)},
+        {"PNG signature then garbage", Named, garbage, true, QStringLiteral("The file is damaged."), errorOf(garbage)},
+        {"cancelled open dialog", CancelledDialog, QString(), false, QString(), QString()},
+        {"vanished file, dialog cancelled", GoneFallsBackToDialog, pathOf(QStringLiteral("gone.png")), false, QString(),
+         QString()},
+        {"cancelled from the progress panel", CancelledFromPanel, other, true, QString(), QString()},
         // The thread has made the new document and its Lab copy; the cancel comes before the
         // window takes them.
-        {"cancelled once read", CancelledOnceRead, other, true, QStringLiteral("Error file loading")},
+        {"cancelled once read", CancelledOnceRead, other, true, QStringLiteral("Error file loading"), QString()},
     };
 
     Editor editor;
@@ -334,6 +350,7 @@ TEST_F(LoadSaveTest, AFailedOrRefusedLoadLeavesThePreviousDocumentAlone)
             EXPECT_FALSE(editor.modals.seen[0].text.isEmpty());
             if (!c.boxText.isEmpty()) {
                 EXPECT_EQ(editor.modals.seen[0].text, c.boxText);
+                EXPECT_EQ(editor.modals.seen[0].detailedText, c.boxDetail);
             }
         }
         EXPECT_TRUE(w.serviceTopPanel->isEnabled());
@@ -371,12 +388,13 @@ TEST_F(LoadSaveTest, AFailedLoadOrSaveNamesItsFileInAWarningBox)
         const char* name;
         bool save;
         QString file;
-        QString text; // empty: the format manager's last error
+        QString text;
+        bool detail; // the format manager's last error stands under the box's details
     };
     const Case cases[] = {
-        {"not an image", false, notAnImage, QStringLiteral("Bad File Format")},
-        {"too large to hold", false, huge, QStringLiteral("Image size is not supported!")},
-        {"saved into a plain file", true, notAFolder + QStringLiteral("/saved.png"), QString()},
+        {"not an image", false, notAnImage, QStringLiteral("The file is not a picture in a format this program can open."), true},
+        {"too large to hold", false, huge, QStringLiteral("Image size is not supported!"), false},
+        {"saved into a plain file", true, notAFolder + QStringLiteral("/saved.png"), QStringLiteral("The folder does not exist."), true},
     };
     Editor editor;
     PluginUI& w = editor.w();
@@ -410,8 +428,9 @@ TEST_F(LoadSaveTest, AFailedLoadOrSaveNamesItsFileInAWarningBox)
         const Nurvo::Test::ModalAnswerer::Seen& box = editor.modals.seen[0];
         EXPECT_EQ(box.className, QStringLiteral("QMessageBox"));
         EXPECT_EQ(box.title, kBoxTitle);
-        EXPECT_EQ(box.text, c.text.isEmpty() ? w.formatManager->LastError() : c.text);
-        EXPECT_FALSE(box.text.isEmpty());
+        EXPECT_EQ(box.text, c.text);
+        EXPECT_EQ(box.detailedText, c.detail ? w.formatManager->LastError() : QString());
+        EXPECT_FALSE(w.formatManager->LastError().isEmpty());
         EXPECT_EQ(box.informativeText.toStdString(), QDir::toNativeSeparators(c.file).toStdString());
         EXPECT_EQ(box.icon, QMessageBox::Warning);
         EXPECT_TRUE(pathOnOneLine) << "a path that fits is not broken over lines";
@@ -419,6 +438,101 @@ TEST_F(LoadSaveTest, AFailedLoadOrSaveNamesItsFileInAWarningBox)
                                   .arg(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')))));
     }
     EXPECT_EQ(w.fileName, QStringLiteral("photo.png"));
+}
+
+// Texts of the system and of decoding libraries ("CRC error!", zlib's "incorrect data check",
+// libjpeg's "Bogus Huffman table definition", "Not a directory") are no answer a user can act
+// on: the box says what happened to the file and keeps that text as its detail.
+TEST_F(LoadSaveTest, LibraryAndSystemErrorsAreToldInTheProgramsOwnWords)
+{
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture(32, 32, 6).save(&buffer, "PNG");
+    }
+    const int idat = png.indexOf("IDAT") - 4;
+    ASSERT_GT(idat, 0);
+    const quint32 idatLength = qFromBigEndian<quint32>(png.constData() + idat);
+    // A changed byte in the chunk's stored CRC.
+    QByteArray badCrc = png;
+    badCrc[idat + 8 + int(idatLength)] = char(badCrc[idat + 8 + int(idatLength)] ^ 0x55);
+    // A changed byte of the zlib stream's own check (its last four bytes), with the chunk's CRC
+    // made right again, so that only zlib notices.
+    QByteArray badAdler = png;
+    const int adler = idat + 8 + int(idatLength) - 1;
+    badAdler[adler] = char(badAdler[adler] ^ 0x55);
+    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(badAdler.constData() + idat + 4), idatLength + 4));
+    qToBigEndian(crc, badAdler.data() + idat + 8 + int(idatLength));
+
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        picture(32, 32, 6).save(&buffer, "JPG");
+    }
+    // The first Huffman table's sixteen code counts all at 255: more codes than a table holds.
+    const int dht = jpeg.indexOf(QByteArray("\xFF\xC4", 2));
+    ASSERT_GT(dht, 0);
+    QByteArray badHuffman = jpeg;
+    for (int i = 0; i < 16; ++i)
+        badHuffman[dht + 5 + i] = char(0xFF);
+
+    const QString plainFile = pathOf(QStringLiteral("a-plain-file"));
+    writeBytes(plainFile, "not a folder");
+    struct Case
+    {
+        const char* name;
+        QString file;
+        QByteArray bytes; // written to `file` first, unless a save
+        bool save;
+        QString text;
+        QString detail;
+    };
+    const Case cases[] = {
+        {"chunk CRC", pathOf(QStringLiteral("crc.png")), badCrc, false, QStringLiteral("The file is damaged."),
+         QStringLiteral("CRC error!")},
+        {"zlib check", pathOf(QStringLiteral("adler.png")), badAdler, false, QStringLiteral("The file is damaged."),
+         QStringLiteral("incorrect data check")},
+        {"Huffman table", pathOf(QStringLiteral("huffman.jpg")), badHuffman, false, QStringLiteral("The file is damaged."),
+         QStringLiteral("Bogus Huffman table definition")},
+        {"empty file", pathOf(QStringLiteral("empty.png")), QByteArray(), false, QStringLiteral("The file is empty."),
+         QStringLiteral("Bad File Format")},
+        {"text named .jpg", pathOf(QStringLiteral("words.jpg")), QByteArray("Some words, no picture."), false,
+         QStringLiteral("The file is not a picture in a format this program can open."), QStringLiteral("Bad File Format")},
+        {"folder that is a file", plainFile + QStringLiteral("/result.png"), QByteArray(), true,
+         QStringLiteral("The folder does not exist."), qt_error_string(ENOTDIR)},
+    };
+    Editor editor;
+    PluginUI& w = editor.w();
+    loadAndWait(w, writePicture(QStringLiteral("start.png"), 30, 20, 3));
+    ASSERT_TRUE(w.workSpace.Document());
+    QString target;
+    SaveFileDialog::setTestHook([&target](const SaveFileDialog&) { return SaveFileDialog::Answer{target, nullptr}; });
+    QImage shot;
+    editor.modals.onModal = [&shot](QWidget* modal) { shot = Nurvo::Test::shotWithModal(modal); };
+    QDir().mkpath(QStringLiteral(NURVO_ARTEFACT_DIR));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor.modals.seen.clear();
+        if (c.save) {
+            target = c.file;
+            w.resultReady = true;
+            EXPECT_FALSE(w.saveImageAndWait());
+        } else {
+            writeBytes(c.file, c.bytes);
+            loadAndWait(w, c.file);
+        }
+        ASSERT_EQ(editor.modals.seen.size(), 1u);
+        const Nurvo::Test::ModalAnswerer::Seen& box = editor.modals.seen[0];
+        EXPECT_EQ(box.title, kBoxTitle);
+        EXPECT_EQ(box.text, c.text);
+        EXPECT_TRUE(box.detailedText.contains(c.detail)) << box.detailedText.toStdString();
+        EXPECT_EQ(box.informativeText, QDir::toNativeSeparators(c.file));
+        EXPECT_TRUE(shot.save(QStringLiteral(NURVO_ARTEFACT_DIR "/FileErrorText-%1.png")
+                                  .arg(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')))));
+    }
+    EXPECT_EQ(w.fileName, QStringLiteral("start.png"));
 }
 
 TEST_F(LoadSaveTest, ACutJpegOpensWithTheRowsThatWereReadAndOneWarningSaysItIsIncomplete)
@@ -636,6 +750,89 @@ TEST_F(LoadSaveTest, TheSaveDialogProposesTheLastPathWithASuffixThatSaves)
     EXPECT_TRUE(editor.modals.seen.empty());
 }
 
+// A file that did not open is neither a recent file nor the name the save dialog proposes: both
+// stay with the document that is open.
+TEST_F(LoadSaveTest, OnlyAFileThatOpenedBecomesARecentFileAndTheSaveProposal)
+{
+    const QString photo = writePicture(QStringLiteral("opened.png"), 30, 20, 4);
+    const QString text = pathOf(QStringLiteral("letter.jpg"));
+    writeBytes(text, "Dear reader, this is no picture.");
+    const QString empty = pathOf(QStringLiteral("empty.tif"));
+    writeBytes(empty, QByteArray());
+    const QString garbage = pathOf(QStringLiteral("garbled.png"));
+    writeBytes(garbage, QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(300, '\x42'));
+    Editor editor;
+    PluginUI& w = editor.w();
+    loadAndWait(w, photo);
+    ASSERT_EQ(w.fileName, QStringLiteral("opened.png"));
+    QString proposed;
+    SaveFileDialog::setTestHook([&](const SaveFileDialog& d) {
+        proposed = d.folder() + QLatin1Char('/') + d.fileName();
+        return SaveFileDialog::Answer();
+    });
+    for (const QString& refused : {text, empty, garbage}) {
+        SCOPED_TRACE(refused.toStdString());
+        editor.modals.seen.clear();
+        loadAndWait(w, refused);
+        ASSERT_EQ(editor.modals.seen.size(), 1u) << "the refusal is told";
+        EXPECT_EQ(editor.modals.seen[0].informativeText, QDir::toNativeSeparators(refused));
+        EXPECT_EQ(w.fileName, QStringLiteral("opened.png"));
+        EXPECT_EQ(editor.store().value(QStringLiteral("recentFiles")).toStringList(), QStringList{photo});
+        EXPECT_EQ(storedLoadPath(editor), photo);
+        proposed.clear();
+        // As after a covering: the save goes straight to the dialog.
+        w.resultReady = true;
+        EXPECT_FALSE(w.saveImageAndWait());
+        w.resultReady = false;
+        EXPECT_EQ(proposed, photo);
+    }
+}
+
+// A recent file that has gone since: a click on its entry says so, naming it, drops it from the
+// list and then offers the open dialog; the other entries stay.
+TEST_F(LoadSaveTest, ARecentFileThatIsGoneIsSaidSoAndLeavesTheList)
+{
+    const QString kept = writePicture(QStringLiteral("kept-recent.png"), 30, 20, 2);
+    const QString gone = writePicture(QStringLiteral("gone-recent.png"), 30, 20, 3);
+    Editor editor;
+    PluginUI& w = editor.w();
+    loadAndWait(w, kept);
+    loadAndWait(w, gone);
+    ASSERT_EQ(editor.store().value(QStringLiteral("recentFiles")).toStringList(), (QStringList{kept, gone}));
+    ASSERT_TRUE(QFile::remove(gone));
+    int dialogs = 0;
+    LoadFileDialog::setTestHook([&](const LoadFileDialog&) {
+        ++dialogs;
+        return QStringList();
+    });
+    QImage shot;
+    editor.modals.onModal = [&shot](QWidget* modal) {
+        if (qobject_cast<QMessageBox*>(modal))
+            shot = Nurvo::Test::shotWithModal(modal);
+    };
+    editor.modals.seen.clear();
+
+    // The entry clicked in the shown menu, newest first.
+    QMenu* menu = w.recentFilesMenu();
+    menu->popup(w.mapToGlobal(QPoint(40, 40)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QAction* entry = menu->actions().value(0);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(entry->text(), gone);
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(entry).center());
+    ASSERT_TRUE(waitFor([&] { return dialogs == 1 && !w.loadBusy; }));
+
+    ASSERT_EQ(editor.modals.seen.size(), 1u);
+    EXPECT_EQ(editor.modals.seen[0].title, kBoxTitle);
+    EXPECT_EQ(editor.modals.seen[0].text, QStringLiteral("The file no longer exists."));
+    EXPECT_EQ(editor.modals.seen[0].informativeText, QDir::toNativeSeparators(gone));
+    EXPECT_EQ(editor.store().value(QStringLiteral("recentFiles")).toStringList(), QStringList{kept});
+    EXPECT_EQ(menuTextsOf(w.recentFilesMenu()), QStringList{kept});
+    EXPECT_EQ(w.fileName, QStringLiteral("gone-recent.png")) << "the open document stays";
+    QDir().mkpath(QStringLiteral(NURVO_ARTEFACT_DIR));
+    EXPECT_TRUE(shot.save(QStringLiteral(NURVO_ARTEFACT_DIR "/RecentFileGone.png")));
+}
+
 TEST_F(LoadSaveTest, ASaveWritesTheResultAndOnlyAWrittenFileCountsAsSaved)
 {
     const QString photo = writePicture(QStringLiteral("tosave.png"), 48, 36, 9);
@@ -691,8 +888,9 @@ TEST_F(LoadSaveTest, ASaveWritesTheResultAndOnlyAWrittenFileCountsAsSaved)
         } else {
             ASSERT_EQ(editor.modals.seen.size(), 1u);
             EXPECT_EQ(editor.modals.seen[0].title, kBoxTitle);
-            EXPECT_EQ(editor.modals.seen[0].text, w.formatManager->LastError());
-            EXPECT_FALSE(editor.modals.seen[0].text.isEmpty());
+            EXPECT_EQ(editor.modals.seen[0].text, QStringLiteral("The folder does not exist."));
+            EXPECT_EQ(editor.modals.seen[0].detailedText, w.formatManager->LastError());
+            EXPECT_FALSE(w.formatManager->LastError().isEmpty());
             EXPECT_EQ(storedLoadPath(editor), photo);
             EXPECT_FALSE(QFile::exists(c.target));
         }

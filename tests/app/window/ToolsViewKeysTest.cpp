@@ -38,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 using Nurvo::Test::waitFor;
@@ -613,6 +614,92 @@ TEST(ToolsViewKeysTest, FirstZoomFitsOnlyLargeImagesUnlessInitZoomIsSet)
             EXPECT_LT(w.mainView->ImageZoom(), 1.0);
         else
             EXPECT_DOUBLE_EQ(w.mainView->ImageZoom(), 1.0);
+    }
+}
+
+// The extent, in the viewport's frame, of the rows and columns that show the photo (the view's
+// background is the theme's plain grey; the photo is a light and dark checkerboard).
+QRect shownImage(const QImage& frame)
+{
+    const QRgb background = frame.pixel(0, 0);
+    QRect found;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            if (frame.pixel(x, y) != background)
+                found |= QRect(x, y, 1, 1);
+    return found;
+}
+
+// "Fit Image" shows the whole photo in the view, touching two opposite edges; when the window
+// then grows to fill the screen (as a window manager maximises it; the test server has none) or
+// shrinks, a fitted photo is fitted again to the new view, and one the user zoomed keeps its zoom.
+TEST(ToolsViewKeysTest, FitShowsTheWholeImageAndStaysFittedWhenTheWindowChanges)
+{
+    struct Case
+    {
+        const char* name;
+        int width, height;
+        bool zoomedAfterFit;
+        QSize newSize; // empty: the screen's working area, as maximising gives
+    };
+    const Case cases[] = {
+        {"tall, maximised", 600, 3000, false, QSize()},
+        {"wide, maximised", 3000, 600, false, QSize()},
+        {"tall, made smaller", 600, 3000, false, QSize(900, 650)},
+        {"zoomed by the user, maximised", 600, 3000, true, QSize()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppInstance::resetStore({});
+        FocusedEditor editor;
+        ASSERT_TRUE(editor.ready);
+        PluginUI& w = *editor.window;
+        w.showNormal();
+        w.resize(1100, 800);
+        ASSERT_TRUE(waitFor([&] { return w.size() == QSize(1100, 800); }));
+        loadCheckerPhoto(w, c.width, c.height);
+        // From 100 % (the zoom tool's double click), the hand's double click, the window's fit
+        // command, fits; both are queued.
+        QTest::mouseDClick(w.btnZoomTool, Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return w.mainView->ImageZoom() == 1.0; }));
+        QTest::mouseDClick(w.btnHandTool, Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return w.mainView->ImageZoom() < 0.5; }));
+        QImage frame;
+        windowShot(w, &frame);
+        QRect shown = shownImage(frame);
+        // Two opposite edges touched, the other two inside the view.
+        const bool tall = c.height > c.width;
+        EXPECT_EQ(tall ? shown.height() : shown.width(), tall ? frame.height() : frame.width());
+        EXPECT_LT(tall ? shown.width() : shown.height(), tall ? frame.width() : frame.height());
+
+        if (c.zoomedAfterFit) {
+            const double fitted = w.mainView->ImageZoom();
+            QTest::keyClick(&w, Qt::Key_Plus);
+            ASSERT_TRUE(waitFor([&] { return w.mainView->ImageZoom() > fitted; }));
+        }
+        const double zoomBefore = w.mainView->ImageZoom();
+        const QSize viewBefore = w.mainView->ActiveViewport()->size();
+        if (c.newSize.isEmpty())
+            w.setGeometry(w.screen()->availableGeometry());
+        else
+            w.resize(c.newSize);
+        ASSERT_TRUE(waitFor([&] { return w.mainView->ActiveViewport()->size() != viewBefore; }));
+        if (c.zoomedAfterFit) {
+            QTest::qWait(100);
+            EXPECT_DOUBLE_EQ(w.mainView->ImageZoom(), zoomBefore) << "a zoom the user chose stays";
+            continue;
+        }
+        ASSERT_TRUE(waitFor([&] { return w.mainView->ImageZoom() != zoomBefore; }));
+        windowShot(w, &frame);
+        shown = shownImage(frame);
+        EXPECT_EQ(tall ? shown.height() : shown.width(), tall ? frame.height() : frame.width())
+            << "view " << frame.width() << "x" << frame.height() << ", image " << shown.width() << "x" << shown.height();
+        EXPECT_LT(tall ? shown.width() : shown.height(), tall ? frame.width() : frame.height());
+        if (c.newSize.isEmpty()) {
+            QDir().mkpath(QStringLiteral(NURVO_ARTEFACT_DIR));
+            EXPECT_TRUE(windowShot(w).save(
+                QStringLiteral(NURVO_ARTEFACT_DIR "/FitAfterMaximise-%1.png").arg(QLatin1String(tall ? "tall" : "wide"))));
+        }
     }
 }
 

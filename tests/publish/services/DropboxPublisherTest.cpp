@@ -417,7 +417,7 @@ TEST_F(DropboxPublisherTest, RedirectsAsATable)
         EXPECT_EQ(dialog.state, c.end);
         EXPECT_EQ(dialog.lastError, QLatin1String(c.error));
         EXPECT_EQ(dialog.W<QLabel>("textLabel")->text(),
-                  QString(c.end == DropboxPublisher::eLogin ? "An error occurred!"
+                  QString(c.end == DropboxPublisher::eLogin ? QStringLiteral("An error occurred!\n") + QLatin1String(c.error)
                           : c.end == DropboxPublisher::eWebLogin ? "Connecting..." : "Upload Directory"));
         EXPECT_EQ(dialog.W<QPushButton>("btnLogin")->isVisible(), c.end == DropboxPublisher::eLogin);
         // A token that came with a failed or foreign redirect is kept nowhere.
@@ -827,7 +827,7 @@ TEST_F(DropboxPublisherTest, FailuresEndInTheErrorState)
         }
         EXPECT_EQ(dialog.state, DropboxPublisher::eLogin);
         EXPECT_EQ(dialog.lastError, QLatin1String(c.error));
-        EXPECT_EQ(dialog.W<QLabel>("textLabel")->text(), QStringLiteral("An error occurred!"));
+        EXPECT_EQ(dialog.W<QLabel>("textLabel")->text(), QStringLiteral("An error occurred!\n") + dialog.lastError);
         EXPECT_TRUE(dialog.W<QPushButton>("btnLogin")->isVisible());
         EXPECT_FALSE(dialog.W<QProgressBar>("progressBar")->isVisible());
     }
@@ -852,7 +852,7 @@ TEST_F(DropboxPublisherTest, UnconfiguredServiceSendsNothing)
     ASSERT_TRUE(waitFor([&] { return dialog.state == DropboxPublisher::eLogin; }));
     EXPECT_FALSE(dialog.lastError.isEmpty());
     EXPECT_TRUE(dialog.W<QPushButton>("btnLogin")->isVisible());
-    EXPECT_EQ(dialog.W<QLabel>("textLabel")->text(), QStringLiteral("An error occurred!"));
+    EXPECT_EQ(dialog.W<QLabel>("textLabel")->text(), QStringLiteral("An error occurred!\n") + dialog.lastError);
 }
 
 } // namespace

@@ -510,7 +510,7 @@ TEST_F(FacebookPublisherTest, LoginReturnsAsATable)
         dialog.show();
         ASSERT_TRUE(WaitFor(dialog, {P::eLogin}));
         EXPECT_EQ(dialog.lastError, QLatin1String(c.error));
-        EXPECT_EQ(dialog.W<QLabel>("textLabel")->text(), QStringLiteral("An error occurred!"));
+        EXPECT_EQ(dialog.W<QLabel>("textLabel")->text(), QStringLiteral("An error occurred!\n") + dialog.lastError);
         EXPECT_TRUE(dialog.accessToken.isEmpty());
         EXPECT_TRUE(SecretStore::Lookup(QStringLiteral("Facebook"), QStringLiteral("auth_token")).isEmpty());
         EXPECT_EQ(facebook.server.RequestsTo("/v2.9/me").size(), 1u);
@@ -741,7 +741,7 @@ TEST_F(FacebookPublisherTest, FailuresEndInTheErrorState)
         }
         EXPECT_EQ(dialog.state, P::eLogin);
         EXPECT_EQ(dialog.lastError, QLatin1String(c.error));
-        EXPECT_EQ(dialog.W<QLabel>("textLabel")->text(), QStringLiteral("An error occurred!"));
+        EXPECT_EQ(dialog.W<QLabel>("textLabel")->text(), QStringLiteral("An error occurred!\n") + dialog.lastError);
         EXPECT_TRUE(dialog.W<QPushButton>("btnLogin")->isVisible());
     }
 }

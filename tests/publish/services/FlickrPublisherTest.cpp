@@ -8,10 +8,12 @@
 
 #include <QNetworkCookie>
 
+#include <QDir>
 #include <QLabel>
 #include <QMessageAuthenticationCode>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QDir>
 #include <QTcpServer>
 #include <QTextEdit>
 #include <QTest>
@@ -125,7 +127,7 @@ public:
     {
         ASSERT_TRUE(Reaches(dialog, FlickrPublisher::eLogin)) << dialog.state;
         EXPECT_EQ(dialog.errorText, text);
-        EXPECT_EQ(dialog.Widget<QLabel>("textLabel")->text(), QStringLiteral("An error occurred!"));
+        EXPECT_EQ(dialog.Widget<QLabel>("textLabel")->text(), QStringLiteral("An error occurred!\n") + dialog.errorText);
         EXPECT_TRUE(dialog.Widget<QPushButton>("btnLogin")->isVisible());
         const size_t tests = service.server.RequestsTo("/services/rest").size();
         QTest::mouseClick(dialog.Widget<QPushButton>("btnLogin"), Qt::LeftButton);
@@ -356,6 +358,17 @@ TEST_F(FlickrPublisherTest, UnansweredAndUnconfiguredEndInTheLoginState)
         dialog.show();
         ASSERT_TRUE(Reaches(dialog, FlickrPublisher::eLogin)) << dialog.state;
         EXPECT_EQ(dialog.errorText, c.text);
+        // The dialog says why, and Login, which cannot go on, says it again.
+        auto* label = dialog.Widget<QLabel>("textLabel");
+        EXPECT_EQ(label->text(), QStringLiteral("An error occurred!\n") + c.text);
+        if (c.value.isEmpty()) {
+            QTest::mouseClick(dialog.Widget<QPushButton>("btnLogin"), Qt::LeftButton);
+            EXPECT_EQ(dialog.state, FlickrPublisher::eLogin);
+            EXPECT_EQ(label->text(), QStringLiteral("An error occurred!\n") + c.text);
+            EXPECT_TRUE(label->isVisible());
+            QDir().mkpath(QStringLiteral(NURVO_ARTEFACT_DIR));
+            EXPECT_TRUE(dialog.grab().save(QStringLiteral(NURVO_ARTEFACT_DIR "/ShareNotConfigured.png")));
+        }
         EXPECT_TRUE(fresh.server.Requests().empty());
     }
 }

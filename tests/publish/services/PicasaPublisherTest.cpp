@@ -570,7 +570,8 @@ TEST_F(PicasaPublisherTest, AlbumFeedsAndTheDefaultAlbum)
     }
 }
 
-// Every failure ends in the login state with "An error occurred!", and Login starts afresh.
+// Every failure ends in the login state with "An error occurred!" over the reason, and Login
+// starts afresh.
 TEST_F(PicasaPublisherTest, FailuresEndInTheLoginState)
 {
     using S = PicasaPublisher;
@@ -615,7 +616,7 @@ TEST_F(PicasaPublisherTest, FailuresEndInTheLoginState)
         probe->Feed(&reply);
         EXPECT_EQ(probe->state, S::eLogin);
         EXPECT_TRUE(probe->errorText.startsWith(QLatin1String(c.error))) << probe->errorText.toStdString();
-        EXPECT_EQ(probe->Label(), QStringLiteral("An error occurred!"));
+        EXPECT_EQ(probe->Label(), QStringLiteral("An error occurred!\n") + probe->errorText);
         EXPECT_FALSE(probe->Widget<QPushButton>("btnLogin")->isHidden());
         EXPECT_TRUE(probe->Widget<QPushButton>("btnUpload")->isHidden());
 
@@ -814,7 +815,7 @@ TEST_F(PicasaPublisherTest, UnconfiguredServiceSendsNothing)
     probe.SetDataSource({}, pyramid);
     probe.show();
     ASSERT_TRUE(waitFor([&] { return probe.state == PicasaPublisher::eLogin; }));
-    EXPECT_EQ(probe.Label(), QStringLiteral("An error occurred!"));
+    EXPECT_EQ(probe.Label(), QStringLiteral("An error occurred!\nService is not configured"));
     EXPECT_EQ(probe.Current(), nullptr);
     EXPECT_TRUE(server.Requests().empty());
 }

@@ -324,7 +324,7 @@ TEST_F(TumblrPublisherTest, FailuresEndInTheLoginState)
         }
         ASSERT_TRUE(Reaches(dialog, TumblrPublisher::eLogin)) << dialog.state;
         EXPECT_EQ(dialog.errorText, c.text);
-        EXPECT_EQ(dialog.Widget<QLabel>("textLabel")->text(), QStringLiteral("An error occurred!"));
+        EXPECT_EQ(dialog.Widget<QLabel>("textLabel")->text(), QStringLiteral("An error occurred!\n") + dialog.errorText);
         EXPECT_TRUE(dialog.Widget<QPushButton>("btnLogin")->isVisible());
         if (c.text == QLatin1String("Can't get token")) {
             EXPECT_EQ(service.server.RequestsTo("/oauth/access_token").size(), accessRequests);

@@ -331,7 +331,7 @@ TEST_F(TwitterPublisherTest, FailuresEndInTheLoginState)
         }
         ASSERT_TRUE(Reaches(dialog, TwitterPublisher::eLogin)) << dialog.state;
         EXPECT_EQ(dialog.errorText, c.text);
-        EXPECT_EQ(dialog.Widget<QLabel>("textLabel")->text(), QStringLiteral("An error occurred!"));
+        EXPECT_EQ(dialog.Widget<QLabel>("textLabel")->text(), QStringLiteral("An error occurred!\n") + dialog.errorText);
         EXPECT_TRUE(dialog.Widget<QPushButton>("btnLogin")->isVisible());
         if (c.text == QLatin1String("Can't get token")) {
             EXPECT_EQ(service.server.RequestsTo("/oauth/access_token").size(), accessRequests);
@@ -417,7 +417,10 @@ TEST(OAuth1PublisherUnanswered, NoStatusEndsInTheLoginState)
         std::unique_ptr<PublishDialog> dialog(c.make());
         dialog->show();
         auto* label = dialog->findChild<QLabel*>(QStringLiteral("textLabel"));
-        ASSERT_TRUE(waitFor([&] { return label->text() == QStringLiteral("An error occurred!"); })) << label->text().toStdString();
+        // The publisher's reason stands under the sentence.
+        ASSERT_TRUE(waitFor([&] { return label->text().startsWith(QStringLiteral("An error occurred!\n")); }))
+            << label->text().toStdString();
+        EXPECT_GT(label->text().size(), int(qstrlen("An error occurred!\n"))) << "a reason follows";
         EXPECT_TRUE(dialog->findChild<QPushButton*>(QStringLiteral("btnLogin"))->isVisible());
         EXPECT_TRUE(service.server.Requests().empty());
     }

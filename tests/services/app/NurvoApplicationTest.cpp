@@ -210,6 +210,7 @@ TEST_F(NurvoApplicationTest, SavedGermanLoadsAllThreeTranslatorsInPriorityOrder)
     EXPECT_EQ(translated("Shared"), QStringLiteral("Produkt"));
     EXPECT_EQ(translated("LibraryAndQt"), QStringLiteral("Bibliothek"));
     EXPECT_EQ(translated("QtOnly"), QStringLiteral("Qt-Text"));
+    // The test catalogue has the word alone, not the pattern of the product's catalogues.
     EXPECT_EQ(Nurvo::MacMenuStrings::Quit(), QStringLiteral("Beenden NURVO Palvorine"));
     EXPECT_TRUE(Nurvo::AppVars::productUrl().endsWith(QLatin1String("/de/palvorine/index.php?ref=btn")));
 }

@@ -164,11 +164,57 @@ TEST(NurvoLogger, RotationKeepsFortyNineAndNumbersTheNewFile)
     const QByteArray printed = capture.text();
 
     EXPECT_EQ(path, folder + QStringLiteral("/Nurvo_61.log"));
-    EXPECT_EQ(printed, "\n* * *\n" + QFile::encodeName(path) + "\n* * *\n");
+    EXPECT_TRUE(printed.isEmpty()) << "a file that does not exist yet is not named: " << printed.constData();
     std::set<QString> expected;
     for (int i = 12; i <= 60; ++i)
         expected.insert(QStringLiteral("Nurvo_%1.log").arg(i));
     EXPECT_EQ(entries(folder), expected); // the new file waits for the first message
+}
+
+// The path printed at start is one the user can open: it appears on standard error only when
+// the first message has created the file, just before that message, and never for a file
+// that cannot be created.
+TEST(NurvoLogger, TheLogFileIsNamedOnceItExists)
+{
+    struct Case
+    {
+        const char* name;
+        bool usable;
+    };
+    const QString blocker = TestEnvironment::root() + QStringLiteral("/named-blocker");
+    touch(blocker);
+    for (const Case& c : {Case{"usable folder", true}, Case{"folder under a file", false}}) {
+        SCOPED_TRACE(c.name);
+        const QString folder = c.usable ? freshFolder(QStringLiteral("named")) : blocker + QStringLiteral("/Logs");
+        QString path;
+        {
+            StderrCapture capture;
+            path = NurvoLogger::SetUpLogFile(folder);
+            EXPECT_TRUE(capture.text().isEmpty());
+        }
+        EXPECT_FALSE(QFile::exists(path));
+
+        const QtMessageHandler previous = qInstallMessageHandler(&NurvoLogger::nurvoMessageOutput);
+        const Nurvo::Platform::SystemLog::Sink previousSink = Nurvo::Platform::SystemLog::setSinkForTesting(&recordSystemLog);
+        StderrCapture capture;
+        qCritical("first %d", 1);
+        qCritical("second %d", 2);
+        const QByteArray printed = capture.text();
+        Nurvo::Platform::SystemLog::setSinkForTesting(previousSink);
+        qInstallMessageHandler(previous);
+
+        const QByteArray block = "\n* * *\n" + QFile::encodeName(path) + "\n* * *\n";
+        EXPECT_EQ(QFile::exists(path), c.usable);
+        if (c.usable) {
+            EXPECT_TRUE(printed.startsWith(block)) << printed.constData();
+            EXPECT_EQ(printed.count(block), 1) << "named once";
+            EXPECT_TRUE(printed.endsWith(" C: first 1\n C: second 2\n")) << printed.constData();
+        } else {
+            EXPECT_FALSE(printed.contains("* * *")) << printed.constData();
+            EXPECT_TRUE(printed.endsWith(" C: second 2\n")) << printed.constData();
+        }
+    }
+    NurvoLogger::SetLogFileName(nullptr);
 }
 
 TEST(NurvoLogger, RotationCountsOnlyNumberedLogs)

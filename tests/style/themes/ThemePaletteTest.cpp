@@ -11,7 +11,9 @@
 #include <QMetaEnum>
 #include <QStyleFactory>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 using namespace Nurvo::Style;
 
@@ -97,8 +99,8 @@ const ExtendedRow kExtendedTable[] = {
     {37, "OverlayEdge", {"255;160;0", "255;160;0", "0;160;255"}},
     {38, "OverlayTransparent", {"255;160;0;100", "255;160;0;100", "0;160;255;100"}},
     {39, "SwatchesLine", {"85;85;85", "85;85;85", "85;85;85"}},
-    {40, "HintText", {"201;201;201", "201;201;201", "255;255;255"}},
-    {41, "HintBackground", {"102;102;102", "102;102;102", "136;136;136"}},
+    {40, "HintText", {"232;232;232", "232;232;232", "255;255;255"}},
+    {41, "HintBackground", {"102;102;102", "102;102;102", "116;116;116"}},
     {42, "SepartingLines", {"112;112;112", "112;112;112", "112;112;112"}},
     {43, "TabLineHighlight", {"165;165;165", "179;179;179", "85;85;85"}},
     {44, "TabLineShadow", {"66;66;66", "96;96;96", "161;161;161"}},
@@ -201,6 +203,36 @@ TEST_F(ThemePaletteTest, ExtendedPalettesMatchTheTables)
             const QString value = QLatin1String(row.value[theme]);
             EXPECT_EQ(palette.getColor(Skin::ColorId(row.id), absent), value == QLatin1String("-") ? absent : parseColor(value));
         }
+    }
+}
+
+// WCAG 2 relative luminance of an sRGB colour.
+double luminance(const QColor& c)
+{
+    const auto linear = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.red()) + 0.7152 * linear(c.green()) + 0.0722 * linear(c.blue());
+}
+
+// The hint panes' body text is read at length: every theme gives it the contrast WCAG asks of
+// body text (4.5:1), as the shipped theme files hold it.
+TEST_F(ThemePaletteTest, HintPaneTextIsReadableInEveryTheme)
+{
+    for (int theme = 0; theme < 3; ++theme) {
+        SCOPED_TRACE(kThemes[theme]);
+        QFile file(themeFile(theme, "Extended.palette"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        const ExtendedPalette palette = XmlPaletteReader(&file).readExtPalette(ExtendedPalette());
+        const QColor absent(1, 2, 3, 4);
+        const QColor text = palette.getColor(Skin::HintText, absent);
+        const QColor base = palette.getColor(Skin::HintBackground, absent);
+        ASSERT_NE(text, absent);
+        ASSERT_NE(base, absent);
+        const double lighter = std::max(luminance(text), luminance(base));
+        const double darker = std::min(luminance(text), luminance(base));
+        EXPECT_GE((lighter + 0.05) / (darker + 0.05), 4.5) << text.name().toStdString() << " on " << base.name().toStdString();
     }
 }
 
