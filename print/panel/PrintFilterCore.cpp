@@ -1029,6 +1029,8 @@ void PrintFilterCore::OnPrintDialogClicked()
     placementTool->SetParams(params, true, false);
     if (accepted && CanPrint()) {
         job->CancelAndWait();
+        // The job lays the page out on the panel's margins, which the cut-line inset may have moved.
+        PrinterPage::CopyLayout(*printer, *copy);
         dialogPrinter = std::move(copy);
         StartJob(dialogPrinter.get());
     }
