@@ -603,8 +603,11 @@ void PrintFilterCore::UpdatePage(bool keepZoom)
     GPU::FastViewport* main = ImageWindowViewport();
     GPU::FastViewport* nav = NavigatorViewport();
     double zoom = 1.0;
+    bool wasWhole = false;
     if (main && main->IsConnected(&paper)) {
         zoom = imageWindow->ImageZoom();
+        const SizeT<int> old = paper.level(0).size();
+        wasWhole = old.width * zoom <= main->width() + 1 && old.height * zoom <= main->height() + 1;
         main->SetVisible(&paper, false, false);
         main->Disconnect(&paper);
     }
@@ -621,6 +624,11 @@ void PrintFilterCore::UpdatePage(bool keepZoom)
     ConnectPaper(nav);
     ConnectPaper(main);
     if (main && imageWindow) {
+        // A zoom kept for a smaller sheet would cut the last row or column of a larger one off:
+        // sheets that were wholly in view stay so.
+        if (keepZoom && wasWhole
+            && (size.width * zoom > main->width() + 1 || size.height * zoom > main->height() + 1))
+            keepZoom = false;
         if (keepZoom) {
             imageWindow->SetImageZoom(zoom, true);
         } else if (size.width < main->width() && size.height < main->height()) {

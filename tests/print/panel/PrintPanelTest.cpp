@@ -5,6 +5,7 @@
 #include "common/WaitFor.h"
 #include "dataview/aids/Assistant.h"
 #include "dataview/window/ImageWindow.h"
+#include "gpu/viewport/FastViewport.h"
 #include "gui/params/GuiTestSupport.h"
 #include "print/job/PrintJob.h"
 #include "print/layout/PrintPlacementTool.h"
@@ -167,6 +168,7 @@ TEST_F(PrintPanelTest, WithoutPrintersThePanelPrintsToAPdfFile)
     // The panel names the file it wrote and proposes it next time.
     EXPECT_EQ(printers->currentText(), QStringLiteral("chosen.pdf"));
     EXPECT_EQ(core->PdfFile(), file);
+    T::saveForReview(panel->grab().toImage(), QStringLiteral("PrintPanel_PdfFile"));
     m_source.pdfAnswer.clear();
     QTest::mouseClick(print, Qt::LeftButton);
     EXPECT_EQ(m_source.pdfProposals.last(), file);
@@ -589,6 +591,40 @@ TEST_F(PrintPanelTest, PosterColumnsAndRows)
     allocate->click();
     EXPECT_EQ(core->Params().placement, tPrintParams::moveCenter);
     EXPECT_TRUE(child<QToolButton>(panel, "btnMove_5")->isChecked());
+    core->OnDisconnect();
+}
+
+TEST_F(PrintPanelTest, EveryRowOfAPosterIsInViewWhenTheSheetsGrow)
+{
+    // One Letter sheet in view grows to a 2 x 2 poster: all four sheets are in view (the
+    // bottom row was cut off). A4 is taller still: at the zoom kept for Letter its bottom row
+    // would reach below the window.
+    auto core = makeCore();
+    QWidget* panel = core->MakePropertyUI(true, true);
+    bind(*core, T::quadrantPyramid(300, 300));
+    child<QTabWidget>(panel, "tabPrintMode")->setCurrentIndex(1);
+    child<QCheckBox>(panel, "checkAllocate")->click();
+    child<QSpinBox>(panel, "spinBoxPosterPages")->setValue(4);
+    ASSERT_EQ(core->Params().posterRows, 2);
+    T::saveForReview(m_window->grab().toImage(), QStringLiteral("PrintPreview_PosterOnLetter"));
+    GPU::FastViewport* viewport = m_window->VisibleMasterViewport();
+    ASSERT_NE(viewport, nullptr);
+    const auto wholeInView = [&] {
+        const Detail::SizeT<int> sheets = core->Paper().level(0).size();
+        const RectT<double> shown = viewport->Image2Viewport(RectT<double>(0, 0, sheets.width, sheets.height));
+        return shown.x0 >= -1 && shown.y0 >= -1 && shown.x1 <= viewport->width() + 1
+               && shown.y1 <= viewport->height() + 1;
+    };
+    ASSERT_TRUE(wholeInView());
+    const double letterZoom = m_window->ImageZoom();
+    activate(child<QComboBox>(panel, "cbPrinters"), 1); // PDF A4
+    ASSERT_EQ(core->CurrentPrinterName(), QStringLiteral("PDF A4"));
+    EXPECT_GT(core->Paper().level(0).size().height, 2 * 792);
+    EXPECT_TRUE(wholeInView()) << "zoom " << m_window->ImageZoom() << " for Letter " << letterZoom;
+    T::saveForReview(m_window->grab().toImage(), QStringLiteral("PrintPreview_PosterOnA4"));
+    // A smaller sheet keeps the zoom the user had.
+    activate(child<QComboBox>(panel, "cbPrinters"), 0);
+    EXPECT_TRUE(wholeInView());
     core->OnDisconnect();
 }
 
