@@ -7,6 +7,7 @@
 #include "dataview/navigator/Navigator.h"
 #include "dataview/window/ImageWindow.h"
 #include "gpu/viewport/FastViewport.h"
+#include "print/job/PrintJob.h"
 #include "print/layout/PrintPlacementTool.h"
 #include "print/panel/PrintFilterCommon.h"
 #include "print/PrintTestSupport.h"
@@ -207,7 +208,7 @@ TEST_F(PrintViewTest, WithoutAPrinterTheViewPrintsToAPdfFileWhereThePreviewShows
     QTest::mouseClick(print, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return proposed.size() == 2; }));
     EXPECT_EQ(proposed.last(), first);
-    QTest::qWait(200);
+    EXPECT_FALSE(core->Job().IsRunning());
     EXPECT_EQ(ended.count(), 2);
 
     QTest::mouseClick(button(w, "btnCancel"), Qt::LeftButton);
@@ -300,7 +301,8 @@ TEST_F(PrintViewTest, ThePanelsSizeFieldsShowTheirWholeTextInEveryLanguage)
         SCOPED_TRACE(language);
         editor.app->switchLanguage(QString::fromLatin1(language));
         openPrintView(w);
-        QTest::qWait(50);
+        // The column widens on the next turn of events.
+        waitFor([&] { return w.printPage->width() >= w.printPage->minimumSizeHint().width(); });
         const QRect panel = w.printPage->rect();
         for (QDoubleSpinBox* box : w.printPage->findChildren<QDoubleSpinBox*>()) {
             if (!box->isVisibleTo(w.printPage))
