@@ -218,6 +218,9 @@ private slots:
     void selectToolOfKey();
     // Gives the keyboard to the image window's shown viewport.
     void giveKeysToImageWindow();
+    // Widens the right column while the print panel shows, so its fields fit their text in the
+    // language shown; back to its own width without the panel.
+    void fitColumnToPrintPanel();
 
 protected:
     bool event(QEvent* event) override;

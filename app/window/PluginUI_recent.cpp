@@ -15,6 +15,7 @@
 #include "services/app/NurvoApplication.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QFileInfo>
@@ -22,8 +23,11 @@
 #include <QMimeData>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
+#include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
 
 using namespace Nurvo;
 
@@ -33,6 +37,8 @@ const char kRecentFiles[] = "recentFiles";
 const char kRecentCount[] = "recentCount";
 constexpr int kRecentKept = 30;
 constexpr int kRecentShown = 10;
+// The right column's own width (the form's).
+constexpr int kRightColumnWidth = 290;
 
 QStringList recentFiles()
 {
@@ -226,17 +232,25 @@ void PluginUI::my_PrintDlg_called()
         printPage = printCore->MakePropertyUI(true, true);
         printPage->setFixedHeight(printPage->sizeHint().height());
         connect(printCore, SIGNAL(CloseClicked()), this, SLOT(my_PrintDlg_closed()));
+        // After the panel has retranslated itself.
+        if (QCoreApplication* app = QCoreApplication::instance()) {
+            if (app->metaObject()->indexOfSignal("languageChanged(QString)") >= 0)
+                connect(app, SIGNAL(languageChanged(const QString&)), this, SLOT(fitColumnToPrintPanel()),
+                        Qt::QueuedConnection);
+        }
     }
 
     if (DataView::Assistant* assistant = mainView->GetAssistantRW()) {
         assistant->SetRulersDPI(getImageDpi(imageMetaData));
         assistant->SetRulersEnabled(true);
     }
+    printCore->SetDocumentName(fileName);
     printCore->OnConnect(pyramid, mainView, mainNavigator);
     printCore->ParamsToUI();
 
     stackedParams->addWidget(printPage);
     stackedParams->setCurrentWidget(printPage);
+    fitColumnToPrintPanel();
     QTimer::singleShot(0, this, SLOT(zoomFitToView()));
 }
 
@@ -250,6 +264,7 @@ void PluginUI::my_PrintDlg_closed()
     stackedParams->setCurrentWidget(pageParams);
     if (printPage)
         stackedParams->removeWidget(printPage);
+    fitColumnToPrintPanel();
 
     setEnableHotkeys(true, {});
 
@@ -268,6 +283,20 @@ void PluginUI::my_PrintDlg_closed()
 
     setAcceptDrops(true);
     printBusy = false;
+}
+
+void PluginUI::fitColumnToPrintPanel()
+{
+    int width = kRightColumnWidth;
+    if (printPage && stackedParams->currentWidget() == printPage) {
+        // What the column holds besides the panel: its frame, the scroll area's margins and
+        // scroll bar.
+        const int around =
+            frameRight->width() - scrollArea->width() + scrollArea->verticalScrollBar()->sizeHint().width();
+        width = std::max(width, printPage->minimumSizeHint().width() + around);
+    }
+    frameRight->setFixedWidth(width);
+    stackedWidget->setFixedWidth(width);
 }
 
 void PluginUI::disconnectPrintPanel()

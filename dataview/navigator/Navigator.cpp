@@ -314,6 +314,7 @@ void Navigator::OnSyncVRect()
 
 void Navigator::OnSyncImageZoomed(double imageZoom)
 {
+  KeepFitted();
   OnSyncVRect();
   if (imageZoom != 1 && !SyncHasImage())
     return;
@@ -324,6 +325,16 @@ void Navigator::OnSyncImageZoomed(double imageZoom)
   const int range = m_zoomSlider->maximum() - m_zoomSlider->minimum();
   m_zoomSlider->setValue(m_zoomSlider->minimum() + int(ImageScale(imageZoom).AsPos() * range));
   m_zoomSlider->blockSignals(sliderBlocked);
+}
+
+void Navigator::KeepFitted()
+{
+  // The navigator always shows its whole image. A base image that changed without the viewport
+  // re-deriving it (a source hidden without a repaint, a change while hidden) leaves an old
+  // scale behind: the window's zoom refits it. Refitting a fitted view changes nothing.
+  const ISize n = m_viewport->BaseImageSize();
+  if (m_fitted && n.width > 0 && n.height > 0)
+    m_viewport->Fit2Viewport(false);
 }
 
 void Navigator::OnFitImage()

@@ -72,6 +72,7 @@ private slots:
 private:
   bool SyncHasImage() const;
   void HideDecorations();
+  void KeepFitted();
   void EnableControls(bool on);
   void UpdatePopupWidth();
   static QString TranslatedOr(const char* key, const char* english);

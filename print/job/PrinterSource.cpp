@@ -1,6 +1,8 @@
 #include "PrinterSource.h"
 
 #include <QAbstractPrintDialog>
+#include <QCoreApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -45,6 +47,13 @@ bool PrinterSource::SupportsMultipleCopies(const QPrinter& printer) const
     return printer.supportsMultipleCopies();
 }
 
+QPrinter* PrinterSource::CreateFilePrinter() const
+{
+    auto* printer = new QPrinter(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    return printer;
+}
+
 bool PrinterSource::ExecPrintDialog(QPrinter& printer) const
 {
     QPrintDialog dialog(&printer, nullptr);
@@ -56,6 +65,13 @@ bool PrinterSource::ExecPageSetupDialog(QPrinter& printer) const
 {
     QPageSetupDialog dialog(&printer, nullptr);
     return dialog.exec() == QDialog::Accepted;
+}
+
+QString PrinterSource::PdfFileName(const QString& proposed) const
+{
+    // Qt's own print dialog asks with these words, so its catalogue translates them.
+    return QFileDialog::getSaveFileName(nullptr, QCoreApplication::translate("QPrintDialog", "Write PDF file"),
+                                        proposed, QStringLiteral("PDF (*.pdf)"));
 }
 
 void PrinterSource::Warning(const QString& title, const QString& text) const

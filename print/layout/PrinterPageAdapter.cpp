@@ -63,6 +63,12 @@ void SetPageRect(QPrinter& printer, const Detail::RectT<int>& rect)
     SetMargins(printer, rect.x0 - paper.x0, rect.y0 - paper.y0, paper.x1 - rect.x1, paper.y1 - rect.y1);
 }
 
+void CopyLayout(const QPrinter& from, QPrinter& to)
+{
+    to.setResolution(from.resolution());
+    to.setPageLayout(from.pageLayout());
+}
+
 void ReadGeometry(const QPrinter& printer, tPrintParams& params)
 {
     params.orientation = Orientation(printer);

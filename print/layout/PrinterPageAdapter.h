@@ -22,6 +22,8 @@ void SetOrientation(QPrinter& printer, int orientation);
 void SetMargins(QPrinter& printer, int left, int top, int right, int bottom);
 // The margins that make rect (device pixels, within the paper) the page rectangle.
 void SetPageRect(QPrinter& printer, const Detail::RectT<int>& rect);
+// The paper, orientation, margins and resolution of from, given to to.
+void CopyLayout(const QPrinter& from, QPrinter& to);
 // Orientation, paper size code, paper and page rectangles and resolution into params.
 void ReadGeometry(const QPrinter& printer, tPrintParams& params);
 

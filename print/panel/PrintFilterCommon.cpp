@@ -15,6 +15,8 @@ void PrintFilterCommon::OnConnect(const DataStorage::DataPyramid& pyramid, DataV
                                   DataView::Navigator* nav)
 {
     OnDisconnect();
+    // A printer added or removed since the panel last opened is seen now.
+    RefreshPrinters();
     OnConnectWorkSpace(pyramid);
     OnConnectImageWindow(window);
     if (GPU::FastViewport* viewport = ImageWindowViewport()) {

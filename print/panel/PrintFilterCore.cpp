@@ -21,7 +21,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -33,6 +35,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -117,26 +120,11 @@ PrintFilterCore::PrintFilterCore(QObject* parent)
             connect(app, SIGNAL(languageChanged(const QString&)), this, SLOT(Retranslate()));
     }
 
-    // The remembered printer, else the default one, else the first there is.
     const PrinterSource& source = PrinterSource::Current();
-    const QStringList names = source.PrinterNames();
-    QString chosen;
-    if (!LastPrinterName().isEmpty() && names.contains(LastPrinterName()))
-        chosen = LastPrinterName();
-    if (chosen.isEmpty()) {
-        const QString fallback = source.DefaultPrinterName();
-        if (!fallback.isEmpty() && names.contains(fallback))
-            chosen = fallback;
-        else if (!names.isEmpty())
-            chosen = names.front();
-        if (!chosen.isEmpty())
-            LastPrinterName() = chosen;
-    }
-    if (!chosen.isEmpty())
-        printer = source.CreatePrinter(chosen);
-    if (printer)
-        printerName = chosen;
-    if (!printer)
+    listedPrinters = source.PrinterNames();
+    printer = ChoosePrinter(listedPrinters, printerName);
+    printerResolution = printer ? printer->resolution() : 0;
+    if (printerName.isEmpty())
         source.Warning(trFilter("Warning"), trFilter("No printer found"));
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -176,6 +164,74 @@ PrintFilterCore::~PrintFilterCore()
     job.reset();
     delete printer;
     delete panel;
+}
+
+QPrinter* PrintFilterCore::ChoosePrinter(const QStringList& names, QString& name) const
+{
+    // The remembered printer, else the default one, else the first there is.
+    const PrinterSource& source = PrinterSource::Current();
+    QString chosen;
+    if (!LastPrinterName().isEmpty() && names.contains(LastPrinterName()))
+        chosen = LastPrinterName();
+    if (chosen.isEmpty()) {
+        const QString fallback = source.DefaultPrinterName();
+        if (!fallback.isEmpty() && names.contains(fallback))
+            chosen = fallback;
+        else if (!names.isEmpty())
+            chosen = names.front();
+        if (!chosen.isEmpty())
+            LastPrinterName() = chosen;
+    }
+    QPrinter* made = chosen.isEmpty() ? nullptr : source.CreatePrinter(chosen);
+    name = made ? chosen : QString();
+    // Without a printer a PDF file is still a destination.
+    if (!made)
+        made = source.CreateFilePrinter();
+    return made;
+}
+
+void PrintFilterCore::RefreshPrinters()
+{
+    const QStringList names = PrinterSource::Current().PrinterNames();
+    const bool stays = printer && (printerName.isEmpty() ? names.isEmpty() : names.contains(printerName));
+    listedPrinters = names;
+    if (!stays) {
+        QString name;
+        QPrinter* replacement = ChoosePrinter(names, name);
+        ReplacePrinter(replacement);
+        printerName = name;
+        if (printer)
+            PrinterPage::SetOrientation(*printer, params.orientation);
+    }
+    if (!panel)
+        return;
+    FillPrinterList();
+    if (!stays)
+        UpdateResolutions();
+    ui->paramsWidget->setEnabled(printer != nullptr);
+}
+
+void PrintFilterCore::FillPrinterList()
+{
+    if (!panel)
+        return;
+    const QSignalBlocker blocker(ui->cbPrinters);
+    ui->cbPrinters->clear();
+    for (const QString& name : listedPrinters)
+        ui->cbPrinters->addItem(name, name);
+    if (PrintsToFile()) {
+        // The file entry carries no printer name; it shows the file last written.
+        const QString text = pdfFile.isEmpty() ? QCoreApplication::translate("QPrintDialog", "Print to File (PDF)")
+                                               : QFileInfo(pdfFile).fileName();
+        ui->cbPrinters->addItem(text, QString());
+        const int index = ui->cbPrinters->count() - 1;
+        ui->cbPrinters->setItemData(index, QDir::toNativeSeparators(pdfFile), Qt::ToolTipRole);
+        ui->cbPrinters->setCurrentIndex(index);
+    } else if (printer) {
+        ui->cbPrinters->setCurrentIndex(
+            ui->cbPrinters->findText(CurrentPrinterName(), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    }
+    ui->cbPrinters->setToolTip(PrintsToFile() ? QDir::toNativeSeparators(pdfFile) : QString());
 }
 
 QString PrintFilterCore::CurrentPrinterName() const
@@ -229,12 +285,8 @@ QWidget* PrintFilterCore::MakePropertyUI(bool showClose, bool showHeader)
         ui->lbPrintLabel->setFont(bold);
 
         ui->cbPrinters->setInsertPolicy(QComboBox::InsertAtBottom);
-        ui->cbPrinters->clear();
         ui->cbPrinters->setIconSize(QSize(0, 0));
-        ui->cbPrinters->addItems(PrinterSource::Current().PrinterNames());
-        if (printer)
-            ui->cbPrinters->setCurrentIndex(
-                ui->cbPrinters->findText(CurrentPrinterName(), Qt::MatchExactly | Qt::MatchCaseSensitive));
+        FillPrinterList();
         UpdateResolutions();
 
         fillUnits(ui->comboSizeUnits);
@@ -321,7 +373,14 @@ void PrintFilterCore::UpdateResolutions()
     ui->cbResolutions->clear();
     ui->cbResolutions->setIconSize(QSize(0, 0));
     ui->cbResolutions->setInsertPolicy(QComboBox::InsertAtBottom);
-    for (int r : source.SupportedResolutions(*printer))
+    // Qt lists 72 dpi alone for every printer here while it prints at the printer's own
+    // resolution: that one, and the one in effect, are always offered.
+    QList<int> resolutions = source.SupportedResolutions(*printer);
+    for (int r : {printerResolution, printer->resolution()}) {
+        if (r > 0 && !resolutions.contains(r))
+            resolutions.insert(std::lower_bound(resolutions.begin(), resolutions.end(), r), r);
+    }
+    for (int r : resolutions)
         ui->cbResolutions->addItem(QStringLiteral("%1 dpi").arg(r), r);
     const int current = ui->cbResolutions->findData(printer->resolution());
     ui->cbResolutions->setCurrentIndex(current >= 0 ? current : 0);
@@ -373,6 +432,16 @@ void PrintFilterCore::OnDisconnectWorkSpace()
     imagePyramid = DataStorage::DataPyramid();
     paper = DataStorage::DataPyramid();
     hasImage = false;
+}
+
+void PrintFilterCore::HidePaper(GPU::FastViewport* viewport)
+{
+    if (!viewport || !viewport->IsConnected(&paper))
+        return;
+    // Hidden with a repaint, so the viewport takes the image it shows next as its base image:
+    // a quiet hide left the navigator at the sheet's scale after the print view closed.
+    viewport->SetVisible(&paper, false, true);
+    viewport->Disconnect(&paper);
 }
 
 void PrintFilterCore::ConnectPaper(GPU::FastViewport* viewport)
@@ -449,10 +518,7 @@ void PrintFilterCore::OnDisconnectImageWindow()
     DataView::Assistant* assistant = window->GetAssistantRW();
     if (GPU::FastViewport* viewport = ImageWindowViewport()) {
         window->SetTool(nullptr);
-        if (viewport->IsConnected(&paper)) {
-            viewport->SetVisible(&paper, false, false);
-            viewport->Disconnect(&paper);
-        }
+        HidePaper(viewport);
         disconnectDecoration(viewport, frameDecoration);
         disconnectDecoration(viewport, gridDecoration);
         disconnectDecoration(viewport, animation);
@@ -491,10 +557,7 @@ void PrintFilterCore::OnDisconnectNavigator()
     if (!navigatorAlive)
         navigator = nullptr;
     if (GPU::FastViewport* viewport = NavigatorViewport()) {
-        if (viewport->IsConnected(&paper)) {
-            viewport->SetVisible(&paper, false, false);
-            viewport->Disconnect(&paper);
-        }
+        HidePaper(viewport);
         disconnectDecoration(viewport, navFrameDecoration);
         disconnectDecoration(viewport, navGridDecoration);
     }
@@ -540,8 +603,11 @@ void PrintFilterCore::UpdatePage(bool keepZoom)
     GPU::FastViewport* main = ImageWindowViewport();
     GPU::FastViewport* nav = NavigatorViewport();
     double zoom = 1.0;
+    bool wasWhole = false;
     if (main && main->IsConnected(&paper)) {
         zoom = imageWindow->ImageZoom();
+        const SizeT<int> old = paper.level(0).size();
+        wasWhole = old.width * zoom <= main->width() + 1 && old.height * zoom <= main->height() + 1;
         main->SetVisible(&paper, false, false);
         main->Disconnect(&paper);
     }
@@ -558,6 +624,11 @@ void PrintFilterCore::UpdatePage(bool keepZoom)
     ConnectPaper(nav);
     ConnectPaper(main);
     if (main && imageWindow) {
+        // A zoom kept for a smaller sheet would cut the last row or column of a larger one off:
+        // sheets that were wholly in view stay so.
+        if (keepZoom && wasWhole
+            && (size.width * zoom > main->width() + 1 || size.height * zoom > main->height() + 1))
+            keepZoom = false;
         if (keepZoom) {
             imageWindow->SetImageZoom(zoom, true);
         } else if (size.width < main->width() && size.height < main->height()) {
@@ -678,6 +749,10 @@ void PrintFilterCore::SetUnits(unitType)
     setUp(ui->spinFrame, lengthMax);
     setUp(ui->spinSpace, lengthMax);
     setUp(ui->spinBoxGlue, lengthMax);
+    // Each box as wide as its longest value with the unit of the language shown: the layout
+    // would otherwise squeeze it to Qt's four-digit minimum and cut the unit off.
+    for (QDoubleSpinBox* box : boxes)
+        box->setMinimumWidth(box->sizeHint().width());
     ui->spinBoxGlue->blockSignals(blocked[5]);
     for (int i = 0; i < 5; ++i)
         boxes[i]->blockSignals(blocked[i]);
@@ -731,14 +806,16 @@ void PrintFilterCore::ReplacePrinter(QPrinter* replacement)
     job->WaitForEnd();
     delete printer;
     printer = replacement;
+    printerResolution = printer ? printer->resolution() : 0;
 }
 
 void PrintFilterCore::OnComboPrinterActivated(int index)
 {
     if (!panel || !printer)
         return;
-    const QString name = ui->cbPrinters->itemText(index);
-    if (name == CurrentPrinterName())
+    // The file entry names no printer.
+    const QString name = ui->cbPrinters->itemData(index).toString();
+    if (name.isEmpty() || name == CurrentPrinterName())
         return;
     QPrinter* replacement = PrinterSource::Current().CreatePrinter(name);
     if (!replacement)
@@ -861,9 +938,13 @@ void PrintFilterCore::OnPageSetupClicked()
     ShowOrientation();
 }
 
-void PrintFilterCore::StartJob()
+void PrintFilterCore::StartJob(QPrinter* target)
 {
-    if (!job->Start(params, imagePyramid, imageDpi, pageCopies, printer))
+    // A running job ends before its printer is touched; the title is the document's.
+    job->CancelAndWait();
+    if (!documentName.isEmpty())
+        target->setDocName(documentName);
+    if (!job->Start(params, imagePyramid, imageDpi, pageCopies, target))
         return;
     StopPrintAnimation();
     animationStep = 0;
@@ -872,10 +953,66 @@ void PrintFilterCore::StartJob()
     OnNextAnimationFrame();
 }
 
+QString PrintFilterCore::ProposedPdfFile() const
+{
+    if (!pdfFile.isEmpty())
+        return pdfFile;
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    const QString base = QFileInfo(documentName).completeBaseName();
+    return base.isEmpty() ? folder : QDir(folder).filePath(base + QStringLiteral(".pdf"));
+}
+
+bool PrintFilterCore::AskPdfFile()
+{
+    const QString chosen = PrinterSource::Current().PdfFileName(ProposedPdfFile());
+    if (chosen.isEmpty())
+        return false;
+    job->CancelAndWait();
+    pdfFile = chosen;
+    printer->setOutputFileName(pdfFile);
+    FillPrinterList();
+    return true;
+}
+
 void PrintFilterCore::OnPrintClicked()
 {
-    if (CanPrint())
-        StartJob();
+    if (!CanPrint())
+        return;
+    // A file is named afresh for every print, so no earlier file is overwritten unasked.
+    if (PrintsToFile() && !AskPdfFile())
+        return;
+    StartJob(printer);
+}
+
+QPrinter* PrintFilterCore::CopyPrinter() const
+{
+    const PrinterSource& source = PrinterSource::Current();
+    QPrinter* copy = printerName.isEmpty() ? nullptr : source.CreatePrinter(printerName);
+    if (!copy) {
+        copy = source.CreateFilePrinter();
+        copy->setOutputFileName(ProposedPdfFile());
+    }
+    PrinterPage::CopyLayout(*printer, *copy);
+    if (!documentName.isEmpty())
+        copy->setDocName(documentName);
+    return copy;
+}
+
+void PrintFilterCore::AdoptDialogPrinter(const QPrinter& chosen)
+{
+    // Another printer picked in the dialog becomes the panel's; a file picked there does not.
+    const QString name = chosen.outputFormat() == QPrinter::NativeFormat ? chosen.printerName() : QString();
+    if (!name.isEmpty() && name != CurrentPrinterName() && listedPrinters.contains(name)) {
+        if (QPrinter* replacement = PrinterSource::Current().CreatePrinter(name)) {
+            ReplacePrinter(replacement);
+            printerName = name;
+            LastPrinterName() = name;
+            FillPrinterList();
+        }
+    }
+    PrinterPage::CopyLayout(chosen, *printer);
 }
 
 void PrintFilterCore::OnPrintDialogClicked()
@@ -885,13 +1022,9 @@ void PrintFilterCore::OnPrintDialogClicked()
     job->WaitForEnd();
     const RectT<int> oldPaper = params.paperRect;
     const int oldOrientation = params.orientation;
-    const bool accepted = PrinterSource::Current().ExecPrintDialog(*printer);
-    if (panel && CurrentPrinterName() != ui->cbPrinters->currentText()) {
-        const int index = ui->cbPrinters->findText(CurrentPrinterName(), Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (index >= 0)
-            ui->cbPrinters->setCurrentIndex(index);
-        printerName = CurrentPrinterName();
-    }
+    std::unique_ptr<QPrinter> copy(CopyPrinter());
+    const bool accepted = PrinterSource::Current().ExecPrintDialog(*copy);
+    AdoptDialogPrinter(*copy);
     UpdateResolutions();
     GetPrinterParameters();
     AdoptPaperGeometry(oldPaper, oldOrientation);
@@ -902,8 +1035,13 @@ void PrintFilterCore::OnPrintDialogClicked()
     if (params.cutLines || params.pageNumbers)
         MarginInset();
     placementTool->SetParams(params, true, false);
-    if (accepted && CanPrint())
-        StartJob();
+    if (accepted && CanPrint()) {
+        job->CancelAndWait();
+        // The job lays the page out on the panel's margins, which the cut-line inset may have moved.
+        PrinterPage::CopyLayout(*printer, *copy);
+        dialogPrinter = std::move(copy);
+        StartJob(dialogPrinter.get());
+    }
 }
 
 void PrintFilterCore::OnPrintingFailed()
@@ -957,6 +1095,7 @@ void PrintFilterCore::Retranslate()
         fillUnits(ui->comboSizeUnits);
         ui->comboSizeUnits->setCurrentIndex(index);
     }
+    FillPrinterList();
     SetUnits();
 }
 

@@ -36,7 +36,11 @@ class PrintJob;
 // (tPrintParams), shows a white paper preview in the image window in place of the document
 // with the placement tool as the window's tool, and starts the print job. The printer and the
 // layout are kept in step: a printer, resolution, orientation or page-setup change moves the
-// paper and the margins.
+// paper and the margins. Without a system printer the destination is a PDF file whose name the
+// user gives at every print.
+//
+// The system's print dialog works on a copy of the printer and prints on that copy: a file
+// chosen there is for that print alone, and the panel's own Print keeps its destination.
 //
 // A running job keeps the printer it paints on: replacing the printer waits for its end.
 class PrintFilterCore : public QObject
@@ -82,6 +86,15 @@ public:
     const tPrintParams& Params() const { return params; }
     QPrinter* Printer() const { return printer; }
     QString CurrentPrinterName() const;
+    // The destination is a PDF file (the system has no printer).
+    bool PrintsToFile() const { return printer && printerName.isEmpty(); }
+    // The PDF file last printed to; empty before the first print to a file.
+    const QString& PdfFile() const { return pdfFile; }
+    // Reads the system's printers again: a printer that went is replaced, one that came is
+    // offered. Binding calls it, so the list is fresh whenever the panel opens.
+    void RefreshPrinters();
+    // The document's name: the title of the print job and of the PDF file proposed.
+    void SetDocumentName(const QString& name) { documentName = name; }
     // A printer, an image, and a printed size of at least one device pixel.
     bool CanPrint() const;
     PrintJob& Job() const { return *job; }
@@ -150,7 +163,13 @@ protected:
 
 private:
     double unitFactor() const;
-    void StartJob();
+    void StartJob(QPrinter* target);
+    QPrinter* ChoosePrinter(const QStringList& names, QString& name) const;
+    void FillPrinterList();
+    bool AskPdfFile();
+    QString ProposedPdfFile() const;
+    QPrinter* CopyPrinter() const;
+    void AdoptDialogPrinter(const QPrinter& chosen);
     void MarginInset();
     void AdoptPaperGeometry(const IRect& oldPaper, int oldOrientation);
     void TurnDefaultPage(const IRect& oldPaper, int toOrientation);
@@ -159,6 +178,7 @@ private:
     void ShowOrientation();
     void ReplacePrinter(QPrinter* replacement);
     void ConnectPaper(GPU::FastViewport* viewport);
+    void HidePaper(GPU::FastViewport* viewport);
 
     // Tell a window that went while bound from one still there.
     QPointer<QObject> imageWindowAlive;
@@ -176,8 +196,17 @@ private:
     unitType units = unitCm;
     tPrintParams params;
     QPrinter* printer = nullptr;
-    // The source's name of the printer: a file printer's QPrinter has none of its own.
+    // The source's name of the printer: a file printer's QPrinter has none of its own. Empty
+    // when the destination is a PDF file.
     QString printerName;
+    // The printer names the panel lists, as last read.
+    QStringList listedPrinters;
+    // The resolution the printer came with; offered even when its list of resolutions lacks it.
+    int printerResolution = 0;
+    QString pdfFile;
+    QString documentName;
+    // The copy the print dialog last printed on; it lives until its job has ended.
+    std::unique_ptr<QPrinter> dialogPrinter;
     DPoint previewDpi{72, 72};
     DPoint imageDpi{72, 72};
     std::vector<DataView::Guideline> savedGuidelines;

@@ -64,6 +64,10 @@ PdfInfo pdfInfo(const QString& path)
     const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(text);
     if (pages.hasMatch())
         info.pages = pages.captured(1).toInt();
+    const QRegularExpressionMatch title =
+        QRegularExpression(QStringLiteral("^Title:[ \\t]*([^\\n]*)$"), QRegularExpression::MultilineOption).match(text);
+    if (title.hasMatch())
+        info.title = title.captured(1).trimmed();
     const QRegularExpressionMatch size =
         QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(text);
     if (size.hasMatch()) {
@@ -119,10 +123,18 @@ QPrinter* TestPrinterSource::CreatePrinter(const QString& name) const
     return printer.release();
 }
 
-bool TestPrinterSource::ExecPrintDialog(QPrinter&) const
+bool TestPrinterSource::ExecPrintDialog(QPrinter& printer) const
 {
     ++printDialogs;
+    if (acceptDialogs && !dialogFile.isEmpty())
+        printer.setOutputFileName(dialogFile);
     return acceptDialogs;
+}
+
+QString TestPrinterSource::PdfFileName(const QString& proposed) const
+{
+    pdfProposals << proposed;
+    return pdfAnswer;
 }
 
 bool TestPrinterSource::ExecPageSetupDialog(QPrinter&) const

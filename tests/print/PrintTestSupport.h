@@ -29,6 +29,7 @@ struct PdfInfo
     int pages = 0;
     double width = 0; // points
     double height = 0;
+    QString title;
 };
 PdfInfo pdfInfo(const QString& path);
 // One page (from 1) rasterised by pdftoppm at dpi; null on failure.
@@ -45,7 +46,8 @@ namespace Nurvo::Test {
 
 // Printers for tests: PDF printers named after their paper ("PDF Letter", "PDF A4"), writing
 // into folder, with the margins (device pixels at 300 dpi) given here; the dialogs answer at
-// once and the warnings are only counted.
+// once and the warnings are only counted. Without names the panel's PDF file destination is
+// Qt's own PDF printer, as on a system without printers.
 class TestPrinterSource : public PrinterSource
 {
 public:
@@ -57,6 +59,12 @@ public:
     int left = 75, top = 75, right = 75, bottom = 75;
     QList<int> resolutions = {300, 600};
     bool acceptDialogs = true;
+    // The print dialog's user picks this file, as Qt's dialog sets it on the printer (empty:
+    // the printer as it came).
+    QString dialogFile;
+    // The answer to the question for a PDF file's name (empty: cancelled), and what was proposed.
+    QString pdfAnswer;
+    mutable QStringList pdfProposals;
     mutable int printDialogs = 0;
     mutable int pageSetupDialogs = 0;
     mutable QStringList warnings;
@@ -66,7 +74,8 @@ public:
     QPrinter* CreatePrinter(const QString& name) const override;
     QList<int> SupportedResolutions(const QPrinter&) const override { return resolutions; }
     bool SupportsMultipleCopies(const QPrinter&) const override { return true; }
-    bool ExecPrintDialog(QPrinter&) const override;
+    bool ExecPrintDialog(QPrinter& printer) const override;
+    QString PdfFileName(const QString& proposed) const override;
     bool ExecPageSetupDialog(QPrinter&) const override;
     void Warning(const QString& title, const QString& text) const override;
 

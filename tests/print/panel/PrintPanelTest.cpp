@@ -5,6 +5,7 @@
 #include "common/WaitFor.h"
 #include "dataview/aids/Assistant.h"
 #include "dataview/window/ImageWindow.h"
+#include "gpu/viewport/FastViewport.h"
 #include "gui/params/GuiTestSupport.h"
 #include "print/job/PrintJob.h"
 #include "print/layout/PrintPlacementTool.h"
@@ -16,6 +17,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace Nurvo {
@@ -124,22 +128,195 @@ TEST_F(PrintPanelTest, FormStartsOnThePageTab)
         EXPECT_TRUE(static_cast<const QToolButton*>(move)->autoExclusive());
 }
 
-TEST_F(PrintPanelTest, WithoutPrintersTheParametersAndPrintAreDisabled)
+TEST_F(PrintPanelTest, WithoutPrintersThePanelPrintsToAPdfFile)
 {
     m_source.names.clear();
     m_source.defaultName.clear();
     auto core = makeCore();
-    EXPECT_EQ(core->Printer(), nullptr);
+    ASSERT_NE(core->Printer(), nullptr);
+    EXPECT_TRUE(core->PrintsToFile());
     ASSERT_EQ(m_source.warnings.size(), 1);
     EXPECT_EQ(m_source.warnings.front(), QStringLiteral("Warning: No printer found"));
     QWidget* panel = core->MakePropertyUI(true, true);
-    EXPECT_FALSE(child<QWidget>(panel, "paramsWidget")->isEnabled());
-    EXPECT_FALSE(child<QPushButton>(panel, "btnPrint")->isEnabled());
-    // Nothing that needs a printer does anything.
-    core->OnPrintClicked();
-    core->OnPageSetupClicked();
+    auto* printers = child<QComboBox>(panel, "cbPrinters");
+    ASSERT_EQ(printers->count(), 1);
+    EXPECT_EQ(printers->currentText(), QStringLiteral("Print to File (PDF)"));
+    EXPECT_TRUE(child<QWidget>(panel, "paramsWidget")->isEnabled());
+    core->SetDocumentName(QStringLiteral("quadrants.png"));
+    bind(*core, T::quadrantPyramid(300, 300));
+    // The preview shows the sheet of the file printer as it would one of a printer.
+    EXPECT_EQ(core->Paper().level(0).size(),
+              Detail::SizeT<int>(int(core->Params().paperRect.width() * 72.0 / core->Params().resolution),
+                                 int(core->Params().paperRect.height() * 72.0 / core->Params().resolution)));
+    EXPECT_EQ(m_window->Tool(), &core->PlacementTool());
+    auto* print = child<QPushButton>(panel, "btnPrint");
+    ASSERT_TRUE(print->isEnabled());
+
+    // Print asks for the file, proposing the document's name; a cancelled question prints nothing.
+    QSignalSpy ended(core.get(), &PrintFilterCore::EndPrinting);
+    QTest::mouseClick(print, Qt::LeftButton);
+    ASSERT_EQ(m_source.pdfProposals.size(), 1);
+    EXPECT_EQ(QFileInfo(m_source.pdfProposals.front()).fileName(), QStringLiteral("quadrants.pdf"));
     EXPECT_FALSE(core->Job().IsRunning());
-    EXPECT_EQ(m_source.pageSetupDialogs, 0);
+    const QString file = m_dir.filePath(QStringLiteral("chosen.pdf"));
+    m_source.pdfAnswer = file;
+    QTest::mouseClick(print, Qt::LeftButton);
+    ASSERT_TRUE(T::waitFor([&] { return ended.count() == 1; }));
+    const T::PdfInfo info = T::pdfInfo(file);
+    EXPECT_EQ(info.pages, 1);
+    EXPECT_EQ(info.title, QStringLiteral("quadrants.png"));
+    // The panel names the file it wrote and proposes it next time.
+    EXPECT_EQ(printers->currentText(), QStringLiteral("chosen.pdf"));
+    EXPECT_EQ(core->PdfFile(), file);
+    T::saveForReview(panel->grab().toImage(), QStringLiteral("PrintPanel_PdfFile"));
+    m_source.pdfAnswer.clear();
+    QTest::mouseClick(print, Qt::LeftButton);
+    EXPECT_EQ(m_source.pdfProposals.last(), file);
+
+    // The image lies on the page where the preview put it: centred, 1 in wide at 300 dpi.
+    const QImage page = T::rasterise(file, 1, 72);
+    ASSERT_FALSE(page.isNull());
+    const tPrintBlock block = GetPrintBlock(core->Params());
+    const QPoint corner(qRound(block.offset.x * 72), qRound(block.offset.y * 72));
+    const auto near = [&](const QPoint& at, QRgb expected) {
+        const QRgb got = page.pixel(at);
+        return std::abs(qRed(got) - qRed(expected)) <= 3 && std::abs(qGreen(got) - qGreen(expected)) <= 3
+               && std::abs(qBlue(got) - qBlue(expected)) <= 3;
+    };
+    EXPECT_TRUE(near(corner + QPoint(9, 9), qRgb(255, 0, 0)));
+    EXPECT_TRUE(near(corner + QPoint(62, 62), qRgb(255, 255, 0)));
+    EXPECT_TRUE(near(corner - QPoint(3, 3), qRgb(255, 255, 255)));
+    EXPECT_TRUE(near(corner + QPoint(75, 75), qRgb(255, 255, 255)));
+
+    // "Print..." opens the system dialog on the file printer.
+    QTest::mouseClick(child<QPushButton>(panel, "btnPrintDlg"), Qt::LeftButton);
+    EXPECT_EQ(m_source.printDialogs, 1);
+    ASSERT_TRUE(T::waitFor([&] { return ended.count() == 2; }));
+    core->OnDisconnect();
+}
+
+TEST_F(PrintPanelTest, ThePrinterListIsReadAgainWhenThePanelOpens)
+{
+    struct Step
+    {
+        const char* name;
+        QStringList printers;
+        QStringList listed;
+        QString current;
+        bool toFile;
+    };
+    const QString letter = QStringLiteral("PDF Letter"), a4 = QStringLiteral("PDF A4");
+    const QString file = QStringLiteral("Print to File (PDF)");
+    const Step steps[] = {
+        {"no printer: a PDF file", {}, {file}, file, true},
+        {"a printer added while running", {letter}, {letter}, letter, false},
+        {"another one: the chosen one stays", {a4, letter}, {a4, letter}, letter, false},
+        {"the chosen one removed", {a4}, {a4}, a4, false},
+        {"all gone: a PDF file again", {}, {file}, file, true},
+    };
+    m_source.names.clear();
+    auto core = makeCore();
+    QWidget* panel = core->MakePropertyUI(true, true);
+    auto* printers = child<QComboBox>(panel, "cbPrinters");
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        m_source.names = s.printers;
+        bind(*core, T::quadrantPyramid(300, 300));
+        QStringList listed;
+        for (int i = 0; i < printers->count(); ++i)
+            listed << printers->itemText(i);
+        EXPECT_EQ(listed, s.listed);
+        EXPECT_EQ(printers->currentText(), s.current);
+        EXPECT_EQ(core->PrintsToFile(), s.toFile);
+        if (!s.toFile) {
+            EXPECT_EQ(core->CurrentPrinterName(), s.current);
+        }
+        EXPECT_TRUE(child<QWidget>(panel, "paramsWidget")->isEnabled());
+        EXPECT_TRUE(child<QPushButton>(panel, "btnPrint")->isEnabled());
+        // The geometry is the new printer's.
+        EXPECT_EQ(core->Params().paperRect, PrinterPage::PaperRect(*core->Printer()));
+        core->OnDisconnect();
+    }
+    // The warning belongs to the first look only.
+    EXPECT_EQ(m_source.warnings.size(), 1);
+}
+
+TEST_F(PrintPanelTest, PrintGoesWhereThePanelSaysAfterADialogPrintToAFile)
+{
+    auto core = makeCore();
+    QWidget* panel = core->MakePropertyUI(true, true);
+    core->SetDocumentName(QStringLiteral("photo.jpg"));
+    bind(*core, T::quadrantPyramid(300, 300));
+    QSignalSpy ended(core.get(), &PrintFilterCore::EndPrinting);
+    // Print... to a file of the dialog's.
+    const QString dialogFile = m_dir.filePath(QStringLiteral("dialog.pdf"));
+    m_source.dialogFile = dialogFile;
+    QTest::mouseClick(child<QPushButton>(panel, "btnPrintDlg"), Qt::LeftButton);
+    ASSERT_TRUE(T::waitFor([&] { return ended.count() == 1; }));
+    EXPECT_EQ(T::pdfInfo(dialogFile).pages, 1);
+    EXPECT_EQ(T::pdfInfo(dialogFile).title, QStringLiteral("photo.jpg"));
+    QFile written(dialogFile);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray dialogBytes = written.readAll();
+    written.close();
+    const QString queueFile = m_source.fileOf(QStringLiteral("PDF Letter"));
+    EXPECT_FALSE(QFile::exists(queueFile));
+
+    // The panel still names the printer, and its Print goes there; the dialog's file stays as it was.
+    EXPECT_EQ(child<QComboBox>(panel, "cbPrinters")->currentText(), QStringLiteral("PDF Letter"));
+    QTest::mouseClick(child<QPushButton>(panel, "btnPrint"), Qt::LeftButton);
+    ASSERT_TRUE(T::waitFor([&] { return ended.count() == 2; }));
+    EXPECT_EQ(T::pdfInfo(queueFile).pages, 1);
+    EXPECT_EQ(T::pdfInfo(queueFile).title, QStringLiteral("photo.jpg"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), dialogBytes);
+    core->OnDisconnect();
+}
+
+TEST_F(PrintPanelTest, TheResolutionShownIsTheOneThePrinterPrintsAt)
+{
+    struct Case
+    {
+        const char* name;
+        QList<int> supported;
+        int printerResolution;
+        QStringList listed;
+        QString current;
+    };
+    // Qt reports 72 dpi alone for its PDF and CUPS printers while they print at their own.
+    const Case cases[] = {
+        {"listed", {300, 600}, 300, {"300 dpi", "600 dpi"}, "300 dpi"},
+        {"not listed", {72}, 300, {"72 dpi", "300 dpi"}, "300 dpi"},
+        {"nothing listed", {}, 300, {"300 dpi"}, "300 dpi"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_source.resolutions = c.supported;
+        auto core = makeCore();
+        ASSERT_EQ(core->Printer()->resolution(), c.printerResolution);
+        QWidget* panel = core->MakePropertyUI(true, true);
+        auto* resolutions = child<QComboBox>(panel, "cbResolutions");
+        QStringList listed;
+        for (int i = 0; i < resolutions->count(); ++i)
+            listed << resolutions->itemText(i);
+        EXPECT_EQ(listed, c.listed);
+        EXPECT_EQ(resolutions->currentText(), c.current);
+        if (c.supported == QList<int>{72}) {
+            // Choosing 72 dpi keeps the printer's own on offer.
+            activate(resolutions, 0);
+            EXPECT_EQ(core->Printer()->resolution(), 72);
+            EXPECT_EQ(resolutions->count(), 2);
+            EXPECT_EQ(resolutions->currentText(), QStringLiteral("72 dpi"));
+        }
+    }
+    // Qt's own file printer.
+    m_source.names.clear();
+    m_source.resolutions = {72};
+    auto core = makeCore();
+    QWidget* panel = core->MakePropertyUI(true, true);
+    EXPECT_EQ(child<QComboBox>(panel, "cbResolutions")->currentText(),
+              QStringLiteral("%1 dpi").arg(core->Printer()->resolution()));
+    EXPECT_GT(core->Printer()->resolution(), 72);
 }
 
 TEST_F(PrintPanelTest, PrinterChoiceRemembersAndFallsBack)
@@ -414,6 +591,40 @@ TEST_F(PrintPanelTest, PosterColumnsAndRows)
     allocate->click();
     EXPECT_EQ(core->Params().placement, tPrintParams::moveCenter);
     EXPECT_TRUE(child<QToolButton>(panel, "btnMove_5")->isChecked());
+    core->OnDisconnect();
+}
+
+TEST_F(PrintPanelTest, EveryRowOfAPosterIsInViewWhenTheSheetsGrow)
+{
+    // One Letter sheet in view grows to a 2 x 2 poster: all four sheets are in view (the
+    // bottom row was cut off). A4 is taller still: at the zoom kept for Letter its bottom row
+    // would reach below the window.
+    auto core = makeCore();
+    QWidget* panel = core->MakePropertyUI(true, true);
+    bind(*core, T::quadrantPyramid(300, 300));
+    child<QTabWidget>(panel, "tabPrintMode")->setCurrentIndex(1);
+    child<QCheckBox>(panel, "checkAllocate")->click();
+    child<QSpinBox>(panel, "spinBoxPosterPages")->setValue(4);
+    ASSERT_EQ(core->Params().posterRows, 2);
+    T::saveForReview(m_window->grab().toImage(), QStringLiteral("PrintPreview_PosterOnLetter"));
+    GPU::FastViewport* viewport = m_window->VisibleMasterViewport();
+    ASSERT_NE(viewport, nullptr);
+    const auto wholeInView = [&] {
+        const Detail::SizeT<int> sheets = core->Paper().level(0).size();
+        const RectT<double> shown = viewport->Image2Viewport(RectT<double>(0, 0, sheets.width, sheets.height));
+        return shown.x0 >= -1 && shown.y0 >= -1 && shown.x1 <= viewport->width() + 1
+               && shown.y1 <= viewport->height() + 1;
+    };
+    ASSERT_TRUE(wholeInView());
+    const double letterZoom = m_window->ImageZoom();
+    activate(child<QComboBox>(panel, "cbPrinters"), 1); // PDF A4
+    ASSERT_EQ(core->CurrentPrinterName(), QStringLiteral("PDF A4"));
+    EXPECT_GT(core->Paper().level(0).size().height, 2 * 792);
+    EXPECT_TRUE(wholeInView()) << "zoom " << m_window->ImageZoom() << " for Letter " << letterZoom;
+    T::saveForReview(m_window->grab().toImage(), QStringLiteral("PrintPreview_PosterOnA4"));
+    // A smaller sheet keeps the zoom the user had.
+    activate(child<QComboBox>(panel, "cbPrinters"), 0);
+    EXPECT_TRUE(wholeInView());
     core->OnDisconnect();
 }
 
