@@ -1,12 +1,13 @@
 # nurvo_add_test(<target> LABEL <folder> SOURCES ... [LIBS ...] [MAIN core|gui|widgets] [DISPLAY]
-#                [TSAN_TIMEOUT <seconds>] [OWN_EXECUTABLE])
+#                [SANITIZER_TIMEOUT <seconds>] [OWN_EXECUTABLE])
 #
 # One GoogleTest program's worth of test sources; each test case becomes a CTest test labelled
 # with its folder. Every test process runs with its own temporary HOME, XDG folders and resource
 # folder (see tests/common/TestMain.cpp), offscreen unless DISPLAY asks for the X server that the
 # test command starts; DISPLAY tests also carry the label "display" so both kinds can run apart.
-# Each case may take 600 s; under ThreadSanitizer, which slows memory-bound work many times over,
-# a target of bounded but heavy work may ask for TSAN_TIMEOUT instead.
+# Each case may take 600 s; under a sanitizer, which slows memory-bound work many times over (and
+# the AddressSanitizer preset builds without optimisation), a target of bounded but heavy work may
+# ask for SANITIZER_TIMEOUT instead.
 #
 # <target> is an OBJECT library, so target_compile_definitions, target_link_libraries,
 # set_target_properties and add_dependencies on it work as on an executable. At the end of the
@@ -65,7 +66,7 @@ function(_nurvo_test_compile_settings target)
 endfunction()
 
 function(nurvo_add_test target)
-  cmake_parse_arguments(ARG "DISPLAY;OWN_EXECUTABLE" "LABEL;MAIN;TSAN_TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY;OWN_EXECUTABLE" "LABEL;MAIN;SANITIZER_TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_MAIN)
     set(ARG_MAIN core)
   endif()
@@ -85,8 +86,8 @@ function(nurvo_add_test target)
   _nurvo_test_compile_settings(${target})
 
   set(timeout 600)
-  if(ARG_TSAN_TIMEOUT AND PALVORINE_SANITIZE MATCHES "thread")
-    set(timeout ${ARG_TSAN_TIMEOUT})
+  if(ARG_SANITIZER_TIMEOUT AND PALVORINE_SANITIZE)
+    set(timeout ${ARG_SANITIZER_TIMEOUT})
   endif()
   list(SORT process_sources)
   set_target_properties(${target} PROPERTIES

@@ -92,8 +92,13 @@ int ShapesLayer::sDataHolder::ExtraBounds() const
     if (params.penMode == 0 || params.penWidth < 2)
         return 0;
     const int width = std::min(params.penWidth, kMaxPenWidth);
-    if (params.joinStyle != 0)
+    if (params.joinStyle != 0) {
+        // A square cap's corners reach half the width times the square root of two beyond the
+        // end of a path that does not end along an axis; half the width cut them off.
+        if (params.capStyle == Qt::SquareCap)
+            return int(std::ceil(width * 0.5 * std::sqrt(2.0)));
         return width / 2;
+    }
     // Twice the width: the miter limit of a default Qt pen.
     return int(2.0 * width);
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 namespace Nurvo::Document::FileFormat::Detail {
 
 FileFormatError zlibError(const z_stream& z)
@@ -48,9 +50,11 @@ InflateStop ZlibStream::inflateRow(BaseReadWrite* stream, bool raw, unsigned cha
     z_.avail_out = uInt(count);
     for (;;) {
         if (z_.avail_in == 0) {
-            const qint64 got = stream->ReadBuffer(buffer_.data(), kZipBufferSize);
+            const qint64 want = qint64(std::min<quint64>(quint64(kZipBufferSize), inputLeft_));
+            const qint64 got = want > 0 ? stream->ReadBuffer(buffer_.data(), want) : 0;
             if (got < 0)
                 throw zlibError(z_);
+            inputLeft_ -= quint64(got);
             if (state_ == InflateReady) {
                 if (got == 0)
                     return InflateStop::NoInput;

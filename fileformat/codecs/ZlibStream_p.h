@@ -50,6 +50,9 @@ public:
     // first compressed byte seen. A deflate in progress is finished first: a stream is read or
     // written, never both.
     InflateStop inflateRow(BaseReadWrite* stream, bool raw, unsigned char* row, int count);
+    // Inflating reads no more than `bytes` of compressed data from here on (the end of a
+    // chunk whose size the file gives); once they are used up the stream is Starved.
+    void limitInput(quint64 bytes) { inputLeft_ = bytes; }
     // The bytes the last inflateRow put into its row.
     int produced(int count) const { return count - int(z_.avail_out); }
 
@@ -81,6 +84,7 @@ private:
     z_stream z_;
     std::vector<unsigned char> buffer_;
     State state_ = Idle;
+    quint64 inputLeft_ = ~quint64(0);
 };
 
 } // namespace Nurvo::Document::FileFormat::Detail

@@ -27,6 +27,14 @@ unsigned Reduction(unsigned w, unsigned h, unsigned side)
     return 1;
 }
 
+unsigned CellStep(unsigned longer, unsigned side)
+{
+    unsigned step = 1;
+    while (side > 0 && longer / (2 * step) >= side)
+        step *= 2;
+    return step;
+}
+
 bool Decode(QByteArray bytes, DataStorage::PixelPlane& out, unsigned side, bool mustFit, unsigned orientation,
             DataStorage::ProgressData* progress)
 {

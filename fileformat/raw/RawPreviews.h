@@ -20,6 +20,11 @@ QByteArray Bytes(const PContainerNode& root, const char* path);
 // The largest DCT reduction (8, 4, 2, else 1) that keeps one side of a w x h JPEG at `side`.
 unsigned Reduction(unsigned w, unsigned h, unsigned side);
 
+// The largest power-of-two step over a grid of filter cells whose longer side holds `longer`
+// cells that still keeps `side` of them along it (1 for a `side` of 0): a preview developed from
+// the raw data reads every step-th cell across and down, never the whole half-size frame.
+unsigned CellStep(unsigned longer, unsigned side);
+
 // Decodes a preview at 1/8, 1/4 or 1/2 when that keeps a side of at least `side`, else whole,
 // turned by the EXIF orientation; with `mustFit`, a preview smaller than `side` is not used.
 // Any failure only fails this preview: false, never an exception.

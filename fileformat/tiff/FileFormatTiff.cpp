@@ -88,6 +88,7 @@ ChannelSet FileFormatTiff::TrueChannelSet(const ChannelSet& set) const
 bool FileFormatTiff::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& meta,
                                QImage* thumbnail, ProgressData* progress) const
 {
+    lastWarning.clear();
     return Guarded("LoadPlane", true, [&] {
         if (!CanLoadFile(device))
             return false;
@@ -114,6 +115,8 @@ bool FileFormatTiff::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
             NodeContainerToMetaData(meta, root);
         }
         CheckMonotone(plane);
+        if (!tiff.chunksComplete)
+            lastWarning = PartlyReadWarning();
         return true;
     });
 }

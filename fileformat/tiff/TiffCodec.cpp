@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
+#include <limits>
 
 namespace Nurvo::Document::FileFormat::Codecs {
 
@@ -31,6 +33,24 @@ struct FillOrderMaps
 constexpr FillOrderMaps kMaps;
 } // namespace
 
+
+quint64 TiffCodec::ChunkBytesLeft() const
+{
+    const unsigned int opened = file_->chunkIndex;
+    if (opened == 0 || opened > file_->chunkOffsets.size() || opened > file_->chunkByteCounts.size()
+        || file_->chunkByteCounts[opened - 1] == 0)
+        return std::numeric_limits<quint64>::max();
+    const quint64 end = quint64(file_->chunkOffsets[opened - 1]) + file_->chunkByteCounts[opened - 1];
+    const quint64 at = quint64(std::max<qint64>(file_->Position(), 0));
+    return end > at ? end - at : 0;
+}
+
+void TiffCodec::FillMissing(unsigned char* out, int n) const
+{
+    if (n > 0)
+        std::memset(out, 0, std::size_t(n));
+    file_->chunksComplete = false;
+}
 
 TiffCodec::TiffCodec(TiffFileStruct* file)
     : BaseCodec(file)

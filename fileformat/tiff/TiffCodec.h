@@ -44,6 +44,13 @@ public:
 
 protected:
     TiffFileStruct* File() const { return file_; }
+    // The bytes of the strip or tile just opened (TiffFileStruct::chunkIndex is its index plus
+    // one) from the stream's position to the end of its byte count; the largest value when the
+    // count is not known. Codecs that read ahead stop there instead of reading the next chunk.
+    quint64 ChunkBytesLeft() const;
+    // Zeros for the `n` bytes of a row that the chunk's data did not reach; the file counts as
+    // read in part (TiffFileStruct::chunksComplete).
+    void FillMissing(unsigned char* out, int n) const;
     // Maps raw compressed bytes through the fill-order table.
     void applyFillOrder(unsigned char* bytes, int n) const;
 

@@ -273,13 +273,37 @@ private:
         if (!f_.Seek(f_.chunkOffsets[index]))
             throw FileFormatError::ReadError();
         f_.chunkIndex = index + 1;
+        const quint64 count = index < f_.chunkByteCounts.size() ? f_.chunkByteCounts[index] : 0;
+        chunkEnd_ = quint64(f_.chunkOffsets[index]) + count;
+        bounded_ = count != 0 && readsExactly(f_.compression);
+        overran_ = false;
         f_.GetCodec()->Reset();
     }
 
-    // `rows` decoded rows of the current strip or tile into the buffer.
+    // Codecs that take from the stream only the bytes they decode, so that the position tells
+    // whether a row came from beyond its chunk. LZW stops at the chunk's end by itself.
+    static bool readsExactly(unsigned int compression) { return compression == 1 || compression == 32773; }
+
+    // `rows` decoded rows of the current strip or tile into the buffer. Rows whose bytes lie
+    // beyond the chunk's byte count are not the chunk's: they, and the chunk's later rows, stay
+    // empty and the file is taken as read in part.
     void read(unsigned int rows)
     {
         const unsigned int count = rowElements_ * rows;
+        if (overran_) {
+            std::fill_n(decode_.begin(), count, E());
+            return;
+        }
+        readDecoded(count);
+        if (bounded_ && quint64(std::max<qint64>(f_.Position(), 0)) > chunkEnd_) {
+            overran_ = true;
+            f_.chunksComplete = false;
+            std::fill_n(decode_.begin(), count, E());
+        }
+    }
+
+    void readDecoded(unsigned int count)
+    {
         if (floatPredictor_) {
             // The bytes as the codec gives them: the predictor orders them itself, whatever the
             // file's byte order.
@@ -287,6 +311,7 @@ private:
             if (f_.ReadDecoded(reinterpret_cast<unsigned char*>(decode_.data()), bytes) != int(bytes))
                 throw FileFormatError::ReadError();
             const bool lowFirst = std::is_same<E, uint24>::value || Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
+            const unsigned int rows = count / rowElements_;
             for (unsigned int r = 0; r < rows; ++r)
                 UndoTiffFloatPredictor(reinterpret_cast<unsigned char*>(decode_.data() + std::size_t(r) * rowElements_),
                                        scratch_.data(), rowElements_ * unsigned(sizeof(E)), l_.storedPerPixel,
@@ -566,6 +591,9 @@ public:
 private:
     TiffFileStruct& f_;
     const TiffDecodeLayout& l_;
+    quint64 chunkEnd_ = 0; // offset + byte count of the current chunk
+    bool bounded_ = false; // the byte count is known and the codec reads exactly
+    bool overran_ = false; // a row of the current chunk came from beyond its bytes
     std::vector<Output> outputs_;
     const unsigned int P_;
     const unsigned int fullMask_;
@@ -624,6 +652,7 @@ void run(TiffFileStruct& file, DataStorage::ColorSpace space, std::vector<std::p
     }
     Walk<U> walk(file, layout, outputs);
     walk.format_ = format;
+    file.chunksComplete = true;
     walk.run(progress);
     if (!alpha)
         for (const Output& o : outputs)

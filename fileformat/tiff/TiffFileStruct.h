@@ -106,6 +106,9 @@ public:
     unsigned int chunkIndex = 0;
     unsigned int rowsPerStrip = 0;
     unsigned int stripRowsRead = 0;
+    // False after a decoding walk met a strip or tile whose data ended before its rows did (a
+    // cut file): the rows missing stay empty, and the load says the file was read in part.
+    bool chunksComplete = true;
     std::vector<unsigned int> chunkOffsets;
     std::vector<unsigned int> chunkByteCounts;
     unsigned int orientation = 1;

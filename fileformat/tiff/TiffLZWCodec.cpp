@@ -41,6 +41,8 @@ void TiffLZWCodec::Reset()
     bitBuffer = 0;
     bitCount = 0;
     endSeen = false;
+    // The codes never run into the next chunk or the directory.
+    chunkLeft = ChunkBytesLeft();
     unsigned char first[2] = {0xFF, 0xFF};
     const qint64 got = stream_->ReadBuffer(first, 2);
     if (got > 0)
@@ -63,12 +65,27 @@ void TiffLZWCodec::Reset()
     previousEntry = nullptr;
 }
 
+bool TiffLZWCodec::takeByte(quint32& byte)
+{
+    if (chunkLeft == 0)
+        return false;
+    --chunkLeft;
+    byte = stream_->GetChar();
+    return true;
+}
+
+// A code cut by the end of the strip's data ends the strip like end-of-information.
 unsigned short TiffLZWCodec::NextCode()
 {
-    bitBuffer = (bitBuffer << 8) | stream_->GetChar();
+    quint32 byte = 0;
+    if (!takeByte(byte))
+        return kEndOfInformation;
+    bitBuffer = (bitBuffer << 8) | byte;
     bitCount += 8;
     if (bitCount < codeBits) {
-        bitBuffer = (bitBuffer << 8) | stream_->GetChar();
+        if (!takeByte(byte))
+            return kEndOfInformation;
+        bitBuffer = (bitBuffer << 8) | byte;
         bitCount += 8;
     }
     bitCount -= codeBits;
@@ -77,10 +94,15 @@ unsigned short TiffLZWCodec::NextCode()
 
 unsigned short TiffLZWCodec::NextCodeOld()
 {
-    bitBuffer |= quint32(stream_->GetChar()) << bitCount;
+    quint32 byte = 0;
+    if (!takeByte(byte))
+        return kEndOfInformation;
+    bitBuffer |= byte << bitCount;
     bitCount += 8;
     if (bitCount < codeBits) {
-        bitBuffer |= quint32(stream_->GetChar()) << bitCount;
+        if (!takeByte(byte))
+            return kEndOfInformation;
+        bitBuffer |= byte << bitCount;
         bitCount += 8;
     }
     const unsigned short code = static_cast<unsigned short>(bitBuffer & ((1u << codeBits) - 1));
@@ -105,7 +127,7 @@ int TiffLZWCodec::DecodeRow(unsigned char* out, int n)
     if (table.empty())
         Reset();
     if (endSeen) {
-        std::memset(out, 0, std::size_t(n));
+        FillMissing(out, n);
         return n;
     }
     int i = 0;
@@ -182,7 +204,7 @@ int TiffLZWCodec::DecodeRow(unsigned char* out, int n)
     }
     previousEntry = previous;
     if (endSeen && i < n)
-        std::memset(out + i, 0, std::size_t(n - i));
+        FillMissing(out + i, n - i);
     return n;
 }
 

@@ -22,7 +22,9 @@ public:
     int FlushData() override;
     using TiffCodec::DecodeRow;
     using TiffCodec::EncodeRow;
-    // Always fills the row (zeros after end-of-information). Damaged codes throw "Read error!".
+    // Always fills the row: zeros after end-of-information, which the strip's byte count also
+    // ends; zeros filled in for rows the strip should still hold mark its file as read in part
+    // (TiffFileStruct::chunksComplete). Damaged codes throw "Read error!".
     int DecodeRow(unsigned char* out, int n) override;
     int EncodeRow(const unsigned char* row, int n) override;
 
@@ -44,6 +46,8 @@ private:
     };
 
     void writeString(const code_t* entry, unsigned char* end, int count);
+    // The next byte of the strip; false past its byte count.
+    bool takeByte(quint32& byte);
     void putCode(unsigned code);
     void clearHash();
     void clearEncoder();
@@ -60,6 +64,7 @@ private:
     int widthOffset = 1;
     bool oldStyle = false;
     bool endSeen = false;
+    quint64 chunkLeft = 0; // bytes of the current strip or tile not read yet
     unsigned short (TiffLZWCodec::*nextCode)() = &TiffLZWCodec::NextCode;
     int inCount = 0;
     int outCount = 0;

@@ -20,6 +20,7 @@ void TiffZipCodec::Reset()
 {
     // A fresh stream record: the old one frees zlib's state without finishing anything.
     zlib_ = std::make_unique<ZlibStream>();
+    zlib_->limitInput(ChunkBytesLeft());
 }
 
 int TiffZipCodec::FlushData()
@@ -42,6 +43,13 @@ int TiffZipCodec::DecodeRow(unsigned char* out, int n)
         throw Detail::zlibError(zlib_->z());
     case InflateStop::Starved:
     case InflateStop::NoInput:
+        // The strip's bytes ended before its rows: the rest stays empty. Data cut by the end
+        // of the file, with no byte count to tell, is a short row.
+        if (ChunkBytesLeft() == 0) {
+            const int made = zlib_->produced(n);
+            FillMissing(out + made, n - made);
+            return n;
+        }
         break;
     }
     return 0;

@@ -90,7 +90,12 @@ bool PopupDialog::event(QEvent* event)
     switch (event->type()) {
     case QEvent::Show:
         isDone = false;
+        activated = false;
+        ++showing;
         qApp->installEventFilter(this);
+        break;
+    case QEvent::WindowActivate:
+        activated = true;
         break;
     case QEvent::Hide:
         qApp->removeEventFilter(this);
@@ -107,10 +112,21 @@ bool PopupDialog::event(QEvent* event)
         break;
     }
     case QEvent::WindowDeactivate:
-        if (activatingOutside)
+        // Only a showing that became active can lose the activation: the window system may
+        // report the deactivation of the previous showing after the popup is shown again,
+        // before it is even exposed.
+        if (!activated)
+            break;
+        if (activatingOutside) {
             Deactivate();
-        else
-            QTimer::singleShot(0, this, SLOT(Deactivate()));
+        } else {
+            // A check still waiting when the popup closes and opens again belongs to the
+            // showing that asked for it.
+            QTimer::singleShot(0, this, [this, asked = showing] {
+                if (asked == showing)
+                    Deactivate();
+            });
+        }
         break;
     default:
         break;

@@ -36,6 +36,8 @@ private:
     bool isDone = false;
     bool ignoreKeyboard = false;
     bool activatingOutside = false;
+    bool activated = false; // the current showing has been the active window
+    int showing = 0;        // counts the showings, so that a check knows whose it is
 };
 
 // Where `popup` fits when opened at the global point: its size hint within its minimum and

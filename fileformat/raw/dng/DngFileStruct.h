@@ -68,13 +68,15 @@ public:
     // each in the channel the Sensor lookup names, a later sample replacing an earlier one.
     // `channels` must hold Channels colour channels of Value's type. Throws "Damaged file!"
     // before reading anything for a layout that does not fit them, "Read error!" for a cut
-    // tiled image (a cut strip image keeps the rows read) and the cancel text.
+    // tiled image (a cut strip image keeps the rows read) and the cancel text. With a `step`
+    // above 1 the plane keeps only every step-th of those pixels across and down
+    // (RawPreviews::CellStep); the rest are formed and passed over, never stored.
     template <class Sample, class Value, int Channels, class Sensor, int Factor>
     void ReadReducedImage(DataStorage::PixelPlane& plane, DataStorage::ChannelSet channels,
-                          DataStorage::ProgressData* progress);
+                          DataStorage::ProgressData* progress, unsigned step);
     // The reduced read the layout and sample type call for, into a plane of the file's colours
     // with alpha; floats other than 16, 24 or 32 bits throw "Unsupported bit depth!".
-    void ReadReducedImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+    void ReadReducedImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress, unsigned step = 1);
     // The white-level search with the lookup that suits the reduced plane.
     void FindReducedWhiteLevel(const DataStorage::PixelPlane& plane);
 

@@ -6,6 +6,7 @@
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
 #include "fileformat/raw/RawColorSpace.h"
+#include "fileformat/raw/RawPreviews.h"
 #include "fileformat/raw/SensorColor.h"
 
 #include <algorithm>
@@ -66,7 +67,9 @@ bool DngFileStruct::LoadThumbnail(PContainerNode root, PixelPlane& plane, unsign
         return TiffFileStruct::LoadThumbnail(root, plane, 1, size, progress);
 
     SetCodec();
-    ReadReducedImage(plane, progress);
+    // Developed at the size asked for, not at half the frame: a file dialog asks for many.
+    const unsigned longer = std::max(width / (cfaLayout == 2 ? 4u : 2u), height / 2u);
+    ReadReducedImage(plane, progress, RawPreviews::CellStep(longer, size));
     BuildLinearizationTable();
     BuildToneCurve();
     applyAll(opcodeList1, plane, whiteLevel);

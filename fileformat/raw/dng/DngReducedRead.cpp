@@ -43,7 +43,7 @@ bool namesOnly(const Sensor& colourOf, unsigned samples, int channels)
 } // namespace
 
 template <class Sample, class Value, int Channels, class Sensor, int Factor>
-void DngFileStruct::ReadReducedImage(PixelPlane& plane, ChannelSet channels, ProgressData* progress)
+void DngFileStruct::ReadReducedImage(PixelPlane& plane, ChannelSet channels, ProgressData* progress, unsigned step)
 {
     static_assert(Factor == 2 || Factor == 4, "columns are taken by two or by four");
     using Pixel = Record<Value, Channels>;
@@ -76,11 +76,36 @@ void DngFileStruct::ReadReducedImage(PixelPlane& plane, ChannelSet channels, Pro
 
     const int outW = int(tw != 0 ? (aw / tw) * (tw / Factor) + (aw % tw) / Factor : aw / Factor);
     const int outH = int(tl != 0 ? (ah / tl) * (tl / 2) + (ah % tl) / 2 : ah / 2);
+    step = std::max(step, 1u);
+    const int S = int(step);
+    const int keptW = (outW + S - 1) / S, keptH = (outH + S - 1) / S;
     {
-        PixelPlane fresh(channels, floating ? TypeF32 : TypeU16, {outW, outH}, {});
+        PixelPlane fresh(channels, floating ? TypeF32 : TypeU16, {keptW, keptH}, {});
         plane.swap(fresh);
     }
     const PixelFormat format = plane.pixelFormat(FilterColor);
+    // Stores the pixels of the reduced image's w x h region at x0, y0 (rows `pitch` pixels
+    // apart) that the step keeps.
+    std::vector<Pixel> kept;
+    const auto put = [&](int x0, int y0, int w, int h, const Pixel* region, int pitch) {
+        if (w <= 0 || h <= 0)
+            return;
+        if (S == 1) {
+            setData(plane, {x0, y0, x0 + w, y0 + h}, region, unsigned(pitch) * unsigned(sizeof(Pixel)), format);
+            return;
+        }
+        const int first = (x0 + S - 1) / S, last = (x0 + w - 1) / S; // kept columns, in plane pixels
+        if (last < first)
+            return;
+        kept.resize(std::size_t(last - first + 1));
+        for (int y = y0 + (S - y0 % S) % S; y < y0 + h; y += S) {
+            const Pixel* row = region + std::size_t(y - y0) * std::size_t(pitch);
+            for (int k = first; k <= last; ++k)
+                kept[std::size_t(k - first)] = row[k * S - x0];
+            setData(plane, {first, y / S, last + 1, y / S + 1}, kept.data(),
+                    unsigned(kept.size() * sizeof(Pixel)), format);
+        }
+    };
     chunkIndex = 0;
     ProgressDataIsolation isolation(progress);
     ProgressHelper steps(progress);
@@ -175,8 +200,7 @@ void DngFileStruct::ReadReducedImage(PixelPlane& plane, ChannelSet channels, Pro
                         placeRow(p, b, b + s, activeX, activeA + 1, deltaB);
                     }
                 }
-                setData(plane, {int(x0), int(y0), int(x0 + w), int(std::max(y0, y1))}, pixels.data(),
-                        unsigned(w * qint64(sizeof(Pixel))), format);
+                put(int(x0), int(y0), int(w), int(std::max(y0, y1) - y0), pixels.data(), int(w));
                 steps.NextStep();
             }
         }
@@ -188,7 +212,6 @@ void DngFileStruct::ReadReducedImage(PixelPlane& plane, ChannelSet channels, Pro
     std::vector<Sample> samples(std::size_t(rw * s), Sample{});
     std::vector<Pixel> pixels(std::size_t(outW), Pixel{});
     const unsigned rowSamples = unsigned(rw * s);
-    const unsigned stride = unsigned(outW) * unsigned(sizeof(Pixel));
     const Sample* row = samples.data();
     const auto at = [&](quint64 x) { return row + (lm + x) * s; };
     for (quint64 y = 0; y < tm; ++y)
@@ -214,7 +237,7 @@ void DngFileStruct::ReadReducedImage(PixelPlane& plane, ChannelSet channels, Pro
                     for (unsigned i = 0; i < inRow; ++i)
                         store(p, x0 + i, yA, k, at(x0 + i)[k], delta[i]);
             }
-            setData(plane, {0, r, outW, r + 1}, pixels.data(), stride, format);
+            put(0, r, outW, 1, pixels.data(), outW);
             if (!readBlock(samples.data(), rowSamples))
                 return;
         } else {
@@ -231,7 +254,7 @@ void DngFileStruct::ReadReducedImage(PixelPlane& plane, ChannelSet channels, Pro
                 const unsigned x0 = unsigned(Factor * j);
                 placeRow(pixels[std::size_t(j)], at(x0), at(x0 + 1), x0, yA + 1, deltaB);
             }
-            setData(plane, {0, r, outW, r + 1}, pixels.data(), stride, format);
+            put(0, r, outW, 1, pixels.data(), outW);
         }
         steps.NextStep();
     }
@@ -239,7 +262,7 @@ void DngFileStruct::ReadReducedImage(PixelPlane& plane, ChannelSet channels, Pro
 
 #define NURVO_DNG_REDUCED(Sample, Value, Channels, Sensor, Factor)                                                     \
     template void DngFileStruct::ReadReducedImage<Sample, Value, Channels, Sensor, Factor>(PixelPlane&, ChannelSet,  \
-                                                                                          ProgressData*);
+                                                                                          ProgressData*, unsigned);
 #define NURVO_DNG_REDUCED_FLOATS(Channels, Sensor, Factor)                                                             \
     NURVO_DNG_REDUCED(float, float, Channels, Sensor, Factor)                                                          \
     NURVO_DNG_REDUCED(float24, float, Channels, Sensor, Factor)                                                        \
@@ -265,7 +288,7 @@ NURVO_DNG_REDUCED(unsigned short, unsigned short, 1, SensorColor3, 2)
 #undef NURVO_DNG_REDUCED_FLOATS
 #undef NURVO_DNG_REDUCED
 
-void DngFileStruct::ReadReducedImage(PixelPlane& plane, ProgressData* progress)
+void DngFileStruct::ReadReducedImage(PixelPlane& plane, ProgressData* progress, unsigned step)
 {
     const ChannelSet set = fourColors ? ChannelSet({Green, Cyan, Magenta, Yellow, Alpha})
                            : monochrome ? ChannelSet({Gray, Alpha})
@@ -276,22 +299,22 @@ void DngFileStruct::ReadReducedImage(PixelPlane& plane, ProgressData* progress)
         using Sample = decltype(sample);
         using Value = decltype(value);
         if (spp == 2 && cfaLayout == 2)
-            return ReadReducedImage<Sample, Value, 3, SensorColor2, 4>(plane, set, progress);
+            return ReadReducedImage<Sample, Value, 3, SensorColor2, 4>(plane, set, progress, step);
         if (spp == 2)
-            return ReadReducedImage<Sample, Value, 3, SensorColor, 2>(plane, set, progress);
+            return ReadReducedImage<Sample, Value, 3, SensorColor, 2>(plane, set, progress, step);
         if (spp == 3)
-            return ReadReducedImage<Sample, Value, 3, SensorColor3, 2>(plane, set, progress);
+            return ReadReducedImage<Sample, Value, 3, SensorColor3, 2>(plane, set, progress, step);
         if (spp == 4)
-            return ReadReducedImage<Sample, Value, 4, SensorColor4, 2>(plane, set, progress);
+            return ReadReducedImage<Sample, Value, 4, SensorColor4, 2>(plane, set, progress, step);
         if (fourColors)
-            return ReadReducedImage<Sample, Value, 4, SensorColor, 2>(plane, set, progress);
+            return ReadReducedImage<Sample, Value, 4, SensorColor, 2>(plane, set, progress, step);
         if (cfa6x6)
-            return ReadReducedImage<Sample, Value, 3, SensorColor6x6, 2>(plane, set, progress);
+            return ReadReducedImage<Sample, Value, 3, SensorColor6x6, 2>(plane, set, progress, step);
         if (monochrome)
-            return ReadReducedImage<Sample, Value, 1, SensorColor3, 2>(plane, set, progress);
+            return ReadReducedImage<Sample, Value, 1, SensorColor3, 2>(plane, set, progress, step);
         if (cfaLayout == 2)
-            return ReadReducedImage<Sample, Value, 3, SensorColor2, 4>(plane, set, progress);
-        return ReadReducedImage<Sample, Value, 3, SensorColor, 2>(plane, set, progress);
+            return ReadReducedImage<Sample, Value, 3, SensorColor2, 4>(plane, set, progress, step);
+        return ReadReducedImage<Sample, Value, 3, SensorColor, 2>(plane, set, progress, step);
     };
     const uint32_t bits = CameraSensor::bitsPerSample;
     if (sampleFormat == 3) {
@@ -308,9 +331,9 @@ void DngFileStruct::ReadReducedImage(PixelPlane& plane, ProgressData* progress)
         // Only 8-bit full-colour sites arrive as bytes; 10 to 14 bits, mosaics and full colour
         // alike, are widened to 16 bits by their codecs.
         if (spp == 3)
-            ReadReducedImage<unsigned char, unsigned short, 3, SensorColor3, 2>(plane, set, progress);
+            ReadReducedImage<unsigned char, unsigned short, 3, SensorColor3, 2>(plane, set, progress, step);
         else
-            ReadReducedImage<unsigned char, unsigned short, 4, SensorColor4, 2>(plane, set, progress);
+            ReadReducedImage<unsigned char, unsigned short, 4, SensorColor4, 2>(plane, set, progress, step);
     } else {
         run((unsigned short)(0), (unsigned short)(0));
     }

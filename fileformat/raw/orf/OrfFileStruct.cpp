@@ -14,6 +14,7 @@
 #include "fileformat/codecs/RawPackings.h"
 #include "fileformat/jpeg/JpegFileStruct.h"
 #include "fileformat/raw/RawColorSpace.h"
+#include "fileformat/raw/RawPreviews.h"
 #include "fileformat/raw/SensorColor.h"
 #include "fileformat/tags/TagNames.h"
 
@@ -368,10 +369,13 @@ void OrfFileStruct::ReadImage2(PixelPlane& plane, ProgressData* progress)
     ReadFull(plane, progress, true);
 }
 
-void OrfFileStruct::ReadReduced(PixelPlane& plane, ProgressData* progress, bool twoFields)
+void OrfFileStruct::ReadReduced(PixelPlane& plane, ProgressData* progress, bool twoFields, unsigned step)
 {
     CheckSensorData();
-    const unsigned w = width / 2, h = height / 2;
+    step = std::max(step, 1u);
+    // Every step-th cell of every step-th cell row; the rows between are decoded and passed over.
+    const unsigned cellsDown = height / 2;
+    const unsigned w = (width / 2 + step - 1) / step, h = (cellsDown + step - 1) / step;
     {
         PixelPlane out(ChannelSet::standardChannels(ColorSpaceRGB, true), TypeU16, SizeT<int>(int(w), int(h)),
                        PixelPlane::ProfilePtr());
@@ -396,7 +400,7 @@ void OrfFileStruct::ReadReduced(PixelPlane& plane, ProgressData* progress, bool 
     const auto fold = [&](unsigned y) {
         const unsigned c0 = colour(0, y, 0), c1 = colour(1, y, 0);
         for (unsigned j = 0; j < w; ++j) {
-            const unsigned x = leftMargin + 2 * j;
+            const unsigned x = leftMargin + 2 * j * step;
             store(row[j], c0, raw[x]);
             store(row[j], c1, raw[x + 1]);
         }
@@ -406,36 +410,49 @@ void OrfFileStruct::ReadReduced(PixelPlane& plane, ProgressData* progress, bool 
 
     bool levels = true;
     if (!twoFields) {
-        for (unsigned r = 0; r < h; ++r) {
+        for (unsigned cell = 0, r = 0; r < h; ++cell) {
             if (!ReadRawRow(raw))
                 break;
-            clear();
-            fold(2 * r);
+            const bool kept = cell % step == 0;
+            if (kept) {
+                clear();
+                fold(2 * cell);
+            }
             if (!ReadRawRow(raw))
                 break;
-            fold(2 * r + 1);
-            put(r);
+            if (!kept)
+                continue;
+            fold(2 * cell + 1);
+            put(r++);
             if (progress)
                 helper.NextStep();
         }
     } else {
-        for (unsigned r = 0; r < h; ++r) {
+        // One field after the other: the even rows, the gap, the odd rows.
+        for (unsigned cell = 0, r = 0; r < h && cell < cellsDown; ++cell) {
             if (!ReadRawRow(raw))
                 break;
+            if (cell % step != 0)
+                continue;
             clear();
-            fold(2 * r);
-            put(r);
+            fold(2 * cell);
+            put(r++);
             if (progress)
                 helper.NextStep();
         }
+        // The first field's rows that no kept cell uses are still in the stream.
+        for (unsigned cell = (h - 1) * step + 1; levels && cell < cellsDown; ++cell)
+            levels = ReadRawRow(raw);
         for (unsigned i = 0; levels && i < fieldGap; ++i)
             levels = ReadRawRow(raw);
-        for (unsigned r = 0; levels && r < h; ++r) {
+        for (unsigned cell = 0, r = 0; levels && r < h; ++cell) {
             if (!ReadRawRow(raw))
                 break;
+            if (cell % step != 0)
+                continue;
             getData(plane, RectT<int>(0, int(r), int(w), int(r) + 1), row.data(), stride, format);
-            fold(2 * r + 1);
-            put(r);
+            fold(2 * cell + 1);
+            put(r++);
             if (progress)
                 helper.NextStep();
         }
@@ -443,7 +460,8 @@ void OrfFileStruct::ReadReduced(PixelPlane& plane, ProgressData* progress, bool 
     if (!levels)
         return;
     if (blackLevels.empty()) {
-        const unsigned quarter = unsigned(quint64(width) * height / 4), half = unsigned(quint64(width) * height / 2);
+        // The histograms count one sample a colour site of the cells kept: two greens a cell.
+        const unsigned quarter = unsigned(quint64(w) * h), half = unsigned(2 * quint64(w) * h);
         blackLevels.push_back(uint16_t(GetMinimum(histograms[0], quarter)));
         blackLevels.push_back(uint16_t(GetMinimum(histograms[1], half)));
         blackLevels.push_back(uint16_t(GetMinimum(histograms[2], quarter)));
@@ -451,14 +469,14 @@ void OrfFileStruct::ReadReduced(PixelPlane& plane, ProgressData* progress, bool 
     autoNeutral = GetAutoWhiteBalance(histograms, blackLevels);
 }
 
-void OrfFileStruct::ReadReducedImage(PixelPlane& plane, ProgressData* progress)
+void OrfFileStruct::ReadReducedImage(PixelPlane& plane, ProgressData* progress, unsigned step)
 {
-    ReadReduced(plane, progress, false);
+    ReadReduced(plane, progress, false, step);
 }
 
-void OrfFileStruct::ReadReducedImage2(PixelPlane& plane, ProgressData* progress)
+void OrfFileStruct::ReadReducedImage2(PixelPlane& plane, ProgressData* progress, unsigned step)
 {
-    ReadReduced(plane, progress, true);
+    ReadReduced(plane, progress, true, step);
 }
 
 void OrfFileStruct::SetMatrix()
@@ -541,10 +559,12 @@ bool OrfFileStruct::LoadThumbnail(PContainerNode root, PixelPlane& plane, unsign
             }
         }
         SetCodec();
+        // Developed at the size asked for, not at half the frame: a file dialog asks for many.
+        const unsigned step = RawPreviews::CellStep(std::max(width, height) / 2, size);
         if (photometric == 2)
-            ReadReducedImage2(plane, progress);
+            ReadReducedImage2(plane, progress, step);
         else
-            ReadReducedImage(plane, progress);
+            ReadReducedImage(plane, progress, step);
         BuildLinearizationTable();
         BuildToneCurve();
         Linearize(plane, progress);

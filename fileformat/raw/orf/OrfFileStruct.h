@@ -61,9 +61,10 @@ public:
     void ReadImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
     void ReadImage2(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
     // Every 2 x 2 block folded into one RGB pixel of a half-size 16-bit RGBA plane (alpha
-    // left alone), counting the histograms, then the levels and the automatic white.
-    void ReadReducedImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
-    void ReadReducedImage2(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+    // left alone), counting the histograms, then the levels and the automatic white; with a
+    // `step` above 1 only every step-th block across and down (RawPreviews::CellStep).
+    void ReadReducedImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress, unsigned step = 1);
+    void ReadReducedImage2(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress, unsigned step = 1);
 
     void SetMatrix();
     void AddStdContainer(PContainerNode root);
@@ -99,7 +100,8 @@ private:
     void ReadSubDirectory(PContainerNode makerNote, unsigned int offset, int base, const QByteArray& name,
                           void (OrfFileStruct::*describe)(PDataNode));
     void ReadFull(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress, bool twoFields);
-    void ReadReduced(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress, bool twoFields);
+    void ReadReduced(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress, bool twoFields,
+                     unsigned step);
 };
 
 } // namespace Nurvo::Document::FileFormat

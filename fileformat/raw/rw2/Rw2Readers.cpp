@@ -115,11 +115,7 @@ void Rw2FileStruct::ReadScaledImage(PixelPlane& out, ProgressData* progress, uin
 
 uint32_t Rw2FileStruct::PreviewStep(unsigned side) const
 {
-    const uint32_t longer = std::max(width, height) / 2;
-    uint32_t step = 1;
-    while (side > 0 && longer / (2 * step) >= side)
-        step *= 2;
-    return step;
+    return RawPreviews::CellStep(std::max(width, height) / 2, side);
 }
 
 bool Rw2FileStruct::LoadThumbnail(PContainerNode root, PixelPlane& out, unsigned side, ProgressData* progress)

@@ -4,6 +4,9 @@
 #include "EditorTestSupport.h"
 #include "common/WaitFor.h"
 
+#include "app/window/OutlineFile.h"
+#include "datastorage/channel/DataChannel.h"
+#include "datastorage/plane/PixelPlane.h"
 #include "dataview/window/ImageWindow.h"
 #include "document/model/MetaData.h"
 #include "document/model/MetaDataSection.h"
@@ -585,6 +588,78 @@ TEST_F(LoadSaveTest, ACutJpegOpensWithTheRowsThatWereReadAndOneWarningSaysItIsIn
     editor.modals.seen.clear();
     loadAndWait(w, whole);
     EXPECT_TRUE(editor.modals.seen.empty());
+}
+
+// A PNG cut inside its image data or before its end chunk opens on none of the window's roads
+// without a word: the open command shows the reader's text in the box, the file dialog's sizes and
+// thumbnail and a load from a device refuse it with a text, and as a selection-outline file Qt's
+// reader refuses it. Cut only inside the end chunk's checksum, the image is whole and opens.
+TEST_F(LoadSaveTest, ACutPngIsRefusedWithATextOnEveryRoad)
+{
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        // Noise enough for several image data chunks.
+        ASSERT_TRUE(picture(300, 200, 9).save(&buffer, "PNG"));
+    }
+    const int iend = png.lastIndexOf(QByteArray("IEND", 4)) - 4;
+    ASSERT_GT(iend, 0);
+    const int idat = png.indexOf(QByteArray("IDAT", 4)) + 4;
+    ASSERT_GT(idat, 0);
+    struct Case
+    {
+        const char* name;
+        int keep; // bytes kept
+    } const cases[] = {
+        {"a third into the image data", idat + (iend - idat) / 3},
+        {"two thirds into the image data", idat + 2 * (iend - idat) / 3},
+        {"before the end chunk", iend},
+        {"inside the end chunk's header", iend + 6},
+    };
+    Editor editor;
+    PluginUI& w = editor.w();
+    const QString whole = pathOf(QStringLiteral("whole.png"));
+    writeBytes(whole, png);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString cut = pathOf(QStringLiteral("cut.png"));
+        writeBytes(cut, png.left(c.keep));
+
+        editor.modals.seen.clear();
+        loadAndWait(w, cut);
+        ASSERT_EQ(editor.modals.seen.size(), 1u);
+        EXPECT_EQ(editor.modals.seen[0].text, QStringLiteral("Missing 'IEND' chunk!"));
+        EXPECT_EQ(editor.modals.seen[0].informativeText, QDir::toNativeSeparators(cut));
+
+        Nurvo::Document::FileFormat::FileFormatManager manager;
+        manager.SetSilentMode(true);
+        EXPECT_TRUE(manager.GetThumbnailSizes(cut).isEmpty());
+        QImage thumbnail;
+        EXPECT_FALSE(manager.LoadThumbnail(cut, thumbnail, 128, nullptr));
+        EXPECT_FALSE(manager.LastError().isEmpty());
+        QByteArray bytes = png.left(c.keep);
+        QBuffer device(&bytes);
+        device.open(QIODevice::ReadOnly);
+        Nurvo::DataStorage::PixelPlane plane;
+        Nurvo::Document::shared_ptr<Nurvo::Document::MetaData> meta;
+        EXPECT_FALSE(manager.LoadPlane(&device, QStringLiteral("png"), plane, meta, nullptr, nullptr));
+        EXPECT_EQ(manager.LastError(), QStringLiteral("Missing 'IEND' chunk!"));
+
+        Nurvo::DataStorage::DataChannel outline;
+        EXPECT_EQ(Nurvo::OutlineFile::read(cut, outline), Nurvo::OutlineFile::ReadResult::ReadError);
+    }
+
+    // The last four bytes are only the end chunk's checksum: every pixel is there.
+    editor.modals.seen.clear();
+    loadAndWait(w, whole);
+    const Nurvo::Test::Rgb intact = sourceOf(w);
+    const QString checksumCut = pathOf(QStringLiteral("checksum-cut.png"));
+    writeBytes(checksumCut, png.left(png.size() - 4));
+    loadAndWait(w, checksumCut);
+    EXPECT_TRUE(editor.modals.seen.empty());
+    EXPECT_EQ(w.fileName, QStringLiteral("checksum-cut.png"));
+    EXPECT_EQ(maxDifference(sourceOf(w), intact), 0);
 }
 
 TEST_F(LoadSaveTest, TheOpenRequestAndADoubleClickOnTheEmptyImageAreaReachTheLoad)

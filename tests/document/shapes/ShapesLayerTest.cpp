@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPen>
 
 #include <gtest/gtest.h>
 
@@ -90,17 +91,69 @@ TEST(ShapesLayerTest, StrokeMargin)
     struct Case
     {
         int penMode, width, join, margin;
+        int cap = 0;
     };
     const Case cases[] = {{1, 1, 0, 0}, {1, 1, 128, 0}, {1, 10, 128, 5}, {1, 10, 64, 5},
-                          {1, 10, 0, 20}, {0, 10, 0, 0}, {0, 1, 128, 0}};
+                          {1, 10, 0, 20}, {0, 10, 0, 0}, {0, 1, 128, 0},
+                          // A square cap's corner: half the width times the square root of two.
+                          {1, 10, 128, 8, 0x10}, {1, 4, 64, 3, 0x10}, {1, 10, 0, 20, 0x10},
+                          {1, 10, 128, 5, 0x20}, {0, 10, 128, 0, 0x10}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.penMode << " " << c.width << " " << c.join);
+        SCOPED_TRACE(testing::Message() << c.penMode << " " << c.width << " " << c.join << " " << c.cap);
         Holder holder;
         holder.params.penMode = c.penMode;
         holder.params.penWidth = c.width;
         holder.params.joinStyle = c.join;
+        holder.params.capStyle = c.cap;
         EXPECT_EQ(holder.ExtraBounds(), c.margin);
     }
+}
+
+// An open path that ends on a whole pixel, obliquely, with a square cap: the layer plane holds
+// the whole cap, as Qt draws it on a canvas with room to spare.
+TEST(ShapesLayerTest, ASquareCapAtTheEndOfAnObliquePathIsNotCutOff)
+{
+    Document::Shapes::PathHolder path(new Shape_Elements);
+    path->moveTo(10, 10);
+    path->elements.push_back(Shape_Elements::Element{70, 80, Shape_Elements::LineTo});
+    path->SetDirtyBoundsBox(true);
+    ShapesLayer::DataHolderPtr holder = holderWith(path);
+    Params& p = holder->params;
+    p.fillMode = 0;
+    p.penMode = 1;
+    p.penWidth = 4;
+    p.capStyle = 0x10;
+    p.joinStyle = 0x40;
+    p.penColor = QColor(0, 0, 255);
+    // Placed as a reader places a shapes layer: its shapes moved to the stroke margin.
+    Document::ShapesLayer layer;
+    layer.SetDataHolder(holder);
+    Buffers buffers;
+    Document::UpdateShapeLayerOffset(holder.get(), &layer, layer.GetXForm(buffers, true), buffers);
+    holder->UpdateRasterPlane({}, {200, 200}, layer.Offset(), buffers, nullptr);
+
+    // The same stroke on a canvas larger than any cap; whole-pixel moves keep the ink's sum.
+    QImage canvas(200, 200, QImage::Format_ARGB32);
+    canvas.fill(0);
+    {
+        QPainter painter(&canvas);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        QPen pen(QColor(0, 0, 255));
+        pen.setWidth(4);
+        pen.setCapStyle(Qt::SquareCap);
+        pen.setJoinStyle(Qt::BevelJoin);
+        painter.setPen(pen);
+        painter.drawLine(QPointF(10, 10), QPointF(70, 80));
+    }
+    long long inPlane = 0, onCanvas = 0;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            onCanvas += qAlpha(canvas.pixel(x, y));
+    for (int y = 0; y < holder->plane.height(); ++y)
+        for (int x = 0; x < holder->plane.width(); ++x)
+            inPlane += alphaAt(holder->plane, x, y);
+    ASSERT_GT(onCanvas, 0);
+    EXPECT_NEAR(double(inPlane), double(onCanvas), 0.002 * double(onCanvas));
 }
 
 TEST(ShapesLayerTest, PlaneSizeGrowsInSixtyFoursAndIsKeptWhileNotTooLarge)

@@ -214,3 +214,63 @@ TEST(DngPreviews, ReducedDevelopmentEqualsTheFullOneForGreys)
             }
     }
 }
+
+namespace {
+
+// The reduced raw read of a kit file, every step-th pixel across and down.
+PixelPlane reducedOf(const QByteArray& bytes, unsigned step)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    DngFileStruct dng(&buffer);
+    PixelPlane plane;
+    EXPECT_TRUE(dng.ReadMetaData(PContainerNode()));
+    dng.SetCodec();
+    dng.ReadReducedImage(plane, nullptr, step);
+    return plane;
+}
+
+} // namespace
+
+// A step keeps every step-th pixel of the reduced read across and down, the last ones included
+// when they do not divide evenly, in strips and in tiles; a thumbnail of a file without an
+// embedded preview develops only the pixels the size asked for needs, never the half-size frame.
+TEST(DngPreviews, ThumbnailsWithoutAPreviewDevelopOnlyThePixelsTheSizeNeeds)
+{
+    CoreApp app;
+    DngFile strips = uniformFile(70, 46, 0, false);
+    for (std::size_t i = 0; i < strips.raw.samples.size(); ++i)
+        strips.raw.samples[i] = double((i * 7919u) % 60000u);
+    DngFile tiles = strips;
+    tiles.raw.tileWidth = tiles.raw.tileLength = 16;
+    for (const auto& [name, file] : {std::pair<const char*, DngFile>{"strips", strips}, {"tiles", tiles}}) {
+        SCOPED_TRACE(name);
+        const QByteArray bytes = file.write();
+        const PixelPlane whole = reducedOf(bytes, 1);
+        ASSERT_GT(whole.width(), 0);
+        for (const unsigned step : {2u, 3u}) {
+            SCOPED_TRACE(step);
+            const PixelPlane kept = reducedOf(bytes, step);
+            const int S = int(step);
+            ASSERT_EQ(kept.width(), (whole.width() + S - 1) / S);
+            ASSERT_EQ(kept.height(), (whole.height() + S - 1) / S);
+            for (int y = 0; y < kept.height(); ++y)
+                for (int x = 0; x < kept.width(); ++x)
+                    ASSERT_EQ(pixelOf(kept, x, y), pixelOf(whole, x * S, y * S)) << "(" << x << ", " << y << ")";
+        }
+        // Half size is 35 x 23: a side of 8 keeps every fourth pixel, 16 every second, 30 all.
+        struct Case
+        {
+            unsigned size;
+            int width;
+            int height;
+        } const cases[] = {{8, 9, 6}, {16, 18, 12}, {30, 35, 23}};
+        for (const Case& c : cases) {
+            PixelPlane plane;
+            ASSERT_TRUE(thumbnailOf(bytes, plane, c.size)) << c.size;
+            EXPECT_EQ(plane.width(), c.width) << c.size;
+            EXPECT_EQ(plane.height(), c.height) << c.size;
+        }
+    }
+}

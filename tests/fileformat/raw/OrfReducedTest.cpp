@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 using namespace OrfTest;
 using namespace RawKit;
 using Nurvo::DataStorage::PixelPlane;
@@ -90,6 +93,69 @@ TEST(OrfReducedTest, BlocksFoldIntoPixels)
         EXPECT_EQ(counted, uint64_t(4) * uint64_t(w) * uint64_t(h));
         EXPECT_EQ(o.orf->blackLevels, (std::vector<uint16_t>{64, 64, 64}));
         EXPECT_EQ(o.orf->autoNeutral.size(), 3u);
+    }
+}
+
+// A step of n keeps every n-th block of every n-th block row, the last ones included when the
+// blocks do not divide evenly, in rows and in two fields; the histograms count what was kept.
+TEST(OrfReducedTest, StepsKeepEveryNthBlock)
+{
+    for (const bool twoField : {false, true}) {
+        for (const unsigned step : {2u, 3u}) {
+            SCOPED_TRACE(std::string(twoField ? "two fields, step " : "rows, step ") + std::to_string(step));
+            OrfKitFile s = randomKitFile(OrfCoding::Raw12Bit, 22, 18, 5);
+            s.twoField = twoField;
+            s.rowsPerStrip = 4;
+            Opened o(orfFile(s));
+            ASSERT_TRUE(o.read);
+            o.orf->SetCodec();
+            PixelPlane plane;
+            if (twoField)
+                o.orf->ReadReducedImage2(plane, nullptr, step);
+            else
+                o.orf->ReadReducedImage(plane, nullptr, step);
+            const int cellsAcross = int(o.orf->width / 2), cellsDown = int(o.orf->height / 2);
+            const int w = (cellsAcross + int(step) - 1) / int(step), h = (cellsDown + int(step) - 1) / int(step);
+            ASSERT_EQ(plane.size().width, w);
+            ASSERT_EQ(plane.size().height, h);
+            const std::vector<Rgb> half = foldedOf(s, cellsDown);
+            std::vector<Rgb> want;
+            for (int k = 0; k < h; ++k)
+                for (int j = 0; j < w; ++j)
+                    want.push_back(half[std::size_t(k * int(step) * cellsAcross + j * int(step))]);
+            EXPECT_TRUE(same(rgbOf(plane), want));
+            uint64_t counted = 0;
+            for (const auto& histogram : o.orf->histograms)
+                for (uint32_t n : histogram)
+                    counted += n;
+            EXPECT_EQ(counted, uint64_t(4) * uint64_t(w) * uint64_t(h));
+        }
+    }
+}
+
+// A thumbnail of a file without a usable preview is developed from the blocks the size asked
+// for needs, never from the whole half-size frame: a file dialog asks for many.
+TEST(OrfReducedTest, AThumbnailWithoutAPreviewDevelopsOnlyTheBlocksItNeeds)
+{
+    struct Case
+    {
+        unsigned size;
+        int width;  // of the developed plane
+        int height;
+    } const cases[] = {{16, 16, 12}, {20, 32, 24}, {40, 64, 48}, {0, 64, 48}};
+    for (const bool twoField : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(twoField ? "two fields, size " : "rows, size ") + std::to_string(c.size));
+            OrfKitFile s = randomKitFile(OrfCoding::Raw12Bit, 128, 96, 3);
+            s.twoField = twoField;
+            Opened o(orfFile(s));
+            ASSERT_TRUE(o.read);
+            PixelPlane plane;
+            ASSERT_TRUE(o.orf->LoadThumbnail(o.root, plane, c.size, nullptr));
+            EXPECT_EQ(plane.size().width, c.width);
+            EXPECT_EQ(plane.size().height, c.height);
+            EXPECT_GE(std::max(plane.size().width, plane.size().height), int(c.size));
+        }
     }
 }
 

@@ -429,6 +429,133 @@ TEST_F(TiffFormatTest, DamagedFilesFail)
 
 namespace {
 
+// The file offset of entry `tag` of the first directory, and of its values.
+struct EntryAt
+{
+    int entry = -1;
+    int values = -1;
+};
+
+EntryAt findEntry(const QByteArray& file, quint16 tag)
+{
+    const TiffFileModel model(file);
+    const quint32 at = model.firstOffset();
+    for (quint16 i = 0; i < model.u16(at); ++i) {
+        const int e = int(at) + 2 + 12 * i;
+        if (model.u16(quint64(e)) != tag)
+            continue;
+        const quint32 count = model.u32(quint64(e) + 4);
+        const unsigned size = model.u16(quint64(e) + 2) == 3 ? 2 : 4;
+        return {e, count * size > 4 ? int(model.u32(quint64(e) + 8)) : e + 8};
+    }
+    return {};
+}
+
+quint32 readLong(const QByteArray& file, int at)
+{
+    return quint32(uchar(file[at])) | (quint32(uchar(file[at + 1])) << 8) | (quint32(uchar(file[at + 2])) << 16)
+           | (quint32(uchar(file[at + 3])) << 24);
+}
+
+void writeLong(QByteArray& file, int at, quint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        file[at + i] = char((v >> (8 * i)) & 0xFF);
+}
+
+} // namespace
+
+// A strip whose data end before its rows do (its byte count cut short, the next strip's data
+// behind it) opens with the rows that were read, the rest of that strip empty, every other strip
+// whole, and the damaged-file warning; a file cut inside its data, or a byte count beyond the end
+// of the file, is refused with a text. No compression reads the next strip's bytes as its own.
+TEST_F(TiffFormatTest, ACutStripOpensInPartWithTheWarningOrIsRefused)
+{
+    constexpr int kSide = 28; // four strips of 7 rows
+    const PixelPlane plane = randomPlane(ColorSpaceRGB, false, kSide, kSide, 11);
+    const ChannelSet rgb = ChannelSet::standardChannels(ColorSpaceRGB, false);
+    const std::vector<unsigned char> source = samplesOf(plane, rgb);
+    const std::size_t rowBytes = std::size_t(kSide) * 3;
+    const auto row = [rowBytes](const std::vector<unsigned char>& samples, int y) {
+        return std::vector<unsigned char>(samples.begin() + std::ptrdiff_t(rowBytes * std::size_t(y)),
+                                          samples.begin() + std::ptrdiff_t(rowBytes * std::size_t(y + 1)));
+    };
+    const std::vector<unsigned char> black(rowBytes, 0);
+
+    for (const unsigned short compression : {1, 5, 8, 32773}) {
+        SCOPED_TRACE(compression);
+        const QString file = path("strips.tif");
+        SaveChoice choice;
+        choice.compression = compression;
+        choice.division = 1;
+        ASSERT_TRUE(saveThroughManager(manager_, file, plane, {}, choice));
+        const QByteArray good = readAll(file);
+        const EntryAt offsets = findEntry(good, 273), counts = findEntry(good, 279);
+        ASSERT_GE(offsets.values, 0);
+        ASSERT_GE(counts.values, 0);
+        ASSERT_EQ(TiffFileModel(good).u16(quint64(counts.entry) + 2), 4) << "byte counts as LONGs";
+        const quint32 secondCount = readLong(good, counts.values + 4);
+        const quint32 lastStart = readLong(good, offsets.values + 12), lastCount = readLong(good, counts.values + 12);
+
+        struct Case
+        {
+            const char* name;
+            QByteArray bytes;
+            bool opens; // else refused with "Read error!"
+        };
+        std::vector<Case> cases;
+        for (const int percent : {25, 75}) {
+            QByteArray cut = good;
+            writeLong(cut, counts.values + 4, quint32(secondCount * percent / 100));
+            cases.push_back({percent == 25 ? "second strip's count cut to a quarter" : "second strip's count cut to three quarters",
+                             cut, true});
+        }
+        cases.push_back({"file cut inside the last strip", good.left(int(lastStart + lastCount / 2)), false});
+        QByteArray beyond = good;
+        writeLong(beyond, counts.values + 12, quint32(good.size()));
+        cases.push_back({"last strip's count beyond the end of the file", beyond, false});
+
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            QByteArray bytes = c.bytes;
+            QBuffer buffer(&bytes);
+            FileFormatTiff format;
+            PixelPlane loaded;
+            FileFormatBase::ProfilePtr profile;
+            shared_ptr<MetaData> meta;
+            const bool opened = format.LoadPlane(&buffer, loaded, profile, meta, nullptr, nullptr);
+            if (!c.opens) {
+                EXPECT_FALSE(opened);
+                EXPECT_EQ(format.lastError, QStringLiteral("Read error!"));
+                continue;
+            }
+            ASSERT_TRUE(opened) << format.lastError.toStdString();
+            EXPECT_EQ(format.lastWarning, PartlyReadWarning());
+            const std::vector<unsigned char> got = samplesOf(loaded, rgb);
+            for (int y = 0; y < kSide; ++y) {
+                if (y / 7 == 1)
+                    continue;
+                EXPECT_EQ(row(got, y), row(source, y)) << "row " << y << " of an intact strip";
+            }
+            EXPECT_EQ(row(got, 7), row(source, 7)) << "the damaged strip's first row was read";
+            EXPECT_EQ(row(got, 13), black) << "the damaged strip's last row has no data";
+        }
+
+        // The intact file still opens without a word.
+        QByteArray whole = good;
+        QBuffer buffer(&whole);
+        FileFormatTiff format;
+        PixelPlane loaded;
+        FileFormatBase::ProfilePtr profile;
+        shared_ptr<MetaData> meta;
+        ASSERT_TRUE(format.LoadPlane(&buffer, loaded, profile, meta, nullptr, nullptr));
+        EXPECT_TRUE(format.lastWarning.isEmpty());
+        EXPECT_EQ(samplesOf(loaded, rgb), source);
+    }
+}
+
+namespace {
+
 class CancelAfter : public ProgressData
 {
 public:

@@ -36,9 +36,10 @@ using Nurvo::GUI::GradientEdit;
 namespace {
 
 constexpr int R = 6; // marker radius at scale 1
-// Waits for the window system have no time limit of their own: a busy machine may take long,
-// a hang is a fault of the code, and the test's run time limit reports it.
-constexpr int kUntilDone = std::numeric_limits<int>::max();
+// Waits for the window system: a busy machine may take long, but a window that never comes is
+// a fault of the code (a popup hidden again before it was exposed once hung here for minutes),
+// and the wait says so itself, well before the test's run time limit.
+constexpr int kWindowSystemLimit = 60000;
 
 // The editor's bar spans `bar` columns from x = R + 1.
 GradientEdit* makeEditor(int bar, int height = 30)
@@ -237,7 +238,7 @@ protected:
     {
         editor.reset(makeEditor(400));
         editor->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get(), kUntilDone));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get(), kWindowSystemLimit)) << "the editor was never exposed";
     }
     void press(int x, int y) { QTest::mousePress(editor.get(), Qt::LeftButton, {}, QPoint(x, y)); }
     void move(int x, int y)
@@ -399,8 +400,11 @@ protected:
         const QPoint at(int(R + p.position * hitWidth(*editor)), markerY(*editor));
         QTest::mouseClick(editor.get(), Qt::RightButton, {}, at);
         ASSERT_TRUE(editor->popupDialog());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(editor->popupDialog(), kUntilDone));
-        ASSERT_TRUE(QTest::qWaitForWindowActive(editor->popupDialog(), kUntilDone));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(editor->popupDialog(), kWindowSystemLimit))
+            << "the point's popup was not exposed within " << kWindowSystemLimit << " ms; visible: "
+            << editor->popupDialog()->isVisible();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor->popupDialog(), kWindowSystemLimit))
+            << "the point's popup did not become active; visible: " << editor->popupDialog()->isVisible();
     }
     // The window system takes the focus from the hidden popup a while later; had that
     // deactivation come after the next show, it would close the popup shown again at once.
@@ -413,7 +417,8 @@ protected:
                 return QApplication::activeWindow() != popup &&
                        !(popup->windowHandle() && popup->windowHandle()->isExposed());
             },
-            kUntilDone));
+            kWindowSystemLimit))
+            << "the closed popup stayed active or exposed";
     }
 
     NurvoApplication* app = nullptr;
@@ -477,7 +482,7 @@ TEST_F(PointEditorTest, APaletteDragChangesTheSwatchAndTheReleaseTheGradient)
     EXPECT_EQ(first(0), QColor(0, 255, 255));
 
     Nurvo::GUI::ColorPalette* palette = ui->palette();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(palette, kUntilDone));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(palette, kWindowSystemLimit)) << "the palette was never exposed";
     Nurvo::Test::grabImage(*editor->popupDialog(), QStringLiteral("GradientEdit_point_editor"));
     const int h = palette->image().height();
     ASSERT_GT(h, 2);

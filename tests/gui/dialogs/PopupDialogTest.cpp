@@ -110,6 +110,38 @@ TEST_F(PopupDialogTest, AClickIntoAnotherWindowClosesThePopupWithAccept)
     QTRY_COMPARE(finished.count(), 2);
 }
 
+// The window system reports the deactivation of a popup some time after it is hidden; shown
+// again meanwhile, the popup must not take that report for its own and hide before it is even
+// exposed (a wait for its exposure then never returned).
+TEST_F(PopupDialogTest, ALateDeactivationOfTheLastShowingLeavesThePopupShownAgainOpen)
+{
+    auto popup = open(&document, QPoint(600, 100));
+    QSignalSpy finished(popup.get(), SIGNAL(finished(int)));
+    popup->accept();
+    document.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &document; }, 10000));
+    ASSERT_EQ(finished.count(), 1);
+
+    // The report of the hidden showing, delivered after the popup is shown again, and its check
+    // run before the new showing is activated (as on a busy machine, where the window system's
+    // answers come late).
+    popup->ShowInPosition(QPoint(600, 100));
+    QEvent late(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(popup.get(), &late);
+    QCoreApplication::sendPostedEvents(popup.get(), QEvent::MetaCall);
+    EXPECT_TRUE(popup->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup.get(), 10000)) << "visible: " << popup->isVisible();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(popup.get(), 10000));
+    settle();
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(finished.count(), 1);
+
+    // A deactivation of this showing still closes it.
+    QTest::mouseClick(&document, Qt::LeftButton, {}, QPoint(20, 20));
+    QTRY_COMPARE(finished.count(), 2);
+    EXPECT_FALSE(popup->isVisible());
+}
+
 TEST_F(PopupDialogTest, NestedPopupsCloseOuterFirst)
 {
     auto outer = open(&document, QPoint(600, 100));
