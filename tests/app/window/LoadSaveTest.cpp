@@ -629,7 +629,9 @@ TEST_F(LoadSaveTest, ACutPngIsRefusedWithATextOnEveryRoad)
         editor.modals.seen.clear();
         loadAndWait(w, cut);
         ASSERT_EQ(editor.modals.seen.size(), 1u);
-        EXPECT_EQ(editor.modals.seen[0].text, QStringLiteral("Missing 'IEND' chunk!"));
+        // The reader's own text is the detail under the program's sentence.
+        EXPECT_EQ(editor.modals.seen[0].text, QStringLiteral("The file is damaged."));
+        EXPECT_EQ(editor.modals.seen[0].detailedText, QStringLiteral("Missing 'IEND' chunk!"));
         EXPECT_EQ(editor.modals.seen[0].informativeText, QDir::toNativeSeparators(cut));
 
         Nurvo::Document::FileFormat::FileFormatManager manager;
