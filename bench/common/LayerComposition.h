@@ -2,10 +2,10 @@
 
 // Two 24-megapixel RGBA 8-bit layers (6144 x 4096, four channels each) with noise in every
 // channel, both alphas included, so no tile is uniform and every piece is computed; and one
-// composition of the top over the bottom the way the layer combiner runs a mode: the mode's
-// operator on the four-operand engine once per colour channel, in place in the bottom colour,
-// then the alpha union on the two alphas (or, `composite`, the one-walk DataProcessingComposite
-// that forms the composite alpha once per pixel).
+// composition of the top over the bottom: the mode's operator on the four-operand engine once
+// per colour channel, in place in the bottom colour, then the alpha union on the two alphas; or,
+// `composite`, as the layer combiner runs every mode, the one-walk DataProcessingComposite that
+// forms the composite alpha once per pixel.
 
 #include "base/InstructionTraits.h"
 #include "base/SmartPtr.h"

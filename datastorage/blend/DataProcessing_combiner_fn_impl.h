@@ -3,6 +3,7 @@
 #include "datastorage/blend/CombinerLanes_p.h"
 #include "datastorage/blend/SampleTraits_p.h"
 #include "datastorage/operators/BaseDataProcessing.h"
+#include "datastorage/operators/UnionProcessing_p.h"
 #include "datastorage/simd/Combiner.h"
 
 namespace Nurvo::DataStorage {
@@ -46,7 +47,7 @@ inline TR compositeElement(float op, bool inv, TX1 x1, TA1 a1, TX2 x2, TA2 a2)
 // once.
 template <class ScalarFn, template <Simd::eInstructionSet> class SimdFn, ChannelType R, ChannelType X1,
           ChannelType A1, ChannelType X2, ChannelType A2>
-class DataProcessing_combiner_fn : public BaseDataProcessing
+class DataProcessing_combiner_fn : public BaseDataProcessing, public UnionProcessing
 {
     static_assert(X1 == A1, "the bottom colour and alpha share one type");
 
@@ -83,6 +84,22 @@ public:
         return u1 && u2 && u3 && u4 ? TileUniform : TileProcess;
     }
 
+    // Above 0 a piece without uniform tiles is computed by the element rule; at 0 it is a copy.
+    // Only the all-8-bit members fuse channels.
+    bool unionFactor(float* factor) const override
+    {
+        *factor = clampedOpacity;
+        return kAllU8 && clampedOpacity > 0.0f;
+    }
+
+    void processUnion(const Simd::BlendUnionChannels& colour, const std::uint8_t* a1, const std::uint8_t* a2,
+                      std::uint8_t* da, const SizeT<int>* size) const override
+    {
+        if constexpr (kAllU8)
+            Simd::runPiece<Simd::combine_union, SimdFn<Simd::InstructionSetSse2>>(
+                *size, &unionRows, clampedOpacity, bool(inverted), colour, a1, a2, da);
+    }
+
     void process4(void* dst, const void* s1, const void* s2, const void* s3, const void* s4, const SizeT<int>* size,
                   int) const override
     {
@@ -94,6 +111,19 @@ public:
     float clampedOpacity = 1.0f;
 
 private:
+    static constexpr bool kAllU8 = R == TypeU8 && X1 == TypeU8 && X2 == TypeU8 && A2 == TypeU8;
+
+    // The scalar road of processUnion: each channel as process4 computes it, then the union.
+    static void unionRows(const Simd::KernelSize& size, float op, bool inv, const Simd::BlendUnionChannels& colour,
+                          const std::uint8_t* a1, const std::uint8_t* a2, std::uint8_t* da)
+    {
+        if constexpr (kAllU8) {
+            for (int c = 0; c < colour.count; ++c)
+                rows(size, op, inv, colour.d[c], colour.x1[c], a1, colour.x2[c], a2);
+            Simd::alpha_blend_ma_scalar(size, op, da, a1, a2);
+        }
+    }
+
     // The scalar road: edge pieces and the one-element evaluations of uniform pieces once the
     // SSE2 combiners take whole rows, so the two flags are tested per element to keep one loop.
     static void rows(const Simd::KernelSize& size, float op, bool inv, TR* d, const TX1* x1, const TA1* a1,

@@ -13,7 +13,7 @@ struct internalFuncDarken
     {
         const L p = ab * sC;
         const L q = as * bC;
-        return Combiners::sourceOverTerms(bC, sC, ab, as) + Combiners::Lanes::select(p < q, p, q);
+        return Combiners::sourceOverTerms(bC, sC, ab, as) + Combiners::Lanes::min(p, q);
     }
 };
 

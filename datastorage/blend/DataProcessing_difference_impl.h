@@ -18,7 +18,7 @@ struct internalFuncDifference
         const L sum = b + s;
         const L qs = (s * ab) + zero;
         const L qb = (b * as) + zero;
-        return (Combiners::Lanes::select(qs < qb, qs, qb) * L(-2.0f)) + sum;
+        return (Combiners::Lanes::min(qs, qb) * L(-2.0f)) + sum;
     }
 };
 

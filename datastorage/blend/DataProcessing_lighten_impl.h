@@ -13,7 +13,7 @@ struct internalFuncLighten
     {
         const L p = ab * sC;
         const L q = as * bC;
-        return Combiners::sourceOverTerms(bC, sC, ab, as) + Combiners::Lanes::select(p > q, p, q);
+        return Combiners::sourceOverTerms(bC, sC, ab, as) + Combiners::Lanes::max(p, q);
     }
 };
 

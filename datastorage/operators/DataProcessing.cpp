@@ -1,4 +1,5 @@
 #include "datastorage/operators/DataProcessing.h"
+#include "datastorage/operators/UnionProcessing_p.h"
 
 // DataChannel.h names ::Nurvo::Detail as Detail, which ConvertMemory.h's
 // Nurvo::DataStorage::Detail would hide: it comes first.
@@ -459,13 +460,17 @@ struct FusedRun
     unsigned char* da = nullptr;
     float factor = 0.0f;
     bool kernel = false;
+    // A layer mode's operator, which runs the tile itself; null for the Normal blend.
+    const UnionProcessing* mode = nullptr;
 };
 
 // The whole tile as one run, as the engine hands a piece of whole rows.
 void computeFused(const FusedRun& run)
 {
     const SizeT<int> size(TileElements, 1);
-    if (run.kernel)
+    if (run.mode)
+        run.mode->processUnion(run.channels, run.a1, run.a2, run.da, &size);
+    else if (run.kernel)
         Simd::blend_ma_union<Simd::InstructionSetSse2, void, float, unsigned char>::Eval(size, run.factor, run.channels,
                                                                                          run.a1, run.a2, run.da);
     else
@@ -525,6 +530,7 @@ private:
     BaseProgressData* progress_;
     float factor_ = 0.0f;
     bool kernel_ = false;
+    const UnionProcessing* mode_ = nullptr;
     std::optional<Engine> engines_[Simd::BlendUnionChannels::kMaxCount + 1];
 
     // The fused tiles in flight: tile k (counted from the walk's start) in slot k % kFusedRing.
@@ -553,7 +559,11 @@ CompositeWalk::CompositeWalk(const BaseDataProcessing& blend, const BaseDataProc
     }
     const DataProcessingArgument* args[] = {&bottomAlpha, &topAlpha};
     engines_[count].emplace(unite, alpha, args, 2, nullptr);
-    blend.elementRule(&factor_);
+    mode_ = dynamic_cast<const UnionProcessing*>(&blend);
+    if (mode_)
+        mode_->unionFactor(&factor_);
+    else
+        blend.elementRule(&factor_);
 }
 
 // A whole tile inside the region and the clip whose operand tiles all vary: every engine would
@@ -677,6 +687,7 @@ void CompositeWalk::open(FusedTile& tile, int tx, int ty)
     FusedRun& run = tile.run;
     run.factor = factor_;
     run.kernel = kernel_;
+    run.mode = mode_;
     run.channels.count = count_;
     for (int c = 0; c < count_; ++c) {
         run.channels.x1[c] = engine(c)->openOperand(0, square, &uniform);
@@ -825,17 +836,19 @@ void DataProcessing(const BaseDataProcessing& op, DataProcessingResult& result, 
 
 namespace {
 
-// The fused walk applies: the operators' element rules are the Normal blend and the alpha union
-// with one factor, on 8-bit samples; results are distinct, fill nothing, and are no operand but
-// their own bottom read in place.
+// The fused walk applies: the operators' element rules are the Normal blend or a layer mode and
+// the alpha union with one factor, on 8-bit samples; results are distinct, fill nothing, and are
+// no operand but their own bottom read in place.
 bool compositeFusible(const BaseDataProcessing& blend, const BaseDataProcessing& unite,
                       const CompositeChannel* colours, int count, const DataProcessingArgument& bottomAlpha,
                       const DataProcessingArgument& topAlpha, const DataProcessingResult& alpha)
 {
     float blendFactor = 0.0f;
     float uniteFactor = 0.0f;
-    if (count < 1 || count > Simd::BlendUnionChannels::kMaxCount
-        || blend.elementRule(&blendFactor) != eElementRule::NormalOver
+    const UnionProcessing* mode = dynamic_cast<const UnionProcessing*>(&blend);
+    const bool blendFuses = mode ? mode->unionFactor(&blendFactor)
+                                 : blend.elementRule(&blendFactor) == eElementRule::NormalOver;
+    if (count < 1 || count > Simd::BlendUnionChannels::kMaxCount || !blendFuses
         || unite.elementRule(&uniteFactor) != eElementRule::AlphaUnion || blendFactor != uniteFactor)
         return false;
     for (int i = 0; i <= 4; ++i)

@@ -39,11 +39,12 @@ struct CompositeChannel
 };
 
 // A layer over a bottom image in one walk: for each of `count` colour channels (1 to 4) the
-// Normal blend `blend` on (bottom, bottomAlpha, top, topAlpha) into its result, then the alpha
-// union `unite` on (bottomAlpha, topAlpha) into `alpha`. The results, tile decisions, shared
-// tiles and fills are those of the engine runs one after the other in that order. A tile whose
-// operand tiles all vary and that both operators compute by their element rule (8-bit samples,
-// whole tile) is done for every channel at once, the composite alpha formed once per element.
+// Normal blend or layer mode `blend` on (bottom, bottomAlpha, top, topAlpha) into its result,
+// then the alpha union `unite` on (bottomAlpha, topAlpha) into `alpha`. The results, tile
+// decisions, shared tiles and fills are those of the engine runs one after the other in that
+// order. A tile whose operand tiles all vary and that both operators compute by their element
+// rule (8-bit samples, whole tile) is done for every channel at once, the composite alpha formed
+// once per element.
 // Elsewhere each run visits the tile in turn. The shared walk needs results that are distinct,
 // fill nothing outside, and are no operand but their own bottom (colour, or bottomAlpha for
 // `alpha`) at offset (0, 0), operand offsets on the tile grid and one clipped region for every

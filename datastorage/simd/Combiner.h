@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datastorage/simd/BlendMasterRules.h"
 #include "datastorage/simd/KernelRoad.h"
 #include "datastorage/simd/KernelRules.h"
 
@@ -62,6 +63,21 @@ struct combine
     {
         Combiner<I, Fn, V, R, X1, A1, X2, A2>::Eval(size, opacity, inverted, d, x1, a1, x2, a2);
     }
+};
+
+// A mode on up to four 8-bit colour channels of one layer that share its two alphas, with the
+// union of those alphas: for each channel c, d[c] = Combiner(opacity, inverted, x1[c], a1,
+// x2[c], a2), and da = alpha_blend_ma(opacity, a1, a2), bit for bit. Both start from the same
+// scaled top alpha and composite alpha, so those are formed once per element for every channel.
+// d[c] may be x1[c] and da may be a1 (each element is read before it is written); nothing else
+// may overlap. Members are compiled in <Mode>Combiner_u8_sse2.cpp.
+template <eInstructionSet I, class V, class Fn>
+struct combine_union;
+template <class Fn>
+struct combine_union<InstructionSetSse2, void, Fn>
+{
+    static void Eval(const KernelSize& size, float opacity, bool inverted, const BlendUnionChannels& colour,
+                     const unsigned char* a1, const unsigned char* a2, unsigned char* da);
 };
 
 } // namespace Nurvo::DataStorage::Simd

@@ -1,9 +1,10 @@
 #include "datastorage/blend/DataProcessing_screen_impl.h"
 #include "datastorage/simd/CombinerKernels_impl.h"
 
-// The Screen combiners whose result is unsigned char.
+// The Screen combiners whose result is unsigned char, and its fused member over one layer's channels.
 namespace Nurvo::DataStorage::Simd {
 
 NURVO_COMBINER_MEMBERS_FOR_RESULT(ScreenFn<InstructionSetSse2>, unsigned char)
+NURVO_COMBINER_UNION_MEMBER(ScreenFn<InstructionSetSse2>)
 
 } // namespace Nurvo::DataStorage::Simd

@@ -1,7 +1,7 @@
-// DataProcessingComposite against its definition: the Normal blend run on each colour channel
-// and then the alpha union, one engine run after the other. Pixels, tile sharing with the top
-// layer, uniform result tiles and progress must agree, on both roads, for every factor, region
-// and offset; where the one-pass walk cannot apply the runs go in turn.
+// DataProcessingComposite against its definition: the Normal blend or a layer mode run on each
+// colour channel and then the alpha union, one engine run after the other. Pixels, tile sharing
+// with the top layer, uniform result tiles and progress must agree, on both roads, for every
+// factor, region and offset; where the one-pass walk cannot apply the runs go in turn.
 
 #include "datastorage/channel/DataChannel.h"
 
@@ -10,6 +10,7 @@
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/channel/TileDescriptor.h"
 #include "datastorage/operators/BlendFactory.h"
+#include "datastorage/blend/CombinerFactory.h"
 #include "datastorage/operators/DataProcessingFactory.h"
 
 #include <gtest/gtest.h>
@@ -93,11 +94,23 @@ struct Case
     int expectedPasses;      // 1: one walk for all channels; count + 1: the runs in turn
 };
 
+using Factory = SmartPtr<BaseDataProcessing> (*)(int, int, int, int, int);
+
+// The colour operator of a composition: its maker and the flag of subtractive data.
+struct Blend
+{
+    const char* name;
+    Factory make;
+    bool inverted;
+};
+
+const Blend kNormal = {"normal", GetDataProcessing_blend, false};
+
 // Runs the composition both ways on copies of one bottom (copies share tiles, so both start
 // alike) and compares everything the runs leave behind.
-void checkCase(const Case& k, bool scalar)
+void checkCase(const Case& k, bool scalar, const Blend& op = kNormal)
 {
-    SCOPED_TRACE(std::string(k.name) + (scalar ? " scalar" : " sse2"));
+    SCOPED_TRACE(std::string(op.name) + (op.inverted ? " inverted, " : ", ") + k.name + (scalar ? " scalar" : " sse2"));
     ForceScalar road(scalar);
     std::mt19937 rng(101);
     const Layer bottom = makeLayer(k.width, k.height, k.count, rng);
@@ -106,9 +119,10 @@ void checkCase(const Case& k, bool scalar)
     for (const RectT<int>& r : k.region)
         region.Include(r);
 
-    const SmartPtr<BaseDataProcessing> blend = GetDataProcessing_blend(TypeU8, TypeU8, TypeU8, TypeU8, TypeU8);
+    const SmartPtr<BaseDataProcessing> blend = op.make(TypeU8, TypeU8, TypeU8, TypeU8, TypeU8);
     const SmartPtr<BaseDataProcessing> unite = GetDataProcessing_alpha_blend(TypeU8, TypeU8, TypeU8);
     blend->setOpacity(k.opacity);
+    blend->inverted = op.inverted;
     unite->setOpacity(k.opacity);
 
     auto argument = [](const DataChannel& channel, PointT<int> offset) {
@@ -213,6 +227,59 @@ TEST(DataProcessingComposite, EqualsTheRunsInTurn)
             if (HasFatalFailure())
                 return;
         }
+    }
+}
+
+// The layer modes take the one walk as Normal does, every channel and the alpha of a tile at
+// once, and give the bytes of their runs in turn, subtractive (inverted) data too; at opacity 0
+// the runs go in turn.
+TEST(DataProcessingComposite, LayerModesEqualTheRunsInTurn)
+{
+    const Blend modes[] = {
+        {"darken", GetDataProcessing_darken, false},
+        {"multiply", GetDataProcessing_multiply, false},
+        {"lighten", GetDataProcessing_lighten, false},
+        {"screen", GetDataProcessing_screen, false},
+        {"color burn", GetDataProcessing_color_burn, false},
+        {"color dodge", GetDataProcessing_color_dodge, false},
+        {"linear dodge", GetDataProcessing_plus, false},
+        {"overlay", GetDataProcessing_overlay, false},
+        {"soft light", GetDataProcessing_soft_light, false},
+        {"hard light", GetDataProcessing_hard_light, false},
+        {"difference", GetDataProcessing_difference, false},
+        {"exclusion", GetDataProcessing_exclusion, false},
+        {"subtract", GetDataProcessing_subtract, false},
+        {"divide", GetDataProcessing_divide, false},
+    };
+    const std::vector<RectT<int>> whole200 = {RectT<int>(0, 0, 200, 150)};
+    const std::vector<RectT<int>> whole256 = {RectT<int>(0, 0, 256, 192)};
+    const std::vector<RectT<int>> whole1000 = {RectT<int>(0, 0, 1000, 700)};
+    const std::vector<RectT<int>> pieces = {RectT<int>(13, 5, 190, 70), RectT<int>(0, 64, 128, 192),
+                                            RectT<int>(130, 100, 256, 192)};
+    const Case cases[] = {
+        {"rgb half opacity", 256, 192, 3, 0.5f, {0, 0}, whole256, false, 1},
+        {"rgb full opacity, region of pieces, alpha in place", 256, 192, 3, 1.0f, {0, 0}, pieces, true, 1},
+        {"cmyk opacity 0.7, top a tile off, alpha in place", 256, 192, 4, 0.7f, {64, -64}, whole256, true, 1},
+        {"gray, edge tiles", 200, 150, 1, 1.0f, {0, 0}, whole200, false, 1},
+        {"rgb at opacity 0", 256, 192, 3, 0.0f, {0, 0}, whole256, true, 4},
+    };
+    const Case longWalk = {"rgb, long walk", 1000, 700, 3, 1.0f, {0, 0}, whole1000, true, 1};
+    for (Blend mode : modes) {
+        for (bool scalar : {false, true}) {
+            for (bool inverted : {false, true}) {
+                mode.inverted = inverted;
+                for (const Case& k : cases) {
+                    checkCase(k, scalar, mode);
+                    if (HasFatalFailure())
+                        return;
+                }
+            }
+        }
+        // A walk long enough for partner threads, on the kernel road (they run either road alike).
+        mode.inverted = false;
+        checkCase(longWalk, false, mode);
+        if (HasFatalFailure())
+            return;
     }
 }
 
