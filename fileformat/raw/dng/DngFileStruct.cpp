@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Nurvo::Document::FileFormat {
 
@@ -656,7 +657,15 @@ bool DngFileStruct::complete()
 
 std::pair<unsigned, unsigned> DngFileStruct::ScaledSize() const
 {
-    return {unsigned(float(width) * defaultScaleH + 0.5f), unsigned(float(height) * defaultScaleV + 0.5f)};
+    // A scale no camera gives (NaN, infinite, negative, far from 1) marks a damaged file, which the
+    // load refuses: its size as shown is the stored one, not a number no unsigned can hold.
+    if (!PlausibleScale())
+        return {width, height};
+    const auto scaled = [](unsigned n, float scale) {
+        const float v = float(n) * scale + 0.5f;
+        return v < 4294967296.0f ? unsigned(v) : std::numeric_limits<unsigned>::max();
+    };
+    return {scaled(width, defaultScaleH), scaled(height, defaultScaleV)};
 }
 
 bool DngFileStruct::PlausibleScale() const

@@ -29,7 +29,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 
 using namespace RawKit;
@@ -512,11 +514,18 @@ TEST(DngFormat, MetaInfoAndImageInfo)
         double scaleH, scaleV;
         int orientation;
         int shownWidth, shownHeight;
+        bool floats = false; // the scale stored as floats, which can hold what no rational can
     };
+    const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
         {"4000 x 3000, scale 0.5, orientation 6", 4000, 3000, 0.5, 1.0, 6, 3000, 2000},
         {"4000 x 3000, scale 0.5, orientation 1", 4000, 3000, 0.5, 1.0, 1, 2000, 3000},
         {"odd size rounded, scale 1 x 1.5", 101, 51, 1.0, 1.5, 8, 77, 101},
+        // Scales no camera gives mark a damaged file: the stored size is shown.
+        {"scale 64 x 1", 4000, 3000, 64, 1.0, 1, 4000, 3000},
+        {"infinite scale", 4000, 3000, inf, 1.0, 1, 4000, 3000, true},
+        {"NaN scale", 4000, 3000, 1.0, std::nan(""), 6, 3000, 4000, true},
+        {"negative scale", 4000, 3000, -2, 1.0, 1, 4000, 3000, true},
     };
     const FileFormatDng format;
     for (const Case& c : cases) {
@@ -525,7 +534,7 @@ TEST(DngFormat, MetaInfoAndImageInfo)
         // The directory claims the size; the metadata never reads the samples.
         f.raw.claimWidth = c.width;
         f.raw.claimHeight = c.height;
-        f.raw.tags.push_back(rationalsTag(50718, {c.scaleH, c.scaleV}));
+        f.raw.tags.push_back(c.floats ? floatsTag(50718, {c.scaleH, c.scaleV}) : rationalsTag(50718, {c.scaleH, c.scaleV}));
         f.raw.tags.push_back(shortsTag(274, {double(c.orientation)}));
         QByteArray bytes = f.write();
         QBuffer device(&bytes);
