@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -118,7 +119,7 @@ struct CoverMeasures
     int changedOutside = 0;       // unselected pixels that differ from the photo
     double keptShare = 0;         // selected pixels still at the photo's bytes
     int keptBlocks = 0;           // 8 x 8 blocks all of whose pixels are at the photo's bytes
-    int flatBlocks = 0;           // 16 x 16 blocks of one luma that is not at a limit of 0..255
+    int flatBlocks = 0;           // 16 x 16 windows of one luma that is not at a limit of 0..255
     double clippedShare = 0;      // channels at 0 or 255
     double sourceMean = 0;        // the photo's mean luma
     double resultMean = 0;        // the result's mean luma
@@ -163,9 +164,10 @@ CoverMeasures measure(const Rgb& photo, const std::vector<unsigned char>& mask, 
             m.keptBlocks += all;
         }
     // The shading limits each pixel's luma to 0..255: a block held there is the texture's
-    // contrast meeting the limit, any other block of one value a hole or a smear.
-    for (int by = 0; by + 16 <= h; by += 16)
-        for (int bx = 0; bx + 16 <= w; bx += 16) {
+    // contrast meeting the limit, any other block of one value a hole or a smear. Windows
+    // every 4 pixels: any such area of 20 x 20 holds one.
+    for (int by = 0; by + 16 <= h; by += 4)
+        for (int bx = 0; bx + 16 <= w; bx += 4) {
             if (!inside(bx, by, 16))
                 continue;
             double lo = 255, hi = 0;
@@ -214,18 +216,43 @@ Spread lumaSpread(const Rgb& image)
 // spread c, independent of L, allows: for a product A B of independent factors
 // corr(B, A B) = mean(A) sd(B) / sd(A B). A texture of strong contrast of its own (a zebra's
 // stripes) leaves little of the relief in the correlation however well it is shaded.
-double reliefCeiling(const std::vector<double>& light, double c)
+double reliefCeiling(const Rgb& photo, const std::vector<unsigned char>& mask, double c)
 {
-    double s = 0, s2 = 0;
-    for (double v : light) {
-        s += v;
-        s2 += v * v;
+    double s = 0, s2 = 0, n = 0;
+    for (std::size_t i = 0; i < mask.size(); ++i) {
+        if (mask[i] != 255)
+            continue;
+        const double b = std::pow(lumaOf(photo.bytes.data() + i * 3), 1.5); // the default deepness
+        s += b;
+        s2 += b * b;
+        ++n;
     }
-    const double n = double(light.size());
     const double mean = s / n, variance = s2 / n - mean * mean;
     // With A of mean 1 and variance c^2: var(A B) = (1 + c^2) E[B^2] - E[B]^2.
     const double product = (1.0 + c * c) * (s2 / n) - mean * mean;
     return std::sqrt(variance / product);
+}
+
+// The checks of one covering. `ceiling` is the relief the texture allows (reliefCeiling), or
+// 0 where the relief is not judged.
+struct CoverVerdict
+{
+    bool untouchedOutside;
+    bool covered;
+    bool noFlatBlock;
+    bool lightKept;
+    bool reliefKept;
+};
+
+CoverVerdict judge(const CoverMeasures& m, double ceiling)
+{
+    // The shading keeps the selection's mean luma at the photo's (brightness 1); only the
+    // limit to 0..255 takes some away, at most what the clipped channels stand for. The relief
+    // may lose a little more to that limit than the ceiling says: a zebra's whites, clipped on
+    // the sphere's lit crown, keep 0.77 of it.
+    return {m.changedOutside == 0, m.keptBlocks == 0 && m.keptShare < 0.01, m.flatBlocks == 0,
+            std::abs(m.resultMean - m.sourceMean) <= 1.0 + 255.0 * m.clippedShare,
+            ceiling <= 0.0 || m.relief > 0.7 * ceiling};
 }
 
 // The scenes, each at 100 %: a sphere and a cylinder within one tile of the library (the
@@ -263,6 +290,74 @@ TEST(TextureLibraryCoveringTest, TheGalleryHasACaseForEveryEntryOfTheLibrary)
         << "the library changed: update kEntries so that every texture is covered";
 }
 
+// Each check against the fault it is there for, on a small sphere whose result is shaded as
+// the covering shades (Y' = Yc L^1.5 T / S per channel, blended by the mask) from value noise.
+TEST(TextureLibraryCoveringTest, EachCheckCatchesItsFault)
+{
+    const int w = 160, h = 160;
+    const double r = 60.0;
+    const Rgb photo = spherePhoto(w, h, r);
+    const std::vector<unsigned char> mask = discMask(w, h, (w - 1) / 2.0, (h - 1) / 2.0, r, false);
+    const Rgb texture = noiseImage(w, h, 5);
+    auto shade = [&](bool lit) {
+        double S = 0, T = 0;
+        for (std::size_t i = 0; i < mask.size(); ++i)
+            if (mask[i] != 0) {
+                const double L = lumaOf(photo.bytes.data() + i * 3);
+                S += lumaOf(texture.bytes.data() + i * 3) * (lit ? std::pow(L, 1.5) : 1.0);
+                T += L;
+            }
+        Rgb out = photo;
+        for (std::size_t i = 0; i < mask.size(); ++i) {
+            const double L = lumaOf(photo.bytes.data() + i * 3), k = mask[i] / 255.0;
+            for (int c = 0; c < 3; ++c) {
+                const double v = texture.bytes[i * 3 + std::size_t(c)] * (lit ? std::pow(L, 1.5) : 1.0) * T / S;
+                out.bytes[i * 3 + std::size_t(c)] = static_cast<unsigned char>(
+                    std::lround(k * std::clamp(v, 0.0, 255.0) + (1.0 - k) * photo.bytes[i * 3 + std::size_t(c)]));
+            }
+        }
+        return out;
+    };
+    auto fill = [](Rgb& image, int x0, int y0, int side, const std::function<void(unsigned char*, int, int)>& paint) {
+        for (int y = y0; y < y0 + side; ++y)
+            for (int x = x0; x < x0 + side; ++x)
+                paint(image.at(x, y), x, y);
+    };
+    const Rgb good = shade(true);
+    Rgb hole = good, flat = good, outside = good, dark = good;
+    fill(hole, 72, 72, 16, [&](unsigned char* p, int x, int y) { std::copy(photo.at(x, y), photo.at(x, y) + 3, p); });
+    fill(flat, 72, 72, 16, [](unsigned char* p, int, int) { p[0] = 150, p[1] = 140, p[2] = 130; });
+    outside.at(2, 2)[1] ^= 1;
+    for (unsigned char& b : dark.bytes)
+        b = static_cast<unsigned char>(b * 0.9);
+    const double ceiling = reliefCeiling(photo, mask, lumaSpread(texture).relative);
+    ASSERT_GT(ceiling, 0.5);
+
+    struct Case
+    {
+        const char* fault;
+        Rgb result;
+        CoverVerdict expected;
+    };
+    const Case cases[] = {
+        {"none", good, {true, true, true, true, true}},
+        {"a hole left at the photo", hole, {true, false, true, true, true}},
+        {"a block of one colour", flat, {true, true, false, true, true}},
+        {"a pixel outside changed", outside, {false, true, true, true, true}},
+        {"darker than the photo", dark, {false, true, true, false, true}},
+        {"the texture unshaded", shade(false), {true, true, true, true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const CoverVerdict v = judge(measure(photo, mask, c.result), ceiling);
+        EXPECT_EQ(v.untouchedOutside, c.expected.untouchedOutside);
+        EXPECT_EQ(v.covered, c.expected.covered);
+        EXPECT_EQ(v.noFlatBlock, c.expected.noFlatBlock);
+        EXPECT_EQ(v.lightKept, c.expected.lightKept);
+        EXPECT_EQ(v.reliefKept, c.expected.reliefKept);
+    }
+}
+
 class TextureGalleryTest : public ::testing::TestWithParam<const char*>
 {
 };
@@ -285,23 +380,15 @@ TEST_P(TextureGalleryTest, CoversASphereACylinderAndAPlaneAsTheWindowDoes)
         RecordProperty(key + "_clipped", std::to_string(m.clippedShare));
         RecordProperty(key + "_means", std::to_string(m.sourceMean) + " " + std::to_string(m.resultMean));
 
-        EXPECT_EQ(m.changedOutside, 0) << "pixels outside the selection changed";
-        EXPECT_EQ(m.keptBlocks, 0) << "blocks of the selection left uncovered";
-        EXPECT_LT(m.keptShare, 0.01);
-        EXPECT_EQ(m.flatBlocks, 0) << "blocks of one value inside the cover";
-        // The shading keeps the selection's mean luma at the photo's (brightness 1); only the
-        // limit to 0..255 takes some away, at most what the clipped channels stand for.
-        EXPECT_NEAR(m.resultMean, m.sourceMean, 1.0 + 255.0 * m.clippedShare);
-
-        if (std::string(scene.name) == "sphere") {
-            std::vector<double> light;
-            for (std::size_t i = 0; i < scene.mask.size(); ++i)
-                if (scene.mask[i] == 255)
-                    light.push_back(std::pow(lumaOf(scene.photo.bytes.data() + i * 3), 1.5));
-            const double ceiling = reliefCeiling(light, spread.relative);
+        const double ceiling = key == "sphere" ? reliefCeiling(scene.photo, scene.mask, spread.relative) : 0.0;
+        if (ceiling > 0)
             RecordProperty("sphere_relief_ceiling", std::to_string(ceiling));
-            EXPECT_GT(m.relief, 0.7 * ceiling) << "the relief is lost: the ceiling the texture allows is " << ceiling;
-        }
+        const CoverVerdict v = judge(m, ceiling);
+        EXPECT_TRUE(v.untouchedOutside) << m.changedOutside << " pixels outside the selection changed";
+        EXPECT_TRUE(v.covered) << m.keptBlocks << " blocks and a share of " << m.keptShare << " left uncovered";
+        EXPECT_TRUE(v.noFlatBlock) << m.flatBlocks << " blocks of one value inside the cover";
+        EXPECT_TRUE(v.lightKept) << "mean luma " << m.resultMean << " on a photo of " << m.sourceMean;
+        EXPECT_TRUE(v.reliefKept) << "relief " << m.relief << " where the texture allows " << ceiling;
     }
 }
 
