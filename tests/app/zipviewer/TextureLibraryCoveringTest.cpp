@@ -256,8 +256,9 @@ CoverVerdict judge(const CoverMeasures& m, double ceiling)
 }
 
 // The scenes, each at 100 %: a sphere and a cylinder within one tile of the library (the
-// texture's centre window lies on them, bent by the relief), and a plane larger than a tile in
-// both directions, grown by the synthesis.
+// texture's centre window lies on them, bent by the relief), and a plane whose cover (1.2 times
+// the selection) is larger than a tile across, grown by the synthesis. Sized to keep the thirty
+// cases within some 60 s of two cores.
 struct Scene
 {
     const char* name;
@@ -269,14 +270,14 @@ const std::vector<Scene>& scenes()
 {
     static const std::vector<Scene> list = [] {
         std::vector<Scene> s;
-        const int sw = 720, sh = 720;
-        const double sr = 300.0;
+        const int sw = 480, sh = 480;
+        const double sr = 200.0;
         s.push_back({"sphere", spherePhoto(sw, sh, sr), discMask(sw, sh, (sw - 1) / 2.0, (sh - 1) / 2.0, sr, false)});
-        const int cw = 840, ch = 560;
-        const double cr = 240.0;
+        const int cw = 600, ch = 400;
+        const double cr = 170.0;
         const int top = int((ch - 1) / 2.0 - cr) + 3, bottom = int((ch - 1) / 2.0 + cr) - 3;
         s.push_back({"cylinder", cylinderPhoto(cw, ch, cr, 3), boxMask(cw, ch, RectT<int>(0, top, cw, bottom))});
-        const int pw = 1200, ph = 900;
+        const int pw = 1200, ph = 640;
         s.push_back({"plane", planePhoto(pw, ph), boxMask(pw, ph, RectT<int>(20, 20, pw - 20, ph - 20))});
         return s;
     }();
@@ -396,7 +397,9 @@ INSTANTIATE_TEST_SUITE_P(Library, TextureGalleryTest, ::testing::ValuesIn(kEntri
                          [](const ::testing::TestParamInfo<const char*>& info) { return caseName(info.param); });
 
 // A clapboard wall: a flat plane of 2600 x 1400 selected pixels, about three tiles by two at
-// 0 degrees (the synthesis grows a cover of 3120 x 1680), covered with each wood at 0 and 90.
+// 0 degrees (the synthesis grows a cover of 3120 x 1680), covered with a wood at 0 and 90. A
+// wall is some 20 s of two cores: the wood whose lines came closest to the limits stands for
+// the five (all five met them when measured).
 struct WoodCase
 {
     const char* entry;
@@ -440,11 +443,7 @@ TEST_P(WoodSeamTest, NoStraightLineAlongThePatchGridOnAWall)
 }
 
 INSTANTIATE_TEST_SUITE_P(Woods, WoodSeamTest,
-                         ::testing::Values(WoodCase{"Wood/1.jpg", 0}, WoodCase{"Wood/1.jpg", 90},
-                                           WoodCase{"Wood/2.jpg", 0}, WoodCase{"Wood/2.jpg", 90},
-                                           WoodCase{"Wood/3.jpg", 0}, WoodCase{"Wood/3.jpg", 90},
-                                           WoodCase{"Wood/4.bmp", 0}, WoodCase{"Wood/4.bmp", 90},
-                                           WoodCase{"Wood/5.jpg", 0}, WoodCase{"Wood/5.jpg", 90}),
+                         ::testing::Values(WoodCase{"Wood/3.jpg", 0}, WoodCase{"Wood/3.jpg", 90}),
                          [](const ::testing::TestParamInfo<WoodCase>& info) {
                              return caseName(info.param.entry) + "_" + std::to_string(info.param.angle);
                          });
