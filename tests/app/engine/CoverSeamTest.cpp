@@ -6,6 +6,7 @@
 
 #include "app/engine/CoverTestSupport.h"
 #include "app/engine/PhotoScenes.h"
+#include "app/engine/SeamMeasure.h"
 #include "app/engine/SeamTextures.h"
 
 #include <QDir>
@@ -22,13 +23,10 @@
 namespace Nurvo::Test {
 namespace {
 
-void savePicture(const Rgb& image, const std::string& name)
+void saveCovering(const Rgb& image, const std::string& name)
 {
-    QDir().mkpath(QStringLiteral(NURVO_ARTEFACT_DIR "/covering"));
-    QImage picture(image.width, image.height, QImage::Format_RGB888);
-    for (int y = 0; y < image.height; ++y)
-        std::memcpy(picture.scanLine(y), image.at(0, y), std::size_t(image.width) * 3);
-    picture.save(QStringLiteral(NURVO_ARTEFACT_DIR "/covering/") + QString::fromStdString(name) + QStringLiteral(".png"));
+    EXPECT_TRUE(savePicture(image, QStringLiteral(NURVO_ARTEFACT_DIR "/covering/") + QString::fromStdString(name) +
+                                       QStringLiteral(".png")));
 }
 
 Rgb rgbOfTexture(const Texture& t)
@@ -44,66 +42,11 @@ Rgb rgbOfTexture(const Texture& t)
     return out;
 }
 
-// The seam measure: the mean luma step across each column boundary (over all rows of the box)
-// and across each row boundary, each line against the median line. A seam along a patch
-// edge is a line whose step stands out.
-struct LineSteps
-{
-    double worstColumn = 0; // the largest column line over the median one
-    double worstRow = 0;
-    // The same with the lines folded onto the patch grid's period (each fold the mean of the
-    // lines whose position has that remainder): a seam along the patch edges recurs with the
-    // grid and adds up there, while the texture's own lines spread over all the folds.
-    double worstColumnFold = 0;
-    double worstRowFold = 0;
-};
-
-double worstFold(const std::vector<double>& lines, int period)
-{
-    std::vector<double> folds(std::size_t(period), 0.0);
-    std::vector<int> counts(std::size_t(period), 0);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        folds[i % std::size_t(period)] += lines[i];
-        ++counts[i % std::size_t(period)];
-    }
-    for (std::size_t k = 0; k < folds.size(); ++k)
-        folds[k] /= std::max(1, counts[k]);
-    return *std::max_element(folds.begin(), folds.end()) / median(folds);
-}
-
-LineSteps lineSteps(const Rgb& image, const RectT<int>& box, int period)
-{
-    std::vector<double> columns, rows;
-    for (int x = box.x0; x + 1 < box.x1; ++x) {
-        double sum = 0;
-        for (int y = box.y0; y < box.y1; ++y)
-            sum += std::abs(lumaOf(image.at(x + 1, y)) - lumaOf(image.at(x, y)));
-        columns.push_back(sum / box.height());
-    }
-    for (int y = box.y0; y + 1 < box.y1; ++y) {
-        double sum = 0;
-        for (int x = box.x0; x < box.x1; ++x)
-            sum += std::abs(lumaOf(image.at(x, y + 1)) - lumaOf(image.at(x, y)));
-        rows.push_back(sum / box.width());
-    }
-    LineSteps s;
-    s.worstColumn = *std::max_element(columns.begin(), columns.end()) / median(columns);
-    s.worstRow = *std::max_element(rows.begin(), rows.end()) / median(rows);
-    s.worstColumnFold = worstFold(columns, period);
-    s.worstRowFold = worstFold(rows, period);
-    return s;
-}
-
 Rgb cover(const Rgb& photo, const std::vector<unsigned char>& mask, const Rgb& texture, const s_palvorineOpt& options)
 {
-    Editor ed;
-    ed.open(planeOf(photo, srgbProfile()));
-    ed.select(mask);
-    ed.data.texturePlane = planeOf(texture, srgbProfile());
-    ed.data.recoloredTexture = ed.data.texturePlane;
-    const CoverOutcome outcome = coverLikeMainWindow(ed, options);
-    EXPECT_TRUE(outcome.committed) << ed.job.errorText.toStdString();
-    return rgbOf(ed.layer());
+    const CoveredPhoto covered = coverPhoto(photo, mask, planeOf(texture, srgbProfile()), options);
+    EXPECT_TRUE(covered.committed) << covered.error;
+    return covered.layer;
 }
 
 struct NamedTexture
@@ -143,7 +86,7 @@ TEST(CoverSeamTest, SynthesisedCoverShowsNoStraightLineAlongPatchEdges)
             s_palvorineOpt options;
             options.angle = angle;
             const Rgb result = cover(photo, mask, texture, options);
-            savePicture(result, std::string("plane_") + t.name + "_" + std::to_string(angle));
+            saveCovering(result, std::string("plane_") + t.name + "_" + std::to_string(angle));
             const LineSteps steps = lineSteps(result, box, period);
             // The texture's own lines, turned with it, are the measure's floor.
             const double columnFloor = angle == 0 ? own.worstColumn : own.worstRow;
@@ -186,7 +129,7 @@ TEST(CoverSeamTest, StripesLieFlatWithoutWarpingAndBendWithTheShadingWithIt)
         s_palvorineOpt options;
         options.warping = c.warping;
         const Rgb result = cover(photo, mask, texture, options);
-        savePicture(result, c.picture);
+        saveCovering(result, c.picture);
         // In the lit part and in the shadow: the crest's stripes against the rims'.
         for (int x : {w / 4, w - w / 8}) {
             const StripeBend bend = stripeBend(result, x, top, bottom);
@@ -254,7 +197,7 @@ TEST(CoverSeamTest, SmoothTextureOnADarkGradientStaysFreeOfSteps)
             }
         EXPECT_LE(worstLuma, 2.0);
         EXPECT_LE(worstChannel, 2);
-        savePicture(result, std::string("shadow_") + std::to_string(int(c.shadowTop)) + (c.tone[2] < 0.9 ? "_warm" : ""));
+        saveCovering(result, std::string("shadow_") + std::to_string(int(c.shadowTop)) + (c.tone[2] < 0.9 ? "_warm" : ""));
     }
 }
 
@@ -290,7 +233,7 @@ TEST(CoverSeamTest, GalleryOfShapesAndTextures)
         for (const Picture& t : pictures) {
             SCOPED_TRACE(std::string(shape.name) + " with " + t.name);
             const Rgb result = cover(shape.photo, shape.mask, t.texture, s_palvorineOpt());
-            savePicture(result, std::string(shape.name) + "_" + t.name);
+            saveCovering(result, std::string(shape.name) + "_" + t.name);
             double bright = 0, dark = 0;
             int brightCount = 0, darkCount = 0;
             for (int y = 0; y < h; ++y)

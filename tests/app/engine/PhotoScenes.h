@@ -6,10 +6,17 @@
 
 #include "app/engine/CoverTestSupport.h"
 
+#include <QFileInfo>
+#include <QDir>
+#include <QImage>
+#include <QString>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace Nurvo::Test {
@@ -126,6 +133,41 @@ inline StripeBend stripeBend(const Rgb& image, int x, int from, int to)
     bend.upper = median({p.begin(), p.begin() + 3});
     bend.lower = median({p.end() - 3, p.end()});
     return bend;
+}
+
+// One covering of `mask` on `photo` with `texture`, run as the main window runs it: the layer
+// after it, or the job's message when it did not commit.
+struct CoveredPhoto
+{
+    bool committed = false;
+    std::string error;
+    Rgb layer{0, 0};
+};
+
+inline CoveredPhoto coverPhoto(const Rgb& photo, const std::vector<unsigned char>& mask, const PixelPlane& texture,
+                               const s_palvorineOpt& options)
+{
+    Editor ed;
+    ed.open(planeOf(photo, srgbProfile()));
+    ed.select(mask);
+    ed.data.texturePlane = texture;
+    ed.data.recoloredTexture = ed.data.texturePlane;
+    CoveredPhoto out;
+    out.committed = coverLikeMainWindow(ed, options).committed;
+    out.error = ed.job.errorText.toStdString();
+    out.layer = rgbOf(ed.layer());
+    return out;
+}
+
+// Writes `image` as a PNG at `path`, making its folder; false when that fails.
+inline bool savePicture(const Rgb& image, const QString& path)
+{
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        return false;
+    QImage picture(image.width, image.height, QImage::Format_RGB888);
+    for (int y = 0; y < image.height; ++y)
+        std::memcpy(picture.scanLine(y), image.at(0, y), std::size_t(image.width) * 3);
+    return picture.save(path);
 }
 
 } // namespace Nurvo::Test

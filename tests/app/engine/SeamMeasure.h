@@ -1,0 +1,76 @@
+#pragma once
+
+// The seam measure of the covering's tests: the mean luma step across each column boundary
+// (over all rows of a box) and across each row boundary, each line against the median line.
+// A seam along a patch edge is a line whose step stands out.
+
+#include "app/engine/PhotoScenes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+namespace Nurvo::Test {
+
+struct LineSteps
+{
+    double worstColumn = 0; // the largest column line over the median one
+    double worstRow = 0;
+    // The same with the lines folded onto the patch grid's period (each fold the mean of the
+    // lines whose position has that remainder): a seam along the patch edges recurs with the
+    // grid and adds up there, while the texture's own lines spread over all the folds.
+    double worstColumnFold = 0;
+    double worstRowFold = 0;
+    // Where the worst lines lie (from the box's left and top) and the worst folds' remainders.
+    int worstColumnAt = 0;
+    int worstRowAt = 0;
+    int worstColumnFoldAt = 0;
+    int worstRowFoldAt = 0;
+};
+
+// The largest fold over the median fold; `at` gets its remainder.
+inline double worstFold(const std::vector<double>& lines, int period, int* at = nullptr)
+{
+    std::vector<double> folds(std::size_t(period), 0.0);
+    std::vector<int> counts(std::size_t(period), 0);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        folds[i % std::size_t(period)] += lines[i];
+        ++counts[i % std::size_t(period)];
+    }
+    for (std::size_t k = 0; k < folds.size(); ++k)
+        folds[k] /= std::max(1, counts[k]);
+    const auto worst = std::max_element(folds.begin(), folds.end());
+    if (at)
+        *at = int(worst - folds.begin());
+    return *worst / median(folds);
+}
+
+inline LineSteps lineSteps(const Rgb& image, const RectT<int>& box, int period)
+{
+    std::vector<double> columns, rows;
+    for (int x = box.x0; x + 1 < box.x1; ++x) {
+        double sum = 0;
+        for (int y = box.y0; y < box.y1; ++y)
+            sum += std::abs(lumaOf(image.at(x + 1, y)) - lumaOf(image.at(x, y)));
+        columns.push_back(sum / box.height());
+    }
+    for (int y = box.y0; y + 1 < box.y1; ++y) {
+        double sum = 0;
+        for (int x = box.x0; x < box.x1; ++x)
+            sum += std::abs(lumaOf(image.at(x, y + 1)) - lumaOf(image.at(x, y)));
+        rows.push_back(sum / box.width());
+    }
+    LineSteps s;
+    const auto column = std::max_element(columns.begin(), columns.end());
+    const auto row = std::max_element(rows.begin(), rows.end());
+    s.worstColumn = *column / median(columns);
+    s.worstRow = *row / median(rows);
+    s.worstColumnAt = int(column - columns.begin());
+    s.worstRowAt = int(row - rows.begin());
+    s.worstColumnFold = worstFold(columns, period, &s.worstColumnFoldAt);
+    s.worstRowFold = worstFold(rows, period, &s.worstRowFoldAt);
+    return s;
+}
+
+} // namespace Nurvo::Test
