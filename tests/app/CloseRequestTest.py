@@ -19,7 +19,7 @@ import numpy as np
 from PIL import Image
 
 from EditorDriver import (Failure, backtrace, check, close_window, drag, editor_environment, find_window, focus,
-                          report_failure, screenshot, start, wait_exit, wait_outline, wait_title, xdo)
+                          hang_limit, report_failure, screenshot, start, wait_exit, wait_outline, wait_title, xdo)
 
 # 10.04 megapixels, the proportions of a camera's frame.
 WIDTH, HEIGHT = 3872, 2592
@@ -80,7 +80,7 @@ def find_sphere(shot):
 
 
 def wait_sphere(path, timeout=90):
-    deadline = time.monotonic() + timeout
+    deadline = time.monotonic() + hang_limit(timeout)
     while True:
         box = find_sphere(screenshot(path))
         if box is not None:

@@ -32,6 +32,15 @@ def run(*args, **kwargs):
 
 # --- the editor's process ------------------------------------------------------------------
 
+# A sanitizer build starts and loads several times slower (CMake sets the factor for one): the
+# limits that only bound a hang grow with it, the bounds a test checks do not.
+HANG_FACTOR = float(os.environ.get("NURVO_HANG_LIMIT_FACTOR", "1"))
+
+
+def hang_limit(seconds):
+    return seconds * HANG_FACTOR
+
+
 def editor_environment(work):
     env = dict(os.environ)
     home = os.path.join(work, "home")
@@ -63,7 +72,7 @@ def backtrace(process):
 
 def wait_exit(process, timeout=30):
     try:
-        return process.wait(timeout=timeout)
+        return process.wait(timeout=hang_limit(timeout))
     except subprocess.TimeoutExpired:
         # Where it stands, for the report.
         print(backtrace(process)[-6000:])
@@ -97,7 +106,7 @@ def find_window(title_regex, timeout):
 
 def wait_title(process, name, width, height, timeout=40):
     title = TITLE.format(name, width, height)
-    wid = find_window("^" + re.escape(title) + "$", timeout)
+    wid = find_window("^" + re.escape(title) + "$", hang_limit(timeout))
     check(wid is not None, "no window titled %r (exit code %r)" % (title, process.poll()))
     return wid
 
@@ -156,7 +165,7 @@ def outline_pixels(shot, box, pointer):
 
 
 def wait_outline(path, box, pointer, timeout=60):
-    deadline = time.monotonic() + timeout
+    deadline = time.monotonic() + hang_limit(timeout)
     while True:
         if outline_pixels(screenshot(path), box, pointer) >= 60:
             return

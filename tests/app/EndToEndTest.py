@@ -23,7 +23,7 @@ import numpy as np
 from PIL import Image
 
 from EditorDriver import (Failure, check, close_window, drag, editor_environment, find_window, focus,
-                          report_failure, run, screenshot, start, wait_exit, wait_outline, wait_title, xdo)
+                          hang_limit, report_failure, run, screenshot, start, wait_exit, wait_outline, wait_title, xdo)
 
 WIDTH, HEIGHT = 320, 240
 MARK = 16
@@ -109,7 +109,7 @@ def find_marks(shot):
 
 def wait_marks(path, timeout=60):
     """find_marks on screenshots until the photo's first paint shows all four marks."""
-    deadline = time.monotonic() + timeout
+    deadline = time.monotonic() + hang_limit(timeout)
     while True:
         try:
             return find_marks(screenshot(path))
@@ -123,7 +123,7 @@ def save_as(main, path, timeout=90):
     """Ctrl+S, then the full path typed into the own save dialog; waits for the file."""
     focus(main)
     xdo("key", "--clearmodifiers", "ctrl+s")
-    dialog = find_window("^Save as$", timeout)
+    dialog = find_window("^Save as$", hang_limit(timeout))
     check(dialog is not None, "no save dialog after Ctrl+S for %s" % os.path.basename(path))
     focus(dialog)
     time.sleep(0.5)
@@ -137,7 +137,7 @@ def save_as(main, path, timeout=90):
     xdo("key", "--clearmodifiers", "ctrl+a")
     xdo("type", "--delay", 5, path)
     xdo("key", "Return")
-    deadline = time.monotonic() + 30
+    deadline = time.monotonic() + hang_limit(30)
     while time.monotonic() < deadline and not os.path.exists(path):
         time.sleep(0.1)
     check(os.path.exists(path), "%s was not written" % path)
