@@ -41,11 +41,104 @@ namespace Nurvo::Document::FileFormat::Codecs {
 
 namespace {
 constexpr int kMaxRun = 128;
+// A header and the longest literal.
+constexpr std::size_t kLongestRun = kMaxRun + 1;
 } // namespace
+
+void PackBitsCodec::ReadAhead(quint64 end)
+{
+    giveBack();
+    const qint64 at = stream_->Position();
+    if (at < 0 || end <= quint64(at))
+        return;
+    aheadAt_ = quint64(at);
+    aheadEnd_ = end;
+    readingAhead_ = true;
+}
+
+void PackBitsCodec::Reset()
+{
+    giveBack();
+    BaseCodec::Reset();
+}
+
+int PackBitsCodec::FlushData()
+{
+    giveBack();
+    return BaseCodec::FlushData();
+}
+
+bool PackBitsCodec::readPiece()
+{
+    const std::size_t left = ahead_.size() - next_;
+    if (next_ > 0 && left > 0)
+        std::memmove(ahead_.data(), ahead_.data() + next_, left);
+    next_ = 0;
+    const auto want = std::size_t(std::min<quint64>(kAheadBytes, aheadEnd_ - aheadAt_));
+    ahead_.resize(left + want);
+    const qint64 got = std::max<qint64>(stream_->ReadBuffer(ahead_.data() + left, qint64(want)), 0);
+    ahead_.resize(left + std::size_t(got));
+    aheadAt_ += quint64(got);
+    // A short piece is the end of what the device gives: no later piece is tried.
+    if (std::size_t(got) < want)
+        aheadEnd_ = aheadAt_;
+    return got > 0;
+}
+
+void PackBitsCodec::decodeAhead(unsigned char* row, int count, int& done)
+{
+    while (done < count) {
+        std::size_t left = ahead_.size() - next_;
+        while (left < kLongestRun && aheadAt_ < aheadEnd_ && readPiece())
+            left = ahead_.size();
+        if (left == 0)
+            return;
+        const unsigned char* at = ahead_.data() + next_;
+        const int header = static_cast<signed char>(at[0]);
+        if (header == -128) {
+            ++next_;
+        } else if (header >= 0) {
+            // As from the stream: a literal that crosses the row's end is cut there.
+            const int run = std::min(header + 1, count - done);
+            if (left <= std::size_t(run))
+                return;
+            std::memcpy(row + done, at + 1, std::size_t(run));
+            done += run;
+            next_ += std::size_t(run) + 1;
+        } else {
+            if (left < 2)
+                return;
+            const int run = std::min(1 - header, count - done);
+            std::memset(row + done, at[1], std::size_t(run));
+            done += run;
+            next_ += 2;
+        }
+    }
+}
+
+void PackBitsCodec::giveBack()
+{
+    if (!readingAhead_)
+        return;
+    const quint64 first = aheadAt_ - quint64(ahead_.size() - next_);
+    readingAhead_ = false;
+    ahead_.clear();
+    next_ = 0;
+    // The bytes were read from there a moment ago: a device that cannot return is broken.
+    if (!stream_->Seek(first))
+        throw FileFormatError::ReadError();
+}
 
 int PackBitsCodec::DecodeRow(unsigned char* row, int count)
 {
     int done = 0;
+    if (readingAhead_ && count > 0) {
+        decodeAhead(row, count, done);
+        // The rest of the row from the stream, where the same bytes give the same runs and
+        // damage the same error.
+        if (done < count)
+            giveBack();
+    }
     Detail::unpackBits(stream_, row, count, done);
     return done;
 }
