@@ -43,9 +43,9 @@ public:
 private:
     template <class T>
     int decodeWide(T* row, int count);
-    // Unpacks whole runs from the pieces read ahead into row[done, count); stops early only
-    // when the data before the end cannot complete the next run.
-    void decodeAhead(unsigned char* row, int count, int& done);
+    // Unpacks whole runs from the pieces read ahead into decoded_[done, count); stops early
+    // only when the data before the end cannot complete the next run.
+    void decodeAhead(int count, int& done);
     // Reads the next piece behind what is left of the last one; false when nothing came.
     bool readPiece();
     // Seeks the stream back to the first byte not decoded and stops reading ahead.
@@ -57,6 +57,7 @@ private:
     std::vector<quint32> longRow_;
     std::vector<unsigned char> encoded_; // one row's output, written in one call
     std::vector<unsigned char> ahead_;   // data read ahead; [next_, size) not decoded yet
+    std::vector<unsigned char> decoded_; // the row decoded ahead, with room for wide stores
     std::size_t next_ = 0;
     quint64 aheadAt_ = 0;  // the stream position after the last piece
     quint64 aheadEnd_ = 0; // no piece reaches beyond it

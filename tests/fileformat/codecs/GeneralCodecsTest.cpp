@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <vector>
@@ -240,25 +241,25 @@ TEST(GeneralCodecsTest, PackBitsRoundTripsRandomRuns)
     }
 }
 
-// Runs of every length class in random order: literals of 1, 2, 63, 127 and 128 bytes, repeats of
-// 2, 3, 127 and 128, and the skipped header -128.
+// Runs of every length class in random order: literals of 1, 2, 16, 17, 63, 127 and 128 bytes,
+// repeats of 2, 3, 16, 17, 127 and 128, and the skipped header -128.
 QByteArray packBitsRuns(int runs, unsigned seed)
 {
     std::mt19937 rng(seed);
-    const int literals[] = {1, 2, 63, 127, 128};
-    const int repeats[] = {2, 3, 127, 128};
+    const int literals[] = {1, 2, 16, 17, 63, 127, 128};
+    const int repeats[] = {2, 3, 16, 17, 127, 128};
     QByteArray out;
     for (int i = 0; i < runs; ++i) {
         const unsigned kind = rng() % 10;
         if (kind == 0) {
             out.append(char(0x80));
         } else if (kind < 6) {
-            const int n = literals[rng() % 5];
+            const int n = literals[rng() % std::size(literals)];
             out.append(char(n - 1));
             for (int k = 0; k < n; ++k)
                 out.append(char(rng()));
         } else {
-            out.append(char(1 - repeats[rng() % 4]));
+            out.append(char(1 - repeats[rng() % std::size(repeats)]));
             out.append(char(rng()));
         }
     }
@@ -328,8 +329,9 @@ TEST(GeneralCodecsTest, PackBitsReadAheadDecodesAsRunByRun)
             ASSERT_EQ(hex(aheadRow), hex(plainRow));
             ended = plainError != "no error";
             // The road under test is taken: the stream runs ahead of the decoding.
-            if (y == 0 && c.end < 0 && c.readable < 0)
+            if (y == 0 && c.end < 0 && c.readable < 0) {
                 EXPECT_GT(aheadStream.Position(), plainStream.Position());
+            }
             // Giving back part way, after pieces have split runs, leaves the rest to the stream,
             // which goes on alike.
             if (ended || (!flushed && plainStream.Position() > 3 * piece / 2)) {
