@@ -8,6 +8,7 @@
 #include "datastorage/operators/OperatorTestSupport.h"
 #include "datastorage/operators/DataProcessing.h"
 #include "datastorage/pixel/ProgressData.h"
+#include "datastorage/pixel/WorkerThreads.h"
 #include "datastorage/channel/TileDescriptor.h"
 #include "datastorage/operators/BlendFactory.h"
 #include "datastorage/blend/CombinerFactory.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -443,6 +445,57 @@ TEST(DataProcessingComposite, CancelDuringALongWalkLeavesWholeTilesInWalkOrder)
         EXPECT_LE(progress.done(), stop + 8);
         fixture.expectFirstTilesDone(part, full, progress.done());
     }
+}
+
+// The threads of this process now, from the kernel's own count.
+int processThreads()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key)
+        if (key == "Threads:") {
+            int n = 0;
+            status >> n;
+            return n;
+        }
+    return -1;
+}
+
+// Counts the process's threads at the first tile done, when the partners are running.
+class ThreadsAtFirstTile : public BaseProgressData
+{
+public:
+    void addDone() override
+    {
+        if (done() == 0)
+            threads_ = processThreads();
+        BaseProgressData::addDone();
+    }
+    int threads() const { return threads_; }
+
+private:
+    int threads_ = -1;
+};
+
+// A long walk starts no more partners than the cores the pixel store's loops may use leave
+// beside the walking thread (a process pinned to two cores gets one), and never more than two.
+TEST(DataProcessingComposite, PartnersFitTheWorkerThreads)
+{
+    const CancelFixture fixture(1024, 640, 29);
+    const auto alone = [&] {
+        setWorkerThreads(1);
+        return fixture.run(nullptr);
+    }();
+    for (const int threads : {1, 2, 3, 8}) {
+        SCOPED_TRACE(threads);
+        setWorkerThreads(threads);
+        const int before = processThreads();
+        ThreadsAtFirstTile progress;
+        const auto result = fixture.run(&progress);
+        EXPECT_EQ(progress.threads() - before, std::min(threads - 1, 2));
+        EXPECT_EQ(result, alone);
+    }
+    setWorkerThreads(0);
 }
 
 } // namespace
