@@ -139,10 +139,39 @@ void plainRows(const Block& b)
         convertRun<D, S>(d, s, b.width, kernel);
 }
 
+// Rows of one plain side and one of pixels of `Samples` samples of its own type: the constant
+// step lets the compiler unroll the loop and keep the addresses in registers.
+template <class D, class S, bool DstPlain, int Samples>
+void pixelRows(const Block& b)
+{
+    constexpr std::ptrdiff_t dstStep = DstPlain ? std::ptrdiff_t(sizeof(D)) : Samples * std::ptrdiff_t(sizeof(D));
+    constexpr std::ptrdiff_t srcStep = DstPlain ? Samples * std::ptrdiff_t(sizeof(S)) : std::ptrdiff_t(sizeof(S));
+    Byte* d = b.dst;
+    const Byte* s = b.src;
+    for (std::ptrdiff_t y = 0; y < b.height; ++y, d += b.dstStride, s += b.srcStride) {
+        for (std::ptrdiff_t x = 0; x < b.width; ++x)
+            store<D>(d + x * dstStep, convertSample<D>(load<S>(s + x * srcStep)));
+    }
+}
+
 // Rows in which at least one side is interleaved; a plain side's step is a constant.
 template <class D, class S, bool DstPlain, bool SrcPlain>
 void steppedRows(const Block& b)
 {
+    if constexpr (DstPlain != SrcPlain) {
+        // A channel to or from pixels of 3 or 4 samples of its type (RGB, RGBA, CMYK): the
+        // common moves between tiles and interleaved memory.
+        const std::ptrdiff_t step = DstPlain ? b.srcStep : b.dstStep;
+        const std::ptrdiff_t size = DstPlain ? std::ptrdiff_t(sizeof(S)) : std::ptrdiff_t(sizeof(D));
+        if (step == 3 * size) {
+            pixelRows<D, S, DstPlain, 3>(b);
+            return;
+        }
+        if (step == 4 * size) {
+            pixelRows<D, S, DstPlain, 4>(b);
+            return;
+        }
+    }
     const std::ptrdiff_t dstStep = DstPlain ? std::ptrdiff_t(sizeof(D)) : b.dstStep;
     const std::ptrdiff_t srcStep = SrcPlain ? std::ptrdiff_t(sizeof(S)) : b.srcStep;
     Byte* d = b.dst;
