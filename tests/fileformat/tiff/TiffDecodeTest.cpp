@@ -937,3 +937,58 @@ TEST(TiffDecode, StraightStripRowsEqualTheUnpackingRoads)
                         << x << "," << y;
         }
 }
+
+namespace {
+
+// Cancels once `rows` strip rows are done.
+class CancelAfterRows : public ProgressData
+{
+public:
+    explicit CancelAfterRows(int rows) : rows_(rows) {}
+    void addDone() override
+    {
+        ProgressData::addDone();
+        if (++seen_ >= rows_)
+            cancel();
+    }
+
+private:
+    int rows_;
+    int seen_ = 0;
+};
+
+} // namespace
+
+// A cancel inside a tile row of a strip read leaves the plane as far as its whole tile rows: the
+// rows of the one it stopped in are zero, not what was read of it nor bytes never written.
+TEST(TiffDecode, CancelInsideATileRowLeavesItZero)
+{
+    const SampleKind k{"16-bit", 16, false};
+    const unsigned w = 130, h = 150, spp = 3;
+    const QByteArray tiff = file(dir(w, h, 16, spp, 2, chunksOf(k, w, h, spp, 8, false, 0, false), {{278, Long, {8}}}));
+    const RoadRead whole = readRoad(tiff, 1);
+    // The cancel is seen after the row that follows the stop's count: rows 0 to 70, 0 to 126.
+    for (const int stop : {70, 126}) {
+        SCOPED_TRACE(stop);
+        QByteArray data = tiff;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        TiffFileStruct reader(&buffer);
+        PContainerNode root;
+        ASSERT_TRUE(reader.ReadMetaData(root));
+        PixelPlane plane;
+        CancelAfterRows progress(stop);
+        EXPECT_THROW(reader.ReadScaledImage(plane, 1, &progress), FileFormatError);
+        ASSERT_EQ(plane.width(), int(w));
+        const PixelFormat format(plane.channelSet(FilterAll), TypeU16);
+        std::vector<unsigned char> got(std::size_t(w) * h * std::size_t(format.pixelSize));
+        getData(plane, Nurvo::Detail::RectT<int>(plane.size()), got.data(), unsigned(w * format.pixelSize), format);
+        // The first tile row holds the image's colours (the alpha is filled after a finished walk
+        // only); the rest is zero.
+        const std::size_t pixel = std::size_t(format.pixelSize), colours = 3 * sizeof(unsigned short);
+        for (std::size_t p = 0; p < std::size_t(w) * 64; ++p)
+            ASSERT_EQ(0, std::memcmp(&got[p * pixel], &whole.bytes[p * pixel], colours)) << p;
+        EXPECT_TRUE(std::all_of(got.begin() + std::ptrdiff_t(std::size_t(w) * 64 * pixel), got.end(),
+                                [](unsigned char b) { return b == 0; }));
+    }
+}
