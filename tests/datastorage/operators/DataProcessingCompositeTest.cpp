@@ -16,9 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace OpTest;
@@ -461,19 +463,29 @@ int processThreads()
     return -1;
 }
 
-// Counts the process's threads at the first tile done, when the partners are running.
+// Counts the process's threads at the first tile done, when the partners are running. A thread
+// joined a moment ago may still be counted while the kernel lets it go: the count is taken once
+// it is `expected`, or as it is after a few seconds (the walk's partners stay until it ends).
 class ThreadsAtFirstTile : public BaseProgressData
 {
 public:
+    explicit ThreadsAtFirstTile(int expected) : expected_(expected) {}
     void addDone() override
     {
-        if (done() == 0)
+        if (done() == 0) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
             threads_ = processThreads();
+            while (threads_ != expected_ && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::yield();
+                threads_ = processThreads();
+            }
+        }
         BaseProgressData::addDone();
     }
     int threads() const { return threads_; }
 
 private:
+    const int expected_;
     int threads_ = -1;
 };
 
@@ -482,6 +494,8 @@ private:
 TEST(DataProcessingComposite, PartnersFitTheWorkerThreads)
 {
     const CancelFixture fixture(1024, 640, 29);
+    // Before any walk has started a thread.
+    const int before = processThreads();
     const auto alone = [&] {
         setWorkerThreads(1);
         return fixture.run(nullptr);
@@ -489,10 +503,10 @@ TEST(DataProcessingComposite, PartnersFitTheWorkerThreads)
     for (const int threads : {1, 2, 3, 8}) {
         SCOPED_TRACE(threads);
         setWorkerThreads(threads);
-        const int before = processThreads();
-        ThreadsAtFirstTile progress;
+        const int partners = std::min(threads - 1, 2);
+        ThreadsAtFirstTile progress(before + partners);
         const auto result = fixture.run(&progress);
-        EXPECT_EQ(progress.threads() - before, std::min(threads - 1, 2));
+        EXPECT_EQ(progress.threads() - before, partners);
         EXPECT_EQ(result, alone);
     }
     setWorkerThreads(0);
