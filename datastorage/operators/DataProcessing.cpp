@@ -8,6 +8,7 @@
 #include "datastorage/pixel/ConvertMemory.h"
 #include "datastorage/pixel/FillBySample.h"
 #include "datastorage/pixel/ProgressData.h"
+#include "datastorage/pixel/WorkerThreads.h"
 #include "datastorage/simd/KernelRoad.h"
 #include "datastorage/simd/MasterBlendKernels.h"
 
@@ -634,8 +635,9 @@ void CompositeWalk::run()
         }
     } stopPartners{*this};
     if (visits >= kPartnerTiles) {
-        const int wanted = std::min(partnerLimit.load(std::memory_order_relaxed),
-                                    int(std::thread::hardware_concurrency()) - 1);
+        // The cores the process may run on, not the machine's: partners beyond them only take
+        // turns with the walking thread, which is then slower than it alone.
+        const int wanted = std::min(partnerLimit.load(std::memory_order_relaxed), workerThreads() - 1);
         partners_.reserve(std::size_t(std::max(wanted, 0)));
         for (int i = 0; i < wanted; ++i) {
             try {

@@ -49,8 +49,9 @@ struct CompositeChannel
 // fill nothing outside, and are no operand but their own bottom (colour, or bottomAlpha for
 // `alpha`) at offset (0, 0), operand offsets on the tile grid and one clipped region for every
 // run; otherwise the runs go one after the other. The shared walk counts each tile once. On a
-// large region it computes fused tiles on up to two further threads while the calling thread
-// opens and closes the tiles (no channel is used from two threads); a cancel then also lets the
+// large region it computes fused tiles on up to two further threads, as many as workerThreads()
+// leaves beside the calling thread, while that thread opens and closes the tiles (no channel is
+// used from two threads); a cancel then also lets the
 // few tiles already handed out finish, each whole.
 void DataProcessingComposite(const BaseDataProcessing& blend, const BaseDataProcessing& unite,
                              const CompositeChannel* colours, int count, const DataProcessingArgument& bottomAlpha,

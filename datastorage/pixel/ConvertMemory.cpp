@@ -7,6 +7,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Nurvo::DataStorage {
 
@@ -139,10 +144,108 @@ void plainRows(const Block& b)
         convertRun<D, S>(d, s, b.width, kernel);
 }
 
+#if defined(__SSE2__)
+// One sample of every pixel of three 16-bit samples, eight pixels at a time, `s` on the first
+// pixel's sample: pixels 0, 1, 2 lie in the first vector at lanes 0, 3, 6, pixels 3, 4, 5 in the
+// second at 1, 4, 7 and pixels 6, 7 in the third at 2, 5. The loads reach into pixel 8, so the
+// run stops before the last pixels; returns the pixels taken. Bytes are moved, never changed.
+std::ptrdiff_t sampleOfThreeWords(Byte* d, const Byte* s, std::ptrdiff_t n)
+{
+    const __m128i first = _mm_setr_epi16(-1, -1, -1, 0, 0, 0, 0, 0);
+    const __m128i middle = _mm_setr_epi16(0, 0, 0, -1, -1, -1, 0, 0);
+    const __m128i last = _mm_setr_epi16(0, 0, 0, 0, 0, 0, -1, -1);
+    std::ptrdiff_t x = 0;
+    for (; x + 9 <= n; x += 8, s += 48, d += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 32));
+        // a0 a3 in lanes 0, 1, a6 in lane 4, then lanes 4, 5 beside them.
+        const __m128i fromA = _mm_shuffle_epi32(
+            _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, _MM_SHUFFLE(3, 2, 3, 0)), _MM_SHUFFLE(3, 2, 1, 2)),
+            _MM_SHUFFLE(3, 2, 2, 0));
+        // b1 into lane 3, b4 b7 into lanes 4, 5.
+        const __m128i fromB = _mm_shufflehi_epi16(_mm_shufflelo_epi16(b, _MM_SHUFFLE(1, 2, 1, 0)), _MM_SHUFFLE(3, 2, 3, 0));
+        // c2 c3 into the high half's upper pair, then c2 c5 into lanes 6, 7.
+        const __m128i fromC = _mm_shufflehi_epi16(_mm_shuffle_epi32(c, _MM_SHUFFLE(1, 2, 1, 0)), _MM_SHUFFLE(1, 2, 1, 0));
+        const __m128i r = _mm_or_si128(_mm_or_si128(_mm_and_si128(fromA, first), _mm_and_si128(fromB, middle)),
+                                       _mm_and_si128(fromC, last));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), r);
+    }
+    return x;
+}
+
+// The same for pixels of three or four 32-bit samples, four pixels at a time (reaching into
+// pixel 4). Shuffles move the bits of floats unchanged.
+template <int Samples>
+std::ptrdiff_t sampleOfLongs(Byte* d, const Byte* s, std::ptrdiff_t n)
+{
+    std::ptrdiff_t x = 0;
+    for (; x + 5 <= n; x += 4, s += 16 * Samples, d += 16) {
+        const __m128 a = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
+        const __m128 b = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16)));
+        const __m128 c = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 32)));
+        __m128 r;
+        if constexpr (Samples == 3) {
+            // a0 a3 b2 c1
+            r = _mm_shuffle_ps(a, _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)), _MM_SHUFFLE(2, 0, 3, 0));
+        } else {
+            // a0 b0 c0 d0
+            const __m128 e = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 48)));
+            r = _mm_shuffle_ps(_mm_shuffle_ps(a, b, 0), _mm_shuffle_ps(c, e, 0), _MM_SHUFFLE(2, 0, 2, 0));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_castps_si128(r));
+    }
+    return x;
+}
+#endif
+
+// Rows of one plain side and one of pixels of `Samples` samples of its own type: the constant
+// step lets the compiler unroll the loop and keep the addresses in registers. One sample of
+// pixels of 16-bit or 32-bit samples copied into a plain row takes a vector road first.
+template <class D, class S, bool DstPlain, int Samples>
+void pixelRows(const Block& b)
+{
+    constexpr std::ptrdiff_t dstStep = DstPlain ? std::ptrdiff_t(sizeof(D)) : Samples * std::ptrdiff_t(sizeof(D));
+    constexpr std::ptrdiff_t srcStep = DstPlain ? Samples * std::ptrdiff_t(sizeof(S)) : std::ptrdiff_t(sizeof(S));
+    using Vector = std::ptrdiff_t (*)(Byte*, const Byte*, std::ptrdiff_t);
+    Vector vector = nullptr;
+#if defined(__SSE2__)
+    if constexpr (DstPlain && std::is_same_v<D, S>) {
+        if (Simd::InstructionTraits::Current() > Simd::InstructionSetNone) {
+            if constexpr (sizeof(D) == 2 && Samples == 3)
+                vector = &sampleOfThreeWords;
+            else if constexpr (sizeof(D) == 4)
+                vector = &sampleOfLongs<Samples>;
+        }
+    }
+#endif
+    Byte* d = b.dst;
+    const Byte* s = b.src;
+    for (std::ptrdiff_t y = 0; y < b.height; ++y, d += b.dstStride, s += b.srcStride) {
+        const std::ptrdiff_t first = vector ? vector(d, s, b.width) : 0;
+        for (std::ptrdiff_t x = first; x < b.width; ++x)
+            store<D>(d + x * dstStep, convertSample<D>(load<S>(s + x * srcStep)));
+    }
+}
+
 // Rows in which at least one side is interleaved; a plain side's step is a constant.
 template <class D, class S, bool DstPlain, bool SrcPlain>
 void steppedRows(const Block& b)
 {
+    if constexpr (DstPlain != SrcPlain) {
+        // A channel to or from pixels of 3 or 4 samples of its type (RGB, RGBA, CMYK): the
+        // common moves between tiles and interleaved memory.
+        const std::ptrdiff_t step = DstPlain ? b.srcStep : b.dstStep;
+        const std::ptrdiff_t size = DstPlain ? std::ptrdiff_t(sizeof(S)) : std::ptrdiff_t(sizeof(D));
+        if (step == 3 * size) {
+            pixelRows<D, S, DstPlain, 3>(b);
+            return;
+        }
+        if (step == 4 * size) {
+            pixelRows<D, S, DstPlain, 4>(b);
+            return;
+        }
+    }
     const std::ptrdiff_t dstStep = DstPlain ? std::ptrdiff_t(sizeof(D)) : b.dstStep;
     const std::ptrdiff_t srcStep = SrcPlain ? std::ptrdiff_t(sizeof(S)) : b.srcStep;
     Byte* d = b.dst;

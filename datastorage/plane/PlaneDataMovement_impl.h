@@ -334,7 +334,9 @@ void tSetData(Dst& dst, const RectT<int>& rect, const void* data, unsigned strid
                     continue;
                 const int es = channel->elementSize();
                 // Closed at once: a tile that ends up uniform is shared from the cache right away.
-                DataChannel::TileReadWrite writer(channel, channel->tileIndex(tx, ty), DataChannel::ScanNow);
+                // A piece of a whole tile writes every element: its old bytes need no copy.
+                const bool whole = piece.width() == TileSide && piece.height() == TileSide;
+                DataChannel::TileReadWrite writer(channel, channel->tileIndex(tx, ty), DataChannel::ScanNow, whole);
                 if (!writer.bytes())
                     continue;
                 convertMemory2D(writer.bytes() + MovementDetail::tileOffset(piece.x0, piece.y0, es), source + format.offsetAt(i),

@@ -280,8 +280,10 @@ public:
 
     // Channel image data (PsdReadChannels.cpp, PsdWriteChannels.cpp).
     // One layer channel at the stream's position into `channel` (sized and typed by the
-    // caller). Damage ends the channel quietly, its undecoded rows zero; a cancel is thrown.
-    unsigned ReadChannel(DataStorage::DataChannel& channel, DataStorage::Channel id);
+    // caller), its data ending at the stream position `end` (damaged data may run on, as far as
+    // the file goes). Damage ends the channel quietly, its undecoded rows zero; a cancel is
+    // thrown.
+    unsigned ReadChannel(DataStorage::DataChannel& channel, DataStorage::Channel id, quint64 end = ~quint64(0));
     // The merged image, in full and with a point-sampled preview of ReductionFactor(target).
     void ReadImage(DataStorage::PixelPlane& plane, DataStorage::PixelPlane& preview, unsigned target);
     // The merged image sampled every `factor` rows and columns (1: the whole image).
@@ -361,6 +363,8 @@ private:
                             bool mainIsReduced);
     void decodeMerged(DataStorage::PixelPlane& main, DataStorage::PixelPlane* reduced, unsigned factor,
                       bool mainIsReduced, bool alpha);
+    // Lets a PackBits codec read the data before `end` (at most the file's end) in large pieces.
+    void readPackBitsAhead(quint64 end);
     // The next resource block's header before `end`: false at a foreign signature or the end;
     // else the id, the position of the data and its length padded to even.
     bool nextResource(quint64 end, unsigned short& id, quint64& start, quint64& padded);

@@ -369,7 +369,7 @@ quint64 PsdFileStruct::ReadLayerData()
                 continue;
             Seek(at);
             channel.data = SharedPtr<DataChannel>(new DataChannel(rect.size(), channelType));
-            ReadChannel(*channel.data, mask ? Mask : channel.channel);
+            ReadChannel(*channel.data, mask ? Mask : channel.channel, at + channel.length);
         }
     }
     Seek(start + sum);

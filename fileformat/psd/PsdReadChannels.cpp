@@ -4,6 +4,7 @@
 #include "datastorage/plane/PixelPlane.h"
 #include "fileformat/core/FileFormatBase.h"
 #include "fileformat/codecs/BaseCodec.h"
+#include "fileformat/codecs/PackBitsCodec.h"
 #include "fileformat/psd/PsdFileStruct.h"
 #include "fileformat/psd/PsdSamples_p.h"
 
@@ -269,13 +270,23 @@ void PsdFileStruct::Processing(PixelPlane& full, PixelPlane& reduced, unsigned f
     mergedCore<Tag>(*this, *progressEngine, full, &reduced, std::max(factor, 1u), false, alpha);
 }
 
-unsigned PsdFileStruct::ReadChannel(DataChannel& channel, Channel id)
+void PsdFileStruct::readPackBitsAhead(quint64 end)
+{
+    if (auto* codec = dynamic_cast<Codecs::PackBitsCodec*>(GetCodec().get()))
+        codec->ReadAhead(std::min(end, quint64(std::max<qint64>(Size(), 0))));
+}
+
+unsigned PsdFileStruct::ReadChannel(DataChannel& channel, Channel id, quint64 end)
 {
     try {
         const unsigned short compression = ReadWord();
         SetCodec(compression);
-        if (compression == PSDPackBits && !Skip(qint64(channel.height()) * RowCountWidth()))
-            throw FileFormatError::ReadError();
+        if (compression == PSDPackBits) {
+            if (!Skip(qint64(channel.height()) * RowCountWidth()))
+                throw FileFormatError::ReadError();
+            // Runs are mostly a few bytes: one device call each cost more than the decoding.
+            readPackBitsAhead(end);
+        }
         const bool inks = colorSpace == ColorSpaceCMYK && id != Alpha && id != Mask;
         switch (channelType) {
         case TypeF32:
@@ -333,6 +344,7 @@ bool PsdFileStruct::prepareMergedImage(PixelPlane& main, PixelPlane* reduced, un
         if (quint64(Position()) + table > quint64(Size()))
             throw FileFormatError::ReadError();
         Skip(qint64(table));
+        readPackBitsAhead(quint64(Size()));
     }
     // Refuse data the file cannot hold before any plane is made.
     const quint64 rowBytes = (quint64(width) * depth + 7) / 8;

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Read-only views over a decoded row or tile that answer, for a sample number counted from the
 // buffer's first byte, the stored value (operator[]) and the value converted to the decoder's
 // destination type (Value; the channel number c is for decoders whose conversion depends on
@@ -141,17 +145,35 @@ inline float Limit(float x)
     b = b > 0x3F800000u ? 0x3F800000u : b;
     return FloatOfBits(b);
 }
+
+// Limit over `count` samples in place. SSE2 has no unsigned compare: with the sign bit flipped
+// on both sides the signed one orders the patterns alike, so the bits are Limit's.
+inline void LimitEach(float* samples, std::size_t count)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i sign = _mm_set1_epi32(int(0x80000000u));
+    const __m128i infinity = _mm_set1_epi32(int(0x7F800000u ^ 0x80000000u));
+    const __m128i oneFlipped = _mm_set1_epi32(int(0x3F800000u ^ 0x80000000u));
+    const __m128i one = _mm_set1_epi32(int(0x3F800000u));
+    for (; i + 4 <= count; i += 4) {
+        auto* at = reinterpret_cast<__m128i*>(samples + i);
+        __m128i b = _mm_loadu_si128(at);
+        b = _mm_andnot_si128(_mm_cmpgt_epi32(_mm_xor_si128(b, sign), infinity), b);
+        const __m128i above = _mm_cmpgt_epi32(_mm_xor_si128(b, sign), oneFlipped);
+        _mm_storeu_si128(at, _mm_or_si128(_mm_andnot_si128(above, b), _mm_and_si128(above, one)));
+    }
+#endif
+    for (; i < count; ++i)
+        samples[i] = Limit(samples[i]);
+}
 } // namespace LoadArrayDetail
 
 // Float samples are written within [0, 1]; not-a-number becomes 0.
 struct SaveArrayFloat
 {
     using Sample = float;
-    static void Convert(Sample* samples, std::size_t count, unsigned int)
-    {
-        for (std::size_t i = 0; i < count; ++i)
-            samples[i] = LoadArrayDetail::Limit(samples[i]);
-    }
+    static void Convert(Sample* samples, std::size_t count, unsigned int) { LoadArrayDetail::LimitEach(samples, count); }
 };
 
 // Unsigned 24-bit integers; the sign of signed data is not looked at.

@@ -177,6 +177,11 @@ struct Kind<LoadArrayDbl> : FloatKind<LoadArrayDbl, double>
     static Raw add(Raw a, Raw b) { return float(double(a) + double(b)); }
 };
 
+// Unpackers whose stored element is the plane's sample type, one element per sample.
+template <class U>
+constexpr bool kPlainElements = std::is_same_v<U, LoadArray8> || std::is_same_v<U, LoadArray16>
+                                || std::is_same_v<U, LoadArrayFloat>;
+
 struct Output
 {
     DataStorage::PixelPlane* plane;
@@ -206,6 +211,9 @@ public:
         , fullMask_((1u << layout.positions) - 1u)
         , rowElements_(layout.chunkRowBytes / unsigned(sizeof(E)))
         , floatPredictor_(K::kFloat && file.predictor == 3 && !layout.palette)
+        , straight_(kPlainElements<U> && !layout.tiled && !layout.planar && !layout.palette && !layout.lab
+                    && !layout.minIsWhite && !layout.differencing && !floatPredictor_
+                    && layout.storedPerPixel == layout.positions && !outputs_.empty() && outputs_[0].factor == 1)
         , decode_(std::size_t(rowElements_) * layout.chunkReadRows + 1, E())
         , pix_(std::size_t(layout.chunkWidth) * (layout.tiled ? layout.chunkRows : 1) * layout.positions, T())
     {
@@ -287,22 +295,25 @@ private:
     // `rows` decoded rows of the current strip or tile into the buffer. Rows whose bytes lie
     // beyond the chunk's byte count are not the chunk's: they, and the chunk's later rows, stay
     // empty and the file is taken as read in part.
-    void read(unsigned int rows)
+    void read(unsigned int rows) { read(rows, decode_.data()); }
+
+    // The same into `into` (room for the rows); only the float predictor needs decode_.
+    void read(unsigned int rows, E* into)
     {
         const unsigned int count = rowElements_ * rows;
         if (overran_) {
-            std::fill_n(decode_.begin(), count, E());
+            std::fill_n(into, count, E());
             return;
         }
-        readDecoded(count);
+        readDecoded(count, into);
         if (bounded_ && quint64(std::max<qint64>(f_.Position(), 0)) > chunkEnd_) {
             overran_ = true;
             f_.chunksComplete = false;
-            std::fill_n(decode_.begin(), count, E());
+            std::fill_n(into, count, E());
         }
     }
 
-    void readDecoded(unsigned int count)
+    void readDecoded(unsigned int count, E* into)
     {
         if (floatPredictor_) {
             // The bytes as the codec gives them: the predictor orders them itself, whatever the
@@ -318,7 +329,7 @@ private:
                                        unsigned(sizeof(E)), lowFirst);
             return;
         }
-        if (f_.ReadDecoded(decode_.data(), count) != int(count))
+        if (f_.ReadDecoded(into, count) != int(count))
             throw FileFormatError::ReadError();
     }
 
@@ -343,9 +354,15 @@ private:
                     f_.stripRowsRead = 0;
                     openChunk(strip++);
                 }
-                read(1);
-                ++f_.stripRowsRead;
-                place(0, y, l_.width, 1, pass);
+                if (straight_) {
+                    read(1, reinterpret_cast<E*>(straightRow()));
+                    ++f_.stripRowsRead;
+                    placeStraight(y);
+                } else {
+                    read(1);
+                    ++f_.stripRowsRead;
+                    place(0, y, l_.width, 1, pass);
+                }
                 helper.NextStep();
             }
             flushRows(l_.passMask(pass));
@@ -388,6 +405,25 @@ private:
             deliver(x0, y0, w, h, mask);
         else
             collectRow(y0, mask, direct);
+    }
+
+    // The next row of the full-size block, where the straight road decodes a strip row.
+    T* straightRow()
+    {
+        static_assert(!kPlainElements<U> || std::is_same_v<E, T>, "decoded elements are the samples");
+        return blocks_[0].data.data() + std::size_t(blocks_[0].rows) * l_.width * P_;
+    }
+
+    // A strip row decoded into straightRow(), made plane samples there.
+    void placeStraight(unsigned int y)
+    {
+        T* const px = straightRow();
+        const std::size_t n = std::size_t(l_.width) * P_;
+        if constexpr (K::kFloat)
+            LoadArrayDetail::LimitEach(px, n);
+        if (l_.associated)
+            UnpremultiplyTiffPixels(px, l_.width, P_, P_ - 1);
+        collectRow(y, fullMask_, px);
     }
 
     // Strip rows gather into blocks of whole output rows, written with one call each: a call
@@ -599,6 +635,9 @@ private:
     const unsigned int fullMask_;
     const unsigned int rowElements_; // elements of one decoded row
     const bool floatPredictor_;
+    // Strip rows of all channels whose stored elements are the plane's samples (limited to 0 to 1
+    // for floats) are decoded straight into their block row: one copy of every row less.
+    const bool straight_;
     std::vector<E> decode_;
     std::vector<unsigned char> scratch_;
     std::vector<T> pix_;
@@ -612,8 +651,10 @@ private:
         unsigned int rows;     // collected
         unsigned int first;    // output row of the first
     };
-    static constexpr std::size_t kBlockRows = 64;
-    static constexpr std::size_t kBlockBytes = std::size_t(1) << 20;
+    // A block of a tile row's height fills whole tiles: none is copied from the shared zero tile
+    // first or opened again for its next rows, so each tile page is written once.
+    static constexpr std::size_t kBlockRows = DataStorage::TileSide;
+    static constexpr std::size_t kBlockBytes = std::size_t(16) << 20;
     std::vector<RowBlock> blocks_;
 };
 

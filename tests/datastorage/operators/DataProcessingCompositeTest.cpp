@@ -8,6 +8,7 @@
 #include "datastorage/operators/OperatorTestSupport.h"
 #include "datastorage/operators/DataProcessing.h"
 #include "datastorage/pixel/ProgressData.h"
+#include "datastorage/pixel/WorkerThreads.h"
 #include "datastorage/channel/TileDescriptor.h"
 #include "datastorage/operators/BlendFactory.h"
 #include "datastorage/blend/CombinerFactory.h"
@@ -15,8 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace OpTest;
@@ -443,6 +447,69 @@ TEST(DataProcessingComposite, CancelDuringALongWalkLeavesWholeTilesInWalkOrder)
         EXPECT_LE(progress.done(), stop + 8);
         fixture.expectFirstTilesDone(part, full, progress.done());
     }
+}
+
+// The threads of this process now, from the kernel's own count.
+int processThreads()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key)
+        if (key == "Threads:") {
+            int n = 0;
+            status >> n;
+            return n;
+        }
+    return -1;
+}
+
+// Counts the process's threads at the first tile done, when the partners are running. A thread
+// joined a moment ago may still be counted while the kernel lets it go: the count is taken once
+// it is `expected`, or as it is after a few seconds (the walk's partners stay until it ends).
+class ThreadsAtFirstTile : public BaseProgressData
+{
+public:
+    explicit ThreadsAtFirstTile(int expected) : expected_(expected) {}
+    void addDone() override
+    {
+        if (done() == 0) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            threads_ = processThreads();
+            while (threads_ != expected_ && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::yield();
+                threads_ = processThreads();
+            }
+        }
+        BaseProgressData::addDone();
+    }
+    int threads() const { return threads_; }
+
+private:
+    const int expected_;
+    int threads_ = -1;
+};
+
+// A long walk starts no more partners than the cores the pixel store's loops may use leave
+// beside the walking thread (a process pinned to two cores gets one), and never more than two.
+TEST(DataProcessingComposite, PartnersFitTheWorkerThreads)
+{
+    const CancelFixture fixture(1024, 640, 29);
+    // Before any walk has started a thread.
+    const int before = processThreads();
+    const auto alone = [&] {
+        setWorkerThreads(1);
+        return fixture.run(nullptr);
+    }();
+    for (const int threads : {1, 2, 3, 8}) {
+        SCOPED_TRACE(threads);
+        setWorkerThreads(threads);
+        const int partners = std::min(threads - 1, 2);
+        ThreadsAtFirstTile progress(before + partners);
+        const auto result = fixture.run(&progress);
+        EXPECT_EQ(progress.threads() - before, partners);
+        EXPECT_EQ(result, alone);
+    }
+    setWorkerThreads(0);
 }
 
 } // namespace

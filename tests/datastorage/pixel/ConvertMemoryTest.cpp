@@ -660,6 +660,8 @@ const Layout kLayouts[] = {
     {"padded destination rows only", 29, 3, 1, 0, 1, 0, 2, 0, false},
     {"tile rows into pixels of four channels", 17, 3, 4, 0, 1, 0, 1, 0, false},
     {"pixels of three channels into tile rows", 17, 3, 1, 0, 3, 0, 0, 7, false},
+    {"pixels of four channels into tile rows", 67, 2, 1, 0, 4, 0, 0, 0, false},
+    {"tile rows into pixels of three channels", 67, 2, 3, 0, 1, 0, 3, 0, false},
     {"odd steps on both sides", 19, 3, 2, 1, 3, 3, 5, 1, false},
     {"one column", 1, 9, 1, 0, 1, 0, 0, 0, false},
     {"one wide row", 4096 + 3, 1, 1, 0, 1, 0, 0, 0, false},

@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <vector>
@@ -237,6 +238,108 @@ TEST(GeneralCodecsTest, PackBitsRoundTripsRandomRuns)
         EXPECT_EQ(dec.DecodeRow(reinterpret_cast<unsigned char*>(back.data()), n), n);
         ASSERT_EQ(back, row);
         EXPECT_EQ(in.stream.Position(), out.content.size());
+    }
+}
+
+// Runs of every length class in random order: literals of 1, 2, 16, 17, 63, 127 and 128 bytes,
+// repeats of 2, 3, 16, 17, 127 and 128, and the skipped header -128.
+QByteArray packBitsRuns(int runs, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    const int literals[] = {1, 2, 16, 17, 63, 127, 128};
+    const int repeats[] = {2, 3, 16, 17, 127, 128};
+    QByteArray out;
+    for (int i = 0; i < runs; ++i) {
+        const unsigned kind = rng() % 10;
+        if (kind == 0) {
+            out.append(char(0x80));
+        } else if (kind < 6) {
+            const int n = literals[rng() % std::size(literals)];
+            out.append(char(n - 1));
+            for (int k = 0; k < n; ++k)
+                out.append(char(rng()));
+        } else {
+            out.append(char(1 - repeats[rng() % std::size(repeats)]));
+            out.append(char(rng()));
+        }
+    }
+    return out;
+}
+
+// Each row (or its error) from reading ahead equals the one decoded a run at a time from the same
+// bytes, and both leave the stream on the same byte: rows of odd widths that cut runs, data that
+// ends inside a run, pieces that split runs, a read-ahead end before, inside and beyond the data,
+// and a device that fails part way.
+TEST(GeneralCodecsTest, PackBitsReadAheadDecodesAsRunByRun)
+{
+    const QByteArray longData = packBitsRuns(6000, 5); // more than two pieces
+    ASSERT_GT(longData.size(), int(2 * PackBitsCodec::kAheadBytes));
+    const QByteArray shortData = packBitsRuns(40, 9);
+    const qint64 piece = qint64(PackBitsCodec::kAheadBytes);
+    struct Case
+    {
+        const char* what;
+        QByteArray data;
+        int width;
+        qint64 end;          // -1: the data's end
+        qint64 readable;     // -1: a device that never fails
+        bool words;          // 16-bit rows of an MM stream
+    };
+    const Case cases[] = {
+        {"whole, width 1", shortData, 1, -1, -1, false},
+        {"whole, width 63", longData, 63, -1, -1, false},
+        {"whole, width 129", longData, 129, -1, -1, false},
+        {"whole, width 4097", longData, 4097, -1, -1, false},
+        {"cut inside a run", longData.left(piece + 77), 1001, -1, -1, false},
+        {"cut after a header", shortData.left(shortData.size() - 1), 63, -1, -1, false},
+        {"end on a piece boundary", longData, 1001, piece, -1, false},
+        {"end inside the data", longData, 1001, piece + 3, -1, false},
+        {"end at the first byte", longData, 129, 1, -1, false},
+        {"end beyond the data", shortData, 63, shortData.size() + 1000, -1, false},
+        {"no read-ahead", shortData, 63, 0, -1, false},
+        {"device fails", longData, 1001, -1, piece / 2, false},
+        {"16-bit rows", longData, 501, -1, -1, true},
+        {"16-bit rows, cut", longData.left(piece + 1), 501, -1, -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FaultyDevice plainDevice(c.data, c.readable), aheadDevice(c.data, c.readable);
+        const unsigned short order = c.words ? MM : II;
+        BaseReadWrite plainStream(&plainDevice, order), aheadStream(&aheadDevice, order);
+        PackBitsCodec plain(&plainStream), ahead(&aheadStream);
+        ahead.ReadAhead(quint64(c.end < 0 ? c.data.size() : c.end));
+        const int rowBytes = c.words ? 2 * c.width : c.width;
+        bool ended = false, flushed = false;
+        for (int y = 0; !ended; ++y) {
+            SCOPED_TRACE(y);
+            auto decode = [&](PackBitsCodec& codec, QByteArray& row, int& got) {
+                row.fill(char(0xEE), rowBytes);
+                got = -1;
+                return errorOf([&] {
+                    got = c.words ? codec.DecodeRow(reinterpret_cast<unsigned short*>(row.data()), c.width)
+                                  : codec.DecodeRow(reinterpret_cast<unsigned char*>(row.data()), c.width);
+                });
+            };
+            QByteArray plainRow, aheadRow;
+            int plainGot = 0, aheadGot = 0;
+            const QString plainError = decode(plain, plainRow, plainGot);
+            const QString aheadError = decode(ahead, aheadRow, aheadGot);
+            ASSERT_EQ(aheadError, plainError);
+            ASSERT_EQ(aheadGot, plainGot);
+            ASSERT_EQ(hex(aheadRow), hex(plainRow));
+            ended = plainError != "no error";
+            // The road under test is taken: the stream runs ahead of the decoding.
+            if (y == 0 && c.end < 0 && c.readable < 0) {
+                EXPECT_GT(aheadStream.Position(), plainStream.Position());
+            }
+            // Giving back part way, after pieces have split runs, leaves the rest to the stream,
+            // which goes on alike.
+            if (ended || (!flushed && plainStream.Position() > 3 * piece / 2)) {
+                flushed = true;
+                ahead.FlushData();
+                ASSERT_EQ(aheadStream.Position(), plainStream.Position());
+            }
+        }
     }
 }
 

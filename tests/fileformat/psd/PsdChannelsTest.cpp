@@ -367,6 +367,84 @@ TEST(PsdChannelsTest, DamagedLayerChannelsKeepTheirDecodedRows)
     EXPECT_EQ(ints(samplesOf<unsigned char>(short_)), (std::vector<int>{1, 2, 3, 4, 5, 6, 0, 0, 0, 0, 0, 0}));
 }
 
+// Rows of `rowBytes` bytes that code as runs of every length: repeats of 2 to 200 bytes (cut at
+// 128 by the coder) between literals of 1 to 200.
+std::vector<QByteArray> runRows(int rows, int rowBytes, unsigned seed)
+{
+    std::vector<QByteArray> out;
+    for (int y = 0; y < rows; ++y) {
+        QByteArray row;
+        while (row.size() < rowBytes) {
+            seed = seed * 1103515245u + 12345u;
+            const int n = 1 + int((seed >> 16) % 200);
+            if ((seed >> 8) & 1)
+                row.append(QByteArray(n, char(seed >> 24)));
+            else
+                for (int k = 0; k < n; ++k)
+                    row.append(char((seed >> 12) + unsigned(k) * 37u));
+        }
+        row.truncate(rowBytes);
+        out.push_back(row);
+    }
+    return out;
+}
+
+// A layer channel read with its data taken in large pieces equals the same channel read a run
+// at a time (an end of 0), damage included: the channel's samples, and its end where the data
+// runs short, into the next channel's bytes or to the file's end.
+TEST(PsdChannelsTest, LayerChannelsReadAheadAsRunByRun)
+{
+    struct Case
+    {
+        const char* what;
+        int compression;
+        int depth;
+        int width, height;
+        int cut;          // bytes taken off the channel's data; the next channel follows
+        bool fileEnds;    // the channel is the file's last bytes, and no channel follows
+    };
+    const Case cases[] = {
+        {"PackBits, width 1", 1, 8, 1, 9, 0, false},
+        {"PackBits, width 63", 1, 8, 63, 40, 0, false},
+        {"PackBits, width 129", 1, 8, 129, 33, 0, false},
+        {"PackBits, width 2001", 1, 8, 2001, 70, 0, false},
+        {"PackBits 16-bit", 1, 16, 517, 41, 0, false},
+        {"PackBits float", 1, 32, 129, 20, 0, false},
+        {"raw rows", 0, 8, 63, 40, 0, false},
+        {"PackBits running into the next channel", 1, 8, 2001, 70, 301, false},
+        {"PackBits cut by the file's end", 1, 8, 2001, 70, 301, true},
+        {"PackBits cut after a header", 1, 8, 63, 40, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int sampleBytes = c.depth / 8;
+        const std::vector<QByteArray> rows = runRows(c.height, c.width * sampleBytes, unsigned(c.width));
+        QByteArray channel = layerChannel(rows, c.compression, 1, c.depth);
+        channel.chop(c.cut);
+        const QByteArray next = layerChannel(runRows(c.height, c.width * sampleBytes, 7), c.compression, 1, c.depth);
+        ChannelReader r(c.fileEnds ? channel : channel + next);
+        r.psd.colorSpace = ColorSpaceRGB;
+        r.psd.channelType = c.depth == 8 ? TypeU8 : c.depth == 16 ? TypeU16 : TypeF32;
+        auto read = [&](quint64 end) {
+            r.psd.Seek(0);
+            DataChannel out({c.width, c.height}, r.psd.channelType);
+            r.psd.ReadChannel(out, Red, end);
+            std::vector<unsigned char> bytes(std::size_t(c.width) * std::size_t(c.height) * std::size_t(sampleBytes));
+            getData(out, {0, 0, c.width, c.height}, bytes.data(), unsigned(c.width * sampleBytes));
+            return bytes;
+        };
+        const std::vector<unsigned char> runByRun = read(0);
+        EXPECT_EQ(read(quint64(channel.size())), runByRun);
+        if (c.depth == 8) {
+            // 8-bit samples are the stored bytes: whole data gives the rows, damaged data does not.
+            QByteArray stored;
+            for (const QByteArray& row : rows)
+                stored += row;
+            EXPECT_EQ(runByRun == std::vector<unsigned char>(stored.begin(), stored.end()), c.cut == 0);
+        }
+    }
+}
+
 TEST(PsdChannelsTest, CancelInsideALayerChannelStopsTheRead)
 {
     ChannelReader r(layerChannel({row8({1, 2}), row8({3, 4})}, 0, 1, 8));

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -138,3 +141,38 @@ TEST(LoadArrayTest, EveryWidthMatchesTheBitStringModel)
 
 } // namespace
 } // namespace Nurvo::Test
+
+namespace LoadArrayDetail = Nurvo::Document::FileFormat::LoadArrayDetail;
+
+// The four-at-a-time clamp gives Limit's bits for every class of pattern (not-a-number of both
+// signs, infinities, -0, negatives, just above and below 1, denormals) at every place in a
+// vector and in the scalar tail, for counts 1 to 9 and 63, 64: +0.0 for negatives and NaN, 1.0
+// above 1.
+TEST(LoadArrayTest, LimitEachGivesLimitsBits)
+{
+    const std::uint32_t patterns[] = {0x7FC00000u, 0xFFC00000u, 0x7F800001u, 0x7F800000u, 0xFF800000u,
+                                      0x80000000u, 0x80000001u, 0xBF800000u, 0x3F800000u, 0x3F800001u,
+                                      0x3F7FFFFFu, 0x00000000u, 0x00000001u, 0x3F000000u, 0x7F7FFFFFu};
+    for (std::size_t count : {1, 2, 3, 4, 5, 7, 8, 9, 63, 64}) {
+        SCOPED_TRACE(count);
+        for (std::size_t shift = 0; shift < std::size(patterns); ++shift) {
+            std::vector<float> samples(count), expected(count);
+            for (std::size_t i = 0; i < count; ++i) {
+                samples[i] = LoadArrayDetail::FloatOfBits(patterns[(i + shift) % std::size(patterns)]);
+                expected[i] = LoadArrayDetail::Limit(samples[i]);
+            }
+            LoadArrayDetail::LimitEach(samples.data(), count);
+            for (std::size_t i = 0; i < count; ++i) {
+                std::uint32_t got, want;
+                std::memcpy(&got, &samples[i], 4);
+                std::memcpy(&want, &expected[i], 4);
+                ASSERT_EQ(got, want) << i;
+            }
+        }
+    }
+    // Limit itself, from its stated rule.
+    EXPECT_EQ(LoadArrayDetail::Limit(LoadArrayDetail::FloatOfBits(0xFFC00000u)), 0.0f);
+    EXPECT_FALSE(std::signbit(LoadArrayDetail::Limit(-0.0f)));
+    EXPECT_EQ(LoadArrayDetail::Limit(2.0f), 1.0f);
+    EXPECT_EQ(LoadArrayDetail::Limit(0.25f), 0.25f);
+}

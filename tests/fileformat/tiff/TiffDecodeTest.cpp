@@ -787,3 +787,208 @@ TEST(TiffDecode, DeepPlanesAreTurnedByTheOrientation)
     EXPECT_EQ(valuesOf(reals.plane), (std::vector<float>{.4f, 1, .1f, 1, .5f, 1, .2f, 1, .6f, 1, .3f, 1}));
 }
 
+
+namespace {
+
+// One sample kind of the road tests: its bits, SampleFormat and the stored value of sample c of
+// pixel (x, y). Floats run through out-of-range, signed and not-a-number patterns.
+struct SampleKind
+{
+    const char* name;
+    unsigned bits;
+    bool real;
+    quint64 value(unsigned x, unsigned y, unsigned c) const
+    {
+        const unsigned i = (y * 131u + x * 7u + c * 29u) % 251u;
+        if (bits == 8)
+            return i;
+        if (bits == 16)
+            return (i * 263u + x * 3u) & 0xFFFFu;
+        static const quint32 specials[] = {0x7FC00000u, 0xFF800000u, 0x7F800000u, 0x80000000u, 0xBF800000u,
+                                           0x40000000u, 0x3F800000u, 0x3F800001u, 0x00000001u};
+        if (i < std::size(specials))
+            return specials[i];
+        return bitsOf(float(i) / 200.0f);
+    }
+};
+
+// The image's stored samples, in the layout of a directory: strips of `rowsPerStrip` rows, one
+// set per plane when `planar`, or tiles of `tile` pixels (padding zero), `order` as written.
+std::vector<QByteArray> chunksOf(const SampleKind& k, unsigned w, unsigned h, unsigned spp, unsigned rowsPerStrip,
+                                 bool planar, unsigned tile, bool bigEndian)
+{
+    const int size = int(k.bits / 8);
+    std::vector<QByteArray> chunks;
+    auto sample = [&](QByteArray& out, unsigned x, unsigned y, unsigned c) {
+        out += stored({x < w && y < h ? k.value(x, y, c) : 0}, size, bigEndian);
+    };
+    if (tile) {
+        for (unsigned ty = 0; ty < h; ty += tile)
+            for (unsigned tx = 0; tx < w; tx += tile) {
+                QByteArray t;
+                for (unsigned y = ty; y < ty + tile; ++y)
+                    for (unsigned x = tx; x < tx + tile; ++x)
+                        for (unsigned c = 0; c < spp; ++c)
+                            sample(t, x, y, c);
+                chunks.push_back(t);
+            }
+        return chunks;
+    }
+    for (unsigned plane = 0; plane < (planar ? spp : 1); ++plane)
+        for (unsigned y0 = 0; y0 < h; y0 += rowsPerStrip) {
+            QByteArray s;
+            for (unsigned y = y0; y < std::min(h, y0 + rowsPerStrip); ++y)
+                for (unsigned x = 0; x < w; ++x)
+                    for (unsigned c = planar ? plane : 0; c < (planar ? plane + 1 : spp); ++c)
+                        sample(s, x, y, c);
+            chunks.push_back(s);
+        }
+    return chunks;
+}
+
+struct RoadRead
+{
+    std::vector<unsigned char> bytes; // every channel in the plane's own sample type
+    bool complete = false;
+};
+
+RoadRead readRoad(const QByteArray& file, unsigned factor)
+{
+    QByteArray data = file;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    TiffFileStruct tiff(&buffer);
+    PContainerNode root;
+    EXPECT_TRUE(tiff.ReadMetaData(root));
+    PixelPlane plane;
+    tiff.ReadScaledImage(plane, factor, nullptr);
+    const PixelFormat format(plane.channelSet(FilterAll), plane.channelType(Red));
+    RoadRead r;
+    r.bytes.resize(std::size_t(plane.width()) * std::size_t(plane.height()) * std::size_t(format.pixelSize));
+    getData(plane, Nurvo::Detail::RectT<int>(plane.size()), r.bytes.data(), unsigned(plane.width() * format.pixelSize),
+            format);
+    r.complete = tiff.chunksComplete;
+    return r;
+}
+
+} // namespace
+
+// Strip rows of all channels without a predictor are decoded straight into the rows the plane is
+// filled from; the plane equals the one the same samples give through the unpacking road of
+// tiles and of separate planes, premultiplied alpha and out-of-range floats included, and a
+// strip cut short leaves the same rows and the same partial read as a reduced read of it.
+TEST(TiffDecode, StraightStripRowsEqualTheUnpackingRoads)
+{
+    const SampleKind kinds[] = {{"8-bit", 8, false}, {"16-bit", 16, false}, {"float", 32, true}};
+    struct Shape
+    {
+        unsigned w, h, rowsPerStrip;
+        bool alpha, bigEndian;
+    };
+    // Widths 1 and 67, more than two tile rows high, strips that do not divide the height.
+    const Shape shapes[] = {{67, 150, 16, false, false}, {1, 130, 7, false, false},
+                            {67, 150, 5, true, false}, {67, 70, 9, false, true}};
+    for (const SampleKind& k : kinds)
+        for (const Shape& s : shapes) {
+            SCOPED_TRACE(std::string(k.name) + " " + std::to_string(s.w) + "x" + std::to_string(s.h)
+                         + (s.alpha ? " alpha" : "") + (s.bigEndian ? " MM" : ""));
+            const unsigned spp = s.alpha ? 4 : 3;
+            std::vector<TiffTag> more = {{278, Long, {s.rowsPerStrip}}};
+            if (k.real)
+                more.push_back(kFloatFormat);
+            if (s.alpha)
+                more.push_back({338, Short, {1}});
+            auto make = [&](std::vector<TiffTag> extra, std::vector<QByteArray> chunks, bool tiled) {
+                std::vector<TiffTag> tags = more;
+                tags.insert(tags.end(), extra.begin(), extra.end());
+                TiffDir d = dir(s.w, s.h, k.bits, spp, 2, std::move(chunks), tags);
+                d.tiled = tiled;
+                return file(d, s.bigEndian);
+            };
+            const RoadRead straight =
+                readRoad(make({}, chunksOf(k, s.w, s.h, spp, s.rowsPerStrip, false, 0, s.bigEndian), false), 1);
+            const RoadRead tiles = readRoad(make({{322, Long, {16}}, {323, Long, {16}}},
+                                                 chunksOf(k, s.w, s.h, spp, 0, false, 16, s.bigEndian), true),
+                                            1);
+            const RoadRead planes = readRoad(
+                make({{284, Short, {2}}}, chunksOf(k, s.w, s.h, spp, s.rowsPerStrip, true, 0, s.bigEndian), false), 1);
+            EXPECT_TRUE(straight.complete);
+            EXPECT_EQ(straight.bytes, tiles.bytes);
+            EXPECT_EQ(straight.bytes, planes.bytes);
+
+            // The second strip's byte count cut inside its rows: the straight and the reduced read
+            // agree on every pixel they share, and both report the read as partial.
+            const std::vector<QByteArray> strips = chunksOf(k, s.w, s.h, spp, s.rowsPerStrip, false, 0, s.bigEndian);
+            TiffTag counts{279, Long, {}};
+            for (const QByteArray& strip : strips)
+                counts.values.push_back(quint32(strip.size()));
+            counts.values[1] = counts.values[1] / 2 + 1;
+            const QByteArray damaged = make({counts}, strips, false);
+            const RoadRead full = readRoad(damaged, 1), half = readRoad(damaged, 2);
+            EXPECT_FALSE(full.complete);
+            EXPECT_FALSE(half.complete);
+            const std::size_t sample = k.bits / 8, pixel = 4 * sample; // three colours and alpha
+            const unsigned hw = (s.w + 1) / 2, hh = (s.h + 1) / 2;
+            ASSERT_EQ(half.bytes.size(), std::size_t(hw) * hh * pixel);
+            for (unsigned y = 0; y < hh; ++y)
+                for (unsigned x = 0; x < hw; ++x)
+                    ASSERT_EQ(0, std::memcmp(&half.bytes[(std::size_t(y) * hw + x) * pixel],
+                                             &full.bytes[(std::size_t(2 * y) * s.w + 2 * x) * pixel], pixel))
+                        << x << "," << y;
+        }
+}
+
+namespace {
+
+// Cancels once `rows` strip rows are done.
+class CancelAfterRows : public ProgressData
+{
+public:
+    explicit CancelAfterRows(int rows) : rows_(rows) {}
+    void addDone() override
+    {
+        ProgressData::addDone();
+        if (++seen_ >= rows_)
+            cancel();
+    }
+
+private:
+    int rows_;
+    int seen_ = 0;
+};
+
+} // namespace
+
+// A cancel inside a tile row of a strip read leaves the plane as far as its whole tile rows: the
+// rows of the one it stopped in are zero, not what was read of it nor bytes never written.
+TEST(TiffDecode, CancelInsideATileRowLeavesItZero)
+{
+    const SampleKind k{"16-bit", 16, false};
+    const unsigned w = 130, h = 150, spp = 3;
+    const QByteArray tiff = file(dir(w, h, 16, spp, 2, chunksOf(k, w, h, spp, 8, false, 0, false), {{278, Long, {8}}}));
+    const RoadRead whole = readRoad(tiff, 1);
+    // The cancel is seen after the row that follows the stop's count: rows 0 to 70, 0 to 126.
+    for (const int stop : {70, 126}) {
+        SCOPED_TRACE(stop);
+        QByteArray data = tiff;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        TiffFileStruct reader(&buffer);
+        PContainerNode root;
+        ASSERT_TRUE(reader.ReadMetaData(root));
+        PixelPlane plane;
+        CancelAfterRows progress(stop);
+        EXPECT_THROW(reader.ReadScaledImage(plane, 1, &progress), FileFormatError);
+        ASSERT_EQ(plane.width(), int(w));
+        const PixelFormat format(plane.channelSet(FilterAll), TypeU16);
+        std::vector<unsigned char> got(std::size_t(w) * h * std::size_t(format.pixelSize));
+        getData(plane, Nurvo::Detail::RectT<int>(plane.size()), got.data(), unsigned(w * format.pixelSize), format);
+        // The first tile row holds the image's colours (the alpha is filled after a finished walk
+        // only); the rest is zero.
+        const std::size_t pixel = std::size_t(format.pixelSize), colours = 3 * sizeof(unsigned short);
+        for (std::size_t p = 0; p < std::size_t(w) * 64; ++p)
+            ASSERT_EQ(0, std::memcmp(&got[p * pixel], &whole.bytes[p * pixel], colours)) << p;
+        EXPECT_TRUE(std::all_of(got.begin() + std::ptrdiff_t(std::size_t(w) * 64 * pixel), got.end(),
+                                [](unsigned char b) { return b == 0; }));
+    }
+}
