@@ -134,9 +134,29 @@ void SeamGraph::pushToRoot(const std::int32_t* path, std::size_t length, bool so
 {
     Hot* hot = hot_.data();
     const std::size_t steps = length - 1;
-    // Nodes above the last saturated arc keep their chain; it is the rest of this path.
-    std::size_t intact = 0;
-    for (std::size_t k = 0; k < steps; ++k) {
+    const std::int32_t root = path[steps];
+    bool rootSaturated = false;
+    if (!hot[root].infinite) {
+        float& capacity = cold_[std::size_t(root)].terminalCapacity;
+        capacity -= flow;
+        if (capacity <= 0) {
+            capacity = 0;
+            hot[root].terminal = NoTerminal;
+            rootSaturated = true;
+        }
+    }
+    // From the root down in one walk: the nodes above every saturated edge keep their chain,
+    // the rest of this path, and are marked as checked in this round, so that the adoptions
+    // that follow stop their walks where they reach this path instead of walking on to the
+    // terminal. A saturated terminal edge leaves no chain to mark.
+    bool intact = !rootSaturated;
+    if (intact) {
+        hot[root].time = time_;
+        hot[root].dist = 1;
+    }
+    // The orphans are queued bottom up, as the adoptions expect them.
+    const std::size_t firstOrphan = orphans_.size();
+    for (std::size_t k = steps; k-- > 0;) {
         const std::int32_t child = path[k];
         Hot& c = hot[child];
         const int d = c.parentDirection;
@@ -145,26 +165,15 @@ void SeamGraph::pushToRoot(const std::int32_t* path, std::size_t length, bool so
                                       : Detail::pushFlow(c.capacity[d], p.capacity[d ^ 2], flow);
         if (saturated) {
             orphan(child);
-            intact = k + 1;
+            intact = false;
+        } else if (intact) {
+            c.time = time_;
+            c.dist = std::int32_t(steps - k) + 1;
         }
     }
-    const std::int32_t root = path[steps];
-    if (!hot[root].infinite) {
-        float& capacity = cold_[std::size_t(root)].terminalCapacity;
-        capacity -= flow;
-        if (capacity <= 0) {
-            capacity = 0;
-            hot[root].terminal = NoTerminal;
-            orphan(root);
-            return;
-        }
-    }
-    // Marked as checked in this round, so that the adoptions that follow stop their walks
-    // where they reach this path instead of walking on to the terminal.
-    for (std::size_t k = intact; k <= steps; ++k) {
-        hot[path[k]].time = time_;
-        hot[path[k]].dist = std::int32_t(steps - k) + 1;
-    }
+    std::reverse(orphans_.begin() + std::ptrdiff_t(firstOrphan), orphans_.end());
+    if (rootSaturated)
+        orphan(root);
 }
 
 void SeamGraph::augment(std::int32_t middle)

@@ -1,9 +1,10 @@
 // One covering as the main window runs it, from initParamData to the committed step: a
 // 4000 x 3000 8-bit photo holding an elliptical object of about 2 megapixels (semi-axes
-// 920 x 692, shaded like a lit sphere), a 512 x 512 texture, default options, on 2 and on 8
-// worker threads. The goals are 4 s on 2 threads and 1.5 s on 8; each run reports its seconds
-// per covering, and the 8-thread run its speed-up over the 2-thread one. The reference is one
-// read of the photo: getData of the whole plane into interleaved 8-bit B, G, R.
+// 920 x 692, shaded like a lit sphere), a 512 x 512 texture, default options, on the number of
+// worker threads given as the argument (1, 2, 4 and 8). The goals are 3 s on 2 threads and
+// 1.2 s on 8; each run reports its seconds per covering, and the runs on other counts their
+// speed-up over the 2-thread one. The reference is one read of the photo: getData of the whole
+// plane into interleaved 8-bit B, G, R.
 #include "common/BenchRatio.h"
 
 #include "datastorage/plane/PlaneDataMovement.h"
@@ -110,7 +111,8 @@ void BM_Cover(benchmark::State& state)
     seconds /= double(state.iterations());
     secondsByThreads()[threads] = seconds;
     state.counters["seconds"] = seconds;
-    state.counters["goal_s"] = threads >= 8 ? 1.5 : 4.0;
+    if (threads == 2 || threads == 8)
+        state.counters["goal_s"] = threads == 8 ? 1.2 : 3.0;
     const auto two = secondsByThreads().find(2);
     if (threads != 2 && two != secondsByThreads().end())
         state.counters["speedup_vs_2"] = two->second / seconds;
@@ -136,7 +138,9 @@ const bool kRegistered = [] {
     Nurvo::Bench::setReference(kGroup, reference);
     benchmark::RegisterBenchmark(reference.c_str(), BM_ReadPhoto)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((kGroup + "cover_2mp_ellipse").c_str(), BM_Cover)
+        ->Arg(1)
         ->Arg(2)
+        ->Arg(4)
         ->Arg(8)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3)
