@@ -19,6 +19,7 @@
 #include <QDataStream>
 #include <QHeaderView>
 #include <QSettings>
+#include <QSplitter>
 
 #include <limits>
 #include <vector>
@@ -136,9 +137,10 @@ bool sectionOrderSound(const std::vector<qint32>& visual, const std::vector<qint
 
 // Walks QSplitter::saveState's layout (marker, version, sizes, collapsible, handle width,
 // opaque resize, orientation, [opaque resize set]). Qt applies whatever it reads, even past the
-// end of a cut state, and reserves the size count first; a state must be complete and plain.
-// Gives the stored sizes.
-bool splitterStateSound(const QByteArray& state, std::vector<qint32>* sizes)
+// end of a cut state, and reserves the size count first; a state must be complete and plain,
+// and keep the splitter's own orientation (Qt turns the splitter to the stored one). Gives the
+// stored sizes.
+bool splitterStateSound(const QByteArray& state, const QSplitter& splitter, std::vector<qint32>* sizes)
 {
     QDataStream in(state);
     in.setVersion(kViewStateStreamVersion);
@@ -157,15 +159,16 @@ bool splitterStateSound(const QByteArray& state, std::vector<qint32>* sizes)
     const qint32 handleWidth = readInt(in);
     in >> opaque;
     const qint32 orientation = readInt(in);
-    return streamOk(in) && inRange(handleWidth, -1, kLargestSize)
-        && (orientation == Qt::Horizontal || orientation == Qt::Vertical);
+    return streamOk(in) && inRange(handleWidth, -1, kLargestSize) && orientation == splitter.orientation();
 }
 
 // Walks QHeaderView::saveState's layout up to its sections. Qt reserves the counts of its
 // index vectors and bit array as claimed and repeats a section as often as its span count
 // says before it checks anything; a state must fit its bytes and describe at most the view's
 // own count of sections in a consistent order, none larger than the view allows (Qt shrinks
-// those without mending the total it keeps, and refuses its own state afterwards).
+// those without mending the total it keeps, and refuses its own state afterwards), in the view's
+// own orientation (Qt turns the view to the stored one: a column header would then count the
+// folder's files as its sections).
 bool headerStateSound(const QByteArray& state, const QHeaderView& view)
 {
     const int sections = view.count();
@@ -228,8 +231,8 @@ bool headerStateSound(const QByteArray& state, const QHeaderView& view)
             return false;
     }
     return spanTotal <= sections && length >= 0 && qint64(hiddenBits) <= spanTotal
-        && (orientation == Qt::Horizontal || orientation == Qt::Vertical)
-        && (order == Qt::AscendingOrder || order == Qt::DescendingOrder) && inRange(sortSection, -1, spanTotal - 1)
+        && orientation == view.orientation() && (order == Qt::AscendingOrder || order == Qt::DescendingOrder)
+        && inRange(sortSection, -1, spanTotal - 1)
         && inRange(globalMode, QHeaderView::Interactive, QHeaderView::ResizeToContents)
         && sectionOrderSound(visual, logical, spanTotal);
 }
@@ -322,7 +325,8 @@ bool NurvoFileDialog::restoreState(const QByteArray& bytes)
 
     restoreGeometry(state.geometry);
     std::vector<qint32> storedSizes;
-    if (!splitterStateSound(state.splitter, &storedSizes) || !ui->splitter->restoreState(state.splitter))
+    if (!splitterStateSound(state.splitter, *ui->splitter, &storedSizes)
+        || !ui->splitter->restoreState(state.splitter))
         return false;
     ui->splitter->setHandleWidth(int(2 * Style::StyleManager::StyleScale()));
     // Both panes collapsed: a state no user can work with. A splitter not laid out yet reports

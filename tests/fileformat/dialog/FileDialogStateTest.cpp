@@ -87,7 +87,8 @@ struct Record
 
 // QSplitter's state: marker, version, sizes, collapsible, handle width, opaque resize,
 // orientation, opaque resize set. `claimedSizes` replaces the size count alone.
-QByteArray splitterState(const QList<int>& sizes, qint64 claimedSizes = -1)
+QByteArray splitterState(const QList<int>& sizes, qint64 claimedSizes = -1,
+                         Qt::Orientation orientation = Qt::Horizontal)
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
@@ -96,20 +97,21 @@ QByteArray splitterState(const QList<int>& sizes, qint64 claimedSizes = -1)
     out << quint32(claimedSizes < 0 ? sizes.size() : claimedSizes);
     for (int size : sizes)
         out << qint32(size);
-    out << true << qint32(4) << true << qint32(Qt::Horizontal) << false;
+    out << true << qint32(4) << true << qint32(orientation) << false;
     return bytes;
 }
 
 // QHeaderView's state for `sections` of the detail view's five sections in their own order, 100
 // pixels each; a view with more columns fills the rest at `defaultSize`. `claimedIndices`
 // replaces the count of the visual indices alone; `span` is the repeat count of the first section.
-QByteArray headerState(qint64 claimedIndices = -1, qint32 span = 1, qint32 defaultSize = 100, int sections = 5)
+QByteArray headerState(qint64 claimedIndices = -1, qint32 span = 1, qint32 defaultSize = 100, int sections = 5,
+                       Qt::Orientation orientation = Qt::Horizontal)
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_5_0);
     out << qint32(0xff) << qint32(0);
-    out << qint32(Qt::Horizontal) << qint32(Qt::AscendingOrder) << qint32(0) << false;
+    out << qint32(orientation) << qint32(Qt::AscendingOrder) << qint32(0) << false;
     out << quint32(claimedIndices < 0 ? sections : claimedIndices);
     QVector<int> order;
     for (int i = 0; i < sections; ++i)
@@ -518,6 +520,10 @@ TEST(FileDialogStateTest, RefusedPartApplyOnlyWhatComesBefore)
          Geometry},
         {"splitter cut short", splitterState({100, 300}).left(20), headerState(), Geometry},
         {"splitter size count beyond the bytes", splitterState({100, 300}, 0x7fffffff), headerState(), Geometry},
+        // Qt would turn the splitter, or the column header into a row header counting files.
+        {"splitter of the other orientation", splitterState({100, 300}, -1, Qt::Vertical), headerState(), Geometry},
+        {"header of the other orientation", splitterState({100, 300}), headerState(-1, 1, 100, 5, Qt::Vertical),
+         UpToFolder},
         {"header index count beyond the bytes", splitterState({100, 300}), headerState(0x7fffffff), UpToFolder},
         {"header section repeated beyond any view", splitterState({100, 300}), headerState(-1, 0x7fffffff),
          UpToFolder},
@@ -552,6 +558,8 @@ TEST(FileDialogStateTest, RefusedPartApplyOnlyWhatComesBefore)
         EXPECT_EQ(after.page, before.page);
         EXPECT_EQ(after.thumbnailSize, before.thumbnailSize);
         EXPECT_EQ(after.columns, before.columns);
+        EXPECT_EQ(child<QSplitter>(dialog, "splitter")->orientation(), Qt::Horizontal);
+        EXPECT_EQ(child<QTreeView>(dialog, "treeView")->header()->orientation(), Qt::Horizontal);
     }
 
     // The same record with sound parts is taken whole.
@@ -562,4 +570,6 @@ TEST(FileDialogStateTest, RefusedPartApplyOnlyWhatComesBefore)
     EXPECT_TRUE(dialog.restoreState(sound.encode()));
     EXPECT_EQ(lookOf(dialog).page, 0);
     EXPECT_EQ(dialog.ThumbnailSize(), 200);
+    // And what the dialog then saves is taken whole again.
+    EXPECT_TRUE(dialog.restoreState(dialog.saveState()));
 }
