@@ -96,7 +96,9 @@ bool SplineFunc(const std::vector<Detail::PointT<float>>& points, std::vector<un
             const float s = (m[j] * pa * pa * pa + m[j + 1] * pb * pb * pb + pa * (6.0f * points[j].y - h * h * m[j])
                                 + pb * (6.0f * points[j + 1].y - h * h * m[j + 1]))
                 * float(g) / (6.0f * h);
-            int value = rnd(s);
+            // Points almost on top of each other swing the curve far beyond an int: bound it in
+            // float first (NaN takes the lower bound). Values within the range are unchanged.
+            int value = rnd(s > float(g) ? float(g) : (s > -1.0f ? s : -1.0f));
             if (value < 0)
                 value = 0;
             if (value > g - 1)

@@ -155,3 +155,33 @@ TEST(SplineFuncTest, BadInputIsRefusedAndLeavesTheTable)
         EXPECT_EQ(table, std::vector<unsigned short>(c.tableSize, 4321)) << c.what;
     }
 }
+
+// Points almost on top of each other (a fuzzed camera curve) give second derivatives of some
+// 1e20, and the curve between later points values far beyond an int: they are bounded to the
+// range, not converted out of it.
+TEST(SplineFuncTest, PointsAlmostOnTopOfEachOtherStayWithinTheRange)
+{
+    const std::vector<Point> points = {{5.439542e-39f, 0.0f},
+                                       {6.776264e-21f, 0.0028576392f},
+                                       {0.0023686427f, 0.0028550166f},
+                                       {0.0023762721f, 0.0001509012f},
+                                       {0.0030400294f, 0.0028550166f}};
+    const int n = 8192, g = 15221;
+    std::vector<unsigned short> table(n, 0xabcd);
+    ASSERT_TRUE(SplineFunc(points, table, n, g));
+    for (int l = 0; l < n; ++l)
+        ASSERT_LE(int(table[size_t(l)]), g - 1) << "index " << l;
+    // Where the double-precision curve runs far above the range the table holds its top (a
+    // conversion out of range gave 0 there). Single precision parts from double on a rare
+    // entry this close to its limits, hence nine in ten.
+    int far = 0, top = 0;
+    const int end = rnd(points.back().x * (n - 1));
+    for (int l = 0; l < end; ++l) {
+        if (referenceSpline(points, double(l) / n, g) > 2.0 * g) {
+            ++far;
+            top += table[size_t(l)] == g - 1;
+        }
+    }
+    EXPECT_GT(far, 10);
+    EXPECT_GE(top * 10, far * 9) << top << " of " << far << " at the top";
+}
