@@ -8,7 +8,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QSet>
 #include <QString>
+#include <QVector>
 
 namespace Nurvo::Publish::Testing {
 
@@ -47,6 +49,42 @@ inline bool DecodeJsonString(const QString& raw, QString& out)
         }
     }
     return true;
+}
+
+// True when some object of a well-formed JSON text names a member twice (after decoding). Qt's
+// choice among repeated names depends on how many there are, so such texts are not compared.
+inline bool HasRepeatedNames(const QString& text)
+{
+    // One entry per open container: the names seen so far, or none for an array.
+    QVector<QSet<QString>> names;
+    QVector<bool> isObject;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('{') || c == QLatin1Char('[')) {
+            names.append(QSet<QString>());
+            isObject.append(c == QLatin1Char('{'));
+        } else if ((c == QLatin1Char('}') || c == QLatin1Char(']')) && !names.isEmpty()) {
+            names.removeLast();
+            isObject.removeLast();
+        } else if (c == QLatin1Char('"')) {
+            int end = i + 1;
+            while (end < text.size() && text.at(end) != QLatin1Char('"'))
+                end += text.at(end) == QLatin1Char('\\') ? 2 : 1;
+            const QString raw = text.mid(i + 1, end - i - 1);
+            i = end;
+            int next = end + 1;
+            while (next < text.size() && text.at(next).isSpace())
+                ++next;
+            if (isObject.isEmpty() || !isObject.last() || next >= text.size() || text.at(next) != QLatin1Char(':'))
+                continue;
+            QString name;
+            DecodeJsonString(raw, name);
+            if (names.last().contains(name))
+                return true;
+            names.last().insert(name);
+        }
+    }
+    return false;
 }
 
 // An empty text when the trees agree, otherwise where they part.

@@ -21,11 +21,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)item.toString();
     (void)item.toString(true);
 
+    // Qt's pick among repeated names varies (and Qt 5.15 leaks a container whose name repeats),
+    // lone surrogates do not survive its decoding, and our depth is limited: such texts are
+    // not compared, nor handed to Qt.
+    if (text.toUtf8() != bytes || bytes.count('[') + bytes.count('{') > 200 ||
+        Nurvo::Publish::Testing::HasRepeatedNames(text))
+        return 0;
     QJsonParseError error;
     const QJsonDocument reference = QJsonDocument::fromJson(bytes, &error);
-    // Qt keeps one of repeated names and lone surrogates do not survive its decoding, so such
-    // documents are not compared; neither are those nested deeper than our limit.
-    if (error.error != QJsonParseError::NoError || text.toUtf8() != bytes || bytes.count('[') + bytes.count('{') > 200)
+    if (error.error != QJsonParseError::NoError)
         return 0;
     const QJsonValue root = reference.isObject() ? QJsonValue(reference.object()) : QJsonValue(reference.array());
     const QString problem = ok ? Nurvo::Publish::Testing::CompareJsonTrees(item, root) : QStringLiteral("parse failed");

@@ -204,3 +204,42 @@ TEST(JsonItem, StringsFromRepliesKeepTheirEscapesAndPlainTextIsEscaped)
     const QJsonDocument back = QJsonDocument::fromJson(made.toString().toUtf8());
     EXPECT_EQ(back.object().value(QStringLiteral("path")).toString(), QStringLiteral("/a \"b\"\\c\n\x01\u00e9"));
 }
+
+// A reply naming a member more than once reads as the last of them, however many there are
+// (as browsers read it); the fuzz comparison with Qt skips such texts because Qt's pick varies.
+TEST(JsonItem, RepeatedNamesReadAsTheLast)
+{
+    struct Case
+    {
+        const char* text;
+        const char* name;
+        JsonItem::Kind type;
+        const char* value;
+    };
+    const QString seventeen = QStringLiteral("{") + QStringLiteral("\"\":\"\",").repeated(16) + QStringLiteral("\"\":[]}");
+    const Case cases[] = {
+        {"{\"k\":\"a\",\"k\":\"b\"}", "k", JsonItem::String, "b"},
+        {"{\"k\":1,\"j\":2,\"k\":{}}", "k", JsonItem::Object, ""},
+        {"{\"k\":[1],\"k\":true}", "k", JsonItem::Literal, "true"},
+    };
+    for (const Case& c : cases) {
+        const JsonItem item = parsed(QString::fromLatin1(c.text));
+        const JsonItem* member = item.getMember(QString::fromLatin1(c.name));
+        ASSERT_TRUE(member) << c.text;
+        EXPECT_EQ(member->GetType(), c.type) << c.text;
+        EXPECT_EQ(member->getValue(), QString::fromLatin1(c.value)) << c.text;
+        EXPECT_TRUE(Nurvo::Publish::Testing::HasRepeatedNames(QString::fromLatin1(c.text))) << c.text;
+    }
+    const JsonItem many = parsed(seventeen);
+    EXPECT_EQ(many.memberNames().size(), 1);
+    ASSERT_TRUE(many.getMember(QString()));
+    EXPECT_EQ(many.getMember(QString())->GetType(), JsonItem::Array);
+    EXPECT_TRUE(Nurvo::Publish::Testing::HasRepeatedNames(seventeen));
+
+    // The same name in different objects, a name-like string value, and "a" against "\u0062"
+    // are not repeats; "a" and "\u0061" are.
+    for (const char* text : {"{\"a\":{\"a\":1},\"b\":[{\"a\":2},{\"a\":3}]}", "{\"a\":\"a\",\"b\":[\"a\",\"a\"]}",
+                             "{\"a\":1,\"\\u0062\":2}", "[{\"x\\\"\":1},{\"x\\\"\":1}]"})
+        EXPECT_FALSE(Nurvo::Publish::Testing::HasRepeatedNames(QString::fromLatin1(text))) << text;
+    EXPECT_TRUE(Nurvo::Publish::Testing::HasRepeatedNames(QStringLiteral("{\"a\":1,\"\\u0061\":2}")));
+}
