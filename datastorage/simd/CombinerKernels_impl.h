@@ -97,19 +97,6 @@ struct combiner_
 
 // ---- One layer's channels with the alpha union --------------------------------------------------
 
-// The pointers of one combine_union call, copied so that they stay in registers (the stores could
-// alias the caller's structure).
-template <int N>
-struct UnionPointers
-{
-    U8* d[N];
-    const U8* x1[N];
-    const U8* x2[N];
-    const U8* a1;
-    const U8* a2;
-    U8* da;
-};
-
 // How a combine_union call computes the quotient n / ar of each element and its 8-bit value:
 //  - Quotient: the opacity lies within 0..1, so ar does too; min(n / ar, 1) is the capped value
 //    wherever it differs from the cap (NaN and n >= ar give 1, n < ar a quotient of at most 1)
@@ -194,7 +181,7 @@ template <class Fn, int N, bool Inv, UnionRoad Road, bool Unit>
 // nearest V wherever V lies more than 2^-10 from a half (each mode with unitOffset was compared
 // with its element rule over all 2^32 operand tuples); V is formed here within 2e-4, so a
 // channel's sixteen values with one nearer a half (kUnitModeTieLimit) take the element rule's
-// float steps (exactUnitChannel).
+// float steps (exactModeChannel).
 template <class Fn, class = void>
 struct HasUnitOffset : std::false_type
 {
@@ -304,7 +291,7 @@ template <class Fn>
 // road of unionStep), for the rare groups where V lies too near a half; transparent lanes are
 // left to the caller.
 template <class Fn, bool Inv>
-[[gnu::noinline, gnu::cold]] __m128i exactUnitChannel(const U8* x1, const U8* a1, const U8* x2, const U8* a2)
+[[gnu::noinline, gnu::cold]] __m128i exactModeChannel(const U8* x1, const U8* a1, const U8* x2, const U8* a2)
 {
     const Lanes4 one(1.0f);
     const Group<float> ab = convert<float>(load<UnalignedAccess>(a1));
@@ -343,7 +330,7 @@ template <class Fn, int N, bool Inv>
         __m128 nearHalf = _mm_setzero_ps();
         Group<U8> result{unitModeBytes<Fn>(bottom.v, top.v, w, nearHalf)};
         if (_mm_movemask_ps(_mm_cmpgt_ps(nearHalf, kUnitModeTieLimit.f())) != 0) [[unlikely]]
-            result.v = exactUnitChannel<Fn, Inv>(p.x1[c] + i, p.a1 + i, p.x2[c] + i, p.a2 + i);
+            result.v = exactModeChannel<Fn, Inv>(p.x1[c] + i, p.a1 + i, p.x2[c] + i, p.a2 + i);
         if (transparentBits != 0)
             result.v = selectBits(w.transparent, bottom.v, result.v);
         store<UnalignedAccess>(p.d[c] + i, complementedIf(Inv, result));
@@ -368,15 +355,7 @@ template <class Fn, int N, bool Inv, UnionRoad Road, bool Unit>
 void unionRows(const KernelSize& size, float opacity, const BlendUnionChannels& colour, const U8* a1, const U8* a2,
                U8* da)
 {
-    UnionPointers<N> p;
-    for (int c = 0; c < N; ++c) {
-        p.d[c] = colour.d[c];
-        p.x1[c] = colour.x1[c];
-        p.x2[c] = colour.x2[c];
-    }
-    p.a1 = a1;
-    p.a2 = a2;
-    p.da = da;
+    const UnionPointers<N> p(colour, a1, a2, da);
     const Lanes4 k(opacity);
     const int full = size.width & ~15;
     for (int y = 0; y < size.height; ++y) {

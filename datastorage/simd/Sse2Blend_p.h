@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datastorage/simd/BlendMasterRules.h"
 #include "datastorage/simd/KernelRules.h"
 #include "datastorage/simd/Sse2Samples_p.h"
 
@@ -232,6 +233,31 @@ inline bool unitBlendDecided(__m128 nearHalf)
 {
     return _mm_movemask_ps(_mm_cmpgt_ps(nearHalf, kUnitTieLimit.f())) == 0;
 }
+
+// ---- One layer's channels with the alpha union ------------------------------------------------
+
+// The pointers of one call of a fused kernel over N channels (blend_ma_union, combine_union),
+// copied so that they stay in registers (the stores could alias the caller's structure).
+template <int N>
+struct UnionPointers
+{
+    UnionPointers(const BlendUnionChannels& colour, const U8* bottomAlpha, const U8* topAlpha, U8* alpha)
+        : a1(bottomAlpha), a2(topAlpha), da(alpha)
+    {
+        for (int c = 0; c < N; ++c) {
+            d[c] = colour.d[c];
+            x1[c] = colour.x1[c];
+            x2[c] = colour.x2[c];
+        }
+    }
+
+    U8* d[N];
+    const U8* x1[N];
+    const U8* x2[N];
+    const U8* a1;
+    const U8* a2;
+    U8* da;
+};
 
 // ---- Interpolation ------------------------------------------------------------------------------
 
