@@ -32,7 +32,10 @@ struct DifferenceFn<InstructionSetSse2> : internalFuncDifference
 {
     // B(Cb, Cs) - Cb on the 0..255 scale, |Cs - Cb| - Cb, in 16-bit lanes holding 0..255: the fused
     // kernel's full-opacity weights road.
-    static __m128i unitOffset(__m128i b, __m128i s) { return _mm_sub_epi16(_mm_max_epi16(_mm_sub_epi16(s, b), _mm_sub_epi16(b, s)), b); }
+    static __m128i unitOffset(__m128i b, __m128i s)
+    {
+        return _mm_sub_epi16(_mm_max_epi16(_mm_sub_epi16(s, b), _mm_sub_epi16(b, s)), b);
+    }
 };
 
 } // namespace Simd

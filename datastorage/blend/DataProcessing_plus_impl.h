@@ -26,8 +26,8 @@ namespace Simd {
 template <>
 struct PlusFn<InstructionSetSse2> : internalFuncPlus
 {
-    // B(Cb, Cs) - Cb on the 0..255 scale, min(Cs, 255 - Cb), in 16-bit lanes holding 0..255: the fused
-    // kernel's full-opacity weights road.
+    // B(Cb, Cs) - Cb on the 0..255 scale, min(Cs, 255 - Cb), in 16-bit lanes holding 0..255: the
+    // fused kernel's full-opacity weights road.
     static __m128i unitOffset(__m128i b, __m128i s) { return _mm_min_epi16(s, _mm_sub_epi16(_mm_set1_epi16(255), b)); }
 };
 

@@ -177,11 +177,11 @@ template <class Fn, int N, bool Inv, UnionRoad Road, bool Unit>
 // Wm = Ab * As and D = (255 - As) * Ab + Wt + Wm (the D of the Normal blend's unit road): the
 // weights are formed once per pixel for every channel. A mode whose B - Cb is an integer on that
 // scale supplies it as Fn::unitOffset(b, s), signed; one whose B - Cb is an integer product P
-// times a constant supplies P (0..65535) and the constant as Fn::kUnitOffsetScale. The element rule's float steps round to the integer
-// nearest V wherever V lies more than 2^-10 from a half (each mode with unitOffset was compared
-// with its element rule over all 2^32 operand tuples); V is formed here within 2e-4, so a
-// channel's sixteen values with one nearer a half (kUnitModeTieLimit) take the element rule's
-// float steps (exactModeChannel).
+// times a constant supplies P (0..65535) and the constant as Fn::kUnitOffsetScale. The element
+// rule's float steps round to the integer nearest V wherever V lies more than 2^-10 from a half
+// (each mode with unitOffset was compared with its element rule over all 2^32 operand tuples);
+// V is formed here within 2e-4, so a channel's sixteen values with one nearer a half
+// (kUnitModeTieLimit) take the element rule's float steps (exactModeChannel).
 template <class Fn, class = void>
 struct HasUnitOffset : std::false_type
 {
@@ -309,13 +309,13 @@ template <class Fn, bool Inv>
     return toIntegerInRange<U8>(value).v;
 }
 
-// unionStep at opacity 1 for a mode with unitBlend: sixteen elements of every channel and of the
+// unionStep at opacity 1 for a mode with unitOffset: sixteen elements of every channel and of the
 // alpha at element offset i, the alpha stored last as it may overwrite a1.
 template <class Fn, int N, bool Inv>
 [[gnu::always_inline]] inline void unitModeStep(std::ptrdiff_t i, const UnionPointers<N>& p)
 {
-    const UnitModeWeights w = unitModeWeights<Fn>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p.a1 + i)),
-                                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(p.a2 + i)));
+    const UnitModeWeights w =
+        unitModeWeights<Fn>(load<UnalignedAccess>(p.a1 + i).v, load<UnalignedAccess>(p.a2 + i).v);
     const int transparentBits = _mm_movemask_epi8(w.transparent);
     #pragma GCC unroll 4
     for (int c = 0; c < N; ++c) {
@@ -335,7 +335,7 @@ template <class Fn, int N, bool Inv>
             result.v = selectBits(w.transparent, bottom.v, result.v);
         store<UnalignedAccess>(p.d[c] + i, complementedIf(Inv, result));
     }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p.da + i), w.alpha);
+    store<UnalignedAccess>(p.da + i, Group<U8>{w.alpha});
 }
 
 // The end of a row shorter than a step, by the element rules.
