@@ -2,6 +2,8 @@
 
 #include "datastorage/blend/DataProcessing_combiner_fn_impl.h"
 
+#include <emmintrin.h>
+
 namespace Nurvo::DataStorage {
 
 // Darken: B(Cb, Cs) = min(Cb, Cs), as the smaller of the cross products ab * sC and as * bC
@@ -23,6 +25,9 @@ namespace Simd {
 template <>
 struct DarkenFn<InstructionSetSse2> : internalFuncDarken
 {
+    // B(Cb, Cs) - Cb on the 0..255 scale, min(Cs - Cb, 0), in 16-bit lanes holding 0..255: the
+    // fused kernel's full-opacity weights road.
+    static __m128i unitOffset(__m128i b, __m128i s) { return _mm_min_epi16(_mm_sub_epi16(s, b), _mm_setzero_si128()); }
 };
 
 } // namespace Simd

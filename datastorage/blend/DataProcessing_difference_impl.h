@@ -2,6 +2,8 @@
 
 #include "datastorage/blend/DataProcessing_combiner_fn_impl.h"
 
+#include <emmintrin.h>
+
 namespace Nurvo::DataStorage {
 
 // Difference: B(Cb, Cs) = |Cb - Cs|, entering as Cb + Cs - 2 * min(Cb, Cs): with the source-over
@@ -28,6 +30,12 @@ namespace Simd {
 template <>
 struct DifferenceFn<InstructionSetSse2> : internalFuncDifference
 {
+    // B(Cb, Cs) - Cb on the 0..255 scale, |Cs - Cb| - Cb, in 16-bit lanes holding 0..255: the fused
+    // kernel's full-opacity weights road.
+    static __m128i unitOffset(__m128i b, __m128i s)
+    {
+        return _mm_sub_epi16(_mm_max_epi16(_mm_sub_epi16(s, b), _mm_sub_epi16(b, s)), b);
+    }
 };
 
 } // namespace Simd

@@ -2,6 +2,8 @@
 
 #include "datastorage/blend/DataProcessing_combiner_fn_impl.h"
 
+#include <emmintrin.h>
+
 namespace Nurvo::DataStorage {
 
 // Lighten: B(Cb, Cs) = max(Cb, Cs), as the larger of the cross products ab * sC and as * bC
@@ -23,6 +25,9 @@ namespace Simd {
 template <>
 struct LightenFn<InstructionSetSse2> : internalFuncLighten
 {
+    // B(Cb, Cs) - Cb on the 0..255 scale, max(Cs - Cb, 0), in 16-bit lanes holding 0..255: the
+    // fused kernel's full-opacity weights road.
+    static __m128i unitOffset(__m128i b, __m128i s) { return _mm_max_epi16(_mm_sub_epi16(s, b), _mm_setzero_si128()); }
 };
 
 } // namespace Simd

@@ -2,6 +2,8 @@
 
 #include "datastorage/blend/DataProcessing_combiner_fn_impl.h"
 
+#include <emmintrin.h>
+
 namespace Nurvo::DataStorage {
 
 // Multiply: B(Cb, Cs) = Cb * Cs, as the product of the premultiplied colours bC * sC (not
@@ -24,6 +26,13 @@ namespace Simd {
 template <>
 struct MultiplyFn<InstructionSetSse2> : internalFuncMultiply
 {
+    // B(Cb, Cs) - Cb on the 0..255 scale, -Cb * (255 - Cs) / 255, as a product of 16-bit lanes
+    // holding 0..255 and its factor: the fused kernel's full-opacity weights road.
+    static __m128i unitOffset(__m128i b, __m128i s)
+    {
+        return _mm_mullo_epi16(b, _mm_sub_epi16(_mm_set1_epi16(255), s));
+    }
+    static constexpr float kUnitOffsetScale = -1.0f / 255.0f;
 };
 
 } // namespace Simd

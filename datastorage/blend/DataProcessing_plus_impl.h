@@ -2,6 +2,8 @@
 
 #include "datastorage/blend/DataProcessing_combiner_fn_impl.h"
 
+#include <emmintrin.h>
+
 namespace Nurvo::DataStorage {
 
 // Linear Dodge: B(Cb, Cs) = min(max(Cb + Cs, 0), 1) from the colours as read (NaN and -0 give
@@ -24,6 +26,9 @@ namespace Simd {
 template <>
 struct PlusFn<InstructionSetSse2> : internalFuncPlus
 {
+    // B(Cb, Cs) - Cb on the 0..255 scale, min(Cs, 255 - Cb), in 16-bit lanes holding 0..255: the
+    // fused kernel's full-opacity weights road.
+    static __m128i unitOffset(__m128i b, __m128i s) { return _mm_min_epi16(s, _mm_sub_epi16(_mm_set1_epi16(255), b)); }
 };
 
 } // namespace Simd

@@ -2,6 +2,8 @@
 
 #include "datastorage/blend/DataProcessing_combiner_fn_impl.h"
 
+#include <emmintrin.h>
+
 namespace Nurvo::DataStorage {
 
 // Subtract: B(Cb, Cs) = Cb - Cs where Cb > Cs, otherwise 0 (equal or unordered colours too), so
@@ -22,6 +24,9 @@ namespace Simd {
 template <>
 struct SubtractFn<InstructionSetSse2> : internalFuncSubtract
 {
+    // B(Cb, Cs) - Cb on the 0..255 scale, -min(Cs, Cb), in 16-bit lanes holding 0..255: the fused
+    // kernel's full-opacity weights road.
+    static __m128i unitOffset(__m128i b, __m128i s) { return _mm_sub_epi16(_mm_setzero_si128(), _mm_min_epi16(s, b)); }
 };
 
 } // namespace Simd

@@ -97,19 +97,6 @@ struct combiner_
 
 // ---- One layer's channels with the alpha union --------------------------------------------------
 
-// The pointers of one combine_union call, copied so that they stay in registers (the stores could
-// alias the caller's structure).
-template <int N>
-struct UnionPointers
-{
-    U8* d[N];
-    const U8* x1[N];
-    const U8* x2[N];
-    const U8* a1;
-    const U8* a2;
-    U8* da;
-};
-
 // How a combine_union call computes the quotient n / ar of each element and its 8-bit value:
 //  - Quotient: the opacity lies within 0..1, so ar does too; min(n / ar, 1) is the capped value
 //    wherever it differs from the cap (NaN and n >= ar give 1, n < ar a quotient of at most 1)
@@ -182,6 +169,175 @@ template <class Fn, int N, bool Inv, UnionRoad Road, bool Unit>
     }
 }
 
+// ---- Full opacity by integer weights --------------------------------------------------------
+//
+// At opacity 1 with 8-bit operands, a mode whose numerator is the source-over form
+// (1 - ab) * sC + (1 - as) * bC + ab * as * B(Cb, Cs) composites, on the 0..255 scale, to the
+// rational V = Cb + ((Cs - Cb) * Wt + (B - Cb) * Wm) / D with Wt = (255 - Ab) * As,
+// Wm = Ab * As and D = (255 - As) * Ab + Wt + Wm (the D of the Normal blend's unit road): the
+// weights are formed once per pixel for every channel. A mode whose B - Cb is an integer on that
+// scale supplies it as Fn::unitOffset(b, s), signed; one whose B - Cb is an integer product P
+// times a constant supplies P (0..65535) and the constant as Fn::kUnitOffsetScale. The element
+// rule's float steps round to the integer nearest V wherever V lies more than 2^-10 from a half
+// (each mode with unitOffset was compared with its element rule over all 2^32 operand tuples);
+// V is formed here within 2e-4, so a channel's sixteen values with one nearer a half
+// (kUnitModeTieLimit) take the element rule's float steps (exactModeChannel).
+template <class Fn, class = void>
+struct HasUnitOffset : std::false_type
+{
+};
+template <class Fn>
+struct HasUnitOffset<Fn, std::enable_if_t<(sizeof(&Fn::unitOffset) > 0)>> : std::true_type
+{
+};
+
+// The factor of Fn::unitOffset's words: 1, or Fn::kUnitOffsetScale for unsigned products.
+template <class Fn, class = void>
+struct UnitOffsetForm
+{
+    static constexpr bool kProduct = false;
+    static constexpr float kScale = 1.0f;
+};
+template <class Fn>
+struct UnitOffsetForm<Fn, std::void_t<decltype(Fn::kUnitOffsetScale)>>
+{
+    static constexpr bool kProduct = true;
+    static constexpr float kScale = Fn::kUnitOffsetScale;
+};
+
+inline constexpr ConstantVector kUnitModeTieLimit = ConstantVector::floats(0x3EFF8000); // 0.5 - 2^-10
+
+struct UnitModeWeights
+{
+    __m128 top[4], blend[4]; // Wt / D and Wm / D times 2^-16 (offsets enter as d * 65536) or times the
+                             // products' factor; 0 where D is 0
+    __m128i alpha;           // the composite alpha's bytes
+    __m128i transparent;     // 0xFF where both alphas are 0
+};
+
+template <class Fn>
+[[gnu::always_inline]] inline UnitModeWeights unitModeWeights(__m128i bottomAlpha, __m128i topAlpha)
+{
+    const __m128i zero = Constants.zero_int.i();
+    const __m128i m255 = Constants.word_255.i();
+    const __m128 scale = kFloatRecip65536.f();
+    const __m128 productScale = _mm_set1_ps(UnitOffsetForm<Fn>::kScale * 65536.0f);
+    UnitModeWeights r;
+    __m128i d[2];
+    #pragma GCC unroll 2
+    for (int h = 0; h < 2; ++h) {
+        const __m128i ab = h == 0 ? _mm_unpacklo_epi8(bottomAlpha, zero) : _mm_unpackhi_epi8(bottomAlpha, zero);
+        const __m128i as = h == 0 ? _mm_unpacklo_epi8(topAlpha, zero) : _mm_unpackhi_epi8(topAlpha, zero);
+        // Every word and their sum stay within 0..65025.
+        const __m128i wt = _mm_mullo_epi16(_mm_sub_epi16(m255, ab), as);
+        const __m128i wm = _mm_mullo_epi16(ab, as);
+        d[h] = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(m255, as), ab), wt), wm);
+        // D = 0 only where every weight is 0; dividing by 1 there keeps them 0.
+        const __m128i divisor = _mm_sub_epi16(d[h], _mm_cmpeq_epi16(d[h], zero));
+        #pragma GCC unroll 2
+        for (int q = 0; q < 2; ++q) {
+            const auto dwords = [&](__m128i w) {
+                return _mm_cvtepi32_ps(q == 0 ? _mm_unpacklo_epi16(w, zero) : _mm_unpackhi_epi16(w, zero));
+            };
+            const __m128 reciprocal = _mm_div_ps(scale, dwords(divisor));
+            r.top[2 * h + q] = _mm_mul_ps(dwords(wt), reciprocal);
+            r.blend[2 * h + q] = _mm_mul_ps(dwords(wm), reciprocal);
+            if constexpr (UnitOffsetForm<Fn>::kProduct)
+                r.blend[2 * h + q] = _mm_mul_ps(r.blend[2 * h + q], productScale);
+        }
+    }
+    r.alpha = unitAlphaBytes(d[0], d[1]);
+    r.transparent = _mm_cmpeq_epi8(_mm_or_si128(bottomAlpha, topAlpha), zero);
+    return r;
+}
+
+// One channel's sixteen values of V rounded to nearest, from the colours as the complemented
+// domain sees them; `nearHalf` collects each lane's largest distance from its integer.
+template <class Fn>
+[[gnu::always_inline]] inline __m128i unitModeBytes(__m128i bottom, __m128i top, const UnitModeWeights& w,
+                                                    __m128& nearHalf)
+{
+    const __m128i zero = Constants.zero_int.i();
+    const __m128 absMask = kFloatAbsMask.f();
+    __m128i words[2];
+    #pragma GCC unroll 2
+    for (int h = 0; h < 2; ++h) {
+        const __m128i cb = h == 0 ? _mm_unpacklo_epi8(bottom, zero) : _mm_unpackhi_epi8(bottom, zero);
+        const __m128i cs = h == 0 ? _mm_unpacklo_epi8(top, zero) : _mm_unpackhi_epi8(top, zero);
+        const __m128i towardTop = _mm_sub_epi16(cs, cb);
+        const __m128i towardBlend = Fn::unitOffset(cb, cs);
+        __m128i steps[2];
+        #pragma GCC unroll 2
+        for (int q = 0; q < 2; ++q) {
+            const int k = 2 * h + q;
+            // The offsets in the high words: d * 65536, sign included.
+            const auto shifted = [&](__m128i d) {
+                return _mm_cvtepi32_ps(q == 0 ? _mm_unpacklo_epi16(zero, d) : _mm_unpackhi_epi16(zero, d));
+            };
+            const auto unsignedWords = [&](__m128i d) {
+                return _mm_cvtepi32_ps(q == 0 ? _mm_unpacklo_epi16(d, zero) : _mm_unpackhi_epi16(d, zero));
+            };
+            const __m128 blend = UnitOffsetForm<Fn>::kProduct ? unsignedWords(towardBlend) : shifted(towardBlend);
+            const __m128 value = _mm_add_ps(_mm_mul_ps(shifted(towardTop), w.top[k]), _mm_mul_ps(blend, w.blend[k]));
+            steps[q] = _mm_cvtps_epi32(value);
+            nearHalf = _mm_max_ps(nearHalf, _mm_and_ps(_mm_sub_ps(value, _mm_cvtepi32_ps(steps[q])), absMask));
+        }
+        words[h] = _mm_add_epi16(_mm_packs_epi32(steps[0], steps[1]), cb);
+    }
+    return _mm_packus_epi16(words[0], words[1]);
+}
+
+// One channel's sixteen values by the element rule's float steps at opacity 1 (the Quotient
+// road of unionStep), for the rare groups where V lies too near a half; transparent lanes are
+// left to the caller.
+template <class Fn, bool Inv>
+[[gnu::noinline, gnu::cold]] __m128i exactModeChannel(const U8* x1, const U8* a1, const U8* x2, const U8* a2)
+{
+    const Lanes4 one(1.0f);
+    const Group<float> ab = convert<float>(load<UnalignedAccess>(a1));
+    const Group<float> as = convert<float>(load<UnalignedAccess>(a2));
+    const Group<float> cb = convert<float>(complementedIf(Inv, load<UnalignedAccess>(x1)));
+    const Group<float> cs = convert<float>(complementedIf(Inv, load<UnalignedAccess>(x2)));
+    Group<float> value;
+    #pragma GCC unroll 4
+    for (int q = 0; q < 4; ++q) {
+        const Lanes4 abq(ab.v[q]), asq(as.v[q]);
+        const Lanes4 ar = Combiners::unionAlpha(abq, asq);
+        const Lanes4 n = Combiners::modeNumerator<Fn>(Lanes4(cb.v[q]), Lanes4(cs.v[q]), abq, asq);
+        value.v[q] = _mm_min_ps(_mm_div_ps(n.v, ar.v), one.v);
+    }
+    return toIntegerInRange<U8>(value).v;
+}
+
+// unionStep at opacity 1 for a mode with unitOffset: sixteen elements of every channel and of the
+// alpha at element offset i, the alpha stored last as it may overwrite a1.
+template <class Fn, int N, bool Inv>
+[[gnu::always_inline]] inline void unitModeStep(std::ptrdiff_t i, const UnionPointers<N>& p)
+{
+    const UnitModeWeights w =
+        unitModeWeights<Fn>(load<UnalignedAccess>(p.a1 + i).v, load<UnalignedAccess>(p.a2 + i).v);
+    const int transparentBits = _mm_movemask_epi8(w.transparent);
+    #pragma GCC unroll 4
+    for (int c = 0; c < N; ++c) {
+        const Group<U8> read = load<UnalignedAccess>(p.x1[c] + i);
+        // Where nothing covers, the bottom passes through.
+        if (transparentBits == 0xFFFF) {
+            store<UnalignedAccess>(p.d[c] + i, read);
+            continue;
+        }
+        const Group<U8> bottom = complementedIf(Inv, read);
+        const Group<U8> top = complementedIf(Inv, load<UnalignedAccess>(p.x2[c] + i));
+        __m128 nearHalf = _mm_setzero_ps();
+        Group<U8> result{unitModeBytes<Fn>(bottom.v, top.v, w, nearHalf)};
+        if (_mm_movemask_ps(_mm_cmpgt_ps(nearHalf, kUnitModeTieLimit.f())) != 0) [[unlikely]]
+            result.v = exactModeChannel<Fn, Inv>(p.x1[c] + i, p.a1 + i, p.x2[c] + i, p.a2 + i);
+        if (transparentBits != 0)
+            result.v = selectBits(w.transparent, bottom.v, result.v);
+        store<UnalignedAccess>(p.d[c] + i, complementedIf(Inv, result));
+    }
+    store<UnalignedAccess>(p.da + i, Group<U8>{w.alpha});
+}
+
 // The end of a row shorter than a step, by the element rules.
 template <class Fn>
 void unionElements(int width, float opacity, bool inverted, const BlendUnionChannels& colour, std::ptrdiff_t i,
@@ -199,21 +355,17 @@ template <class Fn, int N, bool Inv, UnionRoad Road, bool Unit>
 void unionRows(const KernelSize& size, float opacity, const BlendUnionChannels& colour, const U8* a1, const U8* a2,
                U8* da)
 {
-    UnionPointers<N> p;
-    for (int c = 0; c < N; ++c) {
-        p.d[c] = colour.d[c];
-        p.x1[c] = colour.x1[c];
-        p.x2[c] = colour.x2[c];
-    }
-    p.a1 = a1;
-    p.a2 = a2;
-    p.da = da;
+    const UnionPointers<N> p(colour, a1, a2, da);
     const Lanes4 k(opacity);
     const int full = size.width & ~15;
     for (int y = 0; y < size.height; ++y) {
         const std::ptrdiff_t row = std::ptrdiff_t(y) * kTileRowStride;
-        for (int x = 0; x < full; x += 16)
-            unionStep<Fn, N, Inv, Road, Unit>(k, row + x, p);
+        for (int x = 0; x < full; x += 16) {
+            if constexpr (Unit && HasUnitOffset<Fn>::value)
+                unitModeStep<Fn, N, Inv>(row + x, p);
+            else
+                unionStep<Fn, N, Inv, Road, Unit>(k, row + x, p);
+        }
         if (full < size.width)
             unionElements<Fn>(size.width - full, opacity, Inv, colour, row + full, a1, a2, da);
     }

@@ -10,19 +10,6 @@ namespace Sse2 {
 
 namespace {
 
-// The pointers of one call, copied so that they stay in registers (the stores could alias the
-// caller's structure).
-template <int N>
-struct Pointers
-{
-    U8* d[N];
-    const U8* x1[N];
-    const U8* x2[N];
-    const U8* a1;
-    const U8* a2;
-    U8* da;
-};
-
 // How the factor enters: Unit, exactly 1 (a2 * k is a2, and with 8-bit alphas the composite
 // alpha is 0 exactly where both are 0); InRange, within 0..1, so that the plain quotient and the
 // alpha round as the capped forms do; General, any other value.
@@ -30,7 +17,7 @@ enum class Factor { Unit, InRange, General };
 
 // Sixteen elements of every colour channel and of the alpha at element offset i.
 template <int N, Factor F, class Io>
-[[gnu::always_inline]] inline void unionStep(__m128 k, std::ptrdiff_t i, const Pointers<N>& p)
+[[gnu::always_inline]] inline void unionStep(__m128 k, std::ptrdiff_t i, const UnionPointers<N>& p)
 {
     const Group<U8> bottomAlpha = load<Io>(p.a1 + i);
     const Group<U8> topAlpha = load<Io>(p.a2 + i);
@@ -94,7 +81,7 @@ template <int N, Factor F, class Io>
 // channel with a value too near a half to be sure of its rounding by exactUnitChannel. Each
 // channel is stored once known; the alpha last, as it may overwrite a1.
 template <int N, class Io>
-[[gnu::always_inline]] inline void unitStep(std::ptrdiff_t i, const Pointers<N>& p)
+[[gnu::always_inline]] inline void unitStep(std::ptrdiff_t i, const UnionPointers<N>& p)
 {
     const UnitBlendWeights weights = unitBlendWeights(load<Io>(p.a1 + i).v, load<Io>(p.a2 + i).v);
     #pragma GCC unroll 4
@@ -111,15 +98,7 @@ template <int N, class Io>
 template <int N, Factor F, class Io>
 void unionRows(const KernelSize& size, float k, const BlendUnionChannels& colour, const U8* a1, const U8* a2, U8* da)
 {
-    Pointers<N> p;
-    for (int c = 0; c < N; ++c) {
-        p.d[c] = colour.d[c];
-        p.x1[c] = colour.x1[c];
-        p.x2[c] = colour.x2[c];
-    }
-    p.a1 = a1;
-    p.a2 = a2;
-    p.da = da;
+    const UnionPointers<N> p(colour, a1, a2, da);
     const __m128 kv = _mm_set1_ps(k);
     const int full = size.width & ~15;
     for (int y = 0; y < size.height; ++y) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datastorage/simd/BlendMasterRules.h"
 #include "datastorage/simd/KernelRules.h"
 #include "datastorage/simd/Sse2Samples_p.h"
 
@@ -156,6 +157,16 @@ inline constexpr ConstantVector kUnitTieLimit = ConstantVector::floats(0x3EFFE00
 inline constexpr ConstantVector kFloatAbsMask = ConstantVector::dwords(0x7FFFFFFF);
 inline constexpr ConstantVector kFloatRecip65536 = ConstantVector::floats(0x37800000); // 2^-16
 
+// The composite alpha's bytes (D + 127) / 255 from the sixteen D in two vectors of words.
+inline __m128i unitAlphaBytes(__m128i d0, __m128i d1)
+{
+    const __m128i div255 = Constants.word_div255.i();
+    const __m128i rounded0 = _mm_add_epi16(d0, Constants.word_127.i());
+    const __m128i rounded1 = _mm_add_epi16(d1, Constants.word_127.i());
+    return _mm_packus_epi16(_mm_srli_epi16(_mm_mulhi_epu16(rounded0, div255), 7),
+                            _mm_srli_epi16(_mm_mulhi_epu16(rounded1, div255), 7));
+}
+
 struct UnitBlendWeights
 {
     __m128 w[4];      // Ws / D times 2^-16 (differences enter as d * 65536); 0 where D is 0
@@ -185,11 +196,7 @@ inline UnitBlendWeights unitBlendWeights(__m128i bottomAlpha, __m128i topAlpha)
             r.w[2 * h + q] = _mm_mul_ps(_mm_div_ps(_mm_cvtepi32_ps(wsq), _mm_cvtepi32_ps(dq)), scale);
         }
     }
-    const __m128i rounded0 = _mm_add_epi16(d[0], Constants.word_127.i());
-    const __m128i rounded1 = _mm_add_epi16(d[1], Constants.word_127.i());
-    const __m128i div255 = Constants.word_div255.i();
-    r.alpha = _mm_packus_epi16(_mm_srli_epi16(_mm_mulhi_epu16(rounded0, div255), 7),
-                               _mm_srli_epi16(_mm_mulhi_epu16(rounded1, div255), 7));
+    r.alpha = unitAlphaBytes(d[0], d[1]);
     return r;
 }
 
@@ -226,6 +233,31 @@ inline bool unitBlendDecided(__m128 nearHalf)
 {
     return _mm_movemask_ps(_mm_cmpgt_ps(nearHalf, kUnitTieLimit.f())) == 0;
 }
+
+// ---- One layer's channels with the alpha union ------------------------------------------------
+
+// The pointers of one call of a fused kernel over N channels (blend_ma_union, combine_union),
+// copied so that they stay in registers (the stores could alias the caller's structure).
+template <int N>
+struct UnionPointers
+{
+    UnionPointers(const BlendUnionChannels& colour, const U8* bottomAlpha, const U8* topAlpha, U8* alpha)
+        : a1(bottomAlpha), a2(topAlpha), da(alpha)
+    {
+        for (int c = 0; c < N; ++c) {
+            d[c] = colour.d[c];
+            x1[c] = colour.x1[c];
+            x2[c] = colour.x2[c];
+        }
+    }
+
+    U8* d[N];
+    const U8* x1[N];
+    const U8* x2[N];
+    const U8* a1;
+    const U8* a2;
+    U8* da;
+};
 
 // ---- Interpolation ------------------------------------------------------------------------------
 

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -233,6 +234,44 @@ TEST(CombinerUnionKernel, SharedAlphasForEveryBottomAlpha)
                                 FAIL() << "colours " << int(x1[c][i]) << ", " << int(x2[c][i]) << " under alphas "
                                        << ab << ", " << as;
                     }
+                }
+            }
+        }
+    }
+}
+
+// At full opacity every pair of colours under alpha pairs at the ends and in the middle of the
+// scale, with and without `inverted`: a mode that composites by per-pixel integer weights rounds
+// most values from them and sends a channel's sixteen with one near a half to the float steps, so
+// both sides of that choice meet the rule here.
+TEST(CombinerUnionKernel, FullOpacityEveryColourPair)
+{
+    constexpr int kPairs = 256 * 256;
+    const int alphas[] = {0, 1, 2, 91, 128, 254, 255};
+    std::vector<U8> x1(kPairs), x2(kPairs), d(kPairs), a1(kPairs), a2(kPairs), da(kPairs);
+    for (int i = 0; i < kPairs; ++i) {
+        x1[std::size_t(i)] = U8(i);
+        x2[std::size_t(i)] = U8(i >> 8);
+    }
+    for (const Mode& mode : kModes) {
+        for (int ab : alphas) {
+            for (int as : alphas) {
+                const bool inverted = (ab + as) % 2 == 1;
+                SCOPED_TRACE(std::string(mode.name) + " alphas " + std::to_string(ab) + ", " + std::to_string(as)
+                             + (inverted ? " inverted" : ""));
+                std::fill(a1.begin(), a1.end(), U8(ab));
+                std::fill(a2.begin(), a2.end(), U8(as));
+                BlendUnionChannels colour;
+                colour.count = 1;
+                colour.x1[0] = x1.data();
+                colour.x2[0] = x2.data();
+                colour.d[0] = d.data();
+                mode.road.first(KernelSize(kPairs, 1), 1.0f, inverted, colour, a1.data(), a2.data(), da.data());
+                const U8 alpha = Simd::alpha_blend_ma_rule<U8>(1.0f, U8(ab), U8(as));
+                for (std::size_t i = 0; i < std::size_t(kPairs); ++i) {
+                    ASSERT_EQ(int(d[i]), int(mode.road.second(1.0f, inverted, x1[i], U8(ab), x2[i], U8(as))))
+                        << "colours " << int(x1[i]) << ", " << int(x2[i]);
+                    ASSERT_EQ(int(da[i]), int(alpha));
                 }
             }
         }
