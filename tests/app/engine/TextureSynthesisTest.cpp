@@ -287,8 +287,8 @@ TEST(TextureSynthesisTest, ThreadCountsGiveTheSameBytes)
         {100, 33, 30, 13, 20, 2, 230, 170}, // reach 1 across, patches three rows deep
         {90, 41, 41, 30, 10, 2, 200, 120},  // reach 3 across
         {20, 7, 7, 3, 3, 1, 61, 45},        // small blocks, many waves
-        {40, 12, 12, 0, 5, 2, 100, 80},     // no overlap across: a row's cells are independent
-        {40, 12, 12, 5, 0, 2, 100, 80},     // no overlap down: the rows are independent
+        {40, 12, 12, 0, 5, 2, 100, 80},     // no overlap across: a row's blocks only touch
+        {40, 12, 12, 5, 0, 2, 100, 80},     // no overlap down: the rows only touch
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("patch " + std::to_string(c.pw) + "x" + std::to_string(c.ph) + " overlap " +
