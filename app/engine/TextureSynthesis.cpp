@@ -12,6 +12,7 @@
 #include <cstring>
 #include <exception>
 #include <mutex>
+#include <queue>
 
 namespace Nurvo {
 
@@ -130,21 +131,19 @@ bool TextureSynthesis::run(DataStorage::ProgressData* progress, int ow, int oh, 
         offsets_.resize(kept);
     };
 
-    // Cells (i, j) and (i', j') share output pixels only when |i - i'| <= reach (and their
-    // rows are close enough). On the wavefront i + (reach + 1) j = t no two cells are that
-    // close, and every cell that overlaps (i, j) and comes before it row by row lies on an
-    // earlier wavefront.
-    // 64-bit: a step of 1 under a wide patch makes many wavefronts.
-    const long long reach = (pw_ - 1) / stepX;
-    const long long waveSpan = reach + 1;
-    const long long waves = (columns - 1) + waveSpan * (rows - 1) + 1;
-    // Rows firstRow(t) .. lastRow(t) hold a cell on wavefront t (none when the first is larger).
-    auto firstRow = [&](long long t) { return int(std::max(0LL, (t - columns + waveSpan) / waveSpan)); };
-    auto lastRow = [&](long long t) { return int(std::min<long long>(rows - 1, t / waveSpan)); };
-    int widestWave = 1;
-    for (long long t = 0; t < waves && widestWave < threads_; ++t)
-        widestWave = std::max(widestWave, lastRow(t) - firstRow(t) + 1);
-    const int threads = std::min(threads_, widestWave);
+    // Cells (i, j) and (i', j') share output pixels only when |i - i'| <= reachX (and their
+    // rows are close enough); a cell also reads whether the pixels just outside its block are
+    // filled, so the cells of a row meet their neighbours even without an overlap. A cell is
+    // laid once its left neighbour (which waits for the rest of the row) and the cell reachX
+    // columns to its right in the row above (which waits for the rest of that row and for the
+    // rows above) are. Only cells further right in the row above may then be under way, and
+    // their pixels next to the block were filled by their left neighbours already, which keeps
+    // them out of the cut. So a cell sees its block and the pixels around it as the row order
+    // leaves them, and no cell writes what another one reads.
+    // 64-bit: the diagonals below multiply the reach by a row number.
+    const long long reachX = std::max(1, (pw_ - 1) / stepX);
+    // A row is a chain: at most one cell of each is under way.
+    const int threads = std::min(threads_, rows);
 
     std::vector<PatchWorker> workers(static_cast<std::size_t>(threads));
     for (PatchWorker& worker : workers)
@@ -189,84 +188,95 @@ bool TextureSynthesis::run(DataStorage::ProgressData* progress, int ow, int oh, 
         return true;
     }
 
-    // One set of threads lays every wave: starting threads for each wave would cost more than
-    // waking them. Cells are handed out under the lock; the thread that finishes a wave's last
-    // cell sets up the next wave and goes on with it while the others wake. A thread without a
-    // cell waits for the next wave, so an idle thread never holds one up.
+    // Everything below is guarded by `lock`. waiting[c] counts the cells cell c still waits
+    // for; a cell whose count reaches 0 becomes ready.
+    std::vector<unsigned char> waiting(cells);
+    // The ready cell on the earliest diagonal i + (reachX + 1) j first: every cell after it
+    // lies on a chain of that many cells to the last one, so the longest chain left shrinks.
+    auto later = [&](std::size_t a, std::size_t b) {
+        const long long ja = (long long)(a / std::size_t(columns)), jb = (long long)(b / std::size_t(columns));
+        const long long da = (long long)(a % std::size_t(columns)) + (reachX + 1) * ja;
+        const long long db = (long long)(b % std::size_t(columns)) + (reachX + 1) * jb;
+        return da != db ? da > db : a > b;
+    };
+    std::priority_queue<std::size_t, std::vector<std::size_t>, decltype(later)> ready(later);
+    for (std::size_t c = 0; c < cells; ++c)
+        waiting[c] = static_cast<unsigned char>((c % std::size_t(columns) > 0) + (c >= std::size_t(columns)));
+    ready.push(0);
+    // The cells that wait for cell (i, j): its right neighbour, and in the row below the
+    // cells whose upper dependency it is (one, or at the right edge all those reaching it).
+    auto release = [&](int i, int j) {
+        auto done = [&](int ci, int cj) {
+            const std::size_t c = std::size_t(cj) * std::size_t(columns) + std::size_t(ci);
+            if (--waiting[c] == 0)
+                ready.push(c);
+        };
+        if (i + 1 < columns)
+            done(i + 1, j);
+        if (j + 1 < rows) {
+            if (i + 1 < columns) {
+                if (i - reachX >= 0)
+                    done(int(i - reachX), j + 1);
+            } else {
+                for (long long k = std::max(0LL, i - reachX); k <= i; ++k)
+                    done(int(k), j + 1);
+            }
+        }
+    };
     std::mutex lock;
-    std::condition_variable nextWaveReady;
-    unsigned long long wave = 0; // counts the waves set up
-    long long t = -1;
-    int first = 0;
-    int count = 0;
-    int rotation = 0;
-    int taken = 0;
-    int finished = 0;
-    bool failed = false;
+    std::condition_variable readyOrOver;
+    std::size_t finished = 0;
     bool stop = false;
     bool cancelled = false;
     std::exception_ptr error;
-    auto nextWave = [&] {
-        ++wave;
-        taken = finished = 0;
-        if (failed) {
-            cancelled = stop = true;
-            return;
-        }
-        for (++t; t < waves; ++t) {
-            first = firstRow(t);
-            count = lastRow(t) - first + 1;
-            if (count > 0)
-                break;
-        }
-        if (t >= waves) {
-            stop = true;
-            return;
-        }
-        // A cancel that came with the last wavefront's final step starts no other.
-        if (progress != nullptr && progress->isCanceled()) {
-            cancelled = stop = true;
-            return;
-        }
-        // A cell on the top row or the left column matches one overlap band and costs about a
-        // third of the others: those two go last, so that they fill in behind the others when
-        // a wave has more cells than threads. The column-0 cell already has the last row.
-        rotation = first == 0 && count > 1 ? 1 : 0;
-    };
-    nextWave();
-    if (!stop) {
-        // A thread the system refuses runs after the others have finished: it finds the run over.
-        runParallel(threads, [&](int id) {
-            PatchWorker& worker = workers[std::size_t(id)];
-            std::unique_lock<std::mutex> hold(lock);
-            while (!stop) {
-                if (failed || taken == count) {
-                    const unsigned long long seen = wave;
-                    nextWaveReady.wait(hold, [&] { return wave != seen; });
-                    continue;
-                }
-                const int k = taken++;
-                const int j = first + (k + rotation) % count;
-                const int i = int(t - waveSpan * j);
-                hold.unlock();
-                bool laidIt = false;
-                try {
-                    laidIt = lay(worker, i, j);
-                } catch (...) {
-                    hold.lock();
-                    if (!error)
-                        error = std::current_exception();
-                    hold.unlock();
-                }
-                hold.lock();
-                failed = failed || !laidIt;
-                if (++finished == taken && (failed || taken == count)) {
-                    nextWave();
-                    nextWaveReady.notify_all();
-                }
+    // A cell starts only while the cancel flag is clear; one that finds it set (or whose
+    // last poll saw it, or that threw) stops the run, and the threads then only let the cells
+    // under way finish. A thread the system refuses runs after the others: it finds the run over.
+    runParallel(threads, [&](int id) {
+        PatchWorker& worker = workers[std::size_t(id)];
+        std::unique_lock<std::mutex> hold(lock);
+        for (;;) {
+            if (stop || finished == cells)
+                return;
+            if (ready.empty()) {
+                readyOrOver.wait(hold);
+                continue;
             }
-        });
-    }
+            if (progress != nullptr && progress->isCanceled()) {
+                cancelled = stop = true;
+                readyOrOver.notify_all();
+                return;
+            }
+            const std::size_t cell = ready.top();
+            ready.pop();
+            const int i = int(cell % std::size_t(columns));
+            const int j = int(cell / std::size_t(columns));
+            hold.unlock();
+            bool laidIt = false;
+            try {
+                laidIt = lay(worker, i, j);
+            } catch (...) {
+                hold.lock();
+                if (!error)
+                    error = std::current_exception();
+                hold.unlock();
+            }
+            hold.lock();
+            ++finished;
+            if (!laidIt) {
+                cancelled = stop = true;
+                readyOrOver.notify_all();
+                return;
+            }
+            const std::size_t before = ready.size();
+            release(i, j);
+            // This thread takes one of the new cells; others wake for the rest, or to leave.
+            if (finished == cells)
+                readyOrOver.notify_all();
+            for (std::size_t k = before + 1; k < ready.size(); ++k)
+                readyOrOver.notify_one();
+        }
+    });
     if (error)
         std::rethrow_exception(error);
     if (cancelled) {

@@ -31,9 +31,9 @@ PatchLayout patchLayoutForSide(int side);
 // Pixels are 4 bytes (B, G, R, edge energy), rows packed; all four bytes take part in the
 // match, the seams look at the first three. The output must be cleared by the caller.
 //
-// With more than one thread the patches are laid by wavefronts: cells whose blocks can share
-// a pixel are never on the same wavefront, and each cell's neighbours lie on earlier ones, so
-// a wavefront's cells are laid at the same time and the bytes equal those of one thread.
+// With more than one thread a patch is laid as soon as every earlier cell whose block can
+// share a pixel with its block has been: it then sees its block as the row order leaves it,
+// so the bytes equal those of one thread.
 class TextureSynthesis
 {
 public:
@@ -46,8 +46,8 @@ public:
 
     // Fills the ow x oh output. Polls the cancel flag and steps `progress` (may be null) after
     // the preparation steps and after every patch; false when cancelled (the output is then
-    // partly filled, and no wavefront starts after the cancel) or when the arguments are
-    // unusable (logged).
+    // partly filled; no patch starts once a thread has seen the cancel, and those under way
+    // finish before the call returns) or when the arguments are unusable (logged).
     bool run(DataStorage::ProgressData* progress, int ow, int oh, unsigned char* output);
 
     // The grid of the last run, rows from the top, each from the left: where each patch went

@@ -250,12 +250,12 @@ TEST(TextureSynthesisTest, CancelBetweenPatchesReturnsFalse)
 
 // Patches laid by several threads
 
-// Grid of a run, with the wavefront each cell is laid on when several threads work: cells
-// closer than a patch across share pixels, so a row's cell waits for the one `reach` columns
-// to its right in the row above.
+// Grid of a run. Cells closer than a patch share pixels: across when |di| <= reach, down
+// when |dj| <= reachY. No two cells on one diagonal i + (reach + 1) j do, so the widest
+// diagonal shows how many cells threads can lay at once.
 struct Grid
 {
-    int stepX, stepY, columns, rows, reach;
+    int stepX, stepY, columns, rows, reach, reachY;
 
     Grid(int pw, int ph, int ox, int oy, int ow, int oh)
         : stepX(pw - ox)
@@ -263,9 +263,9 @@ struct Grid
         , columns((ow - 1 - ox) / stepX + 1)
         , rows((oh - 1 - oy) / stepY + 1)
         , reach((pw + stepX - 1) / stepX - 1) // columns whose blocks meet: ceil(pw / step) - 1
+        , reachY((ph + stepY - 1) / stepY - 1)
     {
     }
-    int wave(const Point& target) const { return target.x / stepX + (reach + 1) * (target.y / stepY); }
     int cellsBefore(int wave) const
     {
         int count = 0;
@@ -287,6 +287,8 @@ TEST(TextureSynthesisTest, ThreadCountsGiveTheSameBytes)
         {100, 33, 30, 13, 20, 2, 230, 170}, // reach 1 across, patches three rows deep
         {90, 41, 41, 30, 10, 2, 200, 120},  // reach 3 across
         {20, 7, 7, 3, 3, 1, 61, 45},        // small blocks, many waves
+        {40, 12, 12, 0, 5, 2, 100, 80},     // no overlap across: a row's blocks only touch
+        {40, 12, 12, 5, 0, 2, 100, 80},     // no overlap down: the rows only touch
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("patch " + std::to_string(c.pw) + "x" + std::to_string(c.ph) + " overlap " +
@@ -303,7 +305,7 @@ TEST(TextureSynthesisTest, ThreadCountsGiveTheSameBytes)
         const Synthesised reference = synthesize(one, c.ow, c.oh);
         ASSERT_TRUE(reference.result);
         ASSERT_EQ(one.targets().size(), std::size_t(grid.columns) * grid.rows);
-        for (const int threads : {2, 3}) {
+        for (const int threads : {2, 3, 5}) {
             SCOPED_TRACE(std::to_string(threads) + " threads");
             TextureSynthesis many(texture.bytes.data(), c.side, c.side, c.pw, c.ph, c.ox, c.oy, c.levels);
             many.setThreads(threads);
@@ -322,40 +324,48 @@ TEST(TextureSynthesisTest, ThreadCountsGiveTheSameBytes)
     }
 }
 
-TEST(TextureSynthesisTest, CancelDuringAThreadedRunStartsNoFurtherWave)
+TEST(TextureSynthesisTest, CancelDuringAThreadedRunStartsNoFurtherCell)
 {
     const Texture texture = makeNoiseTexture(80, 80, 4);
     const int ow = 300, oh = 260;
     const Grid grid(64, 64, 32, 32, ow, oh);
     const int total = grid.columns * grid.rows;
-    // Waves hold 1, 1, 2, 2, 3, 3, 4, 4, ... cells: 1, 6 and 20 end a wave, the others fall
-    // inside one.
-    for (const int cancelAt : {1, 3, 6, 7, 14, 20}) {
-        SCOPED_TRACE("cancelled at patch " + std::to_string(cancelAt));
-        TextureSynthesis synthesis = makeSynthesis(texture);
-        synthesis.setThreads(2);
-        CancellingProgress cancelling(5 + 2 * cancelAt);
-        const Synthesised run = synthesize(synthesis, ow, oh, &cancelling);
-        EXPECT_FALSE(run.result);
-        const std::vector<Point>& targets = synthesis.targets();
-        ASSERT_EQ(targets.size(), synthesis.offsets().size());
-        ASSERT_GE(int(targets.size()), cancelAt);
-        ASSERT_LT(int(targets.size()), total);
-        for (std::size_t k = 1; k < targets.size(); ++k) // raster order
-            ASSERT_TRUE(targets[k - 1].y < targets[k].y ||
-                        (targets[k - 1].y == targets[k].y && targets[k - 1].x < targets[k].x));
+    for (const int threads : {2, 3, 4}) {
+        for (const int cancelAt : {1, 3, 6, 7, 14, 20}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads, cancelled at patch " + std::to_string(cancelAt));
+            TextureSynthesis synthesis = makeSynthesis(texture);
+            synthesis.setThreads(threads);
+            CancellingProgress cancelling(5 + 2 * cancelAt);
+            const Synthesised run = synthesize(synthesis, ow, oh, &cancelling);
+            EXPECT_FALSE(run.result);
+            const std::vector<Point>& targets = synthesis.targets();
+            ASSERT_EQ(targets.size(), synthesis.offsets().size());
+            ASSERT_GE(int(targets.size()), cancelAt);
+            // The cancel came with the report of patch cancelAt: only the cells then under way
+            // on the other threads are laid after it, none starts.
+            ASSERT_LE(int(targets.size()), cancelAt + threads - 1);
+            ASSERT_LT(int(targets.size()), total);
+            for (std::size_t k = 1; k < targets.size(); ++k) // raster order
+                ASSERT_TRUE(targets[k - 1].y < targets[k].y ||
+                            (targets[k - 1].y == targets[k].y && targets[k - 1].x < targets[k].x));
 
-        // The cancel came with the patch that made cancelAt steps: its wave was under way, and
-        // every earlier wave was complete.
-        int last = 0;
-        for (const Point& t : targets)
-            last = std::max(last, grid.wave(t));
-        EXPECT_LT(grid.cellsBefore(last), cancelAt);
-        EXPECT_LE(int(targets.size()), grid.cellsBefore(last + 1));
-        int earlier = 0;
-        for (const Point& t : targets)
-            earlier += grid.wave(t) < last;
-        EXPECT_EQ(earlier, grid.cellsBefore(last));
+            // Every laid cell was laid after all earlier cells that share pixels with it: none
+            // of those is missing, whatever the cancel cut short.
+            std::vector<unsigned char> laid(std::size_t(total), 0);
+            for (const Point& t : targets)
+                laid[std::size_t(t.y / grid.stepY) * grid.columns + std::size_t(t.x / grid.stepX)] = 1;
+            for (const Point& t : targets) {
+                const int i = t.x / grid.stepX, j = t.y / grid.stepY;
+                for (int dj = 0; dj <= std::min(j, grid.reachY); ++dj)
+                    for (int di = -grid.reach; di <= grid.reach; ++di) {
+                        const int ci = i + di, cj = j - dj;
+                        if (ci < 0 || ci >= grid.columns || (dj == 0 && di >= 0))
+                            continue;
+                        EXPECT_TRUE(laid[std::size_t(cj) * grid.columns + std::size_t(ci)])
+                            << "cell " << i << "," << j << " laid without " << ci << "," << cj;
+                    }
+            }
+        }
     }
 }
 
