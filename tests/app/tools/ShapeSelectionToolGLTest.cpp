@@ -5,6 +5,7 @@
 #include "app/tools/ShapeSelectionTool.h"
 #include "app/tools/ShapeSelectionTools.h"
 #include "app/tools/ToolWindowTest.h"
+#include "common/WaitFor.h"
 
 #include "app/engine/DataUtils.h"
 #include "document/WorkSpaceTestSupport.h"
@@ -186,10 +187,12 @@ public:
   }
 
   // Lets a handed-over shape run through its job to the commit or rollback.
+  // Until the job has ended (a large feathered shape takes its time under the sanitizers); the
+  // limit only bounds a hang.
   void WaitJob()
   {
-    for (int i = 0; i < 1000 && (tool->JobInProcessing() || tool->IsBusy()); ++i)
-      QTest::qWait(10);
+    EXPECT_TRUE(Nurvo::Test::waitFor([&] { return !tool->JobInProcessing() && !tool->IsBusy(); }, 240000))
+        << "the selection job did not end";
     QTest::qWait(10);
   }
 

@@ -494,7 +494,9 @@ private:
 TEST(DataProcessingComposite, PartnersFitTheWorkerThreads)
 {
     const CancelFixture fixture(1024, 640, 29);
-    // Before any walk has started a thread.
+    // A sanitizer starts a thread of its own with the first one a program creates: one thread
+    // made and joined first, so that the count before any walk includes it.
+    std::thread([] {}).join();
     const int before = processThreads();
     const auto alone = [&] {
         setWorkerThreads(1);
