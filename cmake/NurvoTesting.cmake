@@ -42,6 +42,14 @@ set(NURVO_TEST_PYTHON /usr/bin/python3)
 # source forgot and the precompiled headers made up for.
 option(PALVORINE_TEST_PCH "Precompile the headers that the tests share" ON)
 option(PALVORINE_TEST_GROUP_CHECK "Check each test group for inline code defined twice" ON)
+# A group's test sources that compile alike are compiled a few to a unit (see
+# _nurvo_test_unity_hosts): a test unit spends more of its time in the project's headers and in
+# the inline code they share than in its own cases, and a unit of eight costs little more than
+# one. Sources of one unit share its anonymous namespace and each other's using-directives: a
+# source whose helpers share a name with another's keeps them in a namespace named after the file
+# inside its anonymous one (`namespace { namespace DngCodecsTestFile {`).
+option(PALVORINE_TEST_UNITY "Compile a test group's sources several to a unit" ON)
+set(PALVORINE_TEST_UNITY_BATCH 8 CACHE STRING "Test sources per unit when PALVORINE_TEST_UNITY is on")
 
 # Test code is compiled at -O1 in optimised builds: it compiles about a third faster than at -O2,
 # and what a test spends its time in (the libraries, the kernels) keeps the libraries' -O2.
@@ -232,6 +240,70 @@ function(_nurvo_link_test_groups)
   endforeach()
 endfunction()
 
+# The settings a test target's sources are compiled with, as one string, in `out`; empty when a
+# target's sources are not only plain sources of the tree (generated or Qt resource and form
+# files, or sources with settings of their own), which stay in their own units.
+function(_nurvo_test_compile_key target out)
+  set(key "")
+  foreach(property COMPILE_DEFINITIONS COMPILE_OPTIONS COMPILE_FLAGS COMPILE_FEATURES
+      INCLUDE_DIRECTORIES LINK_LIBRARIES PRECOMPILE_HEADERS PRECOMPILE_HEADERS_REUSE_FROM
+      AUTOMOC AUTOUIC AUTORCC MANUALLY_ADDED_DEPENDENCIES UNITY_BUILD)
+    get_target_property(value ${target} ${property})
+    string(APPEND key "${property}=${value}\n")
+  endforeach()
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    get_filename_component(path "${source}" ABSOLUTE)
+    string(FIND "${path}" "${PROJECT_SOURCE_DIR}/" in_tree)
+    if(NOT in_tree EQUAL 0 OR NOT path MATCHES "\\.(cpp|h)$")
+      set(key "")
+    else()
+      get_source_file_property(options "${source}" COMPILE_OPTIONS)
+      get_source_file_property(definitions "${source}" COMPILE_DEFINITIONS)
+      get_source_file_property(generated "${source}" GENERATED)
+      if(options OR definitions OR generated)
+        set(key "")
+      endif()
+    endif()
+    if(key STREQUAL "")
+      break()
+    endif()
+  endforeach()
+  set(${out} "${key}" PARENT_SCOPE)
+endfunction()
+
+# The group's targets whose sources compile alike are compiled by the first of them, which takes
+# the others' sources and compiles them PALVORINE_TEST_UNITY_BATCH to a unit; the others are left
+# out of the build (`out` lists the targets whose objects the group links). Every member's objects
+# were linked into the group anyway, so what it links and runs is unchanged.
+function(_nurvo_test_unity_hosts out)
+  set(linked "")
+  foreach(target IN LISTS ARGN)
+    _nurvo_test_compile_key(${target} key)
+    if(key STREQUAL "")
+      list(APPEND linked ${target})
+      continue()
+    endif()
+    string(MD5 id "${key}")
+    if(NOT DEFINED host_${id})
+      set(host_${id} ${target})
+      list(APPEND linked ${target})
+      set_target_properties(${target} PROPERTIES
+        UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${PALVORINE_TEST_UNITY_BATCH})
+    else()
+      get_target_property(sources ${target} SOURCES)
+      set(moved "")
+      foreach(source IN LISTS sources)
+        get_filename_component(path "${source}" ABSOLUTE)
+        list(APPEND moved "${path}")
+      endforeach()
+      target_sources(${host_${id}} PRIVATE ${moved})
+      set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+    endif()
+  endforeach()
+  set(${out} "${linked}" PARENT_SCOPE)
+endfunction()
+
 # _nurvo_add_test_group(<executable> <test target>...): the executable of the targets, which
 # share one kind of process, and its CTest tests.
 function(_nurvo_add_test_group group first)
@@ -254,6 +326,15 @@ function(_nurvo_add_test_group group first)
     endif()
   endforeach()
   list(REMOVE_DUPLICATES libs)
+  # Each target's own sources, for its launcher, before the unity hosts take them over.
+  foreach(target IN LISTS members)
+    get_target_property(own_sources_${target} ${target} SOURCES)
+  endforeach()
+  list(LENGTH members count)
+  set(linked ${members})
+  if(PALVORINE_TEST_UNITY AND count GREATER 1)
+    _nurvo_test_unity_hosts(linked ${members})
+  endif()
 
   # The process sources are compiled as test code is, in an OBJECT library: the precompiled
   # headers are position-independent code, not an executable's.
@@ -264,16 +345,14 @@ function(_nurvo_add_test_group group first)
     list(APPEND objects ${group}_process)
   endif()
   add_executable(${group})
-  target_link_libraries(${group} PRIVATE ${members} ${objects} nurvo_testmain_${main}
+  target_link_libraries(${group} PRIVATE ${linked} ${objects} nurvo_testmain_${main}
     nurvo_sanitizer_suppressions ${libs} GTest::gtest GTest::gmock)
   # Under each target's name in the build folder (the name its executable had), a launcher of
   # its cases; a group of one is run as it is.
-  list(LENGTH members count)
   foreach(target IN LISTS members)
     set(paths "")
     if(count GREATER 1)
-      get_target_property(sources ${target} SOURCES)
-      foreach(source IN LISTS sources)
+      foreach(source IN LISTS own_sources_${target})
         if(source MATCHES "\\.(cpp|cc|cxx)$")
           get_filename_component(path "${source}" ABSOLUTE)
           string(APPEND paths " '${path}'")
@@ -289,7 +368,7 @@ function(_nurvo_add_test_group group first)
   endforeach()
   if(PALVORINE_TEST_GROUP_CHECK)
     set(listing "")
-    foreach(target IN LISTS members objects)
+    foreach(target IN LISTS linked objects)
       string(APPEND listing "$<JOIN:$<TARGET_OBJECTS:${target}>,\n>\n")
     endforeach()
     set(objects_file "${CMAKE_CURRENT_BINARY_DIR}/${group}_objects.txt")

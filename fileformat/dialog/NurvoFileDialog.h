@@ -180,10 +180,12 @@ private:
     FileIconProvider iconProvider{this};
 };
 
-Q_DECLARE_OPERATORS_FOR_FLAGS(NurvoFileDialog::Options)
-
 // The descriptions of name filters, one entry per filter: empty where a filter has no
 // parenthesised list of wildcards.
 QStringList qt_strip_filters(const QStringList& filters);
 
 } // namespace Nurvo::Document::FileFormat
+
+// Outside the namespace, as Qt asks: inside, it hides the other flags' operators from code in the
+// namespace that comes after it.
+Q_DECLARE_OPERATORS_FOR_FLAGS(Nurvo::Document::FileFormat::NurvoFileDialog::Options)

@@ -14,6 +14,7 @@ using Nurvo::cdft2d;
 using Complex = std::complex<double>;
 
 namespace {
+namespace Fft2dTestFile {
 
 const double kPi = std::acos(-1.0);
 
@@ -112,8 +113,6 @@ struct WorkAreas
 };
 
 const int kSides[] = {1, 2, 4, 8, 16, 32, 64};
-
-} // namespace
 
 TEST(Fft2d, MatchesNaiveDftForEveryPowerOfTwoShapeAndBothSigns)
 {
@@ -241,3 +240,6 @@ TEST(Fft2d, TableIsRebuiltOnlyForALargerSize)
     EXPECT_TRUE(transformMatches(64, 2));
     EXPECT_EQ(areas.work[0], 32);
 }
+
+}  // namespace Fft2dTestFile
+} // namespace

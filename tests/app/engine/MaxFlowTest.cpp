@@ -24,6 +24,7 @@ using Nurvo::PixelSeam;
 using Point = Nurvo::Detail::PointT<int>;
 
 namespace {
+namespace MaxFlowTestFile {
 
 // ---------------------------------------------------------------------------------------------
 // Fixtures
@@ -475,8 +476,6 @@ void link(PixelNode& a, int direction, PixelNode& b, float forward, float backwa
     a.links[direction] = {&b, forward};
     b.links[Nurvo::revDirection[direction]] = {&a, backward};
 }
-
-} // namespace
 
 // ---------------------------------------------------------------------------------------------
 
@@ -1041,3 +1040,6 @@ TEST(MaxFlowSolveSystem, CutMatchesReferenceMaxFlowOnRandomGrids)
         EXPECT_NEAR(chosen, minimum, 1e-3 * std::max(1.0, minimum));
     }
 }
+
+}  // namespace MaxFlowTestFile
+} // namespace

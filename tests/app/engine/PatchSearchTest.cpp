@@ -13,6 +13,7 @@ using Nurvo::PatchSearch;
 using Point = Nurvo::Detail::PointT<int>;
 
 namespace {
+namespace PatchSearchTestFile {
 
 // A plain model of the search in double precision: 2 x 2 means per level, squared differences
 // summed directly over the band for every coarse candidate, then the 3 x 3 refinement.
@@ -163,4 +164,5 @@ TEST(PatchSearchTest, RegionBeyondTheOutputRepeatsItsLastColumnAndRow)
                                                  pyramid.at(0, 2, 1)[c] + pyramid.at(0, 3, 1)[c]) / 4);
 }
 
+}  // namespace PatchSearchTestFile
 } // namespace

@@ -13,6 +13,7 @@
 using Nurvo::DataStorage::ProgressData;
 
 namespace {
+namespace ShadeCoverTestFile {
 
 constexpr int kW = 64;
 constexpr int kH = 48;
@@ -281,4 +282,5 @@ TEST(ShadeCoverTest, CancelLeavesTheCover)
     EXPECT_EQ(out, s.cover);
 }
 
+}  // namespace ShadeCoverTestFile
 } // namespace

@@ -29,6 +29,7 @@ using Nurvo::Test::writeEdgeEnergy;
 using Point = Nurvo::Detail::PointT<int>;
 
 namespace {
+namespace TextureSynthesisTestFile {
 
 // ---------------------------------------------------------------------------------------------
 // Fixtures
@@ -587,4 +588,5 @@ TEST(TextureSynthesisTest, SeamsAndRepeatsBeatQuiltingAndTilingOnImageMagickText
     }
 }
 
+}  // namespace TextureSynthesisTestFile
 } // namespace

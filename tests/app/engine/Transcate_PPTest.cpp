@@ -19,6 +19,7 @@ using Nurvo::Test::Image;
 namespace Fx = Nurvo::Test;
 
 namespace {
+namespace Transcate_PPTestFile {
 
 Image smooth(const Image& image, int threads, ProgressData* progress = nullptr, bool* finished = nullptr)
 {
@@ -293,4 +294,5 @@ TEST(Transcate_PPTest, BufferShortageIsThrownBeforeAnyPieceRuns)
     EXPECT_TRUE(recorder.pieces.empty());
 }
 
+}  // namespace Transcate_PPTestFile
 } // namespace

@@ -22,6 +22,7 @@
 #include <algorithm>
 
 namespace {
+namespace CanvasCursorHintTestFile {
 
 using Nurvo::GPU::FastViewport;
 
@@ -214,4 +215,5 @@ TEST(CanvasCursorHintTest, TheImageHintFollowsTheSelection)
     }
 }
 
+}  // namespace CanvasCursorHintTestFile
 } // namespace

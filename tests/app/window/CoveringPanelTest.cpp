@@ -22,6 +22,7 @@
 #include <random>
 
 namespace {
+namespace CoveringPanelTestFile {
 
 using namespace Nurvo::Test;
 using Nurvo::s_palvorineOpt;
@@ -570,4 +571,5 @@ TEST_F(CoveringPanelTest, PickEndsOnOtherInputAndEscapeIsConsumed)
     }
 }
 
+}  // namespace CoveringPanelTestFile
 } // namespace

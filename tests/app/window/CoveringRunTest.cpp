@@ -22,6 +22,7 @@
 #include <thread>
 
 namespace {
+namespace CoveringRunTestFile {
 
 using namespace Nurvo::Test;
 using Nurvo::doProcess;
@@ -753,4 +754,5 @@ TEST_F(CoveringRunTest, SavingWithoutAResultCoversFirstAndSavesNothingWhenThatFa
     }
 }
 
+}  // namespace CoveringRunTestFile
 } // namespace

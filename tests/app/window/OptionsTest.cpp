@@ -23,6 +23,7 @@
 #include <map>
 
 namespace {
+namespace OptionsTestFile {
 
 using Store = std::map<QString, QVariant>;
 
@@ -295,4 +296,5 @@ TEST(OptionsTest, LanguageChosenThereRetranslatesTheWindowAtOnce)
     EXPECT_NE(w.btnRun->toolTip(), englishTip) << "the window speaks German now";
 }
 
+}  // namespace OptionsTestFile
 } // namespace

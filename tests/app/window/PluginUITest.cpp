@@ -40,6 +40,7 @@
 #include <thread>
 
 namespace {
+namespace PluginUITestFile {
 
 using Nurvo::Test::TestEnvironment;
 
@@ -564,4 +565,5 @@ TEST_F(PluginUITest, MainViewShowsTheSourceWithTheSavedSelectionLookAndLetsGoOfI
     }
 }
 
+}  // namespace PluginUITestFile
 } // namespace

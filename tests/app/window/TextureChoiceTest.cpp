@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace TextureChoiceTestFile {
 
 using namespace Nurvo::Test;
 using Nurvo::Document::FileFormat::LoadFileDialog;
@@ -430,4 +431,5 @@ TEST_F(TextureChoiceTest, LibraryItemWithoutImageOrNameIsIgnored)
     }
 }
 
+}  // namespace TextureChoiceTestFile
 } // namespace

@@ -26,6 +26,7 @@
 #include <string>
 
 namespace {
+namespace ToolRegistryTestFile {
 
 using Nurvo::Test::TestEnvironment;
 using Params = std::map<QString, QVariant>;
@@ -329,4 +330,5 @@ TEST(ToolRegistryTest, ClosedWindowLeavesNoCommandsBehind)
     }
 }
 
+}  // namespace ToolRegistryTestFile
 } // namespace

@@ -44,6 +44,7 @@
 using Nurvo::Test::waitFor;
 
 namespace {
+namespace ToolsViewKeysTestFile {
 
 // Puts a checkerboard photo of the given size into the window's work space, as a load does.
 void openDocument(PluginUI& w, int width, int height)
@@ -865,4 +866,5 @@ TEST(ToolsViewKeysTest, GermanWindowWithTheToolMenuOpenIsKept)
     EXPECT_TRUE(saved);
 }
 
+}  // namespace ToolsViewKeysTestFile
 } // namespace

@@ -15,6 +15,7 @@ using namespace Nurvo::CMM;
 using namespace Nurvo::Test;
 
 namespace {
+namespace LUTTagsTestFile {
 
 size_t Nodes(int points, int inputs)
 {
@@ -459,4 +460,5 @@ TEST(LUTTagsTest, Lut8WithTablesIsWrittenBackAsRead)
     EXPECT_EQ(TagBytes(SaveBytes(*loaded), Sig::A2B0), tag);
 }
 
+}  // namespace LUTTagsTestFile
 } // namespace

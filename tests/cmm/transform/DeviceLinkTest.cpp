@@ -14,6 +14,7 @@ using namespace Nurvo::CMM;
 using namespace Nurvo::Test;
 
 namespace {
+namespace DeviceLinkTestFile {
 
 cGammaTable Gamma(float g)
 {
@@ -21,8 +22,6 @@ cGammaTable Gamma(float g)
     c.Build(1024, 1, &g);
     return c;
 }
-
-} // namespace
 
 TEST(DeviceLinkTest, GridSizesFollowTheChannelCount)
 {
@@ -297,3 +296,6 @@ TEST(DeviceLinkTest, UnsampleableChainLeavesNoRoutine)
     const cXForm stages(many.get(), cColorFormat::Words16(15), srgb.get(), kRGB8, 0, eXF_NoDeviceLink);
     EXPECT_TRUE(stages.IsValid());
 }
+
+}  // namespace DeviceLinkTestFile
+} // namespace

@@ -8,6 +8,7 @@
 using namespace Nurvo::CMM;
 
 namespace {
+namespace cConversionTestFile {
 
 const mat33real_t kIdentity;
 const sCIEXYZ kBlack{0, 0, 0};
@@ -131,4 +132,5 @@ TEST(cConversionDeathTest, UnknownSourceModeIsAnInternalError)
     EXPECT_DEATH(Make(false, 2, kD50XYZ, cConversion::XYZRelative, kD50XYZ, false), "phase error");
 }
 
+}  // namespace cConversionTestFile
 } // namespace

@@ -15,6 +15,7 @@ using namespace Nurvo::CMM;
 using namespace Nurvo::Test;
 
 namespace {
+namespace cMatrixShaperTestFile {
 
 cGammaTable Linear(int n)
 {
@@ -48,8 +49,6 @@ cProfile::ptr_t RGBProfile(const mat33real_t& m, const cGammaTable* curve, bool 
     }
     return p;
 }
-
-} // namespace
 
 TEST(cMatrixShaperTest, IdentityColorantsAndLinearCurvesNeedNoWork)
 {
@@ -247,3 +246,6 @@ TEST(cMatrixShaperTest, SameProfilesMeltIntoNearIdentity)
             EXPECT_NEAR(out[c], in[c], 24) << v;
     }
 }
+
+}  // namespace cMatrixShaperTestFile
+} // namespace

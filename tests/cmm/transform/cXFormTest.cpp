@@ -17,6 +17,7 @@ using namespace Nurvo::CMM;
 using namespace Nurvo::Test;
 
 namespace {
+namespace cXFormTestFile {
 
 cGammaTable Gamma(float g)
 {
@@ -75,8 +76,6 @@ int MaxDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
         worst = std::max(worst, std::abs(int(a[i]) - int(b[i])));
     return a.size() == b.size() ? worst : 1 << 20;
 }
-
-} // namespace
 
 TEST(cXFormTest, RoutineChoice)
 {
@@ -349,3 +348,6 @@ TEST(cXFormTest, SharedEvaluationIsConsistent)
     for (const auto& r : results)
         EXPECT_EQ(r, expected);
 }
+
+}  // namespace cXFormTestFile
+} // namespace

@@ -19,6 +19,7 @@ using Nurvo::Test::mismatch;
 using Nurvo::Test::readAll;
 
 namespace {
+namespace DataChannelOpsTestFile {
 
 using Bytes = std::vector<unsigned char>;
 
@@ -270,4 +271,5 @@ TEST(DataChannelOpsTest, FastAddDifferences)
     EXPECT_TRUE(self.isEmpty());
 }
 
+}  // namespace DataChannelOpsTestFile
 } // namespace

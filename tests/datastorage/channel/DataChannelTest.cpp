@@ -18,6 +18,7 @@ using Nurvo::Test::mismatch;
 using Nurvo::Test::readAll;
 
 namespace {
+namespace DataChannelTestFile {
 
 using Bytes = std::vector<unsigned char>;
 
@@ -727,4 +728,5 @@ TEST(DataChannelTest, CursorAssignmentAndSwitching)
     EXPECT_EQ(TileDescriptor::StateUnknown, channel.pointer_by_number(2)->storedState());
 }
 
+}  // namespace DataChannelTestFile
 } // namespace

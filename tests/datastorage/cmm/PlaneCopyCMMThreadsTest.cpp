@@ -30,6 +30,7 @@ using namespace Nurvo::DataStorage;
 using CMM::cProfile;
 
 namespace {
+namespace PlaneCopyCMMThreadsTestFile {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -138,8 +139,6 @@ long destinationTiles(const RectT<int>& d)
 {
     return long((d.x1 - 1) / 64 - d.x0 / 64 + 1) * long((d.y1 - 1) / 64 - d.y0 / 64 + 1);
 }
-
-} // namespace
 
 TEST(PlaneCopyCMMThreadsTest, ManyThreadsGiveTheBytesOfOne)
 {
@@ -321,3 +320,6 @@ TEST(PlaneCopyCMMThreadsTest, CancellingKeepsWholeFinishedTilesOnly)
         EXPECT_EQ(progress.done(), done);
     }
 }
+
+}  // namespace PlaneCopyCMMThreadsTestFile
+} // namespace

@@ -25,6 +25,7 @@ using CMM::cProfile;
 using CMM::cXForm;
 
 namespace {
+namespace PlaneDataMovementCMMTestFile {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -114,8 +115,6 @@ const void* tileOf(const PixelPlane& plane, Channel id, int tx, int ty)
     const DataChannel* c = plane.channelReadOnly(id);
     return c->pointer_by_number(c->tileIndex(tx, ty)).get();
 }
-
-} // namespace
 
 TEST(PlaneDataMovementCMMTest, CopyBetweenProfilesEqualsTheEngineConversionPerPixel)
 {
@@ -434,3 +433,6 @@ TEST(PlaneDataMovementCMMTest, ThreadsConvertAtOnceWithTheirOwnBuffers)
     for (int t = 0; t < Threads; ++t)
         EXPECT_EQ(pixelsOf(results[size_t(t)]), expected[size_t(t)]) << t;
 }
+
+}  // namespace PlaneDataMovementCMMTestFile
+} // namespace

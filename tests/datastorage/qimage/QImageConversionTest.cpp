@@ -26,6 +26,7 @@ using namespace Nurvo::Test;
 using Nurvo::CMM::cProfile;
 
 namespace {
+namespace QImageConversionTestFile {
 
 const ChannelSet kRGB{Red, Green, Blue};
 const ChannelSet kRGBA{Red, Green, Blue, Alpha};
@@ -429,4 +430,5 @@ TEST(QImageConversionTest, ImagesAbove2GiBAreRefused)
     }
 }
 
+}  // namespace QImageConversionTestFile
 } // namespace

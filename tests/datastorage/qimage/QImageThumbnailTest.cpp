@@ -20,6 +20,7 @@ using namespace Nurvo::DataStorage;
 using namespace Nurvo::Test;
 
 namespace {
+namespace QImageThumbnailTestFile {
 
 const ChannelSet kRGB{Red, Green, Blue};
 
@@ -229,4 +230,5 @@ TEST(QImageThumbnailTest, RawChannelsLeaveTheImageAlone)
     EXPECT_EQ(image.pixel(1, 1), qRgb(1, 2, 3));
 }
 
+}  // namespace QImageThumbnailTestFile
 } // namespace

@@ -20,6 +20,7 @@ using namespace Nurvo::Test;
 using Stat = HistogramData::Statistic;
 
 namespace {
+namespace HistogramDataTestFile {
 
 Stat statOf(std::vector<int> bins)
 {
@@ -118,8 +119,6 @@ void checkSimpleAgainstDense(int w, int h, bool withMask, unsigned seed)
     EXPECT_EQ(-1, h1.GetByIndex(0).maxShow);
 }
 
-} // namespace
-
 TEST(HistogramDataTest, StatisticsOfTheBins)
 {
     struct Case
@@ -196,7 +195,6 @@ TEST(HistogramDataTest, InitDropsLuminosityOutsideRgbAndCmyk)
     EXPECT_TRUE(h.GetByIndex(-1).bins.empty());
 }
 
-namespace {
 template <class T>
 void checkEveryMaskKind(int w, int h, unsigned seed)
 {
@@ -206,7 +204,6 @@ void checkEveryMaskKind(int w, int h, unsigned seed)
     checkSimpleAgainstDense<T, float>(w, h, true, seed);
     checkSimpleAgainstDense<T, double>(w, h, true, seed);
 }
-} // namespace
 
 // Every pair of data type and mask kind against dense counting, with uniform data tiles under
 // mixed mask tiles: masked-out pixels of those tiles are not counted either.
@@ -265,8 +262,6 @@ TEST(HistogramDataTest, BinEdges)
     EXPECT_EQ(2, h.GetByIndex(1).bins[0]);
 }
 
-namespace {
-
 template <class T>
 std::vector<int> lumOf(const std::vector<double>& pixel, int n)
 {
@@ -293,8 +288,6 @@ std::vector<int> lumOf(const std::vector<double>& pixel, int n)
     }
     return out;
 }
-
-} // namespace
 
 TEST(HistogramDataTest, LuminosityExamples)
 {
@@ -327,8 +320,6 @@ TEST(HistogramDataTest, LuminosityExamples)
     EXPECT_EQ((std::vector<int>{2047, 2047, 0, 2047, 1813}), lumOf<float>({0, 0, 1, 0}, 4));
 }
 
-namespace {
-
 template <class T>
 PixelPlane randomPlane(const ChannelSet& set, int w, int h, unsigned seed)
 {
@@ -337,8 +328,6 @@ PixelPlane randomPlane(const ChannelSet& set, int w, int h, unsigned seed)
         plane.addChannel(id, makeChannel(w, h, photoSamples<T>(w, h, seed + unsigned(id), -1)));
     return plane;
 }
-
-} // namespace
 
 // An RGB plane with Alpha: colour histograms and luminosity only where alpha is not zero, the
 // Alpha histogram over every pixel, the composite the sum of Red, Green and Blue.
@@ -437,7 +426,6 @@ TEST(HistogramDataTest, ValidateCmykAndSampleTypes)
     }
 }
 
-namespace {
 class CancelAfter : public ProgressData
 {
 public:
@@ -454,7 +442,6 @@ public:
 private:
     int m_left;
 };
-} // namespace
 
 TEST(HistogramDataTest, CancelLeavesTheObjectStale)
 {
@@ -517,3 +504,6 @@ TEST(HistogramDataTest, ValidatePyramidLevel)
     small.Validate(half, nullptr);
     EXPECT_EQ(half.size().width * half.size().height, small.GetByIndex(0).Total());
 }
+
+}  // namespace HistogramDataTestFile
+} // namespace

@@ -22,6 +22,7 @@ using namespace Nurvo::DataStorage;
 using namespace Nurvo::Test;
 
 namespace {
+namespace TileBlurTestFile {
 
 // The box pair of one pass for deviation sigma and three passes, worked out here in double:
 // widths lo = 2r - 1 and hi = 2r + 1 around sqrt(4 sigma^2 + 1), weights matching the pass
@@ -489,9 +490,11 @@ TEST(TileBlurTest, PlaneCancelBeforeStartLeavesDestination)
                   readChannel<unsigned char>(*dst.channelReadOnly(id)));
 }
 
+}  // namespace TileBlurTestFile
 } // namespace
 
 namespace {
+namespace TileBlurTestFile {
 
 // Absurd deviations neither hang nor leave the sample range: a NaN deviation blurs nothing on
 // its axis, a huge one averages within the bounds.
@@ -514,4 +517,5 @@ TEST(TileBlurTest, AbsurdDeviations)
     }
 }
 
+}  // namespace TileBlurTestFile
 } // namespace

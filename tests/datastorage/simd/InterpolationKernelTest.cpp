@@ -3,6 +3,7 @@
 using namespace KernelTest;
 
 namespace {
+namespace InterpolationKernelTestFile {
 
 // Random triples from the pools, and for the all-8-bit sources every triple.
 Operands triplesOf(const Member& m)
@@ -42,8 +43,6 @@ R ipolOne(A a, B b, T t)
 {
     return stepOf<R>(ipolMembers(), {}, 13, a, b, t);
 }
-
-} // namespace
 
 TEST(InterpolationKernelTest, EveryMemberEqualsTheRule)
 {
@@ -166,3 +165,6 @@ TEST(InterpolationMasterKernelTest, ShapesAlignmentAndGuards)
         checkShapes(m, factor(k), 0, {finiteValues(m.sources[0]), finiteValues(m.sources[1])});
     }
 }
+
+}  // namespace InterpolationKernelTestFile
+} // namespace

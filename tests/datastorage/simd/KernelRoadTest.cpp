@@ -20,6 +20,7 @@ using KernelTest::U8;
 namespace Simd = Nurvo::DataStorage::Simd;
 
 namespace {
+namespace KernelRoadTestFile {
 
 bool hasSse2() { return Simd::InstructionTraits::Instance().detected() > Simd::InstructionSetNone; }
 
@@ -105,8 +106,6 @@ std::vector<FamilyCase> everyFamily()
     };
 }
 
-} // namespace
-
 TEST(KernelRoadTest, ScalarSwitchSendsEveryFamilyToItsScalarRoad)
 {
     auto operands = std::make_unique<Operands>();
@@ -162,3 +161,6 @@ TEST(KernelRoadTest, ConversionsThatWidenKeepTheScalarRoad)
     EXPECT_FALSE((Simd::kernelAllowed<Simd::transform, U8, U16>()));
     EXPECT_FALSE((Simd::kernelAllowed<Simd::transform, U16, float>()));
 }
+
+}  // namespace KernelRoadTestFile
+} // namespace

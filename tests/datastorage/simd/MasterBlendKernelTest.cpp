@@ -7,6 +7,7 @@ using namespace KernelTest;
 namespace Simd = Nurvo::DataStorage::Simd;
 
 namespace {
+namespace MasterBlendKernelTestFile {
 
 const SampleType u8 = SampleType::U8, u16 = SampleType::U16, f32 = SampleType::F32;
 
@@ -74,8 +75,6 @@ Operands blendOperandsOf(const Member& m, std::size_t n)
 {
     return makeBlendOperands(n, m.sources[0], m.sources[2], m.sources[3]);
 }
-
-} // namespace
 
 TEST(MasterBlendKernelTest, EveryMemberEqualsTheRuleForEveryOpacity)
 {
@@ -352,3 +351,6 @@ TEST(MasterBlendKernelTest, PublishedValuesUniformTopAlpha)
     EXPECT_EQ((uniformTop<float, float, float>(1.0f, 0.7f, 0.1f, 0.5f)), 0.5f);
     EXPECT_EQ((uniformTop<float, float, float>(1.0f, 0.7f, 0.3f, 0.5f)), 0.50000006f) << "ar one step below 1";
 }
+
+}  // namespace MasterBlendKernelTestFile
+} // namespace

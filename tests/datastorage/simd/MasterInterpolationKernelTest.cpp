@@ -6,6 +6,7 @@ using namespace KernelTest;
 namespace Simd = Nurvo::DataStorage::Simd;
 
 namespace {
+namespace MasterInterpolationKernelTestFile {
 
 template <class A, class B, class T>
 using Widest = Simd::WidestOf3<A, B, T>;
@@ -58,8 +59,6 @@ R ipol3One(Widest<A, B, T> k, A a, B b, T t)
 {
     return stepOf<R>(ipol3MaMembers(), factor(valueOf(k)), 9, a, b, t);
 }
-
-} // namespace
 
 TEST(MasterInterpolationKernelTest, EveryMemberEqualsTheRuleForEveryFactor)
 {
@@ -227,3 +226,6 @@ TEST(MasterInterpolationKernelTest, PublishedValuesFloatWorkingType)
     EXPECT_TRUE(std::isnan(ipol3One<float, float, float, float>(1.0f, inf, 0.4f, 1.0f))) << "0 times infinity";
     EXPECT_TRUE(sameBits((ipol3One<float, float, float, float>(0.5f, -0.0f, -0.0f, 0.5f)), 0.0f)) << "+0 last";
 }
+
+}  // namespace MasterInterpolationKernelTestFile
+} // namespace

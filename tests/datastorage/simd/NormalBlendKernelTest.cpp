@@ -3,6 +3,7 @@
 using namespace KernelTest;
 
 namespace {
+namespace NormalBlendKernelTestFile {
 
 const SampleType u8 = SampleType::U8, u16 = SampleType::U16, f32 = SampleType::F32;
 
@@ -24,8 +25,6 @@ void evalBlend(const KernelSize& size, R* d, const X1* x1, const X1* a1, const X
     runKernel(blendOf(sampleTypeOf<R>(), sampleTypeOf<X1>(), sampleTypeOf<X2>(), sampleTypeOf<A2>()), {}, size, d,
               {x1, a1, x2, a2});
 }
-
-} // namespace
 
 TEST(NormalBlendKernelTest, EveryMemberEqualsTheRule)
 {
@@ -186,3 +185,6 @@ TEST(NormalBlendKernelTest, PublishedValues)
     EXPECT_TRUE(sameBits((blendOne<float, float, float, float>(-0.0f, -0.0f, 0.3f, -0.0f)), -0.0f)) << "the bottom colour as it is";
     EXPECT_TRUE(sameBits((blendOne<float, float, float, float>(-0.0f, 0.5f, -0.0f, 0.5f)), 0.0f));
 }
+
+}  // namespace NormalBlendKernelTestFile
+} // namespace

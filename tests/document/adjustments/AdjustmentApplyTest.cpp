@@ -14,6 +14,7 @@
 
 namespace Nurvo::Test {
 namespace {
+namespace AdjustmentApplyTestFile {
 
 using namespace AdjustRef;
 using Buffers = Document::Scriptable::tBufferMgr<PixelPlane>;
@@ -282,5 +283,6 @@ TEST(AdjustmentApplyTest, CancelLeavesTheRestAndEndsTheIsolation)
         }
 }
 
+}  // namespace AdjustmentApplyTestFile
 } // namespace
 } // namespace Nurvo::Test

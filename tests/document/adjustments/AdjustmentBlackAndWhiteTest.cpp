@@ -15,6 +15,7 @@
 
 namespace Nurvo::Test {
 namespace {
+namespace AdjustmentBlackAndWhiteTestFile {
 
 using namespace AdjustRef;
 using BW = Document::Adjustment_BlackAndWhite;
@@ -321,5 +322,6 @@ TEST(AdjustmentBlackAndWhiteTest, SpecialFloatValues)
     }
 }
 
+}  // namespace AdjustmentBlackAndWhiteTestFile
 } // namespace
 } // namespace Nurvo::Test

@@ -15,6 +15,7 @@
 
 namespace Nurvo::Test {
 namespace {
+namespace AdjustmentCurvesTestFile {
 
 using namespace AdjustRef;
 using Buffers = Document::Scriptable::tBufferMgr<PixelPlane>;
@@ -497,5 +498,6 @@ TEST(AdjustmentCurvesTest, InterfaceOfTheKind)
     EXPECT_TRUE(a.curves.empty());
 }
 
+}  // namespace AdjustmentCurvesTestFile
 } // namespace
 } // namespace Nurvo::Test

@@ -12,6 +12,7 @@
 
 namespace Nurvo::Test {
 namespace {
+namespace AdjustmentFormulaTestFile {
 
 using namespace AdjustRef;
 using Buffers = Document::Scriptable::tBufferMgr<PixelPlane>;
@@ -401,5 +402,6 @@ TEST(AdjustmentFormulaTest, BrightnessContrastFixedPointOverAGrid)
         }
 }
 
+}  // namespace AdjustmentFormulaTestFile
 } // namespace
 } // namespace Nurvo::Test

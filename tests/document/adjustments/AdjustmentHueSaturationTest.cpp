@@ -16,6 +16,7 @@
 
 namespace Nurvo::Test {
 namespace {
+namespace AdjustmentHueSaturationTestFile {
 
 using namespace AdjustRef;
 using HS = Document::Adjustment_HueSaturation;
@@ -530,5 +531,6 @@ TEST(AdjustmentHueSaturationTest, SpecialFloatValuesStayInsideTheTable)
     }
 }
 
+}  // namespace AdjustmentHueSaturationTestFile
 } // namespace
 } // namespace Nurvo::Test

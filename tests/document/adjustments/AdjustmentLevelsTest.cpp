@@ -13,6 +13,7 @@
 
 namespace Nurvo::Test {
 namespace {
+namespace AdjustmentLevelsTestFile {
 
 using namespace AdjustRef;
 using Buffers = Document::Scriptable::tBufferMgr<PixelPlane>;
@@ -401,5 +402,6 @@ TEST(AdjustmentLevelsTest, SeparatePlanesAndCancel)
         EXPECT_EQ(got.at(Green, x, 120), const_cast<Image&>(src).at(Green, x, 120));
 }
 
+}  // namespace AdjustmentLevelsTestFile
 } // namespace
 } // namespace Nurvo::Test

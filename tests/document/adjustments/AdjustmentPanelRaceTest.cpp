@@ -22,6 +22,7 @@
 
 namespace Nurvo::Test {
 namespace {
+namespace AdjustmentPanelRaceTestFile {
 
 using Document::AdjustLayer;
 using Document::Adjustment;
@@ -89,5 +90,6 @@ TEST_F(AdjustmentPanelRaceTest, ThresholdSteppedWhileTheWorkerEvaluates)
     editWhileEvaluating<Document::Adj_ThresholdUI>(new Document::Adjustment_Threshold, "vThreshold", 40);
 }
 
+}  // namespace AdjustmentPanelRaceTestFile
 } // namespace
 } // namespace Nurvo::Test

@@ -38,6 +38,7 @@
 
 namespace Nurvo::Test {
 namespace {
+namespace AdjustmentPanelTestFile {
 
 using Document::AdjustLayer;
 using Document::Adjustment;
@@ -727,5 +728,6 @@ TEST_F(AdjustmentPanelTest, BlackAndWhiteMixerDragWritesOnceAtReleaseAndTheWheel
     EXPECT_EQ(s.newSteps(), 1);
 }
 
+}  // namespace AdjustmentPanelTestFile
 } // namespace
 } // namespace Nurvo::Test

@@ -18,6 +18,7 @@
 
 namespace Nurvo::Test {
 namespace {
+namespace AdjustmentSceneGraphTestFile {
 
 using namespace AdjustRef;
 using Reference::RandomDocument;
@@ -529,5 +530,6 @@ TEST(AdjustmentSceneGraphTest, ColourKindsKeepTheResultOfEqualParameters)
     }
 }
 
+}  // namespace AdjustmentSceneGraphTestFile
 } // namespace
 } // namespace Nurvo::Test

@@ -31,6 +31,7 @@
 
 namespace Nurvo::Test {
 namespace {
+namespace CurvesEyeDropperGLTestFile {
 
 using namespace Nurvo::DataStorage;
 using Document::Adj_CurvesUI;
@@ -339,5 +340,6 @@ TEST_F(CurvesEyeDropperGLTest, AutoAndTheOptionsDialog)
     EXPECT_EQ(panel->customMode(), Adj_CurvesUI::SaveAction);
 }
 
+}  // namespace CurvesEyeDropperGLTestFile
 } // namespace
 } // namespace Nurvo::Test

@@ -20,6 +20,7 @@
 
 namespace Nurvo::Test {
 namespace {
+namespace CurvesPresetsTestFile {
 
 using namespace Nurvo::DataStorage;
 using Document::CurvesPresets;
@@ -419,5 +420,6 @@ TEST(CurvesPresetsTest, ShippedFactoryFile)
     QFile::remove(CurvesPresets::factoryFile());
 }
 
+}  // namespace CurvesPresetsTestFile
 } // namespace
 } // namespace Nurvo::Test

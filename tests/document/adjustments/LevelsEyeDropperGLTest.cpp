@@ -23,6 +23,7 @@
 
 namespace Nurvo::Test {
 namespace {
+namespace LevelsEyeDropperGLTestFile {
 
 using namespace Nurvo::DataStorage;
 
@@ -241,5 +242,6 @@ TEST_F(LevelsEyeDropperGLTest, PicksWithoutATransactionOrAWindowDoNothing)
     session->panel->accept(false);
 }
 
+}  // namespace LevelsEyeDropperGLTestFile
 } // namespace
 } // namespace Nurvo::Test

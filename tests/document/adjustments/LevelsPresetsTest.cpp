@@ -18,6 +18,7 @@
 
 namespace Nurvo::Test {
 namespace {
+namespace LevelsPresetsTestFile {
 
 using namespace Nurvo::DataStorage;
 using Document::LevelsPresets;
@@ -353,5 +354,6 @@ TEST(LevelsPresetsTest, ShippedFactoryFile)
     QFile::remove(LevelsPresets::factoryFile());
 }
 
+}  // namespace LevelsPresetsTestFile
 } // namespace
 } // namespace Nurvo::Test

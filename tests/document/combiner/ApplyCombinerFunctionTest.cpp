@@ -17,6 +17,7 @@ using Nurvo::Document::LayerCombiner;
 using Nurvo::Document::Helpers::ApplyCombinerFunction;
 
 namespace {
+namespace ApplyCombinerFunctionTestFile {
 
 constexpr int kW = 200;
 constexpr int kH = 140;
@@ -369,4 +370,5 @@ TEST(ApplyCombinerFunctionTest, ScratchOpaqueAlphaCoversWholeTilesOnly)
         }
 }
 
+}  // namespace ApplyCombinerFunctionTestFile
 } // namespace

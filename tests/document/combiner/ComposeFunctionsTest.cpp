@@ -16,6 +16,7 @@ using namespace CompositingTest;
 using Nurvo::Document::LayerCombiner;
 
 namespace {
+namespace ComposeFunctionsTestFile {
 
 constexpr int kDstW = 150;
 constexpr int kDstH = 130;
@@ -357,4 +358,5 @@ TEST(ComposeFunctionsTest, MissingAlphasCountAsOpaque)
     EXPECT_EQ(allBytes(noCoverage), allBytes(fullCoverage));
 }
 
+}  // namespace ComposeFunctionsTestFile
 } // namespace

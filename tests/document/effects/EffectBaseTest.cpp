@@ -20,6 +20,7 @@
 
 namespace Nurvo::Test::Effects {
 namespace {
+namespace EffectBaseTestFile {
 
 using Document::ColorOverlay;
 using Document::ColorStroke;
@@ -258,5 +259,6 @@ TEST(EffectBaseTest, LayersCountDisabledEffectsAndTheWorkSpaceHandsOutWritableCo
     EXPECT_EQ(layer->Effects()[1].get(), shadow.get());
 }
 
+}  // namespace EffectBaseTestFile
 } // namespace
 } // namespace Nurvo::Test::Effects

@@ -13,6 +13,7 @@
 
 namespace Nurvo::Test::Effects {
 namespace {
+namespace EffectIncrementalTestFile {
 
 using Document::ColorOverlay;
 using Document::DropShadow;
@@ -264,5 +265,6 @@ TEST(EffectIncrementalTest, ACancelAtAnyPollingPointLeavesTheNextEvaluationUncha
     expectEveryCancelPointSettles(doc, 20);
 }
 
+}  // namespace EffectIncrementalTestFile
 } // namespace
 } // namespace Nurvo::Test::Effects

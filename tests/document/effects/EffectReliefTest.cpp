@@ -14,6 +14,7 @@
 
 namespace Nurvo::Test::Effects {
 namespace {
+namespace EffectReliefTestFile {
 
 using Document::BaseEmboss;
 using Document::Bevel;
@@ -356,11 +357,13 @@ TEST(EffectReliefTest, AnEmptyDirtyAreaOnlyGrowsTheBoundsAndACancelLeavesTheOutp
     }
 }
 
+}  // namespace EffectReliefTestFile
 } // namespace
 } // namespace Nurvo::Test::Effects
 
 namespace Nurvo::Test::Effects {
 namespace {
+namespace EffectReliefTestFile {
 
 // The gradient restricted to the marked pixels equals the full one there, for every radius.
 TEST(EffectReliefTest, TheGradientOfMarkedPixelsEqualsTheFullOne)
@@ -393,5 +396,6 @@ TEST(EffectReliefTest, TheGradientOfMarkedPixelsEqualsTheFullOne)
     }
 }
 
+}  // namespace EffectReliefTestFile
 } // namespace
 } // namespace Nurvo::Test::Effects

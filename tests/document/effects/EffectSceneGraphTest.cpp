@@ -14,6 +14,7 @@
 
 namespace Nurvo::Test::Effects {
 namespace {
+namespace EffectSceneGraphTestFile {
 
 using Document::ColorOverlay;
 using Document::DropShadow;
@@ -216,5 +217,6 @@ TEST(EffectSceneGraphTest, ADisabledEffectRendersAsIfAbsentYetCounts)
     }
 }
 
+}  // namespace EffectSceneGraphTestFile
 } // namespace
 } // namespace Nurvo::Test::Effects

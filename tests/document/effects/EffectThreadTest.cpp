@@ -11,6 +11,7 @@
 
 namespace Nurvo::Test::Effects {
 namespace {
+namespace EffectThreadTestFile {
 
 using Document::DropShadow;
 using Document::InnerShadow;
@@ -103,5 +104,6 @@ TEST(EffectThreadTest, EffectsReplacedWhileTheWorkerEvaluates)
     EXPECT_EQ(sameAsFresh(graph, documentWith(doc, {layer, backdrop})), "");
 }
 
+}  // namespace EffectThreadTestFile
 } // namespace
 } // namespace Nurvo::Test::Effects

@@ -20,6 +20,7 @@
 
 namespace Nurvo::Test {
 namespace {
+namespace CopyOnWriteTestFile {
 
 using DataStorage::Channel;
 using DataStorage::TileDescriptor;
@@ -306,5 +307,6 @@ TEST(CopyOnWriteTest, EarlierSnapshotsKeepWhatTheyHeldAndOnlyThePathIsCopied)
     }
 }
 
+}  // namespace CopyOnWriteTestFile
 } // namespace
 } // namespace Nurvo::Test

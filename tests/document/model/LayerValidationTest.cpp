@@ -17,6 +17,7 @@
 
 namespace Nurvo::Test {
 namespace {
+namespace LayerValidationTestFile {
 
 using DataStorage::ChannelSet;
 using Document::AdjustLayer;
@@ -282,5 +283,6 @@ TEST(AdjustLayerTest, AnIncompatibleAdjustmentIsResetOnAFullValidation)
     EXPECT_EQ(original->level, 5);
 }
 
+}  // namespace LayerValidationTestFile
 } // namespace
 } // namespace Nurvo::Test

@@ -8,6 +8,7 @@
 
 namespace Nurvo::Test {
 namespace {
+namespace RasterLayerTestFile {
 
 using Document::RasterLayer;
 using Document::XFormStrategy;
@@ -118,5 +119,6 @@ TEST(RasterLayerTest, APlaneWithoutAlphaKeepsItsPixelsWhenMoved)
     EXPECT_EQ(layer.OpacityBounds(), RectT<int>(0, 0, 0, 0));
 }
 
+}  // namespace RasterLayerTestFile
 } // namespace
 } // namespace Nurvo::Test

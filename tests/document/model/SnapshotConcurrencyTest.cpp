@@ -20,6 +20,7 @@
 
 namespace Nurvo::Test {
 namespace {
+namespace SnapshotConcurrencyTestFile {
 
 using Document::DocumentData;
 using Document::Layer;
@@ -134,5 +135,6 @@ TEST(SnapshotConcurrencyTest, ReadersAndCacheRefreshesDoNotRace)
     EXPECT_EQ(wrong.load(), 0);
 }
 
+}  // namespace SnapshotConcurrencyTestFile
 } // namespace
 } // namespace Nurvo::Test

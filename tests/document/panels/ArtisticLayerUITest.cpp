@@ -25,6 +25,7 @@
 
 namespace Nurvo::Test {
 namespace {
+namespace ArtisticLayerUITestFile {
 
 using Document::ArtisticLayer;
 using Document::ArtisticLayerUI;
@@ -269,5 +270,6 @@ TEST_F(ArtisticLayerUITest, AClosedPanelWritesNothing)
     }
 }
 
+}  // namespace ArtisticLayerUITestFile
 } // namespace
 } // namespace Nurvo::Test

@@ -31,6 +31,7 @@
 
 namespace Nurvo::Test {
 namespace {
+namespace CombinerUITestFile {
 
 using Document::CombinerUI;
 using Document::LayerCombinerFilter;
@@ -434,5 +435,6 @@ TEST_F(CombinerUITest, AClosedPanelWritesNothing)
     }
 }
 
+}  // namespace CombinerUITestFile
 } // namespace
 } // namespace Nurvo::Test

@@ -26,6 +26,7 @@
 
 namespace Nurvo::Test {
 namespace {
+namespace EffectPanelTestFile {
 
 using Document::ColorOverlay;
 using Document::ColorOverlayParams;
@@ -214,5 +215,6 @@ TEST_F(EffectPanelTest, UnlistedModesAndFractionalOpacities)
     }
 }
 
+}  // namespace EffectPanelTestFile
 } // namespace
 } // namespace Nurvo::Test

@@ -38,6 +38,7 @@
 
 namespace Nurvo::Test {
 namespace {
+namespace EffectPanelsTestFile {
 
 using Document::LayerCombiner;
 using Document::LayerEffect;
@@ -698,5 +699,6 @@ TEST_F(EffectPanelsTest, TheOverlaysOpacityDragWritesOnceAtRest)
     EXPECT_EQ(s.newSteps(), 1u);
 }
 
+}  // namespace EffectPanelsTestFile
 } // namespace
 } // namespace Nurvo::Test

@@ -13,6 +13,7 @@
 
 namespace Nurvo::Test {
 namespace {
+namespace AdjustLayerSGTestFile {
 
 using DataStorage::Channel;
 using DataStorage::ChannelSet;
@@ -319,5 +320,6 @@ TEST(AdjustLayerSGTest, AStoppedCompositionKeepsItsWorkMarkedAndChangesNothing)
     }
 }
 
+}  // namespace AdjustLayerSGTestFile
 } // namespace
 } // namespace Nurvo::Test

@@ -11,6 +11,7 @@
 
 namespace Nurvo::Test {
 namespace {
+namespace BaseNodeSGTestFile {
 
 using DataStorage::Channel;
 using DataStorage::ChannelSet;
@@ -418,5 +419,6 @@ TEST(BaseNodeSGTest, DataAtATileMultipleOffsetSharesTheLayersTiles)
     }
 }
 
+}  // namespace BaseNodeSGTestFile
 } // namespace
 } // namespace Nurvo::Test

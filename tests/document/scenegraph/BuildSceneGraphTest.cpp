@@ -10,6 +10,7 @@
 
 namespace Nurvo::Test {
 namespace {
+namespace BuildSceneGraphTestFile {
 
 using Document::Detail::BuildSceneGraph;
 using Document::Detail::cBaseNodeSG;
@@ -87,5 +88,6 @@ TEST(BuildSceneGraphTest, OneNodePerLayerBottomFirst)
     }
 }
 
+}  // namespace BuildSceneGraphTestFile
 } // namespace
 } // namespace Nurvo::Test

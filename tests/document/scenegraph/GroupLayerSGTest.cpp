@@ -14,6 +14,7 @@
 
 namespace Nurvo::Test {
 namespace {
+namespace GroupLayerSGTestFile {
 
 using DataStorage::Channel;
 using DataStorage::ChannelSet;
@@ -461,5 +462,6 @@ TEST(GroupLayerSGTest, FindsTheNodesOfItsSubtree)
         EXPECT_EQ(outer->LayerNode(c.id), c.want) << c.id;
 }
 
+}  // namespace GroupLayerSGTestFile
 } // namespace
 } // namespace Nurvo::Test

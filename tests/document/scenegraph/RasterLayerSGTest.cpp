@@ -11,6 +11,7 @@
 
 namespace Nurvo::Test {
 namespace {
+namespace RasterLayerSGTestFile {
 
 using DataStorage::Channel;
 using DataStorage::ChannelSet;
@@ -324,5 +325,6 @@ TEST(RasterLayerSGTest, ACoarseLevelComposesTheLayersOwnReduction)
     EXPECT_FALSE(node.cache.levels()[0].dirty().channels.isEmpty());
 }
 
+}  // namespace RasterLayerSGTestFile
 } // namespace
 } // namespace Nurvo::Test

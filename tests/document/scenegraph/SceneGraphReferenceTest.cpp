@@ -7,6 +7,7 @@
 
 namespace Nurvo::Test {
 namespace {
+namespace SceneGraphReferenceTestFile {
 
 using DataStorage::Channel;
 using DataStorage::ChannelSet;
@@ -177,5 +178,6 @@ TEST(SceneGraphReferenceTest, BlendIfOverTransparentHolesComposesAsTheModel)
     }
 }
 
+}  // namespace SceneGraphReferenceTestFile
 } // namespace
 } // namespace Nurvo::Test

@@ -15,6 +15,7 @@
 
 namespace Nurvo::Test {
 namespace {
+namespace SceneGraphTestFile {
 
 using DataStorage::ChannelsDirty;
 using DataStorage::PixelPlane;
@@ -514,5 +515,6 @@ TEST(SceneGraphTest, ThumbnailRequestsAreNeverDoubled)
     }
 }
 
+}  // namespace SceneGraphTestFile
 } // namespace
 } // namespace Nurvo::Test

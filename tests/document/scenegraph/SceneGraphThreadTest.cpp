@@ -8,6 +8,7 @@
 
 namespace Nurvo::Test {
 namespace {
+namespace SceneGraphThreadTestFile {
 
 using DataStorage::ChannelsDirty;
 using DataStorage::PixelPlane;
@@ -320,5 +321,6 @@ TEST(SceneGraphThreadTest, RandomEditsWithValidationsInFlight)
     }
 }
 
+}  // namespace SceneGraphThreadTestFile
 } // namespace
 } // namespace Nurvo::Test

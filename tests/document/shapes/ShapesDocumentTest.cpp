@@ -17,6 +17,7 @@
 
 namespace Nurvo::Test {
 namespace {
+namespace ShapesDocumentTestFile {
 
 using Document::ShapesLayer;
 using Document::Shape_Elements;
@@ -198,5 +199,6 @@ TEST(ShapesDocumentTest, TextLayersGetNoImageThumbnail)
     EXPECT_TRUE(ws.Document()->GetLayer(2)->GetThumbnail(image, false, -1));
 }
 
+}  // namespace ShapesDocumentTestFile
 } // namespace
 } // namespace Nurvo::Test

@@ -18,6 +18,7 @@
 
 namespace Nurvo::Test {
 namespace {
+namespace ShapesLayerTestFile {
 
 using DataStorage::PixelFormat;
 using DataStorage::PixelPlane;
@@ -543,5 +544,6 @@ TEST(ShapesLayerTest, RendersOnTwoThreadsMatchSequentialOnes)
     EXPECT_TRUE(parallel[1] == sequential[1]);
 }
 
+}  // namespace ShapesLayerTestFile
 } // namespace
 } // namespace Nurvo::Test

@@ -22,6 +22,7 @@
 
 namespace Nurvo::Test {
 namespace {
+namespace TextLayerTestFile {
 
 using DataStorage::PixelFormat;
 using DataStorage::PixelPlane;
@@ -342,5 +343,6 @@ TEST(TextLayerTest, RendersOnTwoThreadsMatchSequentialOnes)
     EXPECT_TRUE(parallel[1] == sequential[1]);
 }
 
+}  // namespace TextLayerTestFile
 } // namespace
 } // namespace Nurvo::Test

@@ -17,6 +17,7 @@
 
 namespace Nurvo::Test {
 namespace {
+namespace WorkSpaceSelectionTestFile {
 
 using Document::UndoRedo;
 namespace Commands = Document::UserCommands;
@@ -496,5 +497,6 @@ TEST(WorkSpaceSelectionTest, LoadingMakesTheMissingThumbnails)
     EXPECT_EQ(ws.DeferredFlags() & 0x10, 0);
 }
 
+}  // namespace WorkSpaceSelectionTestFile
 } // namespace
 } // namespace Nurvo::Test

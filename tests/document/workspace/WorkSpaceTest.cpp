@@ -11,6 +11,7 @@
 
 namespace Nurvo::Test {
 namespace {
+namespace WorkSpaceTestFile {
 
 using Document::eWorkSpaceChanges;
 using Document::UndoRedo;
@@ -548,5 +549,6 @@ TEST(WorkSpaceTest, VisibleChannelsKeepOnlyChannelsOfTheImagesColourSpace)
     }
 }
 
+}  // namespace WorkSpaceTestFile
 } // namespace
 } // namespace Nurvo::Test

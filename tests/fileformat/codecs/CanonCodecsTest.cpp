@@ -21,6 +21,7 @@ using Nurvo::Test::bytes;
 using Nurvo::Test::MemoryStream;
 
 namespace {
+namespace CanonCodecsTestFile {
 
 constexpr unsigned short II = 0x4949;
 constexpr unsigned short MM = 0x4D4D;
@@ -594,4 +595,5 @@ TEST(CanonCodecsTest, TenBitWordsInTheStreamsOrder)
     EXPECT_TRUE(std::equal(row.begin(), row.begin() + 4, samples.begin()));
 }
 
+}  // namespace CanonCodecsTestFile
 } // namespace

@@ -1,10 +1,10 @@
 #include "fileformat/codecs/DngCodecs.h"
 
+#include "fileformat/codecs/ZlibReference.h"
 #include "fileformat/stream/BaseReadWrite.h"
 #include "fileformat/TestDevices.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstring>
 #include <functional>
@@ -15,9 +15,11 @@
 using namespace Nurvo::Document::FileFormat;
 using namespace Nurvo::Document::FileFormat::Codecs;
 using Nurvo::Test::bytes;
+using Nurvo::Test::deflated;
 using Nurvo::Test::MemoryStream;
 
 namespace {
+namespace DngCodecsTestFile {
 
 constexpr unsigned short II = 0x4949;
 constexpr unsigned short MM = 0x4D4D;
@@ -47,17 +49,6 @@ QByteArray packMsbFirst(const std::vector<unsigned short>& samples, int bits)
     }
     if (have > 0)
         out.append(static_cast<char>(acc << (8 - have)));
-    return out;
-}
-
-QByteArray deflated(const QByteArray& raw)
-{
-    uLongf size = compressBound(uLong(raw.size()));
-    QByteArray out(int(size), '\0');
-    EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(raw.constData()),
-                        uLong(raw.size()), 6),
-              Z_OK);
-    out.resize(int(size));
     return out;
 }
 
@@ -333,4 +324,5 @@ TEST(DngCodecsTest, DeflateEndsCleanlyAndRefusesWhatItCannotRead)
     EXPECT_EQ(in.stream.ReadDecoded(wide, 4u), 0);
 }
 
+}  // namespace DngCodecsTestFile
 } // namespace

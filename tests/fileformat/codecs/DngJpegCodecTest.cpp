@@ -19,6 +19,7 @@ using Nurvo::Test::LosslessJpeg;
 using Nurvo::Test::MemoryStream;
 
 namespace {
+namespace DngJpegCodecTestFile {
 
 using Samples = std::vector<unsigned short>;
 
@@ -261,4 +262,5 @@ TEST(DngJpegCodecTest, RequestsThatDoNotFitTheFrameComeBackShort)
     EXPECT_TRUE(std::equal(cut.begin(), cut.end(), jpeg.samples.begin()));
 }
 
+}  // namespace DngJpegCodecTestFile
 } // namespace

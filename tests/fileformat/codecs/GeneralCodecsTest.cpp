@@ -30,6 +30,7 @@ using Nurvo::Test::OutputStream;
 using Nurvo::Test::runPython;
 
 namespace {
+namespace GeneralCodecsTestFile {
 
 constexpr unsigned short II = 0x4949;
 constexpr unsigned short MM = 0x4D4D;
@@ -616,4 +617,5 @@ TEST(GeneralCodecsTest, EmptyRowsAndRowsThatFillTheBufferExactly)
     }
 }
 
+}  // namespace GeneralCodecsTestFile
 } // namespace

@@ -24,6 +24,7 @@ using Nurvo::Test::MemoryStream;
 using namespace Nurvo::Test;
 
 namespace {
+namespace MakerRawCodecsTestFile {
 
 using Samples = std::vector<unsigned short>;
 
@@ -737,4 +738,5 @@ TEST(Sony8Bit, LooksUpThroughItsCurve)
     EXPECT_EQ(row[8], 155);
 }
 
+}  // namespace MakerRawCodecsTestFile
 } // namespace

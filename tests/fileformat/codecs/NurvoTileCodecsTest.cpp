@@ -30,6 +30,7 @@ using Nurvo::Test::OutputStream;
 using Nurvo::Test::runPython;
 
 namespace {
+namespace NurvoTileCodecsTestFile {
 
 constexpr unsigned short II = 0x4949;
 constexpr unsigned short MM = 0x4D4D;
@@ -480,4 +481,5 @@ TEST(NurvoZipCodecTest, TileStreamsInflateInPython)
     EXPECT_EQ(runPython(script, out.content), expected);
 }
 
+}  // namespace NurvoTileCodecsTestFile
 } // namespace

@@ -19,6 +19,7 @@ using Nurvo::Test::PanasonicWriter;
 using Nurvo::Test::encodePanasonic;
 
 namespace {
+namespace PanasonicSamsungCodecsTestFile {
 
 using Row = std::vector<unsigned short>;
 
@@ -203,6 +204,8 @@ TEST(PanasonicUnpackedTest, RepairsZerosAndShifts)
 // ---- Samsung ---------------------------------------------------------------------------------
 
 using namespace Nurvo::Test::Samsung;
+// Not the maker writer of the other codec tests.
+using Nurvo::Test::Samsung::MsbWriter;
 
 TEST(SamsungHuffmanCodecTest, ReturnsTheEncodedSamples)
 {
@@ -403,4 +406,5 @@ TEST(SamsungCodec5Test, MagnitudeAndShortRows)
     EXPECT_EQ(codec.DecodeRow(got.data(), 16), 0);
 }
 
+}  // namespace PanasonicSamsungCodecsTestFile
 } // namespace

@@ -20,6 +20,7 @@ using Nurvo::Test::packWithFillers;
 using Nurvo::Test::MemoryStream;
 
 namespace {
+namespace RawPackingsTestFile {
 
 constexpr unsigned short II = 0x4949;
 constexpr unsigned short MM = 0x4D4D;
@@ -173,4 +174,5 @@ TEST(RawPackingsTest, PlainCodecReadsWholeSamplesInTheStreamsOrder)
     EXPECT_EQ(in.stream.Position(), 20);
 }
 
+}  // namespace RawPackingsTestFile
 } // namespace

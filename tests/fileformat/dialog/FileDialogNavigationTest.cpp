@@ -27,6 +27,7 @@ using Nurvo::Document::FileFormat::NurvoFileSystemModel;
 using Nurvo::Test::FolderTree;
 
 namespace {
+namespace FileDialogNavigationTestFile {
 
 QToolButton* button(const NurvoFileDialog& dialog, const char* name)
 {
@@ -42,8 +43,6 @@ QUrl url(const QString& path)
 {
     return QUrl::fromLocalFile(path);
 }
-
-} // namespace
 
 TEST(FileDialogNavigationTest, HistoryDropsTheForwardPartWhenANewFolderIsShown)
 {
@@ -186,8 +185,6 @@ TEST(FileDialogNavigationTest, ParentStopsAtTheRootAndTheComputerShowsTheRootsEn
     EXPECT_TRUE(dialog.fileSystemModel()->rootPath().isEmpty());
 }
 
-namespace {
-
 // A mount table of the removable-media folder `media` holding `names`.
 QByteArray mountTable(const QString& media, const QStringList& names)
 {
@@ -232,8 +229,6 @@ struct Volumes
     QStringList mounted;
     std::unique_ptr<MountWatcher> watcher;
 };
-
-} // namespace
 
 TEST(FileDialogNavigationTest, PlacesStartWithTheVolumesThenTheStandardFolders)
 {
@@ -302,8 +297,6 @@ TEST(FileDialogNavigationTest, UnmountRemovesOnlyVolumesThatAreGone)
     EXPECT_EQ(places(dialog), (QList<QUrl>{url(insideB), url(docs), url(volumes.media)}));
 }
 
-namespace {
-
 // The folder each view of the dialog shows, as the path of its root index.
 QStringList viewRoots(const NurvoFileDialog& dialog)
 {
@@ -315,8 +308,6 @@ QStringList viewRoots(const NurvoFileDialog& dialog)
     }
     return roots;
 }
-
-} // namespace
 
 TEST(FileDialogNavigationTest, AQuickSecondFolderChangeLeavesEveryViewOnThatFolder)
 {
@@ -374,3 +365,6 @@ TEST(FileDialogNavigationTest, AQuickSecondFolderChangeLeavesEveryViewOnThatFold
         EXPECT_EQ(Nurvo::Test::viewRows(dialog), c.rows);
     }
 }
+
+}  // namespace FileDialogNavigationTestFile
+} // namespace

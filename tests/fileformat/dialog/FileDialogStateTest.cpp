@@ -50,6 +50,7 @@ using Nurvo::Test::child;
 #endif
 
 namespace {
+namespace FileDialogStateTestFile {
 
 // The stored record, field by field.
 struct Record
@@ -255,8 +256,6 @@ private:
 };
 
 constexpr qint64 kHeadroom = qint64(1) << 30;
-
-} // namespace
 
 TEST(FileDialogStateTest, NextDialogGetsViewSliderColumnsAndPlaceBackFromTheStore)
 {
@@ -573,3 +572,6 @@ TEST(FileDialogStateTest, RefusedPartApplyOnlyWhatComesBefore)
     // And what the dialog then saves is taken whole again.
     EXPECT_TRUE(dialog.restoreState(dialog.saveState()));
 }
+
+}  // namespace FileDialogStateTestFile
+} // namespace

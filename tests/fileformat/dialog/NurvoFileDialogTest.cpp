@@ -52,8 +52,7 @@ using Nurvo::Test::child;
 using Nurvo::Test::showAndActivate;
 
 namespace {
-
-} // namespace
+namespace NurvoFileDialogTestFile {
 
 TEST(NurvoFileDialogTest, FreshDialogShowsItsFormOnTheThumbnailPage)
 {
@@ -390,8 +389,6 @@ TEST(NurvoFileDialogTest, LookInComboListsAncestorsThenRecentPlaces)
     }
 }
 
-namespace {
-
 // Keeps the text the combo hands to the style for its label.
 class LabelRecorder : public QProxyStyle
 {
@@ -406,8 +403,6 @@ public:
     }
     mutable QString text;
 };
-
-} // namespace
 
 TEST(NurvoFileDialogTest, ClosedComboElidesALongPathInTheMiddle)
 {
@@ -578,3 +573,6 @@ TEST(NurvoFileDialogTest, ThumbnailPageOverGeneratedImages)
         EXPECT_EQ(QColor(shot.pixel(centre)), colours[i]);
     }
 }
+
+}  // namespace NurvoFileDialogTestFile
+} // namespace

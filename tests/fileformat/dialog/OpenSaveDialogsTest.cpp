@@ -46,7 +46,7 @@
 #include <memory>
 
 // Resource initialisers must be called outside any namespace.
-static void initStyleResources()
+static void initDialogStyleResources()
 {
     Q_INIT_RESOURCE(NurvoStyle);
 }
@@ -65,6 +65,7 @@ using namespace Nurvo::Document::FileFormat;
 using Nurvo::Test::waitFor;
 
 namespace {
+namespace OpenSaveDialogsTestFile {
 
 void setSystemDialog(bool on)
 {
@@ -303,8 +304,6 @@ const char* const kBmp = "Windows Bitmap (*.bmp)";
 const char* const kJpeg = "Joint Photographic Experts Group (*.jpg *.jpeg)";
 const char* const kTiff = "Tagged Image File Format (*.tif *.tiff)";
 
-} // namespace
-
 TEST(OpenSaveDialogsTest, OpenFiltersFollowTheRegisteredFormats)
 {
     const DialogVariant system(true);
@@ -432,8 +431,6 @@ TEST(OpenSaveDialogsTest, SaveFiltersAndProposedNames)
     }
 }
 
-namespace {
-
 // A save request of the manager, its dialogs run by `steps`.
 struct SaveRun
 {
@@ -457,8 +454,6 @@ bool saved(const FileFormatManager& manager, const FileFormatBase::SaveOptionsPt
 {
     return record && manager.Save(record, nullptr);
 }
-
-} // namespace
 
 TEST(OpenSaveDialogsTest, OwnDialogWritesTheFormatOfTheWrittenName)
 {
@@ -620,14 +615,10 @@ TEST(OpenSaveDialogsTest, ReChoosingTheFilterKeepsTheRecord)
     dialog->reject();
 }
 
-namespace {
-
 bool settlesAt(const QWidget& window, int height)
 {
     return waitFor([&] { return window.height() == height; }, 3000);
 }
-
-} // namespace
 
 TEST(OpenSaveDialogsTest, OptionsPanelInsideTheOwnDialog)
 {
@@ -710,8 +701,6 @@ TEST(OpenSaveDialogsTest, OptionsPanelInsideTheOwnDialog)
     }
 }
 
-namespace {
-
 QString tiffCompression(const QString& path)
 {
     QProcess info;
@@ -724,12 +713,10 @@ QString tiffCompression(const QString& path)
     return QString();
 }
 
-} // namespace
-
 TEST(OpenSaveDialogsTest, LoadAJpegAndSaveItAsLzwTiff)
 {
     // The dialogs as users see them in the picture below.
-    initStyleResources();
+    initDialogStyleResources();
     ASSERT_TRUE(Nurvo::Test::installEnglishCatalogue());
     struct Case
     {
@@ -804,3 +791,6 @@ TEST(OpenSaveDialogsTest, LoadAJpegAndSaveItAsLzwTiff)
         EXPECT_EQ(tiffCompression(run.record->fileName), QStringLiteral("LZW"));
     }
 }
+
+}  // namespace OpenSaveDialogsTestFile
+} // namespace

@@ -27,6 +27,7 @@
 
 namespace Nurvo::Test {
 namespace {
+namespace SaveOptionsPanelTestFile {
 
 using namespace DataStorage;
 using namespace Document::FileFormat;
@@ -420,5 +421,6 @@ TEST(SaveOptionsPanelTest, RecordDeletesOnlyAnOrphanPanel)
     EXPECT_FALSE(adopted.isNull());
 }
 
+}  // namespace SaveOptionsPanelTestFile
 } // namespace
 } // namespace Nurvo::Test

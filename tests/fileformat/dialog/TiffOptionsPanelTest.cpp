@@ -17,6 +17,7 @@
 
 namespace Nurvo::Test {
 namespace {
+namespace TiffOptionsPanelTestFile {
 
 using namespace DataStorage;
 using namespace Document::FileFormat;
@@ -250,5 +251,6 @@ TEST(TiffOptionsPanelTest, StripsUnderJpeg)
     }
 }
 
+}  // namespace TiffOptionsPanelTestFile
 } // namespace
 } // namespace Nurvo::Test

@@ -21,6 +21,7 @@
 
 namespace Nurvo::Test {
 namespace {
+namespace JpegDecodeTestFile {
 
 using namespace DataStorage;
 using namespace Document;
@@ -615,5 +616,6 @@ TEST(JpegDecodeTest, DamageInsideTheImageDataGivesTheDamagedFileWarning)
     }
 }
 
+}  // namespace JpegDecodeTestFile
 } // namespace
 } // namespace Nurvo::Test

@@ -26,6 +26,7 @@
 
 namespace Nurvo::Test {
 namespace {
+namespace JpegMetaDataTestFile {
 
 using namespace DataStorage;
 using namespace Document;
@@ -696,5 +697,6 @@ TEST(JpegMetaDataTest, WriteFailuresFailTheSave)
     EXPECT_FALSE(error.isEmpty());
 }
 
+}  // namespace JpegMetaDataTestFile
 } // namespace
 } // namespace Nurvo::Test

@@ -50,6 +50,10 @@ using Nurvo::Test::u16;
 using Nurvo::Test::u32;
 
 namespace {
+namespace NurvoFormatTestFile {
+
+// The document's, not the pixel store's channel of that name.
+using Nurvo::Document::Selection;
 
 const Nurvo::Detail::SizeT<int> kSize{150, 90};
 
@@ -133,8 +137,6 @@ QByteArray flipped(QByteArray bytes, int at)
     bytes[at] = char(bytes[at] ^ 0x5A);
     return bytes;
 }
-
-} // namespace
 
 TEST(NurvoFormat, HistoryRoundTripsByteForByteWithSharedTiles)
 {
@@ -464,8 +466,6 @@ TEST(NurvoFormat, EveryDamagedTableAndTruncationFailsCleanly)
         everyEntryPoint(good.left(at), "truncated at " + std::to_string(at));
 }
 
-namespace {
-
 // A JPEG of `size` in one colour, written by Debian's python imaging library.
 QByteArray jpegOf(QSize size, QColor colour)
 {
@@ -540,8 +540,6 @@ bool near(const QColor& a, const QColor& b)
 {
     return std::abs(a.red() - b.red()) < 12 && std::abs(a.green() - b.green()) < 12 && std::abs(a.blue() - b.blue()) < 12;
 }
-
-} // namespace
 
 TEST(NurvoFormat, AJpegThumbnailIsReportedAndRenderedUpTo256)
 {
@@ -752,3 +750,6 @@ TEST(NurvoFormat, ProgressSharesOfARasterLayer)
         EXPECT_EQ(progress.isolationDepth(), 0);
     }
 }
+
+}  // namespace NurvoFormatTestFile
+} // namespace

@@ -33,6 +33,7 @@ using Nurvo::Test::u16;
 using Nurvo::Test::u32;
 
 namespace {
+namespace NurvoLayerBlocksTestFile {
 
 const Nurvo::Detail::SizeT<int> kSize{40, 30};
 
@@ -140,8 +141,6 @@ QByteArray rootWith(unsigned tag, const QByteArray& child)
 {
     return block(commonHeader(0), {{tag, child}});
 }
-
-} // namespace
 
 TEST(NurvoLayerBlocks, GroupChildrenAreStoredLastFirstAndReadBackInOrder)
 {
@@ -505,8 +504,6 @@ TEST(NurvoLayerBlocks, OlderMaskLayoutIsReadForTheKindsThatTakeIt)
     }
 }
 
-namespace {
-
 // The tree read from a root block, as a snapshot holds it.
 ReadBack readRoot(const QByteArray& root)
 {
@@ -522,8 +519,6 @@ QByteArray bytesOf(const std::function<void(NurvoFileStruct&)>& write)
     write(*out.writer);
     return out.content;
 }
-
-} // namespace
 
 TEST(NurvoLayerBlocks, TextLayerWithoutFontOrTextEntries)
 {
@@ -653,3 +648,6 @@ TEST(NurvoLayerBlocks, ArtisticSourceDataInTheOlderChannelLayout)
     getData(*a.DataHolder()->paintExtra, Nurvo::Detail::RectT<int>(5, 5, 6, 6), &e, 1);
     EXPECT_EQ(e, 66);
 }
+
+}  // namespace NurvoLayerBlocksTestFile
+} // namespace

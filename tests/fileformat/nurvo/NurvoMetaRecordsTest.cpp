@@ -25,6 +25,7 @@ using Nurvo::Test::NurvoInput;
 using Nurvo::Test::NurvoOutput;
 
 namespace {
+namespace NurvoMetaRecordsTestFile {
 
 void set(shared_ptr<MetaData>& meta, const char* path, const char* name, const QVariant& value)
 {
@@ -113,8 +114,6 @@ shared_ptr<MetaData> readBlock(const QByteArray& block, bool* read = nullptr)
         *read = any;
     return meta;
 }
-
-} // namespace
 
 TEST(NurvoMetaRecords, SectionsChosenByName)
 {
@@ -340,3 +339,6 @@ TEST(NurvoMetaRecords, CopyMetaMerges)
     EXPECT_EQ(get(destination, "NURVO/Sub", "new"), QVariant(30));
     EXPECT_EQ(get(destination, "NURVO/Added", "x"), QVariant(40));
 }
+
+}  // namespace NurvoMetaRecordsTestFile
+} // namespace

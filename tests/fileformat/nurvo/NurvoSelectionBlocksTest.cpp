@@ -24,6 +24,10 @@ using Nurvo::Test::u16;
 using Nurvo::Test::u32;
 
 namespace {
+namespace NurvoSelectionBlocksTestFile {
+
+// The document's, not the pixel store's channel of that name.
+using Nurvo::Document::Selection;
 
 using Rect = Nurvo::Detail::RectT<int>;
 
@@ -49,8 +53,6 @@ shared_ptr<Selection> readSelection(const QByteArray& bytes)
     window.ReadSelection(dump, *read);
     return read;
 }
-
-} // namespace
 
 TEST(NurvoSelectionBlocks, RoundTrip)
 {
@@ -126,3 +128,6 @@ TEST(NurvoSelectionBlocks, StoredBoundsYieldToTheRasterAndTheOlderLayoutIsRead)
     EXPECT_EQ(r->Raster()->size(), (Nurvo::Detail::SizeT<int>{8, 8}));
     EXPECT_EQ(r->OpacityBounds(), Rect(0, 0, 8, 8)) << "measured from the raster, not the stored (0, 0, 1, 1)";
 }
+
+}  // namespace NurvoSelectionBlocksTestFile
+} // namespace

@@ -34,6 +34,10 @@ using Nurvo::Test::NurvoOutput;
 using Nurvo::Test::u16;
 
 namespace {
+namespace NurvoSnapshotBlocksTestFile {
+
+// The document's, not the pixel store's channel of that name.
+using Nurvo::Document::Selection;
 
 QByteArray profileBytes(const Nurvo::SmartPtr<cProfile>& profile)
 {
@@ -95,8 +99,6 @@ QByteArray writeSnapshot(const NurvoSnapshotRecord& record, bool withProfile)
     out.writer->WriteTagsTable(entries);
     return out.content;
 }
-
-} // namespace
 
 TEST(NurvoSnapshotBlocks, RoundTrip)
 {
@@ -202,3 +204,6 @@ TEST(NurvoSnapshotBlocks, DamagedSnapshots)
         EXPECT_TRUE(list.list.empty()) << c.what;
     }
 }
+
+}  // namespace NurvoSnapshotBlocksTestFile
+} // namespace

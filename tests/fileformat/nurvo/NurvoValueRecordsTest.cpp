@@ -36,6 +36,7 @@ using Nurvo::Test::NurvoInput;
 using Nurvo::Test::NurvoOutput;
 
 namespace {
+namespace NurvoValueRecordsTestFile {
 
 ColorExchange colour(ColorSpace space, std::initializer_list<float> values, SmartPtr<Nurvo::CMM::cProfile> profile = {})
 {
@@ -65,8 +66,6 @@ int components(ColorSpace space)
 {
     return space == ColorSpaceGray ? 1 : space == ColorSpaceCMYK ? 4 : 3;
 }
-
-} // namespace
 
 TEST(NurvoValueRecords, ColoursAsTheirRecords)
 {
@@ -392,3 +391,6 @@ TEST(NurvoValueRecords, RandomRecordsRewriteTheSame)
         EXPECT_EQ(again.content.toHex(), out.content.toHex()) << "kind " << kind << " round " << round;
     }
 }
+
+}  // namespace NurvoValueRecordsTestFile
+} // namespace

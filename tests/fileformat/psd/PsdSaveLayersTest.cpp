@@ -19,6 +19,7 @@
 
 namespace Nurvo::Document::FileFormat {
 namespace {
+namespace PsdSaveLayersTestFile {
 
 using namespace DataStorage;
 using namespace Nurvo::Test::Psd;
@@ -597,5 +598,6 @@ TEST(PsdSaveLayersTest, DeepDocumentsAndInks)
     }
 }
 
+}  // namespace PsdSaveLayersTestFile
 } // namespace
 } // namespace Nurvo::Document::FileFormat

@@ -27,6 +27,7 @@
 
 namespace Nurvo::Document::FileFormat {
 namespace {
+namespace PsdTextLayersTestFile {
 
 using namespace Nurvo::Test::PsdText;
 
@@ -581,5 +582,6 @@ TEST(PsdTextReading, ABlockRunningPastItsLengthIsDamage)
     EXPECT_FALSE(record.textDescriptor.GetSubContainer("TxLr").IsEmpty());
 }
 
+}  // namespace PsdTextLayersTestFile
 } // namespace
 } // namespace Nurvo::Document::FileFormat

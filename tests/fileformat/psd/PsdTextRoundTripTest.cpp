@@ -22,6 +22,7 @@
 
 namespace Nurvo::Document::FileFormat {
 namespace {
+namespace PsdTextRoundTripTestFile {
 
 using namespace DataStorage;
 using namespace Nurvo::Test::Psd;
@@ -183,5 +184,6 @@ TEST(PsdTextRoundTrip, ImageMagickReadsTheLayersAsRendered)
     expectImageMagickLayers(s.bytes, std::vector<const Layer*>(s.layers.begin(), s.layers.end()));
 }
 
+}  // namespace PsdTextRoundTripTestFile
 } // namespace
 } // namespace Nurvo::Document::FileFormat

@@ -22,6 +22,7 @@
 
 namespace Nurvo::Document::FileFormat {
 namespace {
+namespace PsdVectorMasksTestFile {
 
 using namespace DataStorage;
 using namespace Nurvo::Test::Psd;
@@ -564,5 +565,6 @@ TEST(PsdVectorMasks, WhichRecordsBecomeShapesLayers)
     }
 }
 
+}  // namespace PsdVectorMasksTestFile
 } // namespace
 } // namespace Nurvo::Document::FileFormat

@@ -20,6 +20,7 @@ using Nurvo::Document::FileFormat::FileFormatError;
 using Matrix = Nurvo::MatrixDynamic<double>;
 
 namespace {
+namespace CameraSensorBalanceTestFile {
 
 PixelPlane planeOf(const ChannelSet& set, const std::vector<std::vector<float>>& pixels)
 {
@@ -51,8 +52,6 @@ std::array<double, 3> fixedGreen(const Matrix& cameraToPcs, std::array<double, 3
     const auto out = ColourReference::transform(ColourReference::inverse(m), w);
     return {double(out[0]), double(out[1]), double(out[2])};
 }
-
-} // namespace
 
 TEST(CameraSensorBalance, SetAndUnsetWhiteBalance)
 {
@@ -191,3 +190,6 @@ TEST(CameraSensorBalance, CancelEndsEveryStep)
         EXPECT_EQ(failureOf([&] { step(plane, &progress); }), "Canceled by user") << name;
     }
 }
+
+}  // namespace CameraSensorBalanceTestFile
+} // namespace

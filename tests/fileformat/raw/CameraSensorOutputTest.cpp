@@ -27,6 +27,7 @@ using Nurvo::Document::FileFormat::RGBstruct;
 using Matrix = Nurvo::MatrixDynamic<double>;
 
 namespace {
+namespace CameraSensorOutputTestFile {
 
 template <typename T>
 PixelPlane planeOf(const ChannelSet& set, ChannelType type, const std::vector<std::vector<T>>& pixels)
@@ -54,8 +55,6 @@ void develop(PixelPlane& plane, const Matrix& cameraToPcs, const raw_1d_function
     CameraSensor::ConvertFromProPhotoRGB(plane, progress);
     CameraSensor::SetGamma(plane, ColorSpace_sRGB::Get().GammaFunction(), progress);
 }
-
-} // namespace
 
 TEST(CameraSensorOutput, SetGammaEncodesToSixteenBits)
 {
@@ -238,3 +237,6 @@ TEST(RawKitReference, PrintedMatricesAreThePrimariesRounded)
         EXPECT_EQ(grey[2], grey[1]) << y;
     }
 }
+
+}  // namespace CameraSensorOutputTestFile
+} // namespace

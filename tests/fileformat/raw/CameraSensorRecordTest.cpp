@@ -14,6 +14,7 @@ using namespace Nurvo::Document::FileFormat;
 using Matrix = Nurvo::MatrixDynamic<double>;
 
 namespace {
+namespace CameraSensorRecordTestFile {
 
 PContainerNode recordOf(const PContainerNode& root)
 {
@@ -32,8 +33,6 @@ std::vector<QVariant> valuesOf(const PContainerNode& record, const char* name)
 {
     return record.GetDataNode(name)->values;
 }
-
-} // namespace
 
 TEST(CameraSensorRecordMeta, FreshRecordWithoutDevelopment)
 {
@@ -197,3 +196,6 @@ TEST(CameraSensorRecordMeta, SecondCallRewritesInPlace)
     EXPECT_EQ(withHints->containers.size(), 1u);
     EXPECT_EQ(withHints.GetSubContainer("TMP").GetDataNode("Other")->values.size(), 1u);
 }
+
+}  // namespace CameraSensorRecordTestFile
+} // namespace

@@ -25,6 +25,7 @@ using Nurvo::Document::FileFormat::FileFormatError;
 using Nurvo::Document::FileFormat::RGBstruct;
 
 namespace {
+namespace Cr2DecodeTestFile {
 
 const Nurvo::MatrixDynamic<double> kXyzToCamera = {{1.18, -0.21, -0.13}, {-0.42, 1.35, 0.07}, {0.02, -0.16, 0.98}};
 
@@ -423,4 +424,5 @@ TEST(Cr2DecodeTest, ShortDataKeepsTheDecodedRows)
     }
 }
 
+}  // namespace Cr2DecodeTestFile
 } // namespace

@@ -12,6 +12,7 @@
 
 
 namespace {
+namespace Cr2KitWriterTestFile {
 
 const Nurvo::MatrixDynamic<double> kXyzToCamera = {{1.18, -0.21, -0.13}, {-0.42, 1.35, 0.07}, {0.02, -0.16, 0.98}};
 
@@ -148,4 +149,5 @@ TEST(Cr2KitWriterTest, ExiftoolReadsTheWrittenValues)
     }
 }
 
+}  // namespace Cr2KitWriterTestFile
 } // namespace

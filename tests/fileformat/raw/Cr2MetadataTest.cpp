@@ -16,6 +16,7 @@ using Nurvo::Document::FileFormat::PContainerNode;
 using Nurvo::Document::FileFormat::PDataNode;
 
 namespace {
+namespace Cr2MetadataTestFile {
 
 const Nurvo::MatrixDynamic<double> kXyzToCamera = {{1.18, -0.21, -0.13}, {-0.42, 1.35, 0.07}, {0.02, -0.16, 0.98}};
 
@@ -450,4 +451,5 @@ TEST(Cr2MetadataTest, MatricesByModel)
     }
 }
 
+}  // namespace Cr2MetadataTestFile
 } // namespace

@@ -42,6 +42,7 @@ using namespace Nurvo::DataStorage;
 using Nurvo::Test::RecordingProgress;
 
 namespace {
+namespace DngFormatTestFile {
 
 struct CoreApp
 {
@@ -116,8 +117,6 @@ bool isGrey(const Colour& c)
     const Colour g = greyXYZ(c[1]);
     return std::abs(c[0] - g[0]) < 1e-12 && std::abs(c[2] - g[2]) < 1e-12;
 }
-
-} // namespace
 
 TEST(DngFormat, DetectionAndConstants)
 {
@@ -197,8 +196,6 @@ TEST(DngFormat, DetectionAndConstants)
     EXPECT_FALSE(format.CreateSaveOptions(ColorSpaceRGB, TypeU8, {4, 4}, {}, {}));
     EXPECT_FALSE(format.CreateNativeSaveOptions(ColorSpaceRGB, TypeU8, {4, 4}, {}, {}));
 }
-
-namespace {
 
 struct Development
 {
@@ -349,8 +346,6 @@ std::vector<Development> developments()
     return out;
 }
 
-} // namespace
-
 // Each development through the manager: the kept linear ProPhoto plane against the reference
 // within 1e-4 and the 16-bit sRGB plane within 2 on the patch interiors; greys stay grey.
 TEST(DngFormat, DevelopmentsMatchTheReference)
@@ -489,8 +484,6 @@ TEST(DngFormat, FortyFiveDegreeLayoutsDevelopUniformGreys)
     dng->options &= ~1;
 }
 
-namespace {
-
 // A small Bayer file of greys, as the failure cases start from.
 DngFile greyFile()
 {
@@ -500,8 +493,6 @@ DngFile greyFile()
     addWhite(f, White::Neutral, 3);
     return f;
 }
-
-} // namespace
 
 // The metadata-only load reports the size as shown: scaled to square pixels, then turned.
 TEST(DngFormat, MetaInfoAndImageInfo)
@@ -812,3 +803,6 @@ TEST(DngFormat, ProgressShares)
         EXPECT_EQ(progress.isolationDepth(), 0);
     }
 }
+
+}  // namespace DngFormatTestFile
+} // namespace

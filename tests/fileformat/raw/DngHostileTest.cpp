@@ -25,6 +25,7 @@ using namespace Nurvo::Document::FileFormat;
 using namespace RawKit;
 
 namespace {
+namespace DngHostileTestFile {
 
 DngFile kitFile(DngCoding coding = DngCoding::Plain, int tile = 0)
 {
@@ -164,8 +165,6 @@ int runTable()
     return broken;
 }
 
-} // namespace
-
 TEST(DngHostileTest, HostileFilesFailClearlyWithinMemory)
 {
     RawKit::expectTableInChild(runTable);
@@ -215,3 +214,6 @@ TEST(DngHostileTest, DamagedCopiesAreRefusedOrWarned)
         expectDamagedCopiesHonest<FileFormatDng>("dng", whole, copies);
     }
 }
+
+}  // namespace DngHostileTestFile
+} // namespace

@@ -21,6 +21,7 @@ using namespace RawKit;
 using Matrix = Nurvo::MatrixDynamic<double>;
 
 namespace {
+namespace DngTagsTestFile {
 
 struct Read
 {
@@ -86,8 +87,6 @@ std::vector<double> peakingAt(double peak)
     const std::vector<double> w = Nurvo::DataStorage::PCStoXYZ();
     return {peak / w[0], 0, 0, 0, 0.9 * peak / w[1], 0, 0, 0, 0.8 * peak / w[2]};
 }
-
-} // namespace
 
 TEST(DngTags, RawDirectoryChoice)
 {
@@ -405,3 +404,6 @@ TEST(DngTags, ImageInfo)
     EXPECT_EQ(info.bitsPerSample, 12);
     EXPECT_EQ(info.channels, 1);
 }
+
+}  // namespace DngTagsTestFile
+} // namespace

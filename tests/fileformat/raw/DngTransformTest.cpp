@@ -23,6 +23,7 @@ using namespace Nurvo::Document::FileFormat;
 using namespace RawKit;
 
 namespace {
+namespace DngTransformTestFile {
 
 // A small Bayer file with a colour matrix, read up to the tags.
 struct Read
@@ -64,8 +65,6 @@ std::pair<double, double> planckXY(double t)
         y = 3.0817580 * x * x * x - 5.87338670 * x * x + 3.75112997 * x - 0.37001483;
     return {x, y};
 }
-
-} // namespace
 
 // Valid curves become the spline through their points; curves with a bad point are ignored as a
 // whole and the tone function read from the file stays; the two-sample gain cancels the
@@ -189,8 +188,6 @@ TEST(DngPreTransform, MapBlendByTemperature)
     EXPECT_TRUE(none.dng->hueSatMap.empty());
 }
 
-namespace {
-
 PixelPlane floatPlane(const ChannelSet& set, const std::vector<float>& pixel, int w, int h)
 {
     PixelPlane p(set, TypeF32, {w, h}, {});
@@ -208,8 +205,6 @@ std::vector<float> pixelOf(const PixelPlane& p, int x, int y)
     getData(p, {x, y, x + 1, y + 1}, out.data(), 16, PixelFormat(ChannelSet::standardChannels(ColorSpaceRGB, true), TypeF32));
     return out;
 }
-
-} // namespace
 
 // A map whose every entry shifts hue by 120 degrees turns ProPhoto red into green; the same
 // table as a look table does it too, twice giving blue; a grey plane becomes RGB with its alpha,
@@ -257,3 +252,6 @@ TEST(DngTransform, MapsAndGreyPlanes)
             EXPECT_NEAR(got[k], c.out[k], 1e-5) << k;
     }
 }
+
+}  // namespace DngTransformTestFile
+} // namespace

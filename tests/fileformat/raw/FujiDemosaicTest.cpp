@@ -19,6 +19,7 @@ using FujiTest::Triple;
 namespace FF = Nurvo::Document::FileFormat;
 
 namespace {
+namespace FujiDemosaicTestFile {
 
 using Routine = std::function<void(PixelPlane&, const QByteArray&, ProgressData*)>;
 
@@ -56,8 +57,6 @@ double sensorY(int x, int y)
 {
     return 2.0 * y + x % 2;
 }
-
-} // namespace
 
 // A flat field of any colour has every colour difference equal to its channels' differences and
 // no gradient, so every site comes out as the field's colour, borders and rows beyond the image
@@ -219,3 +218,6 @@ TEST(FujiDemosaic, CancelKeepsTheRowsWritten)
         }
     }
 }
+
+}  // namespace FujiDemosaicTestFile
+} // namespace

@@ -16,6 +16,7 @@
 using namespace RawKit;
 
 namespace {
+namespace OrfKitTestFile {
 
 QByteArray jpegOf(int width, int height)
 {
@@ -97,4 +98,5 @@ TEST(OrfKitTest, ExiftoolReadsTheMakerNote)
     }
 }
 
+}  // namespace OrfKitTestFile
 } // namespace

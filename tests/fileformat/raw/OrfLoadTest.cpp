@@ -36,6 +36,7 @@ template <class T>
 using Holder = Nurvo::Document::shared_ptr<T>;
 
 namespace {
+namespace OrfLoadTestFile {
 
 QByteArray jpegOf(int width, int height)
 {
@@ -341,4 +342,5 @@ TEST(OrfLoadTest, CancelEndsTheLoad)
     EXPECT_EQ(m.manager.LastError(), "Canceled by user");
 }
 
+}  // namespace OrfLoadTestFile
 } // namespace

@@ -14,6 +14,7 @@ using RawKit::OrfDetail::Bytes;
 using RawKit::OrfDetail::Entry;
 
 namespace {
+namespace OrfMakerNoteTestFile {
 
 PDataNode named(void (OrfFileStruct::*describe)(PDataNode), unsigned tag)
 {
@@ -250,4 +251,5 @@ TEST(OrfMakerNoteTest, DirectoriesAndBrokenNotes)
     EXPECT_EQ(root.FindContainer("/TMP/MakerNote").GetDataNode("SerialNumber").GetValue(0).toByteArray(), QByteArray("B2\0", 3));
 }
 
+}  // namespace OrfMakerNoteTestFile
 } // namespace

@@ -24,6 +24,7 @@ using namespace Nurvo::Document::FileFormat;
 using namespace Nurvo::DataStorage;
 
 namespace {
+namespace PefFormatTestFile {
 
 const MatrixDynamic<double> kCamera = greyTrueCamera();
 const Quantisation kQuant{{128, 128, 128}, 4095, 12}; // the reader divides by 2^bits - 1
@@ -66,8 +67,6 @@ CameraSensor::Matrix cameraToPcsOf(const QByteArray& bytes)
     o.pef->PreTransform();
     return o.pef->cameraToPcs;
 }
-
-} // namespace
 
 TEST(PefFormatTest, Detection)
 {
@@ -248,3 +247,6 @@ TEST(PefFormatTest, CancelAndLinearData)
     EXPECT_EQ(meta->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(), "PEF");
     EXPECT_TRUE(meta->GetSection("/TMP/FILTER_Raw")->IsExistValue("ColorMatrix1"));
 }
+
+}  // namespace PefFormatTestFile
+} // namespace

@@ -17,6 +17,7 @@ using namespace Nurvo::Document::FileFormat;
 using namespace Nurvo::DataStorage;
 
 namespace {
+namespace PefReadImageTestFile {
 
 // Passes rows through the reader's own codec and counts its resets.
 class CountingCodec : public Codecs::BaseCodec
@@ -79,8 +80,6 @@ Read readImage(OpenedPef& o, ProgressData* progress = nullptr)
     r.resets = counting->resets;
     return r;
 }
-
-} // namespace
 
 TEST(PefReadImageTest, SamplesOfEveryCodingAndStripLayout)
 {
@@ -238,3 +237,6 @@ TEST(PefReadImageTest, FilesTheRowsCannotServe)
         EXPECT_EQ(progress.isolationDepth(), 0);
     }
 }
+
+}  // namespace PefReadImageTestFile
+} // namespace

@@ -14,6 +14,7 @@ using namespace Nurvo::Document::FileFormat;
 using namespace RawKit;
 
 namespace {
+namespace RafFileStructTestFile {
 
 // A structure over its own copy of the bytes.
 struct Opened
@@ -566,4 +567,5 @@ TEST(RafFileStructTest, AnUnreadablePreviewFailsTheMetadata)
     EXPECT_FALSE(ok);
 }
 
+}  // namespace RafFileStructTestFile
 } // namespace

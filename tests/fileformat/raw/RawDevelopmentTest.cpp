@@ -24,6 +24,7 @@ using Matrix = Nurvo::MatrixDynamic<double>;
 using RawDemosaicTest::noiseAt;
 
 namespace {
+namespace RawDevelopmentTestFile {
 
 const Matrix kXyzToCamera = {{1.18, -0.21, -0.13}, {-0.42, 1.35, 0.07}, {0.02, -0.16, 0.98}};
 const Matrix kXyzToGcmy = {{-0.3, 1.2, 0.05}, {-0.6, 0.9, 0.8}, {0.7, -0.1, 0.5}, {0.8, 0.4, -0.2}};
@@ -88,8 +89,6 @@ auto onThreads(int threads, const F& f)
     setWorkerThreads(0);
     return result;
 }
-
-} // namespace
 
 // Every patch of a Bayer mosaic, in each of the four phases, develops to the reference of its
 // quantised camera colour, away from the patch edges where the interpolation mixes patches.
@@ -291,3 +290,6 @@ TEST(RawDevelopment, HostileShapesRunClean)
             }
     }
 }
+
+}  // namespace RawDevelopmentTestFile
+} // namespace

@@ -29,6 +29,7 @@ using Nurvo::Document::FileFormat::CameraSensor;
 using Matrix = CameraSensor::Matrix;
 
 namespace {
+namespace RawStagesThreadsTestFile {
 
 // The input of the stage's uniform-tile check: the top-left 128 x 64 samples (two full tiles
 // on the larger planes) and the last sample hold this value.
@@ -182,8 +183,6 @@ struct Size
 // workers hold.
 const Size kSizes[] = {{1, 1}, {37, 5}, {65, 129}, {1345, 1093}};
 
-} // namespace
-
 TEST(RawStagesThreads, EveryThreadCountGivesTheOneThreadPlane)
 {
     for (const Stage& stage : stages()) {
@@ -231,8 +230,6 @@ TEST(RawStagesThreads, AUniformTileGivesWhatTheSameInputGivesElsewhere)
     }
 }
 
-namespace {
-
 // Cancels after `after` steps and records the progress value at every step.
 class Recorder : public ProgressData
 {
@@ -251,8 +248,6 @@ private:
     int after;
     int steps = 0;
 };
-
-} // namespace
 
 TEST(RawStagesThreads, CancelEndsEachStageWithItsErrorAndProgressStaysMonotone)
 {
@@ -278,3 +273,6 @@ TEST(RawStagesThreads, CancelEndsEachStageWithItsErrorAndProgressStaysMonotone)
         }
     }
 }
+
+}  // namespace RawStagesThreadsTestFile
+} // namespace

@@ -31,6 +31,7 @@ using namespace Nurvo::Document::FileFormat;
 using namespace Nurvo::DataStorage;
 
 namespace {
+namespace Rw2FormatTestFile {
 
 const MatrixDynamic<double> kCamera = greyTrueCamera();
 const Quantisation kQuant{{128, 128, 128}, 4095, 12}; // the reader divides by 2^bits - 1
@@ -82,8 +83,6 @@ CameraSensor::Matrix cameraToPcsOf(const QByteArray& bytes)
     o.rw2->PreTransform();
     return o.rw2->cameraToPcs;
 }
-
-} // namespace
 
 TEST(Rw2FormatTest, Detection)
 {
@@ -383,3 +382,6 @@ TEST(Rw2FormatTest, NoBitsPerSampleIsRefused)
     EXPECT_FALSE(format.LoadRawData(&device, raw, profile, meta, nullptr));
     EXPECT_EQ(format.lastError, "Damaged file!");
 }
+
+}  // namespace Rw2FormatTestFile
+} // namespace

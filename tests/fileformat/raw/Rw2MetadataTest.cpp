@@ -17,6 +17,7 @@ using namespace RawKit;
 using namespace Nurvo::Document::FileFormat;
 
 namespace {
+namespace Rw2MetadataTestFile {
 
 uint32_t crcOf(const QByteArray& text)
 {
@@ -47,8 +48,6 @@ std::vector<double> valuesOf(const CameraSensor::Matrix& m)
 }
 
 const std::vector<double> kFallback = {1.9627, -0.6108, -0.3414, -0.9788, 1.9161, 0.0335, 0.0287, -0.1407, 1.3492};
-
-} // namespace
 
 TEST(Rw2MetadataTest, SensorTagsIntoTheRecord)
 {
@@ -374,3 +373,6 @@ TEST(Rw2MetadataTest, ImageSummaryAndRefusedStructures)
     }
     EXPECT_THROW(Rw2FileStruct(nullptr), FileFormatError);
 }
+
+}  // namespace Rw2MetadataTestFile
+} // namespace

@@ -29,6 +29,7 @@ using namespace Nurvo::Document::FileFormat;
 using namespace Nurvo::DataStorage;
 
 namespace {
+namespace SrwFormatTestFile {
 
 const MatrixDynamic<double> kCamera = greyTrueCamera();
 const Quantisation kQuant{{128, 128, 128}, 4095, 12}; // the reader divides by 2^bits - 1
@@ -84,8 +85,6 @@ QString stdValue(const shared_ptr<MetaData>& meta, const char* name)
 {
     return meta->GetSection("/STD")->GetValue(name).toString();
 }
-
-} // namespace
 
 TEST(SrwFormatTest, Detection)
 {
@@ -329,3 +328,6 @@ TEST(SrwFormatTest, LoadOutcomes)
     EXPECT_EQ(meta->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(), "SRW");
     EXPECT_TRUE(meta->GetSection("/TMP/FILTER_Raw")->IsExistValue("ColorMatrix1"));
 }
+
+}  // namespace SrwFormatTestFile
+} // namespace

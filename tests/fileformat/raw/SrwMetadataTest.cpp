@@ -14,6 +14,7 @@ using namespace RawKit;
 using namespace Nurvo::Document::FileFormat;
 
 namespace {
+namespace SrwMetadataTestFile {
 
 // ReadMetaData's error text; empty when it succeeds.
 QString metadataError(const QByteArray& bytes)
@@ -34,8 +35,6 @@ std::vector<double> valuesOf(const CameraSensor::Matrix& m)
             v.push_back(m(r, c));
     return v;
 }
-
-} // namespace
 
 // The crop, coding and level overrides of the geometry table, the top margin raised to even
 // plus 2 for every model, and the sizes that follow.
@@ -363,3 +362,6 @@ TEST(SrwMetadataTest, ImageInfoAndStd)
         EXPECT_EQ(!std.GetDataNode(QByteArrayLiteral("Author")).IsEmpty(), c.author);
     }
 }
+
+}  // namespace SrwMetadataTestFile
+} // namespace

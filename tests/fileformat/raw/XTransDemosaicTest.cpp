@@ -17,6 +17,7 @@ using FujiTest::Triple;
 using Nurvo::Document::FileFormat::FujiDeMosaic6x6;
 
 namespace {
+namespace XTransDemosaicTestFile {
 
 const QByteArray kPattern = RawKit::patternOf(RawKit::Layout::SixBySix);
 
@@ -31,8 +32,6 @@ PixelPlane developed(int w, int h, const std::function<float(int, int)>& value)
     FujiDeMosaic6x6(plane, kPattern, nullptr);
     return plane;
 }
-
-} // namespace
 
 // A flat field of any colour (grey among them) has every colour difference equal to its
 // channels' differences: every site, the top and bottom rows and edge columns included, comes out
@@ -155,3 +154,6 @@ TEST(XTransDemosaic, CancelKeepsTheRowsWritten)
             }
     }
 }
+
+}  // namespace XTransDemosaicTestFile
+} // namespace

@@ -20,6 +20,7 @@ using namespace Nurvo::Document::FileFormat;
 using Nurvo::Test::TiffBuilder;
 
 namespace {
+namespace TagsExiftoolTestFile {
 
 // exiftool's value of a tag in a group, as text: lists joined by blanks, numbers as written.
 QJsonObject Exiftool(const QString& path)
@@ -101,8 +102,6 @@ int CompareWithExiftool(const PContainerNode& root, const QJsonObject& tool,
     }
     return compared;
 }
-
-} // namespace
 
 // Every kept entry of both image directories, in both byte orders, has the value exiftool reads
 // for the same tag of the same directory.
@@ -261,3 +260,6 @@ TEST(TagsExiftoolTest, AnImpossibleEntryCostsOnlyItself)
         }
     }
 }
+
+}  // namespace TagsExiftoolTestFile
+} // namespace

@@ -32,6 +32,7 @@ using Nurvo::Test::TiffBuilder;
 using Nurvo::Test::WriteFile;
 
 namespace {
+namespace TagsReadToolsTestFile {
 
 // A tool's view of one entry.
 struct ToolEntry
@@ -296,8 +297,6 @@ void CompareWithTools(const QByteArray& bytes, const QString& file, const QStrin
     }
 }
 
-} // namespace
-
 // TIFF files made by tiffcp in both byte orders, enriched by exiftool with EXIF (and its
 // Interoperability directory), GPS, IPTC and XMP.
 TEST(TagsReadToolsTest, EnrichedTiffcpFiles)
@@ -436,3 +435,6 @@ TEST(TagsReadToolsTest, BuiltStructures)
         }
     }
 }
+
+}  // namespace TagsReadToolsTestFile
+} // namespace

@@ -25,6 +25,7 @@ using namespace Nurvo::DataStorage;
 using namespace Nurvo::Test;
 
 namespace {
+namespace TiffDecodeTestFile {
 
 using Bytes = std::vector<unsigned char>;
 
@@ -339,11 +340,9 @@ TEST(TiffDecode, CancelStopsTheWalk)
     EXPECT_EQ(errorOf(rampFile(32, 32, false), &progress), "Canceled by user");
 }
 
-} // namespace
 
 // Deep samples: 9- to 16-bit integers into 16-bit planes, floating point and 24- to 64-bit
 // integers into float planes.
-namespace {
 
 // The bit string of `values`, `bits` each, most significant bit first.
 QByteArray packed(const std::vector<unsigned>& values, unsigned bits)
@@ -417,7 +416,6 @@ std::vector<float> valuesOf(const PixelPlane& plane)
     return PlaneValues<float>(plane, TypeF32);
 }
 
-} // namespace
 
 TEST(TiffDecode, DeepSamplesBecomeThePlanesValues)
 {
@@ -788,7 +786,6 @@ TEST(TiffDecode, DeepPlanesAreTurnedByTheOrientation)
 }
 
 
-namespace {
 
 // One sample kind of the road tests: its bits, SampleFormat and the stored value of sample c of
 // pixel (x, y). Floats run through out-of-range, signed and not-a-number patterns.
@@ -871,7 +868,6 @@ RoadRead readRoad(const QByteArray& file, unsigned factor)
     return r;
 }
 
-} // namespace
 
 // Strip rows of all channels without a predictor are decoded straight into the rows the plane is
 // filled from; the plane equals the one the same samples give through the unpacking road of
@@ -938,7 +934,6 @@ TEST(TiffDecode, StraightStripRowsEqualTheUnpackingRoads)
         }
 }
 
-namespace {
 
 // Cancels once `rows` strip rows are done.
 class CancelAfterRows : public ProgressData
@@ -957,7 +952,6 @@ private:
     int seen_ = 0;
 };
 
-} // namespace
 
 // A cancel inside a tile row of a strip read leaves the plane as far as its whole tile rows: the
 // rows of the one it stopped in are zero, not what was read of it nor bytes never written.
@@ -992,3 +986,6 @@ TEST(TiffDecode, CancelInsideATileRowLeavesItZero)
                                 [](unsigned char b) { return b == 0; }));
     }
 }
+
+}  // namespace TiffDecodeTestFile
+} // namespace

@@ -35,6 +35,7 @@ using Nurvo::Test::writeAll;
 using Nurvo::Test::TiffBuilder;
 
 namespace {
+namespace TiffJpegEncodeTestFile {
 
 constexpr unsigned short II = 0x4949;
 
@@ -596,4 +597,5 @@ TEST(TiffJpegEncodeTest, MatchesCjpegAtEqualQuality)
     }
 }
 
+}  // namespace TiffJpegEncodeTestFile
 } // namespace

@@ -26,6 +26,7 @@ using Nurvo::Test::TiffBuilder;
 using Nurvo::Test::TiffEntry;
 
 namespace {
+namespace TiffLibtiffTestFile {
 
 constexpr unsigned short II = 0x4949;
 constexpr unsigned short MM = 0x4D4D;
@@ -513,4 +514,5 @@ TEST(TiffLibtiffTest, TiffcpReadsOurStrips)
     }
 }
 
+}  // namespace TiffLibtiffTestFile
 } // namespace

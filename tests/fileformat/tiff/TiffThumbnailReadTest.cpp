@@ -21,6 +21,7 @@ using namespace Nurvo::DataStorage;
 using namespace Nurvo::Test;
 
 namespace {
+namespace TiffThumbnailReadTestFile {
 
 QByteArray deflate(const QByteArray& raw)
 {
@@ -199,4 +200,5 @@ TEST(TiffThumbnailRead, DeepMasksLeaveTheChannelAlone)
     }
 }
 
+}  // namespace TiffThumbnailReadTestFile
 } // namespace

@@ -23,6 +23,7 @@ using namespace Nurvo;
 using namespace Nurvo::GPU;
 
 namespace {
+namespace DecorationGLTestFile {
 
 using P = PointT<double>;
 const QRgb kBackground = qRgb(136, 136, 136);
@@ -325,4 +326,5 @@ TEST_F(DecorationGLTest, MovingRedrawsOnlyTheOldAndNewAreas)
     EXPECT_EQ(wrong, 0) << "pixels of the redrawn areas";
 }
 
+}  // namespace DecorationGLTestFile
 } // namespace

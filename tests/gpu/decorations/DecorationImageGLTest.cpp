@@ -29,6 +29,7 @@ using namespace Nurvo::GPU;
 using namespace Nurvo::DataStorage;
 
 namespace {
+namespace DecorationImageGLTestFile {
 
 const QRgb kBackground = qRgb(136, 136, 136);
 
@@ -353,4 +354,5 @@ TEST(DecorationImageTest, AntsTraceTheirNewMaskOnUpdate)
     }
 }
 
+}  // namespace DecorationImageGLTestFile
 } // namespace

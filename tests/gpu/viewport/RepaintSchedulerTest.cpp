@@ -11,6 +11,7 @@
 using namespace Nurvo::GPU;
 
 namespace {
+namespace RepaintSchedulerTestFile {
 
 struct FakeHost : RepaintHost
 {
@@ -48,8 +49,6 @@ struct FakeHost : RepaintHost
     }
     void Throttle() override { ++throttles; }
 };
-
-} // namespace
 
 // Each case: the requests made in order (with the clock advanced before each), and the pending
 // interval, timer periods asked for and immediate updates that must result.
@@ -300,3 +299,6 @@ TEST(RepaintSchedulerTest, IdleCadenceStepsOneTickAndActivityRestoresIt)
         EXPECT_EQ(host.running.size(), 1u);
     }
 }
+
+}  // namespace RepaintSchedulerTestFile
+} // namespace

@@ -9,6 +9,7 @@
 using namespace Nurvo::GPU;
 
 namespace {
+namespace ViewTransformTestFile {
 
 struct FakeHost : ViewTransformHost
 {
@@ -307,4 +308,5 @@ TEST(ViewTransformTest, BaseImageChanges)
     EXPECT_EQ(s.host.baseImageSet, 1);
 }
 
+}  // namespace ViewTransformTestFile
 } // namespace

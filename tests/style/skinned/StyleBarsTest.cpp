@@ -16,6 +16,7 @@ using namespace Nurvo::Style;
 using namespace Nurvo::Test;
 
 namespace {
+namespace StyleBarsTestFile {
 
 const QRgb kChunk = QColor(Qt::gray).rgba(); // the chunk colour's default
 
@@ -452,4 +453,5 @@ TEST(StyleScrollBar, PageAreasDrawOnlyTheirLongSides)
     }
 }
 
+}  // namespace StyleBarsTestFile
 } // namespace

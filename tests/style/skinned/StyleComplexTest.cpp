@@ -25,6 +25,7 @@ using namespace Nurvo::Style;
 using namespace Nurvo::Test;
 
 namespace {
+namespace StyleComplexTestFile {
 
 using Style = BareStyle<>;
 
@@ -777,4 +778,5 @@ TEST(StyleGroupBoxGeometry, LabelAndCheckBoxInTheBoldTitleBand)
     }
 }
 
+}  // namespace StyleComplexTestFile
 } // namespace
