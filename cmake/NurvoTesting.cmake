@@ -51,20 +51,31 @@ option(PALVORINE_TEST_GROUP_CHECK "Check each test group for inline code defined
 option(PALVORINE_TEST_UNITY "Compile a test group's sources several to a unit" ON)
 set(PALVORINE_TEST_UNITY_BATCH 8 CACHE STRING "Test sources per unit when PALVORINE_TEST_UNITY is on")
 
-# Test code is compiled at -O1 in optimised builds: it compiles about a third faster than at -O2,
-# and what a test spends its time in (the libraries, the kernels) keeps the libraries' -O2.
-set(NURVO_TEST_OPTIMIZE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1>)
+# Test code is compiled without optimisation in optimised builds: what most tests spend their
+# time in (the libraries, the kernels) keeps the libraries' -O2, and a test unit compiles about
+# a third faster at -O0 than at -O1. The targets whose own code does the heavy work (a reference
+# model run over many inputs, an exhaustive comparison) are named in nurvo_test_optimized and
+# compiled at -O1, as is the code in nurvo_add_test_support. -fmerge-constants (which -O1 has)
+# keeps string constants in the sections that tools/check_test_groups.py compares by contents.
+set(NURVO_TEST_OPTIMIZE
+  "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:$<IF:$<BOOL:$<TARGET_PROPERTY:NURVO_TEST_OPTIMIZED>>,-O1,-O0;-fmerge-constants>>")
 
 # The CTest cost of every test that takes the X server (see DISPLAY below).
 set(NURVO_DISPLAY_TEST_COST 100)
 
-# The compile settings of test code: the tests' include root, -O1 and the shared precompiled
-# headers.
+# The compile settings of test code: the tests' include root, the optimisation and the shared
+# precompiled headers of that optimisation (GCC takes a header precompiled with another -O for
+# none at all).
 function(_nurvo_test_compile_settings target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(${target} PRIVATE ${NURVO_TEST_OPTIMIZE})
   if(PALVORINE_TEST_PCH)
-    target_precompile_headers(${target} REUSE_FROM nurvo_test_pch)
+    get_target_property(optimized ${target} NURVO_TEST_OPTIMIZED)
+    if(optimized)
+      target_precompile_headers(${target} REUSE_FROM nurvo_test_pch_optimized)
+    else()
+      target_precompile_headers(${target} REUSE_FROM nurvo_test_pch)
+    endif()
     # ccache preprocesses a source whose .gch is newer than its cache entry (a cold build): the
     # preprocessed text then names the .gch instead of leaving it out.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -123,7 +134,21 @@ function(nurvo_add_test_support target)
   add_library(${target} STATIC ${ARG_SOURCES})
   target_link_libraries(${target} PUBLIC ${ARG_LIBS} GTest::gtest GTest::gmock)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+  set_target_properties(${target} PROPERTIES NURVO_TEST_OPTIMIZED TRUE)
   _nurvo_test_compile_settings(${target})
+endfunction()
+
+# nurvo_test_optimized(<target>...): the targets' own code does the heavy work of their cases (a
+# reference model, an exhaustive comparison), so it is compiled at -O1: without optimisation
+# their cases would run several times longer than their compile saves.
+function(nurvo_test_optimized)
+  foreach(target IN LISTS ARGN)
+    set_target_properties(${target} PROPERTIES NURVO_TEST_OPTIMIZED TRUE)
+    if(PALVORINE_TEST_PCH)
+      set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM nurvo_test_pch_optimized)
+      add_dependencies(${target} nurvo_test_pch_optimized)
+    endif()
+  endforeach()
 endfunction()
 
 # nurvo_test_run_serial(<target> [MATCHING <regex>]): the target's tests (those whose names
@@ -247,7 +272,7 @@ function(_nurvo_test_compile_key target out)
   set(key "")
   foreach(property COMPILE_DEFINITIONS COMPILE_OPTIONS COMPILE_FLAGS COMPILE_FEATURES
       INCLUDE_DIRECTORIES LINK_LIBRARIES PRECOMPILE_HEADERS PRECOMPILE_HEADERS_REUSE_FROM
-      AUTOMOC AUTOUIC AUTORCC MANUALLY_ADDED_DEPENDENCIES UNITY_BUILD)
+      AUTOMOC AUTOUIC AUTORCC MANUALLY_ADDED_DEPENDENCIES UNITY_BUILD NURVO_TEST_OPTIMIZED)
     get_target_property(value ${target} ${property})
     string(APPEND key "${property}=${value}\n")
   endforeach()

@@ -11,6 +11,7 @@
 namespace Nurvo::DataView::Test {
 
 namespace {
+namespace AssistantGLTestFile {
 
 class AssistantGLTest : public ToolWindowFixture
 {
@@ -30,8 +31,6 @@ protected:
     void UpdateCursor(eCursorUpdateMode) override {}
   } tool;
 };
-
-} // namespace
 
 TEST_F(AssistantGLTest, GuidesAreDrawnOnePixelBeforeTheirPosition)
 {
@@ -221,4 +220,6 @@ TEST_F(AssistantGLTest, AGridWithoutAWalkableStepDrawsAndSnapsNothing)
   window->SetTool(nullptr);
 }
 
+}  // namespace AssistantGLTestFile
+} // namespace
 } // namespace Nurvo::DataView::Test

@@ -24,6 +24,7 @@
 namespace Nurvo::DataView::Test {
 
 namespace {
+namespace RulerGLTestFile {
 
 class RulerGLTest : public ToolWindowFixture
 {
@@ -96,8 +97,6 @@ void ExpectTicks(const QImage& g, int row, const std::vector<double>& model, int
     EXPECT_TRUE(std::any_of(model.begin(), model.end(), [&](double m) { return near(x, m); }))
         << what << ": stray mark at column " << x;
 }
-
-} // namespace
 
 TEST_F(RulerGLTest, RulersTakeTheirRoomAndGiveItBack)
 {
@@ -352,4 +351,6 @@ TEST_F(RulerGLTest, TheCornerMovesTheOriginAndADoubleClickResetsIt)
   EXPECT_EQ(assistant().GetOrigin(), PointT<int>(0, 0));
 }
 
+}  // namespace RulerGLTestFile
+} // namespace
 } // namespace Nurvo::DataView::Test

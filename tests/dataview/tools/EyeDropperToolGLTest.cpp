@@ -12,6 +12,7 @@
 namespace Nurvo::DataView::Test {
 
 namespace {
+namespace EyeDropperToolGLTestFile {
 
 class EyeDropperToolGLTest : public ToolWindowFixture
 {
@@ -38,8 +39,6 @@ protected:
   std::vector<DataStorage::ColorExchange> colors;
   std::vector<PointT<int>> points;
 };
-
-} // namespace
 
 TEST_F(EyeDropperToolGLTest, PressDragReleaseEmitTheirSignalsInOrder)
 {
@@ -145,4 +144,6 @@ TEST_F(EyeDropperToolGLTest, NearlyTransparentAreasGiveNoColour)
   }
 }
 
+}  // namespace EyeDropperToolGLTestFile
+} // namespace
 } // namespace Nurvo::DataView::Test

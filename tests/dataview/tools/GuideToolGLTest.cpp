@@ -17,6 +17,7 @@
 namespace Nurvo::DataView::Test {
 
 namespace {
+namespace GuideToolGLTestFile {
 
 // Records the hooks; the work space's subclass brings the undo steps.
 struct RecordingGuideTool : GuideTool
@@ -49,8 +50,6 @@ protected:
 
   RecordingGuideTool tool;
 };
-
-} // namespace
 
 TEST_F(GuideToolGLTest, AHorizontalGuideLandsWhereItIsDropped)
 {
@@ -219,4 +218,6 @@ TEST_F(GuideToolGLTest, TheOriginIsSetByADropInsideTheViewport)
   }
 }
 
+}  // namespace GuideToolGLTestFile
+} // namespace
 } // namespace Nurvo::DataView::Test

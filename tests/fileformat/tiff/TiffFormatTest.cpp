@@ -27,6 +27,7 @@
 
 namespace Nurvo::Test {
 namespace {
+namespace TiffFormatTestFile {
 
 using namespace Nurvo::DataStorage;
 using namespace Nurvo::Document;
@@ -113,8 +114,6 @@ protected:
     QTemporaryDir dir_;
     FileFormatManager manager_{nullptr};
 };
-
-} // namespace
 
 // The content test: name endings for files, the header, and devices of every kind.
 TEST_F(TiffFormatTest, CanLoadFileLooksAtNameAndHeader)
@@ -311,8 +310,6 @@ TEST_F(TiffFormatTest, AlphaProfileAndMetadataComeBack)
     EXPECT_EQ(model.directory(model.firstOffset()).value(338), 2u);
 }
 
-namespace {
-
 // The file with the value of one SHORT entry of IFD0 replaced.
 QByteArray withShortValue(const QByteArray& file, quint16 tag, quint16 value)
 {
@@ -328,8 +325,6 @@ QByteArray withShortValue(const QByteArray& file, quint16 tag, quint16 value)
     }
     return out;
 }
-
-} // namespace
 
 // Orientation 6 turns the loaded plane and the size "STD" records for it; the metadata-only
 // read keeps the directory's own size.
@@ -427,8 +422,6 @@ TEST_F(TiffFormatTest, DamagedFilesFail)
     }
 }
 
-namespace {
-
 // The file offset of entry `tag` of the first directory, and of its values.
 struct EntryAt
 {
@@ -462,8 +455,6 @@ void writeLong(QByteArray& file, int at, quint32 v)
     for (int i = 0; i < 4; ++i)
         file[at + i] = char((v >> (8 * i)) & 0xFF);
 }
-
-} // namespace
 
 // A strip whose data end before its rows do (its byte count cut short, the next strip's data
 // behind it) opens with the rows that were read, the rest of that strip empty, every other strip
@@ -554,8 +545,6 @@ TEST_F(TiffFormatTest, ACutStripOpensInPartWithTheWarningOrIsRefused)
     }
 }
 
-namespace {
-
 class CancelAfter : public ProgressData
 {
 public:
@@ -570,8 +559,6 @@ public:
 private:
     int left_;
 };
-
-} // namespace
 
 // A save cancelled while the pixels are written fails with "Canceled by user" and leaves the
 // file it would have replaced as it was.
@@ -645,4 +632,6 @@ TEST_F(TiffFormatTest, JpegFilesLoadBack)
         }
 }
 
+}  // namespace TiffFormatTestFile
+} // namespace
 } // namespace Nurvo::Test

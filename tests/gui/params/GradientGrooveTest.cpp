@@ -27,6 +27,7 @@ using namespace Nurvo;
 using namespace Nurvo::GUI;
 
 namespace {
+namespace GradientGrooveTestFile {
 
 void setDisplayProfile(const QString& path)
 {
@@ -143,8 +144,6 @@ protected:
     void SetUp() override { installSkinnedStyle(); }
 };
 
-} // namespace
-
 TEST_F(GradientGrooveTest, ScreenColorsFollowTheDisplayProfile)
 {
     QWidget widget;
@@ -225,3 +224,6 @@ TEST_F(GradientGrooveTest, GrooveShowsTheColoursOnTheScreen)
         }
     }
 }
+
+}  // namespace GradientGrooveTestFile
+} // namespace

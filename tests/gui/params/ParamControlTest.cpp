@@ -21,6 +21,7 @@ using namespace Nurvo::GUI;
 using namespace Nurvo::Test;
 
 namespace {
+namespace ParamControlTestFile {
 
 // A 20-pixel slider handle, and a record of how the slider asked to be drawn.
 class TestStyle : public QProxyStyle
@@ -116,8 +117,6 @@ class ParamControlTest : public testing::Test
 protected:
     void SetUp() override { testStyle(); }
 };
-
-} // namespace
 
 TEST_F(ParamControlTest, GradientSliderPositionsFollowThePointer)
 {
@@ -499,3 +498,6 @@ TEST_F(ParamControlTest, DegenerateSizesStayBounded)
     fresh.setValue(42);
     EXPECT_EQ(fresh.spinBox()->value(), 42);
 }
+
+}  // namespace ParamControlTestFile
+} // namespace

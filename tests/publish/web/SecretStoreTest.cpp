@@ -18,6 +18,7 @@ using Nurvo::Publish::SecretStore;
 using Nurvo::Publish::Testing::ModeOf;
 
 namespace {
+namespace SecretStoreTestFile {
 
 // No session bus: what a headless machine sees.
 class WithoutSessionBus : public ::testing::Test
@@ -43,8 +44,6 @@ private:
     QByteArray bus;
     QByteArray runtime;
 };
-
-} // namespace
 
 TEST_F(WithoutSessionBus, SecretsGoToAFileOfTheUsersOnly)
 {
@@ -120,3 +119,6 @@ TEST(SecretStoreKeyring, TokenIsInTheKeyringAndRemovedFromIt)
     EXPECT_TRUE(out.contains(QStringLiteral("after=\n"))) << out.toStdString();
     EXPECT_FALSE(err.contains(QStringLiteral("tw-tok"))) << err.toStdString();
 }
+
+}  // namespace SecretStoreTestFile
+} // namespace

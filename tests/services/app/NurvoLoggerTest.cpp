@@ -21,6 +21,7 @@
 using Nurvo::Test::TestEnvironment;
 
 namespace {
+namespace NurvoLoggerTestFile {
 
 // Redirects file descriptor 2 into a file for the lifetime of the object.
 class StderrCapture
@@ -145,8 +146,6 @@ void recordAndForward(QtMsgType type, const QMessageLogContext& context, const Q
     seenMessages.append(message);
     NurvoLogger::nurvoMessageOutput(type, context, message);
 }
-
-} // namespace
 
 TEST(NurvoLogger, LogFolderIsUnderTheUserDataFolder)
 {
@@ -388,3 +387,5 @@ TEST_F(HandlerTest, AConnectionThatCannotQueueItsArgumentsDoesNotEndTheProgram)
 }
 
 #include "NurvoLoggerTest.moc"
+}  // namespace NurvoLoggerTestFile
+} // namespace

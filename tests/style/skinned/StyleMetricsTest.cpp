@@ -25,6 +25,7 @@ using namespace Nurvo::Style;
 using Nurvo::Test::SkinFolder;
 
 namespace {
+namespace StyleMetricsTestFile {
 
 class StyleMetricsTest : public Nurvo::Test::StyleTest
 {
@@ -68,7 +69,6 @@ QStyleOptionTab tabOption(QTabBar::Shape shape, const QString& text)
     return option;
 }
 
-} // namespace
 
 TEST_F(StyleMetricsTest, PixelMetricsFollowTheScale)
 {
@@ -720,3 +720,6 @@ TEST_F(StyleMetricsTest, StandardIconsComeFromTheTheme)
               QCommonStyle().standardIcon(QStyle::SP_TrashIcon, nullptr, &unmapped).pixmap(32, 32).toImage());
     EXPECT_FALSE(unmapped.property(nurvoIconProperty).isValid());
 }
+
+}  // namespace StyleMetricsTestFile
+} // namespace

@@ -52,6 +52,7 @@ using Seam = Nurvo::Style::AnimationClockSeam;
 using Nurvo::Test::waitFor;
 
 namespace {
+namespace StylePolishTestFile {
 
 // Counts the paint events of a widget.
 class PaintCounter : public QObject
@@ -88,8 +89,6 @@ protected:
         return qobject_cast<NurvoStyle*>(QApplication::style());
     }
 };
-
-} // namespace
 
 TEST_F(StylePolishTest, ShownBusyBarsShareOneTimer)
 {
@@ -397,3 +396,6 @@ TEST_F(StylePolishTest, PainterIsolationRestores)
         EXPECT_NE(image.pixel(10, 10), qRgb(255, 255, 255));
     }
 }
+
+}  // namespace StylePolishTestFile
+} // namespace
