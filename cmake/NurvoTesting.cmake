@@ -44,12 +44,12 @@ option(PALVORINE_TEST_PCH "Precompile the headers that the tests share" ON)
 option(PALVORINE_TEST_GROUP_CHECK "Check each test group for inline code defined twice" ON)
 # A group's test sources that compile alike are compiled a few to a unit (see
 # _nurvo_test_unity_hosts): a test unit spends more of its time in the project's headers and in
-# the inline code they share than in its own cases, and a unit of eight costs little more than
+# the inline code they share than in its own cases, and a unit of sixteen costs little more than
 # one. Sources of one unit share its anonymous namespace and each other's using-directives: a
 # source whose helpers share a name with another's keeps them in a namespace named after the file
 # inside its anonymous one (`namespace { namespace DngCodecsTestFile {`).
 option(PALVORINE_TEST_UNITY "Compile a test group's sources several to a unit" ON)
-set(PALVORINE_TEST_UNITY_BATCH 8 CACHE STRING "Test sources per unit when PALVORINE_TEST_UNITY is on")
+set(PALVORINE_TEST_UNITY_BATCH 16 CACHE STRING "Test sources per unit when PALVORINE_TEST_UNITY is on")
 
 # Test code is compiled without optimisation in optimised builds: what most tests spend their
 # time in (the libraries, the kernels) keeps the libraries' -O2, and a test unit compiles about

@@ -94,10 +94,10 @@ public:
 
     // A new record of the format without (native) or with its options panel.
     virtual SaveOptionsPtr CreateNativeSaveOptions(DataStorage::ColorSpace space, DataStorage::ChannelType type,
-                                                   const Detail::SizeT<int>& size, BaseCapsFlags caps,
+                                                   const Nurvo::Detail::SizeT<int>& size, BaseCapsFlags caps,
                                                    LostFeaturesFlags lost) const = 0;
     virtual SaveOptionsPtr CreateSaveOptions(DataStorage::ColorSpace space, DataStorage::ChannelType type,
-                                             const Detail::SizeT<int>& size, BaseCapsFlags caps,
+                                             const Nurvo::Detail::SizeT<int>& size, BaseCapsFlags caps,
                                              LostFeaturesFlags lost) const = 0;
     virtual void FinalizeSaveOptions(SaveOptionsPtr& record, const snapshots_t& snapshots,
                                      const DataStorage::PixelPlane& plane) const;

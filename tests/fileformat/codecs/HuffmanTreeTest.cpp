@@ -12,6 +12,7 @@
 using namespace Nurvo::Document::FileFormat;
 
 namespace {
+namespace HuffmanTreeTestFile {
 
 using Counts = std::vector<unsigned char>; // 16 elements
 
@@ -298,4 +299,5 @@ TEST(HuffmanTreeTest, AnEmptyTreeHasZeroEntriesAndCopiesShareTheTable)
     EXPECT_EQ(copy.Node(10)->node->value, 7);
 }
 
+}  // namespace HuffmanTreeTestFile
 } // namespace

@@ -67,6 +67,10 @@ using Nurvo::DataStorage::PixelPlane;
 using Nurvo::Document::Selection;
 
 namespace {
+namespace NurvoRandomHistoryTestFile {
+
+// The document's, not the pixel store's channel of that name.
+using Nurvo::Document::Selection;
 
 using Rng = std::mt19937;
 
@@ -680,8 +684,6 @@ QByteArray roundTrip(const snapshots_t& history, bool withThumbnail, snapshots_t
     return first;
 }
 
-} // namespace
-
 TEST(NurvoRandomHistory, SaveLoadSaveIsStable)
 {
     Rng rng(20261228);
@@ -730,3 +732,6 @@ TEST(NurvoRandomHistory, WorkSpaceHistoriesShareTheirTilesAgainAndStoreEachOnce)
     }
     EXPECT_GT(sharedBetweenSnapshots, 0) << "no painted tile was shared between snapshots";
 }
+
+}  // namespace NurvoRandomHistoryTestFile
+} // namespace

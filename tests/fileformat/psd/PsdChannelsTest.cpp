@@ -19,6 +19,7 @@
 
 namespace Nurvo::Document::FileFormat {
 namespace {
+namespace PsdChannelsTestFile {
 
 using namespace DataStorage;
 using namespace Nurvo::Test;
@@ -633,5 +634,6 @@ TEST(PsdChannelsTest, WrittenChannelsReadBackEqual)
             }
 }
 
+}  // namespace PsdChannelsTestFile
 } // namespace
 } // namespace Nurvo::Document::FileFormat

@@ -12,6 +12,7 @@
 
 namespace Nurvo::Document::FileFormat {
 namespace {
+namespace PsdDescriptorsTestFile {
 
 using namespace Nurvo::Test::Psd;
 
@@ -341,5 +342,6 @@ TEST(PsdDescriptors, RawDataIsFramedByItsLength)
     EXPECT_EQ(bytes, "tdta" + longPayload(quint32(body.size())) + body);
 }
 
+}  // namespace PsdDescriptorsTestFile
 } // namespace
 } // namespace Nurvo::Document::FileFormat

@@ -9,6 +9,7 @@
 
 namespace Nurvo::Document::FileFormat {
 namespace {
+namespace PsdEngineDataTestFile {
 
 // The text string's opener with its byte-order mark, and closer.
 const QByteArray kOpen("(\xFE\xFF", 3);
@@ -246,5 +247,6 @@ TEST(PsdEngineData, ReadThenWrittenLosesScalarArrays)
     EXPECT_EQ(generated([&](EPSGenerator& g) { return g.WriteRootContainer(read); }), expected);
 }
 
+}  // namespace PsdEngineDataTestFile
 } // namespace
 } // namespace Nurvo::Document::FileFormat

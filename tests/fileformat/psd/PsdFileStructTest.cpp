@@ -20,6 +20,7 @@
 
 namespace Nurvo::Document::FileFormat {
 namespace {
+namespace PsdFileStructTestFile {
 
 using namespace DataStorage;
 using namespace Nurvo::Test;
@@ -321,5 +322,6 @@ TEST(PsdFileStructTest, FileChannelIdsMapBySpace)
         EXPECT_EQ(ChannelStruct::MapChannel(c.id, c.space), c.channel) << c.id << " " << c.space;
 }
 
+}  // namespace PsdFileStructTestFile
 } // namespace
 } // namespace Nurvo::Document::FileFormat

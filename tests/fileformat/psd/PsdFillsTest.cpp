@@ -13,6 +13,7 @@
 
 namespace Nurvo::Document::FileFormat {
 namespace {
+namespace PsdFillsTestFile {
 
 using namespace Nurvo::Test::Psd;
 using namespace DataStorage;
@@ -686,5 +687,6 @@ TEST(PsdFills, StrokeSettingsTravel)
     }
 }
 
+}  // namespace PsdFillsTestFile
 } // namespace
 } // namespace Nurvo::Document::FileFormat

@@ -12,6 +12,10 @@
 
 namespace Nurvo::Document::FileFormat {
 namespace {
+namespace PsdLayerRecordsTestFile {
+
+// The geometry's, not the codecs' namespace of that name.
+namespace Detail = Nurvo::Detail;
 
 using namespace DataStorage;
 using namespace Nurvo::Test::Psd;
@@ -316,5 +320,6 @@ TEST(PsdLayerRecords, HostileSectionsFailAsDamage)
     }
 }
 
+}  // namespace PsdLayerRecordsTestFile
 } // namespace
 } // namespace Nurvo::Document::FileFormat

@@ -26,6 +26,10 @@
 
 namespace Nurvo::Document::FileFormat {
 namespace {
+namespace PsdLayersTestFile {
+
+// The geometry's, not the codecs' namespace of that name.
+namespace Detail = Nurvo::Detail;
 
 using Nurvo::Test::toolOutput;
 
@@ -307,5 +311,6 @@ TEST(PsdLayers, ImageMagickLayersLoadAsImageMagickExtractsThem)
     }
 }
 
+}  // namespace PsdLayersTestFile
 } // namespace
 } // namespace Nurvo::Document::FileFormat

@@ -18,6 +18,7 @@
 
 namespace Nurvo::Document::FileFormat {
 namespace {
+namespace PsdLoadTestFile {
 
 using namespace DataStorage;
 using namespace Nurvo::Test;
@@ -332,5 +333,6 @@ TEST(PsdLoadTest, CancelStopsTheLoad)
     EXPECT_EQ(progress.isolationDepth(), 0);
 }
 
+}  // namespace PsdLoadTestFile
 } // namespace
 } // namespace Nurvo::Document::FileFormat

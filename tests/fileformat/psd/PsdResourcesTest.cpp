@@ -19,6 +19,7 @@
 
 namespace Nurvo::Document::FileFormat {
 namespace {
+namespace PsdResourcesTestFile {
 
 using namespace DataStorage;
 using namespace Nurvo::Test;
@@ -347,5 +348,6 @@ TEST(PsdResourcesTest, XmpAndProfileBytesLandWhereTheyBelong)
     EXPECT_EQ(r.psd.layerGroupIds, (std::vector<unsigned short>{1, 2}));
 }
 
+}  // namespace PsdResourcesTestFile
 } // namespace
 } // namespace Nurvo::Document::FileFormat

@@ -27,6 +27,7 @@
 
 namespace Nurvo::Document::FileFormat {
 namespace {
+namespace PsdSaveTestFile {
 
 using namespace DataStorage;
 using namespace Nurvo::Test;
@@ -441,5 +442,6 @@ TEST(PsdSaveTest, AFailedSaveThroughTheManagerKeepsTheOldFile)
     EXPECT_EQ(parseSaved(readAll(target)).width, 300);
 }
 
+}  // namespace PsdSaveTestFile
 } // namespace
 } // namespace Nurvo::Document::FileFormat

@@ -21,6 +21,7 @@ using Matrix = Nurvo::MatrixDynamic<double>;
 using namespace ColourReference;
 
 namespace {
+namespace CameraSensorColorTestFile {
 
 const std::vector<double> kPcsWhite = {0.9642956764295677, 1, 0.8251046025104602};
 
@@ -147,8 +148,6 @@ void expectMapsNeutralToPcsWhite(const CameraSensor& s)
     for (size_t i = 0; i < 3; ++i)
         EXPECT_NEAR(pcs[i], kPcsWhite[i], 1e-6) << i;
 }
-
-} // namespace
 
 TEST(CameraSensorColorTest, BlendWeight)
 {
@@ -475,3 +474,6 @@ TEST(CameraSensorColorTest, NeutralMapsToThePcsWhite)
             }
     }
 }
+
+}  // namespace CameraSensorColorTestFile
+} // namespace

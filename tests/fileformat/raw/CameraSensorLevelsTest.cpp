@@ -20,6 +20,7 @@ using Nurvo::Document::FileFormat::CameraSensor;
 using Nurvo::Document::FileFormat::FileFormatError;
 
 namespace {
+namespace CameraSensorLevelsTestFile {
 
 template <typename T>
 PixelPlane planeOf(const ChannelSet& set, ChannelType type, int w, int h, const std::vector<std::vector<T>>& values)
@@ -41,8 +42,6 @@ std::vector<float> samplesOf(const PixelPlane& plane, Channel id)
 }
 
 using RawPlaneTest::failureOf;
-
-} // namespace
 
 TEST(CameraSensorRecord, FreshRecordHasTheDefaults)
 {
@@ -251,3 +250,6 @@ TEST(CameraSensorLevels, AdjustToScale)
         EXPECT_EQ(p.width(), 10);
     }
 }
+
+}  // namespace CameraSensorLevelsTestFile
+} // namespace

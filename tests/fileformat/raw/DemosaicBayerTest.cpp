@@ -17,6 +17,7 @@ using RawDemosaicTest::Sites;
 using RawDemosaicTest::sitesOf;
 
 namespace {
+namespace DemosaicBayerTestFile {
 
 void demosaic(PixelPlane& plane, RawKit::Layout layout, ProgressData* progress = nullptr)
 {
@@ -27,8 +28,6 @@ std::string phaseName(RawKit::Layout layout)
 {
     return "phase " + std::to_string(int(layout));
 }
-
-} // namespace
 
 // Fields whose every missing colour the interpolation reproduces exactly: flat colours and step
 // edges (each site its own side's value) at every site, borders included, which shows the guard
@@ -149,3 +148,6 @@ TEST(DemosaicBayer, EqualSumsChooseVertical)
             }
     }
 }
+
+}  // namespace DemosaicBayerTestFile
+} // namespace

@@ -18,6 +18,7 @@ using RawDemosaicTest::Sites;
 using RawDemosaicTest::sitesOf;
 
 namespace {
+namespace DemosaicCmygTestFile {
 
 constexpr RawKit::Layout kLayout = RawKit::Layout::FourColour;
 using Four = std::array<double, 4>; // green, cyan, magenta, yellow
@@ -52,8 +53,6 @@ Four colourOf(double L, double d1, double d2)
     const auto floor0 = [](double v) { return std::max(v, 0.0); };
     return {floor0(L - d1 - d2), floor0(L + d1 - d2), floor0(L + d1 + d2), floor0(L - d1 + d2)};
 }
-
-} // namespace
 
 // A flat field (any four values) keeps its luminance and a quarter of each colour difference at
 // every site; a plane of one row sees zeros for the colours of the row below it.
@@ -148,3 +147,6 @@ TEST(DemosaicCmyg, NothingIsNegativeAndAlphaStays)
     demosaic(narrow);
     EXPECT_EQ(sitesOf(narrow).values, before.values);
 }
+
+}  // namespace DemosaicCmygTestFile
+} // namespace

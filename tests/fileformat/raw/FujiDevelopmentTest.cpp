@@ -20,6 +20,10 @@ using Matrix = Nurvo::MatrixDynamic<double>;
 namespace FF = Nurvo::Document::FileFormat;
 
 namespace {
+namespace FujiDevelopmentTestFile {
+
+// The geometry's, not the codecs' namespace of that name.
+namespace Detail = Nurvo::Detail;
 
 const Matrix kXyzToCamera = {{1.18, -0.21, -0.13}, {-0.42, 1.35, 0.07}, {0.02, -0.16, 0.98}};
 const RawKit::Quantisation kTwelveBit = {{128, 131, 125}, 3900, 12};
@@ -76,8 +80,6 @@ bool neutralAsReference(const std::vector<uint16_t> (&out)[3], std::size_t i, co
     return std::abs(apart(out[0][i], out[1][i]) - apart(ref[0], ref[1])) <= 1 &&
            std::abs(apart(out[2][i], out[1][i]) - apart(ref[2], ref[1])) <= 1;
 }
-
-} // namespace
 
 // Neutral patches of 48 x 48 sites through the 6 x 6 pattern: inside each patch, 12 sites in
 // from its edges, the development equals the reference within 2/65535 and adds no colour.
@@ -139,3 +141,6 @@ TEST(FujiDevelopment, SuperCcdAndExrGreyScenesDevelopToTheReference)
             }
         }
 }
+
+}  // namespace FujiDevelopmentTestFile
+} // namespace

@@ -18,6 +18,7 @@ using namespace Nurvo::Document::FileFormat;
 using namespace RawKit;
 
 namespace {
+namespace RafReadersTestFile {
 
 using Pixel = RGBstruct<unsigned short>;
 using Reader = void (RafFileStruct::*)(PixelPlane&, ProgressData*);
@@ -372,4 +373,5 @@ TEST(RafReadersTest, RefusesStripesWiderThanTheRawRow)
     }
 }
 
+}  // namespace RafReadersTestFile
 } // namespace

@@ -13,6 +13,7 @@
 using namespace Nurvo::DataStorage;
 
 namespace {
+namespace RawToneFunctionTestFile {
 
 struct Constant : raw_1d_function
 {
@@ -83,8 +84,6 @@ struct ReferenceSpline
                       (y[i + 1] / h - m[i + 1] * h / 6) * b);
     }
 };
-
-} // namespace
 
 TEST(RawToneFunctionTest, TableSamplesAndInterpolates)
 {
@@ -292,3 +291,6 @@ TEST(RawToneFunctionTest, DefaultToneCurve)
     EXPECT_TRUE(std::isnan(curve.Evaluate(std::nan(""))));
     EXPECT_LT(curve.Evaluate(-1e30), -1e25);
 }
+
+}  // namespace RawToneFunctionTestFile
+} // namespace

@@ -8,6 +8,7 @@
 using namespace Nurvo::Document::FileFormat;
 
 namespace {
+namespace SensorColorTestFile {
 
 QByteArray bytes(const std::vector<int>& v)
 {
@@ -33,8 +34,6 @@ QByteArray sequence(int n)
         out.append(char(i));
     return out;
 }
-
-} // namespace
 
 TEST(SensorColor, MovingMosaic)
 {
@@ -136,3 +135,6 @@ TEST(SensorColor, Functors)
     EXPECT_EQ(tiny(0, 0, 0), 2);
     EXPECT_EQ(tiny(5, 5, 0), 0);
 }
+
+}  // namespace SensorColorTestFile
+} // namespace

@@ -15,13 +15,12 @@ using FujiTest::Triple;
 using Nurvo::Document::FileFormat::Turn45;
 
 namespace {
+namespace Turn45TestFile {
 
 Triple grey(float v)
 {
     return {v, v, v};
 }
-
-} // namespace
 
 TEST(Turn45, SizesAndTheNewPlane)
 {
@@ -118,3 +117,6 @@ TEST(Turn45, CancelLeavesThePlaneUntouched)
     EXPECT_EQ(plane.height(), 14);
     EXPECT_FALSE(progress.isCanceled());
 }
+
+}  // namespace Turn45TestFile
+} // namespace

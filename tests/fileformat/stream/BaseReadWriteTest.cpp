@@ -24,6 +24,7 @@ using Nurvo::Test::FaultyDevice;
 using Nurvo::Test::hex;
 
 namespace {
+namespace BaseReadWriteTestFile {
 
 constexpr unsigned short II = 0x4949;
 constexpr unsigned short MM = 0x4D4D;
@@ -455,4 +456,5 @@ TEST(BaseReadWriteFaultTest, ADeviceThatRefusesWritesGivesWriteError)
     }
 }
 
+}  // namespace BaseReadWriteTestFile
 } // namespace

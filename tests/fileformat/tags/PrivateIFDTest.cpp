@@ -22,6 +22,7 @@ using Nurvo::Test::DataNodeNames;
 using Nurvo::Test::TiffBuilder;
 
 namespace {
+namespace PrivateIFDTestFile {
 
 // Opens the private directory reader, and names one private tag of its own as a subclass may.
 class LayerReader : public TagsFileStruct
@@ -36,8 +37,6 @@ public:
             node->name = "SubclassName";
     }
 };
-
-} // namespace
 
 TEST(PrivateIFDTest, ReadsTheLayerDirectoryChain)
 {
@@ -200,3 +199,6 @@ TEST(PrivateIFDTest, RestoresThePosition)
         EXPECT_EQ(visited, std::set<unsigned int>({100}));
     }
 }
+
+}  // namespace PrivateIFDTestFile
+} // namespace

@@ -9,6 +9,7 @@
 using namespace Nurvo::Document::FileFormat;
 
 namespace {
+namespace TagTablesTestFile {
 
 const TAG* FindRow(const QByteArray& container, const QByteArray& name)
 {
@@ -19,8 +20,6 @@ const TAG* FindRow(const QByteArray& container, const QByteArray& name)
             return &table[i];
     return nullptr;
 }
-
-} // namespace
 
 TEST(TagTablesTest, FindsRowsByContainerAndExactName)
 {
@@ -87,3 +86,6 @@ TEST(TagTablesTest, RowsMatchTheReaderNames)
         }
     }
 }
+
+}  // namespace TagTablesTestFile
+} // namespace

@@ -17,6 +17,7 @@ using Nurvo::Test::TiffBuilder;
 using Nurvo::Test::TiffEntry;
 
 namespace {
+namespace TagsFileStructTestFile {
 
 // Reads the whole block into a fresh tree (or `root`) and says whether the reading succeeded.
 bool ReadAll(QByteArray bytes, PContainerNode root, qint64* endPosition = nullptr)
@@ -47,8 +48,6 @@ QStringList Names(const PContainerNode& node)
         result << QString::fromLatin1(data->name);
     return result;
 }
-
-} // namespace
 
 // One entry decoded in both byte orders: the values, their QVariant types and the attributes.
 TEST(TagsFileStructTest, DecodesEveryFieldType)
@@ -443,8 +442,6 @@ TEST(TagsFileStructTest, BoundsNestingAndKeepsXmp)
     EXPECT_EQ(Names(xmpRoot.FindContainer("/TMP/IFD0")), QStringList({"ImageWidth"}));
 }
 
-namespace {
-
 // Opens the directory readers that the walk calls, to check them one at a time.
 class DirectoryReaders : public TagsFileStruct
 {
@@ -453,8 +450,6 @@ public:
     using TagsFileStruct::ReadEXIF;
     using TagsFileStruct::ReadGPS;
 };
-
-} // namespace
 
 // EXIF and GPS directories land in the root's "EXIF" and "GPS" containers, merged across
 // pointers and chains; pointers inside EXIF open containers of their own.
@@ -650,3 +645,6 @@ TEST(TagsFileStructTest, ExifAndGpsReadersRestoreThePosition)
         EXPECT_EQ(visited.count(c.offset), 1u);
     }
 }
+
+}  // namespace TagsFileStructTestFile
+} // namespace

@@ -16,6 +16,7 @@ using namespace Nurvo::Document::FileFormat;
 using namespace Nurvo::Test;
 
 namespace {
+namespace TagsWriterTestFile {
 
 PContainerNode Container(const QByteArray& name, std::vector<PDataNode> nodes)
 {
@@ -24,8 +25,6 @@ PContainerNode Container(const QByteArray& name, std::vector<PDataNode> nodes)
         container.AddNode(node);
     return container;
 }
-
-} // namespace
 
 // The directory layout, byte for byte: an 8-byte header, then IFD0 with one value inside its
 // entry and one in the data area.
@@ -416,3 +415,6 @@ TEST(TagsWriterTest, ApproximatesRationals)
         }
     }
 }
+
+}  // namespace TagsWriterTestFile
+} // namespace

@@ -23,6 +23,7 @@ using namespace Nurvo::Document::FileFormat;
 using namespace Nurvo::Test;
 
 namespace {
+namespace TagsWriterToolsTestFile {
 
 struct SampleFile
 {
@@ -260,4 +261,5 @@ TEST_P(TagsWriterToolsTest, Exiv2ReadsTheValues)
 INSTANTIATE_TEST_SUITE_P(ByteOrders, TagsWriterToolsTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "II" : "MM"; });
 
+}  // namespace TagsWriterToolsTestFile
 } // namespace

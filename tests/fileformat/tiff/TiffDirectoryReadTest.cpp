@@ -19,6 +19,7 @@ using namespace Nurvo::DataStorage;
 using namespace Nurvo::Test;
 
 namespace {
+namespace TiffDirectoryReadTestFile {
 
 // A directory container as the tag reader makes it: one node per tag, values as QVariants.
 PContainerNode container(std::vector<std::pair<const char*, std::vector<QVariant>>> tags)
@@ -340,4 +341,5 @@ TEST(TiffDirectoryRead, ColourSpaceOfTheDirectory)
     }
 }
 
+}  // namespace TiffDirectoryReadTestFile
 } // namespace

@@ -26,6 +26,7 @@ using namespace Nurvo::DataStorage;
 using namespace Nurvo::Test;
 
 namespace {
+namespace TiffReadToolsTestFile {
 
 using Bytes = std::vector<unsigned char>;
 
@@ -641,4 +642,5 @@ TEST_F(TiffReadTools, JpegYCbCrCloseToLibtiffAtTheEdges)
     }
 }
 
+}  // namespace TiffReadToolsTestFile
 } // namespace

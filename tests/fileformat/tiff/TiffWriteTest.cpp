@@ -30,6 +30,7 @@
 
 namespace Nurvo::Test {
 namespace {
+namespace TiffWriteTestFile {
 
 using namespace Nurvo::DataStorage;
 using namespace Nurvo::Document;
@@ -155,8 +156,6 @@ void checkRoundTrips(ColorSpace space, bool alpha, unsigned short compression, i
     }
 }
 
-} // namespace
-
 // Every lossless compression, every layout and both byte orders give back exactly the samples
 // in the file's encoding.
 TEST(TiffWriteTest, LosslessFilesHoldThePlaneInEveryLayout)
@@ -176,8 +175,6 @@ TEST(TiffWriteTest, LosslessFilesHoldThePlaneInEveryLayout)
             checkRoundTrips<float>(kind.space, kind.alpha, compression, cases);
         }
 }
-
-namespace {
 
 // Smooth content, as photographs are; JPEG's loss is then a matter of the quantisation alone.
 PixelPlane gradient(ColorSpace space, int width, int height)
@@ -238,8 +235,6 @@ double libjpegPsnr(const PixelPlane& plane, unsigned quality)
     reader.ReadScaledImage(decoded, 1, false, 1, nullptr);
     return psnr(planeBytes(plane), planeBytes(decoded));
 }
-
-} // namespace
 
 // JPEG strips and tiles decode in libjpeg to the plane. A single strip stays within 3 dB of what
 // libjpeg's own encoder reaches on the whole image at the same quality; strips and tiles are
@@ -440,8 +435,6 @@ TEST(TiffWriteTest, ThumbnailHoldsTheImage)
     EXPECT_EQ(model.pixels(chain[0]).front(), 200);
 }
 
-namespace {
-
 shared_ptr<MetaData> richMetadata(double xRes, double yRes, int unit)
 {
     shared_ptr<MetaData> meta(new MetaData);
@@ -470,8 +463,6 @@ QByteArray text(const char* s)
 {
     return QByteArray(s, int(std::strlen(s)) + 1);
 }
-
-} // namespace
 
 // Metadata goes into IFD0 and its EXIF and GPS directories only when the document has it and
 // the user keeps it; Software and DateTime come with the EXIF choice alone.
@@ -572,8 +563,6 @@ TEST(TiffWriteTest, SampleConvertersGiveTheFileEncoding)
     EXPECT_EQ(lab16, (std::vector<unsigned short>{40000, 0x0000, 0x8000, 123, 0x7FFF, 0xFFFF}));
 }
 
-namespace {
-
 // Counts the steps and cancels once `cancelAfter` of them are done (never when 0).
 class CountingProgress : public ProgressData
 {
@@ -590,8 +579,6 @@ public:
 private:
     int cancelAfter_;
 };
-
-} // namespace
 
 // The pixel walk alone: strip and tile tables, the rows of the last strip, progress steps.
 TEST(TiffWriteTest, SaveProcessingRecordsEveryChunk)
@@ -666,4 +653,6 @@ TEST(TiffWriteTest, CancelEndsTheWrite)
     }
 }
 
+}  // namespace TiffWriteTestFile
+} // namespace
 } // namespace Nurvo::Test
