@@ -575,9 +575,8 @@ bool splitMemory2D(void* const* dst, const void* src, int count, int elementSize
 #endif
     if (width <= 0 || height <= 0)
         return true;
-    Byte* planes[4];
-    for (int k = 0; k < count; ++k)
-        planes[k] = static_cast<Byte*>(dst[k]);
+    Byte* const planes[4] = {static_cast<Byte*>(dst[0]), static_cast<Byte*>(dst[1]), static_cast<Byte*>(dst[2]),
+                             count > 3 ? static_cast<Byte*>(dst[3]) : nullptr};
     rows(planes, static_cast<const Byte*>(src), width, height, dstStride, srcStride, vector);
     return true;
 }
