@@ -145,31 +145,37 @@ void plainRows(const Block& b)
 }
 
 #if defined(__SSE2__)
-// One sample of every pixel of three 16-bit samples, eight pixels at a time, `s` on the first
-// pixel's sample: pixels 0, 1, 2 lie in the first vector at lanes 0, 3, 6, pixels 3, 4, 5 in the
-// second at 1, 4, 7 and pixels 6, 7 in the third at 2, 5. The loads reach into pixel 8, so the
-// run stops before the last pixels; returns the pixels taken. Bytes are moved, never changed.
-std::ptrdiff_t sampleOfThreeWords(Byte* d, const Byte* s, std::ptrdiff_t n)
+// The first sample of each of eight pixels of three 16-bit samples held in three vectors: pixels
+// 0, 1, 2 lie in the first vector at lanes 0, 3, 6, pixels 3, 4, 5 in the second at 1, 4, 7 and
+// pixels 6, 7 in the third at 2, 5. Bytes are moved, never changed.
+inline __m128i firstOfThreeWords(__m128i a, __m128i b, __m128i c)
 {
     const __m128i first = _mm_setr_epi16(-1, -1, -1, 0, 0, 0, 0, 0);
     const __m128i middle = _mm_setr_epi16(0, 0, 0, -1, -1, -1, 0, 0);
     const __m128i last = _mm_setr_epi16(0, 0, 0, 0, 0, 0, -1, -1);
+    // a0 a3 in lanes 0, 1, a6 in lane 4, then lanes 4, 5 beside them.
+    const __m128i fromA = _mm_shuffle_epi32(
+        _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, _MM_SHUFFLE(3, 2, 3, 0)), _MM_SHUFFLE(3, 2, 1, 2)),
+        _MM_SHUFFLE(3, 2, 2, 0));
+    // b1 into lane 3, b4 b7 into lanes 4, 5.
+    const __m128i fromB = _mm_shufflehi_epi16(_mm_shufflelo_epi16(b, _MM_SHUFFLE(1, 2, 1, 0)), _MM_SHUFFLE(3, 2, 3, 0));
+    // c2 c3 into the high half's upper pair, then c2 c5 into lanes 6, 7.
+    const __m128i fromC = _mm_shufflehi_epi16(_mm_shuffle_epi32(c, _MM_SHUFFLE(1, 2, 1, 0)), _MM_SHUFFLE(1, 2, 1, 0));
+    return _mm_or_si128(_mm_or_si128(_mm_and_si128(fromA, first), _mm_and_si128(fromB, middle)),
+                        _mm_and_si128(fromC, last));
+}
+
+// One sample of every pixel of three 16-bit samples, eight pixels at a time, `s` on the first
+// pixel's sample. The loads reach into pixel 8, so the run stops before the last pixels; returns
+// the pixels taken.
+std::ptrdiff_t sampleOfThreeWords(Byte* d, const Byte* s, std::ptrdiff_t n)
+{
     std::ptrdiff_t x = 0;
     for (; x + 9 <= n; x += 8, s += 48, d += 16) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16));
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 32));
-        // a0 a3 in lanes 0, 1, a6 in lane 4, then lanes 4, 5 beside them.
-        const __m128i fromA = _mm_shuffle_epi32(
-            _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, _MM_SHUFFLE(3, 2, 3, 0)), _MM_SHUFFLE(3, 2, 1, 2)),
-            _MM_SHUFFLE(3, 2, 2, 0));
-        // b1 into lane 3, b4 b7 into lanes 4, 5.
-        const __m128i fromB = _mm_shufflehi_epi16(_mm_shufflelo_epi16(b, _MM_SHUFFLE(1, 2, 1, 0)), _MM_SHUFFLE(3, 2, 3, 0));
-        // c2 c3 into the high half's upper pair, then c2 c5 into lanes 6, 7.
-        const __m128i fromC = _mm_shufflehi_epi16(_mm_shuffle_epi32(c, _MM_SHUFFLE(1, 2, 1, 0)), _MM_SHUFFLE(1, 2, 1, 0));
-        const __m128i r = _mm_or_si128(_mm_or_si128(_mm_and_si128(fromA, first), _mm_and_si128(fromB, middle)),
-                                       _mm_and_si128(fromC, last));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), r);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), firstOfThreeWords(a, b, c));
     }
     return x;
 }
@@ -197,7 +203,118 @@ std::ptrdiff_t sampleOfLongs(Byte* d, const Byte* s, std::ptrdiff_t n)
     }
     return x;
 }
+
+inline __m128i loadVector(const Byte* p)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+inline void storeVector(Byte* p, __m128i v)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+
+// Every sample of pixels of three or four samples into blocks of their own (d[k] takes sample k),
+// eight 16-bit or four 32-bit pixels at a time, each pixel read once and never beyond the run;
+// return the pixels taken.
+std::ptrdiff_t splitThreeWords(Byte* const* d, const Byte* s, std::ptrdiff_t n)
+{
+    std::ptrdiff_t x = 0;
+    for (; x + 8 <= n; x += 8, s += 48) {
+        const __m128i a = loadVector(s), b = loadVector(s + 16), c = loadVector(s + 32);
+        // The second and third samples are the first ones of the vectors that begin one and two
+        // samples later.
+        const __m128i second = firstOfThreeWords(loadVector(s + 2), loadVector(s + 18), _mm_srli_si128(c, 2));
+        const __m128i third = firstOfThreeWords(loadVector(s + 4), loadVector(s + 20), _mm_srli_si128(c, 4));
+        storeVector(d[0] + 2 * x, firstOfThreeWords(a, b, c));
+        storeVector(d[1] + 2 * x, second);
+        storeVector(d[2] + 2 * x, third);
+    }
+    return x;
+}
+
+std::ptrdiff_t splitFourWords(Byte* const* d, const Byte* s, std::ptrdiff_t n)
+{
+    std::ptrdiff_t x = 0;
+    for (; x + 8 <= n; x += 8, s += 64) {
+        // Two rounds of interleaving pair pixels 0 and 2, 1 and 3 (and 4, 6, 5, 7), then put the
+        // four pixels' samples side by side: r0 r1 r2 r3 g0 g1 g2 g3 and b0 .. a3.
+        const __m128i p02 = _mm_unpacklo_epi16(loadVector(s), loadVector(s + 16));
+        const __m128i p13 = _mm_unpackhi_epi16(loadVector(s), loadVector(s + 16));
+        const __m128i p46 = _mm_unpacklo_epi16(loadVector(s + 32), loadVector(s + 48));
+        const __m128i p57 = _mm_unpackhi_epi16(loadVector(s + 32), loadVector(s + 48));
+        const __m128i rgLow = _mm_unpacklo_epi16(p02, p13), baLow = _mm_unpackhi_epi16(p02, p13);
+        const __m128i rgHigh = _mm_unpacklo_epi16(p46, p57), baHigh = _mm_unpackhi_epi16(p46, p57);
+        storeVector(d[0] + 2 * x, _mm_unpacklo_epi64(rgLow, rgHigh));
+        storeVector(d[1] + 2 * x, _mm_unpackhi_epi64(rgLow, rgHigh));
+        storeVector(d[2] + 2 * x, _mm_unpacklo_epi64(baLow, baHigh));
+        storeVector(d[3] + 2 * x, _mm_unpackhi_epi64(baLow, baHigh));
+    }
+    return x;
+}
+
+// Shuffles of 32-bit lanes move the bits of floats unchanged, NaN payloads included.
+std::ptrdiff_t splitThreeLongs(Byte* const* d, const Byte* s, std::ptrdiff_t n)
+{
+    std::ptrdiff_t x = 0;
+    for (; x + 4 <= n; x += 4, s += 48) {
+        // a = r0 g0 b0 r1, b = g1 b1 r2 g2, c = b2 r3 g3 b3.
+        const __m128 a = _mm_castsi128_ps(loadVector(s));
+        const __m128 b = _mm_castsi128_ps(loadVector(s + 16));
+        const __m128 c = _mm_castsi128_ps(loadVector(s + 32));
+        // a0 a3 b2 c1
+        const __m128 r = _mm_shuffle_ps(a, _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)), _MM_SHUFFLE(2, 0, 3, 0));
+        // a1 b0 b3 c2
+        const __m128 g = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)),
+                                        _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0));
+        // a2 b1 c0 c3
+        const __m128 bl = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)),
+                                         _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 0, 0)), _MM_SHUFFLE(2, 0, 2, 0));
+        storeVector(d[0] + 4 * x, _mm_castps_si128(r));
+        storeVector(d[1] + 4 * x, _mm_castps_si128(g));
+        storeVector(d[2] + 4 * x, _mm_castps_si128(bl));
+    }
+    return x;
+}
+
+std::ptrdiff_t splitFourLongs(Byte* const* d, const Byte* s, std::ptrdiff_t n)
+{
+    std::ptrdiff_t x = 0;
+    for (; x + 4 <= n; x += 4, s += 64) {
+        __m128 p0 = _mm_castsi128_ps(loadVector(s));
+        __m128 p1 = _mm_castsi128_ps(loadVector(s + 16));
+        __m128 p2 = _mm_castsi128_ps(loadVector(s + 32));
+        __m128 p3 = _mm_castsi128_ps(loadVector(s + 48));
+        _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
+        storeVector(d[0] + 4 * x, _mm_castps_si128(p0));
+        storeVector(d[1] + 4 * x, _mm_castps_si128(p1));
+        storeVector(d[2] + 4 * x, _mm_castps_si128(p2));
+        storeVector(d[3] + 4 * x, _mm_castps_si128(p3));
+    }
+    return x;
+}
 #endif
+
+using SplitVector = std::ptrdiff_t (*)(Byte* const*, const Byte*, std::ptrdiff_t);
+
+// The scalar rule of a split, and the road for the pixels a vector kernel leaves.
+template <int Size, int Count>
+void splitRows(Byte* const* dst, const Byte* src, std::ptrdiff_t width, std::ptrdiff_t height, std::ptrdiff_t dstStride,
+               std::ptrdiff_t srcStride, SplitVector vector)
+{
+    Byte* d[Count];
+    for (int k = 0; k < Count; ++k)
+        d[k] = dst[k];
+    const Byte* s = src;
+    for (std::ptrdiff_t y = 0; y < height; ++y, s += srcStride) {
+        const std::ptrdiff_t first = vector ? vector(d, s, width) : 0;
+        for (std::ptrdiff_t x = first; x < width; ++x)
+            for (int k = 0; k < Count; ++k)
+                std::memcpy(d[k] + x * Size, s + (x * Count + k) * Size, Size);
+        for (int k = 0; k < Count; ++k)
+            d[k] += dstStride;
+    }
+}
 
 // Rows of one plain side and one of pixels of `Samples` samples of its own type: the constant
 // step lets the compiler unroll the loop and keep the addresses in registers. One sample of
@@ -428,6 +545,39 @@ bool convertMemory2D(void* dst, const void* src, ChannelType dstType, ChannelTyp
         return true;
     convertBlock(c, Block{static_cast<Byte*>(dst), static_cast<const Byte*>(src), width, height, dstStep,
                           srcStep, dstStride, srcStride, 0});
+    return true;
+}
+
+bool splitMemory2D(void* const* dst, const void* src, int count, int elementSize, int width, int height, int dstStride,
+                   int srcStride)
+{
+    using Rows = void (*)(Byte* const*, const Byte*, std::ptrdiff_t, std::ptrdiff_t, std::ptrdiff_t, std::ptrdiff_t,
+                          SplitVector);
+    Rows rows = nullptr;
+    SplitVector vector = nullptr;
+    const int layout = count * 10 + elementSize;
+    switch (layout) {
+    case 32: rows = &splitRows<2, 3>; break;
+    case 42: rows = &splitRows<2, 4>; break;
+    case 34: rows = &splitRows<4, 3>; break;
+    case 44: rows = &splitRows<4, 4>; break;
+    default: return false;
+    }
+#if defined(__SSE2__)
+    if (Simd::InstructionTraits::Current() > Simd::InstructionSetNone) {
+        switch (layout) {
+        case 32: vector = &splitThreeWords; break;
+        case 42: vector = &splitFourWords; break;
+        case 34: vector = &splitThreeLongs; break;
+        default: vector = &splitFourLongs; break;
+        }
+    }
+#endif
+    if (width <= 0 || height <= 0)
+        return true;
+    Byte* const planes[4] = {static_cast<Byte*>(dst[0]), static_cast<Byte*>(dst[1]), static_cast<Byte*>(dst[2]),
+                             count > 3 ? static_cast<Byte*>(dst[3]) : nullptr};
+    rows(planes, static_cast<const Byte*>(src), width, height, dstStride, srcStride, vector);
     return true;
 }
 

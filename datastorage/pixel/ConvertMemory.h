@@ -22,6 +22,14 @@ bool convertMemory(void* dst, const void* src, ChannelType dstType, ChannelType 
 bool convertMemory2D(void* dst, const void* src, ChannelType dstType, ChannelType srcType, int width,
                      int height, int dstStep, int srcStep, int dstStride, int srcStride);
 
+// Moves the samples of `height` rows of `width` interleaved pixels, each of `count` samples of
+// `elementSize` bytes, into `count` blocks: dst[k] takes sample k of every pixel. Bytes are
+// copied, never converted; strides are byte distances between rows. Every pixel is read once,
+// where one convertMemory2D call per sample reads it `count` times. Only pixels of 3 or 4 samples
+// of 2 or 4 bytes have this road: false, with nothing written, for any other layout.
+bool splitMemory2D(void* const* dst, const void* src, int count, int elementSize, int width, int height, int dstStride,
+                   int srcStride);
+
 // Per-sample rules of the conversion, for scalar pixel loops that must give the same values.
 // Integer to float multiplies by the reciprocal rounded to the destination's precision (255 and
 // 65535 give exactly 1). Float to integer rounds the product with 255 or 65535, computed in the

@@ -307,6 +307,58 @@ void tGetData(const Src& src, const RectT<int>& rect, void* data, unsigned strid
         }
 }
 
+namespace MovementDetail {
+
+// Whether every position of format is a distinct channel of dst of the positions' one type, laid
+// out without gaps, in a layout splitMemory2D moves in one pass (the common case of pixels
+// decoded in the plane's own type).
+template <class Dst>
+bool splitsWhole(const Dst& dst, const PixelFormat& format)
+{
+    const ChannelType type = format.commonType;
+    const int es = elementSize(type);
+    if ((format.count != 3 && format.count != 4) || (es != 2 && es != 4) || format.pixelSize != format.count * es)
+        return false;
+    for (int i = 0; i < format.count; ++i) {
+        const Channel id = format.channelAt(i);
+        if (format.typeAt(i) != type || format.offsetAt(i) != i * es || id == ChannelNone || !dst.hasChannel(id)
+            || dst.channelType(id) != type || format.positionOf(id) != i)
+            return false;
+    }
+    return true;
+}
+
+// One tile's piece of every channel through splitMemory2D; false, with nothing written, when a
+// channel or a tile is not at hand, so the caller moves channel by channel.
+template <class Dst>
+bool setPieceSplit(Dst& dst, const RectT<int>& piece, int tx, int ty, const unsigned char* source, unsigned stride,
+                   const PixelFormat& format)
+{
+    const int count = format.count;
+    DataChannel* channels[4] = {};
+    for (int i = 0; i < count; ++i)
+        if (!(channels[i] = dst.channelWriteOnly(piece, format.channelAt(i))))
+            return false;
+    const int es = channels[0]->elementSize();
+    const bool whole = piece.width() == TileSide && piece.height() == TileSide;
+    DataChannel::TileReadWrite writers[4];
+    void* targets[4] = {};
+    for (int i = 0; i < count; ++i) {
+        DataChannel::TileReadWrite writer(channels[i], channels[i]->tileIndex(tx, ty), DataChannel::ScanNow, whole);
+        writers[i].swap(writer);
+        if (!writers[i].bytes())
+            return false;
+        targets[i] = writers[i].bytes() + tileOffset(piece.x0, piece.y0, es);
+    }
+    splitMemory2D(targets, source, count, es, piece.width(), piece.height(), TileSide * es, int(stride));
+    // In position order, as the channel by channel road closes them.
+    for (int i = 0; i < count; ++i)
+        writers[i].done();
+    return true;
+}
+
+} // namespace MovementDetail
+
 template <class Dst>
 void tSetData(Dst& dst, const RectT<int>& rect, const void* data, unsigned stride, const PixelFormat& format)
 {
@@ -322,10 +374,13 @@ void tSetData(Dst& dst, const RectT<int>& rect, const void* data, unsigned strid
         take[i] = id != ChannelNone && dst.hasChannel(id)
                   && MovementDetail::convertible(dst.channelType(id), format.typeAt(i));
     }
+    const bool split = MovementDetail::splitsWhole(dst, format);
     for (int ty = clip.y0 / TileSide; ty <= (clip.y1 - 1) / TileSide; ++ty)
         for (int tx = clip.x0 / TileSide; tx <= (clip.x1 - 1) / TileSide; ++tx) {
             const RectT<int> piece = MovementDetail::tilePiece(tx, ty, clip);
             const unsigned char* const source = memory + MovementDetail::memoryOffset(rect, piece.x0, piece.y0, stride, pixelSize);
+            if (split && MovementDetail::setPieceSplit(dst, piece, tx, ty, source, stride, format))
+                continue;
             for (int i = 0; i < format.count; ++i) {
                 if (!take[i])
                     continue;

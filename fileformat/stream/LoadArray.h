@@ -146,23 +146,18 @@ inline float Limit(float x)
     return FloatOfBits(b);
 }
 
-// Limit over `count` samples in place. SSE2 has no unsigned compare: with the sign bit flipped
-// on both sides the signed one orders the patterns alike, so the bits are Limit's.
+// Limit over `count` samples in place. maxps gives its second operand when either is not a
+// number, so max(x, +0) is +0 for NaN, negatives and -0, and min(., 1) caps the rest: Limit's
+// bits for every pattern (denormals compare as themselves unless the process sets DAZ, which it
+// never does), in two instructions where the bit-pattern compare takes eight.
 inline void LimitEach(float* samples, std::size_t count)
 {
     std::size_t i = 0;
 #if defined(__SSE2__)
-    const __m128i sign = _mm_set1_epi32(int(0x80000000u));
-    const __m128i infinity = _mm_set1_epi32(int(0x7F800000u ^ 0x80000000u));
-    const __m128i oneFlipped = _mm_set1_epi32(int(0x3F800000u ^ 0x80000000u));
-    const __m128i one = _mm_set1_epi32(int(0x3F800000u));
-    for (; i + 4 <= count; i += 4) {
-        auto* at = reinterpret_cast<__m128i*>(samples + i);
-        __m128i b = _mm_loadu_si128(at);
-        b = _mm_andnot_si128(_mm_cmpgt_epi32(_mm_xor_si128(b, sign), infinity), b);
-        const __m128i above = _mm_cmpgt_epi32(_mm_xor_si128(b, sign), oneFlipped);
-        _mm_storeu_si128(at, _mm_or_si128(_mm_andnot_si128(above, b), _mm_and_si128(above, one)));
-    }
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 one = _mm_set1_ps(1.0f);
+    for (; i + 4 <= count; i += 4)
+        _mm_storeu_ps(samples + i, _mm_min_ps(_mm_max_ps(_mm_loadu_ps(samples + i), zero), one));
 #endif
     for (; i < count; ++i)
         samples[i] = Limit(samples[i]);

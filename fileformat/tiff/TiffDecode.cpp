@@ -4,6 +4,10 @@
 #include "fileformat/core/FileFormatError.h"
 #include "fileformat/tiff/TiffFileStruct.h"
 
+#include "datastorage/channel/TileDescriptor.h"
+#include "datastorage/pixel/ConvertMemory.h"
+#include "datastorage/plane/PixelPlane.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -213,6 +217,79 @@ unsigned int TiffPreviewFactor(unsigned int width, unsigned int height, unsigned
         if (width / z >= limit || height / z >= limit)
             return z;
     return 1;
+}
+
+TiffTileRowWriter::TiffTileRowWriter(DataStorage::PixelPlane& plane, const DataStorage::PixelFormat& format)
+    : count_(format.count)
+    , elementSize_(DataStorage::elementSize(format.commonType))
+    , width_(plane.width())
+    , height_(plane.height())
+{
+    for (int i = 0; i < count_; ++i)
+        channels_.push_back(plane.channelReadWrite(format.channelAt(i)));
+    writers_.resize(std::size_t(channels_[0]->tilesAcross()) * std::size_t(count_));
+}
+
+TiffTileRowWriter::~TiffTileRowWriter()
+{
+    close(false);
+}
+
+void TiffTileRowWriter::open(int tileRow)
+{
+    using DataStorage::DataChannel;
+    tileRow_ = tileRow;
+    const int across = channels_[0]->tilesAcross();
+    for (int tx = 0; tx < across; ++tx)
+        for (int k = 0; k < count_; ++k) {
+            // Every element of an interior tile is written before the row of tiles closes; an
+            // abandoned one is cleared first.
+            DataChannel* const channel = channels_[std::size_t(k)];
+            DataChannel::TileReadWrite writer(channel, channel->tileIndex(tx, tileRow), DataChannel::ScanNow, true);
+            writers_[std::size_t(tx) * std::size_t(count_) + std::size_t(k)].swap(writer);
+        }
+}
+
+void TiffTileRowWriter::close(bool keep)
+{
+    if (tileRow_ < 0)
+        return;
+    tileRow_ = -1;
+    // In the order the walk's block writes closed them: tile by tile, channels within.
+    for (DataStorage::DataChannel::TileReadWrite& writer : writers_) {
+        if (!keep && writer.bytes())
+            std::memset(writer.bytes(), 0, std::size_t(elementSize_) * DataStorage::TileElements);
+        writer.done();
+    }
+}
+
+void TiffTileRowWriter::Write(unsigned int y, unsigned int rows, const void* data)
+{
+    using DataStorage::TileSide;
+    const int tileRow = int(y / TileSide);
+    if (tileRow != tileRow_) {
+        close(true);
+        open(tileRow);
+    }
+    const std::size_t rowOffset = std::size_t(y % TileSide) * TileSide * std::size_t(elementSize_);
+    const std::size_t pieceBytes = std::size_t(TileSide) * std::size_t(count_) * std::size_t(elementSize_);
+    const int stride = width_ * count_ * elementSize_;
+    const unsigned char* source = static_cast<const unsigned char*>(data);
+    void* targets[4] = {};
+    for (int x = 0, i = 0; x < width_; x += TileSide, source += pieceBytes) {
+        for (int k = 0; k < count_; ++k, ++i)
+            targets[k] = writers_[std::size_t(i)].bytes() + rowOffset;
+        DataStorage::splitMemory2D(targets, source, count_, elementSize_, std::min(TileSide, width_ - x), int(rows),
+                                   TileSide * elementSize_, stride);
+    }
+    // A complete row of tiles is closed at once: a stop in the next one must not take it along.
+    if ((y + rows) % TileSide == 0 || y + rows >= unsigned(height_))
+        close(true);
+}
+
+void TiffTileRowWriter::Finish()
+{
+    close(true);
 }
 
 } // namespace Nurvo::Document::FileFormat

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -214,6 +215,8 @@ public:
         , straight_(kPlainElements<U> && !layout.tiled && !layout.planar && !layout.palette && !layout.lab
                     && !layout.minIsWhite && !layout.differencing && !floatPredictor_
                     && layout.storedPerPixel == layout.positions && !outputs_.empty() && outputs_[0].factor == 1)
+        , intoTiles_(straight_ && (P_ == 3 || P_ == 4) && (sizeof(T) == 2 || sizeof(T) == 4)
+                     && quint64(layout.width) * P_ * sizeof(T) * kBlockRows <= kBlockBytes)
         , decode_(std::size_t(rowElements_) * layout.chunkReadRows + 1, E())
         , pix_(std::size_t(layout.chunkWidth) * (layout.tiled ? layout.chunkRows : 1) * layout.positions, T())
     {
@@ -224,6 +227,10 @@ public:
         out_.assign(largest * P_, T());
         if (!l_.tiled) {
             for (const Output& o : outputs_) {
+                if (intoTiles_ && &o == &outputs_[0]) {
+                    blocks_.push_back({std::vector<T>(std::size_t(l_.width) * P_ * kGroupRows, T()), kGroupRows, 0, 0});
+                    continue;
+                }
                 const std::size_t rowSamples = std::size_t(ceilDiv(l_.width, o.factor)) * P_;
                 const unsigned int capacity
                     = unsigned(std::clamp<std::size_t>(kBlockBytes / (rowSamples * sizeof(T)), 1, kBlockRows));
@@ -241,6 +248,8 @@ public:
         DataStorage::ProgressDataIsolation isolation(progress);
         ProgressHelper helper(progress);
         f_.chunkIndex = 0;
+        if (intoTiles_)
+            tileRows_.emplace(*outputs_[0].plane, format_);
         if (l_.tiled)
             runTiles(helper);
         else
@@ -366,6 +375,8 @@ private:
                 helper.NextStep();
             }
             flushRows(l_.passMask(pass));
+            if (tileRows_)
+                tileRows_->Finish();
         }
     }
 
@@ -476,6 +487,11 @@ private:
         RowBlock& b = blocks_[k];
         if (b.rows == 0)
             return;
+        if (k == 0 && tileRows_) {
+            tileRows_->Write(b.first, b.rows, b.data.data());
+            b.rows = 0;
+            return;
+        }
         const Output& o = outputs_[k];
         const unsigned int P = P_;
         const unsigned int ow = ceilDiv(l_.width, o.factor);
@@ -638,6 +654,11 @@ private:
     // Strip rows of all channels whose stored elements are the plane's samples (limited to 0 to 1
     // for floats) are decoded straight into their block row: one copy of every row less.
     const bool straight_;
+    // ... and those of 3 or 4 channels of 2 or 4 bytes go from a few block rows into the open
+    // tiles of their row of tiles, when a block would hold a whole row of tiles (so a walk that
+    // stops early loses the same rows as the block road).
+    const bool intoTiles_;
+    std::optional<TiffTileRowWriter> tileRows_;
     std::vector<E> decode_;
     std::vector<unsigned char> scratch_;
     std::vector<T> pix_;
@@ -655,6 +676,9 @@ private:
     // first or opened again for its next rows, so each tile page is written once.
     static constexpr std::size_t kBlockRows = DataStorage::TileSide;
     static constexpr std::size_t kBlockBytes = std::size_t(16) << 20;
+    // Rows split into the open tiles at a time: few enough to stay in the cache they were
+    // decoded into, enough that each tile takes whole cache lines in a run. Divides TileSide.
+    static constexpr unsigned int kGroupRows = 8;
     std::vector<RowBlock> blocks_;
 };
 

@@ -4,10 +4,16 @@
 // current directory, checked against the file before anything is allocated, and the byte-level
 // steps that do not depend on the sample width.
 
+#include "datastorage/channel/DataChannel.h"
 #include "datastorage/pixel/Channel.h"
+#include "datastorage/pixel/PixelFormat.h"
 
 #include <cstddef>
 #include <vector>
+
+namespace Nurvo::DataStorage {
+class PixelPlane;
+}
 
 namespace Nurvo::Document::FileFormat {
 
@@ -63,6 +69,42 @@ void UndoTiffFloatPredictor(unsigned char* row, unsigned char* scratch, unsigned
 void UnpremultiplyTiffPixels(unsigned char* pixels, std::size_t count, unsigned int size, unsigned int alphaPosition);
 void UnpremultiplyTiffPixels(unsigned short* pixels, std::size_t count, unsigned int size, unsigned int alphaPosition);
 void UnpremultiplyTiffPixels(float* pixels, std::size_t count, unsigned int size, unsigned int alphaPosition);
+
+// Full-size strip rows of every channel, in the plane's own sample type, written a few at a time
+// into the tiles of their row of tiles, which stay open until the row of tiles is complete: the
+// rows are split into the tiles while still in the cache they were decoded into, where a block of
+// a whole row of tiles has left it, and every tile is still opened and scanned once. A walk that
+// stops early (a read error, a cancel) leaves the unfinished row of tiles zero, as its rows were
+// before.
+class TiffTileRowWriter
+{
+public:
+    // format: the walk's positions, every one a channel of the plane, 3 or 4 samples of 2 or 4
+    // bytes (a layout DataStorage::splitMemory2D splits).
+    TiffTileRowWriter(DataStorage::PixelPlane& plane, const DataStorage::PixelFormat& format);
+    TiffTileRowWriter(const TiffTileRowWriter&) = delete;
+    TiffTileRowWriter& operator=(const TiffTileRowWriter&) = delete;
+    ~TiffTileRowWriter();
+
+    // `rows` rows of the plane from row y on (its full width in the format's pixels, one after
+    // another), all in one row of tiles; rows come in order.
+    void Write(unsigned int y, unsigned int rows, const void* data);
+    // Closes a row of tiles left open (rows ending before the plane's last); a complete one
+    // closes with its last row.
+    void Finish();
+
+private:
+    void open(int tileRow);
+    void close(bool keep);
+
+    std::vector<DataStorage::DataChannel*> channels_;
+    std::vector<DataStorage::DataChannel::TileReadWrite> writers_; // tile by tile, channels within
+    int count_ = 0;
+    int elementSize_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    int tileRow_ = -1; // open row of tiles, -1 for none
+};
 
 // The preview step (1, 2, 4 or 8) that the full-size walk uses for a limit.
 unsigned int TiffPreviewFactor(unsigned int width, unsigned int height, unsigned int limit);

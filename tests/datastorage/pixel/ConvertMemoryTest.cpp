@@ -856,3 +856,81 @@ TEST(ConvertMemoryTest, ScalarAndDefaultRoadsAgree)
         }
     }
 }
+
+// The one-pass split of interleaved pixels gives every block the bytes that one convertMemory2D
+// call per sample gives it (the road it replaces), on the vector and the scalar road, and writes
+// nothing beyond its rows.
+TEST(ConvertMemoryTest, SplitMatchesOneChannelAtATime)
+{
+    const Nurvo::Test::ForceScalar restore(Simd::InstructionTraits::forceScalar());
+    struct Case
+    {
+        int count;
+        ChannelType type;
+    };
+    const Case cases[] = {{3, TypeU16}, {4, TypeU16}, {3, TypeF32}, {4, TypeF32}, {3, 2}, {4, 4}};
+    // Widths around the kernels' groups of 4 and 8 pixels and a tile row.
+    const int widths[] = {1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 63, 64, 65};
+    std::mt19937 random(7);
+    for (const Case& c : cases) {
+        const int es = elementSize(c.type);
+        for (int width : widths) {
+            for (int height : {1, 3}) {
+                SCOPED_TRACE(::testing::Message() << c.count << " samples of type " << c.type << ", " << width << " x "
+                                                  << height);
+                // Rows padded by odd amounts; the source bytes are arbitrary (NaN patterns included).
+                const int srcStride = width * c.count * es + 5, dstStride = width * es + 3;
+                Bytes src(size_t(srcStride) * height + 1);
+                for (unsigned char& b : src)
+                    b = static_cast<unsigned char>(random());
+                const unsigned char* const start = src.data() + 1;
+                Bytes expected[4];
+                for (int k = 0; k < c.count; ++k) {
+                    expected[k].assign(size_t(dstStride) * height + 8, kGuard);
+                    ASSERT_TRUE(convertMemory2D(expected[k].data(), start + k * es, c.type, c.type, width, height, es,
+                                                c.count * es, dstStride, srcStride));
+                }
+                for (bool scalar : {false, true}) {
+                    SCOPED_TRACE(scalar ? "scalar" : "default");
+                    Simd::InstructionTraits::setForceScalar(scalar);
+                    Bytes blocks[4];
+                    void* targets[4] = {};
+                    for (int k = 0; k < c.count; ++k) {
+                        blocks[k].assign(expected[k].size(), kGuard);
+                        targets[k] = blocks[k].data();
+                    }
+                    ASSERT_TRUE(splitMemory2D(targets, start, c.count, es, width, height, dstStride, srcStride));
+                    for (int k = 0; k < c.count; ++k)
+                        EXPECT_TRUE(blocks[k] == expected[k])
+                            << "sample " << k << describeMismatch(blocks[k], expected[k]);
+                    Simd::InstructionTraits::setForceScalar(false);
+                }
+                if (::testing::Test::HasFailure())
+                    return;
+            }
+        }
+    }
+}
+
+TEST(ConvertMemoryTest, SplitRefusesOtherLayouts)
+{
+    struct Case
+    {
+        int count;
+        int elementSize;
+    };
+    const Case cases[] = {{3, 1}, {4, 1}, {2, 2}, {5, 2}, {3, 8}, {1, 4}, {0, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.count << " samples of " << c.elementSize << " bytes");
+        const Bytes src(64, 0x11);
+        Bytes blocks[5];
+        void* targets[5] = {};
+        for (int k = 0; k < 5; ++k) {
+            blocks[k].assign(64, kGuard);
+            targets[k] = blocks[k].data();
+        }
+        EXPECT_FALSE(splitMemory2D(targets, src.data(), c.count, c.elementSize, 2, 1, 64, 64));
+        for (const Bytes& b : blocks)
+            EXPECT_TRUE(b == Bytes(64, kGuard));
+    }
+}

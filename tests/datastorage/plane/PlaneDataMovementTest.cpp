@@ -475,6 +475,69 @@ TEST(PlaneDataMovementTest, MemoryRoundTripsThroughFormatsAgreeWithTheDenseModel
         }
 }
 
+// Pixels of the plane's own sample type in every channel move into the tiles of all channels in
+// one pass; partial tiles, whole tiles, shared destinations and channel orders other than the
+// plane's agree with the dense model as the channel by channel road does. Constant pixels over
+// whole tiles still leave the cached uniform tiles.
+TEST(PlaneDataMovementTest, MemoryOfThePlanesOwnTypeAgreesWithTheDenseModel)
+{
+    struct Case
+    {
+        const char* name;
+        ChannelType type;
+        std::vector<Channel> order; // memory order of the pixel's samples
+    };
+    const Case cases[] = {
+        {"16-bit RGB", TypeU16, {Red, Green, Blue}},
+        {"16-bit BGRA", TypeU16, {Blue, Green, Red, Alpha}},
+        {"float RGB", TypeF32, {Red, Green, Blue}},
+        {"float ARGB", TypeF32, {Alpha, Red, Green, Blue}},
+    };
+    std::mt19937 rng(12);
+    for (const Case& c : cases) {
+        DensePlane base(150, 100);
+        for (Channel id : {Red, Green, Blue, Alpha})
+            base.add(id, c.type);
+        randomize(base, rng);
+        std::vector<Channel> list = c.order;
+        list.push_back(ChannelListEnd);
+        const PixelFormat format(list.data(), c.type);
+        for (bool shared : {false, true})
+            for (int round = 0; round < 12; ++round) {
+                SCOPED_TRACE(::testing::Message() << c.name << (shared ? " shared " : " private ") << round);
+                Destination d(base, shared);
+                const RectT<int> rect = round == 0   ? RectT<int>(0, 0, 150, 100)
+                                        : round == 1 ? RectT<int>(0, 0, 128, 64)
+                                                     : randomRect(rng, -50, 200);
+                const unsigned stride = unsigned(rect.width() * format.pixelSize + 2 * (round % 2));
+                const std::size_t bytes = std::size_t(stride) * std::size_t(rect.height());
+                Bytes memory(bytes);
+                for (std::size_t i = 0; i < bytes; ++i)
+                    memory[i] = static_cast<unsigned char>(rng() & 0x3F); // floats stay small and finite
+                setData(d.plane, rect, memory.data(), stride, format);
+                Nurvo::Test::modelSetData(d.model, rect, memory.data(), stride, format);
+                ASSERT_EQ(d.check(shared), "");
+            }
+        // One pixel value over two whole tiles.
+        PixelPlane plane(ChannelSet{Red, Green, Blue, Alpha}, c.type, SizeT<int>(150, 100), nullptr);
+        const RectT<int> rect(0, 0, 128, 64);
+        Bytes pixel(std::size_t(format.pixelSize));
+        for (std::size_t i = 0; i < pixel.size(); ++i)
+            pixel[i] = static_cast<unsigned char>(0x10 + i);
+        Bytes memory;
+        for (int i = 0; i < rect.width() * rect.height(); ++i)
+            memory.insert(memory.end(), pixel.begin(), pixel.end());
+        setData(plane, rect, memory.data(), unsigned(rect.width() * format.pixelSize), format);
+        for (Channel id : c.order) {
+            const unsigned char* const value = pixel.data() + format.offsetAt(format.positionOf(id));
+            const SmartPtr<TileDescriptor> cached = cachedTile(c.type, value);
+            for (int tile : {0, 1})
+                EXPECT_EQ(plane.channelReadOnly(id)->pointer_by_number(tile).get(), cached.get())
+                    << c.name << " " << channelName(id) << " tile " << tile;
+        }
+    }
+}
+
 TEST(PlaneDataMovementTest, MissingAlphaReadsAsOpaque)
 {
     PixelPlane plane(kRGB, TypeU8, SizeT<int>(70, 70), nullptr);
