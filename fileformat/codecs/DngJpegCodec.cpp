@@ -4,7 +4,10 @@
 #include "fileformat/stream/ByteOrder_p.h"
 #include "HuffmanNode.h"
 
+#include <QtEndian>
+
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace Nurvo::Document::FileFormat::Codecs {
@@ -316,6 +319,25 @@ bool DngJpegCodec::nextLogical(unsigned& byte)
 
 void DngJpegCodec::refill()
 {
+    // Eight bytes at once when none of them is 0xFF: all the bytes that fit go in together.
+    if (next_ + 8 <= ahead_.size()) {
+        quint64 word;
+        std::memcpy(&word, ahead_.data() + next_, 8);
+        const quint64 inverted = ~word;
+        const bool marked = ((inverted - 0x0101010101010101ull) & ~inverted & 0x8080808080808080ull) != 0;
+        if (!marked) {
+            word = qFromBigEndian(word);
+            const int n = (64 - bits_) / 8;
+            acc_ = n == 8 ? word : acc_ << (8 * n) | word >> (64 - 8 * n);
+            bits_ += 8 * n;
+            if (rowsPerRestart_ != 0)
+                for (int i = 1; i <= n; ++i)
+                    takenEnd_[(taken_ + quint64(i)) % 16] = aheadBase_ + next_ + std::size_t(i);
+            next_ += std::size_t(n);
+            taken_ += quint64(n);
+            return;
+        }
+    }
     while (bits_ <= 56) {
         unsigned byte = 0;
         if (next_ + 1 < ahead_.size()) {
@@ -412,9 +434,15 @@ int DngJpegCodec::decodeDifference(int table, bool ycbcr)
     case kValue:
         bits_ -= int(e >> 2 & 0x3F);
         return qint16(e >> 16);
-    case kCategory:
+    case kCategory: {
         bits_ -= int(e >> 2 & 0x3F);
-        return differenceOf(e >> 8 & 0xFF, ycbcr);
+        const unsigned ssss = e >> 8 & 0xFF;
+        if (ssss >= 16)
+            return differenceOf(ssss, ycbcr);
+        // The lookup took at most kLookupBits of the 32 bits waiting: the difference is there.
+        bits_ -= int(ssss);
+        return extended(unsigned(acc_ >> bits_) & ((1u << ssss) - 1), ssss);
+    }
     default:
         return slowDifference(trees_[table].get(), ycbcr);
     }
