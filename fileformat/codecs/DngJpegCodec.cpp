@@ -4,7 +4,10 @@
 #include "fileformat/stream/ByteOrder_p.h"
 #include "HuffmanNode.h"
 
+#include <QtEndian>
+
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace Nurvo::Document::FileFormat::Codecs {
@@ -13,6 +16,66 @@ namespace {
 constexpr unsigned short kSOI = 0xFFD8;
 constexpr unsigned short kSOS = 0xFFDA;
 constexpr unsigned short kYCbCrStart = 0x4000; // the first row's predictors in the YCbCr layouts
+// Bytes taken from the stream at a time: a tile's data in a few reads, little read past its end.
+constexpr std::size_t kAheadPiece = 16384;
+
+// Lookup entries: the kind in bits 0-1, the bits the entry accounts for in bits 2-7, the
+// category in bits 8-15 and, for kValue, the difference in bits 16-31.
+constexpr int kLookupBits = 12;
+enum : quint32 {
+    kLonger = 0, // a code longer than the lookup: walk the tree
+    kCategory = 1, // the code alone; the difference's bits follow
+    kValue = 2, // code and difference bits (or a code without any, or one that falls off the tree)
+};
+
+quint32 entryOf(quint32 kind, int bits, unsigned ssss, int difference)
+{
+    return kind | quint32(bits) << 2 | quint32(ssss & 0xFF) << 8 | quint32(quint16(difference)) << 16;
+}
+
+// The difference that `ssss` bits v stand for: a clear top bit marks a negative value.
+int extended(unsigned v, unsigned ssss)
+{
+    return v < (1u << (ssss - 1)) ? int(v) - ((1 << ssss) - 1) : int(v);
+}
+
+// Fills the entries of every index whose first `depth` bits are `prefix` and whose walk from
+// the root reaches `node`.
+void fillLookup(std::vector<quint32>& lookup, const HuffmanNode* node, unsigned prefix, int depth)
+{
+    const int spare = kLookupBits - depth;
+    const unsigned first = prefix << spare, last = (prefix + 1) << spare;
+    if (!node->child[0]) {
+        const unsigned ssss = node->value & 0xFF;
+        if (ssss == 0) {
+            std::fill(lookup.begin() + first, lookup.begin() + last, entryOf(kValue, depth, 0, 0));
+        } else if (ssss < 16 && int(ssss) <= spare) {
+            for (unsigned i = first; i < last; ++i) {
+                const unsigned v = (i >> (spare - int(ssss))) & ((1u << ssss) - 1);
+                lookup[i] = entryOf(kValue, depth + int(ssss), ssss, extended(v, ssss));
+            }
+        } else {
+            std::fill(lookup.begin() + first, lookup.begin() + last, entryOf(kCategory, depth, ssss, 0));
+        }
+        return;
+    }
+    if (spare == 0) {
+        lookup[prefix] = kLonger;
+        return;
+    }
+    for (unsigned bit = 0; bit < 2; ++bit) {
+        const HuffmanNode* child = node->child[bit];
+        const unsigned next = prefix << 1 | bit;
+        if (child) {
+            fillLookup(lookup, child, next, depth + 1);
+        } else {
+            // An invalid code: difference 0, the bits up to the missing branch consumed.
+            const int rest = spare - 1;
+            std::fill(lookup.begin() + (next << rest), lookup.begin() + ((next + 1) << rest),
+                      entryOf(kValue, depth + 1, 0, 0));
+        }
+    }
+}
 
 [[noreturn]] void readError() { throw FileFormatError::ReadError(); }
 } // namespace
@@ -28,8 +91,13 @@ DngJpegCodec::~DngJpegCodec() = default;
 void DngJpegCodec::Reset()
 {
     ready_ = false;
-    bitBuffer_ = 0;
-    bitCount_ = 0;
+    clearBits();
+    ahead_.clear();
+    next_ = 0;
+    aheadBase_ = 0;
+    drained_ = false;
+    taken_ = 0;
+    takenEnd_[0] = 0;
     ReadJpegHeader();
     DecoderStructInit();
     rowsPerRestart_ = restartInterval_ / quint32(x_);
@@ -120,7 +188,14 @@ void DngJpegCodec::GetDht(int length)
         const qint64 symbolBytes = std::max<qint64>(0, stream_->ReadBuffer(symbols, total));
         if (countBytes < 16 || symbolBytes < total)
             readError();
-        trees_[table].reset(HuffmanNode::BuildTree(counts, symbols));
+        // Tiles of one file mostly repeat their tables: the tree and its lookup are kept then.
+        std::vector<unsigned char> bytes(counts, counts + 16);
+        bytes.insert(bytes.end(), symbols, symbols + total);
+        if (bytes != tableBytes_[table] || !trees_[table]) {
+            trees_[table].reset(HuffmanNode::BuildTree(counts, symbols));
+            tableBytes_[table] = std::move(bytes);
+            buildLookup(int(table));
+        }
         length -= int(1 + countBytes + symbolBytes);
     }
 }
@@ -183,48 +258,147 @@ void DngJpegCodec::DecoderStructInit()
     previous_ = rows_[1].data();
 }
 
-unsigned DngJpegCodec::nextByte()
+void DngJpegCodec::buildLookup(int table)
 {
-    const unsigned char c = stream_->GetChar();
-    if (c == 0xFF)
-        stream_->GetChar(); // the stuffed byte (or a marker's second byte)
-    return c;
+    std::vector<quint32>& lookup = lookup_[table];
+    if (!trees_[table]) {
+        lookup.clear();
+        return;
+    }
+    lookup.assign(std::size_t(1) << kLookupBits, kLonger);
+    fillLookup(lookup, trees_[table].get(), 0, 0);
+}
+
+bool DngJpegCodec::readAhead()
+{
+    if (drained_)
+        return false;
+    // Bytes already taken go, but for the last few, which a restart may give back.
+    const std::size_t keep = 32;
+    if (next_ > keep) {
+        const std::size_t drop = next_ - keep;
+        ahead_.erase(ahead_.begin(), ahead_.begin() + std::ptrdiff_t(drop));
+        next_ -= drop;
+        aheadBase_ += drop;
+    }
+    const std::size_t had = ahead_.size();
+    ahead_.resize(had + kAheadPiece);
+    const qint64 got = stream_->ReadBuffer(ahead_.data() + had, qint64(kAheadPiece));
+    ahead_.resize(had + std::size_t(std::max<qint64>(got, 0)));
+    if (got <= 0)
+        drained_ = true;
+    return got > 0;
+}
+
+unsigned char DngJpegCodec::nextPhysical()
+{
+    if (next_ >= ahead_.size() && !readAhead())
+        readError();
+    return ahead_[next_++];
+}
+
+// After a 0xFF byte the next one (the stuffed zero, or a marker's second byte) is dropped; a
+// 0xFF without a byte after it is beyond the data, as the bytes after the end are.
+bool DngJpegCodec::nextLogical(unsigned& byte)
+{
+    if (next_ >= ahead_.size() && !readAhead())
+        return false;
+    const unsigned char c = ahead_[next_];
+    if (c == 0xFF) {
+        if (next_ + 1 >= ahead_.size() && !readAhead())
+            return false;
+        next_ += 2;
+    } else {
+        ++next_;
+    }
+    ++taken_;
+    takenEnd_[taken_ % 16] = aheadBase_ + next_;
+    byte = c;
+    return true;
+}
+
+void DngJpegCodec::refill()
+{
+    // Eight bytes at once when none of them is 0xFF: all the bytes that fit go in together.
+    if (next_ + 8 <= ahead_.size()) {
+        quint64 word;
+        std::memcpy(&word, ahead_.data() + next_, 8);
+        const quint64 inverted = ~word;
+        const bool marked = ((inverted - 0x0101010101010101ull) & ~inverted & 0x8080808080808080ull) != 0;
+        if (!marked) {
+            word = qFromBigEndian(word);
+            const int n = (64 - bits_) / 8;
+            acc_ = n == 8 ? word : acc_ << (8 * n) | word >> (64 - 8 * n);
+            bits_ += 8 * n;
+            if (rowsPerRestart_ != 0)
+                for (int i = 1; i <= n; ++i)
+                    takenEnd_[(taken_ + quint64(i)) % 16] = aheadBase_ + next_ + std::size_t(i);
+            next_ += std::size_t(n);
+            taken_ += quint64(n);
+            return;
+        }
+    }
+    while (bits_ <= 56) {
+        unsigned byte = 0;
+        if (next_ + 1 < ahead_.size()) {
+            // The byte and the one a 0xFF drops are both here.
+            byte = ahead_[next_];
+            next_ += byte == 0xFF ? 2 : 1;
+            ++taken_;
+            takenEnd_[taken_ % 16] = aheadBase_ + next_;
+        } else if (!nextLogical(byte)) {
+            pads_ += 8;
+        }
+        acc_ = acc_ << 8 | byte;
+        bits_ += 8;
+    }
+}
+
+void DngJpegCodec::clearBits()
+{
+    acc_ = 0;
+    bits_ = 0;
+    pads_ = 0;
+}
+
+// A row that used bits of the padding needed bytes the data do not have.
+void DngJpegCodec::checkRowEnd() const
+{
+    if (bits_ < pads_)
+        readError();
+}
+
+// Gives back the whole bytes read into the bit buffer but not used, so that the stream stands
+// after the last byte a reader taking one byte at a time would have taken.
+void DngJpegCodec::rewindUnusedBytes()
+{
+    const quint64 unused = quint64((bits_ - pads_) / 8);
+    if (unused > 0 && unused <= taken_) {
+        taken_ -= unused;
+        next_ = std::size_t(takenEnd_[taken_ % 16] - aheadBase_);
+    }
 }
 
 unsigned DngJpegCodec::GetBits(unsigned n)
 {
-    for (int refill = 0; refill < 2 && bitCount_ < qint32(n); ++refill) {
-        bitBuffer_ = (bitBuffer_ << 8) + nextByte();
-        bitCount_ += 8;
-    }
-    bitCount_ -= qint32(n);
-    return (bitBuffer_ >> bitCount_) & ((1u << n) - 1);
+    if (bits_ < int(n))
+        refill();
+    bits_ -= int(n);
+    return unsigned(acc_ >> bits_) & ((1u << n) - 1);
 }
 
-const HuffmanNode* DngJpegCodec::treeOf(int scanComponent) const
+int DngJpegCodec::tableOf(int scanComponent) const
 {
-    return frameTree(scanComponents_[scanComponent]);
+    return frameTable(scanComponents_[scanComponent]);
 }
 
-const HuffmanNode* DngJpegCodec::frameTree(int component) const
+int DngJpegCodec::frameTable(int component) const
 {
-    return trees_[components_[std::size_t(component)].table].get();
+    return components_[std::size_t(component)].table;
 }
 
-int DngJpegCodec::decodeDifference(const HuffmanNode* tree, bool ycbcr)
+int DngJpegCodec::differenceOf(unsigned ssss, bool ycbcr)
 {
-    const HuffmanNode* node = tree;
-    while (node->child[0]) {
-        if (bitCount_ == 0) {
-            bitBuffer_ = (bitBuffer_ << 8) + nextByte();
-            bitCount_ = 8;
-        }
-        --bitCount_;
-        node = node->child[(bitBuffer_ >> bitCount_) & 1];
-        if (!node)
-            return 0; // an invalid code: the bits stay consumed
-    }
-    const unsigned ssss = node->value & 0xFF;
     if (ssss == 0)
         return 0;
     if (ssss == 16 && (ycbcr || !version_))
@@ -233,23 +407,60 @@ int DngJpegCodec::decodeDifference(const HuffmanNode* tree, bool ycbcr)
     // 32-bit reader cannot hold.
     if (ssss > 16)
         return 0;
-    const int v = int(GetBits(ssss));
-    return v < (1 << (ssss - 1)) ? v - ((1 << ssss) - 1) : v;
+    return extended(GetBits(ssss), ssss);
+}
+
+// The tree one bit at a time, for codes longer than the lookup.
+int DngJpegCodec::slowDifference(const HuffmanNode* tree, bool ycbcr)
+{
+    const HuffmanNode* node = tree;
+    while (node->child[0]) {
+        if (bits_ == 0)
+            refill();
+        --bits_;
+        node = node->child[unsigned(acc_ >> bits_) & 1];
+        if (!node)
+            return 0; // an invalid code: the bits stay consumed
+    }
+    return differenceOf(node->value & 0xFFu, ycbcr);
+}
+
+int DngJpegCodec::decodeDifference(int table, bool ycbcr)
+{
+    if (bits_ < 32)
+        refill();
+    const quint32 e = lookup_[table][std::size_t(acc_ >> (bits_ - kLookupBits)) & ((1u << kLookupBits) - 1)];
+    switch (e & 3) {
+    case kValue:
+        bits_ -= int(e >> 2 & 0x3F);
+        return qint16(e >> 16);
+    case kCategory: {
+        bits_ -= int(e >> 2 & 0x3F);
+        const unsigned ssss = e >> 8 & 0xFF;
+        if (ssss >= 16)
+            return differenceOf(ssss, ycbcr);
+        // The lookup took at most kLookupBits of the 32 bits waiting: the difference is there.
+        bits_ -= int(ssss);
+        return extended(unsigned(acc_ >> bits_) & ((1u << ssss) - 1), ssss);
+    }
+    default:
+        return slowDifference(trees_[table].get(), ycbcr);
+    }
 }
 
 void DngJpegCodec::DecodeFirstRow()
 {
-    const HuffmanNode* trees[4] = {};
+    int tables[4] = {};
     for (int c = 0; c < ns_; ++c)
-        trees[c] = treeOf(c);
+        tables[c] = tableOf(c);
     const int start = 1 << (precision_ - pointTransform_ - 1);
     unsigned short* row = current_;
     for (int c = 0; c < ns_; ++c)
-        row[c] = static_cast<unsigned short>(start + decodeDifference(trees[c], false));
+        row[c] = static_cast<unsigned short>(start + decodeDifference(tables[c], false));
     for (int x = 1; x < x_; ++x)
         for (int c = 0; c < ns_; ++c) {
             const std::size_t at = std::size_t(x) * ns_ + std::size_t(c);
-            row[at] = static_cast<unsigned short>(row[at - ns_] + decodeDifference(trees[c], false));
+            row[at] = static_cast<unsigned short>(row[at - ns_] + decodeDifference(tables[c], false));
         }
     if (rowsPerRestart_ != 0 && rowsLeft_ > 0)
         --rowsLeft_;
@@ -257,14 +468,14 @@ void DngJpegCodec::DecodeFirstRow()
 
 void DngJpegCodec::ProcessRestart()
 {
-    bitBuffer_ = 0;
-    bitCount_ = 0;
+    rewindUnusedBytes();
+    clearBits();
     for (;;) {
-        while (stream_->GetChar() != 0xFF) {
+        while (nextPhysical() != 0xFF) {
         }
         unsigned char c;
         do
-            c = stream_->GetChar();
+            c = nextPhysical();
         while (c == 0xFF);
         if (c == 0x00)
             continue;
@@ -274,20 +485,22 @@ void DngJpegCodec::ProcessRestart()
     }
     rowsLeft_ = rowsPerRestart_;
     nextRestart_ = static_cast<unsigned short>((nextRestart_ + 1) % 8);
+    taken_ = 0;
+    takenEnd_[0] = aheadBase_ + next_;
 }
 
 // The YCbCr layouts keep three running predictors, started from the previous row's first
 // column, and know no other prediction.
 void DngJpegCodec::DecodeCanon_sRaw2x1()
 {
-    const HuffmanNode* trees[3] = {frameTree(0), frameTree(1), frameTree(2)};
+    const int tables[3] = {frameTable(0), frameTable(1), frameTable(2)};
     unsigned short y = previous_[0], cb = previous_[1], cr = previous_[2];
     for (int x = 0; x < x_; x += 2) {
         unsigned short* p = current_ + std::size_t(x) * 3;
-        p[0] = y = static_cast<unsigned short>(y + decodeDifference(trees[0], true));
-        p[3] = y = static_cast<unsigned short>(y + decodeDifference(trees[0], true));
-        p[1] = p[4] = cb = static_cast<unsigned short>(cb + decodeDifference(trees[1], true));
-        p[2] = p[5] = cr = static_cast<unsigned short>(cr + decodeDifference(trees[2], true));
+        p[0] = y = static_cast<unsigned short>(y + decodeDifference(tables[0], true));
+        p[3] = y = static_cast<unsigned short>(y + decodeDifference(tables[0], true));
+        p[1] = p[4] = cb = static_cast<unsigned short>(cb + decodeDifference(tables[1], true));
+        p[2] = p[5] = cr = static_cast<unsigned short>(cr + decodeDifference(tables[2], true));
     }
 }
 
@@ -295,17 +508,17 @@ void DngJpegCodec::DecodeCanon_sRaw2x1()
 // next (odd) row returns.
 void DngJpegCodec::DecodeCanon_sRaw2x2()
 {
-    const HuffmanNode* trees[3] = {frameTree(0), frameTree(1), frameTree(2)};
+    const int tables[3] = {frameTable(0), frameTable(1), frameTable(2)};
     unsigned short y = previous_[0], cb = previous_[1], cr = previous_[2];
     for (int x = 0; x < x_; x += 2) {
         unsigned short* first = current_ + std::size_t(x) * 3;
         unsigned short* second = previous_ + std::size_t(x) * 3;
-        first[0] = y = static_cast<unsigned short>(y + decodeDifference(trees[0], true));
-        first[3] = y = static_cast<unsigned short>(y + decodeDifference(trees[0], true));
-        second[0] = y = static_cast<unsigned short>(y + decodeDifference(trees[0], true));
-        second[3] = y = static_cast<unsigned short>(y + decodeDifference(trees[0], true));
-        cb = static_cast<unsigned short>(cb + decodeDifference(trees[1], true));
-        cr = static_cast<unsigned short>(cr + decodeDifference(trees[2], true));
+        first[0] = y = static_cast<unsigned short>(y + decodeDifference(tables[0], true));
+        first[3] = y = static_cast<unsigned short>(y + decodeDifference(tables[0], true));
+        second[0] = y = static_cast<unsigned short>(y + decodeDifference(tables[0], true));
+        second[3] = y = static_cast<unsigned short>(y + decodeDifference(tables[0], true));
+        cb = static_cast<unsigned short>(cb + decodeDifference(tables[1], true));
+        cr = static_cast<unsigned short>(cr + decodeDifference(tables[2], true));
         first[1] = first[4] = second[1] = second[4] = cb;
         first[2] = first[5] = second[2] = second[5] = cr;
     }
@@ -318,42 +531,55 @@ const unsigned short* DngJpegCodec::ReadJpegRow(int row)
         if (row == 0)
             std::fill(previous_, previous_ + 3, kYCbCrStart);
         DecodeCanon_sRaw2x1();
+        checkRowEnd();
         return current_;
     }
     if (layout2x2_) {
         if (row == 0)
             std::fill(previous_, previous_ + 3, kYCbCrStart);
-        if (row % 2 == 0)
+        if (row % 2 == 0) {
             DecodeCanon_sRaw2x2();
+            checkRowEnd();
+        }
         return current_;
     }
     if (row == 0) {
         DecodeFirstRow();
+        checkRowEnd();
         return current_;
     }
     if (rowsPerRestart_ != 0) {
         if (rowsLeft_ == 0) {
             ProcessRestart();
             DecodeFirstRow();
+            checkRowEnd();
             return current_;
         }
         --rowsLeft_;
     }
-    const HuffmanNode* trees[4] = {};
+    int tables[4] = {};
     for (int c = 0; c < ns_; ++c)
-        trees[c] = treeOf(c);
+        tables[c] = tableOf(c);
     const std::size_t n = ns_;
     unsigned short* cur = current_;
     const unsigned short* prev = previous_;
     for (std::size_t c = 0; c < n; ++c)
-        cur[c] = static_cast<unsigned short>(prev[c] + decodeDifference(trees[c], false));
-    for (std::size_t x = 1; x < std::size_t(x_); ++x) {
+        cur[c] = static_cast<unsigned short>(prev[c] + decodeDifference(tables[c], false));
+    if (x_ > 1 && predictor_ > 7)
+        readError();
+    const std::size_t end = std::size_t(x_) * n;
+    if (predictor_ == 1) {
+        // The left neighbour, as nearly every camera writes it.
+        for (std::size_t at = n; at < end; at += n)
+            for (std::size_t c = 0; c < n; ++c)
+                cur[at + c] = static_cast<unsigned short>(cur[at + c - n] + decodeDifference(tables[c], false));
+        checkRowEnd();
+        return current_;
+    }
+    for (std::size_t at = n; at < end; at += n) {
         for (std::size_t c = 0; c < n; ++c) {
-            const int difference = decodeDifference(trees[scanOrder_[c]], false);
-            if (predictor_ > 7)
-                readError();
-            const std::size_t at = x * n + c;
-            const int ra = cur[at - n], rb = prev[at], rc = prev[at - n];
+            const int difference = decodeDifference(tables[scanOrder_[c]], false);
+            const int ra = cur[at + c - n], rb = prev[at + c], rc = prev[at + c - n];
             int predicted = 0;
             switch (predictor_) {
             case 1: predicted = ra; break;
@@ -365,9 +591,10 @@ const unsigned short* DngJpegCodec::ReadJpegRow(int row)
             case 7: predicted = (ra + rb) >> 1; break;
             default: break;
             }
-            cur[at] = static_cast<unsigned short>(predicted + difference);
+            cur[at + c] = static_cast<unsigned short>(predicted + difference);
         }
     }
+    checkRowEnd();
     return current_;
 }
 

@@ -56,14 +56,39 @@ protected:
     bool ready() const { return ready_; }
 
 private:
-    unsigned nextByte();
-    int decodeDifference(const HuffmanNode* tree, bool ycbcr);
-    const HuffmanNode* treeOf(int scanComponent) const;
-    const HuffmanNode* frameTree(int component) const;
+    // The entropy-coded data are read ahead from the stream in pieces and taken from there; the
+    // bits come out exactly as a reader taking one byte at a time would take them, and a row
+    // that needed bytes beyond the end of the data fails as a whole (Read error!).
+    bool readAhead();
+    unsigned char nextPhysical();
+    bool nextLogical(unsigned& byte);
+    void refill();
+    void clearBits();
+    void checkRowEnd() const;
+    void rewindUnusedBytes();
+    int decodeDifference(int table, bool ycbcr);
+    int differenceOf(unsigned ssss, bool ycbcr);
+    int slowDifference(const HuffmanNode* tree, bool ycbcr);
+    int tableOf(int scanComponent) const;
+    int frameTable(int component) const;
+    void buildLookup(int table);
 
     bool version_;
-    quint32 bitBuffer_ = 0;
-    qint32 bitCount_ = 0;
+    // Bits waiting: the low bits_ of acc_, most significant first; the lowest pads_ of them are
+    // zeros put in beyond the end of the data.
+    quint64 acc_ = 0;
+    int bits_ = 0;
+    int pads_ = 0;
+    std::vector<unsigned char> ahead_; // read from the stream; [next_, size) not taken yet
+    std::size_t next_ = 0;
+    quint64 aheadBase_ = 0;  // the offset of ahead_[0] from the start of the entropy-coded data
+    bool drained_ = false;   // the stream gave no more bytes
+    quint64 taken_ = 0;      // data bytes taken since the start or the last restart
+    quint64 takenEnd_[16] = {}; // where each of the last data bytes ended, by taken_ modulo 16
+    // Per table: 2^kLookupBits entries for the next bits (Huffman code and, when it fits, the
+    // difference's own bits), and the DHT bytes the table and its tree were built from.
+    std::vector<quint32> lookup_[4];
+    std::vector<unsigned char> tableBytes_[4];
     quint32 restartInterval_ = 0;
     quint32 rowsPerRestart_ = 0;
     quint32 rowsLeft_ = 0;

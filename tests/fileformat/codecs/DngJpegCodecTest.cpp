@@ -116,6 +116,105 @@ TEST(DngJpegCodecTest, EveryPredictorPrecisionAndRestartLayoutDecodesExactly)
     }
 }
 
+// Categories 0 to 16 on codes of 1 to 16 bits (the last two share the longest length), so a
+// frame has codes that a lookup of the next few bits resolves with their difference, codes it
+// resolves without, and codes longer than it.
+Nurvo::Test::HuffmanTable ladderTable(bool reversed)
+{
+    Nurvo::Test::HuffmanTable t;
+    t.counts = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2};
+    for (int s = 0; s <= 16; ++s)
+        t.symbols.push_back(static_cast<unsigned char>(reversed ? 16 - s : s));
+    return t;
+}
+
+TEST(DngJpegCodecTest, CodesOfEveryLengthDecodeExactly)
+{
+    struct Case
+    {
+        int precision, components, predictor, restartRows;
+    };
+    const Case cases[] = {{12, 1, 1, 0}, {16, 2, 1, 2}, {14, 2, 6, 0}, {16, 4, 4, 3}};
+    unsigned seed = 40;
+    for (const Case& c : cases) {
+        LosslessJpeg jpeg;
+        jpeg.precision = c.precision;
+        jpeg.components = c.components;
+        jpeg.predictor = c.predictor;
+        jpeg.width = 23;
+        jpeg.height = 9;
+        jpeg.restartInterval = c.restartRows * jpeg.width;
+        jpeg.tables = {ladderTable(false), ladderTable(true)};
+        fill(jpeg, ++seed);
+        SCOPED_TRACE(testing::Message() << "P " << c.precision << ", Nf " << c.components << ", predictor "
+                                        << c.predictor << ", restart rows " << c.restartRows);
+        const QByteArray data = jpeg.encode();
+        const int total = frameSamples(jpeg);
+        EXPECT_EQ(decodeTile(data, false, total), jpeg.samples);
+        EXPECT_EQ(decodeStrip(data, false, total, 7), jpeg.samples);
+    }
+}
+
+// The bytes a decoder taking one byte at a time needs for rows 0 .. r of `jpeg`: the frame's
+// first r + 1 rows encoded alone end with the same bits (then the end-of-image marker), and a
+// 0xFF takes the byte after it.
+std::vector<int> bytesNeededByRow(const LosslessJpeg& jpeg, const QByteArray& full)
+{
+    std::vector<int> need;
+    const std::size_t perRow = std::size_t(jpeg.width) * std::size_t(jpeg.components);
+    for (int r = 0; r < jpeg.height; ++r) {
+        LosslessJpeg prefix = jpeg;
+        prefix.height = r + 1;
+        prefix.samples.resize(perRow * std::size_t(r + 1));
+        QByteArray bytes = prefix.encode();
+        bytes.chop(2);
+        const bool stuffed = bytes.endsWith(QByteArray("\xFF\0", 2));
+        const int last = bytes.size() - (stuffed ? 2 : 1); // where the last data byte begins
+        need.push_back(last + (uchar(full[last]) == 0xFF ? 2 : 1));
+    }
+    return need;
+}
+
+// A file cut anywhere in the scan: strip and tile requests deliver exactly the rows whose bytes
+// are all there, however far the codec reads ahead.
+TEST(DngJpegCodecTest, DataCutAnywhereDeliversTheRowsWhoseBytesAreThere)
+{
+    struct Case
+    {
+        int precision, components, predictor, restartRows;
+        bool ladder;
+    };
+    const Case cases[] = {{12, 1, 1, 0, false}, {16, 2, 1, 2, true}, {16, 1, 7, 1, false}, {14, 2, 1, 3, true}};
+    unsigned seed = 70;
+    for (const Case& c : cases) {
+        LosslessJpeg jpeg;
+        jpeg.precision = c.precision;
+        jpeg.components = c.components;
+        jpeg.predictor = c.predictor;
+        jpeg.width = 9;
+        jpeg.height = 7;
+        jpeg.restartInterval = c.restartRows * jpeg.width;
+        if (c.ladder)
+            jpeg.tables = {ladderTable(false), ladderTable(true)};
+        fill(jpeg, ++seed);
+        SCOPED_TRACE(testing::Message() << "P " << c.precision << ", Nf " << c.components << ", predictor "
+                                        << c.predictor << ", restart rows " << c.restartRows);
+        const QByteArray data = jpeg.encode();
+        const std::vector<int> need = bytesNeededByRow(jpeg, data);
+        const int perRow = jpeg.width * jpeg.components;
+        const int total = frameSamples(jpeg);
+        for (int cut = need.front() - 1; cut <= data.size(); ++cut) {
+            SCOPED_TRACE(testing::Message() << "cut at " << cut << " of " << data.size());
+            const QByteArray part = data.left(cut);
+            const int rows = int(std::count_if(need.begin(), need.end(), [&](int n) { return n <= cut; }));
+            const Samples strip = decodeStrip(part, false, total, perRow);
+            ASSERT_EQ(strip.size(), std::size_t(rows * perRow));
+            EXPECT_TRUE(std::equal(strip.begin(), strip.end(), jpeg.samples.begin()));
+            EXPECT_EQ(decodeTile(part, false, total), strip);
+        }
+    }
+}
+
 TEST(DngJpegCodecTest, YCbCrLayoutsShareChromaAndReturnThePairsSecondRow)
 {
     for (auto layout : {LosslessJpeg::YCbCr2x1, LosslessJpeg::YCbCr2x2}) {
