@@ -70,7 +70,9 @@ run_tests() {
   # One CTest run inside one X server: offscreen tests ignore it, display tests use it.
   # -noreset: by default the server resets when its last client leaves, and a test that
   # connects during that reset is refused.
-  local args=(--test-dir "$BUILD_DIR" --output-on-failure --no-label-summary -j "$(nproc)")
+  # One job more than there are cores: the display tests take the X server one at a time and
+  # spend much of their time waiting for it, so the extra job keeps the cores busy meanwhile.
+  local args=(--test-dir "$BUILD_DIR" --output-on-failure --no-label-summary -j "$(($(nproc) + 1))")
   [ "${CI:-}" = true ] && args+=(--timeout 900)
   exec xvfb-run -a -s "-screen 0 1600x1200x24 +extension GLX -dpi 96 -noreset" ctest "${args[@]}"
 }
