@@ -2,7 +2,9 @@
 
 #include "app/engine/MegatileProcessing_impl.h"
 #include "app/engine/Transcate_PP.h"
+#include "app/engine/TranscateRows.h"
 
+#include "base/InstructionTraits.h"
 #include "datastorage/pixel/ProgressData.h"
 
 #include <cstdint>
@@ -92,6 +94,9 @@ Transcate_PP<T, Limit>::Transcate_PP(const DataStorage::PixelPlane* source, Data
     : MegatileProcessing<T, T>(source, destination, channels, threads)
 {
     static_assert(sizeof(T) == 1, "the kernels and the exact float division assume byte samples");
+    static_assert(MaxDistance < 65535, "the SSE2 road compares saturated 16-bit distances");
+    sse2_ = DataStorage::Simd::InstructionTraits::Current() == DataStorage::Simd::InstructionSetSse2 &&
+            TranscateRows::supported(int(channels.count()));
     const std::size_t entries = std::size_t(channels.count()) * MegatileBufferEdge * MegatileBufferEdge;
     for (int w = 0; w < this->threadCount(); ++w) {
         Buffers b;
@@ -149,6 +154,37 @@ bool Transcate_PP<T, Limit>::processMegatile(const Detail::RectT<int>& marginRec
         progress->addDone();
         return !progress->isCanceled();
     };
+
+    if (sse2_) {
+        const uint8_t* planes[4];
+        int32_t* rowMeans[4];
+        const int32_t* blockMeans[4];
+        for (int c = 0; c < channels; ++c) {
+            planes[c] = planar + c * plane;
+            blockMeans[c] = work + c * plane;
+        }
+        for (int y = 0; y < mh; ++y) {
+            const uint8_t* rowPlanes[4];
+            for (int c = 0; c < channels; ++c) {
+                rowPlanes[c] = planes[c] + std::size_t(y) * mw;
+                rowMeans[c] = work + c * plane + std::size_t(y) * mw;
+            }
+            TranscateRows::horizontalSse2(rowPlanes, channels, mw, maxDistance, rowMeans);
+            if (!rowDone())
+                return false;
+        }
+        for (int c = 0; c < channels; ++c) {
+            planes[c] += px;
+            blockMeans[c] += px;
+        }
+        for (int y = py; y < py + ph; ++y) {
+            TranscateRows::verticalSse2(planes, blockMeans, channels, pw, mw, y, mh, maxDistance,
+                                        output + std::size_t(y - py) * pw * channels);
+            if (!rowDone())
+                return false;
+        }
+        return true;
+    }
 
     // Horizontal pass over every margin row: the vertical pass needs the rows above and below
     // the piece. The distance between x and x + o serves both as offset +o of x and -o of x + o.

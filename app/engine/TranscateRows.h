@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Nurvo::TranscateRows {
+
+// The SSE2 road of the edge-preserving smoothing (Transcate_PP<unsigned char, Limit>): each
+// call runs one row of a pass with every offset of the 13-tap window fused into one walk over
+// the row, in 16-bit lanes, and gives the bytes of the scalar row loops. Channel counts 1 to 4
+// only (supported() tells); ends of rows go through a per-pixel loop of the same rule.
+
+bool supported(int channels);
+
+// Horizontal pass over one row of `width` pixels: planes[c] is channel c of the unfiltered
+// row, means[c] receives its rounded means.
+void horizontalSse2(const std::uint8_t* const* planes, int channels, int width, int maxDistance,
+                    std::int32_t* const* means);
+
+// Vertical pass over `width` pixels of row `y` of a margin block of `rows` rows: planes[c] and
+// means[c] point at the first pixel of row 0 of channel c in the unfiltered input and in the
+// horizontal results, rows `stride` pixels apart. Writes `width` pixels of `channels`
+// interleaved bytes to output.
+void verticalSse2(const std::uint8_t* const* planes, const std::int32_t* const* means, int channels, int width,
+                  std::ptrdiff_t stride, int y, int rows, int maxDistance, std::uint8_t* output);
+
+} // namespace Nurvo::TranscateRows
