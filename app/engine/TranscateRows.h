@@ -13,15 +13,16 @@ namespace Nurvo::TranscateRows {
 bool supported(int channels);
 
 // Horizontal pass over one row of `width` pixels: planes[c] is channel c of the unfiltered
-// row, means[c] receives its rounded means.
+// row, means[c] receives its rounded means (16 bits are plenty for means of bytes and halve
+// what the vertical pass reads).
 void horizontalSse2(const std::uint8_t* const* planes, int channels, int width, int maxDistance,
-                    std::int32_t* const* means);
+                    std::uint16_t* const* means);
 
 // Vertical pass over `width` pixels of row `y` of a margin block of `rows` rows: planes[c] and
 // means[c] point at the first pixel of row 0 of channel c in the unfiltered input and in the
 // horizontal results, rows `stride` pixels apart. Writes `width` pixels of `channels`
 // interleaved bytes to output.
-void verticalSse2(const std::uint8_t* const* planes, const std::int32_t* const* means, int channels, int width,
+void verticalSse2(const std::uint8_t* const* planes, const std::uint16_t* const* means, int channels, int width,
                   std::ptrdiff_t stride, int y, int rows, int maxDistance, std::uint8_t* output);
 
 } // namespace Nurvo::TranscateRows

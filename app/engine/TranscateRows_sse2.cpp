@@ -21,11 +21,9 @@ inline __m128i widen8(const std::uint8_t* p)
     return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
 }
 
-// Eight 32-bit means (at most 255 each) narrowed to 16-bit lanes.
-inline __m128i narrow8(const std::int32_t* p)
+inline __m128i load8(const std::uint16_t* p)
 {
-    return _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
-                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4)));
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
 // All-ones lanes where the summed distance is at most maxDistance. Squares of byte differences
@@ -55,7 +53,7 @@ inline void means8(__m128i sum, __m128i taken, __m128i& low, __m128i& high)
 
 template <int C>
 void horizontalPixel(const std::uint8_t* const* planes, int width, int x, int maxDistance,
-                     std::int32_t* const* means)
+                     std::uint16_t* const* means)
 {
     std::int32_t taken = 1;
     std::int32_t sum[C];
@@ -77,11 +75,11 @@ void horizontalPixel(const std::uint8_t* const* planes, int width, int x, int ma
         }
     }
     for (int c = 0; c < C; ++c)
-        means[c][x] = roundedMean(sum[c], taken);
+        means[c][x] = std::uint16_t(roundedMean(sum[c], taken));
 }
 
 template <int C>
-void horizontal(const std::uint8_t* const* planes, int width, int maxDistance, std::int32_t* const* means)
+void horizontal(const std::uint8_t* const* planes, int width, int maxDistance, std::uint16_t* const* means)
 {
     const __m128i limit = _mm_set1_epi16(short(maxDistance));
     // Eight pixels at x whose whole window lies inside the row.
@@ -109,8 +107,7 @@ void horizontal(const std::uint8_t* const* planes, int width, int maxDistance, s
         for (int c = 0; c < C; ++c) {
             __m128i low, high;
             means8(sum[c], taken, low, high);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(means[c] + x), low);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(means[c] + x + 4), high);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(means[c] + x), _mm_packs_epi32(low, high));
         }
     }
     for (; x < width; ++x)
@@ -118,7 +115,7 @@ void horizontal(const std::uint8_t* const* planes, int width, int maxDistance, s
 }
 
 template <int C>
-void verticalPixel(const std::uint8_t* const* planes, const std::int32_t* const* means, std::ptrdiff_t stride,
+void verticalPixel(const std::uint8_t* const* planes, const std::uint16_t* const* means, std::ptrdiff_t stride,
                    int x, int y, int rows, int maxDistance, std::uint8_t* output)
 {
     const std::ptrdiff_t at = std::ptrdiff_t(y) * stride + x;
@@ -147,7 +144,7 @@ void verticalPixel(const std::uint8_t* const* planes, const std::int32_t* const*
 }
 
 template <int C>
-void vertical(const std::uint8_t* const* planes, const std::int32_t* const* means, int width, std::ptrdiff_t stride,
+void vertical(const std::uint8_t* const* planes, const std::uint16_t* const* means, int width, std::ptrdiff_t stride,
               int y, int rows, int maxDistance, std::uint8_t* output)
 {
     const __m128i limit = _mm_set1_epi16(short(maxDistance));
@@ -157,7 +154,7 @@ void vertical(const std::uint8_t* const* planes, const std::int32_t* const* mean
         __m128i centre[C], sum[C];
         for (int c = 0; c < C; ++c) {
             centre[c] = widen8(planes[c] + row + x);
-            sum[c] = narrow8(means[c] + row + x);
+            sum[c] = load8(means[c] + row + x);
         }
         __m128i taken = _mm_set1_epi16(1);
         for (int o = -Reach; o <= Reach; ++o) {
@@ -171,7 +168,7 @@ void vertical(const std::uint8_t* const* planes, const std::int32_t* const* mean
             const __m128i mask = takenMask<C>(centre, neighbour, o, limit);
             taken = _mm_sub_epi16(taken, mask);
             for (int c = 0; c < C; ++c)
-                sum[c] = _mm_add_epi16(sum[c], _mm_and_si128(mask, narrow8(means[c] + other)));
+                sum[c] = _mm_add_epi16(sum[c], _mm_and_si128(mask, load8(means[c] + other)));
         }
         alignas(16) std::uint8_t bytes[C][16];
         for (int c = 0; c < C; ++c) {
@@ -197,7 +194,7 @@ bool supported(int channels)
 }
 
 void horizontalSse2(const std::uint8_t* const* planes, int channels, int width, int maxDistance,
-                    std::int32_t* const* means)
+                    std::uint16_t* const* means)
 {
     switch (channels) {
     case 1: horizontal<1>(planes, width, maxDistance, means); break;
@@ -208,7 +205,7 @@ void horizontalSse2(const std::uint8_t* const* planes, int channels, int width, 
     }
 }
 
-void verticalSse2(const std::uint8_t* const* planes, const std::int32_t* const* means, int channels, int width,
+void verticalSse2(const std::uint8_t* const* planes, const std::uint16_t* const* means, int channels, int width,
                   std::ptrdiff_t stride, int y, int rows, int maxDistance, std::uint8_t* output)
 {
     switch (channels) {

@@ -156,18 +156,19 @@ bool Transcate_PP<T, Limit>::processMegatile(const Detail::RectT<int>& marginRec
     };
 
     if (sse2_) {
+        std::uint16_t* const work16 = reinterpret_cast<std::uint16_t*>(buffers.work.get());
         const uint8_t* planes[4];
-        int32_t* rowMeans[4];
-        const int32_t* blockMeans[4];
+        std::uint16_t* rowMeans[4];
+        const std::uint16_t* blockMeans[4];
         for (int c = 0; c < channels; ++c) {
             planes[c] = planar + c * plane;
-            blockMeans[c] = work + c * plane;
+            blockMeans[c] = work16 + c * plane;
         }
         for (int y = 0; y < mh; ++y) {
             const uint8_t* rowPlanes[4];
             for (int c = 0; c < channels; ++c) {
                 rowPlanes[c] = planes[c] + std::size_t(y) * mw;
-                rowMeans[c] = work + c * plane + std::size_t(y) * mw;
+                rowMeans[c] = work16 + c * plane + std::size_t(y) * mw;
             }
             TranscateRows::horizontalSse2(rowPlanes, channels, mw, maxDistance, rowMeans);
             if (!rowDone())
