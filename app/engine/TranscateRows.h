@@ -18,11 +18,11 @@ bool supported(int channels);
 void horizontalSse2(const std::uint8_t* const* planes, int channels, int width, int maxDistance,
                     std::uint16_t* const* means);
 
-// Vertical pass over `width` pixels of row `y` of a margin block of `rows` rows: planes[c] and
-// means[c] point at the first pixel of row 0 of channel c in the unfiltered input and in the
-// horizontal results, rows `stride` pixels apart. Writes `width` pixels of `channels`
-// interleaved bytes to output.
+// Vertical pass over `width` pixels of rows yBegin .. yEnd - 1 of a margin block of `rows`
+// rows: planes[c] and means[c] point at the first pixel of row 0 of channel c in the
+// unfiltered input and in the horizontal results, rows `stride` pixels apart. Writes the rows'
+// `channels` interleaved bytes to output, rows packed. Walks the block in column strips.
 void verticalSse2(const std::uint8_t* const* planes, const std::uint16_t* const* means, int channels, int width,
-                  std::ptrdiff_t stride, int y, int rows, int maxDistance, std::uint8_t* output);
+                  std::ptrdiff_t stride, int yBegin, int yEnd, int rows, int maxDistance, std::uint8_t* output);
 
 } // namespace Nurvo::TranscateRows

@@ -143,47 +143,59 @@ void verticalPixel(const std::uint8_t* const* planes, const std::uint16_t* const
         output[std::ptrdiff_t(x) * C + c] = std::uint8_t(roundedMean(sum[c], taken));
 }
 
+// Columns of a strip: the window's 13 rows of every channel stay in the cache while the strip
+// goes down the block, where whole rows of a wide image would not.
+constexpr int StripWidth = 128;
+
 template <int C>
 void vertical(const std::uint8_t* const* planes, const std::uint16_t* const* means, int width, std::ptrdiff_t stride,
-              int y, int rows, int maxDistance, std::uint8_t* output)
+              int yBegin, int yEnd, int rows, int maxDistance, std::uint8_t* output)
 {
     const __m128i limit = _mm_set1_epi16(short(maxDistance));
-    const std::ptrdiff_t row = std::ptrdiff_t(y) * stride;
-    int x = 0;
-    for (; x + Lanes <= width; x += Lanes) {
-        __m128i centre[C], sum[C];
-        for (int c = 0; c < C; ++c) {
-            centre[c] = widen8(planes[c] + row + x);
-            sum[c] = load8(means[c] + row + x);
+    const int vectorEnd = width - width % Lanes;
+    for (int x0 = 0; x0 < vectorEnd; x0 += StripWidth) {
+        const int x1 = x0 + StripWidth < vectorEnd ? x0 + StripWidth : vectorEnd;
+        for (int y = yBegin; y < yEnd; ++y) {
+            const std::ptrdiff_t row = std::ptrdiff_t(y) * stride;
+            std::uint8_t* const outRow = output + std::ptrdiff_t(y - yBegin) * width * C;
+            for (int x = x0; x < x1; x += Lanes) {
+                __m128i centre[C], sum[C];
+                for (int c = 0; c < C; ++c) {
+                    centre[c] = widen8(planes[c] + row + x);
+                    sum[c] = load8(means[c] + row + x);
+                }
+                __m128i taken = _mm_set1_epi16(1);
+                for (int o = -Reach; o <= Reach; ++o) {
+                    const int yo = y + o;
+                    if (o == 0 || yo < 0 || yo >= rows)
+                        continue;
+                    const std::ptrdiff_t other = std::ptrdiff_t(yo) * stride + x;
+                    __m128i neighbour[C];
+                    for (int c = 0; c < C; ++c)
+                        neighbour[c] = widen8(planes[c] + other);
+                    const __m128i mask = takenMask<C>(centre, neighbour, o, limit);
+                    taken = _mm_sub_epi16(taken, mask);
+                    for (int c = 0; c < C; ++c)
+                        sum[c] = _mm_add_epi16(sum[c], _mm_and_si128(mask, load8(means[c] + other)));
+                }
+                alignas(16) std::uint8_t bytes[C][16];
+                for (int c = 0; c < C; ++c) {
+                    __m128i low, high;
+                    means8(sum[c], taken, low, high);
+                    const __m128i words = _mm_packs_epi32(low, high);
+                    _mm_store_si128(reinterpret_cast<__m128i*>(bytes[c]), _mm_packus_epi16(words, words));
+                }
+                std::uint8_t* out = outRow + std::ptrdiff_t(x) * C;
+                for (int i = 0; i < Lanes; ++i)
+                    for (int c = 0; c < C; ++c)
+                        out[i * C + c] = bytes[c][i];
+            }
         }
-        __m128i taken = _mm_set1_epi16(1);
-        for (int o = -Reach; o <= Reach; ++o) {
-            const int yo = y + o;
-            if (o == 0 || yo < 0 || yo >= rows)
-                continue;
-            const std::ptrdiff_t other = std::ptrdiff_t(yo) * stride + x;
-            __m128i neighbour[C];
-            for (int c = 0; c < C; ++c)
-                neighbour[c] = widen8(planes[c] + other);
-            const __m128i mask = takenMask<C>(centre, neighbour, o, limit);
-            taken = _mm_sub_epi16(taken, mask);
-            for (int c = 0; c < C; ++c)
-                sum[c] = _mm_add_epi16(sum[c], _mm_and_si128(mask, load8(means[c] + other)));
-        }
-        alignas(16) std::uint8_t bytes[C][16];
-        for (int c = 0; c < C; ++c) {
-            __m128i low, high;
-            means8(sum[c], taken, low, high);
-            const __m128i words = _mm_packs_epi32(low, high);
-            _mm_store_si128(reinterpret_cast<__m128i*>(bytes[c]), _mm_packus_epi16(words, words));
-        }
-        std::uint8_t* out = output + std::ptrdiff_t(x) * C;
-        for (int i = 0; i < Lanes; ++i)
-            for (int c = 0; c < C; ++c)
-                out[i * C + c] = bytes[c][i];
     }
-    for (; x < width; ++x)
-        verticalPixel<C>(planes, means, stride, x, y, rows, maxDistance, output);
+    for (int y = yBegin; y < yEnd; ++y)
+        for (int x = vectorEnd; x < width; ++x)
+            verticalPixel<C>(planes, means, stride, x, y, rows, maxDistance,
+                             output + std::ptrdiff_t(y - yBegin) * width * C);
 }
 
 } // namespace
@@ -206,13 +218,13 @@ void horizontalSse2(const std::uint8_t* const* planes, int channels, int width, 
 }
 
 void verticalSse2(const std::uint8_t* const* planes, const std::uint16_t* const* means, int channels, int width,
-                  std::ptrdiff_t stride, int y, int rows, int maxDistance, std::uint8_t* output)
+                  std::ptrdiff_t stride, int yBegin, int yEnd, int rows, int maxDistance, std::uint8_t* output)
 {
     switch (channels) {
-    case 1: vertical<1>(planes, means, width, stride, y, rows, maxDistance, output); break;
-    case 2: vertical<2>(planes, means, width, stride, y, rows, maxDistance, output); break;
-    case 3: vertical<3>(planes, means, width, stride, y, rows, maxDistance, output); break;
-    case 4: vertical<4>(planes, means, width, stride, y, rows, maxDistance, output); break;
+    case 1: vertical<1>(planes, means, width, stride, yBegin, yEnd, rows, maxDistance, output); break;
+    case 2: vertical<2>(planes, means, width, stride, yBegin, yEnd, rows, maxDistance, output); break;
+    case 3: vertical<3>(planes, means, width, stride, yBegin, yEnd, rows, maxDistance, output); break;
+    case 4: vertical<4>(planes, means, width, stride, yBegin, yEnd, rows, maxDistance, output); break;
     default: break;
     }
 }

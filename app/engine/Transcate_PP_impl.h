@@ -7,6 +7,7 @@
 #include "base/InstructionTraits.h"
 #include "datastorage/pixel/ProgressData.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -178,11 +179,15 @@ bool Transcate_PP<T, Limit>::processMegatile(const Detail::RectT<int>& marginRec
             planes[c] += px;
             blockMeans[c] += px;
         }
-        for (int y = py; y < py + ph; ++y) {
-            TranscateRows::verticalSse2(planes, blockMeans, channels, pw, mw, y, mh, maxDistance,
+        // Blocks of rows between the progress steps, each walked in column strips.
+        constexpr int BlockRows = 16;
+        for (int y = py; y < py + ph; y += BlockRows) {
+            const int end = std::min(y + BlockRows, py + ph);
+            TranscateRows::verticalSse2(planes, blockMeans, channels, pw, mw, y, end, mh, maxDistance,
                                         output + std::size_t(y - py) * pw * channels);
-            if (!rowDone())
-                return false;
+            for (int row = y; row < end; ++row)
+                if (!rowDone())
+                    return false;
         }
         return true;
     }
