@@ -48,7 +48,7 @@ struct SmoothingStream::Private
     int threads = 1;
 
     // Guards everything below but the row bytes, which the rows() call writes beyond
-    // `delivered` and the workers read below it.
+    // `delivered` and the workers read below it, and the workers' own buffers.
     mutable std::mutex mutex;
     std::condition_variable changed;
     bool begun = false;
@@ -64,9 +64,13 @@ struct SmoothingStream::Private
     int nextBand = 0;
     int doneBands = 0;
 
-    std::vector<unsigned char> input; // the decoded colour rows, interleaved, packed
+    // The decoded colour rows, interleaved and packed, one chunk per band; a chunk goes once
+    // the bands whose windows reach into it are done, so only a few are held at a time.
+    std::vector<std::vector<unsigned char>> chunks;
+    std::vector<char> bandDone;
     std::unique_ptr<BandSmoothing> filter;
-    std::vector<std::vector<unsigned char>> outputs; // one band per worker
+    std::vector<std::vector<unsigned char>> inputs; // a band with its margin rows, per worker
+    std::vector<std::vector<unsigned char>> outputs; // a band, per worker
     PixelPlane result; // colour channels only
     std::mutex resultMutex;
     std::vector<std::thread> workers;
@@ -82,7 +86,21 @@ struct SmoothingStream::Private
 
     void work(int worker);
     void stopWorkers();
+    // Under the mutex, once `band` is done: drops the chunks no band needs any more.
+    void release(int band);
 };
+
+void SmoothingStream::Private::release(int band)
+{
+    bandDone[std::size_t(band)] = 1;
+    for (int chunk = std::max(0, band - 1); chunk <= std::min(bands - 1, band + 1); ++chunk) {
+        bool needed = false;
+        for (int b = std::max(0, chunk - 1); b <= std::min(bands - 1, chunk + 1); ++b)
+            needed = needed || !bandDone[std::size_t(b)];
+        if (!needed)
+            std::vector<unsigned char>().swap(chunks[std::size_t(chunk)]);
+    }
+}
 
 void SmoothingStream::Private::work(int worker)
 {
@@ -102,8 +120,16 @@ void SmoothingStream::Private::work(int worker)
             const RectT<int> rows(0, y0, size.width, y1);
             const RectT<int> margin(0, std::max(0, y0 - MegatileMargin), size.width,
                                     std::min(size.height, y1 + MegatileMargin));
+            // The margin reaches at most 6 rows into the neighbouring chunks, which stay until
+            // this band is done.
+            unsigned char* input = inputs[std::size_t(worker)].data();
+            for (int y = margin.y0; y < margin.y1; ++y) {
+                const std::vector<unsigned char>& chunk = chunks[std::size_t(y / bandRows)];
+                std::memcpy(input + std::size_t(y - margin.y0) * rowBytes(),
+                            chunk.data() + std::size_t(y % bandRows) * rowBytes(), rowBytes());
+            }
             unsigned char* output = outputs[std::size_t(worker)].data();
-            filter->smooth(margin, input.data() + std::size_t(margin.y0) * rowBytes(), rows, output);
+            filter->smooth(margin, input, rows, output);
             {
                 std::lock_guard<std::mutex> planeLock(resultMutex);
                 setData(result, rows, output, unsigned(rowBytes()), format);
@@ -116,6 +142,7 @@ void SmoothingStream::Private::work(int worker)
         }
         std::lock_guard<std::mutex> lock(mutex);
         ++doneBands;
+        release(band);
         changed.notify_all();
     }
     Detail::setMegatileWorker(0);
@@ -163,8 +190,11 @@ void SmoothingStream::begin(const PixelFormat& format, const SizeT<int>& size)
     d->bands = (size.height + bandRows - 1) / bandRows;
     const int workers = std::min(d->threads, d->bands);
     try {
-        d->input.resize(d->rowBytes() * std::size_t(size.height));
+        d->chunks.resize(std::size_t(d->bands));
+        d->bandDone.assign(std::size_t(d->bands), 0);
         d->filter = std::make_unique<BandSmoothing>(format.channels(), workers);
+        d->inputs.assign(std::size_t(workers),
+                         std::vector<unsigned char>(d->rowBytes() * std::size_t(bandRows + 2 * MegatileMargin)));
         d->outputs.assign(std::size_t(workers), std::vector<unsigned char>(d->rowBytes() * std::size_t(bandRows)));
         d->result = PixelPlane(format.channels(), TypeU8, size, PixelPlane::ProfilePtr());
         for (int w = 0; w < workers; ++w)
@@ -178,7 +208,8 @@ void SmoothingStream::begin(const PixelFormat& format, const SizeT<int>& size)
         lock.unlock();
         d->stopWorkers();
         std::lock_guard<std::mutex> relock(d->mutex);
-        d->input = std::vector<unsigned char>();
+        d->chunks.clear();
+        d->inputs.clear();
         d->outputs.clear();
         d->result = PixelPlane();
     }
@@ -199,10 +230,23 @@ void SmoothingStream::rows(int first, int count, const unsigned char* data, std:
             return;
         }
     }
-    // Rows from `delivered` on are this thread's until it moves the mark.
-    unsigned char* to = d->input.data() + std::size_t(first) * packed;
-    for (int r = 0; r < count; ++r)
-        std::memcpy(to + std::size_t(r) * packed, data + std::size_t(r) * rowBytes, packed);
+    // Rows from `delivered` on, and their chunks, are this thread's until it moves the mark.
+    try {
+        for (int r = 0; r < count; ++r) {
+            const int y = first + r;
+            std::vector<unsigned char>& chunk = d->chunks[std::size_t(y / d->bandRows)];
+            if (chunk.empty())
+                chunk.resize(packed * std::size_t(std::min(d->bandRows, d->size.height - y)));
+            std::memcpy(chunk.data() + std::size_t(y % d->bandRows) * packed, data + std::size_t(r) * rowBytes,
+                        packed);
+        }
+    } catch (const std::bad_alloc&) {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        d->spoiled = true;
+        d->stop = true;
+        d->changed.notify_all();
+        return;
+    }
     std::lock_guard<std::mutex> lock(d->mutex);
     d->delivered = first + count;
     d->changed.notify_all();
