@@ -110,9 +110,9 @@ void DataUtils::doSelectAction(eSelectAction action)
     }
 }
 
-bool DataUtils::makeSrcLab(const PixelPlane& source, ProgressData* progress)
+bool DataUtils::makeSrcLab(const PixelPlane& source, ProgressData* progress, SmoothingStream* stream)
 {
-    return Nurvo::makeSrcLab(source, labPlane, progress);
+    return Nurvo::makeSrcLab(source, labPlane, progress, stream);
 }
 
 PixelPlane DataUtils::sourceAsPlane() const

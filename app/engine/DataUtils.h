@@ -17,6 +17,8 @@ namespace Document {
 class WorkSpace;
 }
 
+class SmoothingStream;
+
 enum eSelectAction { Deselect = 1, SelectAll = 2, SelectInverse = 3 };
 
 // The covering engine's hub over the one open document: the images the engine, the tools and
@@ -47,7 +49,9 @@ public:
     void redo();
     // One undo step when the command changes something; nothing without an open document.
     void doSelectAction(eSelectAction action);
-    bool makeSrcLab(const DataStorage::PixelPlane& source, DataStorage::ProgressData* progress);
+    // stream: the smoothing run while source was decoded, or null (see Nurvo::makeSrcLab).
+    bool makeSrcLab(const DataStorage::PixelPlane& source, DataStorage::ProgressData* progress,
+                    SmoothingStream* stream = nullptr);
 
     // The loaded source at full size, sharing the pyramid's base tiles.
     DataStorage::PixelPlane sourceAsPlane() const;

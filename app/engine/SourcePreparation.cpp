@@ -1,6 +1,7 @@
 #include "app/engine/SourcePreparation.h"
 
 #include "app/engine/FillZeroAlphaByColor.h"
+#include "app/engine/SmoothingStream.h"
 #include "app/engine/Transcate_PP.h"
 
 #include "cmm/profile/cProfile.h"
@@ -20,15 +21,6 @@ namespace Nurvo {
 using namespace DataStorage;
 
 namespace {
-
-// The load waits for the smoothing, so it takes the pixel store's threads (the machine's cores),
-// not the covering's two; each worker holds about 46 MB of megatile buffers for three channels,
-// which bounds how many are worth their memory. The result is the same bytes for any count.
-int smoothingThreads()
-{
-    constexpr int MostWorkers = 8;
-    return std::clamp(DataStorage::workerThreads(), 1, MostWorkers);
-}
 
 bool cancelled(const ProgressData* progress)
 {
@@ -51,9 +43,32 @@ void singleStep(ProgressData* progress)
     }
 }
 
+// The colour channels of `plane` are still the objects of `source`'s: nothing wrote them.
+bool sameColours(const PixelPlane& plane, const PixelPlane& source)
+{
+    for (Channel id : source.channelSet(FilterColor))
+        if (plane.channelReadOnly(id) != source.channelReadOnly(id))
+            return false;
+    return true;
+}
+
 } // namespace
 
+// The load waits for the smoothing, so it takes the pixel store's threads (the machine's cores),
+// not the covering's two; each worker holds about 46 MB of megatile buffers for three channels,
+// which bounds how many are worth their memory. The result is the same bytes for any count.
+int smoothingThreads()
+{
+    constexpr int MostWorkers = 8;
+    return std::clamp(DataStorage::workerThreads(), 1, MostWorkers);
+}
+
 bool makeSrcLab(const PixelPlane& source, PixelPlane& labPlane, ProgressData* progress)
+{
+    return makeSrcLab(source, labPlane, progress, nullptr);
+}
+
+bool makeSrcLab(const PixelPlane& source, PixelPlane& labPlane, ProgressData* progress, SmoothingStream* stream)
 {
     ProgressDataIsolation isolation(progress);
     const bool toBytes = source.channelType(ChannelNone) != TypeU8;
@@ -88,10 +103,19 @@ bool makeSrcLab(const PixelPlane& source, PixelPlane& labPlane, ProgressData* pr
         nextShare(progress, 1.0 - (bytesShare + alphaShare + labShare));
         {
             PixelPlane smoothed(working);
-            Transcate_PP<unsigned char, 75> filter(&working, &smoothed, working.channelSet(FilterColor),
-                                                   smoothingThreads());
-            if (!filter.process(whole, progress) || cancelled(progress))
-                return false;
+            bool streamed = false;
+            if (stream && !toBytes && sameColours(working, source) &&
+                stream->takes(source.pixelFormat(FilterColor), source.size())) {
+                streamed = stream->finish(smoothed, progress);
+                if (cancelled(progress))
+                    return false;
+            }
+            if (!streamed) {
+                Transcate_PP<unsigned char, 75> filter(&working, &smoothed, working.channelSet(FilterColor),
+                                                       smoothingThreads());
+                if (!filter.process(whole, progress) || cancelled(progress))
+                    return false;
+            }
             working = smoothed;
         }
 

@@ -15,4 +15,15 @@ namespace Nurvo {
 bool makeSrcLab(const DataStorage::PixelPlane& source, DataStorage::PixelPlane& labPlane,
                 DataStorage::ProgressData* progress);
 
+class SmoothingStream;
+
+// The same with the smoothing a stream ran while source was decoded, when it took the whole of
+// source's colour rows and nothing changed them since (no transparent pixels to paint white);
+// otherwise, or when the stream fails, as above. stream may be null.
+bool makeSrcLab(const DataStorage::PixelPlane& source, DataStorage::PixelPlane& labPlane,
+                DataStorage::ProgressData* progress, SmoothingStream* stream);
+
+// The workers the load's smoothing runs on.
+int smoothingThreads();
+
 } // namespace Nurvo

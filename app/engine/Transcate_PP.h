@@ -38,6 +38,8 @@ private:
         std::unique_ptr<unsigned char[]> planar;
     };
     std::vector<Buffers> buffers_;
+    // The fused SSE2 row kernels, chosen once; else the row loops below (the reference).
+    bool sse2_ = false;
 };
 
 extern template class Transcate_PP<unsigned char, 75>;

@@ -2,9 +2,12 @@
 
 #include "app/engine/MegatileProcessing_impl.h"
 #include "app/engine/Transcate_PP.h"
+#include "app/engine/TranscateRows.h"
 
+#include "base/InstructionTraits.h"
 #include "datastorage/pixel/ProgressData.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -92,6 +95,9 @@ Transcate_PP<T, Limit>::Transcate_PP(const DataStorage::PixelPlane* source, Data
     : MegatileProcessing<T, T>(source, destination, channels, threads)
 {
     static_assert(sizeof(T) == 1, "the kernels and the exact float division assume byte samples");
+    static_assert(MaxDistance < 65535, "the SSE2 road compares saturated 16-bit distances");
+    sse2_ = DataStorage::Simd::InstructionTraits::Current() == DataStorage::Simd::InstructionSetSse2 &&
+            TranscateRows::supported(int(channels.count()));
     const std::size_t entries = std::size_t(channels.count()) * MegatileBufferEdge * MegatileBufferEdge;
     for (int w = 0; w < this->threadCount(); ++w) {
         Buffers b;
@@ -149,6 +155,42 @@ bool Transcate_PP<T, Limit>::processMegatile(const Detail::RectT<int>& marginRec
         progress->addDone();
         return !progress->isCanceled();
     };
+
+    if (sse2_) {
+        std::uint16_t* const work16 = reinterpret_cast<std::uint16_t*>(buffers.work.get());
+        const uint8_t* planes[4];
+        std::uint16_t* rowMeans[4];
+        const std::uint16_t* blockMeans[4];
+        for (int c = 0; c < channels; ++c) {
+            planes[c] = planar + c * plane;
+            blockMeans[c] = work16 + c * plane;
+        }
+        for (int y = 0; y < mh; ++y) {
+            const uint8_t* rowPlanes[4];
+            for (int c = 0; c < channels; ++c) {
+                rowPlanes[c] = planes[c] + std::size_t(y) * mw;
+                rowMeans[c] = work16 + c * plane + std::size_t(y) * mw;
+            }
+            TranscateRows::horizontalSse2(rowPlanes, channels, mw, maxDistance, rowMeans);
+            if (!rowDone())
+                return false;
+        }
+        for (int c = 0; c < channels; ++c) {
+            planes[c] += px;
+            blockMeans[c] += px;
+        }
+        // Blocks of rows between the progress steps, each walked in column strips.
+        constexpr int BlockRows = 16;
+        for (int y = py; y < py + ph; y += BlockRows) {
+            const int end = std::min(y + BlockRows, py + ph);
+            TranscateRows::verticalSse2(planes, blockMeans, channels, pw, mw, y, end, mh, maxDistance,
+                                        output + std::size_t(y - py) * pw * channels);
+            for (int row = y; row < end; ++row)
+                if (!rowDone())
+                    return false;
+        }
+        return true;
+    }
 
     // Horizontal pass over every margin row: the vertical pass needs the rows above and below
     // the piece. The distance between x and x + o serves both as offset +o of x and -o of x + o.

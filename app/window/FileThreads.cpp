@@ -1,6 +1,8 @@
 #include "app/window/FileThreads.h"
 
 #include "app/engine/DataUtils.h"
+#include "app/engine/SmoothingStream.h"
+#include "app/engine/SourcePreparation.h"
 #include "base/SharedPtr.h"
 #include "document/model/DocumentData.h"
 #include "document/model/Layer.h"
@@ -51,7 +53,9 @@ bool FileLoadThread::load()
     Document::shared_ptr<Document::MetaData> meta(new Document::MetaData);
     QImage thumbnail;
 
-    const bool loaded = formatManager->LoadPlane(fileName, *plane, meta, &thumbnail, progress);
+    // The Lab copy's smoothing starts on the rows the decoder has delivered.
+    SmoothingStream smoothing(smoothingThreads());
+    const bool loaded = formatManager->LoadPlane(fileName, *plane, meta, &thumbnail, progress, &smoothing);
     if (!loaded || canceled(progress)) {
         errorText = formatManager->LastError();
         return false;
@@ -69,7 +73,7 @@ bool FileLoadThread::load()
         current->document.ExclusiveData()->SetMetaData(meta);
 
     setComplexity(progress, 0.8);
-    const bool labMade = dataProvider->makeSrcLab(*plane, progress);
+    const bool labMade = dataProvider->makeSrcLab(*plane, progress, &smoothing);
     if (canceled(progress))
         return false;
     if (!labMade) {

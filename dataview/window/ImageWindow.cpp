@@ -6,6 +6,7 @@
 #include "gpu/viewport/FastViewport.h"
 #include "gui/NurvoStyledPushBTab.h"
 #include "services/app/NurvoApplication.h"
+#include "services/platform/MouseReleaseCatch.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -98,6 +99,8 @@ ImageWindow::ImageWindow(QWidget* parent) : QFrame(parent), m_tablet(std::make_u
 
 ImageWindow::~ImageWindow()
 {
+  // A release still awaited from a tab switch must not reach this window once it is gone.
+  Nurvo::Platform::MouseReleaseCatch::disarmFor(this);
   qApp->removeEventFilter(this);
   delete m_assistant;
   m_assistant = nullptr;

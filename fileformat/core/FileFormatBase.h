@@ -23,6 +23,7 @@ class cProfile;
 
 namespace Nurvo::DataStorage {
 class DataChannel;
+class DecodedRows;
 class PixelPlane;
 class ProgressData;
 }
@@ -131,6 +132,9 @@ public:
     // The translated text of what the last LoadPlane that succeeded found wrong with the file
     // (a damaged file read in part); empty when nothing was wrong.
     mutable QString lastWarning;
+    // Set by the format manager for one LoadPlane: where a reader that decodes rows in order
+    // hands them over as it goes (DecodedRows); null otherwise, and formats may ignore it.
+    mutable DataStorage::DecodedRows* decodedRows = nullptr;
 
 protected:
     // Runs an entry point's body: a FileFormatError becomes lastError, any other exception

@@ -249,12 +249,15 @@ bool FileFormatManager::openByName(QFile& file) const
 }
 
 bool FileFormatManager::loadPlaneFrom(QIODevice* device, PixelPlane& plane, shared_ptr<MetaData>& meta,
-                                      QImage* thumbnail, ProgressData* progress) const
+                                      QImage* thumbnail, ProgressData* progress, DecodedRows* rows) const
 {
     return tryFormats(device, Fallthrough::OnBadFormat, true, [&](const FileFormatBase& format) {
         FileFormatBase::ProfilePtr profile;
         format.lastWarning.clear();
-        if (!format.LoadPlane(device, plane, profile, meta, thumbnail, progress))
+        format.decodedRows = rows;
+        const bool loaded = format.LoadPlane(device, plane, profile, meta, thumbnail, progress);
+        format.decodedRows = nullptr;
+        if (!loaded)
             return false;
         FileFormatBase::FitProfile(profile, plane.channelSet(FilterAll).colorSpace());
         plane.setProfile(profile);
@@ -264,7 +267,7 @@ bool FileFormatManager::loadPlaneFrom(QIODevice* device, PixelPlane& plane, shar
 }
 
 bool FileFormatManager::LoadPlane(const QString& name, PixelPlane& plane, shared_ptr<MetaData>& meta,
-                                  QImage* thumbnail, ProgressData* progress) const
+                                  QImage* thumbnail, ProgressData* progress, DecodedRows* rows) const
 {
     lastWarning.clear();
     QFile file(name);
@@ -273,7 +276,7 @@ bool FileFormatManager::LoadPlane(const QString& name, PixelPlane& plane, shared
     const QFileInfo info(file);
     const QDateTime created = info.birthTime();
     const QDateTime modified = info.lastModified();
-    const bool loaded = loadPlaneFrom(&file, plane, meta, thumbnail, progress);
+    const bool loaded = loadPlaneFrom(&file, plane, meta, thumbnail, progress, rows);
     if (!loaded)
         return false;
     lastError.clear();

@@ -73,9 +73,11 @@ public:
     FileFormatBase* GetCodec(const QString& ext, eAction action, unsigned int size, bool strict) const;
     bool IsSupportedExtension(const QString& ext, eAction action) const;
 
-    // Silent: the caller reads lastError, and lastWarning after a success.
+    // Silent: the caller reads lastError, and lastWarning after a success. A format that can
+    // hands the rows it decodes to `rows` as well (may be null).
     bool LoadPlane(const QString& name, DataStorage::PixelPlane& plane, shared_ptr<MetaData>& meta,
-                   QImage* thumbnail, DataStorage::ProgressData* progress) const;
+                   QImage* thumbnail, DataStorage::ProgressData* progress,
+                   DataStorage::DecodedRows* rows = nullptr) const;
     // From an open device; `ext` must name a registered extension.
     bool LoadPlane(QIODevice* device, const QString& ext, DataStorage::PixelPlane& plane,
                    shared_ptr<MetaData>& meta, QImage* thumbnail, DataStorage::ProgressData* progress) const;
@@ -126,7 +128,8 @@ private:
     // Opens a file for reading and moves the format its name suggests to the front.
     bool openByName(QFile& file) const;
     bool loadPlaneFrom(QIODevice* device, DataStorage::PixelPlane& plane, shared_ptr<MetaData>& meta,
-                       QImage* thumbnail, DataStorage::ProgressData* progress) const;
+                       QImage* thumbnail, DataStorage::ProgressData* progress,
+                       DataStorage::DecodedRows* rows = nullptr) const;
     void showError() const;
     // Shows lastWarning, when there is one, as showError shows errors.
     void showLoadWarning() const;

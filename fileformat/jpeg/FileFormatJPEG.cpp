@@ -2,6 +2,7 @@
 
 #include "cmm/profile/cProfile.h"
 #include "datastorage/pixel/WorkerThreads.h"
+#include "datastorage/plane/DecodedRows.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/qimage/QImageThumbnail.h"
 #include "document/model/MetaData.h"
@@ -82,7 +83,7 @@ constexpr qint64 MostBytesInMemory = qint64(256) << 20;
 // caller's, so the preview costs no extra waiting; the bytes are those of the two decodes one
 // after the other, and so is the error: the full decode's first, else the reduced one's.
 void readImageWithReduced(QIODevice* device, JpegFileStruct& jpeg, PixelPlane& plane, PixelPlane& reduced,
-                          ProgressData* progress)
+                          ProgressData* progress, DecodedRows* rowsOut)
 {
     const unsigned int n = reductionFor(jpeg.Width(), jpeg.Height(), TwoMaxThumbnailSize);
     const qint64 size = device->size();
@@ -99,7 +100,7 @@ void readImageWithReduced(QIODevice* device, JpegFileStruct& jpeg, PixelPlane& p
             bytes.clear();
     }
     if (bytes.isEmpty()) {
-        jpeg.ReadScaledImage(plane, 1, true, jpeg.orientation, progress);
+        jpeg.ReadScaledImage(plane, 1, true, jpeg.orientation, progress, rowsOut);
         // Damage is the full image's to report.
         const bool damaged = jpeg.dataDamaged;
         jpeg.ReadHeader(true, false);
@@ -113,7 +114,7 @@ void readImageWithReduced(QIODevice* device, JpegFileStruct& jpeg, PixelPlane& p
     DataStorage::runParallel(2, [&](int road) {
         try {
             if (road == 0) {
-                jpeg.ReadScaledImage(plane, 1, true, jpeg.orientation, progress);
+                jpeg.ReadScaledImage(plane, 1, true, jpeg.orientation, progress, rowsOut);
                 return;
             }
             QBuffer buffer(&bytes);
@@ -184,9 +185,9 @@ bool FileFormatJpeg::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
         PixelPlane reduced;
         const bool exifPreview = preview && jpeg.LoadThumbnail(root, reduced, 256, nullptr);
         if (preview && !exifPreview)
-            readImageWithReduced(device, jpeg, plane, reduced, progress);
+            readImageWithReduced(device, jpeg, plane, reduced, progress, decodedRows);
         else
-            jpeg.ReadScaledImage(plane, 1, true, jpeg.orientation, progress);
+            jpeg.ReadScaledImage(plane, 1, true, jpeg.orientation, progress, decodedRows);
         // The part that was read is worth having; the user learns that the rest is not there.
         const bool damaged = jpeg.dataDamaged;
         profile = loadedProfile(jpeg, root);

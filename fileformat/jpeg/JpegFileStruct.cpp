@@ -4,6 +4,7 @@
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/channel/TileDescriptor.h"
 #include "datastorage/pixel/ProgressData.h"
+#include "datastorage/plane/DecodedRows.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
 #include "fileformat/raw/CameraSensor.h"
@@ -403,7 +404,7 @@ void JpegFileStruct::CalcOutputDimensions()
 }
 
 void JpegFileStruct::ReadScaledImage(PixelPlane& plane, unsigned int denominator, bool withAlpha,
-                                     unsigned int orientation_, ProgressData* progress)
+                                     unsigned int orientation_, ProgressData* progress, DecodedRows* rowsOut)
 {
     jpeg_decompress_struct* d = decompressor.get();
     d->scale_num = 1;
@@ -438,6 +439,10 @@ void JpegFileStruct::ReadScaledImage(PixelPlane& plane, unsigned int denominator
                        PixelPlane::ProfilePtr());
     const PixelFormat format = plane.pixelFormat(FilterColor);
     const bool invert = space == ColorSpaceCMYK && d->saw_Adobe_marker;
+    if (orientation_ != 1)
+        rowsOut = nullptr;
+    if (rowsOut)
+        rowsOut->begin(format, plane.size());
 
     // Rows gather in a band one tile high and enter the plane with one call per band: each
     // call visits every tile the band touches.
@@ -462,6 +467,8 @@ void JpegFileStruct::ReadScaledImage(PixelPlane& plane, unsigned int denominator
             for (auto it = band.begin(), end = it + std::ptrdiff_t(std::size_t(count) * rowBytes); it != end; ++it)
                 *it = static_cast<unsigned char>(255 - *it);
         setData(plane, RectT<int>(0, first, w, first + count), band.data(), unsigned(rowBytes), format);
+        if (rowsOut)
+            rowsOut->rows(first, count, band.data(), rowBytes);
     }
     if (withAlpha) {
         const unsigned char opaque = 255;

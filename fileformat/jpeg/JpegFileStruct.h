@@ -29,6 +29,7 @@ class cProfile;
 }
 
 namespace Nurvo::DataStorage {
+class DecodedRows;
 class PixelPlane;
 class ProgressData;
 }
@@ -131,9 +132,11 @@ public:
     unsigned int Width() const { return decompressor->image_width; }
     unsigned int Height() const { return decompressor->image_height; }
     // The whole image at 1 / denominator (1, 2, 4 or 8) into a new 8-bit plane of the standard
-    // channels of its colour space (plus an opaque Alpha), turned by `orientation`.
+    // channels of its colour space (plus an opaque Alpha), turned by `orientation`. The colour
+    // rows go to rowsOut (may be null) as well, when the orientation leaves them as decoded.
     void ReadScaledImage(DataStorage::PixelPlane& plane, unsigned int denominator, bool withAlpha,
-                         unsigned int orientation, DataStorage::ProgressData* progress);
+                         unsigned int orientation, DataStorage::ProgressData* progress,
+                         DataStorage::DecodedRows* rowsOut = nullptr);
 
     // Writing: the caller sets the compressor's size and input colour space before SetDefaults.
     void SetDefaults();

@@ -23,6 +23,12 @@ bool MouseReleaseCatch::isArmed() { return state().armed; }
 
 void MouseReleaseCatch::disarm() { state() = CatchState(); }
 
+void MouseReleaseCatch::disarmFor(const void* context)
+{
+    if (state().armed && state().context == context)
+        disarm();
+}
+
 bool MouseReleaseCatch::filter(const QEvent* event)
 {
     // notify() runs for every event of every thread: the type test comes first, so only the

@@ -21,6 +21,9 @@ class MouseReleaseCatch
 public:
     static bool isArmed();
     static void disarm();
+    // Disarms the catch when it is armed for `context`: an object that armed it calls this as
+    // it goes, so that no later release reaches it.
+    static void disarmFor(const void* context);
     // For NurvoApplication::notify: true when `event` is the spontaneous left-button release
     // the armed catch waits for; the catch is then idle and the callback has run.
     static bool filter(const QEvent* event);

@@ -2,6 +2,7 @@
 #include "app/engine/Transcate_PP.h"
 
 #include "app/engine/SmoothingFixtures.h"
+#include "common/ForceScalar.h"
 
 #include "datastorage/pixel/ProgressData.h"
 
@@ -152,6 +153,36 @@ TEST(Transcate_PPTest, MatchesTheLiteralSmoothingAcrossPieceBorders)
             SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + "x" +
                          std::to_string(c.channels) + " threads " + std::to_string(threads));
             EXPECT_EQ(smooth(image, threads).bytes, expected.bytes);
+        }
+    }
+}
+
+// Both roads against the literal rule: widths around the vector kernels' eight lanes and their
+// 6-pixel edges, every channel count they take, and hard black-and-white noise whose distances
+// saturate 16 bits.
+TEST(Transcate_PPTest, ScalarAndSse2RoadsGiveTheLiteralBytes)
+{
+    struct Case
+    {
+        int width, height, channels;
+        bool harsh;
+    };
+    const Case cases[] = {{1, 9, 3, false},   {7, 5, 1, false},    {13, 14, 3, false}, {14, 13, 3, false},
+                          {19, 20, 4, false}, {20, 19, 1, false},  {21, 17, 3, false}, {63, 31, 3, false},
+                          {64, 33, 1, false}, {65, 64, 4, false},  {71, 15, 4, false}, {64, 64, 3, true},
+                          {37, 23, 4, true},  {1537, 20, 3, false}};
+    unsigned seed = 40;
+    for (const Case& c : cases) {
+        Image image = Fx::structuredImage(c.width, c.height, c.channels, seed++);
+        if (c.harsh)
+            for (unsigned char& b : image.bytes)
+                b = (b & 1) ? 255 : (b & 2) ? 0 : b;
+        const Image expected = Fx::literalSmoothing(image);
+        for (bool scalar : {true, false}) {
+            SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + "x" +
+                         std::to_string(c.channels) + (scalar ? " scalar" : " sse2"));
+            const Nurvo::Test::ForceScalar road(scalar);
+            EXPECT_EQ(smooth(image, 1).bytes, expected.bytes);
         }
     }
 }

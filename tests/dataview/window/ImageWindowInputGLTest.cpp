@@ -146,6 +146,29 @@ TEST_F(ImageWindowInputGLTest, TheTabShownUnderAHeldButtonReturnsOnAReleaseElsew
   window->SlaveViewport()->DisconnectAll();
 }
 
+// A window closed while its tab switch awaits the release takes the catch with it: the release
+// that comes later reaches nothing.
+TEST_F(ImageWindowInputGLTest, AWindowClosedDuringATabSwitchLeavesNoCatchBehind)
+{
+  window->SetSplitMode(SplitTabs, SplitAlongX);
+  window->SlaveViewport()->Connect(pyramid.get(), {}, DataView::MainPlane, 1.0f);
+  window->SetMouseAutoSwitchTabs(true);
+  Settle(200);
+  PointerTo(QPoint(200, 200));
+  Settle(100);
+  Xdo({"mousedown", "1"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->TabSwitchState() == 1; }, 3000));
+  ASSERT_TRUE(Nurvo::Platform::MouseReleaseCatch::isArmed());
+  window->SetTool(nullptr);
+  window->SlaveViewport()->DisconnectAll();
+  viewport->DisconnectAll();
+  viewport = nullptr;
+  window.reset();
+  EXPECT_FALSE(Nurvo::Platform::MouseReleaseCatch::isArmed());
+  Xdo({"mouseup", "1"});
+  Settle(100);
+}
+
 // The eyedropper with point types on, driven by the real keyboard and pointer: Shift held shows
 // the add cursor, Alt the subtract cursor, neither the base type's; a press reports the type
 // held; the cursor read back from the viewport is the picture of that type.

@@ -6,6 +6,7 @@
 
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/pixel/ProgressData.h"
+#include "datastorage/plane/DecodedRows.h"
 #include "datastorage/qimage/QImageThumbnail.h"
 #include "document/model/DocumentData.h"
 #include "document/model/Layer.h"
@@ -450,6 +451,105 @@ TEST(JpegDecodeTest, APreviewDecodedBesideTheImageIsTheOneDecodedAfterIt)
         ASSERT_TRUE(beside.profile->Save(besideProfile) && after.profile->Save(afterProfile));
         EXPECT_EQ(besideProfile.data(), afterProfile.data());
     }
+}
+
+// Keeps what a reader hands over and whether it kept the rules: one begin, then rows in order.
+class RecordedRows : public DecodedRows
+{
+public:
+    void begin(const PixelFormat& f, const SizeT<int>& s) override
+    {
+        ++begins;
+        format = f;
+        size = s;
+        bytes.clear();
+    }
+    void rows(int first, int count, const unsigned char* data, std::size_t rowBytes) override
+    {
+        const std::size_t packed = std::size_t(size.width) * std::size_t(format.pixelSize);
+        inOrder = inOrder && begins == 1 && first == delivered && count > 0 && rowBytes >= packed;
+        for (int r = 0; r < count; ++r)
+            bytes.insert(bytes.end(), data + std::size_t(r) * rowBytes, data + std::size_t(r) * rowBytes + packed);
+        delivered = first + count;
+    }
+
+    int begins = 0;
+    bool inOrder = true;
+    int delivered = 0;
+    PixelFormat format;
+    SizeT<int> size;
+    std::vector<unsigned char> bytes;
+};
+
+// The rows handed over while the image decodes are the colour rows of the plane the load
+// returns, on the road with a preview beside it and without, for a cut file (its fill
+// included) too; a file its orientation turns hands over nothing, and a failed load fails as
+// it would without a listener.
+TEST(JpegDecodeTest, RowsHandedOverWhileDecodingAreThePlanesRows)
+{
+    JpegFixtures f;
+    const QString rgb = f.pnm(QStringLiteral("rgb.ppm"), 301, 517, 3);
+    const QString whole = f.cjpeg(QStringLiteral("w.jpg"), rgb, {QStringLiteral("-restart"), QStringLiteral("1")});
+    const QString turned = f.cjpeg(QStringLiteral("turned.jpg"), rgb, {});
+    f.exiftool(turned, {QStringLiteral("-n"), QStringLiteral("-Orientation=6")});
+    const QString cut = f.path(QStringLiteral("cut.jpg"));
+    writeAll(cut, readAll(whole).left(readAll(whole).size() * 2 / 3));
+    const QString broken = f.path(QStringLiteral("broken.jpg"));
+    QByteArray damaged = readAll(whole);
+    damaged[damaged.size() / 2] = char(0xFF);
+    damaged[damaged.size() / 2 + 1] = char(0xC8);
+    writeAll(broken, damaged);
+    const QString cmyk = f.convert(QStringLiteral("cmyk.jpg"), f.pnm(QStringLiteral("a.ppm"), 41, 23, 3),
+                                   {QStringLiteral("-colorspace"), QStringLiteral("CMYK")});
+
+    struct Case
+    {
+        const char* what;
+        QString file;
+        bool handsOver;
+    };
+    const Case cases[] = {
+        {"4:2:0 with restarts", whole, true},
+        {"progressive", f.cjpeg(QStringLiteral("prog.jpg"), rgb, {QStringLiteral("-progressive")}), true},
+        {"grey", f.cjpeg(QStringLiteral("grey.jpg"), f.pnm(QStringLiteral("g.pgm"), 67, 1030, 1), {}), true},
+        {"CMYK inverted back", cmyk, true},
+        {"cut inside the scan", cut, true},
+        {"a marker inside the scan", broken, true},
+        {"turned by its orientation", turned, false},
+    };
+    for (const Case& c : cases)
+        for (bool preview : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (preview ? " with preview" : " without"));
+            FileFormatManager manager;
+            manager.SetSilentMode(true);
+            PixelPlane plain;
+            shared_ptr<MetaData> meta(new MetaData);
+            QImage thumbnail;
+            const bool plainOk = manager.LoadPlane(c.file, plain, meta, preview ? &thumbnail : nullptr, nullptr);
+            const QString plainError = manager.LastError();
+            const QString plainWarning = manager.LastWarning();
+
+            RecordedRows recorded;
+            PixelPlane plane;
+            const bool ok = manager.LoadPlane(c.file, plane, meta, preview ? &thumbnail : nullptr, nullptr, &recorded);
+            ASSERT_EQ(ok, plainOk);
+            EXPECT_EQ(manager.LastError(), plainError);
+            EXPECT_EQ(manager.LastWarning(), plainWarning);
+            if (!ok)
+                continue;
+            EXPECT_EQ(bytesOf(plane, plane.channelSet(FilterAll)), bytesOf(plain, plain.channelSet(FilterAll)));
+            if (!c.handsOver) {
+                EXPECT_EQ(recorded.begins, 0);
+                EXPECT_TRUE(recorded.bytes.empty());
+                continue;
+            }
+            EXPECT_EQ(recorded.begins, 1);
+            EXPECT_TRUE(recorded.inOrder);
+            EXPECT_EQ(recorded.format, plane.pixelFormat(FilterColor));
+            EXPECT_EQ(recorded.size, plane.size());
+            EXPECT_EQ(recorded.delivered, plane.height());
+            EXPECT_TRUE(recorded.bytes == bytesOf(plane, plane.channelSet(FilterColor)));
+        }
 }
 
 TEST(JpegDecodeTest, ACutFileOpensWithWhatWasReadAndTheUserIsToldOnce)

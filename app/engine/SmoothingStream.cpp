@@ -1,0 +1,296 @@
+#include "app/engine/SmoothingStream.h"
+
+#include "app/engine/MegatileProcessing.h"
+#include "app/engine/MegatileProcessing_p.h"
+#include "app/engine/Transcate_PP.h"
+
+#include "cmm/profile/cProfile.h"
+#include "datastorage/pixel/ProgressData.h"
+#include "datastorage/plane/PixelPlane.h"
+#include "datastorage/plane/PlaneDataMovement.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace Nurvo {
+
+using namespace DataStorage;
+
+namespace {
+
+// Rows smoothed per band: small enough that the decode is seldom far ahead of the workers, large
+// enough that the band's 12 extra rows of horizontal means stay a small share.
+constexpr int BandRows = 256;
+
+// The smoothing's piece kernel, called on bands cut here instead of the megatile walk's pieces.
+// Any cut gives the same bytes, since every piece reads its window's rows around it.
+class BandSmoothing : public Transcate_PP<unsigned char, 75>
+{
+public:
+    BandSmoothing(const ChannelSet& channels, int threads) : Transcate_PP(nullptr, nullptr, channels, threads) {}
+
+    bool smooth(const RectT<int>& margin, const unsigned char* input, const RectT<int>& band, unsigned char* output)
+    {
+        return processMegatile(margin, input, band, output, nullptr);
+    }
+};
+
+} // namespace
+
+struct SmoothingStream::Private
+{
+    int threads = 1;
+
+    // Guards everything below but the row bytes, which the rows() call writes beyond
+    // `delivered` and the workers read below it, and the workers' own buffers.
+    mutable std::mutex mutex;
+    std::condition_variable changed;
+    bool begun = false;
+    bool spoiled = false;
+    bool stop = false;
+    bool failed = false;
+
+    PixelFormat format;
+    SizeT<int> size;
+    int bandRows = 0;
+    int bands = 0;
+    int delivered = 0;
+    int nextBand = 0;
+    int doneBands = 0;
+
+    // The decoded colour rows, interleaved and packed, one chunk per band; a chunk goes once
+    // the bands whose windows reach into it are done, so only a few are held at a time.
+    std::vector<std::vector<unsigned char>> chunks;
+    std::vector<char> bandDone;
+    std::unique_ptr<BandSmoothing> filter;
+    std::vector<std::vector<unsigned char>> inputs; // a band with its margin rows, per worker
+    std::vector<std::vector<unsigned char>> outputs; // a band, per worker
+    PixelPlane result; // colour channels only
+    std::mutex resultMutex;
+    std::vector<std::thread> workers;
+
+    std::size_t rowBytes() const { return std::size_t(size.width) * std::size_t(format.pixelSize); }
+
+    // Rows the band's window needs are in.
+    bool ready(int band) const
+    {
+        const int end = std::min(size.height, (band + 1) * bandRows + MegatileMargin);
+        return delivered >= end;
+    }
+
+    void work(int worker);
+    void stopWorkers();
+    // Under the mutex, once `band` is done: drops the chunks no band needs any more.
+    void release(int band);
+};
+
+void SmoothingStream::Private::release(int band)
+{
+    bandDone[std::size_t(band)] = 1;
+    for (int chunk = std::max(0, band - 1); chunk <= std::min(bands - 1, band + 1); ++chunk) {
+        bool needed = false;
+        for (int b = std::max(0, chunk - 1); b <= std::min(bands - 1, chunk + 1); ++b)
+            needed = needed || !bandDone[std::size_t(b)];
+        if (!needed)
+            std::vector<unsigned char>().swap(chunks[std::size_t(chunk)]);
+    }
+}
+
+void SmoothingStream::Private::work(int worker)
+{
+    Detail::setMegatileWorker(worker);
+    for (;;) {
+        int band;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [this] { return stop || failed || nextBand >= bands || ready(nextBand); });
+            if (stop || failed || nextBand >= bands)
+                break;
+            band = nextBand++;
+        }
+        try {
+            const int y0 = band * bandRows;
+            const int y1 = std::min(size.height, y0 + bandRows);
+            const RectT<int> rows(0, y0, size.width, y1);
+            const RectT<int> margin(0, std::max(0, y0 - MegatileMargin), size.width,
+                                    std::min(size.height, y1 + MegatileMargin));
+            // The margin reaches at most 6 rows into the neighbouring chunks, which stay until
+            // this band is done.
+            unsigned char* input = inputs[std::size_t(worker)].data();
+            for (int y = margin.y0; y < margin.y1; ++y) {
+                const std::vector<unsigned char>& chunk = chunks[std::size_t(y / bandRows)];
+                std::memcpy(input + std::size_t(y - margin.y0) * rowBytes(),
+                            chunk.data() + std::size_t(y % bandRows) * rowBytes(), rowBytes());
+            }
+            unsigned char* output = outputs[std::size_t(worker)].data();
+            filter->smooth(margin, input, rows, output);
+            {
+                std::lock_guard<std::mutex> planeLock(resultMutex);
+                setData(result, rows, output, unsigned(rowBytes()), format);
+            }
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(mutex);
+            failed = true;
+            changed.notify_all();
+            break;
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        ++doneBands;
+        release(band);
+        changed.notify_all();
+    }
+    Detail::setMegatileWorker(0);
+}
+
+void SmoothingStream::Private::stopWorkers()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        stop = true;
+    }
+    changed.notify_all();
+    for (std::thread& t : workers)
+        t.join();
+    workers.clear();
+}
+
+SmoothingStream::SmoothingStream(int threads) : d(new Private)
+{
+    d->threads = std::max(1, threads);
+}
+
+SmoothingStream::~SmoothingStream()
+{
+    d->stopWorkers();
+}
+
+void SmoothingStream::begin(const PixelFormat& format, const SizeT<int>& size)
+{
+    std::unique_lock<std::mutex> lock(d->mutex);
+    const bool fits = format.count > 0 && format == PixelFormat(format.channels(), TypeU8) && size.width > 0 &&
+                      size.height > 0;
+    // A band with its margins must fit the smoothing's buffers.
+    const int bandRows =
+        fits ? std::min(BandRows, MegatileBufferEdge * MegatileBufferEdge / size.width - 2 * MegatileMargin) : 0;
+    if (d->begun || !fits || bandRows < 1) {
+        d->spoiled = true;
+        d->changed.notify_all();
+        return;
+    }
+    d->begun = true;
+    d->format = format;
+    d->size = size;
+    d->bandRows = bandRows;
+    d->bands = (size.height + bandRows - 1) / bandRows;
+    const int workers = std::min(d->threads, d->bands);
+    try {
+        d->chunks.resize(std::size_t(d->bands));
+        d->bandDone.assign(std::size_t(d->bands), 0);
+        d->filter = std::make_unique<BandSmoothing>(format.channels(), workers);
+        d->inputs.assign(std::size_t(workers),
+                         std::vector<unsigned char>(d->rowBytes() * std::size_t(bandRows + 2 * MegatileMargin)));
+        d->outputs.assign(std::size_t(workers), std::vector<unsigned char>(d->rowBytes() * std::size_t(bandRows)));
+        d->result = PixelPlane(format.channels(), TypeU8, size, PixelPlane::ProfilePtr());
+        for (int w = 0; w < workers; ++w)
+            d->workers.emplace_back([this, w] { d->work(w); });
+    } catch (const std::bad_alloc&) {
+        d->spoiled = true;
+    } catch (const std::system_error&) {
+        d->spoiled = true;
+    }
+    if (d->spoiled) {
+        lock.unlock();
+        d->stopWorkers();
+        std::lock_guard<std::mutex> relock(d->mutex);
+        d->chunks.clear();
+        d->inputs.clear();
+        d->outputs.clear();
+        d->result = PixelPlane();
+    }
+}
+
+void SmoothingStream::rows(int first, int count, const unsigned char* data, std::size_t rowBytes)
+{
+    std::size_t packed;
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        if (!d->begun || d->spoiled || d->stop)
+            return;
+        packed = d->rowBytes();
+        if (first != d->delivered || count < 0 || count > d->size.height - first || rowBytes < packed) {
+            d->spoiled = true;
+            d->stop = true;
+            d->changed.notify_all();
+            return;
+        }
+    }
+    // Rows from `delivered` on, and their chunks, are this thread's until it moves the mark.
+    try {
+        for (int r = 0; r < count; ++r) {
+            const int y = first + r;
+            std::vector<unsigned char>& chunk = d->chunks[std::size_t(y / d->bandRows)];
+            if (chunk.empty())
+                chunk.resize(packed * std::size_t(std::min(d->bandRows, d->size.height - y)));
+            std::memcpy(chunk.data() + std::size_t(y % d->bandRows) * packed, data + std::size_t(r) * rowBytes,
+                        packed);
+        }
+    } catch (const std::bad_alloc&) {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        d->spoiled = true;
+        d->stop = true;
+        d->changed.notify_all();
+        return;
+    }
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->delivered = first + count;
+    d->changed.notify_all();
+}
+
+bool SmoothingStream::takes(const PixelFormat& format, const SizeT<int>& size) const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->begun && !d->spoiled && !d->stop && d->format == format && d->size.width == size.width &&
+           d->size.height == size.height && d->delivered == size.height;
+}
+
+bool SmoothingStream::finish(PixelPlane& smoothed, ProgressData* progress)
+{
+    ProgressDataIsolation isolation(progress);
+    bool complete;
+    {
+        std::unique_lock<std::mutex> lock(d->mutex);
+        // Rows that never came would keep the workers waiting.
+        if (!d->begun || d->delivered < d->size.height)
+            d->stop = true;
+        if (progress)
+            progress->setEstimate(std::max(1, d->bands - d->doneBands));
+        int credited = d->doneBands;
+        for (;;) {
+            if (progress && d->doneBands > credited) {
+                progress->addDone(d->doneBands - credited);
+                credited = d->doneBands;
+            }
+            if (d->failed || d->stop || d->doneBands >= d->bands || (progress && progress->isCanceled()))
+                break;
+            // Every finished band wakes this wait, so a cancel is seen within one band.
+            d->changed.wait(lock);
+        }
+        complete = !d->failed && !d->stop && d->doneBands >= d->bands;
+    }
+    d->stopWorkers();
+    if (!complete || (progress && progress->isCanceled()))
+        return false;
+    for (int position = 0; position < d->format.count; ++position) {
+        const Channel id = d->format.channelAt(position);
+        *smoothed.channelWriteOnly(id) = *d->result.channelReadOnly(id);
+    }
+    return true;
+}
+
+} // namespace Nurvo

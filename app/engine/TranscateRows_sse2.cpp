@@ -1,0 +1,232 @@
+#include "app/engine/TranscateRows.h"
+
+#include <emmintrin.h>
+
+namespace Nurvo::TranscateRows {
+
+namespace {
+
+constexpr int Reach = 6; // window offsets -6 to 6
+constexpr int Lanes = 8; // 16-bit lanes of a register
+
+// (sum + k/2) / k through float, truncated: the quotient the scalar loops take.
+inline std::int32_t roundedMean(std::int32_t sum, std::int32_t taken)
+{
+    return std::int32_t(float(sum + (taken >> 1)) / float(taken));
+}
+
+// Eight bytes widened to 16-bit lanes.
+inline __m128i widen8(const std::uint8_t* p)
+{
+    return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
+}
+
+inline __m128i load8(const std::uint16_t* p)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// All-ones lanes where the summed distance is at most maxDistance. Squares of byte differences
+// are exact in unsigned 16 bits and the saturating sum stays above any limit once it passes
+// 65535, so the test is the one of 32-bit sums.
+template <int C>
+inline __m128i takenMask(const __m128i* centre, const __m128i* other, int offset, __m128i limit)
+{
+    __m128i d = _mm_set1_epi16(short(C * offset * offset));
+    for (int c = 0; c < C; ++c) {
+        const __m128i t = _mm_sub_epi16(other[c], centre[c]);
+        d = _mm_adds_epu16(d, _mm_mullo_epi16(t, t));
+    }
+    return _mm_cmpeq_epi16(_mm_subs_epu16(d, limit), _mm_setzero_si128());
+}
+
+// Rounded means of eight pixels as two registers of 32-bit lanes.
+inline void means8(__m128i sum, __m128i taken, __m128i& low, __m128i& high)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i numerator = _mm_add_epi16(sum, _mm_srli_epi16(taken, 1));
+    low = _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(numerator, zero)),
+                                      _mm_cvtepi32_ps(_mm_unpacklo_epi16(taken, zero))));
+    high = _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(numerator, zero)),
+                                       _mm_cvtepi32_ps(_mm_unpackhi_epi16(taken, zero))));
+}
+
+template <int C>
+void horizontalPixel(const std::uint8_t* const* planes, int width, int x, int maxDistance,
+                     std::uint16_t* const* means)
+{
+    std::int32_t taken = 1;
+    std::int32_t sum[C];
+    for (int c = 0; c < C; ++c)
+        sum[c] = planes[c][x];
+    for (int o = -Reach; o <= Reach; ++o) {
+        const int xo = x + o;
+        if (o == 0 || xo < 0 || xo >= width)
+            continue;
+        std::int32_t d = C * o * o;
+        for (int c = 0; c < C; ++c) {
+            const std::int32_t t = std::int32_t(planes[c][xo]) - std::int32_t(planes[c][x]);
+            d += t * t;
+        }
+        if (d <= maxDistance) {
+            ++taken;
+            for (int c = 0; c < C; ++c)
+                sum[c] += planes[c][xo];
+        }
+    }
+    for (int c = 0; c < C; ++c)
+        means[c][x] = std::uint16_t(roundedMean(sum[c], taken));
+}
+
+template <int C>
+void horizontal(const std::uint8_t* const* planes, int width, int maxDistance, std::uint16_t* const* means)
+{
+    const __m128i limit = _mm_set1_epi16(short(maxDistance));
+    // Eight pixels at x whose whole window lies inside the row.
+    const int first = Reach;
+    const int end = width - Reach - Lanes + 1; // last start + 1
+    int x = 0;
+    for (; x < first && x < width; ++x)
+        horizontalPixel<C>(planes, width, x, maxDistance, means);
+    for (; x < end; x += Lanes) {
+        __m128i centre[C], sum[C];
+        for (int c = 0; c < C; ++c)
+            sum[c] = centre[c] = widen8(planes[c] + x);
+        __m128i taken = _mm_set1_epi16(1);
+        for (int o = -Reach; o <= Reach; ++o) {
+            if (o == 0)
+                continue;
+            __m128i other[C];
+            for (int c = 0; c < C; ++c)
+                other[c] = widen8(planes[c] + x + o);
+            const __m128i mask = takenMask<C>(centre, other, o, limit);
+            taken = _mm_sub_epi16(taken, mask);
+            for (int c = 0; c < C; ++c)
+                sum[c] = _mm_add_epi16(sum[c], _mm_and_si128(mask, other[c]));
+        }
+        for (int c = 0; c < C; ++c) {
+            __m128i low, high;
+            means8(sum[c], taken, low, high);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(means[c] + x), _mm_packs_epi32(low, high));
+        }
+    }
+    for (; x < width; ++x)
+        horizontalPixel<C>(planes, width, x, maxDistance, means);
+}
+
+template <int C>
+void verticalPixel(const std::uint8_t* const* planes, const std::uint16_t* const* means, std::ptrdiff_t stride,
+                   int x, int y, int rows, int maxDistance, std::uint8_t* output)
+{
+    const std::ptrdiff_t at = std::ptrdiff_t(y) * stride + x;
+    std::int32_t taken = 1;
+    std::int32_t sum[C];
+    for (int c = 0; c < C; ++c)
+        sum[c] = means[c][at];
+    for (int o = -Reach; o <= Reach; ++o) {
+        const int yo = y + o;
+        if (o == 0 || yo < 0 || yo >= rows)
+            continue;
+        const std::ptrdiff_t other = std::ptrdiff_t(yo) * stride + x;
+        std::int32_t d = C * o * o;
+        for (int c = 0; c < C; ++c) {
+            const std::int32_t t = std::int32_t(planes[c][other]) - std::int32_t(planes[c][at]);
+            d += t * t;
+        }
+        if (d <= maxDistance) {
+            ++taken;
+            for (int c = 0; c < C; ++c)
+                sum[c] += means[c][other];
+        }
+    }
+    for (int c = 0; c < C; ++c)
+        output[std::ptrdiff_t(x) * C + c] = std::uint8_t(roundedMean(sum[c], taken));
+}
+
+// Columns of a strip: the window's 13 rows of every channel stay in the cache while the strip
+// goes down the block, where whole rows of a wide image would not.
+constexpr int StripWidth = 128;
+
+template <int C>
+void vertical(const std::uint8_t* const* planes, const std::uint16_t* const* means, int width, std::ptrdiff_t stride,
+              int yBegin, int yEnd, int rows, int maxDistance, std::uint8_t* output)
+{
+    const __m128i limit = _mm_set1_epi16(short(maxDistance));
+    const int vectorEnd = width - width % Lanes;
+    for (int x0 = 0; x0 < vectorEnd; x0 += StripWidth) {
+        const int x1 = x0 + StripWidth < vectorEnd ? x0 + StripWidth : vectorEnd;
+        for (int y = yBegin; y < yEnd; ++y) {
+            const std::ptrdiff_t row = std::ptrdiff_t(y) * stride;
+            std::uint8_t* const outRow = output + std::ptrdiff_t(y - yBegin) * width * C;
+            for (int x = x0; x < x1; x += Lanes) {
+                __m128i centre[C], sum[C];
+                for (int c = 0; c < C; ++c) {
+                    centre[c] = widen8(planes[c] + row + x);
+                    sum[c] = load8(means[c] + row + x);
+                }
+                __m128i taken = _mm_set1_epi16(1);
+                for (int o = -Reach; o <= Reach; ++o) {
+                    const int yo = y + o;
+                    if (o == 0 || yo < 0 || yo >= rows)
+                        continue;
+                    const std::ptrdiff_t other = std::ptrdiff_t(yo) * stride + x;
+                    __m128i neighbour[C];
+                    for (int c = 0; c < C; ++c)
+                        neighbour[c] = widen8(planes[c] + other);
+                    const __m128i mask = takenMask<C>(centre, neighbour, o, limit);
+                    taken = _mm_sub_epi16(taken, mask);
+                    for (int c = 0; c < C; ++c)
+                        sum[c] = _mm_add_epi16(sum[c], _mm_and_si128(mask, load8(means[c] + other)));
+                }
+                alignas(16) std::uint8_t bytes[C][16];
+                for (int c = 0; c < C; ++c) {
+                    __m128i low, high;
+                    means8(sum[c], taken, low, high);
+                    const __m128i words = _mm_packs_epi32(low, high);
+                    _mm_store_si128(reinterpret_cast<__m128i*>(bytes[c]), _mm_packus_epi16(words, words));
+                }
+                std::uint8_t* out = outRow + std::ptrdiff_t(x) * C;
+                for (int i = 0; i < Lanes; ++i)
+                    for (int c = 0; c < C; ++c)
+                        out[i * C + c] = bytes[c][i];
+            }
+        }
+    }
+    for (int y = yBegin; y < yEnd; ++y)
+        for (int x = vectorEnd; x < width; ++x)
+            verticalPixel<C>(planes, means, stride, x, y, rows, maxDistance,
+                             output + std::ptrdiff_t(y - yBegin) * width * C);
+}
+
+} // namespace
+
+bool supported(int channels)
+{
+    return channels >= 1 && channels <= 4;
+}
+
+void horizontalSse2(const std::uint8_t* const* planes, int channels, int width, int maxDistance,
+                    std::uint16_t* const* means)
+{
+    switch (channels) {
+    case 1: horizontal<1>(planes, width, maxDistance, means); break;
+    case 2: horizontal<2>(planes, width, maxDistance, means); break;
+    case 3: horizontal<3>(planes, width, maxDistance, means); break;
+    case 4: horizontal<4>(planes, width, maxDistance, means); break;
+    default: break;
+    }
+}
+
+void verticalSse2(const std::uint8_t* const* planes, const std::uint16_t* const* means, int channels, int width,
+                  std::ptrdiff_t stride, int yBegin, int yEnd, int rows, int maxDistance, std::uint8_t* output)
+{
+    switch (channels) {
+    case 1: vertical<1>(planes, means, width, stride, yBegin, yEnd, rows, maxDistance, output); break;
+    case 2: vertical<2>(planes, means, width, stride, yBegin, yEnd, rows, maxDistance, output); break;
+    case 3: vertical<3>(planes, means, width, stride, yBegin, yEnd, rows, maxDistance, output); break;
+    case 4: vertical<4>(planes, means, width, stride, yBegin, yEnd, rows, maxDistance, output); break;
+    default: break;
+    }
+}
+
+} // namespace Nurvo::TranscateRows

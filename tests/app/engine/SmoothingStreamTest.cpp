@@ -1,0 +1,216 @@
+// The smoothing run on rows as a decoder hands them over gives the bytes of the smoothing of
+// the whole plane and of the Lab copy made from it; what the stream cannot take sends the Lab
+// copy the plain way, and a cancel or a load that stops early ends it with its workers joined.
+#include "app/engine/SmoothingStream.h"
+#include "app/engine/SourcePreparation.h"
+#include "app/engine/Transcate_PP.h"
+
+#include "app/engine/SmoothingFixtures.h"
+
+#include "cmm/profile/cProfile.h"
+#include "datastorage/cmm/cManagerCMM_Profile.h"
+#include "datastorage/pixel/ProgressData.h"
+#include "datastorage/plane/PixelPlane.h"
+#include "datastorage/plane/PlaneDataMovement.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace Nurvo;
+using namespace Nurvo::DataStorage;
+using Nurvo::Test::Image;
+namespace Fx = Nurvo::Test;
+
+namespace {
+
+// The image as the load has it: its colour channels, an opaque alpha, the sRGB profile.
+PixelPlane loadedPlane(const Image& image)
+{
+    const ChannelSet colour = Fx::channelsFor(image.channels);
+    ChannelSet all = ChannelSet::standardChannels(colour.colorSpace(), true);
+    PixelPlane plane(all, TypeU8, SizeT<int>(image.width, image.height), PixelPlane::ProfilePtr());
+    setData(plane, RectT<int>(plane.size()), image.bytes.data(), unsigned(image.width * image.channels),
+            PixelFormat(colour, TypeU8));
+    const unsigned char opaque = 255;
+    plane.channelWriteOnly(Alpha)->fillRect(RectT<int>(plane.size()), &opaque);
+    if (image.channels == 3)
+        plane.setProfile(ManagerCMM_Profile()->Get(QStringLiteral("*sRGB")));
+    return plane;
+}
+
+// Hands the image's rows over as a reader does, `band` rows a call (the last call fewer);
+// `upTo` rows at most.
+void feed(SmoothingStream& stream, const Image& image, int band, int upTo = -1)
+{
+    const ChannelSet colour = Fx::channelsFor(image.channels);
+    stream.begin(PixelFormat(colour, TypeU8), SizeT<int>(image.width, image.height));
+    const int end = upTo < 0 ? image.height : upTo;
+    const std::size_t rowBytes = std::size_t(image.width) * image.channels;
+    for (int first = 0; first < end; first += band) {
+        const int count = std::min(band, end - first);
+        // A row stride wider than the row, as a decoder's buffer may have.
+        std::vector<unsigned char> rows(std::size_t(count) * (rowBytes + 5), 0xA5);
+        for (int r = 0; r < count; ++r)
+            std::copy_n(image.bytes.data() + std::size_t(first + r) * rowBytes, rowBytes,
+                        rows.data() + std::size_t(r) * (rowBytes + 5));
+        stream.rows(first, count, rows.data(), rowBytes + 5);
+    }
+}
+
+Image colourOf(const PixelPlane& plane, int channels)
+{
+    return Fx::imageFrom(plane, Fx::channelsFor(channels));
+}
+
+class CancelledProgress : public ProgressData
+{
+public:
+    CancelledProgress() { cancel(); }
+};
+
+TEST(SmoothingStreamTest, BandsHandedOverGiveTheBytesOfTheWholePlanesSmoothingAndLabCopy)
+{
+    struct Case
+    {
+        int width, height, channels, band, threads;
+    };
+    // Images of one band and of several (256 rows, fewer when a band's rows are wide), rows
+    // handed over one at a time and in odd bands.
+    const Case cases[] = {{1, 1, 3, 1, 1},      {13, 7, 1, 3, 2},     {301, 517, 3, 64, 2}, {257, 263, 4, 37, 3},
+                          {70, 600, 3, 1, 2},   {2001, 270, 3, 16, 2}, {12000, 203, 3, 59, 2}};
+    unsigned seed = 600;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + "x" + std::to_string(c.channels) +
+                     " bands of " + std::to_string(c.band) + ", threads " + std::to_string(c.threads));
+        const Image image = Fx::structuredImage(c.width, c.height, c.channels, seed++);
+        const PixelPlane source = loadedPlane(image);
+
+        PixelPlane plainLab;
+        ASSERT_TRUE(makeSrcLab(source, plainLab, nullptr));
+
+        SmoothingStream stream(c.threads);
+        feed(stream, image, c.band);
+        ASSERT_TRUE(stream.takes(source.pixelFormat(FilterColor), source.size()));
+        PixelPlane smoothed(source);
+        ASSERT_TRUE(stream.finish(smoothed, nullptr));
+        EXPECT_EQ(colourOf(smoothed, c.channels).bytes, Fx::literalSmoothing(image).bytes);
+        // The alpha stays the source's.
+        EXPECT_EQ(smoothed.channelReadOnly(Alpha), source.channelReadOnly(Alpha));
+
+        SmoothingStream again(c.threads);
+        feed(again, image, c.band);
+        PixelPlane streamedLab;
+        ASSERT_TRUE(makeSrcLab(source, streamedLab, nullptr, &again));
+        const ChannelSet lab = ChannelSet::standardChannels(ColorSpaceLab, false);
+        EXPECT_EQ(Fx::imageFrom(streamedLab, lab).bytes, Fx::imageFrom(plainLab, lab).bytes);
+    }
+}
+
+// Whatever the stream could not take, the Lab copy is still the plain one.
+TEST(SmoothingStreamTest, WhatTheStreamCannotTakeLeavesTheLabCopyToThePlainRoad)
+{
+    const Image image = Fx::structuredImage(90, 530, 3, 9);
+    const PixelPlane source = loadedPlane(image);
+    const PixelFormat format = source.pixelFormat(FilterColor);
+    const std::size_t rowBytes = std::size_t(image.width) * 3;
+    PixelPlane plainLab;
+    ASSERT_TRUE(makeSrcLab(source, plainLab, nullptr));
+
+    enum Way { RowsStopEarly, RowsOutOfOrder, SecondImage, SixteenBits, OtherSize, Nothing };
+    struct Case
+    {
+        const char* what;
+        Way way;
+    };
+    const Case cases[] = {{"the rows stop early (a load that failed)", RowsStopEarly},
+                          {"a band skipped", RowsOutOfOrder},
+                          {"a second image begun", SecondImage},
+                          {"16-bit rows", SixteenBits},
+                          {"rows of another size", OtherSize},
+                          {"no rows at all", Nothing}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SmoothingStream stream(2);
+        switch (c.way) {
+        case RowsStopEarly: feed(stream, image, 64, 300); break;
+        case RowsOutOfOrder:
+            stream.begin(format, source.size());
+            stream.rows(0, 10, image.bytes.data(), rowBytes);
+            stream.rows(20, 10, image.bytes.data() + 20 * rowBytes, rowBytes);
+            break;
+        case SecondImage:
+            feed(stream, image, 64);
+            stream.begin(format, source.size());
+            break;
+        case SixteenBits: stream.begin(PixelFormat(format.channels(), TypeU16), source.size()); break;
+        case OtherSize: feed(stream, Fx::structuredImage(90, 529, 3, 9), 64); break;
+        case Nothing: break;
+        }
+        EXPECT_FALSE(stream.takes(format, source.size()));
+        PixelPlane lab;
+        ASSERT_TRUE(makeSrcLab(source, lab, nullptr, &stream));
+        const ChannelSet set = ChannelSet::standardChannels(ColorSpaceLab, false);
+        EXPECT_EQ(Fx::imageFrom(lab, set).bytes, Fx::imageFrom(plainLab, set).bytes);
+    }
+}
+
+// Transparent pixels are painted white before the smoothing: rows handed over before that
+// are not what is smoothed.
+TEST(SmoothingStreamTest, ASourceWithTransparentPixelsIsSmoothedThePlainWay)
+{
+    const Image image = Fx::structuredImage(40, 30, 3, 11);
+    PixelPlane source = loadedPlane(image);
+    const unsigned char clear = 0;
+    source.channelWriteOnly(Alpha)->fillRect(RectT<int>(0, 0, 20, 30), &clear);
+    PixelPlane plainLab;
+    ASSERT_TRUE(makeSrcLab(source, plainLab, nullptr));
+
+    SmoothingStream stream(2);
+    feed(stream, image, 8);
+    PixelPlane lab;
+    ASSERT_TRUE(makeSrcLab(source, lab, nullptr, &stream));
+    const ChannelSet set = ChannelSet::standardChannels(ColorSpaceLab, false);
+    EXPECT_EQ(Fx::imageFrom(lab, set).bytes, Fx::imageFrom(plainLab, set).bytes);
+}
+
+TEST(SmoothingStreamTest, ACancelEndsTheCopyAndKeepsThePreviousOne)
+{
+    const Image image = Fx::structuredImage(300, 1100, 3, 12);
+    const PixelPlane source = loadedPlane(image);
+    PixelPlane lab;
+    ASSERT_TRUE(makeSrcLab(source, lab, nullptr));
+    const std::vector<unsigned char> before = Fx::imageFrom(lab, ChannelSet::standardChannels(ColorSpaceLab, false)).bytes;
+
+    CancelledProgress progress;
+    {
+        SmoothingStream stream(2);
+        feed(stream, image, 64);
+        PixelPlane smoothed(source);
+        EXPECT_FALSE(stream.finish(smoothed, &progress));
+        EXPECT_EQ(smoothed.channelReadOnly(Red), source.channelReadOnly(Red));
+        // The workers are gone: the stream takes nothing more.
+        EXPECT_FALSE(stream.takes(source.pixelFormat(FilterColor), source.size()));
+    }
+    SmoothingStream stream(2);
+    feed(stream, image, 64);
+    PixelPlane other = lab;
+    EXPECT_FALSE(makeSrcLab(source, other, &progress, &stream));
+    EXPECT_EQ(Fx::imageFrom(other, ChannelSet::standardChannels(ColorSpaceLab, false)).bytes, before);
+}
+
+// A load that ends early (a decode error, a cancel) drops the stream with workers still
+// waiting for rows or still smoothing; dropping it joins them.
+TEST(SmoothingStreamTest, DroppingTheStreamAtAnyPointJoinsItsWorkers)
+{
+    const Image image = Fx::structuredImage(500, 900, 3, 13);
+    for (int upTo : {0, 1, 262, 263, 600, 900}) {
+        SCOPED_TRACE(upTo);
+        SmoothingStream stream(3);
+        feed(stream, image, 32, upTo);
+    }
+}
+
+} // namespace
