@@ -46,12 +46,12 @@ CanonHuffmanCodec::CanonHuffmanCodec(BaseReadWrite* stream, const std::vector<un
     rowBuffer_.assign(std::size_t(columns) * samplesPerMcu, 0);
     position_ = quint32(rowBuffer_.size());
     ready_ = true;
-    for (const auto& tree : tables_) {
-        if (!tree) {
-            lookups_.clear();
-            break;
-        }
-        lookups_.emplace_back(tree.get());
+    // Only the tables the MCU positions choose: a payload may define many more.
+    std::size_t used = 0;
+    for (unsigned i = 0; i < samplesPerMcu; ++i)
+        used = std::max(used, std::size_t(tableChoice_[i]) + 1);
+    for (std::size_t t = 0; t < used; ++t) {
+        lookups_.emplace_back(tables_[t].get());
         if (!lookups_.back().usable()) {
             lookups_.clear();
             break;

@@ -68,7 +68,7 @@ private:
     quint32 samplesPerMcu_;
     bool ready_ = false;
     bool blockReads_ = true;
-    // One per table; empty when a table is too deep for them.
+    // One per table the MCU positions choose; empty when one is too deep for them.
     std::vector<Detail::HuffmanLookup> lookups_;
     Detail::ByteWindow window_;
 };
