@@ -46,17 +46,26 @@ CanonHuffmanCodec::CanonHuffmanCodec(BaseReadWrite* stream, const std::vector<un
     rowBuffer_.assign(std::size_t(columns) * samplesPerMcu, 0);
     position_ = quint32(rowBuffer_.size());
     ready_ = true;
+    // Only the tables the MCU positions choose: a payload may define many more.
+    std::size_t used = 0;
+    for (unsigned i = 0; i < samplesPerMcu; ++i)
+        used = std::max(used, std::size_t(tableChoice_[i]) + 1);
+    for (std::size_t t = 0; t < used; ++t) {
+        lookups_.emplace_back(tables_[t].get());
+        if (!lookups_.back().usable()) {
+            lookups_.clear();
+            break;
+        }
+    }
 }
 
 CanonHuffmanCodec::~CanonHuffmanCodec() = default;
 
 void CanonHuffmanCodec::Reset() { bits_.clear(); }
 
-void CanonHuffmanCodec::ReadScanline()
+template <class Difference>
+void CanonHuffmanCodec::decodeLine(Difference difference)
 {
-    const HuffmanNode* trees[kMaxSamplesPerMcu] = {};
-    for (quint32 i = 0; i < samplesPerMcu_; ++i)
-        trees[i] = tables_[std::size_t(tableChoice_[i])].get();
     const bool lumaChain = extraLuma_ >= 1;
     const std::size_t columns = rowBuffer_.size() / samplesPerMcu_;
     // Predictors are only ever seen as 16-bit samples; keeping them to 16 bits spares hostile
@@ -66,7 +75,7 @@ void CanonHuffmanCodec::ReadScanline()
     std::size_t index = 0;
     for (std::size_t m = 0; m < columns; ++m) {
         for (quint32 i = 0; i < samplesPerMcu_; ++i, ++index) {
-            const int d = bits_.difference(stream_, bits_.symbol(stream_, trees[i]));
+            const int d = difference(i);
             if (lumaChain && i <= extraLuma_ && (m > 0 || i > 0))
                 running_[i] = wrap(lastLuma + d);
             else if (m > 0)
@@ -80,6 +89,27 @@ void CanonHuffmanCodec::ReadScanline()
     }
 }
 
+void CanonHuffmanCodec::ReadScanline()
+{
+    const HuffmanNode* trees[kMaxSamplesPerMcu] = {};
+    for (quint32 i = 0; i < samplesPerMcu_; ++i)
+        trees[i] = tables_[std::size_t(tableChoice_[i])].get();
+    decodeLine([&](quint32 i) { return bits_.difference(stream_, bits_.symbol(stream_, trees[i])); });
+}
+
+bool CanonHuffmanCodec::readScanlineFromWindow(qint64& position)
+{
+    if (!window_.ensure(stream_, position, Detail::BlockBits::worstBytes(rowBuffer_.size())))
+        return false;
+    const Detail::HuffmanLookup* tables[kMaxSamplesPerMcu] = {};
+    for (quint32 i = 0; i < samplesPerMcu_; ++i)
+        tables[i] = &lookups_[std::size_t(tableChoice_[i])];
+    Detail::BlockBits bits(window_.at(position), bits_);
+    decodeLine([&](quint32 i) { return bits.difference(*tables[i]); });
+    position += qint64(bits.finish(bits_));
+    return true;
+}
+
 int CanonHuffmanCodec::DecodeRow(unsigned short* row, int count)
 {
     if (count <= 0)
@@ -88,11 +118,24 @@ int CanonHuffmanCodec::DecodeRow(unsigned short* row, int count)
         return 0;
     // Requests may span any number of rows: each row is decoded when the last one is used up.
     const quint32 rowSize = quint32(rowBuffer_.size());
+    const bool blocks = blockReads_ && !lookups_.empty() && stream_->RandomAccess();
+    // Where the byte road would stand; the window's reads move the stream elsewhere meanwhile.
+    qint64 position = blocks ? stream_->Position() : -1;
+    bool seekBack = false;
     int done = 0;
     try {
         while (done < count) {
             if (position_ >= rowSize) {
-                ReadScanline();
+                if (position >= 0 && readScanlineFromWindow(position)) {
+                    seekBack = true;
+                } else {
+                    if (position >= 0)
+                        stream_->Seek(quint64(position));
+                    seekBack = false;
+                    ReadScanline();
+                    if (position >= 0)
+                        position = stream_->Position();
+                }
                 position_ = 0;
             }
             const int n = int(std::min<quint32>(quint32(count - done), rowSize - position_));
@@ -103,6 +146,8 @@ int CanonHuffmanCodec::DecodeRow(unsigned short* row, int count)
     } catch (const FileFormatError&) {
         position_ = rowSize; // the row in hand is incomplete
     }
+    if (seekBack)
+        stream_->Seek(quint64(position));
     return done;
 }
 

@@ -2,6 +2,7 @@
 
 #include "fileformat/codecs/BaseCodec.h"
 #include "fileformat/codecs/HuffmanBits_p.h"
+#include "fileformat/codecs/HuffmanBlockBits_p.h"
 
 #include <memory>
 #include <vector>
@@ -21,6 +22,10 @@ namespace Nurvo::Document::FileFormat::Codecs {
 // first 1 + `extraLuma` are luma and take table 0, the rest table 1. Requests stream across JPEG
 // rows of `columns` MCUs. An MCU of more than six samples, an empty row or a table choice the
 // payload does not define decodes nothing.
+//
+// On a random-access device the data is read in blocks (ReadBuffer, Seek and Position of the
+// stream) and decoded through look-up tables; each request leaves the stream where reading the
+// bytes one by one would have left it, and the rows near the data's end are read that way.
 class CanonHuffmanCodec : public BaseCodec
 {
 public:
@@ -33,6 +38,9 @@ public:
     using BaseCodec::DecodeRow;
     int DecodeRow(unsigned short* row, int count) override;
 
+    // On by default; off, every byte goes through the stream's GetChar (the reference road).
+    void SetBlockReads(bool enabled) { blockReads_ = enabled; }
+
     static constexpr unsigned kMaxSamplesPerMcu = 6;
     static constexpr unsigned kMaxColumns = 65535; // the frame header's 16-bit width
 
@@ -42,6 +50,13 @@ protected:
     unsigned GetBits(unsigned n) { return bits_.get(stream_, n); }
 
 private:
+    // The row's predictions over the differences that `difference(i)` gives for MCU position i.
+    template <class Difference>
+    void decodeLine(Difference difference);
+    // ReadScanline from the block window at stream position `position`, which it moves on;
+    // false, with nothing decoded, when the data may end within the row.
+    bool readScanlineFromWindow(qint64& position);
+
     Detail::HuffmanBits bits_;
     quint32 extraLuma_;
     quint32 position_;
@@ -52,6 +67,10 @@ private:
     std::vector<unsigned short> rowBuffer_;
     quint32 samplesPerMcu_;
     bool ready_ = false;
+    bool blockReads_ = true;
+    // One per table the MCU positions choose; empty when one is too deep for them.
+    std::vector<Detail::HuffmanLookup> lookups_;
+    Detail::ByteWindow window_;
 };
 
 // The DC and AC code tables of one CRW decoder table: 16 code-length counts and the symbols in

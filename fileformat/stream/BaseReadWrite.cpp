@@ -72,6 +72,8 @@ qint64 BaseReadWrite::Position() const
     return device_->pos();
 }
 
+bool BaseReadWrite::RandomAccess() const { return device_ && !device_->isSequential(); }
+
 bool BaseReadWrite::Seek(quint64 position)
 {
     if (position > quint64(std::numeric_limits<qint64>::max()))

@@ -44,6 +44,8 @@ public:
     virtual qint64 Position() const;
     // The device's seek; false (and no exception) for a position it cannot reach.
     virtual bool Seek(quint64 position);
+    // True when there is a device and it can seek (it is not a pipe or a socket).
+    bool RandomAccess() const;
 
     // Scalar reads throw "Read error!" when fewer bytes than the value's size arrive. The forms
     // with an offset read there and restore the position; they throw "Seek error!" when the

@@ -49,10 +49,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 2: stream.SetCodec(std::make_shared<CRWHuffmanCodec>(&stream, word1, word2, data[1] & 3u)); break;
     default: stream.SetCodec(std::make_shared<Canon10Bit>(&stream)); break;
     }
+    // The CR2 codec's block road must give what its byte road gives, request by request.
+    QBuffer byteDevice(&bytes);
+    byteDevice.open(QIODevice::ReadOnly);
+    BaseReadWrite byteStream(&byteDevice, order);
+    if (which == 0) {
+        auto codec = std::make_shared<CanonHuffmanCodec>(&byteStream, dht, int(word2), word1, data[1] & 7u,
+                                                         (data[1] >> 3) & 7u);
+        codec->SetBlockReads(false);
+        byteStream.SetCodec(codec);
+    }
     std::vector<unsigned short> row(static_cast<std::size_t>(count));
+    std::vector<unsigned short> byteRow(static_cast<std::size_t>(count));
     for (int i = 0; i < kMaxRequests; ++i) {
         const int got = stream.ReadDecoded(row.data(), unsigned(count));
         if (got > count || got < 0)
+            std::abort();
+        if (which == 0 && (byteStream.ReadDecoded(byteRow.data(), unsigned(count)) != got ||
+                           !std::equal(row.begin(), row.begin() + got, byteRow.begin()) ||
+                           byteStream.Position() != stream.Position()))
             std::abort();
         if (got < count || count == 0)
             break;

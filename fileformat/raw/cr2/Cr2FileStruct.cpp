@@ -4,6 +4,7 @@
 #include "datastorage/pixel/ChannelSet.h"
 #include "datastorage/pixel/PixelFormat.h"
 #include "datastorage/pixel/ProgressData.h"
+#include "datastorage/pixel/WorkerThreads.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
 #include "fileformat/core/FileFormatError.h"
@@ -213,7 +214,6 @@ void Cr2FileStruct::ReadImage(PixelPlane& plane, ProgressData* progress)
     ResetHistograms();
     quint32 sums[3] = {0, 0, 0};
     quint32 counts[3] = {0, 0, 0};
-    std::vector<unsigned short> row(rawWidth, 0);
     std::vector<RGBstruct<unsigned short>> out(width);
     const PixelFormat format(ChannelSet::standardChannels(ColorSpaceRGB, false), TypeU16);
     const SensorColor colour(cfaPattern);
@@ -221,25 +221,65 @@ void Cr2FileStruct::ReadImage(PixelPlane& plane, ProgressData* progress)
     Isolation isolation(progress);
     ProgressHelper helper(progress);
     helper.setEstimate(int(std::min<quint64>(quint64(slices.size()) * height, 0x7FFFFFFF)));
+
+    // The raw rows in the data's order: each slice's top margin, image rows and bottom margin.
+    enum Kind { Top, Image, Bottom };
+    struct Row
+    {
+        const Slice* slice;
+        Kind kind;
+        quint32 index;
+    };
+    const quint64 perSlice = quint64(topMargin) + height + bottomMargin;
+    const quint64 rows = perSlice * slices.size();
+    const auto rowAt = [&](quint64 n) {
+        const Slice* slice = &slices[std::size_t(n / perSlice)];
+        const quint32 r = quint32(n % perSlice);
+        if (r < topMargin)
+            return Row{slice, Top, r};
+        if (r - topMargin < height)
+            return Row{slice, Image, r - topMargin};
+        return Row{slice, Bottom, r - topMargin - height};
+    };
+
+    // Decodes rows [first, first + n) into `batch`, one raw row each (a slice's samples at its
+    // place); the rows decoded whole. A short decode ends the whole decoding.
     quint64 counted = 0;
     bool complete = true;
-    for (std::size_t k = 0; k < slices.size() && complete; ++k) {
-        const Slice& s = slices[k];
-        const quint32 end = s.start + s.width;
-        unsigned short* at = row.data() + s.start;
-        const auto decode = [&] { return ReadDecoded(at, s.width) == int(s.width); };
-        for (quint32 r = 0; r < topMargin && complete; ++r) {
-            complete = decode();
-            if (complete && blackMaskTop < topMargin)
-                for (quint32 x = std::max(s.start, blackMaskLeft); x < std::min(blackMaskRight, end); ++x) {
-                    const unsigned c = colour((leftMargin % 4) + x, 80 + r - topMargin, 0) % 3;
-                    sums[c] += row[x];
-                    ++counts[c];
-                }
+    const auto decode = [&](std::vector<unsigned short>& batch, quint64 first, std::size_t n) {
+        for (std::size_t b = 0; b < n; ++b) {
+            const Row r = rowAt(first + b);
+            const Slice& s = *r.slice;
+            if (ReadDecoded(batch.data() + b * rawWidth + s.start, s.width) != int(s.width)) {
+                complete = false;
+                return b;
+            }
+            if (r.kind == Image) {
+                counted += s.outWidth;
+                helper.NextStep();
+            }
         }
-        for (quint32 i = 0; i < height && complete; ++i) {
-            if (!(complete = decode()))
-                break;
+        return n;
+    };
+    // The black sums, histograms and plane rows of decoded rows.
+    const auto store = [&](const std::vector<unsigned short>& batch, quint64 first, std::size_t n) {
+        for (std::size_t b = 0; b < n; ++b) {
+            const Row r = rowAt(first + b);
+            const Slice& s = *r.slice;
+            const quint32 end = s.start + s.width;
+            const unsigned short* row = batch.data() + b * rawWidth;
+            if (r.kind == Top) {
+                if (blackMaskTop < topMargin)
+                    for (quint32 x = std::max(s.start, blackMaskLeft); x < std::min(blackMaskRight, end); ++x) {
+                        const unsigned c = colour((leftMargin % 4) + x, 80 + r.index - topMargin, 0) % 3;
+                        sums[c] += row[x];
+                        ++counts[c];
+                    }
+                continue;
+            }
+            if (r.kind == Bottom)
+                continue;
+            const quint32 i = r.index;
             if (blackMaskLeft < leftMargin && s.start < blackMaskLeft && blackMaskRight < end && blackMaskLeft < blackMaskRight)
                 for (quint32 x = blackMaskLeft; x < blackMaskRight; ++x) {
                     const unsigned c = colour((leftMargin % 4) + x, i, 0) % 3;
@@ -253,13 +293,40 @@ void Cr2FileStruct::ReadImage(PixelPlane& plane, ProgressData* progress)
                 out[j] = {};
                 (c == 0 ? out[j].r : c == 1 ? out[j].g : out[j].b) = v;
             }
-            counted += s.outWidth;
             setData(plane, {int(s.outStart), int(i), int(s.outStart + s.outWidth), int(i + 1)}, out.data(),
                     unsigned(s.outWidth * sizeof(RGBstruct<unsigned short>)), format);
-            helper.NextStep();
         }
-        for (quint32 r = 0; r < bottomMargin && complete; ++r)
-            complete = decode();
+    };
+
+    // The entropy-coded data is one chain: the rows are decoded on this thread, while a second
+    // stores the batch decoded before. Nothing of one is touched by the other.
+    constexpr std::size_t kBatch = 64;
+    const bool two = DataStorage::workerThreads() > 1;
+    std::vector<unsigned short> batches[2] = {std::vector<unsigned short>(kBatch * rawWidth, 0),
+                                              std::vector<unsigned short>(kBatch * rawWidth, 0)};
+    quint64 next = 0, storedFirst = 0;
+    std::size_t toStore = 0;
+    for (int now = 0;; now = 1 - now) {
+        const quint64 first = next;
+        const std::size_t want = complete ? std::size_t(std::min<quint64>(kBatch, rows - next)) : 0;
+        if (want == 0 && toStore == 0)
+            break;
+        std::size_t got = 0;
+        const auto step = [&](int id) {
+            if (id == 0)
+                got = want > 0 ? decode(batches[now], first, want) : 0;
+            else if (toStore > 0)
+                store(batches[1 - now], storedFirst, toStore);
+        };
+        if (two && want > 0 && toStore > 0) {
+            DataStorage::runParallel(2, step);
+        } else {
+            step(0);
+            step(1);
+        }
+        next += got;
+        storedFirst = first;
+        toStore = got;
     }
     NoteDataRead(counted, outputSamples(slices, height));
     // A short decode keeps what was decoded and takes its levels from it: the development

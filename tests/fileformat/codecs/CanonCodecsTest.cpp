@@ -281,6 +281,130 @@ TEST(CanonCodecsTest, Cr2HostileSetUpAndDataStayInsideTheirBuffers)
     EXPECT_TRUE(std::equal(row.begin(), row.begin() + got, good.samples.begin()));
 }
 
+// The block road (look-up tables over a window of the data) against the byte road, request by
+// request: the same count, the same samples and the stream left at the same place, also after
+// the data ends and on data that is no lossless JPEG at all.
+struct Cr2Roads
+{
+    const char* name;
+    std::vector<unsigned char> dht;
+    QByteArray data;
+    int initialPredictor;
+    unsigned columns, samplesPerMcu, extraLuma;
+};
+
+void expectSameRoads(const Cr2Roads& c, const std::vector<int>& plan, int requests)
+{
+    MemoryStream blocks(c.data, II), bytes(c.data, II);
+    const auto codec = [&](MemoryStream& in) {
+        auto made = std::make_shared<CanonHuffmanCodec>(&in.stream, c.dht, c.initialPredictor, c.columns,
+                                                        c.samplesPerMcu, c.extraLuma);
+        in.stream.SetCodec(made);
+        return made;
+    };
+    codec(blocks);
+    codec(bytes)->SetBlockReads(false);
+    for (int k = 0; k < requests; ++k) {
+        SCOPED_TRACE(testing::Message() << "request " << k);
+        const int n = plan[std::size_t(k) % plan.size()];
+        std::vector<unsigned short> a(std::size_t(n), kUntouched), b(std::size_t(n), kUntouched);
+        ASSERT_EQ(blocks.stream.ReadDecoded(a.data(), unsigned(n)), bytes.stream.ReadDecoded(b.data(), unsigned(n)));
+        ASSERT_EQ(a, b);
+        ASSERT_EQ(blocks.stream.Position(), bytes.stream.Position());
+    }
+}
+
+TEST(CanonCodecsTest, Cr2BlockReadsMatchByteReads)
+{
+    // Large enough that the window is refilled on the way, rows of 1400 samples.
+    const Cr2Frame large = cr2Frame(Cr2Layout::TwoComponents, 14, 14, 0, 700, 160, 3);
+    const Cr2Frame chain = cr2Frame(Cr2Layout::YCbCr422, 15, 15, 0, 300, 40, 4);
+    // Codes of 13 to 16 bits only: every symbol walks on past the table.
+    Cr2Frame deep = [] {
+        Nurvo::Test::LosslessJpeg jpeg;
+        jpeg.precision = 14;
+        jpeg.width = 200;
+        jpeg.height = 30;
+        jpeg.components = 2;
+        jpeg.version10 = true;
+        Nurvo::Test::HuffmanTable t;
+        t.counts = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 4, 9};
+        for (int s = 0; s <= 16; ++s)
+            t.symbols.push_back(static_cast<unsigned char>(s));
+        jpeg.tables = {t, t};
+        Cr2Frame f;
+        f.columns = 200;
+        f.samplesPerMcu = 2;
+        f.initialPredictor = 1 << 13;
+        f.samples = randomSamples(200 * 2 * 30, 14, 9);
+        jpeg.samples = f.samples;
+        f.parts = splitJpeg(jpeg.encode());
+        return f;
+    }();
+    // Noise heavy in 0xFF (stuffing and markers everywhere) under random tables, some of them
+    // incomplete and some naming categories above 16.
+    std::mt19937 rng(21);
+    const auto noise = [&](int size) {
+        QByteArray b;
+        for (int i = 0; i < size; ++i)
+            b.append(static_cast<char>(rng() % 4 == 0 ? 0xFF : rng()));
+        return b;
+    };
+    const auto randomTable = [&](unsigned char id) {
+        std::vector<unsigned char> t = {id};
+        std::array<unsigned char, 16> counts{};
+        double room = 1.0;
+        for (int length = 1; length <= 16; ++length) {
+            const int fit = int(room * double(1 << length) + 1e-9);
+            counts[std::size_t(length - 1)] = static_cast<unsigned char>(std::min<int>(fit, int(rng() % 4)));
+            room -= counts[std::size_t(length - 1)] / double(1 << length);
+        }
+        t.insert(t.end(), counts.begin(), counts.end());
+        for (unsigned char n : counts)
+            for (int k = 0; k < n; ++k)
+                t.push_back(static_cast<unsigned char>(rng() % 20));
+        return t;
+    };
+    std::vector<unsigned char> randomTables = randomTable(0x00);
+    const std::vector<unsigned char> second = randomTable(0x01);
+    randomTables.insert(randomTables.end(), second.begin(), second.end());
+
+    const auto cut = [](const QByteArray& data, int keep) { return data.left(keep); };
+    const QByteArray endsInFF = [&] {
+        QByteArray b = cut(large.parts.data, large.parts.data.size() / 3);
+        b.append(char(0xFF));
+        return b;
+    }();
+    const auto frameCase = [](const char* name, const Cr2Frame& f, const QByteArray& data) {
+        return Cr2Roads{name, f.parts.dht, data, f.initialPredictor, f.columns, f.samplesPerMcu, f.extraLuma};
+    };
+    const Cr2Roads cases[] = {
+        frameCase("whole frame", large, large.parts.data),
+        frameCase("cut in the middle", large, cut(large.parts.data, large.parts.data.size() / 2 + 7)),
+        frameCase("cut one byte short", large, cut(large.parts.data, large.parts.data.size() - 3)),
+        frameCase("ends in a lone 0xFF", large, endsInFF),
+        frameCase("luma chain", chain, chain.parts.data),
+        frameCase("long codes", deep, deep.parts.data),
+        frameCase("long codes, cut", deep, cut(deep.parts.data, deep.parts.data.size() * 2 / 3)),
+        {"noise", randomTables, noise(300000), 1 << 13, 400, 2, 0},
+        {"noise, luma chain", randomTables, noise(200000), 1 << 14, 150, 6, 3},
+    };
+    for (const Cr2Roads& c : cases) {
+        const int row = int(c.columns * c.samplesPerMcu);
+        // Whole rows, pieces across row ends, and requests of several rows; on past the end.
+        const std::vector<std::vector<int>> plans = {{row}, {row / 3 + 1, 2 * row - 1}, {3 * row + 5, 1}};
+        for (const auto& plan : plans) {
+            SCOPED_TRACE(testing::Message() << c.name << ", first piece " << plan[0]);
+            expectSameRoads(c, plan, 400);
+        }
+    }
+    // The block road also gives what was written.
+    MemoryStream in(large.parts.data, II);
+    in.stream.SetCodec(cr2Codec(in.stream, large));
+    const int row = int(large.columns * large.samplesPerMcu);
+    EXPECT_EQ(decodeInPieces(in.stream, large.samples.size(), {row, row / 2, row / 2 + 3}), large.samples);
+}
+
 // ---- CRW blocks ----------------------------------------------------------------------------
 
 struct Code

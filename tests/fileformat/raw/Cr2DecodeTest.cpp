@@ -1,5 +1,6 @@
 #include "kit/Cr2Writer.h"
 
+#include "datastorage/pixel/WorkerThreads.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
 #include "fileformat/core/FileFormatError.h"
@@ -362,6 +363,72 @@ TEST(Cr2DecodeTest, ImpossibleGeometriesAreDamaged)
         }
         EXPECT_EQ(plane.width(), 3);
         EXPECT_TRUE(o.cr2->blackLevels.empty());
+    }
+}
+
+// Rows are decoded on one thread and stored on another: the plane, the histograms and every
+// level come out as on one thread, for data whole or cut, with the black mask in the top margin
+// or in the image rows, over more rows than one batch of the hand-over.
+TEST(Cr2DecodeTest, TwoThreadsDecodeAsOne)
+{
+    struct Case
+    {
+        const char* name;
+        int slices;
+        std::array<int, 4> blackMask;
+        double kept; // share of the raw image's bytes kept
+    };
+    const Case cases[] = {
+        {"one slice, masked columns", 1, {2, 4, 6, 0}, 1.0},
+        {"three slices, masked columns", 3, {2, 4, 6, 0}, 1.0},
+        {"two slices, masked top rows", 2, {8, 1, 150, 0}, 1.0},
+        {"two slices, cut in the first", 2, {2, 4, 6, 0}, 0.37},
+        {"two slices, cut in the second", 2, {2, 4, 6, 0}, 0.81},
+    };
+    RawKit::Cr2File f;
+    f.left = 8;
+    f.top = 5;
+    f.right = 2;
+    f.bottom = 3;
+    f.raw.width = 170;
+    f.raw.height = 230;
+    f.raw.precision = 14;
+    f.raw.samples.resize(std::size_t(f.raw.width) * std::size_t(f.raw.height));
+    for (std::size_t i = 0; i < f.raw.samples.size(); ++i)
+        f.raw.samples[i] = uint16_t(2000 + (i * 7919) % 9000);
+    struct Result
+    {
+        std::vector<std::array<uint16_t, 4>> pixels;
+        std::vector<std::vector<uint32_t>> histograms;
+        std::vector<uint16_t> blackLevels;
+        uint32_t whiteLevel;
+        std::vector<double> autoNeutral;
+    };
+    const auto read = [&](const RawKit::Cr2File& file, int rawBytes, int threads) {
+        setWorkerThreads(threads);
+        Opened o(file, 0x94949494, rawBytes);
+        PixelPlane plane;
+        o.cr2->ReadImage(plane, nullptr);
+        setWorkerThreads(0);
+        return Result{pixelsOf(plane), o.cr2->histograms, o.cr2->blackLevels, o.cr2->whiteLevel,
+                      o.cr2->autoNeutral};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawKit::Cr2File file = f;
+        file.raw.slices = RawKit::cr2Slices(file.raw.width, c.slices, 2);
+        file.blackMask = c.blackMask;
+        const int rawBytes = c.kept < 1.0 ? int(RawKit::cr2JpegOf(file.raw).size() * c.kept) : -1;
+        const Result one = read(file, rawBytes, 1);
+        for (int threads : {2, 3}) {
+            SCOPED_TRACE(testing::Message() << threads << " threads");
+            const Result many = read(file, rawBytes, threads);
+            EXPECT_TRUE(many.pixels == one.pixels);
+            EXPECT_TRUE(many.histograms == one.histograms);
+            EXPECT_EQ(many.blackLevels, one.blackLevels);
+            EXPECT_EQ(many.whiteLevel, one.whiteLevel);
+            EXPECT_EQ(many.autoNeutral, one.autoNeutral);
+        }
     }
 }
 
