@@ -65,6 +65,14 @@ Image colourOf(const PixelPlane& plane, int channels)
     return Fx::imageFrom(plane, Fx::channelsFor(channels));
 }
 
+// The bytes of the source's Lab copy, made through the stream when one is given.
+std::vector<unsigned char> labCopyBytes(const PixelPlane& source, SmoothingStream* stream = nullptr)
+{
+    PixelPlane lab;
+    EXPECT_TRUE(makeSrcLab(source, lab, nullptr, stream));
+    return Fx::imageFrom(lab, ChannelSet::standardChannels(ColorSpaceLab, false)).bytes;
+}
+
 class CancelledProgress : public ProgressData
 {
 public:
@@ -88,8 +96,7 @@ TEST(SmoothingStreamTest, BandsHandedOverGiveTheBytesOfTheWholePlanesSmoothingAn
         const Image image = Fx::structuredImage(c.width, c.height, c.channels, seed++);
         const PixelPlane source = loadedPlane(image);
 
-        PixelPlane plainLab;
-        ASSERT_TRUE(makeSrcLab(source, plainLab, nullptr));
+        const std::vector<unsigned char> plainLab = labCopyBytes(source);
 
         SmoothingStream stream(c.threads);
         feed(stream, image, c.band);
@@ -102,10 +109,7 @@ TEST(SmoothingStreamTest, BandsHandedOverGiveTheBytesOfTheWholePlanesSmoothingAn
 
         SmoothingStream again(c.threads);
         feed(again, image, c.band);
-        PixelPlane streamedLab;
-        ASSERT_TRUE(makeSrcLab(source, streamedLab, nullptr, &again));
-        const ChannelSet lab = ChannelSet::standardChannels(ColorSpaceLab, false);
-        EXPECT_EQ(Fx::imageFrom(streamedLab, lab).bytes, Fx::imageFrom(plainLab, lab).bytes);
+        EXPECT_EQ(labCopyBytes(source, &again), plainLab);
     }
 }
 
@@ -116,8 +120,7 @@ TEST(SmoothingStreamTest, WhatTheStreamCannotTakeLeavesTheLabCopyToThePlainRoad)
     const PixelPlane source = loadedPlane(image);
     const PixelFormat format = source.pixelFormat(FilterColor);
     const std::size_t rowBytes = std::size_t(image.width) * 3;
-    PixelPlane plainLab;
-    ASSERT_TRUE(makeSrcLab(source, plainLab, nullptr));
+    const std::vector<unsigned char> plainLab = labCopyBytes(source);
 
     enum Way { RowsStopEarly, RowsOutOfOrder, SecondImage, SixteenBits, OtherSize, Nothing };
     struct Case
@@ -150,10 +153,7 @@ TEST(SmoothingStreamTest, WhatTheStreamCannotTakeLeavesTheLabCopyToThePlainRoad)
         case Nothing: break;
         }
         EXPECT_FALSE(stream.takes(format, source.size()));
-        PixelPlane lab;
-        ASSERT_TRUE(makeSrcLab(source, lab, nullptr, &stream));
-        const ChannelSet set = ChannelSet::standardChannels(ColorSpaceLab, false);
-        EXPECT_EQ(Fx::imageFrom(lab, set).bytes, Fx::imageFrom(plainLab, set).bytes);
+        EXPECT_EQ(labCopyBytes(source, &stream), plainLab);
     }
 }
 
@@ -165,15 +165,11 @@ TEST(SmoothingStreamTest, ASourceWithTransparentPixelsIsSmoothedThePlainWay)
     PixelPlane source = loadedPlane(image);
     const unsigned char clear = 0;
     source.channelWriteOnly(Alpha)->fillRect(RectT<int>(0, 0, 20, 30), &clear);
-    PixelPlane plainLab;
-    ASSERT_TRUE(makeSrcLab(source, plainLab, nullptr));
+    const std::vector<unsigned char> plainLab = labCopyBytes(source);
 
     SmoothingStream stream(2);
     feed(stream, image, 8);
-    PixelPlane lab;
-    ASSERT_TRUE(makeSrcLab(source, lab, nullptr, &stream));
-    const ChannelSet set = ChannelSet::standardChannels(ColorSpaceLab, false);
-    EXPECT_EQ(Fx::imageFrom(lab, set).bytes, Fx::imageFrom(plainLab, set).bytes);
+    EXPECT_EQ(labCopyBytes(source, &stream), plainLab);
 }
 
 TEST(SmoothingStreamTest, ACancelEndsTheCopyAndKeepsThePreviousOne)
