@@ -42,28 +42,36 @@ QStringList InstalledProfiles()
     return files;
 }
 
-// exiftool's reading: the first value of each tag, numbers unformatted (-n).
-QHash<QString, QString> ExifTool(const QString& exiftool, const QString& file)
+// exiftool's reading of each file: the first value of each tag, numbers unformatted (-n). One
+// run reads them all (a run a file cost a second and a half of Perl's start each); it heads
+// each file's lines with "======== <file>" when there are several.
+QHash<QString, QHash<QString, QString>> ExifTool(const QString& exiftool, const QStringList& files)
 {
     QProcess proc;
-    proc.start(exiftool, {QStringLiteral("-a"), QStringLiteral("-args"), QStringLiteral("-n"),
-                          QStringLiteral("-charset"), QStringLiteral("UTF8"), QStringLiteral("-ICC-header:all"),
-                          QStringLiteral("-ICC_Profile:all"), file});
-    proc.waitForFinished(60000);
-    QHash<QString, QString> values;
+    proc.start(exiftool, QStringList{QStringLiteral("-a"), QStringLiteral("-args"), QStringLiteral("-n"),
+                                     QStringLiteral("-charset"), QStringLiteral("UTF8"),
+                                     QStringLiteral("-ICC-header:all"), QStringLiteral("-ICC_Profile:all")}
+                             + files);
+    proc.waitForFinished(120000);
+    QHash<QString, QHash<QString, QString>> read;
+    QHash<QString, QString>* values = files.size() == 1 ? &read[files.front()] : nullptr;
     const QList<QByteArray> lines = proc.readAllStandardOutput().split('\n');
     for (const QByteArray& raw : lines) {
         const QString line = QString::fromUtf8(raw);
-        if (!line.startsWith(QLatin1Char('-')))
+        if (line.startsWith(QLatin1String("======== "))) {
+            values = &read[line.mid(9)];
+            continue;
+        }
+        if (!values || !line.startsWith(QLatin1Char('-')))
             continue;
         const int eq = line.indexOf(QLatin1Char('='));
         if (eq < 0)
             continue;
         const QString key = line.mid(1, eq - 1);
-        if (!values.contains(key))
-            values.insert(key, line.mid(eq + 1));
+        if (!values->contains(key))
+            values->insert(key, line.mid(eq + 1));
     }
-    return values;
+    return read;
 }
 
 // A signature as exiftool prints it with -n: its characters without NULs and trailing blanks.
@@ -121,11 +129,12 @@ TEST_F(InstalledProfilesTest, LoadAndAgreeWithExifTool)
     const QString exiftool = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
     if (exiftool.isEmpty())
         GTEST_SKIP() << "exiftool not installed (libimage-exiftool-perl)";
+    const QHash<QString, QHash<QString, QString>> read = ExifTool(exiftool, m_files);
     for (const QString& file : m_files) {
         SCOPED_TRACE(file.toStdString());
         cProfile p;
         ASSERT_TRUE(p.Load(file));
-        const QHash<QString, QString> t = ExifTool(exiftool, file);
+        const QHash<QString, QString> t = read.value(file);
         ASSERT_FALSE(t.isEmpty());
 
         EXPECT_EQ(SigText(p.cmmId), t.value("ProfileCMMType"));
