@@ -66,15 +66,60 @@ build() {
   echo "Build took $((SECONDS - start)) s"
 }
 
+# The X servers of a test run, each started on a free display (-displayfd names it once the
+# server listens), and the CTest resource file that names them. -noreset: by default a server
+# resets when its last client leaves, and a test that connects during that reset is refused.
+XSERVER_PIDS=()
+start_xservers() {
+  local count=$1 dir=$2 i display fifo
+  local spec='{ "version": { "major": 1, "minor": 0 }, "local": [ { "xserver": ['
+  for ((i = 0; i < count; i++)); do
+    fifo=$dir/display-$i
+    rm -f "$fifo"
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1600x1200x24 +extension GLX -dpi 96 -noreset -nolisten tcp \
+      3>"$fifo" 2>>"$dir/xvfb.log" &
+    XSERVER_PIDS+=($!)
+    display=
+    read -r display <"$fifo" || true
+    rm -f "$fifo"
+    if [ -z "$display" ]; then
+      echo "dev.sh test: an X server did not start (see $dir/xvfb.log)" >&2
+      return 1
+    fi
+    if [ "$i" -eq 0 ]; then
+      export DISPLAY=":$display"
+    else
+      spec+=','
+    fi
+    spec+=" { \"id\": \"$display\", \"slots\": 1 }"
+  done
+  echo "$spec ] } ] }" >"$dir/xservers.json"
+}
+
+stop_xservers() {
+  [ ${#XSERVER_PIDS[@]} -eq 0 ] && return 0
+  kill "${XSERVER_PIDS[@]}" 2>/dev/null || true
+  wait "${XSERVER_PIDS[@]}" 2>/dev/null || true
+}
+
 run_tests() {
-  # One CTest run inside one X server: offscreen tests ignore it, display tests use it.
-  # -noreset: by default the server resets when its last client leaves, and a test that
-  # connects during that reset is refused.
-  # One job more than there are cores: the display tests take the X server one at a time and
-  # spend much of their time waiting for it, so the extra job keeps the cores busy meanwhile.
-  local args=(--test-dir "$BUILD_DIR" --output-on-failure --no-label-summary -j "$(($(nproc) + 1))")
+  # Offscreen tests ignore the X servers; a display test takes one to itself (its pointer, focus
+  # and screen are the test's), so the display tests run as many at a time as there are servers:
+  # one server made their chain the longest path of a run. One job more than there are cores:
+  # display tests spend much of their time waiting for their server.
+  local jobs=$(($(nproc) + 1))
+  # A server for every three cores, two at least, four at most; PALVORINE_TEST_XSERVERS sets it.
+  local servers=$(($(nproc) / 3))
+  ((servers < 2)) && servers=2
+  ((servers > 4)) && servers=4
+  servers=${PALVORINE_TEST_XSERVERS:-$servers}
+  trap stop_xservers EXIT
+  start_xservers "$servers" "$ROOT/$BUILD_DIR"
+  local args=(--test-dir "$BUILD_DIR" --output-on-failure --no-label-summary -j "$jobs"
+    --resource-spec-file "$ROOT/$BUILD_DIR/xservers.json")
   [ "${CI:-}" = true ] && args+=(--timeout 900)
-  exec xvfb-run -a -s "-screen 0 1600x1200x24 +extension GLX -dpi 96 -noreset" ctest "${args[@]}"
+  ctest "${args[@]}"
 }
 
 case "${1:-}" in

@@ -60,8 +60,13 @@ set(PALVORINE_TEST_UNITY_BATCH 16 CACHE STRING "Test sources per unit when PALVO
 set(NURVO_TEST_OPTIMIZE
   "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:$<IF:$<BOOL:$<TARGET_PROPERTY:NURVO_TEST_OPTIMIZED>>,-O1,-O0;-fmerge-constants>>")
 
-# The CTest cost of every test that takes the X server (see DISPLAY below).
+# The CTest cost of every test that takes an X server (see DISPLAY below).
 set(NURVO_DISPLAY_TEST_COST 100)
+# Display tests take an X server as a CTest resource, one test a server at a time. Without a
+# resource file on its command line CTest reads this one: the one server of the test's DISPLAY.
+# `./dev.sh test` starts several and hands CTest a file that names them.
+set(CTEST_RESOURCE_SPEC_FILE "${PROJECT_SOURCE_DIR}/tests/common/one_xserver.json")
+set(NURVO_DISPLAY_TEST_LAUNCHER "${PROJECT_SOURCE_DIR}/tests/common/on_xserver.sh")
 
 # The compile settings of test code: the tests' include root, the optimisation and the shared
 # precompiled headers of that optimisation (GCC takes a header precompiled with another -O for
@@ -407,12 +412,13 @@ function(_nurvo_add_test_group group first)
   if(display)
     list(APPEND labels display)
     set(platform "QT_QPA_PLATFORM=xcb;LIBGL_ALWAYS_SOFTWARE=1")
-    # One X server serves the whole run: its pointer, keyboard focus and stacking are shared, so
-    # tests that drive real input or read the screen back take it one at a time. Their chain is
-    # the longest path of a run, so it starts first: CTest starts the costliest tests first, and
-    # without the timings of an earlier run (a fresh clone, as CI's) every cost is equal, which
-    # left display tests queued behind the others and running alone at the end.
-    set(lock "RESOURCE_LOCK xserver COST ${NURVO_DISPLAY_TEST_COST}")
+    # An X server's pointer, keyboard focus and stacking are shared, so tests that drive real
+    # input or read the screen back take a server each (on_xserver.sh sets DISPLAY to it). Their
+    # chains are the longest paths of a run, so they start first: CTest starts the costliest
+    # tests first, and without the timings of an earlier run (a fresh clone, as CI's) every cost
+    # is equal, which left display tests queued behind the others and running alone at the end.
+    set(lock "RESOURCE_GROUPS xserver:1 COST ${NURVO_DISPLAY_TEST_COST}")
+    set_target_properties(${group} PROPERTIES CROSSCOMPILING_EMULATOR "${NURVO_DISPLAY_TEST_LAUNCHER}")
   else()
     set(platform "QT_QPA_PLATFORM=offscreen")
     set(lock "")
