@@ -13,6 +13,14 @@ struct Knot
     double u, v, radius;
 };
 
+// Along the board, within a few hundred pixels, as in sawn wood: how far the rings wander (in
+// rings), how much a ring's latewood widens and narrows (as a share of the ring) and how much
+// of its darkness comes and goes. A patch laid over another then finds stretches where the
+// two agree, so that its seam need not cut every ring where they differ.
+constexpr double kWander = 0.32;
+constexpr double kWidthDrift = 0.15;
+constexpr double kFade = 0.6;
+
 } // namespace
 
 // Rings are lines of constant phase rings * (u + drift); the drift is periodic noise, so the
@@ -46,15 +54,22 @@ Material wood(const Wood& w)
             knotRings = std::max(knotRings, inside * (0.5 + 0.5 * std::cos(kr * 7 * M_PI)));
             halo = std::max(halo, std::exp(-(kr - 1.1) * (kr - 1.1) * 3));
         }
+        // A ring wanders a little along the board, and its neighbours with it.
+        drift += kWander * n.fbm(u, v, 3, 6, 2) / w.rings;
         const double x = u + drift;
-        const double fibres = n.fbm(x, v, 160, 5, 3);
+        // Fibre streaks fade in and out along their length.
+        const double fibres = n.fbm(x, v, 160, 5, 3) * (0.55 + 0.45 * m.fbm(x, v, 40, 12, 2));
         const double fine = m.gradient(x, v, 512, 24);
         const double p = x * w.rings + 0.05 * fibres;
         const int ring = int(std::floor(p));
         const int wrapped = ((ring % w.rings) + w.rings) % w.rings;
         const double f = p - ring;
-        const double start = 0.3 + 0.25 * n.unit(wrapped, 5);
-        const double amp = 0.6 + 0.4 * n.unit(wrapped, 7);
+        // Each ring's own noise along the board, from the lattice of one cell per ring: its
+        // latewood starts earlier or later and darkens more or less as it goes.
+        const double centre = (wrapped + 0.5) / w.rings;
+        const double start = 0.3 + 0.25 * n.unit(wrapped, 5) + kWidthDrift * m.fbm(centre, v, w.rings, 5, 2);
+        const double amp =
+            (0.6 + 0.4 * n.unit(wrapped, 7)) * (1 - kFade * (0.5 + 0.5 * n.fbm(centre, v, w.rings, 7, 2)));
         // Latewood darkens slowly through the year and gives way to the next earlywood in a
         // few pixels.
         const double late = amp * smoothstep(start, 0.93, f) * (1 - smoothstep(0.92, 1.0, f));

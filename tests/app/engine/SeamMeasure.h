@@ -73,4 +73,52 @@ inline LineSteps lineSteps(const Rgb& image, const RectT<int>& box, int period)
     return s;
 }
 
+// A seam across a texture's grain is short and sharp: the whole-line mean above averages a
+// 300-pixel seam on a 2600-pixel row away. This looks at each line in stretches of `stretch`
+// pixels and counts the lines with a stretch whose mean luma step exceeds `factor` times the
+// median stretch of that direction; a fraction of the lines, so that boxes of any size compare.
+struct StretchLines
+{
+    double columns = 0; // the fraction of column lines with an outstanding stretch
+    double rows = 0;
+};
+
+inline StretchLines stretchLines(const Rgb& image, const RectT<int>& box, int stretch = 64, double factor = 5.0)
+{
+    // One mean step per line and piece of it, for the column lines or the row lines.
+    const auto count = [&](bool columnLines) {
+        const int lines = (columnLines ? box.width() : box.height()) - 1;
+        const int length = columnLines ? box.height() : box.width();
+        const int pieces = length / stretch;
+        if (lines <= 0 || pieces <= 0)
+            return 0.0;
+        std::vector<double> values(std::size_t(lines) * std::size_t(pieces));
+        for (int l = 0; l < lines; ++l)
+            for (int p = 0; p < pieces; ++p) {
+                double sum = 0;
+                for (int t = p * stretch; t < (p + 1) * stretch; ++t) {
+                    const int x = columnLines ? box.x0 + l : box.x0 + t;
+                    const int y = columnLines ? box.y0 + t : box.y0 + l;
+                    const int nx = columnLines ? x + 1 : x;
+                    const int ny = columnLines ? y : y + 1;
+                    sum += std::abs(lumaOf(image.at(nx, ny)) - lumaOf(image.at(x, y)));
+                }
+                values[std::size_t(l) * std::size_t(pieces) + std::size_t(p)] = sum / stretch;
+            }
+        const double limit = factor * std::max(median(values), 1e-9);
+        int outstanding = 0;
+        for (int l = 0; l < lines; ++l)
+            for (int p = 0; p < pieces; ++p)
+                if (values[std::size_t(l) * std::size_t(pieces) + std::size_t(p)] > limit) {
+                    ++outstanding;
+                    break;
+                }
+        return double(outstanding) / lines;
+    };
+    StretchLines s;
+    s.columns = count(true);
+    s.rows = count(false);
+    return s;
+}
+
 } // namespace Nurvo::Test

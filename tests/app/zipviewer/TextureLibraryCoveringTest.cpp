@@ -406,6 +406,9 @@ struct WoodCase
     int angle;
 };
 
+// Lines with a seam-like stretch beyond the texture's own share of them.
+constexpr double kStretchAllowance = 0.01;
+
 class WoodSeamTest : public ::testing::TestWithParam<WoodCase>
 {
 };
@@ -440,6 +443,19 @@ TEST_P(WoodSeamTest, NoStraightLineAlongThePatchGridOnAWall)
     EXPECT_LE(steps.worstRow, std::max(2.0, rowFloor)) << "texture's own " << rowFloor;
     EXPECT_LE(steps.worstColumnFold, 1.2);
     EXPECT_LE(steps.worstRowFold, 1.2);
+
+    // Short seams across the grain, which the whole-line means average away.
+    const StretchLines ownStretches = stretchLines(tile, RectT<int>(0, 0, tile.width, tile.height));
+    const StretchLines stretches = stretchLines(covered.layer, box);
+    RecordProperty("stretch_columns", std::to_string(stretches.columns));
+    RecordProperty("stretch_rows", std::to_string(stretches.rows));
+    // The texture's own share of such lines, turned with it, plus a line in a hundred.
+    const double ownColumns = c.angle == 0 ? ownStretches.columns : ownStretches.rows;
+    const double ownRows = c.angle == 0 ? ownStretches.rows : ownStretches.columns;
+    RecordProperty("own_stretch_columns", std::to_string(ownColumns));
+    RecordProperty("own_stretch_rows", std::to_string(ownRows));
+    EXPECT_LE(stretches.columns, ownColumns + kStretchAllowance) << "texture's own " << ownColumns;
+    EXPECT_LE(stretches.rows, ownRows + kStretchAllowance) << "texture's own " << ownRows;
 }
 
 INSTANTIATE_TEST_SUITE_P(Woods, WoodSeamTest,
