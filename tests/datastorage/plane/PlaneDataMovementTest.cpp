@@ -89,6 +89,16 @@ struct Destination
         if (shared)
             holder = plane;
     }
+    // Writes the same random memory into the plane and into the model; samples below 0x40 keep
+    // floats small and finite.
+    void setRandom(std::mt19937& rng, const RectT<int>& rect, unsigned stride, const PixelFormat& format)
+    {
+        Bytes memory(std::size_t(stride) * std::size_t(rect.height()));
+        for (unsigned char& b : memory)
+            b = static_cast<unsigned char>(rng() & 0x3F);
+        setData(plane, rect, memory.data(), stride, format);
+        Nurvo::Test::modelSetData(model, rect, memory.data(), stride, format);
+    }
     std::string check(bool shared) const
     {
         const std::string m = mismatch(plane, model);
@@ -466,11 +476,7 @@ TEST(PlaneDataMovementTest, MemoryRoundTripsThroughFormatsAgreeWithTheDenseModel
             Nurvo::Test::modelGetData(d.model, rect, expected.data(), stride, format);
             ASSERT_EQ(got, expected);
 
-            Bytes memory(bytes);
-            for (std::size_t i = 0; i < bytes; ++i)
-                memory[i] = static_cast<unsigned char>(rng() & 0x3F); // floats stay small and finite
-            setData(d.plane, rect, memory.data(), stride, format);
-            Nurvo::Test::modelSetData(d.model, rect, memory.data(), stride, format);
+            d.setRandom(rng, rect, stride, format);
             ASSERT_EQ(d.check(shared), "");
         }
 }
@@ -510,12 +516,7 @@ TEST(PlaneDataMovementTest, MemoryOfThePlanesOwnTypeAgreesWithTheDenseModel)
                                         : round == 1 ? RectT<int>(0, 0, 128, 64)
                                                      : randomRect(rng, -50, 200);
                 const unsigned stride = unsigned(rect.width() * format.pixelSize + 2 * (round % 2));
-                const std::size_t bytes = std::size_t(stride) * std::size_t(rect.height());
-                Bytes memory(bytes);
-                for (std::size_t i = 0; i < bytes; ++i)
-                    memory[i] = static_cast<unsigned char>(rng() & 0x3F); // floats stay small and finite
-                setData(d.plane, rect, memory.data(), stride, format);
-                Nurvo::Test::modelSetData(d.model, rect, memory.data(), stride, format);
+                d.setRandom(rng, rect, stride, format);
                 ASSERT_EQ(d.check(shared), "");
             }
         // One pixel value over two whole tiles.

@@ -128,6 +128,19 @@ Nurvo::Test::HuffmanTable ladderTable(bool reversed)
     return t;
 }
 
+// A plain frame without samples, with a restart interval of `restartRows` rows (0: none).
+LosslessJpeg plainFrame(int precision, int components, int predictor, int width, int height, int restartRows)
+{
+    LosslessJpeg jpeg;
+    jpeg.precision = precision;
+    jpeg.components = components;
+    jpeg.predictor = predictor;
+    jpeg.width = width;
+    jpeg.height = height;
+    jpeg.restartInterval = restartRows * width;
+    return jpeg;
+}
+
 TEST(DngJpegCodecTest, CodesOfEveryLengthDecodeExactly)
 {
     struct Case
@@ -137,13 +150,7 @@ TEST(DngJpegCodecTest, CodesOfEveryLengthDecodeExactly)
     const Case cases[] = {{12, 1, 1, 0}, {16, 2, 1, 2}, {14, 2, 6, 0}, {16, 4, 4, 3}};
     unsigned seed = 40;
     for (const Case& c : cases) {
-        LosslessJpeg jpeg;
-        jpeg.precision = c.precision;
-        jpeg.components = c.components;
-        jpeg.predictor = c.predictor;
-        jpeg.width = 23;
-        jpeg.height = 9;
-        jpeg.restartInterval = c.restartRows * jpeg.width;
+        LosslessJpeg jpeg = plainFrame(c.precision, c.components, c.predictor, 23, 9, c.restartRows);
         jpeg.tables = {ladderTable(false), ladderTable(true)};
         fill(jpeg, ++seed);
         SCOPED_TRACE(testing::Message() << "P " << c.precision << ", Nf " << c.components << ", predictor "
@@ -187,13 +194,7 @@ TEST(DngJpegCodecTest, DataCutAnywhereDeliversTheRowsWhoseBytesAreThere)
     const Case cases[] = {{12, 1, 1, 0, false}, {16, 2, 1, 2, true}, {16, 1, 7, 1, false}, {14, 2, 1, 3, true}};
     unsigned seed = 70;
     for (const Case& c : cases) {
-        LosslessJpeg jpeg;
-        jpeg.precision = c.precision;
-        jpeg.components = c.components;
-        jpeg.predictor = c.predictor;
-        jpeg.width = 9;
-        jpeg.height = 7;
-        jpeg.restartInterval = c.restartRows * jpeg.width;
+        LosslessJpeg jpeg = plainFrame(c.precision, c.components, c.predictor, 9, 7, c.restartRows);
         if (c.ladder)
             jpeg.tables = {ladderTable(false), ladderTable(true)};
         fill(jpeg, ++seed);
