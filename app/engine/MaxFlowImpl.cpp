@@ -20,6 +20,10 @@ constexpr int kUntied = -1;
 constexpr int kSourceSide = -2;
 constexpr int kSinkSide = -3;
 
+// MaxFlowCut::splits: an old seam lies between a block pixel and its right, its lower neighbour.
+constexpr unsigned char kSplitsRight = 1;
+constexpr unsigned char kSplitsDown = 2;
+
 // |u - v| over the colour bytes, in single precision.
 float colourDistance(const unsigned char* u, const unsigned char* v)
 {
@@ -211,12 +215,19 @@ bool MaxFlowImpl::buildGraph(MaxFlowCut& cut, const Block& block) const
     const int h = block.height;
     const std::size_t pixels = std::size_t(w) * std::size_t(h);
 
+    // The old seams inside the block, one byte per pixel (kSplitsRight, kSplitsDown): the seam
+    // map's records are read once here, and again only where a seam lies.
     std::size_t seamNodes = 0;
+    cut.splits.assign(pixels, 0);
     if (seamCount() > 0) {
+        int i = 0;
         for (int r = 0; r < h; ++r) {
-            for (int c = 0; c < w; ++c) {
+            for (int c = 0; c < w; ++c, ++i) {
                 const PixelSeam& seam = seams_[resultPixel(cut, r, c)];
-                seamNodes += (seam.right && c + 1 < w) + (seam.down && r + 1 < h);
+                const unsigned char splits = static_cast<unsigned char>((seam.right && c + 1 < w ? kSplitsRight : 0) |
+                                                                        (seam.down && r + 1 < h ? kSplitsDown : 0));
+                cut.splits[std::size_t(i)] = splits;
+                seamNodes += (splits & kSplitsRight ? 1 : 0) + (splits & kSplitsDown ? 1 : 0);
             }
         }
     }
@@ -244,21 +255,16 @@ bool MaxFlowImpl::buildGraph(MaxFlowCut& cut, const Block& block) const
     };
 
     // Where an old seam splits an edge, the seam node takes its place below.
-    auto splitRight = [&](int r, int c) {
-        return seamNodes != 0 && c + 1 < w && seams_[resultPixel(cut, r, c)].right;
-    };
-    auto splitDown = [&](int r, int c) {
-        return seamNodes != 0 && r + 1 < h && seams_[resultPixel(cut, r, c)].down;
-    };
+    const unsigned char* splits = cut.splits.data();
     int i = 0;
     for (int r = 0; r < h; ++r) {
         for (int c = 0; c < w; ++c, ++i) {
             const std::size_t k = std::size_t(i);
             cut.costs[k] = colourDistance(resultAt(resultPixel(cut, r, c)), sourceAt(cut, block, r, c));
-            if (r > 0 && !splitDown(r - 1, c))
+            if (r > 0 && !(splits[k - std::size_t(w)] & kSplitsDown))
                 link(cut.nodeOf[k - std::size_t(w)], SeamGraph::Down, cut.nodeOf[k],
                      cut.costs[k - std::size_t(w)] + cut.costs[k]);
-            if (c > 0 && !splitRight(r, c - 1))
+            if (c > 0 && !(splits[k - 1] & kSplitsRight))
                 link(cut.nodeOf[k - 1], SeamGraph::Right, cut.nodeOf[k], cut.costs[k - 1] + cut.costs[k]);
         }
     }
@@ -282,11 +288,13 @@ bool MaxFlowImpl::buildGraph(MaxFlowCut& cut, const Block& block) const
     i = 0;
     for (int r = 0; r < h; ++r) {
         for (int c = 0; c < w; ++c, ++i) {
+            if (!splits[std::size_t(i)])
+                continue;
             const PixelSeam& seam = seams_[resultPixel(cut, r, c)];
-            if (seam.right && c + 1 < w)
+            if (splits[std::size_t(i)] & kSplitsRight)
                 addSeamNode(i, SeamGraph::Right, i + 1, resultPixel(cut, r, c + 1), seam.rightAtP, seam.rightAtQ,
                             sourceAt(cut, block, r, c + 1));
-            if (seam.down && r + 1 < h)
+            if (splits[std::size_t(i)] & kSplitsDown)
                 addSeamNode(i, SeamGraph::Down, i + w, resultPixel(cut, r + 1, c), seam.downAtP, seam.downAtQ,
                             sourceAt(cut, block, r + 1, c));
         }

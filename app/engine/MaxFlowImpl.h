@@ -40,6 +40,7 @@ struct MaxFlowCut
     SeamGraph graph;          // the untied block pixels in row order, then one node per old seam
     std::vector<float> costs; // |R(p) - S(p)| per block pixel
     std::vector<unsigned char> sink; // per block pixel: it takes the patch
+    std::vector<unsigned char> splits; // per block pixel: the old seams that split its edges
 };
 
 // State of a synthesis (which result pixels are filled, where seams lie) and the cut of one

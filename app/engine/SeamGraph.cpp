@@ -15,26 +15,33 @@ constexpr std::int32_t kFarAway = std::numeric_limits<std::int32_t>::max();
 
 void SeamGraph::reset(std::size_t count)
 {
-    hot_.assign(count, Hot{{0.0f, 0.0f, 0.0f, 0.0f}, kNoParent, 0, 0, Free, 0, NoTerminal, 0});
-    cold_.assign(count, Cold{{-1, -1, -1, -1}, kInactive, 0.0f});
+    capacity_.assign(count * 4, 0.0f);
+    head_.assign(count * 4, -1);
+    up_.assign(count, kNoParent);
+    mark_.assign(count, Mark{0, 0});
+    tree_.assign(count, Free);
+    terminal_.assign(count, NoTerminal);
+    infinite_.assign(count, 0);
+    terminalCapacity_.assign(count, 0.0f);
+    next_.assign(count, kInactive);
 }
 
 void SeamGraph::tie(int node, Terminal terminal, float capacity, bool infinite)
 {
-    Hot& n = hot_[std::size_t(node)];
-    n.terminal = terminal;
-    n.infinite = infinite;
-    n.tree = terminal == SourceTerminal ? SourceTree : terminal == SinkTerminal ? SinkTree : Free;
-    cold_[std::size_t(node)].terminalCapacity = capacity;
+    const std::size_t n = std::size_t(node);
+    terminal_[n] = terminal;
+    infinite_[n] = infinite;
+    tree_[n] = terminal == SourceTerminal ? SourceTree : terminal == SinkTerminal ? SinkTree : Free;
+    terminalCapacity_[n] = capacity;
 }
 
 void SeamGraph::addTerminalCapacities(int node, float toSource, float toSink)
 {
-    Hot& n = hot_[std::size_t(node)];
-    float& capacity = cold_[std::size_t(node)].terminalCapacity;
-    if (n.terminal == SourceTerminal)
+    const std::size_t n = std::size_t(node);
+    const float capacity = terminalCapacity_[n];
+    if (terminal_[n] == SourceTerminal)
         toSource += capacity;
-    else if (n.terminal == SinkTerminal)
+    else if (terminal_[n] == SinkTerminal)
         toSink += capacity;
     if (toSource > toSink)
         tie(node, SourceTerminal, toSource - toSink, false);
@@ -46,12 +53,12 @@ void SeamGraph::addTerminalCapacities(int node, float toSource, float toSink)
 
 void SeamGraph::setActive(std::int32_t node)
 {
-    Cold& n = cold_[std::size_t(node)];
-    if (n.next != kInactive)
+    std::int32_t* next = next_.data();
+    if (next[node] != kInactive)
         return;
-    n.next = node;
+    next[node] = node;
     if (last_ >= 0)
-        cold_[std::size_t(last_)].next = node;
+        next[last_] = node;
     else
         first_ = node;
     last_ = node;
@@ -59,15 +66,15 @@ void SeamGraph::setActive(std::int32_t node)
 
 std::int32_t SeamGraph::nextActive()
 {
+    std::int32_t* next = next_.data();
     while (first_ >= 0) {
         const std::int32_t node = first_;
-        Cold& n = cold_[std::size_t(node)];
-        first_ = n.next == node ? -1 : n.next;
+        first_ = next[node] == node ? -1 : next[node];
         if (first_ < 0)
             last_ = -1;
-        n.next = kInactive;
+        next[node] = kInactive;
         // Nodes freed by an adoption stay in the list until their turn.
-        if (hot_[std::size_t(node)].tree != Free)
+        if (tree_[std::size_t(node)] != Free)
             return node;
     }
     return -1;
@@ -75,7 +82,7 @@ std::int32_t SeamGraph::nextActive()
 
 void SeamGraph::orphan(std::int32_t node)
 {
-    hot_[std::size_t(node)].parent = kOrphan;
+    up_[std::size_t(node)] = kOrphan;
     orphans_.push_back(node);
 }
 
@@ -84,8 +91,8 @@ void SeamGraph::nextTime()
     if (++time_ != 0)
         return;
     // The marks only save walks; after a wrap they are all stale, which is always safe.
-    for (Hot& n : hot_)
-        n.time = 0;
+    for (Mark& m : mark_)
+        m.time = 0;
     time_ = 1;
 }
 
@@ -93,32 +100,37 @@ void SeamGraph::nextTime()
 // from the source tree to the sink tree where the trees meet, or -1.
 std::int32_t SeamGraph::grow(std::int32_t node)
 {
-    Hot* hot = hot_.data();
-    const Cold& c = cold_[std::size_t(node)];
-    Hot& n = hot[node];
-    const bool source = n.tree == SourceTree;
+    const float* capacity = capacity_.data();
+    const std::int32_t* head = head_.data() + arc(node, 0);
+    std::uint8_t* tree = tree_.data();
+    Mark* mark = mark_.data();
+    const std::uint8_t own = tree[node];
+    const Mark n = mark[node];
+    const bool source = own == SourceTree;
     for (std::int32_t d = 0; d < 4; ++d) {
-        const std::int32_t j = c.head[d];
+        const std::int32_t j = head[d];
         if (j < 0)
             continue;
-        Hot& m = hot[j];
+        // The tree first: most neighbours are in this one already and need no residual.
+        const std::uint8_t other = tree[j];
+        Mark& m = mark[j];
+        if (other == own && !(m.time <= n.time && m.dist > n.dist))
+            continue;
         // Flow runs away from the source terminal: node -> j in the source tree, j -> node in
         // the sink tree.
-        if (!((source ? n.capacity[d] : m.capacity[d ^ 2]) > 0))
+        if (!((source ? capacity[arc(node, d)] : capacity[arc(j, d ^ 2)]) > 0))
             continue;
-        if (m.tree == Free) {
-            m.tree = n.tree;
-            m.parent = node;
-            m.parentDirection = std::uint8_t(d ^ 2);
+        if (other == Free) {
+            tree[j] = own;
+            up_[std::size_t(j)] = node * 4 + (d ^ 2);
             m.time = n.time;
             m.dist = n.dist + 1;
             setActive(j);
-        } else if (m.tree != n.tree) {
+        } else if (other != own) {
             return source ? node * 4 + d : j * 4 + (d ^ 2);
-        } else if (m.time <= n.time && m.dist > n.dist) {
+        } else {
             // A shorter way to a terminal: shallow trees keep later walks short.
-            m.parent = node;
-            m.parentDirection = std::uint8_t(d ^ 2);
+            up_[std::size_t(j)] = node * 4 + (d ^ 2);
             m.time = n.time;
             m.dist = n.dist + 1;
         }
@@ -129,96 +141,106 @@ std::int32_t SeamGraph::grow(std::int32_t node)
 // Pushes `flow` from the start of one recorded half of the path up to its root and through
 // the root's terminal edge; a saturated arc orphans the child below it, a saturated terminal
 // edge its root. Flow runs parent -> child in the source tree, child -> parent in the sink
-// tree.
-void SeamGraph::pushToRoot(const std::int32_t* path, std::size_t length, bool source, float flow)
+// tree. The flow is the smallest of the residuals recorded on the way up, so each arc passes
+// all of it: what is left is the recorded residual less the flow, 0 exactly where the two
+// were equal.
+void SeamGraph::pushToRoot(const Step* path, std::size_t length, bool source, float flow)
 {
-    Hot* hot = hot_.data();
+    float* capacity = capacity_.data();
     const std::size_t steps = length - 1;
-    const std::int32_t root = path[steps];
+    const std::int32_t root = path[steps].node;
     bool rootSaturated = false;
-    if (!hot[root].infinite) {
-        float& capacity = cold_[std::size_t(root)].terminalCapacity;
-        capacity -= flow;
-        if (capacity <= 0) {
-            capacity = 0;
-            hot[root].terminal = NoTerminal;
+    if (!infinite_[std::size_t(root)]) {
+        float& terminal = terminalCapacity_[std::size_t(root)];
+        terminal -= flow;
+        if (terminal <= 0) {
+            terminal = 0;
+            terminal_[std::size_t(root)] = NoTerminal;
             rootSaturated = true;
         }
     }
-    // From the root down in one walk: the nodes above every saturated edge keep their chain,
-    // the rest of this path, and are marked as checked in this round, so that the adoptions
-    // that follow stop their walks where they reach this path instead of walking on to the
-    // terminal. A saturated terminal edge leaves no chain to mark.
-    bool intact = !rootSaturated;
-    if (intact) {
-        hot[root].time = time_;
-        hot[root].dist = 1;
-    }
-    // The orphans are queued bottom up, as the adoptions expect them.
-    const std::size_t firstOrphan = orphans_.size();
-    for (std::size_t k = steps; k-- > 0;) {
-        const std::int32_t child = path[k];
-        Hot& c = hot[child];
-        const int d = c.parentDirection;
-        Hot& p = hot[path[k + 1]];
-        const bool saturated = source ? Detail::pushFlow(p.capacity[d ^ 2], c.capacity[d], flow)
-                                      : Detail::pushFlow(c.capacity[d], p.capacity[d ^ 2], flow);
-        if (saturated) {
-            orphan(child);
-            intact = false;
-        } else if (intact) {
-            c.time = time_;
-            c.dist = std::int32_t(steps - k) + 1;
+    // Bottom up, which is the order the adoptions take the orphans in.
+    std::size_t intactFrom = 0; // the nodes from here up keep their chain to the root
+    for (std::size_t k = 0; k < steps; ++k) {
+        const Step& step = path[k];
+        const std::size_t down = std::size_t(step.up ^ 2);          // parent -> child
+        const std::size_t towards = arc(step.node, step.up & 3);    // child -> parent
+        const std::size_t forward = source ? down : towards;
+        // What went one way may come back: the reverse residual grows by the same amount.
+        capacity[source ? towards : down] += flow;
+        const float left = step.forward - flow;
+        if (left <= 0) {
+            capacity[forward] = 0;
+            orphan(step.node);
+            intactFrom = k + 1;
+        } else {
+            capacity[forward] = left;
         }
     }
-    std::reverse(orphans_.begin() + std::ptrdiff_t(firstOrphan), orphans_.end());
-    if (rootSaturated)
+    // The nodes above every saturated edge are marked as checked in this round, so that the
+    // adoptions that follow stop their walks where they reach this path instead of walking on
+    // to the terminal. A saturated terminal edge leaves no chain to mark.
+    if (rootSaturated) {
         orphan(root);
+        return;
+    }
+    Mark* mark = mark_.data();
+    for (std::size_t k = intactFrom; k <= steps; ++k)
+        mark[path[k].node] = Mark{time_, std::int32_t(steps - k) + 1};
 }
 
 void SeamGraph::augment(std::int32_t middle)
 {
-    Hot* hot = hot_.data();
+    float* capacity = capacity_.data();
+    const std::int32_t* up = up_.data();
     const std::int32_t s = middle / 4;
     const int d = middle & 3;
-    const std::int32_t t = cold_[std::size_t(s)].head[d];
+    const std::int32_t t = head_[std::size_t(middle)];
 
     // Bottleneck: the middle arc, each half's arcs and the two terminal edges. The halves are
-    // recorded (a path visits each node once, so the buffers sized in solve() suffice), so
-    // that the push need not chase the parents again.
-    float flow = hot[s].capacity[d];
-    std::int32_t* path = sourcePath_.data();
-    std::size_t length = 0;
-    std::int32_t i = s;
-    for (;;) {
-        path[length++] = i;
-        const Hot& n = hot[i];
-        if (n.parent < 0)
-            break;
-        flow = std::min(flow, hot[n.parent].capacity[n.parentDirection ^ 2]); // parent -> child
-        i = n.parent;
+    // recorded with the residual of each arc (a path visits each node once, so the buffers
+    // sized in solve() suffice), so that the push need not chase the parents again. The two
+    // walks are independent chains of loads: taking them in step overlaps their latencies.
+    float flow = capacity[std::size_t(middle)];
+    Step* sourcePath = sourcePath_.data();
+    Step* sinkPath = sinkPath_.data();
+    std::size_t sourceLength = 0, sinkLength = 0;
+    std::int32_t i = s, j = t;
+    bool sourceWalk = true, sinkWalk = true;
+    while (sourceWalk || sinkWalk) {
+        if (sourceWalk) {
+            const std::int32_t u = up[i];
+            if (u < 0) {
+                sourcePath[sourceLength++] = Step{i, u, 0.0f};
+                sourceWalk = false;
+            } else {
+                const float residual = capacity[std::size_t(u ^ 2)]; // parent -> child
+                sourcePath[sourceLength++] = Step{i, u, residual};
+                flow = std::min(flow, residual);
+                i = u >> 2;
+            }
+        }
+        if (sinkWalk) {
+            const std::int32_t u = up[j];
+            if (u < 0) {
+                sinkPath[sinkLength++] = Step{j, u, 0.0f};
+                sinkWalk = false;
+            } else {
+                const float residual = capacity[arc(j, u & 3)]; // child -> parent
+                sinkPath[sinkLength++] = Step{j, u, residual};
+                flow = std::min(flow, residual);
+                j = u >> 2;
+            }
+        }
     }
-    const std::size_t sourceLength = length;
-    if (!hot[i].infinite)
-        flow = std::min(flow, cold_[std::size_t(i)].terminalCapacity);
-    path = sinkPath_.data();
-    length = 0;
-    i = t;
-    for (;;) {
-        path[length++] = i;
-        const Hot& n = hot[i];
-        if (n.parent < 0)
-            break;
-        flow = std::min(flow, n.capacity[n.parentDirection]); // child -> parent
-        i = n.parent;
-    }
-    const std::size_t sinkLength = length;
-    if (!hot[i].infinite)
-        flow = std::min(flow, cold_[std::size_t(i)].terminalCapacity);
+    if (!infinite_[std::size_t(i)])
+        flow = std::min(flow, terminalCapacity_[std::size_t(i)]);
+    if (!infinite_[std::size_t(j)])
+        flow = std::min(flow, terminalCapacity_[std::size_t(j)]);
 
-    Detail::pushFlow(hot[s].capacity[d], hot[t].capacity[d ^ 2], flow);
-    pushToRoot(sourcePath_.data(), sourceLength, true, flow);
-    pushToRoot(sinkPath_.data(), sinkLength, false, flow);
+    Detail::pushFlow(capacity[std::size_t(middle)], capacity[arc(t, d ^ 2)], flow);
+    pushToRoot(sourcePath, sourceLength, true, flow);
+    pushToRoot(sinkPath, sinkLength, false, flow);
 }
 
 // Finds `node` a parent in its own tree whose chain reaches a terminal, the nearest one known;
@@ -226,42 +248,45 @@ void SeamGraph::augment(std::int32_t middle)
 // could grow into it become active.
 void SeamGraph::adopt(std::int32_t node)
 {
-    Hot* hot = hot_.data();
-    const Cold& c = cold_[std::size_t(node)];
-    Hot& n = hot[node];
-    const bool source = n.tree == SourceTree;
+    const float* capacity = capacity_.data();
+    const std::int32_t* head = head_.data() + arc(node, 0);
+    std::int32_t* up = up_.data();
+    Mark* mark = mark_.data();
+    std::uint8_t* tree = tree_.data();
+    const std::uint8_t own = tree[node];
+    const bool source = own == SourceTree;
 
     std::int32_t bestParent = -1;
     int bestDirection = 0;
     std::int32_t bestDist = kFarAway;
     for (int d = 0; d < 4; ++d) {
-        const std::int32_t j = c.head[d];
-        if (j < 0 || hot[j].tree != n.tree)
+        const std::int32_t j = head[d];
+        if (j < 0 || tree[j] != own)
             continue;
         // j must be able to pass flow on to node: j -> node in the source tree.
-        if (!((source ? hot[j].capacity[d ^ 2] : n.capacity[d]) > 0))
+        if (!((source ? capacity[arc(j, d ^ 2)] : capacity[arc(node, d)]) > 0))
             continue;
 
         // Walk up from j until a node checked in this round, a terminal or an orphan.
         std::int32_t dist = 0;
         std::int32_t k = j;
         for (;;) {
-            Hot& m = hot[k];
+            Mark& m = mark[k];
             if (m.time == time_) {
                 dist += m.dist;
                 break;
             }
             ++dist;
-            if (m.parent == kTerminalParent) {
-                m.time = time_;
-                m.dist = 1;
+            const std::int32_t u = up[k];
+            if (u == kTerminalParent) {
+                m = Mark{time_, 1};
                 break;
             }
-            if (m.parent == kOrphan) {
+            if (u == kOrphan) {
                 dist = kFarAway;
                 break;
             }
-            k = m.parent;
+            k = u >> 2;
         }
         if (dist == kFarAway)
             continue;
@@ -271,33 +296,25 @@ void SeamGraph::adopt(std::int32_t node)
             bestDist = dist;
         }
         // Mark the chain, so that later walks of this round stop at it.
-        for (k = j; hot[k].time != time_; k = hot[k].parent) {
-            hot[k].time = time_;
-            hot[k].dist = dist--;
-        }
+        for (k = j; mark[k].time != time_; k = up[k] >> 2)
+            mark[k] = Mark{time_, dist--};
     }
 
     if (bestParent >= 0) {
-        n.parent = bestParent;
-        n.parentDirection = std::uint8_t(bestDirection);
-        n.time = time_;
-        n.dist = bestDist + 1;
+        up[node] = bestParent * 4 + bestDirection;
+        mark[node] = Mark{time_, bestDist + 1};
         return;
     }
 
-    const std::uint8_t tree = n.tree;
-    n.tree = Free;
-    n.parent = kNoParent;
+    tree[node] = Free;
+    up[node] = kNoParent;
     for (int d = 0; d < 4; ++d) {
-        const std::int32_t j = c.head[d];
-        if (j < 0)
+        const std::int32_t j = head[d];
+        if (j < 0 || tree[j] != own)
             continue;
-        Hot& m = hot[j];
-        if (m.tree != tree)
-            continue;
-        if ((source ? m.capacity[d ^ 2] : n.capacity[d]) > 0)
+        if ((source ? capacity[arc(j, d ^ 2)] : capacity[arc(node, d)]) > 0)
             setActive(j);
-        if (m.parent == node)
+        if ((up[j] >> 2) == node)
             orphan(j);
     }
 }
@@ -307,28 +324,26 @@ void SeamGraph::solve()
     first_ = last_ = -1;
     time_ = 0;
     orphans_.clear();
-    const std::int32_t count = std::int32_t(hot_.size());
-    sourcePath_.resize(hot_.size());
-    sinkPath_.resize(hot_.size());
+    const std::int32_t count = std::int32_t(tree_.size());
+    sourcePath_.resize(tree_.size());
+    sinkPath_.resize(tree_.size());
     for (std::int32_t i = 0; i < count; ++i) {
-        Hot& n = hot_[std::size_t(i)];
-        Cold& c = cold_[std::size_t(i)];
-        c.next = kInactive;
-        n.time = 0;
-        n.dist = 0;
+        const std::size_t n = std::size_t(i);
+        next_[n] = kInactive;
+        mark_[n] = Mark{0, 0};
         // An empty terminal edge carries nothing: the node starts free.
-        if (n.terminal != NoTerminal && !n.infinite && !(c.terminalCapacity > 0)) {
-            n.terminal = NoTerminal;
-            c.terminalCapacity = 0;
+        if (terminal_[n] != NoTerminal && !infinite_[n] && !(terminalCapacity_[n] > 0)) {
+            terminal_[n] = NoTerminal;
+            terminalCapacity_[n] = 0;
         }
-        if (n.terminal == NoTerminal) {
-            n.tree = Free;
-            n.parent = kNoParent;
+        if (terminal_[n] == NoTerminal) {
+            tree_[n] = Free;
+            up_[n] = kNoParent;
             continue;
         }
-        n.tree = n.terminal == SourceTerminal ? SourceTree : SinkTree;
-        n.parent = kTerminalParent;
-        n.dist = 1;
+        tree_[n] = terminal_[n] == SourceTerminal ? SourceTree : SinkTree;
+        up_[n] = kTerminalParent;
+        mark_[n].dist = 1;
         setActive(i);
     }
 
@@ -336,8 +351,8 @@ void SeamGraph::solve()
     for (;;) {
         std::int32_t i = current;
         if (i >= 0) {
-            cold_[std::size_t(i)].next = kInactive;
-            if (hot_[std::size_t(i)].tree == Free)
+            next_[std::size_t(i)] = kInactive;
+            if (tree_[std::size_t(i)] == Free)
                 i = -1;
         }
         if (i < 0) {
@@ -354,7 +369,7 @@ void SeamGraph::solve()
         }
         // The node may meet the other tree again: it stays current, marked active so that
         // nothing queues it meanwhile.
-        cold_[std::size_t(i)].next = i;
+        next_[std::size_t(i)] = i;
         current = i;
         augment(middle);
         // adopt() appends the children of the nodes it frees.

@@ -18,8 +18,8 @@ namespace Nurvo {
 // reuse the chains that earlier checks of the same round walked. Nothing recurses: trees as
 // deep as the graph is large are fine.
 //
-// What the path walks read of a node fits in 32 bytes, so that a block's graph stays in the
-// core's own cache; the neighbours and the list links live apart.
+// The fields live in arrays of their own: the path walks chase only the parent arcs, four
+// bytes a node, which stay in the core's own cache for a whole block.
 class SeamGraph
 {
 public:
@@ -32,15 +32,16 @@ public:
 
     // `count` nodes without arcs or terminals, all free. Reuses the buffers.
     void reset(std::size_t count);
-    std::size_t size() const { return hot_.size(); }
+    std::size_t size() const { return tree_.size(); }
 
     // An edge from `a` in `direction` to `b`: `forward` from a to b, `backward` from b to a.
     void connect(int a, int direction, int b, float forward, float backward)
     {
-        hot_[std::size_t(a)].capacity[direction] = forward;
-        hot_[std::size_t(b)].capacity[direction ^ 2] = backward;
-        cold_[std::size_t(a)].head[direction] = b;
-        cold_[std::size_t(b)].head[direction ^ 2] = a;
+        const std::size_t ab = arc(a, direction), ba = arc(b, direction ^ 2);
+        capacity_[ab] = forward;
+        capacity_[ba] = backward;
+        head_[ab] = b;
+        head_[ba] = a;
     }
     void connect(int a, int direction, int b, float capacity) { connect(a, direction, b, capacity, capacity); }
 
@@ -51,48 +52,41 @@ public:
     // their difference can carry flow (the rest would pass straight from source to sink), so
     // the node keeps that difference towards the larger side.
     void addTerminalCapacities(int node, float toSource, float toSink);
-    Terminal terminal(int node) const { return Terminal(hot_[std::size_t(node)].terminal); }
-    float terminalCapacity(int node) const { return cold_[std::size_t(node)].terminalCapacity; }
+    Terminal terminal(int node) const { return Terminal(terminal_[std::size_t(node)]); }
+    float terminalCapacity(int node) const { return terminalCapacity_[std::size_t(node)]; }
 
     // The neighbour in `direction` (-1: none) and the residual capacity towards it.
-    int neighbour(int node, int direction) const { return cold_[std::size_t(node)].head[direction]; }
-    float residual(int node, int direction) const { return hot_[std::size_t(node)].capacity[direction]; }
+    int neighbour(int node, int direction) const { return head_[arc(node, direction)]; }
+    float residual(int node, int direction) const { return capacity_[arc(node, direction)]; }
     // The neighbour `node` hangs from in its tree (-1 for roots, orphans and free nodes).
     int parent(int node) const
     {
-        const std::int32_t p = hot_[std::size_t(node)].parent;
-        return p >= 0 ? p : -1;
+        const std::int32_t up = up_[std::size_t(node)];
+        return up >= 0 ? up >> 2 : -1;
     }
 
-    Tree tree(int node) const { return Tree(hot_[std::size_t(node)].tree); }
-    void setTree(int node, Tree tree) { hot_[std::size_t(node)].tree = tree; }
+    Tree tree(int node) const { return Tree(tree_[std::size_t(node)]); }
+    void setTree(int node, Tree tree) { tree_[std::size_t(node)] = tree; }
 
     // Computes a minimum cut between the terminal nodes. Afterwards each node's tree is its
     // side: source, sink, or free (reachable from neither; either side costs the same).
     void solve();
 
 private:
+    // Marks in up_ instead of a parent arc.
     static constexpr std::int32_t kTerminalParent = -1; // a root: hangs from its terminal edge
     static constexpr std::int32_t kOrphan = -2;
     static constexpr std::int32_t kNoParent = -3; // free
     static constexpr std::int32_t kInactive = -1;
 
-    struct Hot
+    // Arc (node, direction) is entry node * 4 + direction of the per-arc arrays.
+    static std::size_t arc(int node, int direction) { return std::size_t(node) * 4 + std::size_t(direction); }
+
+    // When `dist` was last known to be the distance to the terminal.
+    struct Mark
     {
-        float capacity[4];   // residual towards each neighbour
-        std::int32_t parent; // the parent node, or one of the k* marks above
-        std::uint32_t time;  // when `dist` was last known to be the distance to the terminal
+        std::uint32_t time;
         std::int32_t dist;
-        std::uint8_t tree;
-        std::uint8_t parentDirection; // of the arc towards the parent
-        std::uint8_t terminal;
-        std::uint8_t infinite;
-    };
-    struct Cold
-    {
-        std::int32_t head[4]; // -1: no edge
-        std::int32_t next;    // active list; the last node points to itself
-        float terminalCapacity;
     };
 
     void setActive(std::int32_t node);
@@ -100,15 +94,35 @@ private:
     void orphan(std::int32_t node);
     std::int32_t grow(std::int32_t node);
     void augment(std::int32_t middle);
-    void pushToRoot(const std::int32_t* path, std::size_t length, bool source, float flow);
+    // One node of a recorded half path: its parent arc (up_) and that arc's residual in the
+    // direction of the flow; the last one is the root.
+    struct Step
+    {
+        std::int32_t node;
+        std::int32_t up;
+        float forward;
+    };
+    void pushToRoot(const Step* path, std::size_t length, bool source, float flow);
     void adopt(std::int32_t node);
     void nextTime();
 
-    std::vector<Hot> hot_;
-    std::vector<Cold> cold_;
+    // Per arc: the residual towards the neighbour, and the neighbour (-1: no edge).
+    std::vector<float> capacity_;
+    std::vector<std::int32_t> head_;
+    // Per node. The path walks chase up_ alone, so it is kept apart and small: the arc
+    // towards the parent as parent * 4 + direction (the arc from the parent down to the node
+    // is then up ^ 2), or one of the k* marks.
+    std::vector<std::int32_t> up_;
+    std::vector<Mark> mark_;
+    std::vector<std::uint8_t> tree_;
+    std::vector<std::uint8_t> terminal_;
+    std::vector<std::uint8_t> infinite_; // the terminal edge never saturates
+    std::vector<float> terminalCapacity_;
+    std::vector<std::int32_t> next_; // active list; the last node points to itself
+
     std::vector<std::int32_t> orphans_; // FIFO of one augmentation's orphans
-    std::vector<std::int32_t> sourcePath_; // the halves of the augmenting path, start first
-    std::vector<std::int32_t> sinkPath_;
+    std::vector<Step> sourcePath_; // the halves of the augmenting path, start first
+    std::vector<Step> sinkPath_;
     std::int32_t first_ = -1;
     std::int32_t last_ = -1;
     std::uint32_t time_ = 0;
