@@ -17,7 +17,11 @@
 #include <QImage>
 
 #include <algorithm>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace Nurvo::Document::FileFormat {
 
@@ -78,14 +82,160 @@ unsigned int reductionFor(unsigned int width, unsigned int height, unsigned int 
 // one; a larger file decodes its reduced image after the full one, from the device.
 constexpr qint64 MostBytesInMemory = qint64(256) << 20;
 
-// The full image into `plane` and the DCT-reduced preview into `reduced`. The reduced decode
-// reads its own copy of the file on a second thread while the full one reads the device on the
-// caller's, so the preview costs no extra waiting; the bytes are those of the two decodes one
-// after the other, and so is the error: the full decode's first, else the reduced one's.
+// After the full image: the reduced one from the device again.
+void readReducedAgain(JpegFileStruct& jpeg, PixelPlane& reduced, unsigned int n)
+{
+    // Damage is the full image's to report.
+    const bool damaged = jpeg.dataDamaged;
+    jpeg.ReadHeader(true, false);
+    jpeg.ReadScaledImage(reduced, n, false, jpeg.orientation, nullptr);
+    jpeg.dataDamaged = damaged;
+}
+
+void readOneAfterTheOther(JpegFileStruct& jpeg, PixelPlane& plane, PixelPlane& reduced, unsigned int n,
+                          ProgressData* progress, DecodedRows* rowsOut)
+{
+    jpeg.ReadScaledImage(plane, 1, true, jpeg.orientation, progress, rowsOut);
+    readReducedAgain(jpeg, reduced, n);
+}
+
+// The reduced image of a multi-scan file, made on a second thread from the coefficients the
+// full decode lends once its scans are in: a sequential copy of them in memory, decoded at the
+// reduced scale, gives the bytes the file gives there. A second decode of the file would hold
+// a second set of coefficients of the whole image, larger than the plane of most photos.
+class ReducedFromCoefficients : public CoefficientLoan
+{
+public:
+    ReducedFromCoefficients(PixelPlane& reduced_, unsigned int n_, unsigned int orientation_)
+        : reduced(reduced_), n(n_), orientation(orientation_)
+    {
+    }
+
+    void lend(const jpeg_decompress_struct& source_, jvirt_barray_ptr* coefficients_) override
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        source = &source_;
+        coefficients = coefficients_;
+        state = State::Lent;
+        changed.notify_all();
+    }
+
+    void waitForReturn() override
+    {
+        std::unique_lock<std::mutex> hold(lock);
+        changed.wait(hold, [this] { return state == State::Returned; });
+    }
+
+    // The full decode has ended; it lent nothing if it had not yet.
+    void close()
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        if (state == State::Waiting)
+            state = State::Closed;
+        changed.notify_all();
+    }
+
+    // The second thread's work. Any failure leaves `made` false and `reduced` empty, for the
+    // caller to decode the reduced image from the file as it would without the loan.
+    void run()
+    {
+        std::unique_lock<std::mutex> hold(lock);
+        changed.wait(hold, [this] { return state != State::Waiting; });
+        if (state == State::Closed)
+            return;
+        hold.unlock();
+        QByteArray sequential;
+        bool copied = false;
+        try {
+            QBuffer out(&sequential);
+            out.open(QIODevice::WriteOnly);
+            JpegFileStruct writer(&out);
+            writer.WriteCoefficients(*source, coefficients);
+            copied = true;
+        } catch (...) {
+        }
+        hold.lock();
+        state = State::Returned;
+        changed.notify_all();
+        hold.unlock();
+        if (copied) {
+            try {
+                QBuffer in(&sequential);
+                in.open(QIODevice::ReadOnly);
+                JpegFileStruct copy(&in, true);
+                copy.ReadHeader(true, false);
+                copy.ReadScaledImage(reduced, n, false, orientation, nullptr);
+                made = !copy.dataDamaged;
+            } catch (...) {
+            }
+        }
+        if (!made)
+            reduced = PixelPlane();
+    }
+
+    // Read after the second thread has been joined.
+    bool made = false;
+
+private:
+    enum class State { Waiting, Lent, Returned, Closed };
+
+    PixelPlane& reduced;
+    const unsigned int n;
+    const unsigned int orientation;
+    std::mutex lock;
+    std::condition_variable changed;
+    State state = State::Waiting;
+    const jpeg_decompress_struct* source = nullptr;
+    jvirt_barray_ptr* coefficients = nullptr;
+};
+
+// A multi-scan image with its reduced one: both from one decode of the scans when the full
+// decode can lend its coefficients (a complete file in YCbCr or grey, whose sequential copy
+// decodes as the file does), else one after the other, so that only one set of coefficients of
+// the whole image lives at a time.
+void readMultiScanWithReduced(JpegFileStruct& jpeg, PixelPlane& plane, PixelPlane& reduced, unsigned int n,
+                              ProgressData* progress, DecodedRows* rowsOut)
+{
+    const J_COLOR_SPACE space = jpeg.decompressor->jpeg_color_space;
+    if (space != JCS_YCbCr && space != JCS_GRAYSCALE) {
+        readOneAfterTheOther(jpeg, plane, reduced, n, progress, rowsOut);
+        return;
+    }
+    ReducedFromCoefficients loan(reduced, n, jpeg.orientation);
+    std::thread second;
+    try {
+        second = std::thread([&loan] { loan.run(); });
+    } catch (const std::system_error&) {
+        // Without a second thread nothing can borrow: the full decode keeps its coefficients.
+    }
+    std::exception_ptr error;
+    try {
+        jpeg.ReadScaledImage(plane, 1, true, jpeg.orientation, progress, rowsOut, second.joinable() ? &loan : nullptr);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    loan.close();
+    if (second.joinable())
+        second.join();
+    if (error)
+        std::rethrow_exception(error);
+    if (!loan.made)
+        readReducedAgain(jpeg, reduced, n);
+}
+
+// The full image into `plane` and the DCT-reduced preview into `reduced`. A single-scan file
+// decodes a few rows of blocks at a time; its reduced decode reads its own copy of the file on
+// a second thread while the full one reads the device on the caller's, so the preview costs no
+// extra waiting. The bytes are those of the two decodes one after the other, and so is the
+// error: the full decode's first, else the reduced one's.
 void readImageWithReduced(QIODevice* device, JpegFileStruct& jpeg, PixelPlane& plane, PixelPlane& reduced,
                           ProgressData* progress, DecodedRows* rowsOut)
 {
     const unsigned int n = reductionFor(jpeg.Width(), jpeg.Height(), TwoMaxThumbnailSize);
+    if (jpeg.HasMultipleScans()) {
+        readMultiScanWithReduced(jpeg, plane, reduced, n, progress, rowsOut);
+        return;
+    }
     const qint64 size = device->size();
     QByteArray bytes;
     if (size > 0 && size <= MostBytesInMemory) {
@@ -100,12 +250,7 @@ void readImageWithReduced(QIODevice* device, JpegFileStruct& jpeg, PixelPlane& p
             bytes.clear();
     }
     if (bytes.isEmpty()) {
-        jpeg.ReadScaledImage(plane, 1, true, jpeg.orientation, progress, rowsOut);
-        // Damage is the full image's to report.
-        const bool damaged = jpeg.dataDamaged;
-        jpeg.ReadHeader(true, false);
-        jpeg.ReadScaledImage(reduced, n, false, jpeg.orientation, nullptr);
-        jpeg.dataDamaged = damaged;
+        readOneAfterTheOther(jpeg, plane, reduced, n, progress, rowsOut);
         return;
     }
     // A size the full decode refuses is refused before the reduced one allocates anything.
