@@ -10,6 +10,7 @@
 #include "fileformat/core/FormatSamples_p.h"
 #include "fileformat/meta/NodeConversion.h"
 #include "fileformat/jpeg/JpegFileStruct.h"
+#include "fileformat/jpeg/ReducedFromCoefficients.h"
 #include "fileformat/options/FileSaveOptionsJpeg.h"
 
 #include <QBuffer>
@@ -17,9 +18,7 @@
 #include <QImage>
 
 #include <algorithm>
-#include <condition_variable>
 #include <exception>
-#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -98,96 +97,6 @@ void readOneAfterTheOther(JpegFileStruct& jpeg, PixelPlane& plane, PixelPlane& r
     jpeg.ReadScaledImage(plane, 1, true, jpeg.orientation, progress, rowsOut);
     readReducedAgain(jpeg, reduced, n);
 }
-
-// The reduced image of a multi-scan file, made on a second thread from the coefficients the
-// full decode lends once its scans are in: a sequential copy of them in memory, decoded at the
-// reduced scale, gives the bytes the file gives there. A second decode of the file would hold
-// a second set of coefficients of the whole image, larger than the plane of most photos.
-class ReducedFromCoefficients : public CoefficientLoan
-{
-public:
-    ReducedFromCoefficients(PixelPlane& reduced_, unsigned int n_, unsigned int orientation_)
-        : reduced(reduced_), n(n_), orientation(orientation_)
-    {
-    }
-
-    void lend(const jpeg_decompress_struct& source_, jvirt_barray_ptr* coefficients_) override
-    {
-        const std::lock_guard<std::mutex> hold(lock);
-        source = &source_;
-        coefficients = coefficients_;
-        state = State::Lent;
-        changed.notify_all();
-    }
-
-    void waitForReturn() override
-    {
-        std::unique_lock<std::mutex> hold(lock);
-        changed.wait(hold, [this] { return state == State::Returned; });
-    }
-
-    // The full decode has ended; it lent nothing if it had not yet.
-    void close()
-    {
-        const std::lock_guard<std::mutex> hold(lock);
-        if (state == State::Waiting)
-            state = State::Closed;
-        changed.notify_all();
-    }
-
-    // The second thread's work. Any failure leaves `made` false and `reduced` empty, for the
-    // caller to decode the reduced image from the file as it would without the loan.
-    void run()
-    {
-        std::unique_lock<std::mutex> hold(lock);
-        changed.wait(hold, [this] { return state != State::Waiting; });
-        if (state == State::Closed)
-            return;
-        hold.unlock();
-        QByteArray sequential;
-        bool copied = false;
-        try {
-            QBuffer out(&sequential);
-            out.open(QIODevice::WriteOnly);
-            JpegFileStruct writer(&out);
-            writer.WriteCoefficients(*source, coefficients);
-            copied = true;
-        } catch (...) {
-        }
-        hold.lock();
-        state = State::Returned;
-        changed.notify_all();
-        hold.unlock();
-        if (copied) {
-            try {
-                QBuffer in(&sequential);
-                in.open(QIODevice::ReadOnly);
-                JpegFileStruct copy(&in, true);
-                copy.ReadHeader(true, false);
-                copy.ReadScaledImage(reduced, n, false, orientation, nullptr);
-                made = !copy.dataDamaged;
-            } catch (...) {
-            }
-        }
-        if (!made)
-            reduced = PixelPlane();
-    }
-
-    // Read after the second thread has been joined.
-    bool made = false;
-
-private:
-    enum class State { Waiting, Lent, Returned, Closed };
-
-    PixelPlane& reduced;
-    const unsigned int n;
-    const unsigned int orientation;
-    std::mutex lock;
-    std::condition_variable changed;
-    State state = State::Waiting;
-    const jpeg_decompress_struct* source = nullptr;
-    jvirt_barray_ptr* coefficients = nullptr;
-};
 
 // A multi-scan image with its reduced one: both from one decode of the scans when the full
 // decode can lend its coefficients (a complete file in YCbCr or grey, whose sequential copy
