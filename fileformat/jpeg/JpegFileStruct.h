@@ -108,7 +108,7 @@ public:
     virtual void lend(const jpeg_decompress_struct& source, jvirt_barray_ptr* coefficients) = 0;
     // Returns once the second reader no longer reads them; they are freed after it. Called only
     // after lend, and not when the decode fails: the arrays then live until the structure reads
-    // again or is destroyed.
+    // again or is destroyed, which its owner must not let happen before the second reader is done.
     virtual void waitForReturn() = 0;
 };
 
