@@ -3,19 +3,18 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Nurvo::Bench {
 
 namespace {
-struct Group
-{
-    std::string reference;
-};
+// Keyed by the group's prefix and the counter compared (empty for the real time).
+using GroupKey = std::pair<std::string, std::string>;
 
-std::map<std::string, Group>& groups()
+std::map<GroupKey, std::string>& groups()
 {
-    static std::map<std::string, Group> g;
+    static std::map<GroupKey, std::string> g;
     return g;
 }
 
@@ -27,22 +26,30 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times_[registeredName(run)] = run.GetAdjustedRealTime();
+            if (run.run_type != Run::RT_Iteration || run.iterations <= 0)
+                continue;
+            values_[{registeredName(run), std::string()}] = run.GetAdjustedRealTime();
+            for (const auto& [counter, value] : run.counters)
+                values_[{registeredName(run), counter}] = value.value;
         }
     }
 
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        for (const auto& [prefix, group] : groups()) {
-            auto ref = times_.find(group.reference);
-            if (ref == times_.end() || ref->second <= 0)
+        for (const auto& [key, reference] : groups()) {
+            const auto& [prefix, counter] = key;
+            auto ref = values_.find({reference, counter});
+            if (ref == values_.end() || ref->second <= 0)
                 continue;
-            std::printf("\nTime relative to %s:\n", group.reference.c_str());
-            for (const auto& [name, time] : times_) {
-                if (name.compare(0, prefix.size(), prefix) == 0 && name != group.reference)
-                    std::printf("  %-48s %8.2fx\n", name.c_str(), time / ref->second);
+            if (counter.empty())
+                std::printf("\nTime relative to %s:\n", reference.c_str());
+            else
+                std::printf("\n%s relative to %s:\n", counter.c_str(), reference.c_str());
+            for (const auto& [nameAndCounter, value] : values_) {
+                const std::string& name = nameAndCounter.first;
+                if (nameAndCounter.second == counter && name.compare(0, prefix.size(), prefix) == 0 && name != reference)
+                    std::printf("  %-48s %8.2fx\n", name.c_str(), value / ref->second);
             }
         }
     }
@@ -56,13 +63,19 @@ private:
         return n.args.empty() ? n.function_name : n.function_name + "/" + n.args;
     }
 
-    std::map<std::string, double> times_;
+    // The real time per iteration (empty counter) and each user counter, by registered name.
+    std::map<GroupKey, double> values_;
 };
 } // namespace
 
 void setReference(const std::string& group, const std::string& referenceName)
 {
-    groups()[group].reference = referenceName;
+    groups()[{group, std::string()}] = referenceName;
+}
+
+void setCounterReference(const std::string& group, const std::string& referenceName, const std::string& counter)
+{
+    groups()[{group, counter}] = referenceName;
 }
 
 } // namespace Nurvo::Bench

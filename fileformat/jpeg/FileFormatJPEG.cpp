@@ -10,6 +10,7 @@
 #include "fileformat/core/FormatSamples_p.h"
 #include "fileformat/meta/NodeConversion.h"
 #include "fileformat/jpeg/JpegFileStruct.h"
+#include "fileformat/jpeg/ReducedFromCoefficients.h"
 #include "fileformat/options/FileSaveOptionsJpeg.h"
 
 #include <QBuffer>
@@ -18,6 +19,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <system_error>
+#include <thread>
 
 namespace Nurvo::Document::FileFormat {
 
@@ -78,14 +81,70 @@ unsigned int reductionFor(unsigned int width, unsigned int height, unsigned int 
 // one; a larger file decodes its reduced image after the full one, from the device.
 constexpr qint64 MostBytesInMemory = qint64(256) << 20;
 
-// The full image into `plane` and the DCT-reduced preview into `reduced`. The reduced decode
-// reads its own copy of the file on a second thread while the full one reads the device on the
-// caller's, so the preview costs no extra waiting; the bytes are those of the two decodes one
-// after the other, and so is the error: the full decode's first, else the reduced one's.
+// After the full image: the reduced one from the device again.
+void readReducedAgain(JpegFileStruct& jpeg, PixelPlane& reduced, unsigned int n)
+{
+    // Damage is the full image's to report.
+    const bool damaged = jpeg.dataDamaged;
+    jpeg.ReadHeader(true, false);
+    jpeg.ReadScaledImage(reduced, n, false, jpeg.orientation, nullptr);
+    jpeg.dataDamaged = damaged;
+}
+
+void readOneAfterTheOther(JpegFileStruct& jpeg, PixelPlane& plane, PixelPlane& reduced, unsigned int n,
+                          ProgressData* progress, DecodedRows* rowsOut)
+{
+    jpeg.ReadScaledImage(plane, 1, true, jpeg.orientation, progress, rowsOut);
+    readReducedAgain(jpeg, reduced, n);
+}
+
+// A multi-scan image with its reduced one: both from one decode of the scans when the full
+// decode can lend its coefficients (a complete file in YCbCr or grey, whose sequential copy
+// decodes as the file does), else one after the other, so that only one set of coefficients of
+// the whole image lives at a time.
+void readMultiScanWithReduced(JpegFileStruct& jpeg, PixelPlane& plane, PixelPlane& reduced, unsigned int n,
+                              ProgressData* progress, DecodedRows* rowsOut)
+{
+    const J_COLOR_SPACE space = jpeg.decompressor->jpeg_color_space;
+    if (space != JCS_YCbCr && space != JCS_GRAYSCALE) {
+        readOneAfterTheOther(jpeg, plane, reduced, n, progress, rowsOut);
+        return;
+    }
+    ReducedFromCoefficients loan(reduced, n, jpeg.orientation);
+    std::thread second;
+    try {
+        second = std::thread([&loan] { loan.run(); });
+    } catch (const std::system_error&) {
+        // Without a second thread nothing can borrow: the full decode keeps its coefficients.
+    }
+    std::exception_ptr error;
+    try {
+        jpeg.ReadScaledImage(plane, 1, true, jpeg.orientation, progress, rowsOut, second.joinable() ? &loan : nullptr);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    loan.close();
+    if (second.joinable())
+        second.join();
+    if (error)
+        std::rethrow_exception(error);
+    if (!loan.made)
+        readReducedAgain(jpeg, reduced, n);
+}
+
+// The full image into `plane` and the DCT-reduced preview into `reduced`. A single-scan file
+// decodes a few rows of blocks at a time; its reduced decode reads its own copy of the file on
+// a second thread while the full one reads the device on the caller's, so the preview costs no
+// extra waiting. The bytes are those of the two decodes one after the other, and so is the
+// error: the full decode's first, else the reduced one's.
 void readImageWithReduced(QIODevice* device, JpegFileStruct& jpeg, PixelPlane& plane, PixelPlane& reduced,
                           ProgressData* progress, DecodedRows* rowsOut)
 {
     const unsigned int n = reductionFor(jpeg.Width(), jpeg.Height(), TwoMaxThumbnailSize);
+    if (jpeg.HasMultipleScans()) {
+        readMultiScanWithReduced(jpeg, plane, reduced, n, progress, rowsOut);
+        return;
+    }
     const qint64 size = device->size();
     QByteArray bytes;
     if (size > 0 && size <= MostBytesInMemory) {
@@ -100,12 +159,7 @@ void readImageWithReduced(QIODevice* device, JpegFileStruct& jpeg, PixelPlane& p
             bytes.clear();
     }
     if (bytes.isEmpty()) {
-        jpeg.ReadScaledImage(plane, 1, true, jpeg.orientation, progress, rowsOut);
-        // Damage is the full image's to report.
-        const bool damaged = jpeg.dataDamaged;
-        jpeg.ReadHeader(true, false);
-        jpeg.ReadScaledImage(reduced, n, false, jpeg.orientation, nullptr);
-        jpeg.dataDamaged = damaged;
+        readOneAfterTheOther(jpeg, plane, reduced, n, progress, rowsOut);
         return;
     }
     // A size the full decode refuses is refused before the reduced one allocates anything.

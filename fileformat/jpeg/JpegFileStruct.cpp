@@ -394,6 +394,45 @@ void JpegFileStruct::FinishCompress()
     jpeg_finish_compress(compressor.get());
 }
 
+void JpegFileStruct::WriteCoefficients(const jpeg_decompress_struct& source, jvirt_barray_ptr* coefficients)
+{
+    if (setjmp(errorJump))
+        throwError();
+    // libjpeg only reads the source here; its declaration predates const.
+    jpeg_copy_critical_parameters(const_cast<j_decompress_ptr>(&source), compressor.get());
+    jpeg_write_coefficients(compressor.get(), coefficients);
+    jpeg_finish_compress(compressor.get());
+}
+
+bool JpegFileStruct::HasMultipleScans()
+{
+    if (setjmp(errorJump))
+        throwError();
+    return jpeg_has_multiple_scans(decompressor.get()) != 0;
+}
+
+jvirt_barray_ptr* JpegFileStruct::ReadAllScans()
+{
+    j_decompress_ptr d = decompressor.get();
+    if (setjmp(errorJump))
+        throwError();
+    // The source never suspends: at the end of the data it supplies an end-of-image marker.
+    for (int read = jpeg_consume_input(d); read != JPEG_REACHED_EOI; read = jpeg_consume_input(d))
+        if (read == JPEG_SUSPENDED)
+            ERREXIT(d, JERR_INPUT_EMPTY);
+    jvirt_barray_ptr* coefficients = jpeg_read_coefficients(d);
+    // The scan the one-pass decode would show: the last one read.
+    jpeg_start_output(d, d->input_scan_number);
+    return coefficients;
+}
+
+void JpegFileStruct::FinishOutput()
+{
+    if (setjmp(errorJump))
+        throwError();
+    jpeg_finish_output(decompressor.get());
+}
+
 // libjpeg's output size at the scale already set, computed without starting the decoder, so
 // that an absurd size is refused before libjpeg allocates anything for it.
 void JpegFileStruct::CalcOutputDimensions()
@@ -404,14 +443,28 @@ void JpegFileStruct::CalcOutputDimensions()
 }
 
 void JpegFileStruct::ReadScaledImage(PixelPlane& plane, unsigned int denominator, bool withAlpha,
-                                     unsigned int orientation_, ProgressData* progress, DecodedRows* rowsOut)
+                                     unsigned int orientation_, ProgressData* progress, DecodedRows* rowsOut,
+                                     CoefficientLoan* loan)
 {
     jpeg_decompress_struct* d = decompressor.get();
     d->scale_num = 1;
     d->scale_denom = denominator;
+    // Buffered-image mode keeps the coefficients within reach once the scans are in; its one
+    // output pass over the last scan gives the rows of the one-pass decode.
+    const bool buffered = loan && HasMultipleScans();
+    d->buffered_image = buffered;
     CalcOutputDimensions();
     CheckPlaneSize(d->output_width, d->output_height);
     StartDecompress();
+    bool lent = false;
+    if (buffered) {
+        jvirt_barray_ptr* coefficients = ReadAllScans();
+        // Incomplete coefficients are smoothed in the output pass: a copy of them would not be.
+        if (!dataDamaged && !progressionUnfinished(*d)) {
+            loan->lend(*d, coefficients);
+            lent = true;
+        }
+    }
 
     const int w = int(d->output_width), h = int(d->output_height);
     const std::size_t rowBytes = std::size_t(w) * std::size_t(d->output_components);
@@ -477,6 +530,10 @@ void JpegFileStruct::ReadScaledImage(PixelPlane& plane, unsigned int denominator
     // A file cut just before a scan's marker reaches its supplied end without a warning.
     if (sourceManager->endSupplied && progressionUnfinished(*d))
         dataDamaged = true;
+    if (buffered)
+        FinishOutput();
+    if (lent)
+        loan->waitForReturn();
     FinishDecompress();
     CameraSensor::Rotate(plane, static_cast<unsigned short>(orientation_));
 }

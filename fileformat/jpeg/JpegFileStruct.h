@@ -97,6 +97,21 @@ public:
     quint32 startOffset;
 };
 
+// Lends the coefficients of a multi-scan image to a second reader while ReadScaledImage makes
+// the image's rows from them, so that one decode of the scans serves both.
+class CoefficientLoan
+{
+public:
+    virtual ~CoefficientLoan() = default;
+    // On the reading thread, once every scan is in whole (none cut, damaged or missing): the
+    // decompressor and its coefficient arrays, both only read from here on.
+    virtual void lend(const jpeg_decompress_struct& source, jvirt_barray_ptr* coefficients) = 0;
+    // Returns once the second reader no longer reads them; they are freed after it. Called only
+    // after lend, and not when the decode fails: the arrays then live until the structure reads
+    // again or is destroyed, which its owner must not let happen before the second reader is done.
+    virtual void waitForReturn() = 0;
+};
+
 struct FileJpegDestMgr : jpeg_destination_mgr
 {
     explicit FileJpegDestMgr(QIODevice* device_);
@@ -131,12 +146,16 @@ public:
     bool FinishDecompress();
     unsigned int Width() const { return decompressor->image_width; }
     unsigned int Height() const { return decompressor->image_height; }
+    // After ReadHeader: the image comes in several scans (progressive, or sequential with its
+    // components apart), which libjpeg keeps as coefficients of the whole image while decoding.
+    bool HasMultipleScans();
     // The whole image at 1 / denominator (1, 2, 4 or 8) into a new 8-bit plane of the standard
     // channels of its colour space (plus an opaque Alpha), turned by `orientation`. The colour
     // rows go to rowsOut (may be null) as well, when the orientation leaves them as decoded.
+    // A multi-scan image lends its coefficients to `loan` (may be null) while its rows are made.
     void ReadScaledImage(DataStorage::PixelPlane& plane, unsigned int denominator, bool withAlpha,
                          unsigned int orientation, DataStorage::ProgressData* progress,
-                         DataStorage::DecodedRows* rowsOut = nullptr);
+                         DataStorage::DecodedRows* rowsOut = nullptr, CoefficientLoan* loan = nullptr);
 
     // Writing: the caller sets the compressor's size and input colour space before SetDefaults.
     void SetDefaults();
@@ -147,6 +166,9 @@ public:
     void WriteMarker(int marker, const QByteArray& data);
     void WriteScanlines(unsigned char** rows, unsigned int count);
     void FinishCompress();
+    // The whole file: a sequential copy of a read image's coefficients, with its tables and
+    // sampling and without its metadata, which decodes to the source's pixels at every scale.
+    void WriteCoefficients(const jpeg_decompress_struct& source, jvirt_barray_ptr* coefficients);
 
     // Metadata segments (JpegMetaData.cpp).
     static int ExifMarkerParserMethod(j_decompress_ptr cinfo);
@@ -204,6 +226,9 @@ private:
     void createDecompressor();
     void createCompressor();
     void CalcOutputDimensions();
+    // Buffered-image mode: every scan into the coefficients, then the output pass over the last.
+    jvirt_barray_ptr* ReadAllScans();
+    void FinishOutput();
     [[noreturn]] void throwError() const;
     static void MyErrorExit(j_common_ptr cinfo);
     // Notes the warnings that mean lost image data, then hands every message to libjpeg's

@@ -453,6 +453,115 @@ TEST(JpegDecodeTest, APreviewDecodedBesideTheImageIsTheOneDecodedAfterIt)
     }
 }
 
+// The offsets of the file's start-of-scan markers.
+std::vector<int> scanStarts(const QByteArray& bytes)
+{
+    std::vector<int> starts;
+    for (int at = bytes.indexOf("\xFF\xDA"); at >= 0; at = bytes.indexOf("\xFF\xDA", at + 2))
+        starts.push_back(at);
+    return starts;
+}
+
+// A device over a file's bytes that counts the bytes read from it.
+class CountingDevice : public FaultyDevice
+{
+public:
+    using FaultyDevice::FaultyDevice;
+    qint64 bytesRead = 0;
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 n = FaultyDevice::readData(data, maxSize);
+        bytesRead += std::max<qint64>(n, 0);
+        return n;
+    }
+};
+
+// A file in several scans keeps the coefficients of the whole image while it decodes. Its
+// preview is made from the coefficients of the image's own decode, so the file is read once
+// and no second set of them is held, when the file is whole and in YCbCr or grey; otherwise
+// the preview decodes after the image. Either way the preview is the thumbnail of the file's
+// decode at the preview scale, and the image is the one loaded without a preview.
+TEST(JpegDecodeTest, APreviewOfAFileInSeveralScansIsMadeFromTheImagesOwnDecode)
+{
+    JpegFixtures f;
+    const QString rgb = f.pnm(QStringLiteral("rgb.ppm"), 2053, 203, 3);
+    const QString turned = f.cjpeg(QStringLiteral("turned.jpg"), rgb, {QStringLiteral("-progressive")});
+    f.exiftool(turned, {QStringLiteral("-n"), QStringLiteral("-Orientation=6")});
+    const QString script = f.path(QStringLiteral("components.txt"));
+    writeAll(script, "0;\n1;\n2;\n");
+    const QByteArray progressive =
+        readAll(f.cjpeg(QStringLiteral("p.jpg"), rgb, {QStringLiteral("-progressive"), QStringLiteral("-sample"),
+                                                       QStringLiteral("1x1")}));
+    const std::vector<int> scans = scanStarts(progressive);
+    const QString betweenScans = f.path(QStringLiteral("between.jpg"));
+    writeAll(betweenScans, progressive.left(scans[scans.size() / 2]));
+    const QString insideScan = f.path(QStringLiteral("inside.jpg"));
+    writeAll(insideScan, progressive.left((scans[1] + scans[2]) / 2));
+
+    struct Case
+    {
+        const char* what;
+        QString file;
+        unsigned scale;
+        unsigned orientation;
+        bool readOnce;
+    };
+    const Case cases[] = {
+        {"progressive 4:2:0 at 1/8",
+         f.cjpeg(QStringLiteral("420.jpg"), f.pnm(QStringLiteral("wide.ppm"), 4099, 131, 3), {QStringLiteral("-progressive")}),
+         8, 1, true},
+        {"progressive 4:4:4 at 1/4", f.path(QStringLiteral("p.jpg")), 4, 1, true},
+        {"progressive 4:2:2 at 1/2",
+         f.convert(QStringLiteral("422.jpg"), f.pnm(QStringLiteral("m.ppm"), 1100, 333, 3),
+                   {QStringLiteral("-interlace"), QStringLiteral("JPEG"), QStringLiteral("-sampling-factor"), QStringLiteral("2x1")}),
+         2, 1, true},
+        {"progressive grey",
+         f.cjpeg(QStringLiteral("grey.jpg"), f.pnm(QStringLiteral("g.pgm"), 1030, 77, 1), {QStringLiteral("-progressive")}),
+         2, 1, true},
+        {"progressive, turned by its orientation", turned, 4, 6, true},
+        {"sequential, one scan per component",
+         f.cjpeg(QStringLiteral("scans.jpg"), rgb, {QStringLiteral("-scans"), script}), 4, 1, true},
+        {"progressive CMYK",
+         f.convert(QStringLiteral("cmyk.jpg"), rgb, {QStringLiteral("-colorspace"), QStringLiteral("CMYK"),
+                                                     QStringLiteral("-interlace"), QStringLiteral("JPEG")}),
+         4, 1, false},
+        {"progressive, cut between two scans", betweenScans, 4, 1, false},
+        {"progressive, cut inside a scan", insideScan, 4, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray bytes = readAll(c.file);
+        FileFormatJpeg format;
+        CountingDevice device(bytes);
+        Loaded l;
+        l.ok = format.LoadPlane(&device, l.plane, l.profile, l.meta, &l.preview, nullptr);
+        ASSERT_TRUE(l.ok) << format.lastError.toStdString();
+        const QString warning = format.lastWarning;
+        const Loaded plain = load(c.file);
+        ASSERT_TRUE(plain.ok);
+        EXPECT_TRUE(bytesOf(l.plane, l.plane.channelSet(FilterAll)) == bytesOf(plain.plane, plain.plane.channelSet(FilterAll)));
+        FileFormatJpeg plainFormat;
+        QFile file(c.file);
+        PixelPlane again;
+        FileFormatBase::ProfilePtr profile;
+        shared_ptr<MetaData> meta(new MetaData);
+        ASSERT_TRUE(plainFormat.LoadPlane(&file, again, profile, meta, nullptr, nullptr));
+        EXPECT_EQ(warning, plainFormat.lastWarning);
+
+        PixelPlane reduced = decodeScaled(c.file, c.scale, c.orientation);
+        reduced.setProfile(l.profile);
+        QImage expected;
+        ASSERT_TRUE(ThumbnailToQImage(expected, reduced, 256));
+        EXPECT_FALSE(l.preview.isNull());
+        EXPECT_EQ(l.preview, expected);
+        if (c.readOnce) {
+            EXPECT_LT(device.bytesRead, bytes.size() * 3 / 2) << device.bytesRead << " of " << bytes.size();
+        }
+    }
+}
+
 // Keeps what a reader hands over and whether it kept the rules: one begin, then rows in order.
 class RecordedRows : public DecodedRows
 {
@@ -632,15 +741,6 @@ Pnm djpegOfDamaged(const QString& path, QString* warnings)
     EXPECT_TRUE(process.exitCode() == 0 || process.exitCode() == 2) << process.exitCode();
     *warnings = QString::fromLocal8Bit(process.readAllStandardError());
     return parsePnm(readAll(out));
-}
-
-// The offsets of the file's start-of-scan markers.
-std::vector<int> scanStarts(const QByteArray& bytes)
-{
-    std::vector<int> starts;
-    for (int at = bytes.indexOf("\xFF\xDA"); at >= 0; at = bytes.indexOf("\xFF\xDA", at + 2))
-        starts.push_back(at);
-    return starts;
 }
 
 // Damage libjpeg decodes through, completing the image with its fill, takes the same warning as
