@@ -168,6 +168,19 @@ function(nurvo_test_run_serial target)
   endif()
 endfunction()
 
+# nurvo_test_cost(<target> <seconds> [MATCHING <regex>]): the target's tests (those whose names
+# match) each take about that long on two cores. CTest starts the costliest tests first, but a
+# fresh clone has no timings of an earlier run, so without this its longest tests would start in
+# the order of their numbers, some at the very end of the run, and finish alone.
+function(nurvo_test_cost target seconds)
+  cmake_parse_arguments(ARG "" "MATCHING" "" ${ARGN})
+  if(NOT ARG_MATCHING)
+    set(ARG_MATCHING ".")
+  endif()
+  set_property(TARGET ${target} APPEND PROPERTY NURVO_TEST_COST_MATCHING "${ARG_MATCHING}")
+  set_property(TARGET ${target} APPEND PROPERTY NURVO_TEST_COST_SECONDS "${seconds}")
+endfunction()
+
 # The OBJECT libraries a test target links, in `out`.
 function(_nurvo_test_object_libraries target out)
   set(found "")
@@ -347,12 +360,20 @@ function(_nurvo_add_test_group group first)
   _nurvo_test_object_libraries(${first} objects)
   set(libs "")
   set(serial_patterns "")
+  set(cost_patterns "")
+  set(cost_seconds "")
   foreach(target IN LISTS members)
     get_target_property(target_libs ${target} NURVO_TEST_LIBS)
     list(APPEND libs ${target_libs})
     get_target_property(pattern ${target} NURVO_TEST_SERIAL_MATCHING)
     if(pattern)
       list(APPEND serial_patterns "${pattern}")
+    endif()
+    get_target_property(patterns ${target} NURVO_TEST_COST_MATCHING)
+    get_target_property(seconds ${target} NURVO_TEST_COST_SECONDS)
+    if(patterns)
+      list(APPEND cost_patterns ${patterns})
+      list(APPEND cost_seconds ${seconds})
     endif()
   endforeach()
   list(REMOVE_DUPLICATES libs)
@@ -441,6 +462,14 @@ function(_nurvo_add_test_group group first)
       "    set_tests_properties(\"\${t}\" PROPERTIES RUN_SERIAL TRUE)\n"
       "  endif()\n")
   endforeach()
+  # A display test's cost stays that of the display tests: their chains start first.
+  if(NOT display)
+    foreach(pattern seconds IN ZIP_LISTS cost_patterns cost_seconds)
+      string(APPEND props "  if(t MATCHES \"${pattern}\")\n"
+        "    set_tests_properties(\"\${t}\" PROPERTIES COST ${seconds})\n"
+        "  endif()\n")
+    endforeach()
+  endif()
   string(APPEND props "endforeach()\n")
   set(props_file "${CMAKE_CURRENT_BINARY_DIR}/${group}_properties.cmake")
   file(WRITE "${props_file}" "${props}")
