@@ -168,14 +168,15 @@ function(nurvo_test_run_serial target)
   endif()
 endfunction()
 
-# nurvo_test_cost(<target> <seconds> [MATCHING <regex>]): the target's tests (those whose names
-# match) each take about that long on two cores. CTest starts the costliest tests first, but a
-# fresh clone has no timings of an earlier run, so without this its longest tests would start in
-# the order of their numbers, some at the very end of the run, and finish alone.
+# nurvo_test_cost(<target> <seconds> MATCHING <regex>): the tests whose names match each take
+# about that long on two cores. CTest starts the costliest tests first, but a fresh clone has no
+# timings of an earlier run, so without this its longest tests would start in the order of their
+# numbers, some at the very end of the run, and finish alone. The regex is matched against every
+# test of the target's executable, so it names the cases (their suite at least).
 function(nurvo_test_cost target seconds)
   cmake_parse_arguments(ARG "" "MATCHING" "" ${ARGN})
   if(NOT ARG_MATCHING)
-    set(ARG_MATCHING ".")
+    message(FATAL_ERROR "nurvo_test_cost(${target}): MATCHING names the costly cases")
   endif()
   set_property(TARGET ${target} APPEND PROPERTY NURVO_TEST_COST_MATCHING "${ARG_MATCHING}")
   set_property(TARGET ${target} APPEND PROPERTY NURVO_TEST_COST_SECONDS "${seconds}")
