@@ -283,17 +283,31 @@ public:
         }
         if (runCount == 0)
             return;
+        auto sourceRow = [&](int y) {
+            return nearestIndex((long long)y - f_.dstRect.y0, ky_, f_.srcRect.y0, clip.y0, clip.y1);
+        };
+        int next = sourceRow(piece.y0);
         for (int y = piece.y0; y < piece.y1; ++y) {
-            const int sy = nearestIndex((long long)y - f_.dstRect.y0, ky_, f_.srcRect.y0, clip.y0, clip.y1);
+            const int sy = next;
+            next = y + 1 < piece.y1 ? sourceRow(y + 1) : -1;
             if (sy < clip.y0 || sy >= clip.y1)
                 continue;
             T* d = out + (y & TileMask) * TileSide + (piece.x0 & TileMask);
             const int rowOffset = (sy & TileMask) * TileSide;
             const int tileY = sy / TileSide;
+            // A reduction reads a new source row for every destination row, each run from
+            // another tile: the next row's lines are asked for while this one is copied.
+            const bool ahead = next > sy && next < clip.y1 && next / TileSide == tileY;
             for (int r = 0; r < runCount; ++r) {
                 DataChannel::TileReadOnly& reader = readers_[std::size_t(r)];
                 reader.switchTo(src_.tileIndex(runs[r].tileX, tileY));
-                const T* s = static_cast<const T*>(reader.data()) + rowOffset;
+                const T* tile = static_cast<const T*>(reader.data());
+                if (ahead) {
+                    const T* row = tile + (next & TileMask) * TileSide;
+                    __builtin_prefetch(row + cols[runs[r].from]);
+                    __builtin_prefetch(row + cols[runs[r].to - 1]);
+                }
+                const T* s = tile + rowOffset;
                 for (int i = runs[r].from; i < runs[r].to; ++i)
                     d[i] = s[cols[i]];
             }
