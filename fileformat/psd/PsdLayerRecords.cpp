@@ -1,6 +1,6 @@
+#include "datastorage/pixel/WorkerThreads.h"
 #include "document/combiner/LayerCombiner.h"
 #include "fileformat/core/FileFormatBase.h"
-#include "datastorage/pixel/WorkerThreads.h"
 #include "fileformat/psd/PsdFileStruct.h"
 
 #include <QCoreApplication>

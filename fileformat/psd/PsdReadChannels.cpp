@@ -1,22 +1,22 @@
 // Decoders of PSD channel image data: the explicit instantiations of the Processing templates
 // live here and nowhere else.
 #include "datastorage/channel/TileDescriptor.h"
+#include "datastorage/pixel/WorkerThreads.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "fileformat/core/FileFormatBase.h"
 #include "fileformat/codecs/BaseCodec.h"
 #include "fileformat/codecs/PackBitsCodec.h"
 #include "fileformat/psd/PsdFileStruct.h"
 #include "fileformat/psd/PsdSamples_p.h"
-#include "datastorage/pixel/WorkerThreads.h"
 
 #include <QBuffer>
 
 #include <algorithm>
 #include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <cstring>
+#include <deque>
 #include <limits>
+#include <mutex>
 #include <type_traits>
 
 namespace Nurvo::Document::FileFormat {
