@@ -78,6 +78,53 @@ bool pickDownFirst(int longerSide, int size)
     return 2 * std::int64_t(size) < longerSide;
 }
 
+// A canvas holding its source at `at`, as the rectangle of the source's coordinates that the
+// pick reads; false beyond the coordinates scaleData takes (+-2^29), where the canvas is made.
+bool canvasInSource(const PointT<int>& at, const SizeT<int>& canvas, RectT<int>& from)
+{
+    constexpr long long limit = 1LL << 29;
+    const long long x0 = -static_cast<long long>(at.x), y0 = -static_cast<long long>(at.y);
+    const long long x1 = x0 + canvas.width, y1 = y0 + canvas.height;
+    for (long long v : {x0, y0, x1, y1})
+        if (v < -limit || v > limit)
+            return false;
+    from = RectT<int>(int(x0), int(y0), int(x1), int(y1));
+    return true;
+}
+
+// `from` of the channel picked down to twice the preview size, converted there and halved.
+// Picked samples whose source lies outside the channel stay zero, as on a canvas.
+void pickDownChannel(QImage& image, const DataChannel& channel, const RectT<int>& from, const QColor& color, int size)
+{
+    const ChannelType type = channel.type();
+    if (type != TypeU8 && type != TypeU16 && type != TypeF32 && type != TypeF64)
+        return;
+    const SizeT<int> thumb = thumbnailSize(from.width(), from.height(), size);
+    DataChannel picked(SizeT<int>(2 * thumb.width, 2 * thumb.height), type);
+    scaleData<Nearest>(&picked, &channel, RectT<int>(picked.size()), from);
+    QImage full;
+    DataChannel2QImage(full, &picked, color, true);
+    if (!full.isNull())
+        image = CheatScaled_FitToSize(full, size);
+}
+
+void pickDownPlane(QImage& image, const PixelPlane& plane, const RectT<int>& from, int size)
+{
+    const SizeT<int> thumb = thumbnailSize(from.width(), from.height(), size);
+    // Each channel keeps its own sample type: planes may mix them (8-bit colour, float alpha).
+    const PixelFormat format = plane.pixelFormat(FilterColor | FilterSpecial);
+    PixelPlane picked(format, SizeT<int>(2 * thumb.width, 2 * thumb.height), plane.profile());
+    picked.setPalette(plane.palette());
+    const RectT<int> to(picked.size());
+    for (int i = 0; i < format.count; ++i) {
+        const Channel id = format.channelAt(i);
+        scaleData<Nearest>(picked.channelWriteOnly(id), plane.channelReadOnly(id), to, from);
+    }
+    QImage full;
+    DataStorage2QImage(full, picked, true);
+    image = CheatScaled_FitToSize(full, size);
+}
+
 } // namespace
 
 void DataChannel2QImage(QImage& image, const DataChannel* channel, const QColor& color, bool asRgb32)
@@ -139,21 +186,35 @@ bool ThumbnailToQImage(QImage& image, const DataChannel* channel, const QColor& 
         DataChannel2QImage(image, channel, color, true);
         return true;
     }
-    const SizeT<int> thumb = thumbnailSize(channel->width(), channel->height(), size);
-    QImage full;
     if (pickDownFirst(longer, size)) {
-        const ChannelType type = channel->type();
-        if (type != TypeU8 && type != TypeU16 && type != TypeF32 && type != TypeF64)
-            return true;
-        DataChannel picked(SizeT<int>(2 * thumb.width, 2 * thumb.height), type);
-        scaleData<Nearest>(&picked, channel, RectT<int>(picked.size()), RectT<int>(channel->size()));
-        DataChannel2QImage(full, &picked, color, true);
-    } else {
-        DataChannel2QImage(full, channel, color, true);
+        pickDownChannel(image, *channel, RectT<int>(channel->size()), color, size);
+        return true;
     }
+    QImage full;
+    DataChannel2QImage(full, channel, color, true);
     if (!full.isNull())
         image = CheatScaled_FitToSize(full, size);
     return true;
+}
+
+bool ThumbnailToQImage(QImage& image, const DataChannel* channel, const PointT<int>& at, const SizeT<int>& canvas,
+                       const QColor& color, int size)
+{
+    if (!channel || size < 1) {
+        image = QImage();
+        return true;
+    }
+    const int longer = std::max(canvas.width, canvas.height);
+    RectT<int> from;
+    if (size < longer && pickDownFirst(longer, size) && canvasInSource(at, canvas, from)) {
+        pickDownChannel(image, *channel, from, color, size);
+        return true;
+    }
+    DataChannel placed(canvas, channel->type());
+    tRegion<int> all;
+    all = RectT<int>(channel->size());
+    copy(placed, *channel, all, at);
+    return ThumbnailToQImage(image, &placed, color, size);
 }
 
 bool ThumbnailToQImage(QImage& image, const PixelPlane& plane, int size)
@@ -171,25 +232,39 @@ bool ThumbnailToQImage(QImage& image, const PixelPlane& plane, int size)
     if (size >= longer)
         return DataStorage2QImage(image, plane, true);
 
-    const SizeT<int> thumb = thumbnailSize(plane.width(), plane.height(), size);
-    QImage full;
     if (pickDownFirst(longer, size)) {
-        // Each channel keeps its own sample type: planes may mix them (8-bit colour, float alpha).
-        const PixelFormat format = plane.pixelFormat(FilterColor | FilterSpecial);
-        PixelPlane picked(format, SizeT<int>(2 * thumb.width, 2 * thumb.height), plane.profile());
-        picked.setPalette(plane.palette());
-        const RectT<int> from(plane.size());
-        const RectT<int> to(picked.size());
-        for (int i = 0; i < format.count; ++i) {
-            const Channel id = format.channelAt(i);
-            scaleData<Nearest>(picked.channelWriteOnly(id), plane.channelReadOnly(id), to, from);
-        }
-        DataStorage2QImage(full, picked, true);
-    } else {
-        DataStorage2QImage(full, plane, true);
+        pickDownPlane(image, plane, RectT<int>(plane.size()), size);
+        return true;
     }
+    QImage full;
+    DataStorage2QImage(full, plane, true);
     image = CheatScaled_FitToSize(full, size);
     return true;
+}
+
+bool ThumbnailToQImage(QImage& image, const PixelPlane& plane, const PointT<int>& at, const SizeT<int>& canvas,
+                       int size)
+{
+    const ChannelSet all = plane.channelSet(FilterAll);
+    if (all.count() == 1 && !(all.first() == Indexed && plane.palette()))
+        return ThumbnailToQImage(image, plane.channelReadOnly(all.first()), at, canvas, QColor(Qt::white), size);
+    if (size < 1) {
+        image = QImage();
+        return true;
+    }
+    const int longer = std::max(canvas.width, canvas.height);
+    RectT<int> from;
+    if (size < longer && pickDownFirst(longer, size) && canvasInSource(at, canvas, from)) {
+        pickDownPlane(image, plane, from, size);
+        return true;
+    }
+    PixelPlane placed(plane.pixelFormat(FilterAll), canvas, plane.profile());
+    placed.setPalette(plane.palette());
+    tRegion<int> whole;
+    whole = RectT<int>(plane.size());
+    for (Channel id : all)
+        copy(*placed.channelReadWrite(id), *plane.channelReadOnly(id), whole, at);
+    return ThumbnailToQImage(image, placed, size);
 }
 
 } // namespace Nurvo::DataStorage

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Geometry.h"
+
 #include <QColor>
 #include <QImage>
 
@@ -17,6 +19,15 @@ class PixelPlane;
 // of one channel is shown as that channel in white.
 bool ThumbnailToQImage(QImage& image, const PixelPlane& plane, int size);
 bool ThumbnailToQImage(QImage& image, const DataChannel* channel, const QColor& color, int size);
+
+// The preview of a canvas of `canvas` size that holds the plane (channel) with its top-left at
+// `at`, every other canvas sample zero: the same image as the forms above give for that canvas,
+// which is made only when it is too small to be picked down (a layer's preview at the size of
+// its document then costs the layer's area, not the document's).
+bool ThumbnailToQImage(QImage& image, const PixelPlane& plane, const Detail::PointT<int>& at,
+                       const Detail::SizeT<int>& canvas, int size);
+bool ThumbnailToQImage(QImage& image, const DataChannel* channel, const Detail::PointT<int>& at,
+                       const Detail::SizeT<int>& canvas, const QColor& color, int size);
 
 // Entry i of the ramp is i / 255 of color (entry 0 black). 8-bit samples index it directly,
 // 16-bit ones divided by 257, float ones times 255 rounded; values outside the ramp take its

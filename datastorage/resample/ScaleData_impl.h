@@ -240,6 +240,9 @@ inline int nearestIndex(long long offset, float k, int origin, int lo, int hi)
     return clampIndex(origin + n, lo - 1, hi);
 }
 
+// The piece's columns are cut into runs that read one source tile column each; every run has
+// a read cursor of its own, which moves only when the rows reach the next tile row, not once per
+// destination row and tile crossed.
 template <class T> class NearestFiller
 {
 public:
@@ -247,7 +250,7 @@ public:
         : f_(f)
         , src_(src)
         , writer_(&dst, -1, DataChannel::ScanNow)
-        , reader_(&src, -1)
+        , readers_(TileSide, DataChannel::TileReadOnly(&src, -1))
         , kx_(float(f.sW) / float(f.dW))
         , ky_(float(f.sH) / float(f.dH))
     {
@@ -260,28 +263,53 @@ public:
         const RectT<int>& clip = f_.srcClip;
         const int n = piece.width();
         int cols[TileSide];
-        for (int i = 0; i < n; ++i)
-            cols[i] = nearestIndex((long long)piece.x0 + i - f_.dstRect.x0, kx_, f_.srcRect.x0, clip.x0, clip.x1);
-        const bool single = cols[0] >= clip.x0 && cols[n - 1] < clip.x1 && cols[0] / TileSide == cols[n - 1] / TileSide;
+        struct Run
+        {
+            int from, to, tileX;
+        } runs[TileSide];
+        int runCount = 0;
+        for (int i = 0; i < n; ++i) {
+            const int sx
+                = nearestIndex((long long)piece.x0 + i - f_.dstRect.x0, kx_, f_.srcRect.x0, clip.x0, clip.x1);
+            cols[i] = sx & TileMask;
+            // Columns outside the clipped source keep their values.
+            if (sx < clip.x0 || sx >= clip.x1)
+                continue;
+            const int tileX = sx / TileSide;
+            if (runCount > 0 && runs[runCount - 1].tileX == tileX && runs[runCount - 1].to == i)
+                runs[runCount - 1].to = i + 1;
+            else
+                runs[runCount++] = {i, i + 1, tileX};
+        }
+        if (runCount == 0)
+            return;
+        auto sourceRow = [&](int y) {
+            return nearestIndex((long long)y - f_.dstRect.y0, ky_, f_.srcRect.y0, clip.y0, clip.y1);
+        };
+        int next = sourceRow(piece.y0);
         for (int y = piece.y0; y < piece.y1; ++y) {
-            const int sy = nearestIndex((long long)y - f_.dstRect.y0, ky_, f_.srcRect.y0, clip.y0, clip.y1);
+            const int sy = next;
+            next = y + 1 < piece.y1 ? sourceRow(y + 1) : -1;
             if (sy < clip.y0 || sy >= clip.y1)
                 continue;
             T* d = out + (y & TileMask) * TileSide + (piece.x0 & TileMask);
             const int rowOffset = (sy & TileMask) * TileSide;
-            if (single) {
-                reader_.switchTo(src_.tileIndex(cols[0] / TileSide, sy / TileSide));
-                const T* s = static_cast<const T*>(reader_.data()) + rowOffset;
-                for (int i = 0; i < n; ++i)
-                    d[i] = s[cols[i] & TileMask];
-                continue;
-            }
-            for (int i = 0; i < n; ++i) {
-                const int sx = cols[i];
-                if (sx < clip.x0 || sx >= clip.x1)
-                    continue;
-                reader_.switchTo(src_.tileIndex(sx / TileSide, sy / TileSide));
-                d[i] = static_cast<const T*>(reader_.data())[rowOffset + (sx & TileMask)];
+            const int tileY = sy / TileSide;
+            // A reduction reads a new source row for every destination row, each run from
+            // another tile: the next row's lines are asked for while this one is copied.
+            const bool ahead = next > sy && next < clip.y1 && next / TileSide == tileY;
+            for (int r = 0; r < runCount; ++r) {
+                DataChannel::TileReadOnly& reader = readers_[std::size_t(r)];
+                reader.switchTo(src_.tileIndex(runs[r].tileX, tileY));
+                const T* tile = static_cast<const T*>(reader.data());
+                if (ahead) {
+                    const T* row = tile + (next & TileMask) * TileSide;
+                    __builtin_prefetch(row + cols[runs[r].from]);
+                    __builtin_prefetch(row + cols[runs[r].to - 1]);
+                }
+                const T* s = tile + rowOffset;
+                for (int i = runs[r].from; i < runs[r].to; ++i)
+                    d[i] = s[cols[i]];
             }
         }
     }
@@ -292,7 +320,7 @@ private:
     const FreeRatioFrame& f_;
     const DataChannel& src_;
     DataChannel::TileReadWrite writer_;
-    DataChannel::TileReadOnly reader_;
+    std::vector<DataChannel::TileReadOnly> readers_;
     float kx_;
     float ky_;
 };

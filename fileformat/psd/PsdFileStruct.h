@@ -365,6 +365,22 @@ private:
                       bool mainIsReduced, bool alpha);
     // Lets a PackBits codec read the data before `end` (at most the file's end) in large pieces.
     void readPackBitsAhead(quint64 end);
+    // Layer channels decoded on the worker threads: this thread reads their bytes in file order
+    // while the others decode those read before; a channel that its bytes do not complete is
+    // read again from the file, where damaged data may run on (PsdReadChannels.cpp).
+    struct ChannelJob
+    {
+        SharedPtr<DataStorage::DataChannel>* data; // the record's channel, sized and typed
+        DataStorage::Channel id;
+        quint64 at;     // where its data starts in the file
+        quint64 length; // its declared length
+        bool complete = false;
+    };
+    // Longest channel data handed to the threads; longer data is decoded from the file.
+    static constexpr quint64 kThreadedChannelBytes = 16 << 20;
+    void decodeChannels(std::vector<ChannelJob>& jobs);
+    void decodeChannelBytes(ChannelJob& job, const std::vector<unsigned char>& bytes) const;
+    bool channelComplete_ = false; // the last ReadChannel decoded every row
     // The next resource block's header before `end`: false at a foreign signature or the end;
     // else the id, the position of the data and its length padded to even.
     bool nextResource(quint64 end, unsigned short& id, quint64& start, quint64& padded);

@@ -1,3 +1,4 @@
+#include "datastorage/pixel/WorkerThreads.h"
 #include "document/combiner/LayerCombiner.h"
 #include "fileformat/core/FileFormatBase.h"
 #include "fileformat/psd/PsdFileStruct.h"
@@ -346,32 +347,48 @@ quint64 PsdFileStruct::ReadLayerData()
 {
     const auto start = quint64(Position());
     quint64 sum = 0;
-    for (std::size_t r = firstRecord_; r < layers.size(); ++r) {
-        PSDLayerStruct& layer = layers[r];
-        for (ChannelStruct& channel : layer.channels) {
-            if (channel.length > recordsEnd_ - std::min(recordsEnd_, start + sum))
-                throw damaged();
-            const quint64 at = start + sum;
-            sum += channel.length;
-            channel.data = nullptr;
-            const bool mask = channel.channel == Mask || channel.channel == Extra;
-            const Detail::RectT<int>& rect =
-                mask && !(channel.length > 2 && layer.maskRect.isEmpty()) ? layer.maskRect : layer.rect;
-            if (channel.length < 2 || !Seek(at))
-                continue;
-            const unsigned compression = ReadWord();
-            const quint64 rowBytes = quint64(rect.width()) * unsigned(elementSize(channelType));
-            quint64 least = LeastImageBytes(compression, rowBytes, quint64(rect.height()));
-            if (compression == PSDPackBits)
-                least += quint64(rect.height()) * RowCountWidth();
-            // Data too short for its rectangle would only make samples the file does not hold.
-            if (compression > PSDZipPrediction || channel.length - 2 < least)
-                continue;
-            Seek(at);
-            channel.data = SharedPtr<DataChannel>(new DataChannel(rect.size(), channelType));
-            ReadChannel(*channel.data, mask ? Mask : channel.channel, at + channel.length);
+    // With more than one thread the channels are first laid out, then decoded together.
+    const bool threads = workerThreads() > 1;
+    std::vector<ChannelJob> jobs;
+    try {
+        for (std::size_t r = firstRecord_; r < layers.size(); ++r) {
+            PSDLayerStruct& layer = layers[r];
+            for (ChannelStruct& channel : layer.channels) {
+                if (channel.length > recordsEnd_ - std::min(recordsEnd_, start + sum))
+                    throw damaged();
+                const quint64 at = start + sum;
+                sum += channel.length;
+                channel.data = nullptr;
+                const bool mask = channel.channel == Mask || channel.channel == Extra;
+                const Detail::RectT<int>& rect =
+                    mask && !(channel.length > 2 && layer.maskRect.isEmpty()) ? layer.maskRect : layer.rect;
+                if (channel.length < 2 || !Seek(at))
+                    continue;
+                const unsigned compression = ReadWord();
+                const quint64 rowBytes = quint64(rect.width()) * unsigned(elementSize(channelType));
+                quint64 least = LeastImageBytes(compression, rowBytes, quint64(rect.height()));
+                if (compression == PSDPackBits)
+                    least += quint64(rect.height()) * RowCountWidth();
+                // Data too short for its rectangle would only make samples the file does not hold.
+                if (compression > PSDZipPrediction || channel.length - 2 < least)
+                    continue;
+                Seek(at);
+                channel.data = SharedPtr<DataChannel>(new DataChannel(rect.size(), channelType));
+                const Channel id = mask ? Mask : channel.channel;
+                if (threads && channel.length <= kThreadedChannelBytes)
+                    jobs.push_back({&channel.data, id, at, channel.length});
+                else
+                    ReadChannel(*channel.data, id, at + channel.length);
+            }
         }
+    } catch (...) {
+        // The channels before the damage hold their data, as when each is read in its turn.
+        for (ChannelJob& job : jobs)
+            if (Seek(job.at))
+                ReadChannel(**job.data, job.id, job.at + job.length);
+        throw;
     }
+    decodeChannels(jobs);
     Seek(start + sum);
     return sum;
 }

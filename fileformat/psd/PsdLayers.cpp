@@ -106,14 +106,12 @@ void PsdFileStruct::ReadMask(Layer& layer, const DocumentData& document, const C
         all = Detail::RectT<int>(eight.size());
         copy(*mask, eight, all, {std::max(rect.x0, 0), std::max(rect.y0, 0)});
     }
+    const Detail::PointT<int> offset{std::min(rect.x0, 0), std::min(rect.y0, 0)};
     layer.SetMask(mask);
-    layer.SetMaskOffset({std::min(rect.x0, 0), std::min(rect.y0, 0)});
+    layer.SetMaskOffset(offset);
+    // The part of the mask over the document, shown without making a document-sized copy.
     QImage thumbnail;
-    DataChannel shown(docSize, TypeU8);
-    tRegion<int> visible;
-    visible = Detail::RectT<int>(docSize);
-    copy(shown, visible, *mask, {std::min(rect.x0, 0), std::min(rect.y0, 0)});
-    if (ThumbnailToQImage(thumbnail, &shown, QColor(Qt::white), 256))
+    if (ThumbnailToQImage(thumbnail, mask.get(), offset, docSize, QColor(Qt::white), 256))
         layer.UpdateThumbnail(thumbnail, true, QString());
 }
 
@@ -248,16 +246,11 @@ void PsdFileStruct::GetRasterLayer(DocumentData& document, const PSDLayerStruct&
     CheckMonotone(plane);
     raster->SetPlane(holder);
 
-    const SizeT<int> docSize = document.GetSize();
-    PixelPlane shown(plane.channelSet(FilterAll), channelType, docSize, {});
-    for (Channel id : plane.channelSet(FilterAll)) {
-        tRegion<int> all;
-        all = Detail::RectT<int>(plane.size());
-        copy(*shown.channelReadWrite(id), *plane.channelReadOnly(id), all, pixelsAt(record));
-    }
+    // The layer as it lies on the document, without a document-sized copy of it.
+    PixelPlane shown(plane);
     shown.setProfile(document.GetProfile());
     QImage thumbnail;
-    if (ThumbnailToQImage(thumbnail, shown, 256))
+    if (ThumbnailToQImage(thumbnail, shown, pixelsAt(record), document.GetSize(), 256))
         raster->UpdateThumbnail(thumbnail, false, QString());
 
     setBlendIf(*raster, record);

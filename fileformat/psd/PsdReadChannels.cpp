@@ -1,6 +1,7 @@
 // Decoders of PSD channel image data: the explicit instantiations of the Processing templates
 // live here and nowhere else.
 #include "datastorage/channel/TileDescriptor.h"
+#include "datastorage/pixel/WorkerThreads.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "fileformat/core/FileFormatBase.h"
 #include "fileformat/codecs/BaseCodec.h"
@@ -8,9 +9,14 @@
 #include "fileformat/psd/PsdFileStruct.h"
 #include "fileformat/psd/PsdSamples_p.h"
 
+#include <QBuffer>
+
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <limits>
+#include <mutex>
 #include <type_traits>
 
 namespace Nurvo::Document::FileFormat {
@@ -227,6 +233,99 @@ void mergedCore(PsdFileStruct& psd, BaseProgressEngine& progress, PixelPlane& ma
     }
 }
 
+// Channel bytes on their way from the thread that reads the file to those that decode them. The
+// reader keeps at most a budget of bytes ahead (always two channels), so that the decoders
+// never wait on it and the copies stay small beside the planes they become.
+class ChannelPipe
+{
+public:
+    struct Piece
+    {
+        std::size_t job = 0;
+        std::vector<unsigned char> bytes;
+    };
+
+    explicit ChannelPipe(std::size_t budget) : budget_(budget) {}
+
+    // For the reader: room for `bytes` more (true, with a buffer to reuse), or, while there is
+    // none and a piece is queued, that piece to decode first (false). Waits only while every
+    // piece out is being decoded.
+    bool takeRoom(std::size_t bytes, std::vector<unsigned char>& buffer, Piece& piece)
+    {
+        std::unique_lock<std::mutex> hold(lock_);
+        for (;;) {
+            if (piecesOut_ < 2 || bytesOut_ + bytes <= budget_) {
+                ++piecesOut_;
+                bytesOut_ += bytes;
+                if (!free_.empty()) {
+                    buffer = std::move(free_.back());
+                    free_.pop_back();
+                }
+                return true;
+            }
+            if (!queue_.empty()) {
+                piece = std::move(queue_.front());
+                queue_.pop_front();
+                return false;
+            }
+            changed_.wait(hold);
+        }
+    }
+    void put(Piece piece)
+    {
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            queue_.push_back(std::move(piece));
+        }
+        changed_.notify_all();
+    }
+    // No more pieces: the decoders end once the queue is empty.
+    void close()
+    {
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            closed_ = true;
+        }
+        changed_.notify_all();
+    }
+    // For the decoders: the next piece; false once closed and empty.
+    bool take(Piece& piece)
+    {
+        std::unique_lock<std::mutex> hold(lock_);
+        changed_.wait(hold, [this] { return !queue_.empty() || closed_; });
+        if (queue_.empty())
+            return false;
+        piece = std::move(queue_.front());
+        queue_.pop_front();
+        return true;
+    }
+    // A decoded piece's room; `reserved` is what takeRoom counted for it.
+    void giveBack(std::vector<unsigned char> buffer, std::size_t reserved)
+    {
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            --piecesOut_;
+            bytesOut_ -= reserved;
+            // Kept for the next pieces: their memory is already the process's.
+            free_.push_back(std::move(buffer));
+        }
+        changed_.notify_all();
+    }
+
+private:
+    const std::size_t budget_;
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::vector<std::vector<unsigned char>> free_;
+    std::deque<Piece> queue_;
+    std::size_t piecesOut_ = 0;
+    std::size_t bytesOut_ = 0;
+    bool closed_ = false;
+};
+
+// Bytes of channel data read ahead of their decoding at most.
+constexpr std::size_t kPipeBytes = 24 << 20;
+
 } // namespace
 
 template <class Tag>
@@ -278,6 +377,7 @@ void PsdFileStruct::readPackBitsAhead(quint64 end)
 
 unsigned PsdFileStruct::ReadChannel(DataChannel& channel, Channel id, quint64 end)
 {
+    channelComplete_ = false;
     try {
         const unsigned short compression = ReadWord();
         SetCodec(compression);
@@ -301,6 +401,7 @@ unsigned PsdFileStruct::ReadChannel(DataChannel& channel, Channel id, quint64 en
         default:
             break;
         }
+        channelComplete_ = true;
     } catch (...) {
         // Damage ends this channel only; a cancel ends the whole read.
         if (progressEngine->Canceled())
@@ -310,6 +411,81 @@ unsigned PsdFileStruct::ReadChannel(DataChannel& channel, Channel id, quint64 en
         return unsigned(GetCodec()->FlushData());
     } catch (const FileFormatError&) {
         return 0;
+    }
+}
+
+void PsdFileStruct::decodeChannelBytes(ChannelJob& job, const std::vector<unsigned char>& bytes) const
+{
+    job.complete = false;
+    try {
+        // A structure of its own over the bytes: no progress there (the reading thread steps
+        // it), nothing shared but the channel's tile store.
+        QByteArray view = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
+        QBuffer device(&view);
+        device.open(QIODevice::ReadOnly);
+        PsdFileStruct part(&device, version);
+        part.colorSpace = colorSpace;
+        part.channelType = channelType;
+        part.ReadChannel(**job.data, job.id, bytes.size());
+        job.complete = part.channelComplete_;
+    } catch (...) {
+        // Read again from the file, where the same failure is the channel's own.
+    }
+}
+
+void PsdFileStruct::decodeChannels(std::vector<ChannelJob>& jobs)
+{
+    if (jobs.empty())
+        return;
+    ChannelPipe pipe(kPipeBytes);
+    auto decode = [&](ChannelPipe::Piece& piece) {
+        ChannelJob& job = jobs[piece.job];
+        decodeChannelBytes(job, piece.bytes);
+        pipe.giveBack(std::move(piece.bytes), std::size_t(job.length));
+    };
+    auto decodeQueued = [&] {
+        ChannelPipe::Piece piece;
+        while (pipe.take(piece))
+            decode(piece);
+    };
+    runParallel(std::min(workerThreads(), int(jobs.size())), [&](int thread) {
+        if (thread != 0) {
+            decodeQueued();
+            return;
+        }
+        try {
+            for (std::size_t j = 0; j < jobs.size(); ++j) {
+                const ChannelJob& job = jobs[j];
+                std::vector<unsigned char> buffer;
+                ChannelPipe::Piece early;
+                // No room and a piece queued: this thread decodes it, so that reading never
+                // waits on threads the system did not give.
+                while (!pipe.takeRoom(std::size_t(job.length), buffer, early))
+                    decode(early);
+                qint64 got = 0;
+                try {
+                    buffer.resize(std::size_t(job.length));
+                    got = Seek(job.at) ? ReadBuffer(buffer.data(), qint64(job.length)) : 0;
+                } catch (const std::bad_alloc&) {
+                }
+                buffer.resize(std::size_t(std::max<qint64>(got, 0)));
+                pipe.put({j, std::move(buffer)});
+                progressEngine->Next();
+            }
+        } catch (...) {
+            pipe.close();
+            throw;
+        }
+        pipe.close();
+        decodeQueued();
+    });
+    for (ChannelJob& job : jobs) {
+        if (job.complete)
+            continue;
+        const DataChannel& partial = **job.data;
+        *job.data = SharedPtr<DataChannel>(new DataChannel(partial.size(), partial.type()));
+        if (Seek(job.at))
+            ReadChannel(**job.data, job.id, job.at + job.length);
     }
 }
 

@@ -220,6 +220,60 @@ TEST(QImageThumbnailTest, ChannelsSpanningSeveralTilesRenderEveryPixel)
             ASSERT_EQ(image.pixelIndex(x, y), (x + y * 3) & 0xFF) << x << "," << y;
 }
 
+// A plane (channel) placed on a canvas gives the preview of that canvas made in full: zero
+// around the plane, the plane's samples where it lies, also where it hangs over the edges, lies
+// off the canvas, or sits so far away that the canvas has to be made after all.
+TEST(QImageThumbnailTest, PlacedOnACanvasLikeTheCanvasMadeInFull)
+{
+    struct Case
+    {
+        const char* name;
+        SizeT<int> canvas;
+        PointT<int> at;
+    } cases[] = {
+        {"inside", {1000, 700}, {130, 47}},
+        {"over the top left", {1000, 700}, {-77, -31}},
+        {"over the bottom right", {1000, 700}, {853, 611}},
+        {"off the canvas", {1000, 700}, {1200, 0}},
+        {"tile aligned", {1000, 700}, {128, 64}},
+        {"too small to pick down", {300, 200}, {-20, 50}},
+        {"far away", {1000, 700}, {-(1 << 30), 10}},
+    };
+    // Grain on a slope, so that a sample picked from the wrong place shows.
+    auto grain = [](int x, int y, Channel c) { return (x * 7 + y * 13 + int(c) * 29 + (x * y) % 11) & 0xFF; };
+    PixelFormat mixed(ChannelSet{Red, Green, Blue}, TypeU8);
+    mixed.addChannel(Alpha, TypeF32);
+    const PixelPlane planes[] = {
+        planeOf(ChannelSet{Red, Green, Blue, Alpha}, TypeU8, 300, 170, grain),
+        planeOf(ChannelSet{Red, Green, Blue, Alpha}, TypeU16, 300, 170, grain),
+        planeOf(mixed, 300, 170, grain),
+    };
+    const DataChannel& lone = *planes[0].channelReadOnly(Green);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tRegion<int> all;
+        all = RectT<int>(lone.size());
+        for (const PixelPlane& plane : planes) {
+            PixelPlane full(plane.pixelFormat(FilterAll), c.canvas, plane.profile());
+            for (Channel id : plane.channelSet(FilterAll))
+                copy(*full.channelReadWrite(id), *plane.channelReadOnly(id), all, c.at);
+            QImage expected, placed;
+            ASSERT_TRUE(ThumbnailToQImage(expected, full, 256));
+            ASSERT_TRUE(ThumbnailToQImage(placed, plane, c.at, c.canvas, 256));
+            ASSERT_FALSE(expected.isNull());
+            EXPECT_EQ(placed.size(), expected.size());
+            EXPECT_TRUE(placed == expected);
+        }
+        DataChannel full(c.canvas, TypeU8);
+        copy(full, lone, all, c.at);
+        QImage expected, placed;
+        ASSERT_TRUE(ThumbnailToQImage(expected, &full, QColor(Qt::white), 256));
+        ASSERT_TRUE(ThumbnailToQImage(placed, &lone, c.at, c.canvas, QColor(Qt::white), 256));
+        EXPECT_EQ(placed.size(), expected.size());
+        EXPECT_TRUE(placed == expected);
+    }
+}
+
 TEST(QImageThumbnailTest, RawChannelsLeaveTheImageAlone)
 {
     const DataChannel raw(SizeT<int>(10, 10), 3);

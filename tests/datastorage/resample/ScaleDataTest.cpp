@@ -334,6 +334,10 @@ TYPED_TEST(ScaleDataTyped, FreeRatioMethodsMatchTheFormulasAcrossTiles)
         {"source beyond right and bottom", 100, 70, {10, 8, 140, 95}, 90, 150, {0, 0, 90, 150}, false},
         {"destination beyond both sides", 130, 67, {0, 0, 130, 67}, 70, 70, {-20, -10, 100, 90}, false},
         {"source before left and top", 100, 70, {-15, -9, 90, 60}, 80, 120, {0, 0, 80, 120}, true},
+        // A destination tile reads from a dozen source tiles across and down.
+        {"about 12:1 reduction", 800, 780, {0, 0, 800, 780}, 66, 65, {0, 0, 66, 65}, false},
+        // A source rectangle around the channel, as a layer on its document.
+        {"source around the channel", 150, 90, {-420, -300, 580, 400}, 130, 91, {0, 0, 130, 91}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,10 +3,15 @@
 // read back by the decoders.
 #include "datastorage/channel/DataChannel.h"
 #include "datastorage/pixel/ProgressData.h"
+#include "datastorage/pixel/WorkerThreads.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "fileformat/psd/FileFormatPSD.h"
 #include "fileformat/psd/PsdFileStruct.h"
 #include "fileformat/psd/PsdSamples_p.h"
+#include "document/model/DocumentData.h"
+#include "document/model/LayerGroup.h"
+#include "document/model/RasterLayer.h"
+#include "document/model/SnapshotInfo.h"
 #include "tests/fileformat/TestDevices.h"
 #include "tests/fileformat/psd/PsdTestWriter.h"
 
@@ -444,6 +449,132 @@ TEST(PsdChannelsTest, LayerChannelsReadAheadAsRunByRun)
             EXPECT_EQ(runByRun == std::vector<unsigned char>(stored.begin(), stored.end()), c.cut == 0);
         }
     }
+}
+
+// Layer channels decoded on several threads give what one thread gives, channel by channel,
+// damage included: data that runs into the next channel's bytes or stops at the file's end is
+// read on from the file as when the channels are read one at a time.
+TEST(PsdChannelsTest, LayerChannelsDecodeAlikeOnOneThreadAndOnSeveral)
+{
+    struct Case
+    {
+        const char* what;
+        int compression;
+        int depth;
+        int shortBy;  // the second layer's green channel is declared this much shorter than its data
+        int cutBy;    // bytes taken off the file's end
+    };
+    const Case cases[] = {
+        {"PackBits", 1, 8, 0, 0},
+        {"raw 16-bit", 0, 16, 0, 0},
+        {"deflated", 2, 8, 0, 0},
+        {"PackBits float", 1, 32, 0, 0},
+        {"PackBits running into the next channel", 1, 8, 150, 0},
+        {"raw running into the next channel", 0, 8, 150, 0},
+        {"deflated running into the next channel", 2, 8, 150, 0},
+        {"PackBits cut inside the last layer", 1, 8, 0, 9000},
+        {"PackBits cut inside the first layer", 1, 8, 0, 60000},
+    };
+    struct Restore
+    {
+        ~Restore() { setWorkerThreads(0); }
+    } restore;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int sampleBytes = c.depth / 8;
+        File f;
+        f.width = 300;
+        f.height = 200;
+        f.depth = (unsigned short)c.depth;
+        f.rows.assign(3, QByteArray(f.width * sampleBytes, '\0'));
+        f.rows.resize(3 * f.height, QByteArray(f.width * sampleBytes, '\0'));
+        std::vector<LayerRecord> records;
+        const int sizes[][2] = {{129, 70}, {300, 41}, {1, 1}, {170, 200}};
+        for (int l = 0; l < 4; ++l) {
+            LayerRecord r;
+            r.top = 3 * l;
+            r.left = 20 * l;
+            r.bottom = r.top + sizes[l][1];
+            r.right = r.left + sizes[l][0];
+            for (short id : {-1, 0, 1, 2})
+                r.channels.push_back({id, storedChannel(runRows(sizes[l][1], sizes[l][0] * sampleBytes,
+                                                                unsigned(l * 8 + id + 2)),
+                                                        c.compression, 1, c.depth)});
+            if (l == 1 && c.shortBy)
+                for (std::size_t i = 0; i < r.channels.size(); ++i)
+                    r.lengths.push_back(quint64(r.channels[i].second.size()) - (i == 2 ? quint64(c.shortBy) : 0));
+            records.push_back(r);
+        }
+        f.layerSection = layerSection(layerInfo(records));
+        QByteArray bytes = fileBytes(f);
+        bytes.chop(c.cutBy);
+
+        struct Loaded
+        {
+            bool ok = false;
+            QString error;
+            Document::snapshots_t snapshots;
+            const std::vector<shared_ptr<Document::Layer>>& top() const
+            {
+                return snapshots.list.at(0).document->RootGroup()->Children();
+            }
+        };
+        auto loadOn = [&](int threads) {
+            setWorkerThreads(threads);
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
+            FileFormatPSD format;
+            Loaded out;
+            out.ok = format.LoadData(&buffer, out.snapshots, nullptr);
+            out.error = format.lastError;
+            return out;
+        };
+        const Loaded one = loadOn(1);
+        const Loaded several = loadOn(3);
+        ASSERT_EQ(several.ok, one.ok);
+        EXPECT_EQ(several.error, one.error);
+        if (!one.ok)
+            continue;
+        ASSERT_EQ(several.top().size(), one.top().size());
+        ASSERT_EQ(one.top().size(), records.size());
+        for (std::size_t i = 0; i < one.top().size(); ++i) {
+            SCOPED_TRACE(i);
+            const auto* a = dynamic_cast<const Document::RasterLayer*>(one.top()[i].get());
+            const auto* b = dynamic_cast<const Document::RasterLayer*>(several.top()[i].get());
+            ASSERT_TRUE(a && b);
+            for (Channel id : {Red, Green, Blue, Alpha}) {
+                const DataChannel* ca = a->Plane()->channelReadOnly(id);
+                const DataChannel* cb = b->Plane()->channelReadOnly(id);
+                ASSERT_TRUE(ca && cb);
+                ASSERT_EQ(cb->size(), ca->size());
+                ASSERT_EQ(cb->type(), ca->type());
+                std::vector<unsigned char> va(std::size_t(ca->width()) * std::size_t(ca->height()) * sampleBytes);
+                std::vector<unsigned char> vb(va.size());
+                getData(*ca, RectT<int>(ca->size()), va.data(), unsigned(ca->width() * sampleBytes));
+                getData(*cb, RectT<int>(cb->size()), vb.data(), unsigned(cb->width() * sampleBytes));
+                EXPECT_TRUE(va == vb) << "channel " << id;
+            }
+        }
+    }
+    // A cancel before the channels stops the load on several threads too.
+    setWorkerThreads(3);
+    File f;
+    LayerRecord r;
+    r.bottom = 2;
+    r.right = 4;
+    for (short id : {-1, 0, 1, 2})
+        r.channels.push_back({id, storedChannel(runRows(2, 4, unsigned(id + 5)), 1)});
+    f.layerSection = layerSection(layerInfo({r}));
+    f.rows.assign(3 * f.height, QByteArray(int(f.width), '\0'));
+    QByteArray bytes = fileBytes(f);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    ProgressData progress;
+    progress.cancel();
+    FileFormatPSD format;
+    Document::snapshots_t snapshots;
+    EXPECT_FALSE(format.LoadData(&buffer, snapshots, &progress));
+    EXPECT_EQ(format.lastError, QStringLiteral("Canceled by user"));
 }
 
 TEST(PsdChannelsTest, CancelInsideALayerChannelStopsTheRead)
