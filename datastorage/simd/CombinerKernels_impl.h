@@ -186,6 +186,16 @@ template <class Fn, int N, bool Inv, UnionRoad Road, bool Unit>
 // (every mode was compared with its element rule over all 2^32 operand tuples at opacities 1 and
 // 0.5); V is formed here within 2e-4, so a channel's sixteen values with one nearer a half
 // (kUnitModeTieLimit) take the element rule's float steps (exactModeChannel).
+// How a mode's B - Cb enters the weights road, on the 0..255 scale:
+//  - Offset: Fn::unitOffset(b, s), signed words (d * 65536 against weights times 2^-16);
+//  - Product: Fn::unitOffset(b, s), unsigned products, times Fn::kUnitOffsetScale;
+//  - Factors: Fn::unitFactors(b, s, f, g), signed words whose exact 32-bit product f * g, times
+//    Fn::kUnitOffsetScale, it is;
+//  - Lanes: Fn::unitBlend(b, s) on four float lanes holding the colours (0..255);
+//  - Table: a mode with none of these reads it from modeOffsetTable.
+// kBlendFactor scales the blend weight Wm / D * 2^-16 to the form's unit.
+enum class UnitTerm { Offset, Product, Factors, Lanes, Table };
+
 template <class Fn, class = void>
 struct HasUnitOffset : std::false_type
 {
@@ -194,24 +204,54 @@ template <class Fn>
 struct HasUnitOffset<Fn, std::enable_if_t<(sizeof(&Fn::unitOffset) > 0)>> : std::true_type
 {
 };
-
-// How a mode's B - Cb enters the weights road: Fn::unitOffset's signed words (d * 65536 against
-// weights times 2^-16), its unsigned products times Fn::kUnitOffsetScale, or, for a mode without
-// unitOffset, a float from the mode's table (modeOffsetTable). kBlendFactor scales the blend
-// weight Wm / D * 2^-16 to the form's unit.
-enum class UnitTerm { Offset, Product, Table };
-
 template <class Fn, class = void>
-struct UnitOffsetForm
+struct HasUnitFactors : std::false_type
 {
-    static constexpr UnitTerm kTerm = HasUnitOffset<Fn>::value ? UnitTerm::Offset : UnitTerm::Table;
-    static constexpr float kBlendFactor = HasUnitOffset<Fn>::value ? 1.0f : 65536.0f;
 };
 template <class Fn>
-struct UnitOffsetForm<Fn, std::void_t<decltype(Fn::kUnitOffsetScale)>>
+struct HasUnitFactors<Fn, std::enable_if_t<(sizeof(&Fn::unitFactors) > 0)>> : std::true_type
 {
-    static constexpr UnitTerm kTerm = UnitTerm::Product;
-    static constexpr float kBlendFactor = Fn::kUnitOffsetScale * 65536.0f;
+};
+template <class Fn, class = void>
+struct HasUnitBlend : std::false_type
+{
+};
+template <class Fn>
+struct HasUnitBlend<Fn, std::enable_if_t<(sizeof(&Fn::unitBlend) > 0)>> : std::true_type
+{
+};
+template <class Fn, class = void>
+struct HasUnitOffsetScale : std::false_type
+{
+};
+template <class Fn>
+struct HasUnitOffsetScale<Fn, std::void_t<decltype(Fn::kUnitOffsetScale)>> : std::true_type
+{
+};
+
+template <class Fn>
+struct UnitOffsetForm
+{
+    static constexpr UnitTerm term()
+    {
+        if constexpr (HasUnitOffset<Fn>::value)
+            return HasUnitOffsetScale<Fn>::value ? UnitTerm::Product : UnitTerm::Offset;
+        else if constexpr (HasUnitFactors<Fn>::value)
+            return UnitTerm::Factors;
+        else if constexpr (HasUnitBlend<Fn>::value)
+            return UnitTerm::Lanes;
+        else
+            return UnitTerm::Table;
+    }
+    static constexpr float blendFactor()
+    {
+        if constexpr (HasUnitOffsetScale<Fn>::value)
+            return Fn::kUnitOffsetScale * 65536.0f;
+        else
+            return term() == UnitTerm::Offset ? 1.0f : 65536.0f;
+    }
+    static constexpr UnitTerm kTerm = term();
+    static constexpr float kBlendFactor = blendFactor();
 };
 
 // B - Cb on the 0..255 scale for every colour pair of a mode without unitOffset, at index
@@ -306,10 +346,15 @@ template <class Fn>
         const __m128i cb = h == 0 ? _mm_unpacklo_epi8(bottom, zero) : _mm_unpackhi_epi8(bottom, zero);
         const __m128i cs = h == 0 ? _mm_unpacklo_epi8(top, zero) : _mm_unpackhi_epi8(top, zero);
         const __m128i towardTop = _mm_sub_epi16(cs, cb);
-        __m128i towardBlend;
+        __m128i towardBlend = zero, factor = zero;
         if constexpr (kTerm == UnitTerm::Table)
             towardBlend = _mm_or_si128(_mm_slli_epi16(cb, 8), cs); // the table index
-        else
+        else if constexpr (kTerm == UnitTerm::Factors) {
+            __m128i f, g;
+            Fn::unitFactors(cb, cs, f, g);
+            towardBlend = _mm_mullo_epi16(f, g);
+            factor = _mm_mulhi_epi16(f, g);
+        } else if constexpr (kTerm != UnitTerm::Lanes)
             towardBlend = Fn::unitOffset(cb, cs);
         __m128i steps[2];
         #pragma GCC unroll 2
@@ -325,6 +370,11 @@ template <class Fn>
             __m128 blend;
             if constexpr (kTerm == UnitTerm::Table)
                 blend = q == 0 ? tableLanes<0>(table, towardBlend) : tableLanes<4>(table, towardBlend);
+            else if constexpr (kTerm == UnitTerm::Factors)
+                blend = _mm_cvtepi32_ps(q == 0 ? _mm_unpacklo_epi16(towardBlend, factor)
+                                               : _mm_unpackhi_epi16(towardBlend, factor));
+            else if constexpr (kTerm == UnitTerm::Lanes)
+                blend = Fn::unitBlend(unsignedWords(cb), unsignedWords(cs));
             else if constexpr (kTerm == UnitTerm::Product)
                 blend = unsignedWords(towardBlend);
             else
