@@ -2,8 +2,6 @@
 
 #include "datastorage/blend/DataProcessing_combiner_fn_impl.h"
 
-#include <emmintrin.h>
-
 namespace Nurvo::DataStorage {
 
 // Color Burn: B(Cb, Cs) = 1 - min(1, (1 - Cb) / Cs) where the premultiplied top sC is not 0 (NaN
@@ -30,21 +28,11 @@ struct internalFuncColorBurn
 
 namespace Simd {
 
-// The SSE2 combiners run the same numerator on four lanes at a time.
+// The SSE2 combiners run the same numerator on four lanes at a time; the fused kernel reads
+// B - Cb from a table of every colour pair made by it.
 template <>
 struct ColorBurnFn<InstructionSetSse2> : internalFuncColorBurn
 {
-    // B(Cb, Cs) - Cb on the 0..255 scale from float lanes holding the colours (0..255):
-    // (255 - Cb) - min(255 * (255 - Cb) / Cs, 255). Cs = 0 divides by 1/2 instead, which gives the
-    // rule's cases: 0 - 0 for a white bottom (B = 1), and the cap (B = 0) otherwise. The fused
-    // kernel's weights road.
-    static __m128 unitBlend(__m128 b, __m128 s)
-    {
-        const __m128 m255 = _mm_set1_ps(255.0f);
-        const __m128 light = _mm_sub_ps(m255, b);
-        const __m128 q = _mm_div_ps(_mm_mul_ps(light, m255), _mm_max_ps(s, _mm_set1_ps(0.5f)));
-        return _mm_sub_ps(light, _mm_min_ps(q, m255));
-    }
 };
 
 } // namespace Simd

@@ -2,8 +2,6 @@
 
 #include "datastorage/blend/DataProcessing_combiner_fn_impl.h"
 
-#include <emmintrin.h>
-
 namespace Nurvo::DataStorage {
 
 // Color Dodge: B(Cb, Cs) = min(1, Cb / (1 - Cs)) where as > sC (for as > 0, Cs below 1; false on
@@ -30,20 +28,11 @@ struct internalFuncColorDodge
 
 namespace Simd {
 
-// The SSE2 combiners run the same numerator on four lanes at a time.
+// The SSE2 combiners run the same numerator on four lanes at a time; the fused kernel reads
+// B - Cb from a table of every colour pair made by it.
 template <>
 struct ColorDodgeFn<InstructionSetSse2> : internalFuncColorDodge
 {
-    // B(Cb, Cs) - Cb on the 0..255 scale from float lanes holding the colours (0..255):
-    // min(255 * Cb / (255 - Cs), 255) - Cb. Cs = 255 divides by 1/2 instead, which gives the
-    // rule's cases: 0 for a black bottom, the cap (B = 1) otherwise. The fused kernel's weights
-    // road.
-    static __m128 unitBlend(__m128 b, __m128 s)
-    {
-        const __m128 m255 = _mm_set1_ps(255.0f);
-        const __m128 q = _mm_div_ps(_mm_mul_ps(b, m255), _mm_max_ps(_mm_sub_ps(m255, s), _mm_set1_ps(0.5f)));
-        return _mm_sub_ps(_mm_min_ps(q, m255), b);
-    }
 };
 
 } // namespace Simd

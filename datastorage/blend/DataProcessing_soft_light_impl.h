@@ -2,8 +2,6 @@
 
 #include "datastorage/blend/DataProcessing_combiner_fn_impl.h"
 
-#include <emmintrin.h>
-
 namespace Nurvo::DataStorage {
 
 // Soft Light: B(Cb, Cs) = Cb - (1 - 2 Cs) Cb (1 - Cb) where Cs <= 1/2, else
@@ -38,29 +36,11 @@ struct internalFuncSoftLight
 
 namespace Simd {
 
-// The SSE2 combiners run the same numerator on four lanes at a time.
+// The SSE2 combiners run the same numerator on four lanes at a time; the fused kernel reads
+// B - Cb from a table of every colour pair made by it.
 template <>
 struct SoftLightFn<InstructionSetSse2> : internalFuncSoftLight
 {
-    // B(Cb, Cs) - Cb on the 0..255 scale from float lanes holding the colours (0..255):
-    // (2 Cs - 255) * G with u = Cb / 255 and G = u (1 - u) where Cs <= 127, else D(u) - u (the
-    // cubic up to Cb = 63, the root above). The fused kernel's weights road.
-    static __m128 unitBlend(__m128 b, __m128 s)
-    {
-        const __m128 one = _mm_set1_ps(1.0f);
-        const __m128 u = _mm_mul_ps(b, _mm_set1_ps(1.0f / 255.0f));
-        const __m128 darkened = _mm_mul_ps(u, _mm_sub_ps(one, u));
-        const __m128 cubic = _mm_mul_ps(
-            _mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_mul_ps(u, _mm_set1_ps(16.0f)), _mm_set1_ps(12.0f)), u),
-                       _mm_set1_ps(3.0f)),
-            u);
-        const __m128 root = _mm_sub_ps(_mm_sqrt_ps(u), u);
-        const __m128 lowBottom = _mm_cmple_ps(b, _mm_set1_ps(63.5f));
-        const __m128 lowTop = _mm_cmple_ps(s, _mm_set1_ps(127.5f));
-        const __m128 lit = _mm_or_ps(_mm_and_ps(lowBottom, cubic), _mm_andnot_ps(lowBottom, root));
-        const __m128 g = _mm_or_ps(_mm_and_ps(lowTop, darkened), _mm_andnot_ps(lowTop, lit));
-        return _mm_mul_ps(_mm_sub_ps(_mm_add_ps(s, s), _mm_set1_ps(255.0f)), g);
-    }
 };
 
 } // namespace Simd

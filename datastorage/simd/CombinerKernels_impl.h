@@ -181,11 +181,14 @@ template <class Fn, int N, bool Inv, UnionRoad Road, bool Unit>
 // road's); below it they come from the rule's float alphas (scaledModeWeights). A mode whose
 // B - Cb is an integer on that scale supplies it as Fn::unitOffset(b, s), signed; one whose
 // B - Cb is an integer product P times a constant supplies P (0..65535) and the constant as
-// Fn::kUnitOffsetScale; every other mode reads it from a table of all colour pairs. The element
-// rule's float steps round to the integer nearest V wherever V lies more than 2^-10 from a half
-// (every mode was compared with its element rule over all 2^32 operand tuples at opacities 1 and
-// 0.5); V is formed here within 2e-4, so a channel's sixteen values with one nearer a half
-// (kUnitModeTieLimit) take the element rule's float steps (exactModeChannel).
+// Fn::kUnitOffsetScale; every other mode computes it on float lanes or reads it from a table,
+// with any quotient that cancels (Color Burn's, Color Dodge's) as the rule's own float steps form
+// it. The element rule's float steps lie within 1.1e-4 of V (measured over every fourth bottom
+// alpha at opacities 1 and 0.5) and V is formed here within 2e-4, so a channel's sixteen values
+// with one within 2^-11 of a half (kUnitModeTieLimit) take the element rule's float steps
+// (exactModeChannel). Every mode was compared with its element rule over all 2^32 operand
+// tuples at opacities 1 and 0.5.
+
 // How a mode's B - Cb enters the weights road, on the 0..255 scale:
 //  - Offset: Fn::unitOffset(b, s), signed words (d * 65536 against weights times 2^-16);
 //  - Product: Fn::unitOffset(b, s), unsigned products, times Fn::kUnitOffsetScale;
@@ -276,7 +279,7 @@ const float* modeOffsetTable()
     return table.data();
 }
 
-inline constexpr ConstantVector kUnitModeTieLimit = ConstantVector::floats(0x3EFF8000); // 0.5 - 2^-10
+inline constexpr ConstantVector kUnitModeTieLimit = ConstantVector::floats(0x3EFFC000); // 0.5 - 2^-11
 
 struct UnitModeWeights
 {
