@@ -179,21 +179,21 @@ template <class Fn, int N, bool Inv, UnionRoad Road, bool Unit>
 // D = (1 - As) * Ab + Wt + Wm, the composite alpha: the weights are formed once per pixel for
 // every channel. At opacity 1 they are integers (Ab, As on 0..255, D the Normal blend's unit
 // road's); below it they come from the rule's float alphas (scaledModeWeights). A mode whose
-// B - Cb is an integer on that scale supplies it as Fn::unitOffset(b, s), signed; one whose
-// B - Cb is an integer product P times a constant supplies P (0..65535) and the constant as
-// Fn::kUnitOffsetScale; every other mode computes it on float lanes or reads it from a table,
-// with any quotient that cancels (Color Burn's, Color Dodge's) as the rule's own float steps form
-// it. The element rule's float steps lie within 1.1e-4 of V (measured over every fourth bottom
-// alpha at opacities 1 and 0.5) and V is formed here within 2e-4, so a channel's sixteen values
-// with one within 2^-11 of a half (kUnitModeTieLimit) take the element rule's float steps
-// (exactModeChannel). Every mode was compared with its element rule over all 2^32 operand
-// tuples at opacities 1 and 0.5.
+// B - Cb is an integer on that scale, or an integer product times a constant, supplies it in
+// integer words (UnitTerm below); Divide computes it on float lanes; the modes whose B takes
+// roots, cases or a quotient that cancels (Color Burn's 1 - Cb near a white bottom, Color Dodge's
+// 1 - Cs near a white top) read it from a table of every colour pair made by their own
+// numerator, so B carries the rule's own rounding. The element rule's float steps lie within
+// 1.1e-4 of V (measured over every fourth bottom alpha at opacities 1 and 0.5) and V is formed
+// here within 2e-4, so a channel's sixteen values with one within 2^-11 of a half
+// (kUnitModeTieLimit) take the element rule's float steps (exactModeChannel). Every mode was
+// compared with its element rule over all 2^32 operand tuples at opacities 1 and 0.5.
 
 // How a mode's B - Cb enters the weights road, on the 0..255 scale:
 //  - Offset: Fn::unitOffset(b, s), signed words (d * 65536 against weights times 2^-16);
 //  - Product: Fn::unitOffset(b, s), unsigned products, times Fn::kUnitOffsetScale;
-//  - Factors: Fn::unitFactors(b, s, f, g), signed words whose exact 32-bit product f * g, times
-//    Fn::kUnitOffsetScale, it is;
+//  - Factors: Fn::unitFactors(b, s, f, g), signed words f and g whose exact 32-bit product
+//    times Fn::kUnitOffsetScale it is;
 //  - Lanes: Fn::unitBlend(b, s) on four float lanes holding the colours (0..255);
 //  - Table: a mode with none of these reads it from modeOffsetTable.
 // kBlendFactor scales the blend weight Wm / D * 2^-16 to the form's unit.
