@@ -2,6 +2,8 @@
 
 #include "datastorage/blend/DataProcessing_combiner_fn_impl.h"
 
+#include <emmintrin.h>
+
 namespace Nurvo::DataStorage {
 
 // Divide: B(Cb, Cs) = Cb / Cs where Cb < Cs, otherwise 1 (Cs = 0, equal and unordered colours
@@ -23,6 +25,14 @@ namespace Simd {
 template <>
 struct DivideFn<InstructionSetSse2> : internalFuncDivide
 {
+    // B(Cb, Cs) - Cb on the 0..255 scale from float lanes holding the colours (0..255):
+    // min(255 * Cb / Cs, 255) - Cb, the quotient reaching 255 exactly where Cb >= Cs and a NaN
+    // (Cb = Cs = 0) taking 255 from minps. The fused kernel's weights road.
+    static __m128 unitBlend(__m128 b, __m128 s)
+    {
+        const __m128 m255 = _mm_set1_ps(255.0f);
+        return _mm_sub_ps(_mm_min_ps(_mm_div_ps(_mm_mul_ps(b, m255), s), m255), b);
+    }
 };
 
 } // namespace Simd

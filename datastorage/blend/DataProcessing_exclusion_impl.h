@@ -2,6 +2,8 @@
 
 #include "datastorage/blend/DataProcessing_combiner_fn_impl.h"
 
+#include <emmintrin.h>
+
 namespace Nurvo::DataStorage {
 
 // Exclusion: B(Cb, Cs) = Cb + Cs - 2 * Cb * Cs, built from the premultiplied colours alone:
@@ -26,6 +28,14 @@ namespace Simd {
 template <>
 struct ExclusionFn<InstructionSetSse2> : internalFuncExclusion
 {
+    // B(Cb, Cs) - Cb on the 0..255 scale, Cs * (255 - 2 Cb) / 255, as the factors of a signed
+    // product of 16-bit lanes holding 0..255 and its constant: the fused kernel's weights road.
+    static void unitFactors(__m128i b, __m128i s, __m128i& f, __m128i& g)
+    {
+        f = s;
+        g = _mm_sub_epi16(_mm_set1_epi16(255), _mm_add_epi16(b, b));
+    }
+    static constexpr float kUnitOffsetScale = 1.0f / 255.0f;
 };
 
 } // namespace Simd

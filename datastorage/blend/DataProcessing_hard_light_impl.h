@@ -2,6 +2,8 @@
 
 #include "datastorage/blend/DataProcessing_combiner_fn_impl.h"
 
+#include <emmintrin.h>
+
 namespace Nurvo::DataStorage {
 
 // Hard Light: B(Cb, Cs) = Multiply(Cb, 2 Cs) where Cs <= 1/2, else Screen(Cb, 2 Cs - 1). Its term
@@ -28,6 +30,17 @@ namespace Simd {
 template <>
 struct HardLightFn<InstructionSetSse2> : internalFuncHardLight
 {
+    // B(Cb, Cs) - Cb on the 0..255 scale, (2 Cs - 255) * Cb / 255 where Cs <= 127 and
+    // (2 Cs - 255) * (255 - Cb) / 255 above, as the factors of a signed product of 16-bit lanes
+    // holding 0..255 and its constant: the fused kernel's weights road.
+    static void unitFactors(__m128i b, __m128i s, __m128i& f, __m128i& g)
+    {
+        const __m128i m255 = _mm_set1_epi16(255);
+        const __m128i screened = _mm_cmpgt_epi16(s, _mm_set1_epi16(127));
+        f = _mm_or_si128(_mm_and_si128(screened, _mm_sub_epi16(m255, b)), _mm_andnot_si128(screened, b));
+        g = _mm_sub_epi16(_mm_add_epi16(s, s), m255);
+    }
+    static constexpr float kUnitOffsetScale = 1.0f / 255.0f;
 };
 
 } // namespace Simd

@@ -36,7 +36,8 @@ struct internalFuncSoftLight
 
 namespace Simd {
 
-// The SSE2 combiners run the same numerator on four lanes at a time.
+// The SSE2 combiners run the same numerator on four lanes at a time; the fused kernel reads
+// B - Cb from a table of every colour pair made by it.
 template <>
 struct SoftLightFn<InstructionSetSse2> : internalFuncSoftLight
 {

@@ -6,6 +6,8 @@
 #include "datastorage/simd/Sse2Blend_p.h"
 #include "datastorage/simd/Sse2Lanes_p.h"
 
+#include <vector>
+
 // The SSE2 frame of the separable-mode combiners. Included only by the <Mode>Combiner_*_sse2.cpp
 // units, after the mode's operator header (which defines its functor): each instantiates the 27
 // members of one mode and one result type.
@@ -169,19 +171,34 @@ template <class Fn, int N, bool Inv, UnionRoad Road, bool Unit>
     }
 }
 
-// ---- Full opacity by integer weights --------------------------------------------------------
+// ---- By per-pixel weights --------------------------------------------------------------------
 //
-// At opacity 1 with 8-bit operands, a mode whose numerator is the source-over form
-// (1 - ab) * sC + (1 - as) * bC + ab * as * B(Cb, Cs) composites, on the 0..255 scale, to the
-// rational V = Cb + ((Cs - Cb) * Wt + (B - Cb) * Wm) / D with Wt = (255 - Ab) * As,
-// Wm = Ab * As and D = (255 - As) * Ab + Wt + Wm (the D of the Normal blend's unit road): the
-// weights are formed once per pixel for every channel. A mode whose B - Cb is an integer on that
-// scale supplies it as Fn::unitOffset(b, s), signed; one whose B - Cb is an integer product P
-// times a constant supplies P (0..65535) and the constant as Fn::kUnitOffsetScale. The element
-// rule's float steps round to the integer nearest V wherever V lies more than 2^-10 from a half
-// (each mode with unitOffset was compared with its element rule over all 2^32 operand tuples);
-// V is formed here within 2e-4, so a channel's sixteen values with one nearer a half
-// (kUnitModeTieLimit) take the element rule's float steps (exactModeChannel).
+// With 8-bit operands every mode's numerator is the source-over form
+// (1 - ab) * sC + (1 - as) * bC + ab * as * B(Cb, Cs), which composites, on the 0..255 scale, to
+// V = Cb + ((Cs - Cb) * Wt + (B - Cb) * Wm) / D with Wt = (1 - Ab) * As, Wm = Ab * As and
+// D = (1 - As) * Ab + Wt + Wm, the composite alpha: the weights are formed once per pixel for
+// every channel. At opacity 1 they are integers (Ab, As on 0..255, D the Normal blend's unit
+// road's); below it they come from the rule's float alphas (scaledModeWeights). A mode whose
+// B - Cb is an integer on that scale, or an integer product times a constant, supplies it in
+// integer words (UnitTerm below); Divide computes it on float lanes; the modes whose B takes
+// roots, cases or a quotient that cancels (Color Burn's 1 - Cb near a white bottom, Color Dodge's
+// 1 - Cs near a white top) read it from a table of every colour pair made by their own
+// numerator, so B carries the rule's own rounding. The element rule's float steps lie within
+// 1.1e-4 of V (measured over every fourth bottom alpha at opacities 1 and 0.5) and V is formed
+// here within 2e-4, so a channel's sixteen values with one within 2^-11 of a half
+// (kUnitModeTieLimit) take the element rule's float steps (exactModeChannel). Every mode was
+// compared with its element rule over all 2^32 operand tuples at opacities 1 and 0.5.
+
+// How a mode's B - Cb enters the weights road, on the 0..255 scale:
+//  - Offset: Fn::unitOffset(b, s), signed words (d * 65536 against weights times 2^-16);
+//  - Product: Fn::unitOffset(b, s), unsigned products, times Fn::kUnitOffsetScale;
+//  - Factors: Fn::unitFactors(b, s, f, g), signed words f and g whose exact 32-bit product
+//    times Fn::kUnitOffsetScale it is;
+//  - Lanes: Fn::unitBlend(b, s) on four float lanes holding the colours (0..255);
+//  - Table: a mode with none of these reads it from modeOffsetTable.
+// kBlendFactor scales the blend weight Wm / D * 2^-16 to the form's unit.
+enum class UnitTerm { Offset, Product, Factors, Lanes, Table };
+
 template <class Fn, class = void>
 struct HasUnitOffset : std::false_type
 {
@@ -190,22 +207,79 @@ template <class Fn>
 struct HasUnitOffset<Fn, std::enable_if_t<(sizeof(&Fn::unitOffset) > 0)>> : std::true_type
 {
 };
-
-// The factor of Fn::unitOffset's words: 1, or Fn::kUnitOffsetScale for unsigned products.
 template <class Fn, class = void>
-struct UnitOffsetForm
+struct HasUnitFactors : std::false_type
 {
-    static constexpr bool kProduct = false;
-    static constexpr float kScale = 1.0f;
 };
 template <class Fn>
-struct UnitOffsetForm<Fn, std::void_t<decltype(Fn::kUnitOffsetScale)>>
+struct HasUnitFactors<Fn, std::enable_if_t<(sizeof(&Fn::unitFactors) > 0)>> : std::true_type
 {
-    static constexpr bool kProduct = true;
-    static constexpr float kScale = Fn::kUnitOffsetScale;
+};
+template <class Fn, class = void>
+struct HasUnitBlend : std::false_type
+{
+};
+template <class Fn>
+struct HasUnitBlend<Fn, std::enable_if_t<(sizeof(&Fn::unitBlend) > 0)>> : std::true_type
+{
+};
+template <class Fn, class = void>
+struct HasUnitOffsetScale : std::false_type
+{
+};
+template <class Fn>
+struct HasUnitOffsetScale<Fn, std::void_t<decltype(Fn::kUnitOffsetScale)>> : std::true_type
+{
 };
 
-inline constexpr ConstantVector kUnitModeTieLimit = ConstantVector::floats(0x3EFF8000); // 0.5 - 2^-10
+template <class Fn>
+struct UnitOffsetForm
+{
+    static constexpr UnitTerm term()
+    {
+        if constexpr (HasUnitOffset<Fn>::value)
+            return HasUnitOffsetScale<Fn>::value ? UnitTerm::Product : UnitTerm::Offset;
+        else if constexpr (HasUnitFactors<Fn>::value)
+            return UnitTerm::Factors;
+        else if constexpr (HasUnitBlend<Fn>::value)
+            return UnitTerm::Lanes;
+        else
+            return UnitTerm::Table;
+    }
+    static constexpr float blendFactor()
+    {
+        if constexpr (HasUnitOffsetScale<Fn>::value)
+            return Fn::kUnitOffsetScale * 65536.0f;
+        else
+            return term() == UnitTerm::Offset ? 1.0f : 65536.0f;
+    }
+    static constexpr UnitTerm kTerm = term();
+    static constexpr float kBlendFactor = blendFactor();
+};
+
+// B - Cb on the 0..255 scale for every colour pair of a mode without unitOffset, at index
+// Cb * 256 + Cs: 255 * B - Cb from the mode's own numerator at ab = as = 1, where the source-over
+// terms vanish and the numerator is B itself, so quotients, roots and the cases of the blend
+// function cost the kernel one load. Built once (thread-safe), 256 KiB per mode.
+template <class Fn>
+const float* modeOffsetTable()
+{
+    static const std::vector<float> table = [] {
+        std::vector<float> t(65536);
+        for (int b = 0; b < 256; ++b) {
+            const float cb = Combiners::SampleTraits<U8>::readSample(U8(b));
+            for (int s = 0; s < 256; ++s) {
+                const float cs = Combiners::SampleTraits<U8>::readSample(U8(s));
+                const float blend = Combiners::modeNumerator<Fn>(cb, cs, 1.0f, 1.0f);
+                t[std::size_t(b * 256 + s)] = float(double(blend) * 255.0 - b);
+            }
+        }
+        return t;
+    }();
+    return table.data();
+}
+
+inline constexpr ConstantVector kUnitModeTieLimit = ConstantVector::floats(0x3EFFC000); // 0.5 - 2^-11
 
 struct UnitModeWeights
 {
@@ -221,7 +295,7 @@ template <class Fn>
     const __m128i zero = Constants.zero_int.i();
     const __m128i m255 = Constants.word_255.i();
     const __m128 scale = kFloatRecip65536.f();
-    const __m128 productScale = _mm_set1_ps(UnitOffsetForm<Fn>::kScale * 65536.0f);
+    const __m128 blendFactor = _mm_set1_ps(UnitOffsetForm<Fn>::kBlendFactor);
     UnitModeWeights r;
     __m128i d[2];
     #pragma GCC unroll 2
@@ -242,8 +316,8 @@ template <class Fn>
             const __m128 reciprocal = _mm_div_ps(scale, dwords(divisor));
             r.top[2 * h + q] = _mm_mul_ps(dwords(wt), reciprocal);
             r.blend[2 * h + q] = _mm_mul_ps(dwords(wm), reciprocal);
-            if constexpr (UnitOffsetForm<Fn>::kProduct)
-                r.blend[2 * h + q] = _mm_mul_ps(r.blend[2 * h + q], productScale);
+            if constexpr (UnitOffsetForm<Fn>::kTerm != UnitTerm::Offset)
+                r.blend[2 * h + q] = _mm_mul_ps(r.blend[2 * h + q], blendFactor);
         }
     }
     r.alpha = unitAlphaBytes(d[0], d[1]);
@@ -251,12 +325,22 @@ template <class Fn>
     return r;
 }
 
+// Four floats of a mode's table at the words J..J+3 of idx (pextrw takes a constant).
+template <int J>
+[[gnu::always_inline]] inline __m128 tableLanes(const float* table, __m128i idx)
+{
+    return _mm_setr_ps(table[_mm_extract_epi16(idx, J)], table[_mm_extract_epi16(idx, J + 1)],
+                       table[_mm_extract_epi16(idx, J + 2)], table[_mm_extract_epi16(idx, J + 3)]);
+}
+
 // One channel's sixteen values of V rounded to nearest, from the colours as the complemented
-// domain sees them; `nearHalf` collects each lane's largest distance from its integer.
+// domain sees them; `nearHalf` collects each lane's largest distance from its integer. `table`
+// is modeOffsetTable<Fn>() for the table form, unused otherwise.
 template <class Fn>
 [[gnu::always_inline]] inline __m128i unitModeBytes(__m128i bottom, __m128i top, const UnitModeWeights& w,
-                                                    __m128& nearHalf)
+                                                    const float* table, __m128& nearHalf)
 {
+    constexpr UnitTerm kTerm = UnitOffsetForm<Fn>::kTerm;
     const __m128i zero = Constants.zero_int.i();
     const __m128 absMask = kFloatAbsMask.f();
     __m128i words[2];
@@ -265,7 +349,16 @@ template <class Fn>
         const __m128i cb = h == 0 ? _mm_unpacklo_epi8(bottom, zero) : _mm_unpackhi_epi8(bottom, zero);
         const __m128i cs = h == 0 ? _mm_unpacklo_epi8(top, zero) : _mm_unpackhi_epi8(top, zero);
         const __m128i towardTop = _mm_sub_epi16(cs, cb);
-        const __m128i towardBlend = Fn::unitOffset(cb, cs);
+        __m128i towardBlend = zero, factor = zero;
+        if constexpr (kTerm == UnitTerm::Table)
+            towardBlend = _mm_or_si128(_mm_slli_epi16(cb, 8), cs); // the table index
+        else if constexpr (kTerm == UnitTerm::Factors) {
+            __m128i f, g;
+            Fn::unitFactors(cb, cs, f, g);
+            towardBlend = _mm_mullo_epi16(f, g);
+            factor = _mm_mulhi_epi16(f, g);
+        } else if constexpr (kTerm != UnitTerm::Lanes)
+            towardBlend = Fn::unitOffset(cb, cs);
         __m128i steps[2];
         #pragma GCC unroll 2
         for (int q = 0; q < 2; ++q) {
@@ -277,7 +370,18 @@ template <class Fn>
             const auto unsignedWords = [&](__m128i d) {
                 return _mm_cvtepi32_ps(q == 0 ? _mm_unpacklo_epi16(d, zero) : _mm_unpackhi_epi16(d, zero));
             };
-            const __m128 blend = UnitOffsetForm<Fn>::kProduct ? unsignedWords(towardBlend) : shifted(towardBlend);
+            __m128 blend;
+            if constexpr (kTerm == UnitTerm::Table)
+                blend = q == 0 ? tableLanes<0>(table, towardBlend) : tableLanes<4>(table, towardBlend);
+            else if constexpr (kTerm == UnitTerm::Factors)
+                blend = _mm_cvtepi32_ps(q == 0 ? _mm_unpacklo_epi16(towardBlend, factor)
+                                               : _mm_unpackhi_epi16(towardBlend, factor));
+            else if constexpr (kTerm == UnitTerm::Lanes)
+                blend = Fn::unitBlend(unsignedWords(cb), unsignedWords(cs));
+            else if constexpr (kTerm == UnitTerm::Product)
+                blend = unsignedWords(towardBlend);
+            else
+                blend = shifted(towardBlend);
             const __m128 value = _mm_add_ps(_mm_mul_ps(shifted(towardTop), w.top[k]), _mm_mul_ps(blend, w.blend[k]));
             steps[q] = _mm_cvtps_epi32(value);
             nearHalf = _mm_max_ps(nearHalf, _mm_and_ps(_mm_sub_ps(value, _mm_cvtepi32_ps(steps[q])), absMask));
@@ -287,21 +391,60 @@ template <class Fn>
     return _mm_packus_epi16(words[0], words[1]);
 }
 
-// One channel's sixteen values by the element rule's float steps at opacity 1 (the Quotient
-// road of unionStep), for the rare groups where V lies too near a half; transparent lanes are
-// left to the caller.
-template <class Fn, bool Inv>
-[[gnu::noinline, gnu::cold]] __m128i exactModeChannel(const U8* x1, const U8* a1, const U8* x2, const U8* a2)
+// Below full opacity the same V with the rule's own float alphas: Wt / D = (1 - ab) * as / ar and
+// Wm / D = ab * as / ar with as = a2 * opacity and ar their union, one division per four pixels
+// for every channel. The alpha's bytes are the rule's, from ar. Only for opacities within
+// kWeightsOpacityFloor..1, where no product of the rule's steps comes near the subnormal range
+// and ar is never so small that its reciprocal overflows.
+inline constexpr float kWeightsOpacityFloor = 1.0f / 65536.0f;
+
+template <class Fn>
+[[gnu::always_inline]] inline UnitModeWeights scaledModeWeights(const Lanes4& opacity, __m128i bottomAlpha,
+                                                                __m128i topAlpha)
+{
+    const Lanes4 zero(0.0f);
+    const Lanes4 one(1.0f);
+    const Lanes4 scale(kFloatRecip65536.f());
+    const Lanes4 blendFactor(UnitOffsetForm<Fn>::kBlendFactor);
+    const Group<float> ab = convert<float>(Group<U8>{bottomAlpha});
+    const Group<float> topAlphas = convert<float>(Group<U8>{topAlpha});
+    UnitModeWeights r;
+    Group<float> ar, transparent;
+    #pragma GCC unroll 4
+    for (int q = 0; q < 4; ++q) {
+        const Lanes4 abq(ab.v[q]);
+        const Lanes4 as = Combiners::scaledAlpha(Lanes4(topAlphas.v[q]), opacity);
+        ar.v[q] = Combiners::unionAlpha(abq, as).v;
+        transparent.v[q] = (Lanes4(ar.v[q]) == zero).m;
+        // ar is 0 only where both alphas are; dividing by 1 there keeps the weights 0.
+        const Lanes4 reciprocal = scale / (Lanes4(ar.v[q]) + Lanes4(_mm_and_ps(transparent.v[q], one.v)));
+        const Lanes4 covered = as * reciprocal;
+        r.top[q] = ((one - abq) * covered).v;
+        const Lanes4 blend = abq * covered;
+        r.blend[q] = (UnitOffsetForm<Fn>::kTerm == UnitTerm::Offset ? blend : blend * blendFactor).v;
+    }
+    r.alpha = toIntegerInRange<U8>(ar).v;
+    r.transparent = maskAs<U8>(transparent).v;
+    return r;
+}
+
+// One channel's sixteen values by the element rule's float steps (the Quotient road of
+// unionStep), for the rare groups where V lies too near a half; transparent lanes are left to
+// the caller. Unit: the opacity is exactly 1.
+template <class Fn, bool Inv, bool Unit>
+[[gnu::noinline, gnu::cold]] __m128i exactModeChannel(const Lanes4& opacity, const U8* x1, const U8* a1,
+                                                      const U8* x2, const U8* a2)
 {
     const Lanes4 one(1.0f);
     const Group<float> ab = convert<float>(load<UnalignedAccess>(a1));
-    const Group<float> as = convert<float>(load<UnalignedAccess>(a2));
+    const Group<float> topAlpha = convert<float>(load<UnalignedAccess>(a2));
     const Group<float> cb = convert<float>(complementedIf(Inv, load<UnalignedAccess>(x1)));
     const Group<float> cs = convert<float>(complementedIf(Inv, load<UnalignedAccess>(x2)));
     Group<float> value;
     #pragma GCC unroll 4
     for (int q = 0; q < 4; ++q) {
-        const Lanes4 abq(ab.v[q]), asq(as.v[q]);
+        const Lanes4 abq(ab.v[q]);
+        const Lanes4 asq = Unit ? Lanes4(topAlpha.v[q]) : Combiners::scaledAlpha(Lanes4(topAlpha.v[q]), opacity);
         const Lanes4 ar = Combiners::unionAlpha(abq, asq);
         const Lanes4 n = Combiners::modeNumerator<Fn>(Lanes4(cb.v[q]), Lanes4(cs.v[q]), abq, asq);
         value.v[q] = _mm_min_ps(_mm_div_ps(n.v, ar.v), one.v);
@@ -309,13 +452,20 @@ template <class Fn, bool Inv>
     return toIntegerInRange<U8>(value).v;
 }
 
-// unionStep at opacity 1 for a mode with unitOffset: sixteen elements of every channel and of the
-// alpha at element offset i, the alpha stored last as it may overwrite a1.
-template <class Fn, int N, bool Inv>
-[[gnu::always_inline]] inline void unitModeStep(std::ptrdiff_t i, const UnionPointers<N>& p)
+// unionStep by the weights road, at opacity 1 (Unit: the integer weights) or within
+// kWeightsOpacityFloor..1: sixteen elements of every channel and of the alpha at element offset
+// i, the alpha stored last as it may overwrite a1.
+template <class Fn, int N, bool Inv, bool Unit>
+[[gnu::always_inline]] inline void weightsModeStep(const Lanes4& opacity, const float* table, std::ptrdiff_t i,
+                                                   const UnionPointers<N>& p)
 {
-    const UnitModeWeights w =
-        unitModeWeights<Fn>(load<UnalignedAccess>(p.a1 + i).v, load<UnalignedAccess>(p.a2 + i).v);
+    const __m128i bottomAlpha = load<UnalignedAccess>(p.a1 + i).v;
+    const __m128i topAlpha = load<UnalignedAccess>(p.a2 + i).v;
+    UnitModeWeights w;
+    if constexpr (Unit)
+        w = unitModeWeights<Fn>(bottomAlpha, topAlpha);
+    else
+        w = scaledModeWeights<Fn>(opacity, bottomAlpha, topAlpha);
     const int transparentBits = _mm_movemask_epi8(w.transparent);
     #pragma GCC unroll 4
     for (int c = 0; c < N; ++c) {
@@ -328,9 +478,9 @@ template <class Fn, int N, bool Inv>
         const Group<U8> bottom = complementedIf(Inv, read);
         const Group<U8> top = complementedIf(Inv, load<UnalignedAccess>(p.x2[c] + i));
         __m128 nearHalf = _mm_setzero_ps();
-        Group<U8> result{unitModeBytes<Fn>(bottom.v, top.v, w, nearHalf)};
+        Group<U8> result{unitModeBytes<Fn>(bottom.v, top.v, w, table, nearHalf)};
         if (_mm_movemask_ps(_mm_cmpgt_ps(nearHalf, kUnitModeTieLimit.f())) != 0) [[unlikely]]
-            result.v = exactModeChannel<Fn, Inv>(p.x1[c] + i, p.a1 + i, p.x2[c] + i, p.a2 + i);
+            result.v = exactModeChannel<Fn, Inv, Unit>(opacity, p.x1[c] + i, p.a1 + i, p.x2[c] + i, p.a2 + i);
         if (transparentBits != 0)
             result.v = selectBits(w.transparent, bottom.v, result.v);
         store<UnalignedAccess>(p.d[c] + i, complementedIf(Inv, result));
@@ -351,18 +501,22 @@ void unionElements(int width, float opacity, bool inverted, const BlendUnionChan
     }
 }
 
-template <class Fn, int N, bool Inv, UnionRoad Road, bool Unit>
+// How a call runs its whole steps: Weights, by weightsModeStep; otherwise by unionStep on Road.
+template <class Fn, int N, bool Inv, UnionRoad Road, bool Unit, bool Weights>
 void unionRows(const KernelSize& size, float opacity, const BlendUnionChannels& colour, const U8* a1, const U8* a2,
                U8* da)
 {
     const UnionPointers<N> p(colour, a1, a2, da);
     const Lanes4 k(opacity);
+    const float* table = nullptr;
+    if constexpr (Weights && UnitOffsetForm<Fn>::kTerm == UnitTerm::Table)
+        table = modeOffsetTable<Fn>();
     const int full = size.width & ~15;
     for (int y = 0; y < size.height; ++y) {
         const std::ptrdiff_t row = std::ptrdiff_t(y) * kTileRowStride;
         for (int x = 0; x < full; x += 16) {
-            if constexpr (Unit && HasUnitOffset<Fn>::value)
-                unitModeStep<Fn, N, Inv>(row + x, p);
+            if constexpr (Weights)
+                weightsModeStep<Fn, N, Inv, Unit>(k, table, row + x, p);
             else
                 unionStep<Fn, N, Inv, Road, Unit>(k, row + x, p);
         }
@@ -376,11 +530,13 @@ void unionRoads(const KernelSize& size, float opacity, const BlendUnionChannels&
                 U8* da)
 {
     if (opacity == 1.0f)
-        unionRows<Fn, N, Inv, UnionRoad::Quotient, true>(size, opacity, colour, a1, a2, da);
+        unionRows<Fn, N, Inv, UnionRoad::Quotient, true, true>(size, opacity, colour, a1, a2, da);
+    else if (opacity >= kWeightsOpacityFloor && opacity < 1.0f)
+        unionRows<Fn, N, Inv, UnionRoad::Quotient, false, true>(size, opacity, colour, a1, a2, da);
     else if (opacity >= 0.0f && opacity <= 1.0f)
-        unionRows<Fn, N, Inv, UnionRoad::Quotient, false>(size, opacity, colour, a1, a2, da);
+        unionRows<Fn, N, Inv, UnionRoad::Quotient, false, false>(size, opacity, colour, a1, a2, da);
     else
-        unionRows<Fn, N, Inv, UnionRoad::General, false>(size, opacity, colour, a1, a2, da);
+        unionRows<Fn, N, Inv, UnionRoad::General, false, false>(size, opacity, colour, a1, a2, da);
 }
 
 template <class Fn, int N>

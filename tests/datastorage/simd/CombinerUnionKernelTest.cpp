@@ -240,11 +240,12 @@ TEST(CombinerUnionKernel, SharedAlphasForEveryBottomAlpha)
     }
 }
 
-// At full opacity every pair of colours under alpha pairs at the ends and in the middle of the
-// scale, with and without `inverted`: a mode that composites by per-pixel integer weights rounds
-// most values from them and sends a channel's sixteen with one near a half to the float steps, so
-// both sides of that choice meet the rule here.
-TEST(CombinerUnionKernel, FullOpacityEveryColourPair)
+// Every pair of colours under alpha pairs at the ends and in the middle of the scale, plain and
+// complemented, at full and half opacity: the modes composite by per-pixel weights (integers at
+// full opacity, the rule's float alphas below it) with B - Cb from integer offsets or a table of
+// every colour pair, round most values from them and send a channel's sixteen with one near a
+// half to the float steps, so every table entry and both sides of that choice meet the rule here.
+TEST(CombinerUnionKernel, EveryColourPair)
 {
     constexpr int kPairs = 256 * 256;
     const int alphas[] = {0, 1, 2, 91, 128, 254, 255};
@@ -254,24 +255,28 @@ TEST(CombinerUnionKernel, FullOpacityEveryColourPair)
         x2[std::size_t(i)] = U8(i >> 8);
     }
     for (const Mode& mode : kModes) {
-        for (int ab : alphas) {
-            for (int as : alphas) {
-                const bool inverted = (ab + as) % 2 == 1;
-                SCOPED_TRACE(std::string(mode.name) + " alphas " + std::to_string(ab) + ", " + std::to_string(as)
-                             + (inverted ? " inverted" : ""));
-                std::fill(a1.begin(), a1.end(), U8(ab));
-                std::fill(a2.begin(), a2.end(), U8(as));
-                BlendUnionChannels colour;
-                colour.count = 1;
-                colour.x1[0] = x1.data();
-                colour.x2[0] = x2.data();
-                colour.d[0] = d.data();
-                mode.road.first(KernelSize(kPairs, 1), 1.0f, inverted, colour, a1.data(), a2.data(), da.data());
-                const U8 alpha = Simd::alpha_blend_ma_rule<U8>(1.0f, U8(ab), U8(as));
-                for (std::size_t i = 0; i < std::size_t(kPairs); ++i) {
-                    ASSERT_EQ(int(d[i]), int(mode.road.second(1.0f, inverted, x1[i], U8(ab), x2[i], U8(as))))
-                        << "colours " << int(x1[i]) << ", " << int(x2[i]);
-                    ASSERT_EQ(int(da[i]), int(alpha));
+        for (float k : {1.0f, 0.5f}) {
+            for (int ab : alphas) {
+                for (int as : alphas) {
+                    for (bool inverted : {false, true}) {
+                        SCOPED_TRACE(std::string(mode.name) + " k " + std::to_string(k) + " alphas "
+                                     + std::to_string(ab) + ", " + std::to_string(as)
+                                     + (inverted ? " inverted" : ""));
+                        std::fill(a1.begin(), a1.end(), U8(ab));
+                        std::fill(a2.begin(), a2.end(), U8(as));
+                        BlendUnionChannels colour;
+                        colour.count = 1;
+                        colour.x1[0] = x1.data();
+                        colour.x2[0] = x2.data();
+                        colour.d[0] = d.data();
+                        mode.road.first(KernelSize(kPairs, 1), k, inverted, colour, a1.data(), a2.data(), da.data());
+                        const U8 alpha = Simd::alpha_blend_ma_rule<U8>(k, U8(ab), U8(as));
+                        for (std::size_t i = 0; i < std::size_t(kPairs); ++i) {
+                            ASSERT_EQ(int(d[i]), int(mode.road.second(k, inverted, x1[i], U8(ab), x2[i], U8(as))))
+                                << "colours " << int(x1[i]) << ", " << int(x2[i]);
+                            ASSERT_EQ(int(da[i]), int(alpha));
+                        }
+                    }
                 }
             }
         }
