@@ -26,19 +26,25 @@ struct internalFuncHardLight
 
 namespace Simd {
 
+// B(Cb, Cs) - Cb of Hard Light and of Overlay on the 0..255 scale, (2 Cs - 255) * Cb / 255 in the
+// multiply form and (2 Cs - 255) * (255 - Cb) / 255 where `screened` is set, as the factors of a
+// signed product of 16-bit lanes holding 0..255 and its constant: the fused kernel's weights road.
+// The two modes differ only in which colour sets `screened`.
+inline void signedProductFactors(__m128i b, __m128i s, __m128i screened, __m128i& f, __m128i& g)
+{
+    const __m128i m255 = _mm_set1_epi16(255);
+    f = _mm_or_si128(_mm_and_si128(screened, _mm_sub_epi16(m255, b)), _mm_andnot_si128(screened, b));
+    g = _mm_sub_epi16(_mm_add_epi16(s, s), m255);
+}
+
 // The SSE2 combiners run the same numerator on four lanes at a time.
 template <>
 struct HardLightFn<InstructionSetSse2> : internalFuncHardLight
 {
-    // B(Cb, Cs) - Cb on the 0..255 scale, (2 Cs - 255) * Cb / 255 where Cs <= 127 and
-    // (2 Cs - 255) * (255 - Cb) / 255 above, as the factors of a signed product of 16-bit lanes
-    // holding 0..255 and its constant: the fused kernel's weights road.
+    // The screen form where Cs > 127.
     static void unitFactors(__m128i b, __m128i s, __m128i& f, __m128i& g)
     {
-        const __m128i m255 = _mm_set1_epi16(255);
-        const __m128i screened = _mm_cmpgt_epi16(s, _mm_set1_epi16(127));
-        f = _mm_or_si128(_mm_and_si128(screened, _mm_sub_epi16(m255, b)), _mm_andnot_si128(screened, b));
-        g = _mm_sub_epi16(_mm_add_epi16(s, s), m255);
+        signedProductFactors(b, s, _mm_cmpgt_epi16(s, _mm_set1_epi16(127)), f, g);
     }
     static constexpr float kUnitOffsetScale = 1.0f / 255.0f;
 };

@@ -24,15 +24,10 @@ namespace Simd {
 template <>
 struct OverlayFn<InstructionSetSse2> : internalFuncOverlay
 {
-    // B(Cb, Cs) - Cb on the 0..255 scale, (2 Cs - 255) * Cb / 255 where Cb <= 127 and
-    // (2 Cs - 255) * (255 - Cb) / 255 above, as the factors of a signed product of 16-bit lanes
-    // holding 0..255 and its constant: the fused kernel's weights road.
+    // Hard Light's factors with the screen form where Cb > 127.
     static void unitFactors(__m128i b, __m128i s, __m128i& f, __m128i& g)
     {
-        const __m128i m255 = _mm_set1_epi16(255);
-        const __m128i screened = _mm_cmpgt_epi16(b, _mm_set1_epi16(127));
-        f = _mm_or_si128(_mm_and_si128(screened, _mm_sub_epi16(m255, b)), _mm_andnot_si128(screened, b));
-        g = _mm_sub_epi16(_mm_add_epi16(s, s), m255);
+        signedProductFactors(b, s, _mm_cmpgt_epi16(b, _mm_set1_epi16(127)), f, g);
     }
     static constexpr float kUnitOffsetScale = 1.0f / 255.0f;
 };
