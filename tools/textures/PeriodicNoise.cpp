@@ -1,7 +1,12 @@
 #include "PeriodicNoise.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 namespace Textures {
 
@@ -29,6 +34,57 @@ const Gradients kGradients;
 
 double fade(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
 
+// Each lattice's gradient indices, hashed once for the whole run instead of four times per
+// sample: the shaders sample the same coarse lattices millions of times. Shared by every
+// thread and every noise of the same seed; a slot, once published, never changes.
+class LatticeTables
+{
+public:
+    // The lattice's cu * cv indices, row by row; null where the lattice is too fine to be worth
+    // a table, the table is full, or another thread is still filling this one.
+    template <typename Fill>
+    const std::uint8_t* find(std::uint32_t seed, int cu, int cv, Fill fill)
+    {
+        if (cu > kMaxSide || cv > kMaxSide || std::int64_t(cu) * cv > kMaxCells)
+            return nullptr;
+        const std::uint64_t key = std::uint64_t(seed) << 32 | std::uint64_t(cu) << 16 | std::uint64_t(cv);
+        const std::uint64_t h = key * 0x9e3779b97f4a7c15ull;
+        for (int probe = 0; probe < kProbes; ++probe) {
+            Slot& slot = slots_[((h >> 52) + probe) & (kSlots - 1)];
+            const std::uint64_t k = slot.key.load(std::memory_order_acquire);
+            if (k == key)
+                return slot.data.load(std::memory_order_acquire);
+            if (k != 0)
+                continue;
+            std::lock_guard<std::mutex> lock(mutex_);
+            const std::uint64_t again = slot.key.load(std::memory_order_relaxed);
+            if (again == key)
+                return slot.data.load(std::memory_order_acquire);
+            if (again != 0)
+                continue;
+            slot.key.store(key, std::memory_order_release);
+            std::unique_ptr<std::uint8_t[]> table(new std::uint8_t[size_t(cu) * cv]);
+            fill(table.get());
+            slot.data.store(table.get(), std::memory_order_release);
+            owned_.push_back(std::move(table));
+            return owned_.back().get();
+        }
+        return nullptr;
+    }
+
+private:
+    static constexpr int kMaxSide = 65535, kMaxCells = 1 << 18, kSlots = 4096, kProbes = 16;
+    struct Slot
+    {
+        std::atomic<std::uint64_t> key{0};
+        std::atomic<const std::uint8_t*> data{nullptr};
+    };
+    std::array<Slot, kSlots> slots_;
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<std::uint8_t[]>> owned_;
+};
+LatticeTables gLattices;
+
 } // namespace
 
 double PeriodicNoise::gradient(double u, double v, int cu, int cv) const
@@ -41,8 +97,13 @@ double PeriodicNoise::gradient(double u, double v, int cu, int cv) const
     const int xa = wrap(x0, cu), xb = xa + 1 == cu ? 0 : xa + 1;
     const int ya = wrap(y0, cv), yb = ya + 1 == cv ? 0 : ya + 1;
     const int lattice = cu * 7919 + cv;
+    const std::uint8_t* table = gLattices.find(seed_, cu, cv, [&](std::uint8_t* out) {
+        for (int gy = 0; gy < cv; ++gy)
+            for (int gx = 0; gx < cu; ++gx)
+                *out++ = std::uint8_t(hash(gx, gy, lattice) & 15u);
+    });
     auto corner = [&](int gx, int gy, double dx, double dy) {
-        const std::uint32_t g = hash(gx, gy, lattice) & 15u;
+        const std::uint32_t g = table ? table[size_t(gy) * cu + gx] : hash(gx, gy, lattice) & 15u;
         return kGradients.x[g] * dx + kGradients.y[g] * dy;
     };
     const double a = corner(xa, ya, fx, fy), b = corner(xb, ya, fx - 1, fy);
