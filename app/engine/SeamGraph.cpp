@@ -144,9 +144,11 @@ std::int32_t SeamGraph::grow(std::int32_t node)
 // tree. The flow is the smallest of the residuals recorded on the way up, so each arc passes
 // all of it: what is left is the recorded residual less the flow, 0 exactly where the two
 // were equal.
-void SeamGraph::pushToRoot(const Step* path, std::size_t length, bool source, float flow)
+template <bool Source>
+void SeamGraph::pushToRoot(const Step* path, std::size_t length, float flow)
 {
     float* capacity = capacity_.data();
+    Mark* mark = mark_.data();
     const std::size_t steps = length - 1;
     const std::int32_t root = path[steps].node;
     bool rootSaturated = false;
@@ -159,34 +161,35 @@ void SeamGraph::pushToRoot(const Step* path, std::size_t length, bool source, fl
             rootSaturated = true;
         }
     }
-    // Bottom up, which is the order the adoptions take the orphans in.
-    std::size_t intactFrom = 0; // the nodes from here up keep their chain to the root
-    for (std::size_t k = 0; k < steps; ++k) {
+    // From the root down, so that the nodes above every saturated edge, which keep their
+    // chain, are marked as checked in this round in the same walk: the adoptions that follow
+    // stop their walks where they reach this path instead of walking on to the terminal. A
+    // saturated terminal edge leaves no chain to mark.
+    bool intact = !rootSaturated;
+    if (intact)
+        mark[root] = Mark{time_, 1};
+    const std::size_t firstOrphan = orphans_.size();
+    for (std::size_t k = steps; k-- > 0;) {
         const Step& step = path[k];
-        const std::size_t down = std::size_t(step.up ^ 2);          // parent -> child
-        const std::size_t towards = arc(step.node, step.up & 3);    // child -> parent
-        const std::size_t forward = source ? down : towards;
+        const std::size_t down = std::size_t(step.up ^ 2);       // parent -> child
+        const std::size_t towards = arc(step.node, step.up & 3); // child -> parent
         // What went one way may come back: the reverse residual grows by the same amount.
-        capacity[source ? towards : down] += flow;
+        capacity[Source ? towards : down] += flow;
         const float left = step.forward - flow;
         if (left <= 0) {
-            capacity[forward] = 0;
+            capacity[Source ? down : towards] = 0;
             orphan(step.node);
-            intactFrom = k + 1;
+            intact = false;
         } else {
-            capacity[forward] = left;
+            capacity[Source ? down : towards] = left;
+            if (intact)
+                mark[step.node] = Mark{time_, std::int32_t(steps - k) + 1};
         }
     }
-    // The nodes above every saturated edge are marked as checked in this round, so that the
-    // adoptions that follow stop their walks where they reach this path instead of walking on
-    // to the terminal. A saturated terminal edge leaves no chain to mark.
-    if (rootSaturated) {
+    // The adoptions take the orphans bottom up.
+    std::reverse(orphans_.begin() + std::ptrdiff_t(firstOrphan), orphans_.end());
+    if (rootSaturated)
         orphan(root);
-        return;
-    }
-    Mark* mark = mark_.data();
-    for (std::size_t k = intactFrom; k <= steps; ++k)
-        mark[path[k].node] = Mark{time_, std::int32_t(steps - k) + 1};
 }
 
 void SeamGraph::augment(std::int32_t middle)
@@ -239,8 +242,8 @@ void SeamGraph::augment(std::int32_t middle)
         flow = std::min(flow, terminalCapacity_[std::size_t(j)]);
 
     Detail::pushFlow(capacity[std::size_t(middle)], capacity[arc(t, d ^ 2)], flow);
-    pushToRoot(sourcePath, sourceLength, true, flow);
-    pushToRoot(sinkPath, sinkLength, false, flow);
+    pushToRoot<true>(sourcePath, sourceLength, flow);
+    pushToRoot<false>(sinkPath, sinkLength, flow);
 }
 
 // Finds `node` a parent in its own tree whose chain reaches a terminal, the nearest one known;

@@ -102,7 +102,8 @@ private:
         std::int32_t up;
         float forward;
     };
-    void pushToRoot(const Step* path, std::size_t length, bool source, float flow);
+    template <bool Source>
+    void pushToRoot(const Step* path, std::size_t length, float flow);
     void adopt(std::int32_t node);
     void nextTime();
 
