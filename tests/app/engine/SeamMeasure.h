@@ -77,21 +77,38 @@ inline LineSteps lineSteps(const Rgb& image, const RectT<int>& box, int period)
 // 300-pixel seam on a 2600-pixel row away. This looks at each line in stretches of `stretch`
 // pixels and counts the lines with a stretch whose mean luma step exceeds `factor` times the
 // median stretch of that direction; a fraction of the lines, so that boxes of any size compare.
+//
+// A cut that takes a patch's whole overlap band leaves its seam straight along the patch's
+// edge. The caller may name the lines where patch edges lie (line l is the step between the
+// box's lines l and l + 1, seen from the box's left or top); outstanding lines within one of
+// them are counted apart as well.
 struct StretchLines
 {
     double columns = 0; // the fraction of column lines with an outstanding stretch
     double rows = 0;
+    std::vector<int> columnLines; // the outstanding lines
+    std::vector<int> rowLines;
+    int columnsAtEdges = 0; // of those, the lines within one of a patch edge
+    int rowsAtEdges = 0;
 };
 
-inline StretchLines stretchLines(const Rgb& image, const RectT<int>& box, int stretch = 64, double factor = 5.0)
+// Whether line `line` lies within one of one of the `edges`.
+inline bool nextToEdge(int line, const std::vector<int>& edges)
 {
-    // One mean step per line and piece of it, for the column lines or the row lines.
-    const auto count = [&](bool columnLines) {
+    return std::any_of(edges.begin(), edges.end(), [line](int e) { return std::abs(line - e) <= 1; });
+}
+
+inline StretchLines stretchLines(const Rgb& image, const RectT<int>& box, int stretch = 64, double factor = 5.0,
+                                 const std::vector<int>& columnEdges = {}, const std::vector<int>& rowEdges = {})
+{
+    // The outstanding lines of one direction, from one mean step per line and piece of it.
+    const auto find = [&](bool columnLines) {
+        std::vector<int> found;
         const int lines = (columnLines ? box.width() : box.height()) - 1;
         const int length = columnLines ? box.height() : box.width();
         const int pieces = length / stretch;
         if (lines <= 0 || pieces <= 0)
-            return 0.0;
+            return found;
         std::vector<double> values(std::size_t(lines) * std::size_t(pieces));
         for (int l = 0; l < lines; ++l)
             for (int p = 0; p < pieces; ++p) {
@@ -106,18 +123,26 @@ inline StretchLines stretchLines(const Rgb& image, const RectT<int>& box, int st
                 values[std::size_t(l) * std::size_t(pieces) + std::size_t(p)] = sum / stretch;
             }
         const double limit = factor * std::max(median(values), 1e-9);
-        int outstanding = 0;
         for (int l = 0; l < lines; ++l)
             for (int p = 0; p < pieces; ++p)
                 if (values[std::size_t(l) * std::size_t(pieces) + std::size_t(p)] > limit) {
-                    ++outstanding;
+                    found.push_back(l);
                     break;
                 }
-        return double(outstanding) / lines;
+        return found;
+    };
+    const auto atEdges = [](const std::vector<int>& lines, const std::vector<int>& edges) {
+        return int(std::count_if(lines.begin(), lines.end(), [&](int l) { return nextToEdge(l, edges); }));
     };
     StretchLines s;
-    s.columns = count(true);
-    s.rows = count(false);
+    s.columnLines = find(true);
+    s.rowLines = find(false);
+    if (box.width() > 1)
+        s.columns = double(s.columnLines.size()) / (box.width() - 1);
+    if (box.height() > 1)
+        s.rows = double(s.rowLines.size()) / (box.height() - 1);
+    s.columnsAtEdges = atEdges(s.columnLines, columnEdges);
+    s.rowsAtEdges = atEdges(s.rowLines, rowEdges);
     return s;
 }
 

@@ -8,6 +8,7 @@
 // the synthesised patches' grid may stand out.
 #include "app/zipviewer/cArchive.h"
 
+#include "app/engine/CoverPreparation.h"
 #include "app/engine/PhotoScenes.h"
 #include "app/engine/SeamMeasure.h"
 #include "app/engine/TextureSynthesis.h"
@@ -359,6 +360,40 @@ TEST(TextureLibraryCoveringTest, EachCheckCatchesItsFault)
     }
 }
 
+// The stretch measure on value noise with a straight seam across 96 columns, as a cut along a
+// patch's top edge leaves one: a line is counted as next to a patch edge within one line of it.
+TEST(TextureLibraryCoveringTest, TheStretchMeasureCountsASeamNextToAPatchEdge)
+{
+    const int w = 256, h = 256, seamLine = 100;
+    const RectT<int> box(0, 0, w, h);
+    const Rgb clean = noiseImage(w, h, 7);
+    Rgb seamed = clean;
+    for (int y = seamLine + 1; y < h; ++y)
+        for (int x = 64; x < 160; ++x)
+            for (int k = 0; k < 3; ++k)
+                seamed.at(x, y)[k] = static_cast<unsigned char>(std::min(255, seamed.at(x, y)[k] + 60));
+
+    struct Case
+    {
+        const char* what;
+        bool seam;
+        int edge; // the one row line with a patch edge
+        int atEdges;
+    };
+    const Case cases[] = {
+        {"seam on the edge", true, seamLine, 1},     {"seam a line below", true, seamLine - 1, 1},
+        {"seam a line above", true, seamLine + 1, 1}, {"seam two lines off", true, seamLine + 2, 0},
+        {"no seam", false, seamLine, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const StretchLines s = stretchLines(c.seam ? seamed : clean, box, 64, 5.0, {}, {c.edge});
+        EXPECT_EQ(std::count(s.rowLines.begin(), s.rowLines.end(), seamLine), c.seam ? 1 : 0);
+        EXPECT_EQ(s.rowsAtEdges, c.atEdges);
+        EXPECT_EQ(s.columnsAtEdges, 0);
+    }
+}
+
 class TextureGalleryTest : public ::testing::TestWithParam<const char*>
 {
 };
@@ -409,6 +444,55 @@ struct WoodCase
 // Lines with a seam-like stretch beyond the texture's own share of them.
 constexpr double kStretchAllowance = 0.01;
 
+// The lines of the wall's box along which synthesised patches have their edges: before each
+// patch's first line and after its last, across the cover's columns and down its rows, taken
+// to the box as the covering lays a flat cover (centred on it, turned by 0 or 90 degrees).
+struct PatchEdges
+{
+    std::vector<int> columns; // box column lines (the step after box column l)
+    std::vector<int> rows;
+};
+
+PatchEdges patchEdges(int W, int H, int angle, const Nurvo::PatchLayout& layout)
+{
+    const Nurvo::Detail::SizeT<int> cover = Nurvo::coverBoxSize(W, H, angle);
+    // The cover's lines along one side with patch edges: patch k spans k step .. k step + patch - 1.
+    auto coverLines = [&](int size) {
+        std::vector<int> lines;
+        for (int start = 0; start + layout.overlap < size; start += layout.step) {
+            if (start > 0)
+                lines.push_back(start - 1);
+            if (start + layout.patch < size)
+                lines.push_back(start + layout.patch - 1);
+        }
+        return lines;
+    };
+    const int offsetX = (cover.width - W) / 2, offsetY = (cover.height - H) / 2;
+    PatchEdges edges;
+    for (int l : coverLines(cover.width)) {
+        if (angle == 0)
+            edges.columns.push_back(l - offsetX);
+        else // cover x = box y + W / 2 - H / 2 + offsetX
+            edges.rows.push_back(l - (W / 2 - H / 2 + offsetX));
+    }
+    for (int l : coverLines(cover.height)) {
+        if (angle == 0)
+            edges.rows.push_back(l - offsetY);
+        else // cover y = W / 2 + H / 2 + offsetY - box x: the step after cover line l is box line x - 1
+            edges.columns.push_back(W / 2 + H / 2 + offsetY - l - 1);
+    }
+    return edges;
+}
+
+// How many of the lines 0..lines - 1 lie within one of an edge.
+int linesNearEdges(int lines, const std::vector<int>& edges)
+{
+    int count = 0;
+    for (int l = 0; l < lines; ++l)
+        count += nextToEdge(l, edges);
+    return count;
+}
+
 class WoodSeamTest : public ::testing::TestWithParam<WoodCase>
 {
 };
@@ -428,7 +512,8 @@ TEST_P(WoodSeamTest, NoStraightLineAlongThePatchGridOnAWall)
     EXPECT_TRUE(savePicture(covered.layer, picturePath(c.entry, c.angle == 0 ? "wall_0" : "wall_90")));
 
     const Rgb tile = rgbOf(texture);
-    const int period = Nurvo::patchLayoutForSide(std::min(tile.width, tile.height)).step;
+    const Nurvo::PatchLayout layout = Nurvo::patchLayoutForSide(std::min(tile.width, tile.height));
+    const int period = layout.step;
     const LineSteps own = lineSteps(tile, RectT<int>(0, 0, tile.width, tile.height), period);
     const LineSteps steps = lineSteps(covered.layer, box, period);
     RecordProperty("columns", std::to_string(steps.worstColumn) + " at " + std::to_string(steps.worstColumnAt));
@@ -446,7 +531,8 @@ TEST_P(WoodSeamTest, NoStraightLineAlongThePatchGridOnAWall)
 
     // Short seams across the grain, which the whole-line means average away.
     const StretchLines ownStretches = stretchLines(tile, RectT<int>(0, 0, tile.width, tile.height));
-    const StretchLines stretches = stretchLines(covered.layer, box);
+    const PatchEdges edges = patchEdges(box.width(), box.height(), c.angle, layout);
+    const StretchLines stretches = stretchLines(covered.layer, box, 64, 5.0, edges.columns, edges.rows);
     RecordProperty("stretch_columns", std::to_string(stretches.columns));
     RecordProperty("stretch_rows", std::to_string(stretches.rows));
     // The texture's own share of such lines, turned with it, plus a line in a hundred.
@@ -456,6 +542,18 @@ TEST_P(WoodSeamTest, NoStraightLineAlongThePatchGridOnAWall)
     RecordProperty("own_stretch_rows", std::to_string(ownRows));
     EXPECT_LE(stretches.columns, ownColumns + kStretchAllowance) << "texture's own " << ownColumns;
     EXPECT_LE(stretches.rows, ownRows + kStretchAllowance) << "texture's own " << ownRows;
+
+    // A cut that takes a patch's whole band, or none of it, runs straight along the patch's
+    // edge. The texture's own outstanding lines fall next to an edge only as often as the
+    // lines there make up of the box's lines: one more than that is allowed.
+    RecordProperty("stretch_columns_at_patch_edges", std::to_string(stretches.columnsAtEdges));
+    RecordProperty("stretch_rows_at_patch_edges", std::to_string(stretches.rowsAtEdges));
+    const double columnsByChance =
+        double(stretches.columnLines.size()) * linesNearEdges(box.width() - 1, edges.columns) / (box.width() - 1);
+    const double rowsByChance =
+        double(stretches.rowLines.size()) * linesNearEdges(box.height() - 1, edges.rows) / (box.height() - 1);
+    EXPECT_LE(stretches.columnsAtEdges, columnsByChance + 1.0) << "of " << stretches.columnLines.size();
+    EXPECT_LE(stretches.rowsAtEdges, rowsByChance + 1.0) << "of " << stretches.rowLines.size();
 }
 
 INSTANTIATE_TEST_SUITE_P(Woods, WoodSeamTest,
