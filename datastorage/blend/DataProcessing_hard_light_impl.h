@@ -29,11 +29,12 @@ namespace Simd {
 // B(Cb, Cs) - Cb of Hard Light and of Overlay on the 0..255 scale, (2 Cs - 255) * Cb / 255 in the
 // multiply form and (2 Cs - 255) * (255 - Cb) / 255 where `screened` is set, as the factors of a
 // signed product of 16-bit lanes holding 0..255 and its constant: the fused kernel's weights road.
-// The two modes differ only in which colour sets `screened`.
+// The two modes differ only in which colour sets `screened`. On 0..255, 255 - Cb is Cb ^ 255, so
+// the screen form's factor costs a mask and an exclusive or, not a select.
 inline void signedProductFactors(__m128i b, __m128i s, __m128i screened, __m128i& f, __m128i& g)
 {
     const __m128i m255 = _mm_set1_epi16(255);
-    f = _mm_or_si128(_mm_and_si128(screened, _mm_sub_epi16(m255, b)), _mm_andnot_si128(screened, b));
+    f = _mm_xor_si128(b, _mm_and_si128(screened, m255));
     g = _mm_sub_epi16(_mm_add_epi16(s, s), m255);
 }
 
