@@ -1,3 +1,4 @@
+#include "base/InstructionTraits.h"
 #include "cmm/profile/cProfile.h"
 #include "datastorage/channel/TileDescriptor.h"
 #include "datastorage/operators/BaseDataProcessing.h"
@@ -66,6 +67,9 @@ public:
         runOverTiles(out, in, [&matrix](const TileBuffers& t) { matrix.tile(t); }, progress);
         throwIfCanceled(progress);
     }
+
+    // Row r's coefficients at r * 4.
+    const float* coefficientRows() const { return coefficients; }
 
     // One pixel; the colour count fixed, so that the sums unroll. They add in the same order.
     template <int N>
@@ -147,6 +151,7 @@ public:
     }
 
     uint16_t sample(float v) const { return uint16_t(unit(gammaTable.Interpolate(unit(v))) * 65535.0f); }
+    const raw_1d_table& table() const { return gammaTable; }
 
     void process1(void* dst, const void* s1, const SizeT<int>* size, int) const override
     {
@@ -279,20 +284,31 @@ void developToSrgb16(PixelPlane& plane, const CameraSensor::Matrix& cameraToPcs,
         out.push_back(developed.channelWriteOnly(id));
         in.push_back(plane.channelReadOnly(id));
     }
+    const bool sse2 = Simd::InstructionTraits::Current() == Simd::InstructionSetSse2;
+    const OutputStagesSse2::Stages stages = {camera.coefficientRows(), srgb.coefficientRows(), toneTable.Table(),
+                                             toneTable.Count(), gamma.table().Table(), gamma.table().Count()};
     const TileKernel kernel = [&](const TileBuffers& t) {
-        for (int y = 0; y < t.size.height; ++y)
-            for (int x = 0; x < t.size.width; ++x) {
-                const std::ptrdiff_t index = std::ptrdiff_t(y) * TileSide + x;
+        for (int y = 0; y < t.size.height; ++y) {
+            const std::ptrdiff_t row = std::ptrdiff_t(y) * TileSide;
+            const float* in[3];
+            uint16_t* out[3];
+            for (int c = 0; c < 3; ++c) {
+                in[c] = static_cast<const float*>(t.in[c]) + row;
+                out[c] = static_cast<uint16_t*>(t.out[c]) + row;
+            }
+            // The scalar loop is the reference and takes the row's end.
+            for (int x = sse2 ? OutputStagesSse2::row(stages, in, out, t.size.width) : 0; x < t.size.width; ++x) {
                 float v[3], proPhoto[3], toned[3], display[3];
                 for (int c = 0; c < 3; ++c)
-                    v[c] = static_cast<const float*>(t.in[c])[index];
+                    v[c] = in[c][x];
                 camera.pixel<3>(v, proPhoto);
                 for (int c = 0; c < 3; ++c)
                     toned[c] = tone.sample(proPhoto[c]);
                 srgb.pixel<3>(toned, display);
                 for (int c = 0; c < 3; ++c)
-                    static_cast<uint16_t*>(t.out[c])[index] = gamma.sample(display[c]);
+                    out[c][x] = gamma.sample(display[c]);
             }
+        }
     };
     {
         const ProgressDataIsolation isolation(progress);

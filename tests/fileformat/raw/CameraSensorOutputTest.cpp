@@ -1,4 +1,5 @@
 #include "RawPlaneTestSupport.h"
+#include "common/ForceScalar.h"
 #include "kit/RawReference.h"
 
 #include "cmm/profile/cProfile.h"
@@ -149,15 +150,16 @@ TEST(CameraSensorOutput, FourStagesMatchTheReference)
     }
 }
 
-// The four stages fused into one pass against the four run one after the other: the same
-// 16-bit samples over colours inside and outside the working spaces and hostile floats, with
-// and without alpha; a plane of four colours takes the four stages.
+// The four stages fused into one pass, on the scalar and the SSE2 road, against the four run one
+// after the other: the same 16-bit samples over colours inside and outside the working spaces
+// and hostile floats, with and without alpha, the row's last tile 7 pixels wide (four to the
+// vector kernel, three to the scalar loop); a plane of four colours takes the four stages.
 TEST(CameraSensorOutput, OnePassGivesTheSamplesOfTheFourStages)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     std::mt19937 random(95);
     std::uniform_real_distribution<float> colour(-0.2f, 1.5f);
-    std::vector<std::vector<float>> pixels(700);
+    std::vector<std::vector<float>> pixels(705);
     for (auto& p : pixels)
         p = {colour(random), colour(random), colour(random), colour(random)};
     const std::vector<std::vector<float>> hostile = {
@@ -188,11 +190,15 @@ TEST(CameraSensorOutput, OnePassGivesTheSamplesOfTheFourStages)
         CameraSensor::SetToneCurve(steps, table, nullptr);
         CameraSensor::ConvertFromProPhotoRGB(steps, nullptr);
         CameraSensor::SetGamma(steps, ColorSpace_sRGB::Get().GammaFunction(), nullptr);
-        PixelPlane fused = planeOf<float>(c.set, TypeF32, input);
-        Nurvo::Document::FileFormat::developToSrgb16(fused, *c.camera, table, nullptr);
-        ASSERT_EQ(fused.channelSet(FilterAll), steps.channelSet(FilterAll));
-        ASSERT_EQ(fused.channelType(ChannelNone), TypeU16);
-        EXPECT_EQ(pixelsOf<uint16_t>(fused), pixelsOf<uint16_t>(steps));
+        for (bool scalar : {true, false}) {
+            SCOPED_TRACE(scalar ? "scalar" : "sse2");
+            const Nurvo::Test::ForceScalar road(scalar);
+            PixelPlane fused = planeOf<float>(c.set, TypeF32, input);
+            Nurvo::Document::FileFormat::developToSrgb16(fused, *c.camera, table, nullptr);
+            ASSERT_EQ(fused.channelSet(FilterAll), steps.channelSet(FilterAll));
+            ASSERT_EQ(fused.channelType(ChannelNone), TypeU16);
+            EXPECT_EQ(pixelsOf<uint16_t>(fused), pixelsOf<uint16_t>(steps));
+        }
     }
 }
 
