@@ -42,15 +42,32 @@ inline __m128i takenMask(const __m128i* centre, const __m128i* other, int offset
     return _mm_cmpeq_epi16(_mm_subs_epu16(d, limit), _mm_setzero_si128());
 }
 
-// Rounded means of eight pixels as two registers of 32-bit lanes.
-inline void means8(__m128i sum, __m128i taken, __m128i& low, __m128i& high)
+// 1/k of eight pixels' counts k (1 to 13), as two registers: shared by their channels' means.
+struct Reciprocals
+{
+    __m128 low, high;
+};
+
+inline Reciprocals reciprocalsOf(__m128i taken)
 {
     const __m128i zero = _mm_setzero_si128();
+    const __m128 one = _mm_set1_ps(1.0f);
+    return {_mm_div_ps(one, _mm_cvtepi32_ps(_mm_unpacklo_epi16(taken, zero))),
+            _mm_div_ps(one, _mm_cvtepi32_ps(_mm_unpackhi_epi16(taken, zero)))};
+}
+
+// Rounded means of eight pixels as two registers of 32-bit lanes: with n = sum + k/2, the
+// integer quotient n / k as (n + 0.5) * (1/k) truncated. The exact (n + 0.5) / k lies at least
+// 0.5/13 from an integer, and n < 2^12 keeps the two roundings below 2^-10, so truncation
+// gives the quotient the scalar loops take.
+inline void means8(__m128i sum, __m128i taken, const Reciprocals& r, __m128i& low, __m128i& high)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128 half = _mm_set1_ps(0.5f);
     const __m128i numerator = _mm_add_epi16(sum, _mm_srli_epi16(taken, 1));
-    low = _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(numerator, zero)),
-                                      _mm_cvtepi32_ps(_mm_unpacklo_epi16(taken, zero))));
-    high = _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(numerator, zero)),
-                                       _mm_cvtepi32_ps(_mm_unpackhi_epi16(taken, zero))));
+    low = _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(numerator, zero)), half), r.low));
+    high =
+        _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(numerator, zero)), half), r.high));
 }
 
 template <int C>
@@ -137,9 +154,10 @@ void horizontal(const std::uint8_t* const* planes, int width, int maxDistance, s
             allOffsets<C, true>(offsets, planes, x, centre, limit, pairs, taken, sum);
         else
             allOffsets<C, false>(offsets, planes, x, centre, limit, pairs, taken, sum);
+        const Reciprocals r = reciprocalsOf(taken);
         for (int c = 0; c < C; ++c) {
             __m128i low, high;
-            means8(sum[c], taken, low, high);
+            means8(sum[c], taken, r, low, high);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(means[c] + x), _mm_packs_epi32(low, high));
         }
     }
@@ -234,9 +252,10 @@ void vertical(const std::uint8_t* const* planes, const std::uint16_t* const* mea
                     }
                 }
                 alignas(16) std::uint8_t bytes[C][16];
+                const Reciprocals r = reciprocalsOf(taken);
                 for (int c = 0; c < C; ++c) {
                     __m128i low, high;
-                    means8(sum[c], taken, low, high);
+                    means8(sum[c], taken, r, low, high);
                     const __m128i words = _mm_packs_epi32(low, high);
                     _mm_store_si128(reinterpret_cast<__m128i*>(bytes[c]), _mm_packus_epi16(words, words));
                 }
