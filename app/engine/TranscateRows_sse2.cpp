@@ -2,6 +2,8 @@
 
 #include <emmintrin.h>
 
+#include <utility>
+
 namespace Nurvo::TranscateRows {
 
 namespace {
@@ -40,15 +42,32 @@ inline __m128i takenMask(const __m128i* centre, const __m128i* other, int offset
     return _mm_cmpeq_epi16(_mm_subs_epu16(d, limit), _mm_setzero_si128());
 }
 
-// Rounded means of eight pixels as two registers of 32-bit lanes.
-inline void means8(__m128i sum, __m128i taken, __m128i& low, __m128i& high)
+// 1/k of eight pixels' counts k (1 to 13), as two registers: shared by their channels' means.
+struct Reciprocals
+{
+    __m128 low, high;
+};
+
+inline Reciprocals reciprocalsOf(__m128i taken)
 {
     const __m128i zero = _mm_setzero_si128();
+    const __m128 one = _mm_set1_ps(1.0f);
+    return {_mm_div_ps(one, _mm_cvtepi32_ps(_mm_unpacklo_epi16(taken, zero))),
+            _mm_div_ps(one, _mm_cvtepi32_ps(_mm_unpackhi_epi16(taken, zero)))};
+}
+
+// Rounded means of eight pixels as two registers of 32-bit lanes: with n = sum + k/2, the
+// integer quotient n / k as (n + 0.5) * (1/k) truncated. The exact (n + 0.5) / k lies at least
+// 0.5/13 from an integer, and n < 2^12 keeps the two roundings below 2^-10, so truncation
+// gives the quotient the scalar loops take.
+inline void means8(__m128i sum, __m128i taken, const Reciprocals& r, __m128i& low, __m128i& high)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128 half = _mm_set1_ps(0.5f);
     const __m128i numerator = _mm_add_epi16(sum, _mm_srli_epi16(taken, 1));
-    low = _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(numerator, zero)),
-                                      _mm_cvtepi32_ps(_mm_unpacklo_epi16(taken, zero))));
-    high = _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(numerator, zero)),
-                                       _mm_cvtepi32_ps(_mm_unpackhi_epi16(taken, zero))));
+    low = _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(numerator, zero)), half), r.low));
+    high =
+        _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(numerator, zero)), half), r.high));
 }
 
 template <int C>
@@ -78,6 +97,42 @@ void horizontalPixel(const std::uint8_t* const* planes, int width, int x, int ma
         means[c][x] = std::uint16_t(roundedMean(sum[c], taken));
 }
 
+// The masks of the pairs (x - O + i, x + i), i = 0..7, from those of the pairs (x + i, x + i + O)
+// of this block (cur) and of the block before it (prev): a pair's distance is the same from
+// either end, so each is computed once, for its left pixel.
+template <int O>
+inline __m128i pairsEndingHere(__m128i prev, __m128i cur)
+{
+    return _mm_or_si128(_mm_slli_si128(cur, 2 * O), _mm_srli_si128(prev, 16 - 2 * O));
+}
+
+// Offsets +O and -O of the eight pixels at x. pair holds the previous block's masks for +O on
+// entry and this block's on return; the first block has no previous one and measures -O itself.
+template <int C, int O, bool First>
+inline void offsetPair(const std::uint8_t* const* planes, int x, const __m128i* centre, __m128i limit,
+                       __m128i& pair, __m128i& taken, __m128i* sum)
+{
+    __m128i ahead[C], behind[C];
+    for (int c = 0; c < C; ++c) {
+        ahead[c] = widen8(planes[c] + x + O);
+        behind[c] = widen8(planes[c] + x - O);
+    }
+    const __m128i forward = takenMask<C>(centre, ahead, O, limit);
+    const __m128i backward = First ? takenMask<C>(centre, behind, O, limit) : pairsEndingHere<O>(pair, forward);
+    pair = forward;
+    taken = _mm_sub_epi16(_mm_sub_epi16(taken, forward), backward);
+    for (int c = 0; c < C; ++c)
+        sum[c] = _mm_add_epi16(_mm_add_epi16(sum[c], _mm_and_si128(forward, ahead[c])),
+                               _mm_and_si128(backward, behind[c]));
+}
+
+template <int C, bool First, int... O>
+inline void allOffsets(std::integer_sequence<int, O...>, const std::uint8_t* const* planes, int x,
+                       const __m128i* centre, __m128i limit, __m128i* pairs, __m128i& taken, __m128i* sum)
+{
+    (offsetPair<C, O + 1, First>(planes, x, centre, limit, pairs[O], taken, sum), ...);
+}
+
 template <int C>
 void horizontal(const std::uint8_t* const* planes, int width, int maxDistance, std::uint16_t* const* means)
 {
@@ -88,25 +143,21 @@ void horizontal(const std::uint8_t* const* planes, int width, int maxDistance, s
     int x = 0;
     for (; x < first && x < width; ++x)
         horizontalPixel<C>(planes, width, x, maxDistance, means);
+    __m128i pairs[Reach] = {}; // per offset o: the masks of (x + i, x + i + o) of the last block
+    const auto offsets = std::make_integer_sequence<int, Reach>();
     for (; x < end; x += Lanes) {
         __m128i centre[C], sum[C];
         for (int c = 0; c < C; ++c)
             sum[c] = centre[c] = widen8(planes[c] + x);
         __m128i taken = _mm_set1_epi16(1);
-        for (int o = -Reach; o <= Reach; ++o) {
-            if (o == 0)
-                continue;
-            __m128i other[C];
-            for (int c = 0; c < C; ++c)
-                other[c] = widen8(planes[c] + x + o);
-            const __m128i mask = takenMask<C>(centre, other, o, limit);
-            taken = _mm_sub_epi16(taken, mask);
-            for (int c = 0; c < C; ++c)
-                sum[c] = _mm_add_epi16(sum[c], _mm_and_si128(mask, other[c]));
-        }
+        if (x == first)
+            allOffsets<C, true>(offsets, planes, x, centre, limit, pairs, taken, sum);
+        else
+            allOffsets<C, false>(offsets, planes, x, centre, limit, pairs, taken, sum);
+        const Reciprocals r = reciprocalsOf(taken);
         for (int c = 0; c < C; ++c) {
             __m128i low, high;
-            means8(sum[c], taken, low, high);
+            means8(sum[c], taken, r, low, high);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(means[c] + x), _mm_packs_epi32(low, high));
         }
     }
@@ -153,35 +204,58 @@ void vertical(const std::uint8_t* const* planes, const std::uint16_t* const* mea
 {
     const __m128i limit = _mm_set1_epi16(short(maxDistance));
     const int vectorEnd = width - width % Lanes;
+    // Per offset o and row y % Slots: the strip's masks of the pairs (y, y + o), measured as
+    // row y's offset +o and read again as row y + o's offset -o. Rows above yBegin were not
+    // measured here; their pairs are measured from below.
+    constexpr int Slots = 8;
+    static_assert(Slots > Reach, "a row's masks stay until the farthest row below has read them");
+    __m128i pairs[Reach][Slots][StripWidth / Lanes];
     for (int x0 = 0; x0 < vectorEnd; x0 += StripWidth) {
         const int x1 = x0 + StripWidth < vectorEnd ? x0 + StripWidth : vectorEnd;
         for (int y = yBegin; y < yEnd; ++y) {
             const std::ptrdiff_t row = std::ptrdiff_t(y) * stride;
             std::uint8_t* const outRow = output + std::ptrdiff_t(y - yBegin) * width * C;
-            for (int x = x0; x < x1; x += Lanes) {
+            for (int x = x0, v = 0; x < x1; x += Lanes, ++v) {
                 __m128i centre[C], sum[C];
                 for (int c = 0; c < C; ++c) {
                     centre[c] = widen8(planes[c] + row + x);
                     sum[c] = load8(means[c] + row + x);
                 }
                 __m128i taken = _mm_set1_epi16(1);
-                for (int o = -Reach; o <= Reach; ++o) {
-                    const int yo = y + o;
-                    if (o == 0 || yo < 0 || yo >= rows)
-                        continue;
-                    const std::ptrdiff_t other = std::ptrdiff_t(yo) * stride + x;
-                    __m128i neighbour[C];
-                    for (int c = 0; c < C; ++c)
-                        neighbour[c] = widen8(planes[c] + other);
-                    const __m128i mask = takenMask<C>(centre, neighbour, o, limit);
-                    taken = _mm_sub_epi16(taken, mask);
-                    for (int c = 0; c < C; ++c)
-                        sum[c] = _mm_add_epi16(sum[c], _mm_and_si128(mask, load8(means[c] + other)));
+                for (int o = 1; o <= Reach; ++o) {
+                    if (y + o < rows) {
+                        const std::ptrdiff_t other = row + o * stride + x;
+                        __m128i neighbour[C];
+                        for (int c = 0; c < C; ++c)
+                            neighbour[c] = widen8(planes[c] + other);
+                        const __m128i mask = takenMask<C>(centre, neighbour, o, limit);
+                        pairs[o - 1][y % Slots][v] = mask;
+                        taken = _mm_sub_epi16(taken, mask);
+                        for (int c = 0; c < C; ++c)
+                            sum[c] = _mm_add_epi16(sum[c], _mm_and_si128(mask, load8(means[c] + other)));
+                    }
+                    const int above = y - o;
+                    if (above >= 0) {
+                        const std::ptrdiff_t other = row - o * stride + x;
+                        __m128i mask;
+                        if (above >= yBegin) {
+                            mask = pairs[o - 1][above % Slots][v];
+                        } else {
+                            __m128i neighbour[C];
+                            for (int c = 0; c < C; ++c)
+                                neighbour[c] = widen8(planes[c] + other);
+                            mask = takenMask<C>(centre, neighbour, o, limit);
+                        }
+                        taken = _mm_sub_epi16(taken, mask);
+                        for (int c = 0; c < C; ++c)
+                            sum[c] = _mm_add_epi16(sum[c], _mm_and_si128(mask, load8(means[c] + other)));
+                    }
                 }
                 alignas(16) std::uint8_t bytes[C][16];
+                const Reciprocals r = reciprocalsOf(taken);
                 for (int c = 0; c < C; ++c) {
                     __m128i low, high;
-                    means8(sum[c], taken, low, high);
+                    means8(sum[c], taken, r, low, high);
                     const __m128i words = _mm_packs_epi32(low, high);
                     _mm_store_si128(reinterpret_cast<__m128i*>(bytes[c]), _mm_packus_epi16(words, words));
                 }

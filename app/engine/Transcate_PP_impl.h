@@ -179,8 +179,9 @@ bool Transcate_PP<T, Limit>::processMegatile(const Detail::RectT<int>& marginRec
             planes[c] += px;
             blockMeans[c] += px;
         }
-        // Blocks of rows between the progress steps, each walked in column strips.
-        constexpr int BlockRows = 16;
+        // Blocks of rows between the progress steps, each walked in column strips; a block
+        // measures the pairs reaching above its first row again, so blocks are long.
+        constexpr int BlockRows = 64;
         for (int y = py; y < py + ph; y += BlockRows) {
             const int end = std::min(y + BlockRows, py + ph);
             TranscateRows::verticalSse2(planes, blockMeans, channels, pw, mw, y, end, mh, maxDistance,

@@ -1,10 +1,13 @@
+#include "base/InstructionTraits.h"
 #include "cmm/profile/cProfile.h"
 #include "datastorage/channel/TileDescriptor.h"
 #include "datastorage/operators/BaseDataProcessing.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "CameraSensor.h"
+#include "fileformat/core/ProgressHelper.h"
 #include "fileformat/stream/RGBstruct.h"
 #include "fileformat/raw/LabStruct.h"
+#include "fileformat/raw/OutputStages_p.h"
 #include "fileformat/raw/PlaneTiles_p.h"
 #include "fileformat/raw/RawColorSpace.h"
 #include "fileformat/raw/RawDevelopment_p.h"
@@ -65,8 +68,22 @@ public:
         throwIfCanceled(progress);
     }
 
+    // Row r's coefficients at r * 4.
+    const float* coefficientRows() const { return coefficients; }
+
+    // One pixel; the colour count fixed, so that the sums unroll. They add in the same order.
+    template <int N>
+    void pixel(const float* v, float* out) const
+    {
+        for (int r = 0; r < 3; ++r) {
+            float sum = 0.0f;
+            for (int c = 0; c < N; ++c)
+                sum += coefficients[r * 4 + c] * v[c];
+            out[r] = clip ? std::min(std::max(sum, 0.0f), 1.0f) : sum;
+        }
+    }
+
 private:
-    // The colour count fixed, so that the sums unroll; they add in the same order.
     template <int N>
     void tileOf(const TileBuffers& t) const
     {
@@ -82,12 +99,10 @@ private:
                 float v[N];
                 for (int c = 0; c < N; ++c)
                     v[c] = in[c][index];
-                for (int r = 0; r < 3; ++r) {
-                    float sum = 0.0f;
-                    for (int c = 0; c < N; ++c)
-                        sum += coefficients[r * 4 + c] * v[c];
-                    out[r][index] = clip ? std::min(std::max(sum, 0.0f), 1.0f) : sum;
-                }
+                float result[3];
+                pixel<N>(v, result);
+                for (int r = 0; r < 3; ++r)
+                    out[r][index] = result[r];
             }
     }
 
@@ -104,6 +119,8 @@ public:
 
     ChannelType argumentType(int index) const override { return index == 0 || index == 1 ? TypeF32 : 0; }
 
+    float sample(float v) const { return curve.Interpolate(unit(v)); }
+
     void process1(void* dst, const void* s1, const SizeT<int>* size, int) const override
     {
         float* o = static_cast<float*>(dst);
@@ -111,7 +128,7 @@ public:
         for (int y = 0; y < size->height; ++y) {
             const std::ptrdiff_t row = std::ptrdiff_t(y) * TileSide;
             for (int x = 0; x < size->width; ++x)
-                o[row + x] = curve.Interpolate(unit(i[row + x]));
+                o[row + x] = sample(i[row + x]);
         }
     }
 
@@ -133,6 +150,9 @@ public:
         return index == 1 ? TypeF32 : 0;
     }
 
+    uint16_t sample(float v) const { return uint16_t(unit(gammaTable.Interpolate(unit(v))) * 65535.0f); }
+    const raw_1d_table& table() const { return gammaTable; }
+
     void process1(void* dst, const void* s1, const SizeT<int>* size, int) const override
     {
         uint16_t* o = static_cast<uint16_t*>(dst);
@@ -140,7 +160,7 @@ public:
         for (int y = 0; y < size->height; ++y) {
             const std::ptrdiff_t row = std::ptrdiff_t(y) * TileSide;
             for (int x = 0; x < size->width; ++x)
-                o[row + x] = uint16_t(unit(gammaTable.Interpolate(unit(i[row + x]))) * 65535.0f);
+                o[row + x] = sample(i[row + x]);
         }
     }
 
@@ -192,6 +212,16 @@ unsigned short encodeSrgb(float c)
     return (unsigned short)(unit(c) * 65535.0f);
 }
 
+CameraSensor::Matrix toProPhoto(const CameraSensor::Matrix& cameraToPcs)
+{
+    return ColorSpace_ProPhoto::Get().MatrixFromPCS() * cameraToPcs;
+}
+
+CameraSensor::Matrix proPhotoToSrgb()
+{
+    return ColorSpace_sRGB::Get().MatrixFromPCS() * ColorSpace_ProPhoto::Get().MatrixToPCS();
+}
+
 } // namespace
 
 void CameraSensor::ConvertToProPhotoRGB(PixelPlane& plane, const Matrix& cameraToPcs, ProgressData* progress)
@@ -199,7 +229,7 @@ void CameraSensor::ConvertToProPhotoRGB(PixelPlane& plane, const Matrix& cameraT
     const unsigned n = plane.channelSet(FilterColor).count();
     if (n > 4)
         return;
-    const Matrix M = ColorSpace_ProPhoto::Get().MatrixFromPCS() * cameraToPcs;
+    const Matrix M = toProPhoto(cameraToPcs);
     if (n == 4) {
         PixelPlane rgb(ChannelSet::standardChannels(ColorSpaceRGB, true), TypeF32, plane.size(), {});
         MatrixRGB::run(rgb, &plane, M, false, progress);
@@ -217,8 +247,7 @@ void CameraSensor::SetToneCurve(PixelPlane& plane, const raw_1d_table& table, Pr
 
 void CameraSensor::ConvertFromProPhotoRGB(PixelPlane& plane, ProgressData* progress)
 {
-    const Matrix M = ColorSpace_sRGB::Get().MatrixFromPCS() * ColorSpace_ProPhoto::Get().MatrixToPCS();
-    MatrixRGB::run(plane, nullptr, M, true, progress);
+    MatrixRGB::run(plane, nullptr, proPhotoToSrgb(), true, progress);
 }
 
 void CameraSensor::SetGamma(PixelPlane& plane, const raw_1d_function& encoding, ProgressData* progress)
@@ -226,6 +255,71 @@ void CameraSensor::SetGamma(PixelPlane& plane, const raw_1d_function& encoding, 
     const ProcessingGamma op(encoding);
     const uint16_t opaque = 65535;
     mapColours(plane, op, TypeU16, &opaque, progress);
+}
+
+void developToSrgb16(PixelPlane& plane, const CameraSensor::Matrix& cameraToPcs, const raw_1d_table& toneTable,
+                     ProgressData* progress)
+{
+    const ChannelSet rgb = ChannelSet::standardChannels(ColorSpaceRGB, false);
+    if (plane.channelSet(FilterColor) != rgb || plane.colorChannelType() != TypeF32) {
+        const ProgressDataIsolation isolation(progress);
+        ProgressHelper helper(progress);
+        CameraSensor::ConvertToProPhotoRGB(plane, cameraToPcs, nullptr);
+        helper.setComplexity(1.0 / 3);
+        CameraSensor::SetToneCurve(plane, toneTable, progress);
+        helper.setComplexity(1.0 / 3);
+        CameraSensor::ConvertFromProPhotoRGB(plane, progress);
+        helper.setComplexity(1.0 / 3);
+        CameraSensor::SetGamma(plane, ColorSpace_sRGB::Get().GammaFunction(), progress);
+        return;
+    }
+    const MatrixRGB camera(toProPhoto(cameraToPcs), 3, false);
+    const MatrixRGB srgb(proPhotoToSrgb(), 3, true);
+    const ProcessingToneCurve tone(toneTable);
+    const ProcessingGamma gamma(ColorSpace_sRGB::Get().GammaFunction());
+    PixelPlane developed(plane.channelSet(FilterAll), TypeU16, plane.size(), {});
+    std::vector<DataChannel*> out;
+    std::vector<const DataChannel*> in;
+    for (Channel id : {Red, Green, Blue}) {
+        out.push_back(developed.channelWriteOnly(id));
+        in.push_back(plane.channelReadOnly(id));
+    }
+    const bool sse2 = Simd::InstructionTraits::Current() == Simd::InstructionSetSse2;
+    const OutputStagesSse2::Stages stages = {camera.coefficientRows(), srgb.coefficientRows(), toneTable.Table(),
+                                             toneTable.Count(), gamma.table().Table(), gamma.table().Count()};
+    const TileKernel kernel = [&](const TileBuffers& t) {
+        for (int y = 0; y < t.size.height; ++y) {
+            const std::ptrdiff_t row = std::ptrdiff_t(y) * TileSide;
+            const float* in[3];
+            uint16_t* out[3];
+            for (int c = 0; c < 3; ++c) {
+                in[c] = static_cast<const float*>(t.in[c]) + row;
+                out[c] = static_cast<uint16_t*>(t.out[c]) + row;
+            }
+            // The scalar loop is the reference and takes the row's end.
+            for (int x = sse2 ? OutputStagesSse2::row(stages, in, out, t.size.width) : 0; x < t.size.width; ++x) {
+                float v[3], proPhoto[3], toned[3], display[3];
+                for (int c = 0; c < 3; ++c)
+                    v[c] = in[c][x];
+                camera.pixel<3>(v, proPhoto);
+                for (int c = 0; c < 3; ++c)
+                    toned[c] = tone.sample(proPhoto[c]);
+                srgb.pixel<3>(toned, display);
+                for (int c = 0; c < 3; ++c)
+                    out[c][x] = gamma.sample(display[c]);
+            }
+        }
+    };
+    {
+        const ProgressDataIsolation isolation(progress);
+        runOverTiles(out, in, kernel, progress);
+        throwIfCanceled(progress);
+    }
+    if (developed.hasChannel(Alpha)) {
+        const uint16_t opaque = 65535;
+        developed.channelWriteOnly(Alpha)->fillRect(RectT<int>(developed.size()), &opaque);
+    }
+    plane.swap(developed);
 }
 
 void CameraSensor::RGBtoLAB(LabStruct<float>& lab, const RGBstruct<unsigned short>& rgb)

@@ -12,6 +12,7 @@
 #include "fileformat/core/FormatSamples_p.h"
 #include "fileformat/meta/NodeConversion.h"
 #include "fileformat/core/ProgressHelper.h"
+#include "fileformat/raw/OutputStages_p.h"
 #include "fileformat/raw/RawColorSpace.h"
 #include "fileformat/raw/RawTiffCommon_p.h"
 #include "fileformat/raw/cr2/Cr2FileStruct.h"
@@ -97,21 +98,25 @@ bool FileFormatCr2::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
         CameraSensor::Rotate(plane, cr2.CameraSensor::orientation);
         const float opaque = 1.0f;
         plane.channelWriteOnly(Alpha)->fillRect({0, 0, plane.width(), plane.height()}, &opaque);
-        CameraSensor::ConvertToProPhotoRGB(plane, cr2.cameraToPcs, nullptr);
         bool keep = false;
         if ((options & 1) != 0 && meta) {
+            CameraSensor::ConvertToProPhotoRGB(plane, cr2.cameraToPcs, nullptr);
             if (MetaData* data = meta.ExclusiveData())
                 if (MetaDataSection* raw = data->rwGetSection("/TMP/FILTER_Raw").ExclusiveData()) {
                     raw->SetValue("rawData", QVariant::fromValue(PixelPlane(plane)));
                     keep = true;
                 }
+            helper.setComplexity(0.01);
+            CameraSensor::SetToneCurve(plane, cr2.toneTable, progress);
+            helper.setComplexity(0.01);
+            CameraSensor::ConvertFromProPhotoRGB(plane, progress);
+            helper.setComplexity(0.01);
+            CameraSensor::SetGamma(plane, ColorSpace_sRGB::Get().GammaFunction(), progress);
+        } else {
+            // Nothing keeps the linear plane: its four output stages in one pass.
+            helper.setComplexity(0.03);
+            developToSrgb16(plane, cr2.cameraToPcs, cr2.toneTable, progress);
         }
-        helper.setComplexity(0.01);
-        CameraSensor::SetToneCurve(plane, cr2.toneTable, progress);
-        helper.setComplexity(0.01);
-        CameraSensor::ConvertFromProPhotoRGB(plane, progress);
-        helper.setComplexity(0.01);
-        CameraSensor::SetGamma(plane, ColorSpace_sRGB::Get().GammaFunction(), progress);
         cr2.width = unsigned(plane.width());
         cr2.height = unsigned(plane.height());
         RawTiff::AddLoadRecords(root, cr2, QStringLiteral("CR2"), keep);

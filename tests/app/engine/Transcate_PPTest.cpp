@@ -158,8 +158,9 @@ TEST(Transcate_PPTest, MatchesTheLiteralSmoothingAcrossPieceBorders)
 }
 
 // Both roads against the literal rule: widths around the vector kernels' eight lanes and their
-// 6-pixel edges, every channel count they take, and hard black-and-white noise whose distances
-// saturate 16 bits.
+// 6-pixel edges, every channel count they take, hard black-and-white noise whose distances
+// saturate 16 bits, and pieces taller than the vertical kernel's blocks of rows (whose first
+// rows measure the pairs reaching above them themselves).
 TEST(Transcate_PPTest, ScalarAndSse2RoadsGiveTheLiteralBytes)
 {
     struct Case
@@ -170,7 +171,7 @@ TEST(Transcate_PPTest, ScalarAndSse2RoadsGiveTheLiteralBytes)
     const Case cases[] = {{1, 9, 3, false},   {7, 5, 1, false},    {13, 14, 3, false}, {14, 13, 3, false},
                           {19, 20, 4, false}, {20, 19, 1, false},  {21, 17, 3, false}, {63, 31, 3, false},
                           {64, 33, 1, false}, {65, 64, 4, false},  {71, 15, 4, false}, {64, 64, 3, true},
-                          {37, 23, 4, true},  {1537, 20, 3, false}};
+                          {37, 23, 4, true},  {1537, 20, 3, false}, {29, 150, 3, true}, {45, 131, 1, false}};
     unsigned seed = 40;
     for (const Case& c : cases) {
         Image image = Fx::structuredImage(c.width, c.height, c.channels, seed++);

@@ -1,4 +1,5 @@
 #include "RawPlaneTestSupport.h"
+#include "common/ForceScalar.h"
 #include "kit/RawReference.h"
 
 #include "cmm/profile/cProfile.h"
@@ -9,6 +10,7 @@
 #include "fileformat/core/FileFormatError.h"
 #include "fileformat/stream/RGBstruct.h"
 #include "fileformat/raw/LabStruct.h"
+#include "fileformat/raw/OutputStages_p.h"
 #include "fileformat/raw/RawColorSpace.h"
 #include "fileformat/raw/RawToneFunction.h"
 
@@ -148,6 +150,58 @@ TEST(CameraSensorOutput, FourStagesMatchTheReference)
     }
 }
 
+// The four stages fused into one pass, on the scalar and the SSE2 road, against the four run one
+// after the other: the same 16-bit samples over colours inside and outside the working spaces
+// and hostile floats, with and without alpha, the row's last tile 7 pixels wide (four to the
+// vector kernel, three to the scalar loop); a plane of four colours takes the four stages.
+TEST(CameraSensorOutput, OnePassGivesTheSamplesOfTheFourStages)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    std::mt19937 random(95);
+    std::uniform_real_distribution<float> colour(-0.2f, 1.5f);
+    std::vector<std::vector<float>> pixels(705);
+    for (auto& p : pixels)
+        p = {colour(random), colour(random), colour(random), colour(random)};
+    const std::vector<std::vector<float>> hostile = {
+        {nan, 0, 0, 1}, {inf, -inf, 1e30f, 1}, {-1e30f, 1e-40f, 65535, 1}, {0, 0, 0, 1}, {1, 1, 1, 1}, {-0.0f, 1, 0, 1}};
+    pixels.insert(pixels.begin() + 130, hostile.begin(), hostile.end());
+    const raw_function_exposure_tone darker(-1.3);
+    const Matrix fourToPcs = {{0.3, 0.2, 0.4, 0.1}, {0.5, 0.1, 0.2, 0.2}, {0.1, 0.6, 0.3, -0.1}};
+    struct Case
+    {
+        const char* name;
+        ChannelSet set;
+        const raw_1d_function* tone;
+        const Matrix* camera;
+    };
+    const Case cases[] = {{"RGB with alpha, identity", ChannelSet({Red, Green, Blue, Alpha}), &raw_1d_identity::Get(), &kCamera},
+                          {"RGB with alpha, darker", ChannelSet({Red, Green, Blue, Alpha}), &darker, &kCamera},
+                          {"RGB, darker", ChannelSet({Red, Green, Blue}), &darker, &kCamera},
+                          {"four colours", ChannelSet({Green, Cyan, Magenta, Yellow}), &darker, &fourToPcs}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        raw_1d_table table(4096);
+        table.Initialize(*c.tone);
+        std::vector<std::vector<float>> input = pixels;
+        for (auto& p : input)
+            p.resize(c.set.count());
+        PixelPlane steps = planeOf<float>(c.set, TypeF32, input);
+        CameraSensor::ConvertToProPhotoRGB(steps, *c.camera, nullptr);
+        CameraSensor::SetToneCurve(steps, table, nullptr);
+        CameraSensor::ConvertFromProPhotoRGB(steps, nullptr);
+        CameraSensor::SetGamma(steps, ColorSpace_sRGB::Get().GammaFunction(), nullptr);
+        for (bool scalar : {true, false}) {
+            SCOPED_TRACE(scalar ? "scalar" : "sse2");
+            const Nurvo::Test::ForceScalar road(scalar);
+            PixelPlane fused = planeOf<float>(c.set, TypeF32, input);
+            Nurvo::Document::FileFormat::developToSrgb16(fused, *c.camera, table, nullptr);
+            ASSERT_EQ(fused.channelSet(FilterAll), steps.channelSet(FilterAll));
+            ASSERT_EQ(fused.channelType(ChannelNone), TypeU16);
+            EXPECT_EQ(pixelsOf<uint16_t>(fused), pixelsOf<uint16_t>(steps));
+        }
+    }
+}
+
 TEST(CameraSensorOutput, HostileSamplesPassEveryStage)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
@@ -166,6 +220,8 @@ TEST(CameraSensorOutput, CancelEndsEveryStage)
         {"from ProPhoto", [](PixelPlane& p, ProgressData* pr) { CameraSensor::ConvertFromProPhotoRGB(p, pr); }},
         {"gamma", [](PixelPlane& p,
                      ProgressData* pr) { CameraSensor::SetGamma(p, ColorSpace_sRGB::Get().GammaFunction(), pr); }},
+        {"all four in one pass",
+         [&](PixelPlane& p, ProgressData* pr) { Nurvo::Document::FileFormat::developToSrgb16(p, kCamera, table, pr); }},
     };
     for (const auto& [name, stage] : stages) {
         PixelPlane plane(ChannelSet({Red, Green, Blue, Alpha}), TypeF32, {200, 200}, {});
