@@ -4,8 +4,10 @@
 #include "datastorage/pixel/ProgressData.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace Nurvo {
@@ -13,10 +15,12 @@ namespace Nurvo {
 namespace {
 
 constexpr int kBlockSize = 75;
-constexpr int kMaxFields = 8;
-// Fewer threads still integrate this many seeds a batch, so that each pass over a row of the
-// sums adds several seeds.
-constexpr int kMinFields = 4;
+// Seeds integrated between two passes over the sums: the checkpoints of this many seeds are
+// held at once, and every band of the sums is read and written once per chunk.
+constexpr int kChunkSeeds = 16;
+// Rows of a band of the sums: the band's sums and stretch stay in a core's cache while the
+// whole chunk of seeds adds to it.
+constexpr int kBandRows = 8;
 
 // Beyond this squared distance exp(-0.0001 d^2) is below 1e-47, under half the smallest
 // single-precision denormal: every weight there is 0.
@@ -49,7 +53,8 @@ long long isqrt(long long n)
 // The weights of every offset from a seed, as a quadrant table indexed by (|dx|, |dy|) up to
 // the last squared distance whose weight is not 0. Pixels farther away add exactly nothing
 // (w = 0 adds +0 to the weight and +-0 to sums that are never -0), so they are skipped, and
-// so is their integration: coordinates only flow outward from the seed.
+// so is their integration: coordinates only flow outward from the seed, so the disc of
+// nonzero weights is integrated from itself alone.
 struct WeightTable
 {
     long long last = 0;  // largest squared distance with a weight above 0
@@ -84,133 +89,160 @@ struct WeightTable
         }
     }
     const float* row(int dy) const { return quadrant.data() + std::size_t(dy) * std::size_t(columns); }
+    // The largest |dx| a row |dy| away from a seed reaches, -1 when it reaches nothing.
+    int spanAt(int dy) const { return dy < int(span.size()) ? span[std::size_t(dy)] : -1; }
 };
 
-struct Window
+// Columns lo .. hi of a row, both included; empty when hi < lo.
+struct Columns
 {
-    int x0, y0, x1, y1;
-    int width() const { return x1 - x0; }
-    int height() const { return y1 - y0; }
+    int lo;
+    int hi;
 };
 
-Window windowOf(const Seed& s, int reach, int width, int height)
+// The columns of the row r rows from the seed that carry a weight, inside the box.
+Columns reachedColumns(const Seed& s, const WeightTable& table, int r, int width)
 {
-    return {std::max(0, s.x - reach), std::max(0, s.y - reach), std::min(width, s.x + reach + 1),
-            std::min(height, s.y + reach + 1)};
+    const int span = table.spanAt(r);
+    if (span < 0)
+        return {0, -1};
+    return {std::max(0, s.x - span), std::min(width - 1, s.x + span)};
 }
 
-// Continues a row outward from its pixels at columns xl and xr (both already set; xl may be
-// x0 - 1 and xr may be x1 when the row has nothing there): leftward each pixel is its right
-// neighbour minus (A, B), rightward its left neighbour plus (A, B). The two chains are
-// independent, so they run interleaved. u and v are indexed from the window's first column.
-void extendRow(float* u, float* v, const float* A, const float* B, const Window& win, int xl, int xr)
+// Of those, what the next row's integration reads: the columns up to one past the row's ring
+// corners (|dx| <= r + 1). Everything farther out on the row is the end of a chain along it.
+Columns feedingColumns(const Seed& s, const WeightTable& table, int r, int width)
 {
-    const int x0 = win.x0;
-    int left = xl - 1;
-    int right = xr + 1;
-    // The chains' last values stay in registers: read back from memory, every step would wait
-    // for its own store.
-    float lu = xl >= x0 ? u[xl - x0] : 0.0f;
-    float lv = xl >= x0 ? v[xl - x0] : 0.0f;
-    float ru = xr < win.x1 ? u[xr - x0] : 0.0f;
-    float rv = xr < win.x1 ? v[xr - x0] : 0.0f;
-    for (; left >= x0 && right < win.x1; --left, ++right) {
-        lu -= A[left];
-        lv -= B[left];
-        ru += A[right];
-        rv += B[right];
-        u[left - x0] = lu;
-        v[left - x0] = lv;
-        u[right - x0] = ru;
-        v[right - x0] = rv;
-    }
-    for (; left >= x0; --left) {
-        lu -= A[left];
-        lv -= B[left];
-        u[left - x0] = lu;
-        v[left - x0] = lv;
-    }
-    for (; right < win.x1; ++right) {
-        ru += A[right];
-        rv += B[right];
-        u[right - x0] = ru;
-        v[right - x0] = rv;
-    }
+    const Columns c = reachedColumns(s, table, r, width);
+    return {std::max(c.lo, s.x - r - 1), std::min(c.hi, s.x + r + 1)};
 }
 
-// Coordinates integrated from one seed over its window. Row by row outward from the seed's
-// row: inside the wedge |dy| > |dx| a pixel continues the pixel toward the seed's row, inside
-// |dx| > |dy| the pixel toward the seed's column, and a diagonal pixel (a ring corner) takes
-// the mean of both predictions. Each pixel is the same expression of the same neighbours as
-// in the ring-by-ring order, so the values agree to the bit.
-void integrateSeed(const StretchField& f, const Seed& s, const Window& win, float* U, float* V)
+// One seed's coordinates on one row at a time, in a row buffer indexed by box column that is
+// updated in place: the row r rows from the seed is worked out from the row r - 1 rows away,
+// toward the seed's row. Inside the wedge |dy| > |dx| a pixel continues the pixel toward the
+// seed's row, inside |dx| > |dy| the pixel toward the seed's column, and a diagonal pixel (a
+// ring corner) takes the mean of both predictions. Each pixel is the same expression of the
+// same neighbours as in the ring-by-ring order, so the values agree to the bit.
+//
+// A row reads only the previous row's columns |dx| <= r: the ring's sides toward the seed
+// and the first pixel past each corner. The rest of a row is read by nothing but its own
+// chains, so a row may be worked out only that far (see feedingColumns).
+class RowIntegrator
 {
-    const std::size_t stride = std::size_t(win.width());
-    const std::size_t boxWidth = std::size_t(f.width);
-    const int x0 = win.x0;
-
-    // Seed row: the right and left sides of every ring.
+public:
+    explicit RowIntegrator(int width)
+        : u_(std::size_t(width))
+        , v_(std::size_t(width))
     {
-        float* u = U + std::size_t(s.y - win.y0) * stride;
-        float* v = V + std::size_t(s.y - win.y0) * stride;
-        const float* A = f.a + std::size_t(s.y) * boxWidth;
-        const float* B = f.b + std::size_t(s.y) * boxWidth;
-        u[s.x - x0] = float(s.x);
-        v[s.x - x0] = float(s.y);
-        extendRow(u, v, A, B, win, s.x, s.x);
     }
 
-    // dir -1: rows above (top sides, from the row below); +1: rows below (bottom sides).
-    for (int dir = -1; dir <= 1; dir += 2) {
-        const int yEnd = dir < 0 ? win.y0 - 1 : win.y1;
-        for (int y = s.y + dir; y != yEnd; y += dir) {
-            const int r = dir < 0 ? s.y - y : y - s.y;
-            float* u = U + std::size_t(y - win.y0) * stride;
-            float* v = V + std::size_t(y - win.y0) * stride;
-            const float* pu = U + std::size_t(y - dir - win.y0) * stride;
-            const float* pv = V + std::size_t(y - dir - win.y0) * stride;
-            const float* A = f.a + std::size_t(y) * boxWidth;
-            const float* B = f.b + std::size_t(y) * boxWidth;
-            const float* C = f.c + std::size_t(y) * boxWidth;
+    float* u() { return u_.data(); }
+    float* v() { return v_.data(); }
+    const float* u() const { return u_.data(); }
+    const float* v() const { return v_.data(); }
 
-            const int lo = std::max(s.x - r + 1, x0);
-            const int hi = std::min(s.x + r - 1, win.x1 - 1);
-            if (dir < 0) {
-                for (int x = lo; x <= hi; ++x) {
-                    u[x - x0] = pu[x - x0] - B[x];
-                    v[x - x0] = pv[x - x0] - C[x];
-                }
-            } else {
-                for (int x = lo; x <= hi; ++x) {
-                    u[x - x0] = pu[x - x0] + B[x];
-                    v[x - x0] = pv[x - x0] + C[x];
-                }
-            }
+    // The seed's own row over columns c: the seed's position, continued both ways.
+    void seedRow(const StretchField& f, const Seed& s, Columns c)
+    {
+        u_[std::size_t(s.x)] = float(s.x);
+        v_[std::size_t(s.x)] = float(s.y);
+        const std::size_t row = std::size_t(s.y) * std::size_t(f.width);
+        extend(f.a + row, f.b + row, c, s.x, s.x);
+    }
 
-            const int xl = s.x - r;
-            if (xl >= x0) {
-                const int i = xl - x0;
-                const float hu = u[i + 1] - A[xl];
-                const float hv = v[i + 1] - B[xl];
-                const float vu = dir < 0 ? pu[i] - B[xl] : pu[i] + B[xl];
-                const float vv = dir < 0 ? pv[i] - C[xl] : pv[i] + C[xl];
-                u[i] = (hu + vu) * 0.5f;
-                v[i] = (hv + vv) * 0.5f;
+    // The row `r` rows from the seed in direction `dir` (-1 up, +1 down) over columns c, from
+    // the buffer holding the row r - 1 rows away over at least c.lo - 1 .. c.hi + 1, |dx| <= r.
+    void nextRow(const StretchField& f, const Seed& s, int r, int dir, Columns c)
+    {
+        const int y = s.y + dir * r;
+        const std::size_t row = std::size_t(y) * std::size_t(f.width);
+        const float* A = f.a + row;
+        const float* B = f.b + row;
+        const float* C = f.c + row;
+        float* __restrict u = u_.data();
+        float* __restrict v = v_.data();
+
+        const int xl = s.x - r;
+        const int xr = s.x + r;
+        const int lo = std::max(c.lo, xl + 1);
+        const int hi = std::min(c.hi, xr - 1);
+        // Each pixel reads its own column of the previous row: in place, a column at a time.
+        if (dir < 0) {
+            for (int x = lo; x <= hi; ++x) {
+                u[x] = u[x] - B[x];
+                v[x] = v[x] - C[x];
             }
-            const int xr = s.x + r;
-            if (xr < win.x1) {
-                const int i = xr - x0;
-                const float hu = u[i - 1] + A[xr];
-                const float hv = v[i - 1] + B[xr];
-                const float vu = dir < 0 ? pu[i] - B[xr] : pu[i] + B[xr];
-                const float vv = dir < 0 ? pv[i] - C[xr] : pv[i] + C[xr];
-                u[i] = (hu + vu) * 0.5f;
-                v[i] = (hv + vv) * 0.5f;
+        } else {
+            for (int x = lo; x <= hi; ++x) {
+                u[x] = u[x] + B[x];
+                v[x] = v[x] + C[x];
             }
-            extendRow(u, v, A, B, win, std::max(xl, x0 - 1), std::min(xr, win.x1));
+        }
+        // The corners read the previous row at their own column, which the sides above left
+        // as it was.
+        if (xl >= c.lo) {
+            const float hu = u[xl + 1] - A[xl];
+            const float hv = v[xl + 1] - B[xl];
+            const float vu = dir < 0 ? u[xl] - B[xl] : u[xl] + B[xl];
+            const float vv = dir < 0 ? v[xl] - C[xl] : v[xl] + C[xl];
+            u[xl] = (hu + vu) * 0.5f;
+            v[xl] = (hv + vv) * 0.5f;
+        }
+        if (xr <= c.hi) {
+            const float hu = u[xr - 1] + A[xr];
+            const float hv = v[xr - 1] + B[xr];
+            const float vu = dir < 0 ? u[xr] - B[xr] : u[xr] + B[xr];
+            const float vv = dir < 0 ? v[xr] - C[xr] : v[xr] + C[xr];
+            u[xr] = (hu + vu) * 0.5f;
+            v[xr] = (hv + vv) * 0.5f;
+        }
+        extend(A, B, c, std::max(xl, c.lo - 1), std::min(xr, c.hi + 1));
+    }
+
+private:
+    // Continues the row outward from its pixels at columns xl and xr (both already set; xl may
+    // be c.lo - 1 and xr may be c.hi + 1 when the row has nothing there): leftward each pixel
+    // is its right neighbour minus (A, B), rightward its left neighbour plus (A, B). The two
+    // chains are independent, so they run interleaved.
+    void extend(const float* A, const float* B, Columns c, int xl, int xr)
+    {
+        float* u = u_.data();
+        float* v = v_.data();
+        int left = xl - 1;
+        int right = xr + 1;
+        // The chains' last values stay in registers: read back from memory, every step would
+        // wait for its own store.
+        float lu = xl >= c.lo ? u[xl] : 0.0f;
+        float lv = xl >= c.lo ? v[xl] : 0.0f;
+        float ru = xr <= c.hi ? u[xr] : 0.0f;
+        float rv = xr <= c.hi ? v[xr] : 0.0f;
+        for (; left >= c.lo && right <= c.hi; --left, ++right) {
+            lu -= A[left];
+            lv -= B[left];
+            ru += A[right];
+            rv += B[right];
+            u[left] = lu;
+            v[left] = lv;
+            u[right] = ru;
+            v[right] = rv;
+        }
+        for (; left >= c.lo; --left) {
+            lu -= A[left];
+            lv -= B[left];
+            u[left] = lu;
+            v[left] = lv;
+        }
+        for (; right <= c.hi; ++right) {
+            ru += A[right];
+            rv += B[right];
+            u[right] = ru;
+            v[right] = rv;
         }
     }
-}
+
+    std::vector<float> u_;
+    std::vector<float> v_;
+};
 
 // The blend's running sums, one plane each, so that a row's additions run along memory.
 struct Sums
@@ -234,32 +266,181 @@ void addWeighted(const float* __restrict w, const float* __restrict u, const flo
     }
 }
 
-// Adds one seed's weighted coordinates to row y of the sums.
-void accumulateRow(const StretchField& f, const Seed& s, const Window& win, const float* U, const float* V,
-                   const WeightTable& table, int y, const Sums& sums)
+// Adds one seed's weighted coordinates on row y, held by the integrator over columns c, to
+// row y of the sums.
+void accumulateRow(const StretchField& f, const Seed& s, const WeightTable& table, int y, Columns c,
+                   const RowIntegrator& row, const Sums& sums)
 {
-    if (y < win.y0 || y >= win.y1)
-        return;
-    const int dy = std::abs(y - s.y);
-    const int span = table.span[std::size_t(dy)];
-    if (span < 0)
-        return;
-    const std::size_t stride = std::size_t(win.width());
-    const float* w = table.row(dy);
-    const float* u = U + std::size_t(y - win.y0) * stride;
-    const float* v = V + std::size_t(y - win.y0) * stride;
-    const std::size_t row = std::size_t(y) * std::size_t(f.width);
-    float* su = sums.u + row;
-    float* sv = sums.v + row;
-    float* sw = sums.weight + row;
+    const float* w = table.row(std::abs(y - s.y));
+    const std::size_t at = std::size_t(y) * std::size_t(f.width);
+    float* su = sums.u + at;
+    float* sv = sums.v + at;
+    float* sw = sums.weight + at;
     // left of the seed, then from the seed rightward: |dx| walks the table row
-    const int xa = std::max(win.x0, s.x - span);
-    const int xb = std::min(win.x1, s.x + span + 1);
+    const int xa = c.lo;
+    const int xb = c.hi + 1;
     const int xm = std::max(xa, std::min(xb, s.x));
     if (xm > xa)
-        addWeighted<-1>(w + (s.x - xa), u + (xa - win.x0), v + (xa - win.x0), xm - xa, su + xa, sv + xa, sw + xa);
+        addWeighted<-1>(w + (s.x - xa), row.u() + xa, row.v() + xa, xm - xa, su + xa, sv + xa, sw + xa);
     if (xb > xm)
-        addWeighted<1>(w + (xm - s.x), u + (xm - win.x0), v + (xm - win.x0), xb - xm, su + xm, sv + xm, sw + xm);
+        addWeighted<1>(w + (xm - s.x), row.u() + xm, row.v() + xm, xb - xm, su + xm, sv + xm, sw + xm);
+}
+
+// The sums are added band by band of kBandRows rows. A band takes each seed's rows from a
+// checkpoint: the seed's row just outside the band on the seed's side, over its feeding
+// columns. The checkpoints are worked out first, seed by seed; then every band integrates its
+// own rows of each seed from there and adds them in seed order, so a seed's coordinates
+// never go to memory whole and the bands are independent of each other.
+struct Checkpoint
+{
+    std::size_t offset = 0; // into the chunk's storage, u then v
+    Columns columns{0, -1}; // empty: the seed adds nothing to the band
+};
+
+struct Bands
+{
+    int rows = 0;  // the box's height
+    int count = 0; // bands of kBandRows rows, the last one shorter
+    int first(int band) const { return band * kBandRows; }
+    int end(int band) const { return std::min(rows, (band + 1) * kBandRows); }
+    int of(int y) const { return y / kBandRows; }
+    // The row a band takes a seed's rows from, when the seed lies outside it.
+    int entry(int band, int seedRow) const { return seedRow < first(band) ? first(band) - 1 : end(band); }
+};
+
+// Where a chunk's seeds enter every band: the checkpoints' places and their storage.
+class ChunkCheckpoints
+{
+public:
+    ChunkCheckpoints(const StretchField& f, const WeightTable& table, const Bands& bands, const Seed* seeds, int count)
+        : bands_(bands)
+        , points_(std::size_t(count) * std::size_t(bands.count))
+    {
+        std::size_t size = 0;
+        for (int t = 0; t < count; ++t) {
+            const Seed& s = seeds[t];
+            for (int band = 0; band < bands.count; ++band) {
+                if (band == bands.of(s.y))
+                    continue;
+                const int entry = bands.entry(band, s.y);
+                const Columns c = feedingColumns(s, table, std::abs(entry - s.y), f.width);
+                if (c.hi < c.lo)
+                    continue;
+                Checkpoint& p = at(t, band);
+                p.offset = size;
+                p.columns = c;
+                size += 2 * std::size_t(c.hi - c.lo + 1);
+            }
+        }
+        storage_.reset(new float[std::max<std::size_t>(size, 1)]);
+    }
+
+    Checkpoint& at(int seed, int band) { return points_[std::size_t(seed) * std::size_t(bands_.count) + std::size_t(band)]; }
+    const Checkpoint& at(int seed, int band) const
+    {
+        return points_[std::size_t(seed) * std::size_t(bands_.count) + std::size_t(band)];
+    }
+
+    // Integrates seed t's feeding columns outward from its row and keeps the rows the bands
+    // enter from. Seeds write disjoint storage, so they may run at the same time.
+    void trace(const StretchField& f, const WeightTable& table, const Seed& s, int t, RowIntegrator& row)
+    {
+        const int home = bands_.of(s.y);
+        for (int dir = -1; dir <= 1; dir += 2) {
+            // The farthest band in this direction that the seed reaches.
+            int last = home;
+            for (int band = home + dir; band >= 0 && band < bands_.count; band += dir)
+                if (!empty(at(t, band)))
+                    last = band;
+            if (last == home)
+                continue;
+            row.seedRow(f, s, feedingColumns(s, table, 0, f.width));
+            int band = home + dir;
+            // The seed's row itself when the seed sits on its band's edge.
+            if (bands_.entry(band, s.y) == s.y) {
+                keep(at(t, band), row);
+                band += dir;
+            }
+            const int lastEntry = bands_.entry(last, s.y);
+            for (int r = 1, y = s.y + dir; y != lastEntry + dir; ++r, y += dir) {
+                row.nextRow(f, s, r, dir, feedingColumns(s, table, r, f.width));
+                if (y == bands_.entry(band, s.y)) {
+                    keep(at(t, band), row);
+                    band += dir;
+                }
+            }
+        }
+    }
+
+    // Loads the checkpoint of seed t for `band` into the row buffer.
+    void load(int t, int band, RowIntegrator& row) const
+    {
+        const Checkpoint& p = at(t, band);
+        const std::size_t n = std::size_t(p.columns.hi - p.columns.lo + 1);
+        std::copy(storage_.get() + p.offset, storage_.get() + p.offset + n, row.u() + p.columns.lo);
+        std::copy(storage_.get() + p.offset + n, storage_.get() + p.offset + 2 * n, row.v() + p.columns.lo);
+    }
+
+    static bool empty(const Checkpoint& p) { return p.columns.hi < p.columns.lo; }
+
+private:
+    void keep(const Checkpoint& p, const RowIntegrator& row)
+    {
+        if (empty(p))
+            return;
+        const std::size_t n = std::size_t(p.columns.hi - p.columns.lo + 1);
+        std::copy(row.u() + p.columns.lo, row.u() + p.columns.hi + 1, storage_.get() + p.offset);
+        std::copy(row.v() + p.columns.lo, row.v() + p.columns.hi + 1, storage_.get() + p.offset + n);
+    }
+
+    Bands bands_;
+    std::vector<Checkpoint> points_;
+    std::unique_ptr<float[]> storage_;
+};
+
+// Integrates seed t's rows inside `band` and adds each to the sums as soon as it is made.
+void addSeedToBand(const StretchField& f, const WeightTable& table, const Bands& bands,
+                   const ChunkCheckpoints& checkpoints, const Seed& s, int t, int band, RowIntegrator& row,
+                   const Sums& sums)
+{
+    const int y0 = bands.first(band);
+    const int y1 = bands.end(band);
+    auto walk = [&](int from, int dir, int yEnd) {
+        for (int r = std::abs(from - s.y) + 1, y = from + dir; y != yEnd; ++r, y += dir) {
+            const Columns c = reachedColumns(s, table, r, f.width);
+            if (c.hi < c.lo)
+                return;
+            row.nextRow(f, s, r, dir, c);
+            accumulateRow(f, s, table, y, c, row, sums);
+        }
+    };
+    if (band == bands.of(s.y)) {
+        const Columns c = reachedColumns(s, table, 0, f.width);
+        row.seedRow(f, s, c);
+        accumulateRow(f, s, table, s.y, c, row, sums);
+        // The rows below start again from the seed's row, of which they read |dx| <= 1.
+        const Columns keep = feedingColumns(s, table, 0, f.width);
+        float u[3], v[3];
+        for (int x = keep.lo; x <= keep.hi; ++x) {
+            u[x - keep.lo] = row.u()[x];
+            v[x - keep.lo] = row.v()[x];
+        }
+        walk(s.y, -1, y0 - 1);
+        for (int x = keep.lo; x <= keep.hi; ++x) {
+            row.u()[x] = u[x - keep.lo];
+            row.v()[x] = v[x - keep.lo];
+        }
+        walk(s.y, 1, y1);
+        return;
+    }
+    if (ChunkCheckpoints::empty(checkpoints.at(t, band)))
+        return;
+    checkpoints.load(t, band, row);
+    const int entry = bands.entry(band, s.y);
+    if (entry < y0)
+        walk(entry, 1, y1);
+    else
+        walk(entry, -1, y0 - 1);
 }
 
 using EngineDetail::runParallel;
@@ -305,6 +486,25 @@ std::vector<Seed> findSeeds(const StretchField& f, int& blocks)
     return seeds;
 }
 
+// Hands out 0 .. count - 1 to whichever worker asks next.
+class Tickets
+{
+public:
+    explicit Tickets(int count)
+        : count_(count)
+    {
+    }
+    bool take(int& ticket)
+    {
+        ticket = next_.fetch_add(1, std::memory_order_relaxed);
+        return ticket < count_;
+    }
+
+private:
+    int count_;
+    std::atomic<int> next_{0};
+};
+
 } // namespace
 
 bool integrateSeeds(const StretchField& f, int threads, float* coordinates, DataStorage::ProgressData* progress)
@@ -321,46 +521,41 @@ bool integrateSeeds(const StretchField& f, int threads, float* coordinates, Data
     const long long maxD2 = (long long)(width - 1) * (width - 1) + (long long)(height - 1) * (height - 1);
     const WeightTable table(maxD2, width, height);
 
-    std::vector<float> sumU(pixels, 0.0f), sumV(pixels, 0.0f), weights(pixels, 0.0f);
-    const Sums sums{sumU.data(), sumV.data(), weights.data()};
-
-    // One field per thread (at least kMinFields), as large as a window can be (up to 2041 x 2041
-    // pixels, 33 MB); at most kMaxFields of them, so that a machine of many cores does not take
-    // a field for each.
-    const std::size_t fieldSize = std::size_t(std::min(width, 2 * table.reach + 1)) *
-                                  std::size_t(std::min(height, 2 * table.reach + 1));
-    const int fieldCount = int(std::min<std::size_t>(std::size_t(std::min(std::max(threads, kMinFields), kMaxFields)),
-                                                     std::max<std::size_t>(seeds.size(), 1)));
-    std::vector<std::vector<float>> fieldU(std::size_t(fieldCount), std::vector<float>(fieldSize, 0.0f));
-    std::vector<std::vector<float>> fieldV(std::size_t(fieldCount), std::vector<float>(fieldSize, 0.0f));
-    const int bands = std::min(threads, height);
+    const Bands bands{height, (height + kBandRows - 1) / kBandRows};
+    std::unique_ptr<float[]> sumsStorage(new float[3 * pixels]);
+    const Sums sums{sumsStorage.get(), sumsStorage.get() + pixels, sumsStorage.get() + 2 * pixels};
+    EngineDetail::forRowBands(height, width, threads, [&](std::size_t begin, std::size_t end) {
+        std::fill(sums.u + begin, sums.u + end, 0.0f);
+        std::fill(sums.v + begin, sums.v + end, 0.0f);
+        std::fill(sums.weight + begin, sums.weight + end, 0.0f);
+    });
 
     int nextBlock = 0;
-    for (std::size_t first = 0; first < seeds.size(); first += std::size_t(fieldCount)) {
-        const int batch = int(std::min(seeds.size() - first, std::size_t(fieldCount)));
-        std::vector<Window> windows(static_cast<std::size_t>(batch));
-        for (int t = 0; t < batch; ++t)
-            windows[std::size_t(t)] = windowOf(seeds[first + std::size_t(t)], table.reach, width, height);
+    for (std::size_t first = 0; first < seeds.size(); first += std::size_t(kChunkSeeds)) {
+        const int count = int(std::min(seeds.size() - first, std::size_t(kChunkSeeds)));
+        const Seed* chunk = seeds.data() + first;
+        ChunkCheckpoints checkpoints(f, table, bands, chunk, count);
+        {
+            Tickets tickets(count);
+            runParallel(std::min(threads, count), [&](int) {
+                RowIntegrator row(width);
+                for (int t; tickets.take(t);)
+                    checkpoints.trace(f, table, chunk[t], t, row);
+            });
+        }
+        {
+            // Each band adds the chunk's seeds in seed order, so every pixel's sums see the same
+            // sequence of additions whatever the thread count.
+            Tickets tickets(bands.count);
+            runParallel(std::min(threads, bands.count), [&](int) {
+                RowIntegrator row(width);
+                for (int band; tickets.take(band);)
+                    for (int t = 0; t < count; ++t)
+                        addSeedToBand(f, table, bands, checkpoints, chunk[t], t, band, row, sums);
+            });
+        }
 
-        const int integrators = std::min(threads, batch);
-        runParallel(integrators, [&](int id) {
-            for (int t = id; t < batch; t += integrators)
-                integrateSeed(f, seeds[first + std::size_t(t)], windows[std::size_t(t)], fieldU[std::size_t(t)].data(),
-                              fieldV[std::size_t(t)].data());
-        });
-        // Each band adds the batch's seeds in seed order, so every pixel's sums see the same
-        // sequence of additions whatever the thread count; row by row, so that a row of the
-        // sums stays in the cache while the whole batch adds to it.
-        runParallel(bands, [&](int band) {
-            const int rowBegin = int((long long)height * band / bands);
-            const int rowEnd = int((long long)height * (band + 1) / bands);
-            for (int y = rowBegin; y < rowEnd; ++y)
-                for (int t = 0; t < batch; ++t)
-                    accumulateRow(f, seeds[first + std::size_t(t)], windows[std::size_t(t)],
-                                  fieldU[std::size_t(t)].data(), fieldV[std::size_t(t)].data(), table, y, sums);
-        });
-
-        for (const int last = seeds[first + std::size_t(batch) - 1].block; nextBlock <= last; ++nextBlock) {
+        for (const int last = chunk[count - 1].block; nextBlock <= last; ++nextBlock) {
             if (!step(progress, 10))
                 return false;
         }
@@ -370,18 +565,20 @@ bool integrateSeeds(const StretchField& f, int threads, float* coordinates, Data
             return false;
     }
 
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const std::size_t i = std::size_t(y) * std::size_t(width) + std::size_t(x);
-            if (weights[i] != 0.0f) {
-                coordinates[2 * i] = sumU[i] / weights[i];
-                coordinates[2 * i + 1] = sumV[i] / weights[i];
-            } else {
-                coordinates[2 * i] = float(x);
-                coordinates[2 * i + 1] = float(y);
+    EngineDetail::forRows(height, threads, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const std::size_t i = std::size_t(y) * std::size_t(width) + std::size_t(x);
+                if (sums.weight[i] != 0.0f) {
+                    coordinates[2 * i] = sums.u[i] / sums.weight[i];
+                    coordinates[2 * i + 1] = sums.v[i] / sums.weight[i];
+                } else {
+                    coordinates[2 * i] = float(x);
+                    coordinates[2 * i + 1] = float(y);
+                }
             }
         }
-    }
+    });
     return true;
 }
 
