@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -216,7 +217,7 @@ private:
         float lv = xl >= c.lo ? v[xl] : 0.0f;
         float ru = xr <= c.hi ? u[xr] : 0.0f;
         float rv = xr <= c.hi ? v[xr] : 0.0f;
-        for (; left >= c.lo && right <= c.hi; --left, ++right) {
+        for (int n = std::min(left - c.lo, c.hi - right) + 1; n > 0; --n, --left, ++right) {
             lu -= A[left];
             lv -= B[left];
             ru += A[right];
@@ -276,21 +277,22 @@ void accumulateRow(const StretchField& f, const Seed& s, const WeightTable& tabl
     float* su = sums.u + at;
     float* sv = sums.v + at;
     float* sw = sums.weight + at;
-    // left of the seed, then from the seed rightward: |dx| walks the table row
+    // From the seed rightward, then left of it: |dx| walks the table row forward first, where
+    // the row is streamed in, and backward over it when it is in the cache.
     const int xa = c.lo;
     const int xb = c.hi + 1;
     const int xm = std::max(xa, std::min(xb, s.x));
-    if (xm > xa)
-        addWeighted<-1>(w + (s.x - xa), row.u() + xa, row.v() + xa, xm - xa, su + xa, sv + xa, sw + xa);
     if (xb > xm)
         addWeighted<1>(w + (xm - s.x), row.u() + xm, row.v() + xm, xb - xm, su + xm, sv + xm, sw + xm);
+    if (xm > xa)
+        addWeighted<-1>(w + (s.x - xa), row.u() + xa, row.v() + xa, xm - xa, su + xa, sv + xa, sw + xa);
 }
 
 // The sums are added band by band of kBandRows rows. A band takes each seed's rows from a
 // checkpoint: the seed's row just outside the band on the seed's side, over its feeding
-// columns. The checkpoints are worked out first, seed by seed; then every band integrates its
-// own rows of each seed from there and adds them in seed order, so a seed's coordinates
-// never go to memory whole and the bands are independent of each other.
+// columns. The checkpoints of a chunk of seeds are worked out first; then every band
+// integrates its own rows of each seed from there and adds them in seed order, so a seed's
+// coordinates never go to memory whole and the bands are independent of each other.
 struct Checkpoint
 {
     std::size_t offset = 0; // into the chunk's storage, u then v
@@ -308,14 +310,82 @@ struct Bands
     int entry(int band, int seedRow) const { return seedRow < first(band) ? first(band) - 1 : end(band); }
 };
 
-// Where a chunk's seeds enter every band: the checkpoints' places and their storage.
+// The corners of one seed's rings along one of the four diagonals, and on each corner's row
+// the pixel one further out: the only pixels outside the wedge |dx| < |dy| that the next row
+// reads. They follow from each other alone, corner to corner.
+struct Diagonal
+{
+    std::vector<float> corner; // (u, v) per ring r from 0 on
+    std::vector<float> past;   // (u, v) of the pixel past corner r, per r from 0 on
+};
+
+// The diagonal of seed s going `dir` (-1 up, +1 down) and `side` (-1 left, +1 right), as far
+// as the weights and the box reach. The expressions are those of RowIntegrator::nextRow and
+// its chains for the same pixels.
+void traceDiagonal(const StretchField& f, const WeightTable& table, const Seed& s, int dir, int side, Diagonal& d)
+{
+    d.corner.clear();
+    d.past.clear();
+    float cu = float(s.x);
+    float cv = float(s.y);
+    float pu = 0.0f;
+    float pv = 0.0f;
+    for (int r = 0;; ++r) {
+        const int y = s.y + dir * r;
+        const int xc = s.x + side * r;
+        const int span = table.spanAt(r);
+        if (y < 0 || y >= f.height || xc < 0 || xc >= f.width || r > span)
+            break;
+        const std::size_t row = std::size_t(y) * std::size_t(f.width);
+        const float* A = f.a + row;
+        const float* B = f.b + row;
+        const float* C = f.c + row;
+        if (r > 0) {
+            // The wedge pixel beside the corner continues the previous corner down its column;
+            // the corner is the mean of the prediction from it and from the pixel above.
+            const int xw = xc - side;
+            const float wu = dir < 0 ? cu - B[xw] : cu + B[xw];
+            const float wv = dir < 0 ? cv - C[xw] : cv + C[xw];
+            const float hu = side < 0 ? wu - A[xc] : wu + A[xc];
+            const float hv = side < 0 ? wv - B[xc] : wv + B[xc];
+            const float vu = dir < 0 ? pu - B[xc] : pu + B[xc];
+            const float vv = dir < 0 ? pv - C[xc] : pv + C[xc];
+            cu = (hu + vu) * 0.5f;
+            cv = (hv + vv) * 0.5f;
+        }
+        d.corner.push_back(cu);
+        d.corner.push_back(cv);
+        const int xp = xc + side;
+        if (xp < 0 || xp >= f.width || r + 1 > span)
+            break;
+        pu = side < 0 ? cu - A[xp] : cu + A[xp];
+        pv = side < 0 ? cv - B[xp] : cv + B[xp];
+        d.past.push_back(pu);
+        d.past.push_back(pv);
+    }
+}
+
+// Where a chunk's seeds enter every band: the checkpoints' places and their storage, kept from
+// chunk to chunk. They are made in two steps: the four diagonals of every seed, then the
+// wedges |dx| < |dy| of all the chunk's seeds together, strip of columns by strip, row by row,
+// so that the seeds share each row of the stretch while it is in the cache.
 class ChunkCheckpoints
 {
 public:
-    ChunkCheckpoints(const StretchField& f, const WeightTable& table, const Bands& bands, const Seed* seeds, int count)
+    explicit ChunkCheckpoints(const Bands& bands)
         : bands_(bands)
-        , points_(std::size_t(count) * std::size_t(bands.count))
     {
+    }
+
+    void place(const StretchField& f, const WeightTable& table, const Seed* seeds, int count)
+    {
+        const Bands& bands = bands_;
+        seeds_ = seeds;
+        count_ = count;
+        points_.assign(std::size_t(count) * std::size_t(bands.count), Checkpoint());
+        reach_.assign(2 * std::size_t(count), -1);
+        if (diagonals_.size() < 4 * std::size_t(count))
+            diagonals_.resize(4 * std::size_t(count));
         std::size_t size = 0;
         for (int t = 0; t < count; ++t) {
             const Seed& s = seeds[t];
@@ -330,9 +400,14 @@ public:
                 p.offset = size;
                 p.columns = c;
                 size += 2 * std::size_t(c.hi - c.lo + 1);
+                int& reach = reach_[2 * std::size_t(t) + (band > bands.of(s.y) ? 1 : 0)];
+                reach = std::max(reach, std::abs(entry - s.y));
             }
         }
-        storage_.reset(new float[std::max<std::size_t>(size, 1)]);
+        if (size > capacity_) {
+            storage_.reset(new float[size]);
+            capacity_ = size;
+        }
     }
 
     Checkpoint& at(int seed, int band) { return points_[std::size_t(seed) * std::size_t(bands_.count) + std::size_t(band)]; }
@@ -341,33 +416,91 @@ public:
         return points_[std::size_t(seed) * std::size_t(bands_.count) + std::size_t(band)];
     }
 
-    // Integrates seed t's feeding columns outward from its row and keeps the rows the bands
-    // enter from. Seeds write disjoint storage, so they may run at the same time.
-    void trace(const StretchField& f, const WeightTable& table, const Seed& s, int t, RowIntegrator& row)
+    // The first step for seed t; seeds keep their own diagonals, so they may run at the same time.
+    void traceDiagonals(const StretchField& f, const WeightTable& table, int t)
     {
-        const int home = bands_.of(s.y);
-        for (int dir = -1; dir <= 1; dir += 2) {
-            // The farthest band in this direction that the seed reaches.
-            int last = home;
-            for (int band = home + dir; band >= 0 && band < bands_.count; band += dir)
-                if (!empty(at(t, band)))
-                    last = band;
-            if (last == home)
+        for (int dir = -1; dir <= 1; dir += 2)
+            for (int side = -1; side <= 1; side += 2)
+                traceDiagonal(f, table, seeds_[t], dir, side, diagonal(t, dir, side));
+    }
+
+    // Strips of columns of the second step, each in both directions.
+    static int strips(int width) { return (width + kStripColumns - 1) / kStripColumns; }
+
+    // The second step over one strip in one direction (-1 up, +1 down): integrates the wedge
+    // of every seed on the strip's columns and keeps them on the rows the bands enter from.
+    // Strips and directions write disjoint storage, so they may run at the same time.
+    void sweep(const StretchField& f, const WeightTable& table, int strip, int dir, std::vector<float>& buffer) const
+    {
+        const Columns range{strip * kStripColumns, std::min(f.width, (strip + 1) * kStripColumns) - 1};
+        const std::size_t n = std::size_t(range.hi - range.lo + 1);
+        buffer.resize(2 * n * std::size_t(count_));
+        int yFirst = dir < 0 ? -1 : f.height;
+        int yLast = dir < 0 ? f.height : -1;
+        for (int t = 0; t < count_; ++t) {
+            const int reach = reach_[2 * std::size_t(t) + (dir > 0 ? 1 : 0)];
+            if (reach < 0)
                 continue;
-            row.seedRow(f, s, feedingColumns(s, table, 0, f.width));
-            int band = home + dir;
-            // The seed's row itself when the seed sits on its band's edge.
-            if (bands_.entry(band, s.y) == s.y) {
-                keep(at(t, band), row);
-                band += dir;
-            }
-            const int lastEntry = bands_.entry(last, s.y);
-            for (int r = 1, y = s.y + dir; y != lastEntry + dir; ++r, y += dir) {
-                row.nextRow(f, s, r, dir, feedingColumns(s, table, r, f.width));
-                if (y == bands_.entry(band, s.y)) {
-                    keep(at(t, band), row);
-                    band += dir;
+            const int y = seeds_[t].y;
+            yFirst = dir < 0 ? std::max(yFirst, y) : std::min(yFirst, y);
+            yLast = dir < 0 ? std::min(yLast, y - reach) : std::max(yLast, y + reach);
+        }
+        if (dir < 0 ? yFirst < yLast : yFirst > yLast)
+            return;
+        for (int y = yFirst; y != yLast + dir; y += dir) {
+            const std::size_t row = std::size_t(y) * std::size_t(f.width);
+            const float* B = f.b + row;
+            const float* C = f.c + row;
+            // The band this row is the entry of, for seeds on the far side of it.
+            const int band = dir < 0 ? (y % kBandRows == 0 ? y / kBandRows - 1 : -1)
+                                     : ((y + 1) % kBandRows == 0 ? (y + 1) / kBandRows : -1);
+            for (int t = 0; t < count_; ++t) {
+                const Seed& s = seeds_[t];
+                const int r = dir * (y - s.y);
+                if (r < 0 || r > reach_[2 * std::size_t(t) + (dir > 0 ? 1 : 0)])
+                    continue;
+                const Columns fed = feedingColumns(s, table, r, f.width);
+                const Columns c{std::max(fed.lo, range.lo), std::min(fed.hi, range.hi)};
+                if (c.hi < c.lo)
+                    continue;
+                float* __restrict u = buffer.data() + 2 * n * std::size_t(t) - range.lo;
+                float* __restrict v = u + n;
+                const Diagonal& left = diagonal(t, dir, -1);
+                const Diagonal& right = diagonal(t, dir, 1);
+                if (r == 0) {
+                    for (int x = c.lo; x <= c.hi; ++x) {
+                        const float* p = x == s.x ? left.corner.data() : x < s.x ? left.past.data() : right.past.data();
+                        u[x] = p[0];
+                        v[x] = p[1];
+                    }
+                } else {
+                    const int lo = std::max(c.lo, s.x - r + 1);
+                    const int hi = std::min(c.hi, s.x + r - 1);
+                    if (dir < 0) {
+                        for (int x = lo; x <= hi; ++x) {
+                            u[x] = u[x] - B[x];
+                            v[x] = v[x] - C[x];
+                        }
+                    } else {
+                        for (int x = lo; x <= hi; ++x) {
+                            u[x] = u[x] + B[x];
+                            v[x] = v[x] + C[x];
+                        }
+                    }
+                    place(u, v, c, s.x - r, left.corner, r);
+                    place(u, v, c, s.x + r, right.corner, r);
+                    place(u, v, c, s.x - r - 1, left.past, r);
+                    place(u, v, c, s.x + r + 1, right.past, r);
                 }
+                if (band < 0 || band >= bands_.count)
+                    continue;
+                const Checkpoint& p = at(t, band);
+                if (empty(p) || bands_.entry(band, s.y) != y)
+                    continue;
+                const std::size_t m = std::size_t(p.columns.hi - p.columns.lo + 1);
+                float* out = storage_.get() + p.offset + std::size_t(c.lo - p.columns.lo);
+                std::copy(u + c.lo, u + c.hi + 1, out);
+                std::copy(v + c.lo, v + c.hi + 1, out + m);
             }
         }
     }
@@ -384,18 +517,34 @@ public:
     static bool empty(const Checkpoint& p) { return p.columns.hi < p.columns.lo; }
 
 private:
-    void keep(const Checkpoint& p, const RowIntegrator& row)
+    // Wide enough that a strip's row of the stretch is a few cache lines, narrow enough that
+    // the chunk's rows of the strip stay in the cache.
+    static constexpr int kStripColumns = 512;
+
+    Diagonal& diagonal(int t, int dir, int side) { return diagonals_[4 * std::size_t(t) + (dir > 0 ? 2 : 0) + (side > 0 ? 1 : 0)]; }
+    const Diagonal& diagonal(int t, int dir, int side) const
     {
-        if (empty(p))
+        return diagonals_[4 * std::size_t(t) + (dir > 0 ? 2 : 0) + (side > 0 ? 1 : 0)];
+    }
+
+    // Writes pixel x of ring r from a diagonal when the row's columns c hold it.
+    static void place(float* u, float* v, Columns c, int x, const std::vector<float>& values, int r)
+    {
+        if (x < c.lo || x > c.hi)
             return;
-        const std::size_t n = std::size_t(p.columns.hi - p.columns.lo + 1);
-        std::copy(row.u() + p.columns.lo, row.u() + p.columns.hi + 1, storage_.get() + p.offset);
-        std::copy(row.v() + p.columns.lo, row.v() + p.columns.hi + 1, storage_.get() + p.offset + n);
+        assert(2 * std::size_t(r) + 1 < values.size());
+        u[x] = values[2 * std::size_t(r)];
+        v[x] = values[2 * std::size_t(r) + 1];
     }
 
     Bands bands_;
+    const Seed* seeds_ = nullptr;
+    int count_ = 0;
     std::vector<Checkpoint> points_;
+    std::vector<int> reach_; // per seed and direction (up, down): the farthest entry row's distance, -1 for none
+    std::vector<Diagonal> diagonals_; // per seed: up-left, up-right, down-left, down-right
     std::unique_ptr<float[]> storage_;
+    std::size_t capacity_ = 0;
 };
 
 // Integrates seed t's rows inside `band` and adds each to the sums as soon as it is made.
@@ -530,17 +679,26 @@ bool integrateSeeds(const StretchField& f, int threads, float* coordinates, Data
         std::fill(sums.weight + begin, sums.weight + end, 0.0f);
     });
 
+    ChunkCheckpoints checkpoints(bands);
     int nextBlock = 0;
     for (std::size_t first = 0; first < seeds.size(); first += std::size_t(kChunkSeeds)) {
         const int count = int(std::min(seeds.size() - first, std::size_t(kChunkSeeds)));
         const Seed* chunk = seeds.data() + first;
-        ChunkCheckpoints checkpoints(f, table, bands, chunk, count);
+        checkpoints.place(f, table, chunk, count);
         {
             Tickets tickets(count);
             runParallel(std::min(threads, count), [&](int) {
-                RowIntegrator row(width);
                 for (int t; tickets.take(t);)
-                    checkpoints.trace(f, table, chunk[t], t, row);
+                    checkpoints.traceDiagonals(f, table, t);
+            });
+        }
+        {
+            const int sweeps = 2 * ChunkCheckpoints::strips(width);
+            Tickets tickets(sweeps);
+            runParallel(std::min(threads, sweeps), [&](int) {
+                std::vector<float> buffer;
+                for (int i; tickets.take(i);)
+                    checkpoints.sweep(f, table, i / 2, i % 2 == 0 ? -1 : 1, buffer);
             });
         }
         {
