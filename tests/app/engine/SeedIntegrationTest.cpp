@@ -92,7 +92,8 @@ Field scatteredSeeds(int w, int h, unsigned seed)
             const int bh = std::min(75, h - by * 75);
             if (bw <= 0 || bh <= 0)
                 continue;
-            const std::size_t i = std::size_t(by * 75 + block % bh) * std::size_t(w) + std::size_t(bx * 75 + (29 * block) % bw);
+            const std::size_t i =
+                std::size_t(by * 75 + block % bh) * std::size_t(w) + std::size_t(bx * 75 + (29 * block) % bw);
             f.mask[i] = 255;
             f.normals[3 * i + 2] = 1.0f;
         }
