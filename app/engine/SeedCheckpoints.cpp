@@ -1,6 +1,7 @@
 #include "app/engine/SeedCheckpoints_p.h"
 
 #include <cassert>
+#include <cstdlib>
 
 namespace Nurvo::SeedDetail {
 

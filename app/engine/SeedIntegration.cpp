@@ -6,9 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cassert>
-#include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -22,6 +21,7 @@ constexpr int kBlockSize = 75;
 // Seeds integrated between two passes over the sums: the checkpoints of this many seeds are
 // held at once, and every band of the sums is read and written once per chunk.
 constexpr int kChunkSeeds = 16;
+
 // The blend's running sums, one plane each, so that a row's additions run along memory.
 struct Sums
 {
