@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -77,6 +78,30 @@ Field randomField(int w, int h, unsigned seed)
     return f;
 }
 
+// A random stretch over the whole box and one seed in every 75 x 75 block, each at another
+// offset in its block, so that seeds lie on every row of a short run of rows and there are
+// more of them than the integration takes at once.
+Field scatteredSeeds(int w, int h, unsigned seed)
+{
+    Field f = randomField(w, h, seed);
+    std::fill(f.mask.begin(), f.mask.end(), 0);
+    int block = 0;
+    for (int bx = 0; bx <= w / 75; ++bx) {
+        for (int by = 0; by <= h / 75; ++by, ++block) {
+            const int bw = std::min(75, w - bx * 75);
+            const int bh = std::min(75, h - by * 75);
+            if (bw <= 0 || bh <= 0)
+                continue;
+            const std::size_t i =
+                std::size_t(by * 75 + block % bh) * std::size_t(w) + std::size_t(bx * 75 + (29 * block) % bw);
+            f.mask[i] = 255;
+            f.normals[3 * i + 2] = 1.0f;
+        }
+    }
+    f.largestNz = 1.0f;
+    return f;
+}
+
 std::vector<float> literal(const Field& f)
 {
     std::vector<float> uv(std::size_t(f.width) * f.height * 2);
@@ -120,6 +145,16 @@ TEST(SeedIntegrationTest, BitIdenticalToTheRingByRingIntegration)
              ReliefScene s = Nurvo::Test::sphereScene(1300, 30, 14);
              for (int y = 0; y < s.height; ++y)
                  for (int x = 60; x < s.width; ++x)
+                     s.mask[s.at(x, y)] = 0;
+             return fieldOf(s, 1.0f);
+         }},
+        {"a seed in every block", [] { return scatteredSeeds(380, 320, 8); }},
+        // The same down a tall strip: the far rows lie beyond every weight.
+        {"beyond the weights, downward",
+         [] {
+             ReliefScene s = Nurvo::Test::sphereScene(30, 1300, 14);
+             for (int y = 60; y < s.height; ++y)
+                 for (int x = 0; x < s.width; ++x)
                      s.mask[s.at(x, y)] = 0;
              return fieldOf(s, 1.0f);
          }},
