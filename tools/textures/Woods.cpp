@@ -46,7 +46,7 @@ Material wood(const Wood& w)
             // rings crowd or spread in between. The figure's edge so meanders, and its change
             // is abrupt where the rings crowd and slow where they spread.
             const double depth = 0.5 - 0.5 * std::cos(2 * M_PI * (u + 0.3));
-            across -= w.figureEdge * depth * e.fbm(u, v, 1, 4, 2, 0.4);
+            across -= w.figureEdge * depth * e.fbm(u + 0.2, v, 1, 4, 2, 0.4);
         }
         const double bend = w.figure * w.rings / (2 * M_PI)
                             * std::sin(2 * M_PI * (across + 0.3 + 0.12 * n.fbm(u, v, 1, 1, 2)));
