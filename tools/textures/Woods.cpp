@@ -44,7 +44,9 @@ Material wood(const Wood& w)
             // pushed sideways by noise of a few hundred pixels along the board: most in the
             // figure, over half as much at its edge, not at all amid the straight grain, whose
             // rings crowd or spread in between. The figure's edge so meanders, and its change
-            // is abrupt where the rings crowd and slow where they spread.
+            // is abrupt where the rings crowd and slow where they spread. The noise is read a
+            // fifth of the tile over, so that neither edge lies on its lattice lines, where it
+            // is weak.
             const double depth = 0.5 - 0.5 * std::cos(2 * M_PI * (u + 0.3));
             across -= w.figureEdge * depth * e.fbm(u + 0.2, v, 1, 4, 2, 0.4);
         }
