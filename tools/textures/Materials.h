@@ -16,11 +16,12 @@ struct Material
 // Woods: growth rings across the tile, fibres and pores along it, knots that bend the rings.
 struct Wood
 {
-    Rgb early, late;  // earlywood and latewood
-    int rings;        // rings across the tile
-    double figure;    // below 1 the rings only crowd and spread; above 1 they close into arches
-    double pores;     // open pores in the earlywood, 0..1
-    double fibre;     // fibre streaks, 0..1
+    Rgb early, late;    // earlywood and latewood
+    int rings;          // rings across the tile
+    double figure;      // below 1 the rings only crowd and spread; above 1 they close into arches
+    double figureEdge;  // how far the figure's edge strays sideways along the board, as a share of the tile
+    double pores;       // open pores in the earlywood, 0..1
+    double fibre;       // fibre streaks, 0..1
     int knots;
     unsigned seed;
 };

@@ -28,7 +28,7 @@ constexpr double kFade = 0.6;
 // and cell indices are wrapped by their counts for the same reason.
 Material wood(const Wood& w)
 {
-    const PeriodicNoise n(w.seed), m(w.seed + 101);
+    const PeriodicNoise n(w.seed), m(w.seed + 101), e(w.seed + 202);
     std::vector<Knot> knots;
     for (int k = 0; k < w.knots; ++k)
         knots.push_back({n.unit(k, 1), n.unit(k, 2), 0.014 + 0.012 * n.unit(k, 3)});
@@ -38,9 +38,23 @@ Material wood(const Wood& w)
         // Phase = rings * u plus a sine across the board: where the sine's slope outruns the
         // rings the phase turns back and the rings close into arches, which the slow shift
         // along the board moves about. Only a little waviness on top.
+        double across = u;
+        if (w.figureEdge > 0) {
+            // Figured timber gives way to straight grain along no line. The ring pattern is
+            // pushed sideways by noise of a few hundred pixels along the board: most in the
+            // figure, over half as much at its edge, not at all amid the straight grain, whose
+            // rings crowd or spread in between. The figure's edge so meanders, and its change
+            // is abrupt where the rings crowd and slow where they spread. The noise is read a
+            // fifth of the tile over, so that neither edge lies on its lattice lines, where it
+            // is weak.
+            const double depth = 0.5 - 0.5 * std::cos(2 * M_PI * (u + 0.3));
+            across -= w.figureEdge * depth * e.fbm(u + 0.2, v, 1, 4, 2, 0.4);
+        }
         const double bend = w.figure * w.rings / (2 * M_PI)
-                            * std::sin(2 * M_PI * (u + 0.3 + 0.12 * n.fbm(u, v, 1, 1, 2)));
-        double drift = (bend + 2.5 * n.fbm(u, v, 1, 1, 3, 0.4) + 0.25 * n.fbm(u, v, 2, 2, 3, 0.4)) / w.rings;
+                            * std::sin(2 * M_PI * (across + 0.3 + 0.12 * n.fbm(u, v, 1, 1, 2)));
+        double drift =
+            (bend + 2.5 * n.fbm(across, v, 1, 1, 3, 0.4) + 0.25 * n.fbm(across, v, 2, 2, 3, 0.4)) / w.rings
+            + (across - u);
         double knotMask = 0, knotRings = 0, halo = 0;
         for (const Knot& k : knots) {
             const double dx = wrapDelta(u - k.u), dy = wrapDelta(v - k.v) * 0.55;
