@@ -106,17 +106,7 @@ void ChunkCheckpoints::sweep(const StretchField& f, const WeightTable& table, in
             } else {
                 const int lo = std::max(c.lo, s.x - r + 1);
                 const int hi = std::min(c.hi, s.x + r - 1);
-                if (dir < 0) {
-                    for (int x = lo; x <= hi; ++x) {
-                        u[x] = u[x] - B[x];
-                        v[x] = v[x] - C[x];
-                    }
-                } else {
-                    for (int x = lo; x <= hi; ++x) {
-                        u[x] = u[x] + B[x];
-                        v[x] = v[x] + C[x];
-                    }
-                }
+                continueColumns(u, v, B, C, lo, hi, dir);
                 fromDiagonal(u, v, c, s.x - r, left.corner, r);
                 fromDiagonal(u, v, c, s.x + r, right.corner, r);
                 fromDiagonal(u, v, c, s.x - r - 1, left.past, r);

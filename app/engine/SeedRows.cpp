@@ -79,18 +79,8 @@ void RowIntegrator::nextRow(const StretchField& f, const Seed& s, int r, int dir
     const int xr = s.x + r;
     const int lo = std::max(c.lo, xl + 1);
     const int hi = std::min(c.hi, xr - 1);
-    // Each pixel reads its own column of the previous row: in place, a column at a time.
-    if (dir < 0) {
-        for (int x = lo; x <= hi; ++x) {
-            u[x] = u[x] - B[x];
-            v[x] = v[x] - C[x];
-        }
-    } else {
-        for (int x = lo; x <= hi; ++x) {
-            u[x] = u[x] + B[x];
-            v[x] = v[x] + C[x];
-        }
-    }
+    // Each pixel reads its own column of the previous row.
+    continueColumns(u, v, B, C, lo, hi, dir);
     // The corners read the previous row at their own column, which the sides above left
     // as it was.
     if (xl >= c.lo) {

@@ -62,6 +62,24 @@ inline Columns feedingColumns(const Seed& s, const WeightTable& table, int r, in
     return {std::max(c.lo, s.x - r - 1), std::min(c.hi, s.x + r + 1)};
 }
 
+// Inside the wedge |dy| > |dx|, columns lo .. hi of the next row away from the seed (`dir` -1
+// up, +1 down) continue the buffer's row down their own column: in place, a column at a time.
+inline void continueColumns(float* __restrict u, float* __restrict v, const float* B, const float* C, int lo,
+                            int hi, int dir)
+{
+    if (dir < 0) {
+        for (int x = lo; x <= hi; ++x) {
+            u[x] = u[x] - B[x];
+            v[x] = v[x] - C[x];
+        }
+    } else {
+        for (int x = lo; x <= hi; ++x) {
+            u[x] = u[x] + B[x];
+            v[x] = v[x] + C[x];
+        }
+    }
+}
+
 // One seed's coordinates on one row at a time, in a row buffer indexed by box column that is
 // updated in place: the row r rows from the seed is worked out from the row r - 1 rows away,
 // toward the seed's row. Inside the wedge |dy| > |dx| a pixel continues the pixel toward the
