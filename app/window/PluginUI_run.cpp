@@ -6,6 +6,7 @@
 #include "dataview/window/ImageWindow.h"
 #include "datastorage/plane/PlaneDataMovement.h"
 #include "document/workspace/EvalProgressBar.h"
+#include "document/workspace/WorkJobContext.h"
 #include "gui/dialogs/WarningDlg.h"
 #include "gui/dialogs/WindowHelpers.h"
 #include "services/app/AppVars.h"
@@ -45,6 +46,12 @@ void PluginUI::run()
     if (!workSpace.Document() || runBusy)
         return;
     runBusy = true;
+
+    // A selection tool fills its mask on its own thread after the mouse is released, while the
+    // outline already shows: the covering waits for that job, so it covers what the user drew.
+    if (auto* toolJob = dynamic_cast<Document::WorkJobContext*>(activeTool()))
+        if (toolJob->JobInProcessing())
+            toolJob->WaitEndProcessing(true);
 
     if (!dataProvider.maskmap(coveringJob.mask)) {
         QMessageBox::information(this, AppVars::titleWithVersion(),

@@ -326,6 +326,73 @@ TEST(ToolsViewKeysTest, EachToolKeyPressedTwiceLeavesItsToolActiveAndADragActs)
 // The navigator's zoom box keeps the focus a click gave it, and its line edit takes letters as
 // text: once a zoom is picked there, the keyboard goes back to the image window, so the next tool
 // key is a tool key again.
+// The shape tools fill their mask on a thread of their own after the release, while the outline
+// already shows: a run in the same event turn as the release used to find no selection and said
+// "Select mask is not presented...". The job cannot finish before the window turns its event
+// loop, so every run here starts before the mask exists.
+TEST(ToolsViewKeysTest, ARunRightAfterTheReleaseCoversTheShapeJustDrawn)
+{
+    const struct
+    {
+        const char* step;
+        int presses; // of V: the second steps from the rectangle to the ellipse
+        int tool;
+    } rows[] = {{"Rectangle Selection", 1, Rectangle}, {"Ellipse Selection", 2, Ellipse}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.step);
+        AppInstance::resetStore({});
+        FocusedEditor editor;
+        ASSERT_TRUE(editor.ready);
+        PluginUI& w = *editor.window;
+        Nurvo::Test::ModalAnswerer modals;
+        const int width = 400, height = 300;
+        loadCheckerPhoto(w, width, height);
+        w.dataProvider.texturePlane =
+            Nurvo::Test::planeOf(Nurvo::Test::noiseImage(40, 40, 5), Nurvo::Test::srgbProfile());
+        w.dataProvider.recoloredTexture = w.dataProvider.texturePlane;
+        for (int i = 0; i < row.presses; ++i)
+            typeKey(w, Qt::Key_V);
+        ASSERT_EQ(currentTool(w), row.tool);
+        const std::vector<unsigned char> photo = Nurvo::Test::layerBytes(w);
+        const QStringList stepsBefore = Nurvo::Test::stepNames(w);
+
+        const QPoint centre = w.mainView->ActiveViewport()->rect().center();
+        dragInView(w, centre - QPoint(80, 60), centre + QPoint(80, 60));
+        w.run();
+
+        EXPECT_TRUE(modals.seen.empty()) << modals.seen.front().text.toStdString();
+        ASSERT_TRUE(w.resultReady);
+        EXPECT_EQ(Nurvo::Test::stepNames(w),
+                  (stepsBefore + QStringList{QString::fromLatin1(row.step), QStringLiteral("Process Filter")}));
+        // The cover lies inside the shape and covers it.
+        Nurvo::DataStorage::DataChannel mask;
+        ASSERT_TRUE(w.dataProvider.maskmap(mask));
+        ASSERT_EQ(mask.size(), Nurvo::Detail::SizeT<int>(width, height));
+        std::vector<unsigned char> coverage(std::size_t(width) * height);
+        Nurvo::DataStorage::getData(mask, Nurvo::Detail::RectT<int>(mask.size()), coverage.data(), unsigned(width));
+        const std::vector<unsigned char> layer = Nurvo::Test::layerBytes(w);
+        ASSERT_EQ(layer.size(), photo.size());
+        // One plane after another, each a byte per pixel.
+        const std::size_t pixels = coverage.size(), channels = photo.size() / pixels;
+        std::size_t changedInside = 0, selected = 0, changedOutside = 0;
+        for (std::size_t i = 0; i < pixels; ++i) {
+            bool changed = false;
+            for (std::size_t c = 0; c < channels; ++c)
+                changed = changed || photo[c * pixels + i] != layer[c * pixels + i];
+            if (coverage[i] == 255) {
+                ++selected;
+                changedInside += changed;
+            } else if (coverage[i] == 0) {
+                changedOutside += changed;
+            }
+        }
+        EXPECT_GT(selected, coverage.size() / 10);
+        EXPECT_GT(changedInside, selected / 2);
+        EXPECT_EQ(changedOutside, 0u);
+        modals.stop();
+    }
+}
+
 TEST(ToolsViewKeysTest, ToolKeysWorkAgainOnceAZoomIsPickedInTheNavigator)
 {
     AppInstance::resetStore({});
