@@ -178,6 +178,7 @@ bool coverSelection(const CoverRequest& rq, PixelPlane& result, ProgressData* pr
         return false;
 
     std::vector<unsigned char> output(N * 3);
+    ShadeSource shade;
     if (options.colorMode) {
         const unsigned char bgr[3] = {static_cast<unsigned char>(options.coverColor.blue()),
                                       static_cast<unsigned char>(options.coverColor.green()),
@@ -194,7 +195,8 @@ bool coverSelection(const CoverRequest& rq, PixelPlane& result, ProgressData* pr
         // The cover and the relief need nothing of each other: with threads to spare they are
         // made at the same time, the relief filling the cores that the synthesis's short
         // wavefronts leave idle. Each polls the cancel flag; the bytes are those of one thread.
-        // The relief's arrays are set up on its own thread too, not ahead of the synthesis.
+        // The relief's arrays are set up on its own thread too, not ahead of the synthesis, and
+        // the shading's powers of the source are made there once the relief is done.
         std::optional<SurfaceRelief> relief;
         bool coverMade = false;
         bool reliefMade = false;
@@ -208,6 +210,8 @@ bool coverSelection(const CoverRequest& rq, PixelPlane& result, ProgressData* pr
             relief->setWarping(options.warping);
             relief->setThreads(rq.threads);
             reliefMade = relief->run(progress);
+            if (reliefMade)
+                shade = shadeSource(H, W, mask.data(), luminance.data(), options.deepness, rq.threads);
         };
         if (rq.threads > 1) {
             EngineDetail::runParallel(2, [&](int id) {
@@ -231,8 +235,10 @@ bool coverSelection(const CoverRequest& rq, PixelPlane& result, ProgressData* pr
 
     // The layer's own pixels are the base the shaded cover is blended onto.
     readWork(*rq.layer, box, pixels.data(), *rq.workFormat, rq.toWork);
-    if (!shadeCover(H, W, 3, mask.data(), luminance.data(), pixels.data(), options.brightness, options.deepness,
-                    output.data(), progress, rq.threads))
+    if (options.colorMode)
+        shade = shadeSource(H, W, mask.data(), luminance.data(), options.deepness, rq.threads);
+    if (!shadeCover(H, W, 3, mask.data(), shade, pixels.data(), options.brightness, output.data(), progress,
+                    rq.threads))
         return false;
 
     PixelPlane covered;
