@@ -1,7 +1,7 @@
 #include "app/engine/PatchSearch.h"
 
 #include "app/engine/Fft2d.h"
-#include "app/engine/PatchDistance.h"
+#include "app/engine/PatchSearchRows.h"
 
 #include "base/InstructionTraits.h"
 
@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace Nurvo {
 
@@ -42,20 +43,21 @@ void FloatPyramid::build(const unsigned char* pixels, int stride, int clipWidth,
     std::vector<float>& base = levels[0];
     base.resize(std::size_t(width) * std::size_t(height) * 4);
     bytes.resize(base.size());
-    float* out = base.data();
-    unsigned char* kept = bytes.data();
+    const bool sse2 = DataStorage::Simd::InstructionTraits::Current() >= DataStorage::Simd::InstructionSetSse2;
+    const std::size_t rowBytes = std::size_t(width) * 4;
+    const int inside = std::max(0, std::min(width, clipWidth));
     for (int y = 0; y < height; ++y) {
         const unsigned char* row = pixels + std::size_t(std::min(y, clipHeight - 1)) * std::size_t(stride) * 4;
-        for (int x = 0; x < width; ++x, out += 4, kept += 4) {
-            const unsigned char* p = row + std::size_t(std::min(x, clipWidth - 1)) * 4;
-            out[0] = p[0];
-            out[1] = p[1];
-            out[2] = p[2];
-            out[3] = p[3];
-            kept[0] = p[0];
-            kept[1] = p[1];
-            kept[2] = p[2];
-            kept[3] = p[3];
+        unsigned char* kept = bytes.data() + std::size_t(y) * rowBytes;
+        std::memcpy(kept, row, std::size_t(inside) * 4);
+        for (int x = inside; x < width; ++x)
+            std::memcpy(kept + std::size_t(x) * 4, row + std::size_t(clipWidth - 1) * 4, 4);
+        float* out = base.data() + std::size_t(y) * rowBytes;
+        if (sse2) {
+            PatchSearchRows::widenSse2(kept, int(rowBytes), out);
+        } else {
+            for (std::size_t i = 0; i < rowBytes; ++i)
+                out[i] = kept[i];
         }
     }
 
@@ -71,6 +73,11 @@ void FloatPyramid::build(const unsigned char* pixels, int stride, int clipWidth,
         for (int y = 0; y < h; ++y) {
             const float* r0 = fine + std::size_t(2 * y) * std::size_t(fineWidth) * 4;
             const float* r1 = r0 + std::size_t(fineWidth) * 4;
+            if (sse2) {
+                PatchSearchRows::halveRowsSse2(r0, r1, w, coarse);
+                coarse += std::size_t(w) * 4;
+                continue;
+            }
             for (int x = 0; x < w; ++x) {
                 for (int c = 0; c < 4; ++c) {
                     const std::size_t i = std::size_t(2 * x) * 4 + std::size_t(c);
@@ -294,7 +301,7 @@ double PatchSearch::bandDistance(const FloatPyramid& region, int level, int x, i
             const int count = (v < bandY ? rw : bandX) * 4;
             const unsigned char* r = region.bytes.data() + std::size_t(v) * std::size_t(rw) * 4;
             const unsigned char* t = texture_ + ((std::size_t(y) + std::size_t(v)) * std::size_t(width_) + std::size_t(x)) * 4;
-            total += PatchDistance::squaredDifferenceBytesSse2(r, t, count);
+            total += PatchSearchRows::squaredDifferenceBytesSse2(r, t, count);
         }
         return double(total);
     }
@@ -302,7 +309,7 @@ double PatchSearch::bandDistance(const FloatPyramid& region, int level, int x, i
         double sum = 0;
         for (int v = 0; v < rh; ++v) {
             const int count = (v < bandY ? rw : bandX) * 4;
-            sum += PatchDistance::squaredDifferenceExactSse2(region.at(level, 0, v), pyramid_.at(level, x, y + v), count);
+            sum += PatchSearchRows::squaredDifferenceExactSse2(region.at(level, 0, v), pyramid_.at(level, x, y + v), count);
         }
         return sum;
     }

@@ -1,4 +1,4 @@
-#include "app/engine/PatchDistance.h"
+#include "app/engine/PatchSearchRows.h"
 #include "app/engine/PatchSearch.h"
 
 #include "base/InstructionTraits.h"
@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -177,7 +178,7 @@ bool hasSse2()
     return Simd::InstructionTraits::Instance().detected() >= Simd::InstructionSetSse2;
 }
 
-TEST(PatchDistanceTest, SseKernelsGiveTheExactSums)
+TEST(PatchSearchRowsTest, DistanceKernelsGiveTheExactSums)
 {
     if (!hasSse2())
         GTEST_SKIP() << "no SSE2";
@@ -200,7 +201,7 @@ TEST(PatchDistanceTest, SseKernelsGiveTheExactSums)
                 const long long d = (long long)a[std::size_t(i) + 3] - (long long)b[std::size_t(i) + 1];
                 expected += std::uint64_t(d * d);
             }
-            EXPECT_EQ(Nurvo::PatchDistance::squaredDifferenceBytesSse2(a.data() + 3, b.data() + 1, n), expected);
+            EXPECT_EQ(Nurvo::PatchSearchRows::squaredDifferenceBytesSse2(a.data() + 3, b.data() + 1, n), expected);
 
             // Pyramid-like samples: multiples of 4^-k in 0 .. 255, summed in order in double.
             for (int level = 1; level <= 3 && n <= 4096; ++level) {
@@ -216,14 +217,14 @@ TEST(PatchDistanceTest, SseKernelsGiveTheExactSums)
                     const double d = double(x[std::size_t(i) + 1]) - double(y[std::size_t(i)]);
                     ordered += d * d;
                 }
-                EXPECT_EQ(Nurvo::PatchDistance::squaredDifferenceExactSse2(x.data() + 1, y.data(), n), ordered)
+                EXPECT_EQ(Nurvo::PatchSearchRows::squaredDifferenceExactSse2(x.data() + 1, y.data(), n), ordered)
                     << "level " << level;
             }
         }
     }
 }
 
-TEST(PatchSearchTest, SseRoadFindsTheScalarRoadsOffsets)
+TEST(PatchSearchTest, SseRoadBuildsTheScalarRoadsPyramidsAndFindsItsOffsets)
 {
     if (!hasSse2())
         GTEST_SKIP() << "no SSE2";
@@ -268,6 +269,16 @@ TEST(PatchSearchTest, SseRoadFindsTheScalarRoadsOffsets)
                     }
             FloatPyramid pyramid;
             pyramid.build(region.data(), c.clip, c.clip, c.clip, c.patch, c.patch, c.levels);
+            FloatPyramid scalarPyramid;
+            {
+                Nurvo::Test::ForceScalar road(true);
+                scalarPyramid.build(region.data(), c.clip, c.clip, c.clip, c.patch, c.patch, c.levels);
+            }
+            ASSERT_EQ(pyramid.bytes, scalarPyramid.bytes);
+            for (int k = 0; k <= c.levels; ++k)
+                ASSERT_EQ(0, std::memcmp(pyramid.levels[std::size_t(k)].data(), scalarPyramid.levels[std::size_t(k)].data(),
+                                         pyramid.levels[std::size_t(k)].size() * sizeof(float)))
+                    << "level " << k;
             EXPECT_EQ(sse2->find(pyramid, left, top), scalar->find(pyramid, left, top));
         }
     }

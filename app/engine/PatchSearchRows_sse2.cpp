@@ -1,8 +1,39 @@
-#include "app/engine/PatchDistance.h"
+#include "app/engine/PatchSearchRows.h"
 
 #include <emmintrin.h>
 
-namespace Nurvo::PatchDistance {
+#include <cstddef>
+
+namespace Nurvo::PatchSearchRows {
+
+void widenSse2(const unsigned char* bytes, int n, float* out)
+{
+    const __m128i zero = _mm_setzero_si128();
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        const __m128i lo = _mm_unpacklo_epi8(b, zero);
+        const __m128i hi = _mm_unpackhi_epi8(b, zero);
+        _mm_storeu_ps(out + i, _mm_cvtepi32_ps(_mm_unpacklo_epi16(lo, zero)));
+        _mm_storeu_ps(out + i + 4, _mm_cvtepi32_ps(_mm_unpackhi_epi16(lo, zero)));
+        _mm_storeu_ps(out + i + 8, _mm_cvtepi32_ps(_mm_unpacklo_epi16(hi, zero)));
+        _mm_storeu_ps(out + i + 12, _mm_cvtepi32_ps(_mm_unpackhi_epi16(hi, zero)));
+    }
+    for (; i < n; ++i)
+        out[i] = bytes[i];
+}
+
+void halveRowsSse2(const float* r0, const float* r1, int w, float* out)
+{
+    const __m128 quarter = _mm_set1_ps(0.25f); // x / 4 and x * 0.25 are the same float
+    for (int x = 0; x < w; ++x) {
+        const float* a = r0 + 8 * std::size_t(x);
+        const float* b = r1 + 8 * std::size_t(x);
+        const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_loadu_ps(a), _mm_loadu_ps(a + 4)), _mm_loadu_ps(b)),
+                                      _mm_loadu_ps(b + 4));
+        _mm_storeu_ps(out + 4 * std::size_t(x), _mm_mul_ps(sum, quarter));
+    }
+}
 
 std::uint64_t squaredDifferenceBytesSse2(const unsigned char* a, const unsigned char* b, int n)
 {
@@ -53,4 +84,4 @@ double squaredDifferenceExactSse2(const float* a, const float* b, int n)
     return sum;
 }
 
-} // namespace Nurvo::PatchDistance
+} // namespace Nurvo::PatchSearchRows
