@@ -56,8 +56,20 @@ struct Rotation
 
 int wrap(int value, int size)
 {
+    // Most coordinates lie on the cover already: no division for them.
+    if (value >= 0 && value < size)
+        return value;
     const int m = value % size;
     return m < 0 ? m + size : m;
+}
+
+// wrap() of a whole number held in a float. Below 2^31 its int is exact and leaves the same
+// remainder as the float's fmod; beyond, fmod keeps the conversion defined.
+int wrapWhole(float value, int size)
+{
+    if (std::fabs(value) < 2147483520.0f)
+        return wrap(int(value), size);
+    return wrap(int(std::fmod(value, float(size))), size);
 }
 
 // Samples the cover at every masked pixel's bent coordinates (bilinear, truncated); unmasked
@@ -88,8 +100,8 @@ void sampleCover(const std::vector<float>& uv, const unsigned char* mask, const 
             const float fu = std::floor(u), fv = std::floor(v);
             const float fx = u - fu, fy = v - fv;
             // Coordinates far outside the cover wrap around it; keep the integer conversion defined.
-            const int x0 = wrap(int(std::fmod(fu, float(f))), f), y0 = wrap(int(std::fmod(fv, float(e))), e);
-            const int x1 = (x0 + 1) % f, y1 = (y0 + 1) % e;
+            const int x0 = wrapWhole(fu, f), y0 = wrapWhole(fv, e);
+            const int x1 = x0 + 1 == f ? 0 : x0 + 1, y1 = y0 + 1 == e ? 0 : y0 + 1;
             const unsigned char* c00 = texel(x0, y0);
             const unsigned char* c10 = texel(x1, y0);
             const unsigned char* c01 = texel(x0, y1);
