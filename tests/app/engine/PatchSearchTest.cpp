@@ -104,6 +104,33 @@ struct Model
     }
 };
 
+std::vector<unsigned char> randomBytes(std::size_t n, std::mt19937& rng)
+{
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::vector<unsigned char> bytes(n);
+    for (unsigned char& b : bytes)
+        b = static_cast<unsigned char>(byte(rng));
+    return bytes;
+}
+
+// A side x side block of the texture at a random place, each sample moved by up to `noise`
+// either way.
+std::vector<unsigned char> noisyBlock(const std::vector<unsigned char>& texture, int tw, int th, int side, int noise,
+                                      std::mt19937& rng)
+{
+    std::uniform_int_distribution<int> shift(-noise, noise - 1);
+    const int sx = std::uniform_int_distribution<int>(0, tw - side)(rng);
+    const int sy = std::uniform_int_distribution<int>(0, th - side)(rng);
+    std::vector<unsigned char> block(std::size_t(side) * side * 4);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            for (int ch = 0; ch < 4; ++ch) {
+                const int v = texture[(std::size_t(sy + y) * tw + sx + x) * 4 + ch] + shift(rng);
+                block[(std::size_t(y) * side + x) * 4 + ch] = static_cast<unsigned char>(std::clamp(v, 0, 255));
+            }
+    return block;
+}
+
 TEST(PatchSearchTest, CorrelationSearchMatchesDirectSums)
 {
     struct Case
@@ -115,12 +142,9 @@ TEST(PatchSearchTest, CorrelationSearchMatchesDirectSums)
     const Case cases[] = {{120, 100, 40, 20, 2}, {97, 131, 33, 17, 2}, {160, 160, 48, 24, 3}, {70, 66, 20, 10, 0},
                           {600, 590, 561, 280, 3}};
     std::mt19937 rng(17);
-    std::uniform_int_distribution<int> byte(0, 255);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.tw) + "x" + std::to_string(c.th) + " levels " + std::to_string(c.levels));
-        std::vector<unsigned char> texture(std::size_t(c.tw) * c.th * 4);
-        for (unsigned char& b : texture)
-            b = static_cast<unsigned char>(byte(rng));
+        const std::vector<unsigned char> texture = randomBytes(std::size_t(c.tw) * c.th * 4, rng);
         PatchSearch search(texture.data(), c.tw, c.th, c.patch, c.patch, c.overlap, c.overlap, c.levels);
         search.buildPyramid();
         search.buildIntegralImage();
@@ -133,15 +157,7 @@ TEST(PatchSearchTest, CorrelationSearchMatchesDirectSums)
             const bool top = trial % 3 != 0;
             SCOPED_TRACE("trial " + std::to_string(trial));
             // A region cut from the texture plus noise: a clear best match exists but is not exact.
-            const int sx = std::uniform_int_distribution<int>(0, c.tw - c.patch)(rng);
-            const int sy = std::uniform_int_distribution<int>(0, c.th - c.patch)(rng);
-            std::vector<unsigned char> region(std::size_t(c.patch) * c.patch * 4);
-            for (int y = 0; y < c.patch; ++y)
-                for (int x = 0; x < c.patch; ++x)
-                    for (int ch = 0; ch < 4; ++ch) {
-                        const int v = texture[(std::size_t(sy + y) * c.tw + sx + x) * 4 + ch] + byte(rng) / 8 - 16;
-                        region[(std::size_t(y) * c.patch + x) * 4 + ch] = static_cast<unsigned char>(std::clamp(v, 0, 255));
-                    }
+            const std::vector<unsigned char> region = noisyBlock(texture, c.tw, c.th, c.patch, 16, rng);
             FloatPyramid pyramid;
             pyramid.build(region.data(), c.patch, c.patch, c.patch, c.patch, c.patch, c.levels);
             const Point found = search.find(pyramid, left, top);
@@ -236,12 +252,9 @@ TEST(PatchSearchTest, SseRoadBuildsTheScalarRoadsPyramidsAndFindsItsOffsets)
     const Case cases[] = {{512, 512, 170, 85, 4, 170}, {97, 131, 33, 17, 2, 33}, {160, 160, 48, 24, 3, 30},
                           {70, 66, 20, 10, 0, 20}, {300, 280, 100, 50, 3, 61}};
     std::mt19937 rng(23);
-    std::uniform_int_distribution<int> byte(0, 255);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.tw) + "x" + std::to_string(c.th) + " clip " + std::to_string(c.clip));
-        std::vector<unsigned char> texture(std::size_t(c.tw) * c.th * 4);
-        for (unsigned char& b : texture)
-            b = static_cast<unsigned char>(byte(rng));
+        const std::vector<unsigned char> texture = randomBytes(std::size_t(c.tw) * c.th * 4, rng);
         auto prepared = [&](bool scalar) {
             Nurvo::Test::ForceScalar road(scalar);
             auto search = std::make_unique<PatchSearch>(texture.data(), c.tw, c.th, c.patch, c.patch, c.overlap,
@@ -258,15 +271,7 @@ TEST(PatchSearchTest, SseRoadBuildsTheScalarRoadsPyramidsAndFindsItsOffsets)
             const bool top = trial % 3 != 0;
             SCOPED_TRACE("trial " + std::to_string(trial));
             // Near copies of texture blocks, so that close candidates compete.
-            const int sx = std::uniform_int_distribution<int>(0, c.tw - c.patch)(rng);
-            const int sy = std::uniform_int_distribution<int>(0, c.th - c.patch)(rng);
-            std::vector<unsigned char> region(std::size_t(c.clip) * c.clip * 4);
-            for (int y = 0; y < c.clip; ++y)
-                for (int x = 0; x < c.clip; ++x)
-                    for (int ch = 0; ch < 4; ++ch) {
-                        const int v = texture[(std::size_t(sy + y) * c.tw + sx + x) * 4 + ch] + byte(rng) / 4 - 32;
-                        region[(std::size_t(y) * c.clip + x) * 4 + ch] = static_cast<unsigned char>(std::clamp(v, 0, 255));
-                    }
+            const std::vector<unsigned char> region = noisyBlock(texture, c.tw, c.th, c.clip, 32, rng);
             FloatPyramid pyramid;
             pyramid.build(region.data(), c.clip, c.clip, c.clip, c.patch, c.patch, c.levels);
             FloatPyramid scalarPyramid;
