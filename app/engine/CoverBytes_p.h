@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <cmath>
 
 namespace Nurvo::EngineDetail {
 
@@ -9,7 +8,11 @@ namespace Nurvo::EngineDetail {
 // stores its float results in 8-bit pixels.
 inline unsigned char toByte(float value)
 {
-    return static_cast<unsigned char>(std::lround(std::max(0.0f, std::min(value, 255.0f))));
+    // lround without the call: below 2^23 the fraction v - trunc(v) is exact, so comparing it
+    // with one half rounds as lround does (v + 0.5 would round in float first).
+    const float v = std::max(0.0f, std::min(value, 255.0f));
+    const int whole = int(v);
+    return static_cast<unsigned char>(whole + (v - float(whole) >= 0.5f ? 1 : 0));
 }
 
 } // namespace Nurvo::EngineDetail

@@ -56,8 +56,20 @@ struct Rotation
 
 int wrap(int value, int size)
 {
+    // Most coordinates lie on the cover already: no division for them.
+    if (value >= 0 && value < size)
+        return value;
     const int m = value % size;
     return m < 0 ? m + size : m;
+}
+
+// wrap() of a whole number held in a float. Below 2^31 its int is exact and leaves the same
+// remainder as the float's fmod; beyond, fmod keeps the conversion defined.
+int wrapWhole(float value, int size)
+{
+    if (std::fabs(value) < 2147483520.0f)
+        return wrap(int(value), size);
+    return wrap(int(std::fmod(value, float(size))), size);
 }
 
 // Samples the cover at every masked pixel's bent coordinates (bilinear, truncated); unmasked
@@ -88,8 +100,8 @@ void sampleCover(const std::vector<float>& uv, const unsigned char* mask, const 
             const float fu = std::floor(u), fv = std::floor(v);
             const float fx = u - fu, fy = v - fv;
             // Coordinates far outside the cover wrap around it; keep the integer conversion defined.
-            const int x0 = wrap(int(std::fmod(fu, float(f))), f), y0 = wrap(int(std::fmod(fv, float(e))), e);
-            const int x1 = (x0 + 1) % f, y1 = (y0 + 1) % e;
+            const int x0 = wrapWhole(fu, f), y0 = wrapWhole(fv, e);
+            const int x1 = x0 + 1 == f ? 0 : x0 + 1, y1 = y0 + 1 == e ? 0 : y0 + 1;
             const unsigned char* c00 = texel(x0, y0);
             const unsigned char* c10 = texel(x1, y0);
             const unsigned char* c01 = texel(x0, y1);
@@ -178,6 +190,7 @@ bool coverSelection(const CoverRequest& rq, PixelPlane& result, ProgressData* pr
         return false;
 
     std::vector<unsigned char> output(N * 3);
+    ShadeSource shade;
     if (options.colorMode) {
         const unsigned char bgr[3] = {static_cast<unsigned char>(options.coverColor.blue()),
                                       static_cast<unsigned char>(options.coverColor.green()),
@@ -194,7 +207,8 @@ bool coverSelection(const CoverRequest& rq, PixelPlane& result, ProgressData* pr
         // The cover and the relief need nothing of each other: with threads to spare they are
         // made at the same time, the relief filling the cores that the synthesis's short
         // wavefronts leave idle. Each polls the cancel flag; the bytes are those of one thread.
-        // The relief's arrays are set up on its own thread too, not ahead of the synthesis.
+        // The relief's arrays are set up on its own thread too, not ahead of the synthesis, and
+        // the shading's powers of the source are made there once the relief is done.
         std::optional<SurfaceRelief> relief;
         bool coverMade = false;
         bool reliefMade = false;
@@ -208,6 +222,8 @@ bool coverSelection(const CoverRequest& rq, PixelPlane& result, ProgressData* pr
             relief->setWarping(options.warping);
             relief->setThreads(rq.threads);
             reliefMade = relief->run(progress);
+            if (reliefMade)
+                shade = shadeSource(H, W, mask.data(), luminance.data(), options.deepness, rq.threads);
         };
         if (rq.threads > 1) {
             EngineDetail::runParallel(2, [&](int id) {
@@ -231,8 +247,10 @@ bool coverSelection(const CoverRequest& rq, PixelPlane& result, ProgressData* pr
 
     // The layer's own pixels are the base the shaded cover is blended onto.
     readWork(*rq.layer, box, pixels.data(), *rq.workFormat, rq.toWork);
-    if (!shadeCover(H, W, 3, mask.data(), luminance.data(), pixels.data(), options.brightness, options.deepness,
-                    output.data(), progress, rq.threads))
+    if (options.colorMode)
+        shade = shadeSource(H, W, mask.data(), luminance.data(), options.deepness, rq.threads);
+    if (!shadeCover(H, W, 3, mask.data(), shade, pixels.data(), options.brightness, output.data(), progress,
+                    rq.threads))
         return false;
 
     PixelPlane covered;

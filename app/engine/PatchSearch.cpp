@@ -1,10 +1,15 @@
 #include "app/engine/PatchSearch.h"
 
 #include "app/engine/Fft2d.h"
+#include "app/engine/PatchSearchRows.h"
+
+#include "base/InstructionTraits.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace Nurvo {
 
@@ -37,15 +42,22 @@ void FloatPyramid::build(const unsigned char* pixels, int stride, int clipWidth,
     heights[0] = height;
     std::vector<float>& base = levels[0];
     base.resize(std::size_t(width) * std::size_t(height) * 4);
-    float* out = base.data();
+    bytes.resize(base.size());
+    const bool sse2 = DataStorage::Simd::InstructionTraits::Current() >= DataStorage::Simd::InstructionSetSse2;
+    const std::size_t rowBytes = std::size_t(width) * 4;
+    const int inside = std::max(0, std::min(width, clipWidth));
     for (int y = 0; y < height; ++y) {
         const unsigned char* row = pixels + std::size_t(std::min(y, clipHeight - 1)) * std::size_t(stride) * 4;
-        for (int x = 0; x < width; ++x, out += 4) {
-            const unsigned char* p = row + std::size_t(std::min(x, clipWidth - 1)) * 4;
-            out[0] = p[0];
-            out[1] = p[1];
-            out[2] = p[2];
-            out[3] = p[3];
+        unsigned char* kept = bytes.data() + std::size_t(y) * rowBytes;
+        std::memcpy(kept, row, std::size_t(inside) * 4);
+        for (int x = inside; x < width; ++x)
+            std::memcpy(kept + std::size_t(x) * 4, row + std::size_t(clipWidth - 1) * 4, 4);
+        float* out = base.data() + std::size_t(y) * rowBytes;
+        if (sse2) {
+            PatchSearchRows::widenSse2(kept, int(rowBytes), out);
+        } else {
+            for (std::size_t i = 0; i < rowBytes; ++i)
+                out[i] = kept[i];
         }
     }
 
@@ -61,6 +73,11 @@ void FloatPyramid::build(const unsigned char* pixels, int stride, int clipWidth,
         for (int y = 0; y < h; ++y) {
             const float* r0 = fine + std::size_t(2 * y) * std::size_t(fineWidth) * 4;
             const float* r1 = r0 + std::size_t(fineWidth) * 4;
+            if (sse2) {
+                PatchSearchRows::halveRowsSse2(r0, r1, w, coarse);
+                coarse += std::size_t(w) * 4;
+                continue;
+            }
             for (int x = 0; x < w; ++x) {
                 for (int c = 0; c < 4; ++c) {
                     const std::size_t i = std::size_t(2 * x) * 4 + std::size_t(c);
@@ -125,6 +142,7 @@ PatchSearch::PatchSearch(const unsigned char* texture, int width, int height, in
     , ox_(ox)
     , oy_(oy)
     , levels_(levels)
+    , sse2_(DataStorage::Simd::InstructionTraits::Current() >= DataStorage::Simd::InstructionSetSse2)
     , spectra_(new Spectra)
 {
 }
@@ -260,6 +278,15 @@ Detail::PointT<int> PatchSearch::coarseSearch(const FloatPyramid& region, bool l
     return best;
 }
 
+// Every sample of level k is a multiple of 4^-k in 0 .. 255 (means of bytes, each sum of four
+// exact in float up to k = 8). A difference is then exact in float, its square exact in double,
+// and a sum of n squares stays exact while n 255^2 16^k fits the 53 bits of a double: the sum
+// is the same whatever the order of the additions.
+bool PatchSearch::sumsExactly(int level, long long terms)
+{
+    return level <= 8 && double(terms) * 65025.0 * std::ldexp(1.0, 4 * level) <= std::ldexp(1.0, 53);
+}
+
 double PatchSearch::bandDistance(const FloatPyramid& region, int level, int x, int y, bool left, bool top) const
 {
     const int f = 1 << level;
@@ -267,6 +294,25 @@ double PatchSearch::bandDistance(const FloatPyramid& region, int level, int x, i
     const int rh = region.heights[std::size_t(level)];
     const int bandX = left ? std::min(ox_ / f, rw) : 0;
     const int bandY = top ? std::min(oy_ / f, rh) : 0;
+    if (sse2_ && level == 0) {
+        // The exact total of the scalar road below, from the bytes.
+        std::uint64_t total = 0;
+        for (int v = 0; v < rh; ++v) {
+            const int count = (v < bandY ? rw : bandX) * 4;
+            const unsigned char* r = region.bytes.data() + std::size_t(v) * std::size_t(rw) * 4;
+            const unsigned char* t = texture_ + ((std::size_t(y) + std::size_t(v)) * std::size_t(width_) + std::size_t(x)) * 4;
+            total += PatchSearchRows::squaredDifferenceBytesSse2(r, t, count);
+        }
+        return double(total);
+    }
+    if (sse2_ && sumsExactly(level, (long long)(bandY * rw + (rh - bandY) * bandX) * 4)) {
+        double sum = 0;
+        for (int v = 0; v < rh; ++v) {
+            const int count = (v < bandY ? rw : bandX) * 4;
+            sum += PatchSearchRows::squaredDifferenceExactSse2(region.at(level, 0, v), pyramid_.at(level, x, y + v), count);
+        }
+        return sum;
+    }
     // Full-resolution samples are whole numbers below 256: a square is exact in float, and
     // so is a sum of up to 256 of them (below 2^24). Eight lanes of such sums, flushed into a
     // double, give the exact total in any order, and the lanes vectorise.

@@ -14,6 +14,9 @@ struct FloatPyramid
     std::vector<std::vector<float>> levels;
     std::vector<int> widths;
     std::vector<int> heights;
+    // Level 0 as the bytes it was read from, for the exact sums of the full-resolution
+    // comparisons, which read a quarter of the memory that way.
+    std::vector<unsigned char> bytes;
 
     // Levels 0..maxLevel of a width x height image of 4-byte pixels (B, G, R, edge energy).
     // `stride` is in pixels; columns and rows beyond the source's `clipWidth` x `clipHeight`
@@ -72,6 +75,8 @@ private:
     Detail::PointT<int> coarseSearch(const FloatPyramid& region, bool left, bool top, Workspace& workspace) const;
     double bandDistance(const FloatPyramid& region, int level, int x, int y, bool left, bool top) const;
     double squaredSum(int channel, int x0, int y0, int x1, int y1) const;
+    // Whether a band of `terms` samples at `level` sums exactly in double in any order.
+    static bool sumsExactly(int level, long long terms);
 
     const unsigned char* texture_;
     int width_;
@@ -81,6 +86,8 @@ private:
     int ox_;
     int oy_;
     int levels_;
+    // The band distances' SSE2 road, chosen once.
+    bool sse2_ = false;
     FloatPyramid pyramid_;
     // Per channel, (J + 1) x (I + 1) with a zero first row and column.
     std::vector<double> integral_[4];

@@ -56,6 +56,28 @@ void shadedPixel(float Y, float Cb, float Cr, float bgr[3])
 
 } // namespace
 
+ShadeSource shadeSource(int H, int W, const unsigned char* mask, const float* luminance, float deepness, int threads)
+{
+    const std::size_t pixels = std::size_t(std::max(0, H)) * std::size_t(std::max(0, W));
+    ShadeSource source;
+    // Threads share out the powers in row bands; the sum below still adds in pixel order.
+    source.lit.resize(pixels);
+    std::vector<double>& lit = source.lit;
+    EngineDetail::forRowBands(H, W, threads, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            lit[i] = mask[i] != 0 ? std::pow(double(luminance[i]), double(deepness)) : 0.0;
+    });
+    // Double sums: in single precision a sum over a few million pixels rounds every addend to
+    // a coarse step, and the normalised level of a photo drifts by whole levels.
+    double T = 0.0;
+    for (std::size_t i = 0; i < pixels; ++i) {
+        if (mask[i] != 0)
+            T += double(luminance[i]);
+    }
+    source.T = T;
+    return source;
+}
+
 bool shadeCover(int H, int W, int pixelBytes, const unsigned char* mask, const float* luminance,
                 const unsigned char* base, float brightness, float deepness, unsigned char* output,
                 DataStorage::ProgressData* progress, int threads)
@@ -65,27 +87,30 @@ bool shadeCover(int H, int W, int pixelBytes, const unsigned char* mask, const f
         qCritical("shadeCover() : %d bytes per pixel, at least 3 needed", pixelBytes);
         return false;
     }
+    return shadeCover(H, W, pixelBytes, mask, shadeSource(H, W, mask, luminance, deepness, threads), base, brightness,
+                      output, progress, threads);
+}
+
+bool shadeCover(int H, int W, int pixelBytes, const unsigned char* mask, const ShadeSource& source,
+                const unsigned char* base, float brightness, unsigned char* output, DataStorage::ProgressData* progress,
+                int threads)
+{
+    if (pixelBytes < 3) {
+        qCritical("shadeCover() : %d bytes per pixel, at least 3 needed", pixelBytes);
+        return false;
+    }
     const std::size_t pixels = std::size_t(std::max(0, H)) * std::size_t(std::max(0, W));
     const std::size_t bytes = std::size_t(pixelBytes);
+    const std::vector<double>& lit = source.lit;
+    const double T = source.T;
 
-    // Threads share out the powers and the pixels in row bands; the sums below still add in
-    // pixel order, so the bytes do not depend on the count.
+    // Threads share out the pixels in row bands; S still adds in pixel order, so the bytes do
+    // not depend on the count.
     auto forBands = [&](const auto& work) { EngineDetail::forRowBands(H, W, threads, work); };
-    std::vector<double> lit(pixels);
-    forBands([&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i)
-            lit[i] = mask[i] != 0 ? std::pow(double(luminance[i]), double(deepness)) : 0.0;
-    });
-
-    // Double sums: in single precision a sum over a few million pixels rounds every addend to
-    // a coarse step, and the normalised level of a photo drifts by whole levels.
     double S = 0.0;
-    double T = 0.0;
     for (std::size_t i = 0; i < pixels; ++i) {
-        if (mask[i] != 0) {
+        if (mask[i] != 0)
             S += lit[i] * double(luma(output + i * bytes));
-            T += double(luminance[i]);
-        }
     }
     if (!step(progress))
         return false;

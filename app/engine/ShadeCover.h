@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 namespace Nurvo {
 
 namespace DataStorage {
@@ -25,5 +27,20 @@ class ProgressData;
 bool shadeCover(int H, int W, int pixelBytes, const unsigned char* mask, const float* luminance,
                 const unsigned char* base, float brightness, float deepness, unsigned char* output,
                 DataStorage::ProgressData* progress, int threads = 1);
+
+// What the shading reads of the source alone: L^deepness per pixel (0 where unmasked) and T.
+// Made while the cover is still being made, it leaves only S and the blend for afterwards.
+struct ShadeSource
+{
+    std::vector<double> lit;
+    double T = 0.0;
+};
+ShadeSource shadeSource(int H, int W, const unsigned char* mask, const float* luminance, float deepness,
+                        int threads = 1);
+
+// shadeCover from a ShadeSource of the same mask and luminance; the same bytes.
+bool shadeCover(int H, int W, int pixelBytes, const unsigned char* mask, const ShadeSource& source,
+                const unsigned char* base, float brightness, unsigned char* output, DataStorage::ProgressData* progress,
+                int threads = 1);
 
 } // namespace Nurvo

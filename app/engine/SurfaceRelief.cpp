@@ -161,7 +161,8 @@ void SurfaceRelief::tiltTowardLight()
         for (std::size_t i = first; i < end; ++i) {
             float t = spread ? (luminance_[i] - least_) / (greatest_ - least_) : 1.0f;
             t = std::max(-1.0f, std::min(t, 1.0f));
-            float a = std::pow(t, warping_);
+            // pow(t, 1) is t for every t: the default warping needs no power.
+            float a = warping_ == 1.0f ? t : std::pow(t, warping_);
             // Only unmasked pixels darker than the selection get here (a negative base with a
             // fractional power); their normals feed nothing, so any finite value serves.
             if (std::isnan(a))

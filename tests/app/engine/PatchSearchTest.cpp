@@ -1,9 +1,17 @@
+#include "app/engine/PatchSearchRows.h"
 #include "app/engine/PatchSearch.h"
+
+#include "base/InstructionTraits.h"
+#include "common/ForceScalar.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -96,6 +104,33 @@ struct Model
     }
 };
 
+std::vector<unsigned char> randomBytes(std::size_t n, std::mt19937& rng)
+{
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::vector<unsigned char> bytes(n);
+    for (unsigned char& b : bytes)
+        b = static_cast<unsigned char>(byte(rng));
+    return bytes;
+}
+
+// A side x side block of the texture at a random place, each sample moved by up to `noise`
+// either way.
+std::vector<unsigned char> noisyBlock(const std::vector<unsigned char>& texture, int tw, int th, int side, int noise,
+                                      std::mt19937& rng)
+{
+    std::uniform_int_distribution<int> shift(-noise, noise - 1);
+    const int sx = std::uniform_int_distribution<int>(0, tw - side)(rng);
+    const int sy = std::uniform_int_distribution<int>(0, th - side)(rng);
+    std::vector<unsigned char> block(std::size_t(side) * side * 4);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            for (int ch = 0; ch < 4; ++ch) {
+                const int v = texture[(std::size_t(sy + y) * tw + sx + x) * 4 + ch] + shift(rng);
+                block[(std::size_t(y) * side + x) * 4 + ch] = static_cast<unsigned char>(std::clamp(v, 0, 255));
+            }
+    return block;
+}
+
 TEST(PatchSearchTest, CorrelationSearchMatchesDirectSums)
 {
     struct Case
@@ -107,12 +142,9 @@ TEST(PatchSearchTest, CorrelationSearchMatchesDirectSums)
     const Case cases[] = {{120, 100, 40, 20, 2}, {97, 131, 33, 17, 2}, {160, 160, 48, 24, 3}, {70, 66, 20, 10, 0},
                           {600, 590, 561, 280, 3}};
     std::mt19937 rng(17);
-    std::uniform_int_distribution<int> byte(0, 255);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.tw) + "x" + std::to_string(c.th) + " levels " + std::to_string(c.levels));
-        std::vector<unsigned char> texture(std::size_t(c.tw) * c.th * 4);
-        for (unsigned char& b : texture)
-            b = static_cast<unsigned char>(byte(rng));
+        const std::vector<unsigned char> texture = randomBytes(std::size_t(c.tw) * c.th * 4, rng);
         PatchSearch search(texture.data(), c.tw, c.th, c.patch, c.patch, c.overlap, c.overlap, c.levels);
         search.buildPyramid();
         search.buildIntegralImage();
@@ -125,15 +157,7 @@ TEST(PatchSearchTest, CorrelationSearchMatchesDirectSums)
             const bool top = trial % 3 != 0;
             SCOPED_TRACE("trial " + std::to_string(trial));
             // A region cut from the texture plus noise: a clear best match exists but is not exact.
-            const int sx = std::uniform_int_distribution<int>(0, c.tw - c.patch)(rng);
-            const int sy = std::uniform_int_distribution<int>(0, c.th - c.patch)(rng);
-            std::vector<unsigned char> region(std::size_t(c.patch) * c.patch * 4);
-            for (int y = 0; y < c.patch; ++y)
-                for (int x = 0; x < c.patch; ++x)
-                    for (int ch = 0; ch < 4; ++ch) {
-                        const int v = texture[(std::size_t(sy + y) * c.tw + sx + x) * 4 + ch] + byte(rng) / 8 - 16;
-                        region[(std::size_t(y) * c.patch + x) * 4 + ch] = static_cast<unsigned char>(std::clamp(v, 0, 255));
-                    }
+            const std::vector<unsigned char> region = noisyBlock(texture, c.tw, c.th, c.patch, 16, rng);
             FloatPyramid pyramid;
             pyramid.build(region.data(), c.patch, c.patch, c.patch, c.patch, c.patch, c.levels);
             const Point found = search.find(pyramid, left, top);
@@ -162,6 +186,107 @@ TEST(PatchSearchTest, RegionBeyondTheOutputRepeatsItsLastColumnAndRow)
     for (int c = 0; c < 4; ++c)
         EXPECT_FLOAT_EQ(pyramid.at(1, 1, 0)[c], (pyramid.at(0, 2, 0)[c] + pyramid.at(0, 3, 0)[c] +
                                                  pyramid.at(0, 2, 1)[c] + pyramid.at(0, 3, 1)[c]) / 4);
+}
+
+bool hasSse2()
+{
+    namespace Simd = Nurvo::DataStorage::Simd;
+    return Simd::InstructionTraits::Instance().detected() >= Simd::InstructionSetSse2;
+}
+
+TEST(PatchSearchRowsTest, DistanceKernelsGiveTheExactSums)
+{
+    if (!hasSse2())
+        GTEST_SKIP() << "no SSE2";
+    // Lengths around the 16-byte and 4-float blocks, one past the 4096 blocks the byte kernel's
+    // 32-bit lanes take at a time, and starts off the 16-byte grid.
+    const int lengths[] = {0, 1, 3, 4, 5, 15, 16, 17, 63, 64, 65, 680, 16 * 4096 + 5, 300001};
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (const int n : lengths) {
+        for (const int pattern : {0, 1}) {
+            SCOPED_TRACE("n " + std::to_string(n) + (pattern ? " extreme" : " random"));
+            // The extreme pattern puts 255^2 in every lane, the worst case for the lanes.
+            std::vector<unsigned char> a(std::size_t(n) + 3), b(std::size_t(n) + 3);
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                a[i] = static_cast<unsigned char>(pattern ? 255 : byte(rng));
+                b[i] = static_cast<unsigned char>(pattern ? 0 : byte(rng));
+            }
+            std::uint64_t expected = 0;
+            for (int i = 0; i < n; ++i) {
+                const long long d = (long long)a[std::size_t(i) + 3] - (long long)b[std::size_t(i) + 1];
+                expected += std::uint64_t(d * d);
+            }
+            EXPECT_EQ(Nurvo::PatchSearchRows::squaredDifferenceBytesSse2(a.data() + 3, b.data() + 1, n), expected);
+
+            // Pyramid-like samples: multiples of 4^-k in 0 .. 255, summed in order in double.
+            for (int level = 1; level <= 3 && n <= 4096; ++level) {
+                const float unit = std::ldexp(1.0f, -2 * level);
+                std::vector<float> x(std::size_t(n) + 1), y(std::size_t(n) + 1);
+                std::uniform_int_distribution<int> steps(0, 255 << (2 * level));
+                for (std::size_t i = 0; i < x.size(); ++i) {
+                    x[i] = pattern ? 255.0f : float(steps(rng)) * unit;
+                    y[i] = pattern ? 0.0f : float(steps(rng)) * unit;
+                }
+                double ordered = 0;
+                for (int i = 0; i < n; ++i) {
+                    const double d = double(x[std::size_t(i) + 1]) - double(y[std::size_t(i)]);
+                    ordered += d * d;
+                }
+                EXPECT_EQ(Nurvo::PatchSearchRows::squaredDifferenceExactSse2(x.data() + 1, y.data(), n), ordered)
+                    << "level " << level;
+            }
+        }
+    }
+}
+
+TEST(PatchSearchTest, SseRoadBuildsTheScalarRoadsPyramidsAndFindsItsOffsets)
+{
+    if (!hasSse2())
+        GTEST_SKIP() << "no SSE2";
+    struct Case
+    {
+        int tw, th, patch, overlap, levels, clip; // clip: columns and rows of the region read
+    };
+    // The covering's layout for a 512 texture, odd sizes, a region cut at the output's edge.
+    const Case cases[] = {{512, 512, 170, 85, 4, 170}, {97, 131, 33, 17, 2, 33}, {160, 160, 48, 24, 3, 30},
+                          {70, 66, 20, 10, 0, 20}, {300, 280, 100, 50, 3, 61}};
+    std::mt19937 rng(23);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.tw) + "x" + std::to_string(c.th) + " clip " + std::to_string(c.clip));
+        const std::vector<unsigned char> texture = randomBytes(std::size_t(c.tw) * c.th * 4, rng);
+        auto prepared = [&](bool scalar) {
+            Nurvo::Test::ForceScalar road(scalar);
+            auto search = std::make_unique<PatchSearch>(texture.data(), c.tw, c.th, c.patch, c.patch, c.overlap,
+                                                        c.overlap, c.levels);
+            search->buildPyramid();
+            search->buildIntegralImage();
+            search->buildSpectra();
+            return search;
+        };
+        const auto scalar = prepared(true);
+        const auto sse2 = prepared(false);
+        for (int trial = 0; trial < 9; ++trial) {
+            const bool left = trial % 3 != 1;
+            const bool top = trial % 3 != 0;
+            SCOPED_TRACE("trial " + std::to_string(trial));
+            // Near copies of texture blocks, so that close candidates compete.
+            const std::vector<unsigned char> region = noisyBlock(texture, c.tw, c.th, c.clip, 32, rng);
+            FloatPyramid pyramid;
+            pyramid.build(region.data(), c.clip, c.clip, c.clip, c.patch, c.patch, c.levels);
+            FloatPyramid scalarPyramid;
+            {
+                Nurvo::Test::ForceScalar road(true);
+                scalarPyramid.build(region.data(), c.clip, c.clip, c.clip, c.patch, c.patch, c.levels);
+            }
+            ASSERT_EQ(pyramid.bytes, scalarPyramid.bytes);
+            for (int k = 0; k <= c.levels; ++k)
+                ASSERT_EQ(0, std::memcmp(pyramid.levels[std::size_t(k)].data(), scalarPyramid.levels[std::size_t(k)].data(),
+                                         pyramid.levels[std::size_t(k)].size() * sizeof(float)))
+                    << "level " << k;
+            EXPECT_EQ(sse2->find(pyramid, left, top), scalar->find(pyramid, left, top));
+        }
+    }
 }
 
 }  // namespace PatchSearchTestFile

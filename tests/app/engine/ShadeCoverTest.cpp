@@ -1,3 +1,4 @@
+#include "app/engine/CoverBytes_p.h"
 #include "app/engine/ShadeCover.h"
 #include "datastorage/pixel/ProgressData.h"
 
@@ -6,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -280,6 +282,34 @@ TEST(ShadeCoverTest, CancelLeavesTheCover)
     EXPECT_FALSE(Nurvo::shadeCover(kH, kW, 3, s.mask.data(), s.luminance.data(), s.base.data(), 1.0f, 1.5f,
                                    out.data(), &progress));
     EXPECT_EQ(out, s.cover);
+}
+
+// The covering's bytes from floats: lround of the value clamped to 0 .. 255, NaN 0. Checked on
+// the floats nearest every whole number and every half (where v + 0.5 would round wrongly),
+// and on the specials.
+TEST(ShadeCoverTest, BytesRoundHalvesAwayFromZeroAndSaturate)
+{
+    auto reference = [](float v) {
+        if (std::isnan(v))
+            return 0L;
+        return std::lround(std::max(0.0f, std::min(v, 255.0f)));
+    };
+    std::vector<float> values = {0.0f, -0.0f, -1.0f, -0.5f, 255.4999f, 255.5f, 256.0f, 1e30f, -1e30f,
+                                 std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::min(),
+                                 std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                                 std::numeric_limits<float>::quiet_NaN()};
+    for (int k = 0; k <= 512; ++k) {
+        float up = float(k) / 2.0f;
+        float down = up;
+        for (int step = 0; step < 40; ++step) {
+            values.push_back(up);
+            values.push_back(down);
+            up = std::nextafter(up, 1000.0f);
+            down = std::nextafter(down, -1000.0f);
+        }
+    }
+    for (const float v : values)
+        ASSERT_EQ(long(Nurvo::EngineDetail::toByte(v)), reference(v)) << v;
 }
 
 }  // namespace ShadeCoverTestFile
