@@ -24,10 +24,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace DS = Nurvo::DataStorage;
@@ -279,6 +281,89 @@ TEST(CombinerUnionKernel, EveryColourPair)
                     }
                 }
             }
+        }
+    }
+}
+
+using PerChannel = void (*)(const KernelSize&, float, bool, U8*, const U8*, const U8*, const U8*, const U8*);
+
+// A mode's fused kernel and its per-channel SSE2 combiner on 8-bit operands.
+template <template <Simd::eInstructionSet> class Fn>
+constexpr std::pair<Kernel, PerChannel> perChannelRoads()
+{
+    using F = Fn<Simd::InstructionSetSse2>;
+    return {&Simd::combine_union<Simd::InstructionSetSse2, void, F>::Eval,
+            &Simd::Combiner<Simd::InstructionSetSse2, F, void, U8, U8, U8, U8, U8>::Eval};
+}
+
+// All 2^32 inputs of the modes whose B - Cb the weights road forms apart from their numerators
+// (Color Burn, Color Dodge and Divide on float lanes, Soft Light from a table of Cb alone), at full
+// and half opacity: every colour pair under every alpha pair, as four channels of 16384 elements
+// each, against the mode's per-channel SSE2 combiner, which gives its element rule's bits (the
+// combiner tests). A B - Cb off by more than the tie window allows shows here as a byte. Split
+// over threads; a build with assertions (the sanitizer builds) takes every seventh top alpha only.
+TEST(CombinerUnionKernel, EveryInputOfTheQuotientAndRootModes)
+{
+#ifdef NDEBUG
+    constexpr int kTopAlphaStep = 1;
+#else
+    constexpr int kTopAlphaStep = 7;
+#endif
+    constexpr int kRun = 16384;
+    const struct
+    {
+        const char* name;
+        std::pair<Kernel, PerChannel> road;
+    } modes[] = {
+        {"color burn", perChannelRoads<Simd::ColorBurnFn>()},
+        {"color dodge", perChannelRoads<Simd::ColorDodgeFn>()},
+        {"soft light", perChannelRoads<Simd::SoftLightFn>()},
+        {"divide", perChannelRoads<Simd::DivideFn>()},
+    };
+    for (const auto& mode : modes) {
+        for (float k : {1.0f, 0.5f}) {
+            SCOPED_TRACE(std::string(mode.name) + " k " + std::to_string(k));
+            std::atomic<int> nextTopAlpha{0};
+            std::atomic<long long> mismatches{0};
+            std::atomic<int> firstBad{-1};
+            auto work = [&] {
+                std::vector<U8> x1(4 * kRun), x2(4 * kRun), got(4 * kRun), want(4 * kRun);
+                std::vector<U8> a1(kRun), a2(kRun), gotAlpha(kRun);
+                for (int i = 0; i < 4 * kRun; ++i) {
+                    x1[std::size_t(i)] = U8(i >> 8);
+                    x2[std::size_t(i)] = U8(i);
+                }
+                for (int as = nextTopAlpha.fetch_add(kTopAlphaStep); as < 256;
+                     as = nextTopAlpha.fetch_add(kTopAlphaStep)) {
+                    std::fill(a2.begin(), a2.end(), U8(as));
+                    for (int ab = 0; ab < 256; ++ab) {
+                        std::fill(a1.begin(), a1.end(), U8(ab));
+                        BlendUnionChannels colour;
+                        colour.count = 4;
+                        for (int c = 0; c < 4; ++c) {
+                            colour.x1[c] = x1.data() + c * kRun;
+                            colour.x2[c] = x2.data() + c * kRun;
+                            colour.d[c] = got.data() + c * kRun;
+                            mode.road.second(KernelSize(kRun, 1), k, false, want.data() + c * kRun,
+                                            x1.data() + c * kRun, a1.data(), x2.data() + c * kRun, a2.data());
+                        }
+                        mode.road.first(KernelSize(kRun, 1), k, false, colour, a1.data(), a2.data(), gotAlpha.data());
+                        if (got != want) {
+                            ++mismatches;
+                            int expected = -1;
+                            firstBad.compare_exchange_strong(expected, ab * 256 + as);
+                        }
+                    }
+                }
+            };
+            const unsigned threads = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+            std::vector<std::thread> pool;
+            for (unsigned t = 0; t < threads; ++t)
+                pool.emplace_back(work);
+            for (std::thread& t : pool)
+                t.join();
+            EXPECT_EQ(mismatches.load(), 0) << "first alpha pair (bottom, top): " << firstBad.load() / 256 << ", "
+                                            << firstBad.load() % 256;
         }
     }
 }
