@@ -21,15 +21,15 @@
 #include "datastorage/simd/BlendRules.h"
 #include "datastorage/simd/Combiner.h"
 
+#include "AlphaPairSweep.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace DS = Nurvo::DataStorage;
@@ -301,15 +301,10 @@ constexpr std::pair<Kernel, PerChannel> perChannelRoads()
 // and half opacity: every colour pair under every alpha pair, as four channels of 16384 elements
 // each, against the mode's per-channel SSE2 combiner, which gives its element rule's bits (the
 // combiner tests). A B - Cb off by more than the tie window allows shows here as a byte. Split
-// over threads; a build with assertions (the sanitizer builds) takes every seventh top alpha only.
+// over threads (AlphaPairSweep.h).
 TEST(CombinerUnionKernel, EveryInputOfTheQuotientAndRootModes)
 {
-#ifdef NDEBUG
-    constexpr int kTopAlphaStep = 1;
-#else
-    constexpr int kTopAlphaStep = 7;
-#endif
-    constexpr int kRun = 16384;
+    constexpr int kRun = KernelTest::kSweepRun;
     const struct
     {
         const char* name;
@@ -323,47 +318,27 @@ TEST(CombinerUnionKernel, EveryInputOfTheQuotientAndRootModes)
     for (const auto& mode : modes) {
         for (float k : {1.0f, 0.5f}) {
             SCOPED_TRACE(std::string(mode.name) + " k " + std::to_string(k));
-            std::atomic<int> nextTopAlpha{0};
-            std::atomic<long long> mismatches{0};
-            std::atomic<int> firstBad{-1};
-            auto work = [&] {
+            const KernelTest::AlphaPairMismatches bad = KernelTest::sweepAlphaPairs([&mode, k] {
                 std::vector<U8> x1(4 * kRun), x2(4 * kRun), got(4 * kRun), want(4 * kRun);
                 std::vector<U8> a1(kRun), a2(kRun), gotAlpha(kRun);
-                for (int i = 0; i < 4 * kRun; ++i) {
-                    x1[std::size_t(i)] = U8(i >> 8);
-                    x2[std::size_t(i)] = U8(i);
-                }
-                for (int as = nextTopAlpha.fetch_add(kTopAlphaStep); as < 256;
-                     as = nextTopAlpha.fetch_add(kTopAlphaStep)) {
+                KernelTest::fillColourPairs(x1, x2);
+                return [=, &mode](int ab, int as) mutable {
+                    std::fill(a1.begin(), a1.end(), U8(ab));
                     std::fill(a2.begin(), a2.end(), U8(as));
-                    for (int ab = 0; ab < 256; ++ab) {
-                        std::fill(a1.begin(), a1.end(), U8(ab));
-                        BlendUnionChannels colour;
-                        colour.count = 4;
-                        for (int c = 0; c < 4; ++c) {
-                            colour.x1[c] = x1.data() + c * kRun;
-                            colour.x2[c] = x2.data() + c * kRun;
-                            colour.d[c] = got.data() + c * kRun;
-                            mode.road.second(KernelSize(kRun, 1), k, false, want.data() + c * kRun,
-                                            x1.data() + c * kRun, a1.data(), x2.data() + c * kRun, a2.data());
-                        }
-                        mode.road.first(KernelSize(kRun, 1), k, false, colour, a1.data(), a2.data(), gotAlpha.data());
-                        if (got != want) {
-                            ++mismatches;
-                            int expected = -1;
-                            firstBad.compare_exchange_strong(expected, ab * 256 + as);
-                        }
+                    BlendUnionChannels colour;
+                    colour.count = 4;
+                    for (int c = 0; c < 4; ++c) {
+                        colour.x1[c] = x1.data() + c * kRun;
+                        colour.x2[c] = x2.data() + c * kRun;
+                        colour.d[c] = got.data() + c * kRun;
+                        mode.road.second(KernelSize(kRun, 1), k, false, want.data() + c * kRun,
+                                         x1.data() + c * kRun, a1.data(), x2.data() + c * kRun, a2.data());
                     }
-                }
-            };
-            const unsigned threads = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
-            std::vector<std::thread> pool;
-            for (unsigned t = 0; t < threads; ++t)
-                pool.emplace_back(work);
-            for (std::thread& t : pool)
-                t.join();
-            EXPECT_EQ(mismatches.load(), 0) << "first alpha pair (bottom, top): " << firstBad.load() / 256 << ", "
-                                            << firstBad.load() % 256;
+                    mode.road.first(KernelSize(kRun, 1), k, false, colour, a1.data(), a2.data(), gotAlpha.data());
+                    return got == want;
+                };
+            });
+            EXPECT_EQ(bad.count, 0) << "first alpha pair (bottom, top): " << bad.firstBottom << ", " << bad.firstTop;
         }
     }
 }
