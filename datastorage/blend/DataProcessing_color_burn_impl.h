@@ -2,6 +2,8 @@
 
 #include "datastorage/blend/DataProcessing_combiner_fn_impl.h"
 
+#include <emmintrin.h>
+
 namespace Nurvo::DataStorage {
 
 // Color Burn: B(Cb, Cs) = 1 - min(1, (1 - Cb) / Cs) where the premultiplied top sC is not 0 (NaN
@@ -28,11 +30,25 @@ struct internalFuncColorBurn
 
 namespace Simd {
 
-// The SSE2 combiners run the same numerator on four lanes at a time; the fused kernel reads
-// B - Cb from a table of every colour pair made by it.
+// The SSE2 combiners run the same numerator on four lanes at a time.
 template <>
 struct ColorBurnFn<InstructionSetSse2> : internalFuncColorBurn
 {
+    // B(Cb, Cs) - Cb for the fused kernel's weights road, from float lanes holding the colours
+    // (0..255), times kUnitOffsetScale: (1 - cb) - min(1, (1 - cb) / cs) with the rule's own cb,
+    // cs (x * S8) and division, since near a white bottom 1 - cb carries cb's rounding 255 / Cs
+    // times over. One division per four lanes costs less than a load per lane from a table of
+    // every colour pair (256 KiB, beyond the first-level cache). Cs = 0 divides by the least
+    // normal float, so that every bottom but a white one (1 - cb = 0, B = 1) takes the cap, B = 0.
+    static __m128 unitBlend(__m128 b, __m128 s)
+    {
+        const __m128 one = _mm_set1_ps(1.0f);
+        const __m128 s8 = _mm_set1_ps(1.0f / 255.0f);
+        const __m128 cs = _mm_max_ps(_mm_mul_ps(s, s8), _mm_set1_ps(0x1p-126f));
+        const __m128 rest = _mm_sub_ps(one, _mm_mul_ps(b, s8));
+        return _mm_sub_ps(rest, _mm_min_ps(_mm_div_ps(rest, cs), one));
+    }
+    static constexpr float kUnitOffsetScale = 255.0f;
 };
 
 } // namespace Simd

@@ -2,6 +2,8 @@
 
 #include "datastorage/blend/DataProcessing_combiner_fn_impl.h"
 
+#include <emmintrin.h>
+
 namespace Nurvo::DataStorage {
 
 // Color Dodge: B(Cb, Cs) = min(1, Cb / (1 - Cs)) where as > sC (for as > 0, Cs below 1; false on
@@ -28,11 +30,24 @@ struct internalFuncColorDodge
 
 namespace Simd {
 
-// The SSE2 combiners run the same numerator on four lanes at a time; the fused kernel reads
-// B - Cb from a table of every colour pair made by it.
+// The SSE2 combiners run the same numerator on four lanes at a time.
 template <>
 struct ColorDodgeFn<InstructionSetSse2> : internalFuncColorDodge
 {
+    // B(Cb, Cs) - Cb for the fused kernel's weights road, from float lanes holding the colours
+    // (0..255), times kUnitOffsetScale: min(1, cb / (1 - cs)) - cb with the rule's own cb, cs
+    // (x * S8) and division, since near a white top 1 - cs carries cs's rounding. A white top
+    // (1 - cs = 0) divides by the least normal float, so that every bottom but a black one takes
+    // the cap, B = 1.
+    static __m128 unitBlend(__m128 b, __m128 s)
+    {
+        const __m128 one = _mm_set1_ps(1.0f);
+        const __m128 s8 = _mm_set1_ps(1.0f / 255.0f);
+        const __m128 cb = _mm_mul_ps(b, s8);
+        const __m128 rest = _mm_max_ps(_mm_sub_ps(one, _mm_mul_ps(s, s8)), _mm_set1_ps(0x1p-126f));
+        return _mm_sub_ps(_mm_min_ps(_mm_div_ps(cb, rest), one), cb);
+    }
+    static constexpr float kUnitOffsetScale = 255.0f;
 };
 
 } // namespace Simd

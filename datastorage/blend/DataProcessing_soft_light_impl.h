@@ -2,6 +2,11 @@
 
 #include "datastorage/blend/DataProcessing_combiner_fn_impl.h"
 
+#include <emmintrin.h>
+
+#include <array>
+#include <cmath>
+
 namespace Nurvo::DataStorage {
 
 // Soft Light: B(Cb, Cs) = Cb - (1 - 2 Cs) Cb (1 - Cb) where Cs <= 1/2, else
@@ -36,11 +41,35 @@ struct internalFuncSoftLight
 
 namespace Simd {
 
-// The SSE2 combiners run the same numerator on four lanes at a time; the fused kernel reads
-// B - Cb from a table of every colour pair made by it.
+// The SSE2 combiners run the same numerator on four lanes at a time.
 template <>
 struct SoftLightFn<InstructionSetSse2> : internalFuncSoftLight
 {
+    // B(Cb, Cs) - Cb on the 0..255 scale for the fused kernel's weights road: 2 Cs - 255 times a
+    // function of c = Cb / 255 alone, by the rule's cases, so its table has 512 entries and stays
+    // in the first-level cache, where one of every colour pair (256 KiB) did not. Entry c * 255:
+    // c (1 - c), for Cs <= 127; 256 + c * 255: D(c) - c, for Cs > 127, D the cubic up to Cb = 63
+    // and the root above. The factor enters as f * 65536.
+    static void unitTableTerm(__m128i b, __m128i s, __m128i& index, __m128i& factor)
+    {
+        index = _mm_or_si128(b, _mm_slli_epi16(_mm_and_si128(s, _mm_set1_epi16(0x80)), 1));
+        factor = _mm_sub_epi16(_mm_add_epi16(s, s), _mm_set1_epi16(255));
+    }
+    static const float* unitTable()
+    {
+        static const std::array<float, 512> table = [] {
+            std::array<float, 512> t{};
+            for (int b = 0; b < 256; ++b) {
+                const double c = b / 255.0;
+                const double d = b <= 63 ? ((16.0 * c - 12.0) * c + 4.0) * c : std::sqrt(c);
+                t[std::size_t(b)] = float(c * (1.0 - c));
+                t[std::size_t(256 + b)] = float(d - c);
+            }
+            return t;
+        }();
+        return table.data();
+    }
+    static constexpr float kUnitOffsetScale = 1.0f / 65536.0f;
 };
 
 } // namespace Simd

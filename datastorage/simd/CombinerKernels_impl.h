@@ -180,10 +180,10 @@ template <class Fn, int N, bool Inv, UnionRoad Road, bool Unit>
 // every channel. At opacity 1 they are integers (Ab, As on 0..255, D the Normal blend's unit
 // road's); below it they come from the rule's float alphas (scaledModeWeights). A mode whose
 // B - Cb is an integer on that scale, or an integer product times a constant, supplies it in
-// integer words (UnitTerm below); Divide computes it on float lanes; the modes whose B takes
-// roots, cases or a quotient that cancels (Color Burn's 1 - Cb near a white bottom, Color Dodge's
-// 1 - Cs near a white top) read it from a table of every colour pair made by their own
-// numerator, so B carries the rule's own rounding. The element rule's float steps lie within
+// integer words (UnitTerm below); Divide, Color Burn and Color Dodge compute it on float lanes,
+// the last two from the rule's own quotient, which cancels (Color Burn's 1 - Cb near a white
+// bottom, Color Dodge's 1 - Cs near a white top); Soft Light, whose B takes roots and cases of
+// Cb alone, multiplies 2 Cs - 255 by a table entry of Cb. The element rule's float steps lie within
 // 1.1e-4 of V (measured over every fourth bottom alpha at opacities 1 and 0.5) and V is formed
 // here within 2e-4, so a channel's sixteen values with one within 2^-11 of a half
 // (kUnitModeTieLimit) take the element rule's float steps (exactModeChannel). Every mode was
@@ -194,10 +194,13 @@ template <class Fn, int N, bool Inv, UnionRoad Road, bool Unit>
 //  - Product: Fn::unitOffset(b, s), unsigned products, times Fn::kUnitOffsetScale;
 //  - Factors: Fn::unitFactors(b, s, f, g), signed words f and g whose exact 32-bit product
 //    times Fn::kUnitOffsetScale it is;
-//  - Lanes: Fn::unitBlend(b, s) on four float lanes holding the colours (0..255);
+//  - Lanes: Fn::unitBlend(b, s) on four float lanes holding the colours (0..255), times
+//    Fn::kUnitOffsetScale where the mode has one;
+//  - ScaledTable: Fn::unitTableTerm(b, s, i, f), table indices i and signed words f, and
+//    f * 65536 * Fn::unitTable()[i] times Fn::kUnitOffsetScale;
 //  - Table: a mode with none of these reads it from modeOffsetTable.
 // kBlendFactor scales the blend weight Wm / D * 2^-16 to the form's unit.
-enum class UnitTerm { Offset, Product, Factors, Lanes, Table };
+enum class UnitTerm { Offset, Product, Factors, Lanes, ScaledTable, Table };
 
 template <class Fn, class = void>
 struct HasUnitOffset : std::false_type
@@ -224,6 +227,14 @@ struct HasUnitBlend<Fn, std::enable_if_t<(sizeof(&Fn::unitBlend) > 0)>> : std::t
 {
 };
 template <class Fn, class = void>
+struct HasUnitTable : std::false_type
+{
+};
+template <class Fn>
+struct HasUnitTable<Fn, std::enable_if_t<(sizeof(&Fn::unitTableTerm) > 0)>> : std::true_type
+{
+};
+template <class Fn, class = void>
 struct HasUnitOffsetScale : std::false_type
 {
 };
@@ -243,6 +254,8 @@ struct UnitOffsetForm
             return UnitTerm::Factors;
         else if constexpr (HasUnitBlend<Fn>::value)
             return UnitTerm::Lanes;
+        else if constexpr (HasUnitTable<Fn>::value)
+            return UnitTerm::ScaledTable;
         else
             return UnitTerm::Table;
     }
@@ -280,11 +293,12 @@ const float* modeOffsetTable()
 }
 
 inline constexpr ConstantVector kUnitModeTieLimit = ConstantVector::floats(0x3EFFC000); // 0.5 - 2^-11
+inline constexpr ConstantVector kFloat65536 = ConstantVector::floats(0x47800000);        // 2^16
 
 struct UnitModeWeights
 {
     __m128 top[4], blend[4]; // Wt / D and Wm / D times 2^-16 (offsets enter as d * 65536) or times the
-                             // products' factor; 0 where D is 0
+                             // products' factor (Wt / D itself for the lanes form); 0 where D is 0
     __m128i alpha;           // the composite alpha's bytes
     __m128i transparent;     // 0xFF where both alphas are 0
 };
@@ -315,6 +329,8 @@ template <class Fn>
             };
             const __m128 reciprocal = _mm_div_ps(scale, dwords(divisor));
             r.top[2 * h + q] = _mm_mul_ps(dwords(wt), reciprocal);
+            if constexpr (UnitOffsetForm<Fn>::kTerm == UnitTerm::Lanes)
+                r.top[2 * h + q] = _mm_mul_ps(r.top[2 * h + q], kFloat65536.f());
             r.blend[2 * h + q] = _mm_mul_ps(dwords(wm), reciprocal);
             if constexpr (UnitOffsetForm<Fn>::kTerm != UnitTerm::Offset)
                 r.blend[2 * h + q] = _mm_mul_ps(r.blend[2 * h + q], blendFactor);
@@ -325,17 +341,20 @@ template <class Fn>
     return r;
 }
 
-// Four floats of a mode's table at the words J..J+3 of idx (pextrw takes a constant).
+// Four floats of a mode's table at the words J..J+3 of idx: the words leave in one 64-bit move
+// and part in general registers, where pextrw would take two vector operations each.
 template <int J>
 [[gnu::always_inline]] inline __m128 tableLanes(const float* table, __m128i idx)
 {
-    return _mm_setr_ps(table[_mm_extract_epi16(idx, J)], table[_mm_extract_epi16(idx, J + 1)],
-                       table[_mm_extract_epi16(idx, J + 2)], table[_mm_extract_epi16(idx, J + 3)]);
+    const std::uint64_t words =
+        std::uint64_t(_mm_cvtsi128_si64(J == 0 ? idx : _mm_unpackhi_epi64(idx, idx)));
+    return _mm_setr_ps(table[words & 0xFFFF], table[(words >> 16) & 0xFFFF], table[(words >> 32) & 0xFFFF],
+                       table[words >> 48]);
 }
 
 // One channel's sixteen values of V rounded to nearest, from the colours as the complemented
 // domain sees them; `nearHalf` collects each lane's largest distance from its integer. `table`
-// is modeOffsetTable<Fn>() for the table form, unused otherwise.
+// is modeOffsetTable<Fn>() for the table form, Fn::unitTable() for the scaled table, unused otherwise.
 template <class Fn>
 [[gnu::always_inline]] inline __m128i unitModeBytes(__m128i bottom, __m128i top, const UnitModeWeights& w,
                                                     const float* table, __m128& nearHalf)
@@ -348,10 +367,12 @@ template <class Fn>
     for (int h = 0; h < 2; ++h) {
         const __m128i cb = h == 0 ? _mm_unpacklo_epi8(bottom, zero) : _mm_unpackhi_epi8(bottom, zero);
         const __m128i cs = h == 0 ? _mm_unpacklo_epi8(top, zero) : _mm_unpackhi_epi8(top, zero);
-        const __m128i towardTop = _mm_sub_epi16(cs, cb);
+        const __m128i towardTop = kTerm == UnitTerm::Lanes ? zero : _mm_sub_epi16(cs, cb);
         __m128i towardBlend = zero, factor = zero;
         if constexpr (kTerm == UnitTerm::Table)
             towardBlend = _mm_or_si128(_mm_slli_epi16(cb, 8), cs); // the table index
+        else if constexpr (kTerm == UnitTerm::ScaledTable)
+            Fn::unitTableTerm(cb, cs, towardBlend, factor);
         else if constexpr (kTerm == UnitTerm::Factors) {
             __m128i f, g;
             Fn::unitFactors(cb, cs, f, g);
@@ -370,19 +391,26 @@ template <class Fn>
             const auto unsignedWords = [&](__m128i d) {
                 return _mm_cvtepi32_ps(q == 0 ? _mm_unpacklo_epi16(d, zero) : _mm_unpackhi_epi16(d, zero));
             };
-            __m128 blend;
-            if constexpr (kTerm == UnitTerm::Table)
+            // Cs - Cb as d * 65536 against w.top, but on the lanes' own colours where the mode
+            // reads them (w.top times 2^16 there: the same products).
+            __m128 blend, top = kTerm == UnitTerm::Lanes ? _mm_setzero_ps() : shifted(towardTop);
+            if constexpr (kTerm == UnitTerm::Lanes) {
+                const __m128 b = unsignedWords(cb), s = unsignedWords(cs);
+                blend = Fn::unitBlend(b, s);
+                top = _mm_sub_ps(s, b);
+            } else if constexpr (kTerm == UnitTerm::Table)
                 blend = q == 0 ? tableLanes<0>(table, towardBlend) : tableLanes<4>(table, towardBlend);
+            else if constexpr (kTerm == UnitTerm::ScaledTable)
+                blend = _mm_mul_ps(shifted(factor),
+                                   q == 0 ? tableLanes<0>(table, towardBlend) : tableLanes<4>(table, towardBlend));
             else if constexpr (kTerm == UnitTerm::Factors)
                 blend = _mm_cvtepi32_ps(q == 0 ? _mm_unpacklo_epi16(towardBlend, factor)
                                                : _mm_unpackhi_epi16(towardBlend, factor));
-            else if constexpr (kTerm == UnitTerm::Lanes)
-                blend = Fn::unitBlend(unsignedWords(cb), unsignedWords(cs));
             else if constexpr (kTerm == UnitTerm::Product)
                 blend = unsignedWords(towardBlend);
             else
                 blend = shifted(towardBlend);
-            const __m128 value = _mm_add_ps(_mm_mul_ps(shifted(towardTop), w.top[k]), _mm_mul_ps(blend, w.blend[k]));
+            const __m128 value = _mm_add_ps(_mm_mul_ps(top, w.top[k]), _mm_mul_ps(blend, w.blend[k]));
             steps[q] = _mm_cvtps_epi32(value);
             nearHalf = _mm_max_ps(nearHalf, _mm_and_ps(_mm_sub_ps(value, _mm_cvtepi32_ps(steps[q])), absMask));
         }
@@ -420,6 +448,8 @@ template <class Fn>
         const Lanes4 reciprocal = scale / (Lanes4(ar.v[q]) + Lanes4(_mm_and_ps(transparent.v[q], one.v)));
         const Lanes4 covered = as * reciprocal;
         r.top[q] = ((one - abq) * covered).v;
+        if constexpr (UnitOffsetForm<Fn>::kTerm == UnitTerm::Lanes)
+            r.top[q] = _mm_mul_ps(r.top[q], kFloat65536.f());
         const Lanes4 blend = abq * covered;
         r.blend[q] = (UnitOffsetForm<Fn>::kTerm == UnitTerm::Offset ? blend : blend * blendFactor).v;
     }
@@ -511,6 +541,8 @@ void unionRows(const KernelSize& size, float opacity, const BlendUnionChannels& 
     const float* table = nullptr;
     if constexpr (Weights && UnitOffsetForm<Fn>::kTerm == UnitTerm::Table)
         table = modeOffsetTable<Fn>();
+    else if constexpr (Weights && UnitOffsetForm<Fn>::kTerm == UnitTerm::ScaledTable)
+        table = Fn::unitTable();
     const int full = size.width & ~15;
     for (int y = 0; y < size.height; ++y) {
         const std::ptrdiff_t row = std::ptrdiff_t(y) * kTileRowStride;

@@ -21,6 +21,8 @@
 #include "datastorage/simd/BlendRules.h"
 #include "datastorage/simd/Combiner.h"
 
+#include "AlphaPairSweep.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -279,6 +281,64 @@ TEST(CombinerUnionKernel, EveryColourPair)
                     }
                 }
             }
+        }
+    }
+}
+
+using PerChannel = void (*)(const KernelSize&, float, bool, U8*, const U8*, const U8*, const U8*, const U8*);
+
+// A mode's fused kernel and its per-channel SSE2 combiner on 8-bit operands.
+template <template <Simd::eInstructionSet> class Fn>
+constexpr std::pair<Kernel, PerChannel> perChannelRoads()
+{
+    using F = Fn<Simd::InstructionSetSse2>;
+    return {&Simd::combine_union<Simd::InstructionSetSse2, void, F>::Eval,
+            &Simd::Combiner<Simd::InstructionSetSse2, F, void, U8, U8, U8, U8, U8>::Eval};
+}
+
+// All 2^32 inputs of the modes whose B - Cb the weights road forms apart from their numerators
+// (Color Burn, Color Dodge and Divide on float lanes, Soft Light from a table of Cb alone), at full
+// and half opacity: every colour pair under every alpha pair, as four channels of 16384 elements
+// each, against the mode's per-channel SSE2 combiner, which gives its element rule's bits (the
+// combiner tests). A B - Cb off by more than the tie window allows shows here as a byte. Split
+// over threads (AlphaPairSweep.h).
+TEST(CombinerUnionKernel, EveryInputOfTheQuotientAndRootModes)
+{
+    constexpr int kRun = KernelTest::kSweepRun;
+    const struct
+    {
+        const char* name;
+        std::pair<Kernel, PerChannel> road;
+    } modes[] = {
+        {"color burn", perChannelRoads<Simd::ColorBurnFn>()},
+        {"color dodge", perChannelRoads<Simd::ColorDodgeFn>()},
+        {"soft light", perChannelRoads<Simd::SoftLightFn>()},
+        {"divide", perChannelRoads<Simd::DivideFn>()},
+    };
+    for (const auto& mode : modes) {
+        for (float k : {1.0f, 0.5f}) {
+            SCOPED_TRACE(std::string(mode.name) + " k " + std::to_string(k));
+            const KernelTest::AlphaPairMismatches bad = KernelTest::sweepAlphaPairs([&mode, k] {
+                std::vector<U8> x1(4 * kRun), x2(4 * kRun), got(4 * kRun), want(4 * kRun);
+                std::vector<U8> a1(kRun), a2(kRun), gotAlpha(kRun);
+                KernelTest::fillColourPairs(x1, x2);
+                return [=, &mode](int ab, int as) mutable {
+                    std::fill(a1.begin(), a1.end(), U8(ab));
+                    std::fill(a2.begin(), a2.end(), U8(as));
+                    BlendUnionChannels colour;
+                    colour.count = 4;
+                    for (int c = 0; c < 4; ++c) {
+                        colour.x1[c] = x1.data() + c * kRun;
+                        colour.x2[c] = x2.data() + c * kRun;
+                        colour.d[c] = got.data() + c * kRun;
+                        mode.road.second(KernelSize(kRun, 1), k, false, want.data() + c * kRun,
+                                         x1.data() + c * kRun, a1.data(), x2.data() + c * kRun, a2.data());
+                    }
+                    mode.road.first(KernelSize(kRun, 1), k, false, colour, a1.data(), a2.data(), gotAlpha.data());
+                    return got == want;
+                };
+            });
+            EXPECT_EQ(bad.count, 0) << "first alpha pair (bottom, top): " << bad.firstBottom << ", " << bad.firstTop;
         }
     }
 }

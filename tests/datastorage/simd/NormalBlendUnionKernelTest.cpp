@@ -7,6 +7,8 @@
 #include "datastorage/simd/BlendKernels.h"
 #include "datastorage/simd/MasterBlendKernels.h"
 
+#include "AlphaPairSweep.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,10 +16,8 @@
 #include <cstdint>
 #include <limits>
 #include <random>
-#include <atomic>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace Simd = Nurvo::DataStorage::Simd;
@@ -240,62 +240,37 @@ TEST(NormalBlendUnionKernel, EveryAlphaPairAndBottomColour)
 // of 16384 elements each. The fused kernel and the all-8-bit blend_0 (both by integer weights)
 // against the rule's float steps as the master-factor kernel runs them with the factor 1 (blend_ma,
 // which matches its rule on every input and never takes the integer route) and against
-// alpha_blend for the alpha. Split over threads; a build with assertions (the sanitizer builds)
-// takes every seventh top alpha only.
+// alpha_blend for the alpha. Split over threads (AlphaPairSweep.h).
 TEST(NormalBlendUnionKernel, EveryInputAtFullOpacity)
 {
-#ifdef NDEBUG
-    constexpr int kTopAlphaStep = 1;
-#else
-    constexpr int kTopAlphaStep = 7;
-#endif
-    constexpr int kRun = 16384;
-    std::atomic<int> nextTopAlpha{0};
-    std::atomic<long long> mismatches{0};
-    std::atomic<int> firstBad{-1};
-    auto work = [&] {
+    constexpr int kRun = KernelTest::kSweepRun;
+    const KernelTest::AlphaPairMismatches bad = KernelTest::sweepAlphaPairs([] {
         std::vector<U8> x1(4 * kRun), x2(4 * kRun), got(4 * kRun), gotPerChannel(4 * kRun), want(4 * kRun);
         std::vector<U8> a1(kRun), a2(kRun), gotAlpha(kRun), wantAlpha(kRun);
-        for (int i = 0; i < 4 * kRun; ++i) {
-            x1[std::size_t(i)] = U8(i >> 8);
-            x2[std::size_t(i)] = U8(i);
-        }
-        for (int as = nextTopAlpha.fetch_add(kTopAlphaStep); as < 256; as = nextTopAlpha.fetch_add(kTopAlphaStep)) {
+        KernelTest::fillColourPairs(x1, x2);
+        return [=](int ab, int as) mutable {
             std::fill(a2.begin(), a2.end(), U8(as));
-            for (int ab = 0; ab < 256; ++ab) {
-                std::fill(a1.begin(), a1.end(), U8(ab));
-                BlendUnionChannels channels;
-                channels.count = 4;
-                for (int c = 0; c < 4; ++c) {
-                    channels.x1[c] = x1.data() + c * kRun;
-                    channels.x2[c] = x2.data() + c * kRun;
-                    channels.d[c] = got.data() + c * kRun;
-                    Simd::blend_ma<Simd::InstructionSetSse2, void, float, U8, U8, U8, U8, U8>::Eval(
-                        KernelSize(kRun, 1), 1.0f, want.data() + c * kRun, x1.data() + c * kRun, a1.data(),
-                        x2.data() + c * kRun, a2.data());
-                    Simd::blend_0<Simd::InstructionSetSse2, void, U8, U8, U8, U8, U8>::Eval(
-                        KernelSize(kRun, 1), gotPerChannel.data() + c * kRun, x1.data() + c * kRun, a1.data(),
-                        x2.data() + c * kRun, a2.data());
-                }
-                Simd::alpha_blend<Simd::InstructionSetSse2, void, U8, U8, U8>::Eval(KernelSize(kRun, 1), wantAlpha.data(),
-                                                                                   a1.data(), a2.data());
-                evalUnion(KernelSize(kRun, 1), 1.0f, channels, a1.data(), a2.data(), gotAlpha.data());
-                if (got != want || gotPerChannel != want || gotAlpha != wantAlpha) {
-                    ++mismatches;
-                    int expected = -1;
-                    firstBad.compare_exchange_strong(expected, ab * 256 + as);
-                }
+            std::fill(a1.begin(), a1.end(), U8(ab));
+            BlendUnionChannels channels;
+            channels.count = 4;
+            for (int c = 0; c < 4; ++c) {
+                channels.x1[c] = x1.data() + c * kRun;
+                channels.x2[c] = x2.data() + c * kRun;
+                channels.d[c] = got.data() + c * kRun;
+                Simd::blend_ma<Simd::InstructionSetSse2, void, float, U8, U8, U8, U8, U8>::Eval(
+                    KernelSize(kRun, 1), 1.0f, want.data() + c * kRun, x1.data() + c * kRun, a1.data(),
+                    x2.data() + c * kRun, a2.data());
+                Simd::blend_0<Simd::InstructionSetSse2, void, U8, U8, U8, U8, U8>::Eval(
+                    KernelSize(kRun, 1), gotPerChannel.data() + c * kRun, x1.data() + c * kRun, a1.data(),
+                    x2.data() + c * kRun, a2.data());
             }
-        }
-    };
-    const unsigned threads = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
-    std::vector<std::thread> pool;
-    for (unsigned t = 0; t < threads; ++t)
-        pool.emplace_back(work);
-    for (std::thread& t : pool)
-        t.join();
-    EXPECT_EQ(mismatches.load(), 0) << "first alpha pair (bottom, top): " << firstBad.load() / 256 << ", "
-                                    << firstBad.load() % 256;
+            Simd::alpha_blend<Simd::InstructionSetSse2, void, U8, U8, U8>::Eval(KernelSize(kRun, 1), wantAlpha.data(),
+                                                                               a1.data(), a2.data());
+            evalUnion(KernelSize(kRun, 1), 1.0f, channels, a1.data(), a2.data(), gotAlpha.data());
+            return got == want && gotPerChannel == want && gotAlpha == wantAlpha;
+        };
+    });
+    EXPECT_EQ(bad.count, 0) << "first alpha pair (bottom, top): " << bad.firstBottom << ", " << bad.firstTop;
 }
 
 } // namespace
