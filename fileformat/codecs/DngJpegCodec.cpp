@@ -136,7 +136,7 @@ void DngJpegCodec::GetDht(int length)
         if (bytes != tableBytes_[table] || !trees_[table]) {
             trees_[table].reset(HuffmanNode::BuildTree(counts, symbols));
             tableBytes_[table] = std::move(bytes);
-            lookup_[table] = trees_[table] ? Detail::HuffmanLookup(trees_[table].get()) : Detail::HuffmanLookup();
+            lookup_[table] = trees_[table] ? Detail::HuffmanLookup(trees_[table].get(), true) : Detail::HuffmanLookup();
         }
         length -= int(1 + countBytes + symbolBytes);
     }
@@ -191,6 +191,9 @@ void DngJpegCodec::DecoderStructInit()
     layout2x2_ = ycbcr && components_[0].v == 2 && y_ % 2 == 0;
     if (!layout2x1_ && !layout2x2_ && !std::all_of(components_.begin(), components_.end(), plain))
         readError();
+    // Category 16 carries bits of its own only in 1.0 files, and never in the YCbCr layouts.
+    for (Detail::HuffmanLookup& lookup : lookup_)
+        lookup.setSixteenHasBits(version_ && !layout2x1_ && !layout2x2_);
     for (unsigned short i = 0; i < 4; ++i)
         scanOrder_[i] = i;
     const std::size_t samples = std::size_t(x_) * ns_;
@@ -328,12 +331,11 @@ int DngJpegCodec::frameTable(int component) const
     return components_[std::size_t(component)].table;
 }
 
-int DngJpegCodec::decodeDifference(int table, bool ycbcr)
+int DngJpegCodec::decodeDifference(int table)
 {
     if (bits_ < 32)
         refill();
-    // Category 16 carries bits of its own only in 1.0 files, and never in the YCbCr layouts.
-    return lookup_[table].difference(acc_, bits_, version_ && !ycbcr);
+    return lookup_[table].difference(acc_, bits_);
 }
 
 void DngJpegCodec::DecodeFirstRow()
@@ -344,11 +346,11 @@ void DngJpegCodec::DecodeFirstRow()
     const int start = 1 << (precision_ - pointTransform_ - 1);
     unsigned short* row = current_;
     for (int c = 0; c < ns_; ++c)
-        row[c] = static_cast<unsigned short>(start + decodeDifference(tables[c], false));
+        row[c] = static_cast<unsigned short>(start + decodeDifference(tables[c]));
     for (int x = 1; x < x_; ++x)
         for (int c = 0; c < ns_; ++c) {
             const std::size_t at = std::size_t(x) * ns_ + std::size_t(c);
-            row[at] = static_cast<unsigned short>(row[at - ns_] + decodeDifference(tables[c], false));
+            row[at] = static_cast<unsigned short>(row[at - ns_] + decodeDifference(tables[c]));
         }
     if (rowsPerRestart_ != 0 && rowsLeft_ > 0)
         --rowsLeft_;
@@ -385,10 +387,10 @@ void DngJpegCodec::DecodeCanon_sRaw2x1()
     unsigned short y = previous_[0], cb = previous_[1], cr = previous_[2];
     for (int x = 0; x < x_; x += 2) {
         unsigned short* p = current_ + std::size_t(x) * 3;
-        p[0] = y = static_cast<unsigned short>(y + decodeDifference(tables[0], true));
-        p[3] = y = static_cast<unsigned short>(y + decodeDifference(tables[0], true));
-        p[1] = p[4] = cb = static_cast<unsigned short>(cb + decodeDifference(tables[1], true));
-        p[2] = p[5] = cr = static_cast<unsigned short>(cr + decodeDifference(tables[2], true));
+        p[0] = y = static_cast<unsigned short>(y + decodeDifference(tables[0]));
+        p[3] = y = static_cast<unsigned short>(y + decodeDifference(tables[0]));
+        p[1] = p[4] = cb = static_cast<unsigned short>(cb + decodeDifference(tables[1]));
+        p[2] = p[5] = cr = static_cast<unsigned short>(cr + decodeDifference(tables[2]));
     }
 }
 
@@ -401,12 +403,12 @@ void DngJpegCodec::DecodeCanon_sRaw2x2()
     for (int x = 0; x < x_; x += 2) {
         unsigned short* first = current_ + std::size_t(x) * 3;
         unsigned short* second = previous_ + std::size_t(x) * 3;
-        first[0] = y = static_cast<unsigned short>(y + decodeDifference(tables[0], true));
-        first[3] = y = static_cast<unsigned short>(y + decodeDifference(tables[0], true));
-        second[0] = y = static_cast<unsigned short>(y + decodeDifference(tables[0], true));
-        second[3] = y = static_cast<unsigned short>(y + decodeDifference(tables[0], true));
-        cb = static_cast<unsigned short>(cb + decodeDifference(tables[1], true));
-        cr = static_cast<unsigned short>(cr + decodeDifference(tables[2], true));
+        first[0] = y = static_cast<unsigned short>(y + decodeDifference(tables[0]));
+        first[3] = y = static_cast<unsigned short>(y + decodeDifference(tables[0]));
+        second[0] = y = static_cast<unsigned short>(y + decodeDifference(tables[0]));
+        second[3] = y = static_cast<unsigned short>(y + decodeDifference(tables[0]));
+        cb = static_cast<unsigned short>(cb + decodeDifference(tables[1]));
+        cr = static_cast<unsigned short>(cr + decodeDifference(tables[2]));
         first[1] = first[4] = second[1] = second[4] = cb;
         first[2] = first[5] = second[2] = second[5] = cr;
     }
@@ -452,7 +454,7 @@ const unsigned short* DngJpegCodec::ReadJpegRow(int row)
     unsigned short* cur = current_;
     const unsigned short* prev = previous_;
     for (std::size_t c = 0; c < n; ++c)
-        cur[c] = static_cast<unsigned short>(prev[c] + decodeDifference(tables[c], false));
+        cur[c] = static_cast<unsigned short>(prev[c] + decodeDifference(tables[c]));
     if (x_ > 1 && predictor_ > 7)
         readError();
     const std::size_t end = std::size_t(x_) * n;
@@ -460,13 +462,13 @@ const unsigned short* DngJpegCodec::ReadJpegRow(int row)
         // The left neighbour, as nearly every camera writes it.
         for (std::size_t at = n; at < end; at += n)
             for (std::size_t c = 0; c < n; ++c)
-                cur[at + c] = static_cast<unsigned short>(cur[at + c - n] + decodeDifference(tables[c], false));
+                cur[at + c] = static_cast<unsigned short>(cur[at + c - n] + decodeDifference(tables[c]));
         checkRowEnd();
         return current_;
     }
     for (std::size_t at = n; at < end; at += n) {
         for (std::size_t c = 0; c < n; ++c) {
-            const int difference = decodeDifference(tables[scanOrder_[c]], false);
+            const int difference = decodeDifference(tables[scanOrder_[c]]);
             const int ra = cur[at + c - n], rb = prev[at + c], rc = prev[at + c - n];
             int predicted = 0;
             switch (predictor_) {

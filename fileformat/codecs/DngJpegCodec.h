@@ -67,7 +67,7 @@ private:
     void clearBits();
     void checkRowEnd() const;
     void rewindUnusedBytes();
-    int decodeDifference(int table, bool ycbcr);
+    int decodeDifference(int table);
     int tableOf(int scanComponent) const;
     int frameTable(int component) const;
 

@@ -57,7 +57,7 @@ public:
     {
         if (avail_ < 32)
             refill();
-        return table.difference(acc_, avail_, true);
+        return table.difference(acc_, avail_);
     }
 
     // Leaves in `state` what HuffmanBits holds after the same bits and returns the bytes its

@@ -22,9 +22,10 @@ std::uint32_t entryOf(std::uint32_t kind, int bits, unsigned ssss, std::uint32_t
 
 } // namespace
 
-HuffmanLookup::HuffmanLookup(const HuffmanNode* root)
+HuffmanLookup::HuffmanLookup(const HuffmanNode* root, bool sixteenHasBits)
     : entries_(std::size_t(1) << kBits, 0)
     , usable_(depthOf(root) <= 16)
+    , sixteenHasBits_(sixteenHasBits)
 {
     fill(root, 0, 0);
 }
@@ -68,11 +69,11 @@ void HuffmanLookup::fill(const HuffmanNode* node, unsigned prefix, int depth)
     }
 }
 
-int HuffmanLookup::wide(quint64 bits, int& avail, unsigned ssss, bool sixteenHasBits)
+int HuffmanLookup::wide(quint64 bits, int& avail, unsigned ssss) const
 {
     if (ssss > 16)
         return 0;
-    if (!sixteenHasBits)
+    if (!sixteenHasBits_)
         return -32768;
     avail -= 16;
     return extended(unsigned(bits >> avail) & 0xFFFFu, 16);
@@ -80,7 +81,7 @@ int HuffmanLookup::wide(quint64 bits, int& avail, unsigned ssss, bool sixteenHas
 
 // The walk past kBits one bit at a time; a tree no deeper than 16 leaves the difference's 16
 // bits at most within the 32 the caller holds.
-int HuffmanLookup::deep(quint64 bits, int& avail, unsigned index, bool sixteenHasBits) const
+int HuffmanLookup::deep(quint64 bits, int& avail, unsigned index) const
 {
     const HuffmanNode* node = deep_[index];
     do {
@@ -92,7 +93,7 @@ int HuffmanLookup::deep(quint64 bits, int& avail, unsigned index, bool sixteenHa
     if (ssss == 0)
         return 0;
     if (ssss >= 16)
-        return wide(bits, avail, ssss, sixteenHasBits);
+        return wide(bits, avail, ssss);
     avail -= int(ssss);
     return extended(unsigned(bits >> avail) & ((1u << ssss) - 1), ssss);
 }

@@ -26,17 +26,20 @@ public:
 
     // No table: difference() must not be called.
     HuffmanLookup() = default;
-    // `root` is never null and must outlive the table.
-    explicit HuffmanLookup(const HuffmanNode* root);
+    // `root` is never null and must outlive the table. `sixteenHasBits`: category 16 carries
+    // 16 bits of its own, else it is −32768 with none.
+    HuffmanLookup(const HuffmanNode* root, bool sixteenHasBits);
+
+    // Kept out of difference()'s arguments: the codecs fix it once per frame.
+    void setSixteenHasBits(bool sixteenHasBits) { sixteenHasBits_ = sixteenHasBits; }
 
     // False for a tree deeper than 16 bits, for which one difference may need more than the 32
     // bits difference() asks for (no tree built from code-length counts is that deep).
     bool usable() const { return usable_; }
 
     // The next difference, taken from the `avail` low bits of `bits`, most significant first;
-    // `avail` ≥ 32. `sixteenHasBits`: category 16 carries 16 bits of its own, else it is
-    // −32768 with none.
-    int difference(quint64 bits, int& avail, bool sixteenHasBits) const
+    // `avail` ≥ 32.
+    int difference(quint64 bits, int& avail) const
     {
         const std::uint32_t e = entries_[unsigned(bits >> (avail - kBits)) & ((1u << kBits) - 1)];
         avail -= int(e >> 2 & 0x3F);
@@ -46,13 +49,13 @@ public:
         case kCategory: {
             const unsigned ssss = e >> 8 & 0xFF;
             if (ssss >= 16)
-                return wide(bits, avail, ssss, sixteenHasBits);
+                return wide(bits, avail, ssss);
             // At most kBits of the 32 bits are gone: the difference's bits are there.
             avail -= int(ssss);
             return extended(unsigned(bits >> avail) & ((1u << ssss) - 1), ssss);
         }
         default:
-            return deep(bits, avail, e >> 16, sixteenHasBits);
+            return deep(bits, avail, e >> 16);
         }
     }
 
@@ -72,12 +75,13 @@ private:
     };
 
     void fill(const HuffmanNode* node, unsigned prefix, int depth);
-    static int wide(quint64 bits, int& avail, unsigned ssss, bool sixteenHasBits);
-    int deep(quint64 bits, int& avail, unsigned index, bool sixteenHasBits) const;
+    int wide(quint64 bits, int& avail, unsigned ssss) const;
+    int deep(quint64 bits, int& avail, unsigned index) const;
 
     std::vector<std::uint32_t> entries_;
     std::vector<const HuffmanNode*> deep_; // the nodes reached after kBits bits
     bool usable_ = false;
+    bool sixteenHasBits_ = true;
 };
 
 } // namespace Nurvo::Document::FileFormat::Detail

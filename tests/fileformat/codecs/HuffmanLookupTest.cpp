@@ -120,13 +120,13 @@ TEST(HuffmanLookupTest, DecodesAsTheCanonicalCodesDo)
         const std::unique_ptr<HuffmanNode> root(HuffmanNode::BuildTree(t.counts.data(), t.symbols.data()));
         if (!root)
             continue; // no codes at all
-        const HuffmanLookup lookup(root.get());
-        ASSERT_TRUE(lookup.usable());
         const std::vector<Code> codes = canonicalCodes(t.counts, t.symbols);
         std::vector<int> bits(40000 + 64);
         for (int& b : bits)
             b = int(rng() & 1);
         for (const bool sixteenHasBits : {false, true}) {
+            const HuffmanLookup lookup(root.get(), sixteenHasBits);
+            ASSERT_TRUE(lookup.usable());
             for (const int held : {64, 32}) {
                 SCOPED_TRACE(testing::Message() << t.name << " " << n << ", 16 with bits " << sixteenHasBits
                                                 << ", " << held << " bits held");
@@ -136,7 +136,7 @@ TEST(HuffmanLookupTest, DecodesAsTheCanonicalCodesDo)
                     for (int i = 0; i < held; ++i)
                         acc = acc << 1 | quint64(bits[at + std::size_t(i)]);
                     int avail = held;
-                    const int got = lookup.difference(acc, avail, sixteenHasBits);
+                    const int got = lookup.difference(acc, avail);
                     const int expected = referenceDifference(codes, bits, expectedAt, sixteenHasBits);
                     at += std::size_t(held - avail);
                     ASSERT_EQ(got, expected) << "difference " << k;
