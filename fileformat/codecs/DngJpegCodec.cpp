@@ -331,7 +331,8 @@ int DngJpegCodec::frameTable(int component) const
     return components_[std::size_t(component)].table;
 }
 
-int DngJpegCodec::decodeDifference(int table)
+// Inline in the row loops: it runs once a sample.
+inline int DngJpegCodec::decodeDifference(int table)
 {
     if (bits_ < 32)
         refill();

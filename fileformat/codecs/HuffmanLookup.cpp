@@ -23,7 +23,7 @@ std::uint32_t entryOf(std::uint32_t kind, int bits, unsigned ssss, std::uint32_t
 } // namespace
 
 HuffmanLookup::HuffmanLookup(const HuffmanNode* root, bool sixteenHasBits)
-    : entries_(std::size_t(1) << kBits, 0)
+    : entries_(new std::uint32_t[std::size_t(1) << kBits]())
     , usable_(depthOf(root) <= 16)
     , sixteenHasBits_(sixteenHasBits)
 {
@@ -35,8 +35,8 @@ HuffmanLookup::HuffmanLookup(const HuffmanNode* root, bool sixteenHasBits)
 void HuffmanLookup::fill(const HuffmanNode* node, unsigned prefix, int depth)
 {
     const int spare = kBits - depth;
-    const auto first = entries_.begin() + std::ptrdiff_t(prefix << spare);
-    const auto last = entries_.begin() + std::ptrdiff_t((prefix + 1) << spare);
+    const auto first = entries_.get() + std::ptrdiff_t(prefix << spare);
+    const auto last = entries_.get() + std::ptrdiff_t((prefix + 1) << spare);
     if (!node->child[0]) {
         const unsigned ssss = node->value & 0xFF;
         if (ssss == 0) {
@@ -63,8 +63,8 @@ void HuffmanLookup::fill(const HuffmanNode* node, unsigned prefix, int depth)
         } else {
             // Off the tree: difference 0, the bits up to the missing branch consumed.
             const int rest = spare - 1;
-            std::fill(entries_.begin() + std::ptrdiff_t(next << rest),
-                      entries_.begin() + std::ptrdiff_t((next + 1) << rest), entryOf(kValue, depth + 1, 0, 0));
+            std::fill(entries_.get() + std::ptrdiff_t(next << rest),
+                      entries_.get() + std::ptrdiff_t((next + 1) << rest), entryOf(kValue, depth + 1, 0, 0));
         }
     }
 }

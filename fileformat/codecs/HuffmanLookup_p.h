@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Nurvo::Document::FileFormat {
@@ -78,7 +79,8 @@ private:
     int wide(quint64 bits, int& avail, unsigned ssss) const;
     int deep(quint64 bits, int& avail, unsigned index) const;
 
-    std::vector<std::uint32_t> entries_;
+    // Not a vector: a smaller object keeps the codecs' arrays of tables quick to index.
+    std::unique_ptr<std::uint32_t[]> entries_;
     std::vector<const HuffmanNode*> deep_; // the nodes reached after kBits bits
     bool usable_ = false;
     bool sixteenHasBits_ = true;
