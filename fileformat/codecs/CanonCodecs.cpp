@@ -51,7 +51,7 @@ CanonHuffmanCodec::CanonHuffmanCodec(BaseReadWrite* stream, const std::vector<un
     for (unsigned i = 0; i < samplesPerMcu; ++i)
         used = std::max(used, std::size_t(tableChoice_[i]) + 1);
     for (std::size_t t = 0; t < used; ++t) {
-        lookups_.emplace_back(tables_[t].get());
+        lookups_.emplace_back(tables_[t].get(), true);
         if (!lookups_.back().usable()) {
             lookups_.clear();
             break;

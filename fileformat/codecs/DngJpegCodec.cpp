@@ -19,64 +19,6 @@ constexpr unsigned short kYCbCrStart = 0x4000; // the first row's predictors in 
 // Bytes taken from the stream at a time: a tile's data in a few reads, little read past its end.
 constexpr std::size_t kAheadPiece = 16384;
 
-// Lookup entries: the kind in bits 0-1, the bits the entry accounts for in bits 2-7, the
-// category in bits 8-15 and, for kValue, the difference in bits 16-31.
-constexpr int kLookupBits = 12;
-enum : quint32 {
-    kLonger = 0, // a code longer than the lookup: walk the tree
-    kCategory = 1, // the code alone; the difference's bits follow
-    kValue = 2, // code and difference bits (or a code without any, or one that falls off the tree)
-};
-
-quint32 entryOf(quint32 kind, int bits, unsigned ssss, int difference)
-{
-    return kind | quint32(bits) << 2 | quint32(ssss & 0xFF) << 8 | quint32(quint16(difference)) << 16;
-}
-
-// The difference that `ssss` bits v stand for: a clear top bit marks a negative value.
-int extended(unsigned v, unsigned ssss)
-{
-    return v < (1u << (ssss - 1)) ? int(v) - ((1 << ssss) - 1) : int(v);
-}
-
-// Fills the entries of every index whose first `depth` bits are `prefix` and whose walk from
-// the root reaches `node`.
-void fillLookup(std::vector<quint32>& lookup, const HuffmanNode* node, unsigned prefix, int depth)
-{
-    const int spare = kLookupBits - depth;
-    const unsigned first = prefix << spare, last = (prefix + 1) << spare;
-    if (!node->child[0]) {
-        const unsigned ssss = node->value & 0xFF;
-        if (ssss == 0) {
-            std::fill(lookup.begin() + first, lookup.begin() + last, entryOf(kValue, depth, 0, 0));
-        } else if (ssss < 16 && int(ssss) <= spare) {
-            for (unsigned i = first; i < last; ++i) {
-                const unsigned v = (i >> (spare - int(ssss))) & ((1u << ssss) - 1);
-                lookup[i] = entryOf(kValue, depth + int(ssss), ssss, extended(v, ssss));
-            }
-        } else {
-            std::fill(lookup.begin() + first, lookup.begin() + last, entryOf(kCategory, depth, ssss, 0));
-        }
-        return;
-    }
-    if (spare == 0) {
-        lookup[prefix] = kLonger;
-        return;
-    }
-    for (unsigned bit = 0; bit < 2; ++bit) {
-        const HuffmanNode* child = node->child[bit];
-        const unsigned next = prefix << 1 | bit;
-        if (child) {
-            fillLookup(lookup, child, next, depth + 1);
-        } else {
-            // An invalid code: difference 0, the bits up to the missing branch consumed.
-            const int rest = spare - 1;
-            std::fill(lookup.begin() + (next << rest), lookup.begin() + ((next + 1) << rest),
-                      entryOf(kValue, depth + 1, 0, 0));
-        }
-    }
-}
-
 [[noreturn]] void readError() { throw FileFormatError::ReadError(); }
 } // namespace
 
@@ -194,7 +136,7 @@ void DngJpegCodec::GetDht(int length)
         if (bytes != tableBytes_[table] || !trees_[table]) {
             trees_[table].reset(HuffmanNode::BuildTree(counts, symbols));
             tableBytes_[table] = std::move(bytes);
-            buildLookup(int(table));
+            lookup_[table] = trees_[table] ? Detail::HuffmanLookup(trees_[table].get(), true) : Detail::HuffmanLookup();
         }
         length -= int(1 + countBytes + symbolBytes);
     }
@@ -249,6 +191,9 @@ void DngJpegCodec::DecoderStructInit()
     layout2x2_ = ycbcr && components_[0].v == 2 && y_ % 2 == 0;
     if (!layout2x1_ && !layout2x2_ && !std::all_of(components_.begin(), components_.end(), plain))
         readError();
+    // Category 16 carries bits of its own only in 1.0 files, and never in the YCbCr layouts.
+    for (Detail::HuffmanLookup& lookup : lookup_)
+        lookup.setSixteenHasBits(version_ && !layout2x1_ && !layout2x2_);
     for (unsigned short i = 0; i < 4; ++i)
         scanOrder_[i] = i;
     const std::size_t samples = std::size_t(x_) * ns_;
@@ -256,17 +201,6 @@ void DngJpegCodec::DecoderStructInit()
     rows_[1].resize(samples, 0);
     current_ = rows_[0].data();
     previous_ = rows_[1].data();
-}
-
-void DngJpegCodec::buildLookup(int table)
-{
-    std::vector<quint32>& lookup = lookup_[table];
-    if (!trees_[table]) {
-        lookup.clear();
-        return;
-    }
-    lookup.assign(std::size_t(1) << kLookupBits, kLonger);
-    fillLookup(lookup, trees_[table].get(), 0, 0);
 }
 
 bool DngJpegCodec::readAhead()
@@ -397,55 +331,12 @@ int DngJpegCodec::frameTable(int component) const
     return components_[std::size_t(component)].table;
 }
 
-int DngJpegCodec::differenceOf(unsigned ssss, bool ycbcr)
-{
-    if (ssss == 0)
-        return 0;
-    if (ssss == 16 && (ycbcr || !version_))
-        return -32768;
-    // No category above 16 exists; a table that names one gives nothing rather than bits that a
-    // 32-bit reader cannot hold.
-    if (ssss > 16)
-        return 0;
-    return extended(GetBits(ssss), ssss);
-}
-
-// The tree one bit at a time, for codes longer than the lookup.
-int DngJpegCodec::slowDifference(const HuffmanNode* tree, bool ycbcr)
-{
-    const HuffmanNode* node = tree;
-    while (node->child[0]) {
-        if (bits_ == 0)
-            refill();
-        --bits_;
-        node = node->child[unsigned(acc_ >> bits_) & 1];
-        if (!node)
-            return 0; // an invalid code: the bits stay consumed
-    }
-    return differenceOf(node->value & 0xFFu, ycbcr);
-}
-
-int DngJpegCodec::decodeDifference(int table, bool ycbcr)
+// Inline in the row loops: it runs once a sample.
+inline int DngJpegCodec::decodeDifference(int table)
 {
     if (bits_ < 32)
         refill();
-    const quint32 e = lookup_[table][std::size_t(acc_ >> (bits_ - kLookupBits)) & ((1u << kLookupBits) - 1)];
-    switch (e & 3) {
-    case kValue:
-        bits_ -= int(e >> 2 & 0x3F);
-        return qint16(e >> 16);
-    case kCategory: {
-        bits_ -= int(e >> 2 & 0x3F);
-        const unsigned ssss = e >> 8 & 0xFF;
-        if (ssss >= 16)
-            return differenceOf(ssss, ycbcr);
-        // The lookup took at most kLookupBits of the 32 bits waiting: the difference is there.
-        bits_ -= int(ssss);
-        return extended(unsigned(acc_ >> bits_) & ((1u << ssss) - 1), ssss);
-    }
-    default:
-        return slowDifference(trees_[table].get(), ycbcr);
-    }
+    return lookup_[table].difference(acc_, bits_);
 }
 
 void DngJpegCodec::DecodeFirstRow()
@@ -456,11 +347,11 @@ void DngJpegCodec::DecodeFirstRow()
     const int start = 1 << (precision_ - pointTransform_ - 1);
     unsigned short* row = current_;
     for (int c = 0; c < ns_; ++c)
-        row[c] = static_cast<unsigned short>(start + decodeDifference(tables[c], false));
+        row[c] = static_cast<unsigned short>(start + decodeDifference(tables[c]));
     for (int x = 1; x < x_; ++x)
         for (int c = 0; c < ns_; ++c) {
             const std::size_t at = std::size_t(x) * ns_ + std::size_t(c);
-            row[at] = static_cast<unsigned short>(row[at - ns_] + decodeDifference(tables[c], false));
+            row[at] = static_cast<unsigned short>(row[at - ns_] + decodeDifference(tables[c]));
         }
     if (rowsPerRestart_ != 0 && rowsLeft_ > 0)
         --rowsLeft_;
@@ -497,10 +388,10 @@ void DngJpegCodec::DecodeCanon_sRaw2x1()
     unsigned short y = previous_[0], cb = previous_[1], cr = previous_[2];
     for (int x = 0; x < x_; x += 2) {
         unsigned short* p = current_ + std::size_t(x) * 3;
-        p[0] = y = static_cast<unsigned short>(y + decodeDifference(tables[0], true));
-        p[3] = y = static_cast<unsigned short>(y + decodeDifference(tables[0], true));
-        p[1] = p[4] = cb = static_cast<unsigned short>(cb + decodeDifference(tables[1], true));
-        p[2] = p[5] = cr = static_cast<unsigned short>(cr + decodeDifference(tables[2], true));
+        p[0] = y = static_cast<unsigned short>(y + decodeDifference(tables[0]));
+        p[3] = y = static_cast<unsigned short>(y + decodeDifference(tables[0]));
+        p[1] = p[4] = cb = static_cast<unsigned short>(cb + decodeDifference(tables[1]));
+        p[2] = p[5] = cr = static_cast<unsigned short>(cr + decodeDifference(tables[2]));
     }
 }
 
@@ -513,12 +404,12 @@ void DngJpegCodec::DecodeCanon_sRaw2x2()
     for (int x = 0; x < x_; x += 2) {
         unsigned short* first = current_ + std::size_t(x) * 3;
         unsigned short* second = previous_ + std::size_t(x) * 3;
-        first[0] = y = static_cast<unsigned short>(y + decodeDifference(tables[0], true));
-        first[3] = y = static_cast<unsigned short>(y + decodeDifference(tables[0], true));
-        second[0] = y = static_cast<unsigned short>(y + decodeDifference(tables[0], true));
-        second[3] = y = static_cast<unsigned short>(y + decodeDifference(tables[0], true));
-        cb = static_cast<unsigned short>(cb + decodeDifference(tables[1], true));
-        cr = static_cast<unsigned short>(cr + decodeDifference(tables[2], true));
+        first[0] = y = static_cast<unsigned short>(y + decodeDifference(tables[0]));
+        first[3] = y = static_cast<unsigned short>(y + decodeDifference(tables[0]));
+        second[0] = y = static_cast<unsigned short>(y + decodeDifference(tables[0]));
+        second[3] = y = static_cast<unsigned short>(y + decodeDifference(tables[0]));
+        cb = static_cast<unsigned short>(cb + decodeDifference(tables[1]));
+        cr = static_cast<unsigned short>(cr + decodeDifference(tables[2]));
         first[1] = first[4] = second[1] = second[4] = cb;
         first[2] = first[5] = second[2] = second[5] = cr;
     }
@@ -564,7 +455,7 @@ const unsigned short* DngJpegCodec::ReadJpegRow(int row)
     unsigned short* cur = current_;
     const unsigned short* prev = previous_;
     for (std::size_t c = 0; c < n; ++c)
-        cur[c] = static_cast<unsigned short>(prev[c] + decodeDifference(tables[c], false));
+        cur[c] = static_cast<unsigned short>(prev[c] + decodeDifference(tables[c]));
     if (x_ > 1 && predictor_ > 7)
         readError();
     const std::size_t end = std::size_t(x_) * n;
@@ -572,13 +463,13 @@ const unsigned short* DngJpegCodec::ReadJpegRow(int row)
         // The left neighbour, as nearly every camera writes it.
         for (std::size_t at = n; at < end; at += n)
             for (std::size_t c = 0; c < n; ++c)
-                cur[at + c] = static_cast<unsigned short>(cur[at + c - n] + decodeDifference(tables[c], false));
+                cur[at + c] = static_cast<unsigned short>(cur[at + c - n] + decodeDifference(tables[c]));
         checkRowEnd();
         return current_;
     }
     for (std::size_t at = n; at < end; at += n) {
         for (std::size_t c = 0; c < n; ++c) {
-            const int difference = decodeDifference(tables[scanOrder_[c]], false);
+            const int difference = decodeDifference(tables[scanOrder_[c]]);
             const int ra = cur[at + c - n], rb = prev[at + c], rc = prev[at + c - n];
             int predicted = 0;
             switch (predictor_) {

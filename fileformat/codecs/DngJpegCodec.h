@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fileformat/codecs/BaseCodec.h"
+#include "fileformat/codecs/HuffmanLookup_p.h"
 
 #include <memory>
 #include <vector>
@@ -66,12 +67,9 @@ private:
     void clearBits();
     void checkRowEnd() const;
     void rewindUnusedBytes();
-    int decodeDifference(int table, bool ycbcr);
-    int differenceOf(unsigned ssss, bool ycbcr);
-    int slowDifference(const HuffmanNode* tree, bool ycbcr);
+    int decodeDifference(int table);
     int tableOf(int scanComponent) const;
     int frameTable(int component) const;
-    void buildLookup(int table);
 
     bool version_;
     // Bits waiting: the low bits_ of acc_, most significant first; the lowest pads_ of them are
@@ -85,9 +83,8 @@ private:
     bool drained_ = false;   // the stream gave no more bytes
     quint64 taken_ = 0;      // data bytes taken since the start or the last restart
     quint64 takenEnd_[16] = {}; // where each of the last data bytes ended, by taken_ modulo 16
-    // Per table: 2^kLookupBits entries for the next bits (Huffman code and, when it fits, the
-    // difference's own bits), and the DHT bytes the table and its tree were built from.
-    std::vector<quint32> lookup_[4];
+    // Per table: the look-up decoder over its tree, and the DHT bytes both were built from.
+    Detail::HuffmanLookup lookup_[4];
     std::vector<unsigned char> tableBytes_[4];
     quint32 restartInterval_ = 0;
     quint32 rowsPerRestart_ = 0;

@@ -10,43 +10,7 @@ namespace {
 // Large enough that the window is refilled rarely, small enough to stay in the cache.
 constexpr std::size_t kWindowBytes = 256 * 1024;
 
-int depth(const HuffmanNode* node)
-{
-    if (!node || !node->child[0])
-        return 0;
-    return 1 + std::max(depth(node->child[0]), depth(node->child[1]));
-}
-
 } // namespace
-
-HuffmanLookup::HuffmanLookup(const HuffmanNode* root)
-    : entries_(std::size_t(1) << kBits, 0)
-    , deep_(std::size_t(1) << kBits, nullptr)
-    , usable_(depth(root) <= 16)
-{
-    for (unsigned index = 0; index < entries_.size(); ++index) {
-        const HuffmanNode* node = root;
-        unsigned bits = 0;
-        std::uint16_t entry = 0;
-        for (;; ++bits) {
-            if (!node->child[0]) {
-                entry = std::uint16_t((bits << 8) | (node->value & 0xFF));
-                break;
-            }
-            if (bits == kBits) {
-                entry = kDeep;
-                deep_[index] = node;
-                break;
-            }
-            node = node->child[(index >> (kBits - 1 - bits)) & 1];
-            if (!node) {
-                entry = std::uint16_t((bits + 1) << 8);
-                break;
-            }
-        }
-        entries_[index] = entry;
-    }
-}
 
 bool ByteWindow::ensure(BaseReadWrite* stream, qint64 position, std::size_t need)
 {

@@ -1,12 +1,13 @@
 #pragma once
 
-// The block road of the bit reader in HuffmanBits_p.h: the same symbols and differences, taken
-// from a window of the stream's bytes with a look-up table rather than one byte through the
-// stream and one tree node at a time. The window reads ahead of the bits in use; a reader hands
+// The block road of the bit reader in HuffmanBits_p.h: the same differences, taken from a
+// window of the stream's bytes through HuffmanLookup rather than one byte through the stream
+// and one tree node at a time. The window reads ahead of the bits in use; a reader hands
 // back the state HuffmanBits would hold after the same bits, and how far its byte reads would
 // have gone, so either road can take over from the other between two lines.
 
 #include "fileformat/codecs/HuffmanBits_p.h"
+#include "fileformat/codecs/HuffmanLookup_p.h"
 
 #include <QtGlobal>
 
@@ -15,49 +16,6 @@
 #include <vector>
 
 namespace Nurvo::Document::FileFormat::Detail {
-
-// The symbol of one code tree by the next kBits bits, as HuffmanBits::symbol walks the tree: a
-// node without a 0-child is a leaf, a missing child gives 0 with the bits up to it consumed.
-// Codes longer than kBits go on walking the tree from the node the table reached.
-class HuffmanLookup
-{
-public:
-    static constexpr unsigned kBits = 12;
-
-    // `root` is never null and must outlive the table.
-    explicit HuffmanLookup(const HuffmanNode* root);
-
-    // False for a tree deeper than 16 bits: the block reader's worst case per sample no longer
-    // holds (no tree built from code-length counts is that deep).
-    bool usable() const { return usable_; }
-
-    // Takes the symbol's bits from the `avail` low bits of `bits`; `avail` ≥ 16.
-    unsigned symbol(quint64 bits, int& avail) const
-    {
-        const unsigned index = unsigned(bits >> (avail - int(kBits))) & ((1u << kBits) - 1);
-        const std::uint16_t entry = entries_[index];
-        if (!(entry & kDeep)) {
-            avail -= int(entry >> 8);
-            return entry & 0xFF;
-        }
-        avail -= int(kBits);
-        const HuffmanNode* node = deep_[index];
-        for (;;) {
-            node = node->child[(bits >> --avail) & 1];
-            if (!node)
-                return 0;
-            if (!node->child[0])
-                return node->value & 0xFF;
-        }
-    }
-
-private:
-    // Symbol in the low 8 bits, then the bits it takes; kDeep: the walk goes on from deep_.
-    static constexpr std::uint16_t kDeep = 0x8000;
-    std::vector<std::uint16_t> entries_;
-    std::vector<const HuffmanNode*> deep_;
-    bool usable_ = false;
-};
 
 // The stream's bytes from a position on, read in blocks. The stream's own position is moved by
 // the reads; the caller puts it back where the bytes in use end.
@@ -99,12 +57,7 @@ public:
     {
         if (avail_ < 32)
             refill();
-        const unsigned length = table.symbol(acc_, avail_);
-        if (length == 0 || length > 16)
-            return 0;
-        avail_ -= int(length);
-        const int v = int(unsigned(acc_ >> avail_) & ((1u << length) - 1));
-        return (v >> (length - 1)) & 1 ? v : v - ((1 << length) - 1);
+        return table.difference(acc_, avail_);
     }
 
     // Leaves in `state` what HuffmanBits holds after the same bits and returns the bytes its

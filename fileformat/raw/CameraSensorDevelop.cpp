@@ -3,7 +3,7 @@
 #include "CameraSensor.h"
 #include "fileformat/core/ProgressHelper.h"
 #include "fileformat/raw/FujiDemosaic.h"
-#include "fileformat/raw/RawColorSpace.h"
+#include "fileformat/raw/OutputStages_p.h"
 
 namespace Nurvo::Document::FileFormat {
 
@@ -62,12 +62,7 @@ void CameraSensor::Develop(PixelPlane& plane, ProgressData* progress)
     Rotate(plane, orientation);
     helper.setComplexity(0.1);
     ConvertToProPhotoRGB(plane, cameraToPcs, progress);
-    helper.setComplexity(0.1);
-    SetToneCurve(plane, toneTable, progress);
-    helper.setComplexity(0.1);
-    ConvertFromProPhotoRGB(plane, progress);
-    helper.setComplexity(0.1);
-    SetGamma(plane, ColorSpace_sRGB::Get().GammaFunction(), progress);
+    developProPhotoToSrgb16(plane, toneTable, progress, 0.1);
 }
 
 } // namespace Nurvo::Document::FileFormat

@@ -4,13 +4,13 @@
 #include "datastorage/operators/BaseDataProcessing.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "CameraSensor.h"
-#include "fileformat/core/ProgressHelper.h"
 #include "fileformat/stream/RGBstruct.h"
 #include "fileformat/raw/LabStruct.h"
 #include "fileformat/raw/OutputStages_p.h"
 #include "fileformat/raw/PlaneTiles_p.h"
 #include "fileformat/raw/RawColorSpace.h"
 #include "fileformat/raw/RawDevelopment_p.h"
+#include "fileformat/raw/RawTiffCommon_p.h"
 #include "fileformat/raw/RawToneFunction.h"
 
 #include <algorithm>
@@ -257,20 +257,24 @@ void CameraSensor::SetGamma(PixelPlane& plane, const raw_1d_function& encoding, 
     mapColours(plane, op, TypeU16, &opaque, progress);
 }
 
+void developProPhotoToSrgb16(PixelPlane& plane, const raw_1d_table& toneTable, ProgressData* progress, double share)
+{
+    RawTiff::Share(progress, share);
+    CameraSensor::SetToneCurve(plane, toneTable, progress);
+    RawTiff::Share(progress, share);
+    CameraSensor::ConvertFromProPhotoRGB(plane, progress);
+    RawTiff::Share(progress, share);
+    CameraSensor::SetGamma(plane, ColorSpace_sRGB::Get().GammaFunction(), progress);
+}
+
 void developToSrgb16(PixelPlane& plane, const CameraSensor::Matrix& cameraToPcs, const raw_1d_table& toneTable,
                      ProgressData* progress)
 {
     const ChannelSet rgb = ChannelSet::standardChannels(ColorSpaceRGB, false);
     if (plane.channelSet(FilterColor) != rgb || plane.colorChannelType() != TypeF32) {
         const ProgressDataIsolation isolation(progress);
-        ProgressHelper helper(progress);
         CameraSensor::ConvertToProPhotoRGB(plane, cameraToPcs, nullptr);
-        helper.setComplexity(1.0 / 3);
-        CameraSensor::SetToneCurve(plane, toneTable, progress);
-        helper.setComplexity(1.0 / 3);
-        CameraSensor::ConvertFromProPhotoRGB(plane, progress);
-        helper.setComplexity(1.0 / 3);
-        CameraSensor::SetGamma(plane, ColorSpace_sRGB::Get().GammaFunction(), progress);
+        developProPhotoToSrgb16(plane, toneTable, progress, 1.0 / 3);
         return;
     }
     const MatrixRGB camera(toProPhoto(cameraToPcs), 3, false);

@@ -31,12 +31,18 @@ int row(const Stages& stages, const float* const* in, std::uint16_t* const* out,
 
 } // namespace OutputStagesSse2
 
-// ConvertToProPhotoRGB, SetToneCurve with toneTable, ConvertFromProPhotoRGB and SetGamma with
-// the sRGB encoding, in that order, as one pass over the tiles of a float RGB plane with or
-// without alpha: each pixel goes through the four stages' own arithmetic, so the 16-bit samples
-// are theirs, while the plane is read and written once and no float plane is made in between.
-// Other planes take the four stages one after the other. Progress steps once per tile; a cancel
-// throws "Canceled by user".
+// The stages after the colour matrix from a plane in linear ProPhoto RGB: SetToneCurve with
+// toneTable, ConvertFromProPhotoRGB and SetGamma with the sRGB encoding, each first given
+// `share` of the load's progress (RawTiff::Share). The loads differ only in their shares.
+void developProPhotoToSrgb16(DataStorage::PixelPlane& plane, const DataStorage::raw_1d_table& toneTable,
+                             DataStorage::ProgressData* progress, double share);
+
+// ConvertToProPhotoRGB, then developProPhotoToSrgb16's stages, as one pass over the tiles of a
+// float RGB plane with or without alpha: each pixel goes through the four stages' own
+// arithmetic, so the 16-bit samples are theirs, while the plane is read and written once and no
+// float plane is made in between. Other planes take the four stages one after the other, a third
+// of the progress to each of the last three. Progress steps once per tile; a cancel throws
+// "Canceled by user".
 void developToSrgb16(DataStorage::PixelPlane& plane, const CameraSensor::Matrix& cameraToPcs,
                      const DataStorage::raw_1d_table& toneTable, DataStorage::ProgressData* progress);
 

@@ -13,6 +13,7 @@
 #include "fileformat/meta/NodeConversion.h"
 #include "fileformat/core/ProgressHelper.h"
 #include "fileformat/codecs/BaseCodec.h"
+#include "fileformat/raw/OutputStages_p.h"
 #include "fileformat/raw/RawColorSpace.h"
 #include "fileformat/raw/SensorColor.h"
 #include "fileformat/tags/TagsFileStruct.h"
@@ -188,20 +189,21 @@ bool DevelopOutput(CameraSensor& sensor, PixelPlane& plane, bool keepLinear, sha
     const float opaque = 1.0f;
     fill(plane, {0, 0, plane.size().width, plane.size().height}, &opaque, PixelFormat(ChannelSet({Alpha}), TypeF32));
     CameraSensor::ConvertToProPhotoRGB(plane, sensor.cameraToPcs, nullptr);
-    bool kept = false;
-    if (keepLinear && meta) {
-        if (MetaDataSection* raw = meta.ExclusiveData()->rwGetSection("/TMP/FILTER_Raw").ExclusiveData()) {
-            raw->SetValue("rawData", QVariant::fromValue(plane));
-            kept = true;
-        }
-    }
-    Share(progress, 0.01);
-    CameraSensor::SetToneCurve(plane, sensor.toneTable, progress);
-    Share(progress, 0.01);
-    CameraSensor::ConvertFromProPhotoRGB(plane, progress);
-    Share(progress, 0.01);
-    CameraSensor::SetGamma(plane, ColorSpace_sRGB::Get().GammaFunction(), progress);
+    const bool kept = keepLinear && KeepLinear(plane, meta);
+    developProPhotoToSrgb16(plane, sensor.toneTable, progress, 0.01);
     return kept;
+}
+
+bool KeepLinear(const PixelPlane& plane, shared_ptr<MetaData>& meta)
+{
+    if (!meta)
+        return false;
+    MetaData* data = meta.ExclusiveData();
+    MetaDataSection* raw = data ? data->rwGetSection("/TMP/FILTER_Raw").ExclusiveData() : nullptr;
+    if (!raw)
+        return false;
+    raw->SetValue("rawData", QVariant::fromValue(plane));
+    return true;
 }
 
 void FinishLoad(PixelPlane& plane, FileFormatBase::ProfilePtr& profile, shared_ptr<MetaData>& meta,

@@ -152,6 +152,9 @@ void DevelopBayer(CameraSensor& sensor, DataStorage::PixelPlane& plane, DataStor
 // each with its share of the load. True when the copy was kept.
 bool DevelopOutput(CameraSensor& sensor, DataStorage::PixelPlane& plane, bool keepLinear, shared_ptr<MetaData>& meta,
                    DataStorage::ProgressData* progress);
+// Keeps a copy of the linear ProPhoto plane as "rawData" in "/TMP/FILTER_Raw" of `meta`; false,
+// keeping nothing, when `meta` holds no object or no such section can be had.
+bool KeepLinear(const DataStorage::PixelPlane& plane, shared_ptr<MetaData>& meta);
 // The end of a load once its tree is written: the registry's RGB profile for an empty holder,
 // the 160-pixel preview from `preview` (a failed one leaves the image as it is), the metadata
 // and the uniform tiles.

@@ -6,14 +6,11 @@
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/qimage/QImageThumbnail.h"
 #include "document/model/MetaData.h"
-#include "document/model/MetaDataSection.h"
-#include "document/model/PixelPlaneMetaType.h"
 #include "fileformat/core/FileFormatError.h"
 #include "fileformat/core/FormatSamples_p.h"
 #include "fileformat/meta/NodeConversion.h"
 #include "fileformat/core/ProgressHelper.h"
 #include "fileformat/raw/OutputStages_p.h"
-#include "fileformat/raw/RawColorSpace.h"
 #include "fileformat/raw/RawTiffCommon_p.h"
 #include "fileformat/raw/cr2/Cr2FileStruct.h"
 
@@ -96,24 +93,13 @@ bool FileFormatCr2::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
             cr2.FixGreen(plane, progress);
         }
         CameraSensor::Rotate(plane, cr2.CameraSensor::orientation);
-        const float opaque = 1.0f;
-        plane.channelWriteOnly(Alpha)->fillRect({0, 0, plane.width(), plane.height()}, &opaque);
         bool keep = false;
         if ((options & 1) != 0 && meta) {
-            CameraSensor::ConvertToProPhotoRGB(plane, cr2.cameraToPcs, nullptr);
-            if (MetaData* data = meta.ExclusiveData())
-                if (MetaDataSection* raw = data->rwGetSection("/TMP/FILTER_Raw").ExclusiveData()) {
-                    raw->SetValue("rawData", QVariant::fromValue(PixelPlane(plane)));
-                    keep = true;
-                }
-            helper.setComplexity(0.01);
-            CameraSensor::SetToneCurve(plane, cr2.toneTable, progress);
-            helper.setComplexity(0.01);
-            CameraSensor::ConvertFromProPhotoRGB(plane, progress);
-            helper.setComplexity(0.01);
-            CameraSensor::SetGamma(plane, ColorSpace_sRGB::Get().GammaFunction(), progress);
+            keep = RawTiff::DevelopOutput(cr2, plane, true, meta, progress);
         } else {
             // Nothing keeps the linear plane: its four output stages in one pass.
+            const float opaque = 1.0f;
+            plane.channelWriteOnly(Alpha)->fillRect({0, 0, plane.width(), plane.height()}, &opaque);
             helper.setComplexity(0.03);
             developToSrgb16(plane, cr2.cameraToPcs, cr2.toneTable, progress);
         }

@@ -6,15 +6,13 @@
 #include "datastorage/plane/PlaneDataMovement.h"
 #include "datastorage/qimage/QImageThumbnail.h"
 #include "document/model/MetaData.h"
-#include "document/model/MetaDataSection.h"
-#include "document/model/PixelPlaneMetaType.h"
 #include "fileformat/core/FileFormatError.h"
 #include "fileformat/core/FormatSamples_p.h"
 #include "fileformat/core/FormatTypes.h"
 #include "fileformat/meta/NodeConversion.h"
 #include "fileformat/core/ProgressHelper.h"
 #include "fileformat/raw/FujiDemosaic.h"
-#include "fileformat/raw/RawColorSpace.h"
+#include "fileformat/raw/OutputStages_p.h"
 #include "fileformat/raw/RawTiffCommon_p.h"
 #include "fileformat/raw/dng/DngFileStruct.h"
 
@@ -191,19 +189,8 @@ static bool developPlane(const FileFormatDng& format, QIODevice* device, PixelPl
     const float opaque = 1.0f;
     fill(plane, {0, 0, plane.size().width, plane.size().height}, &opaque, PixelFormat(ChannelSet({Alpha}), TypeF32));
     dng.Transform(plane);
-    bool kept = false;
-    if ((format.options & 1) && meta) {
-        if (MetaDataSection* raw = meta.ExclusiveData()->rwGetSection("/TMP/FILTER_Raw").ExclusiveData()) {
-            raw->SetValue("rawData", QVariant::fromValue(plane));
-            kept = true;
-        }
-    }
-    RawTiff::Share(progress, 0.01);
-    CameraSensor::SetToneCurve(plane, dng.toneTable, progress);
-    RawTiff::Share(progress, 0.01);
-    CameraSensor::ConvertFromProPhotoRGB(plane, progress);
-    RawTiff::Share(progress, 0.01);
-    CameraSensor::SetGamma(plane, ColorSpace_sRGB::Get().GammaFunction(), progress);
+    const bool kept = (format.options & 1) && RawTiff::KeepLinear(plane, meta);
+    developProPhotoToSrgb16(plane, dng.toneTable, progress, 0.01);
     dng.width = uint32_t(plane.size().width);
     dng.height = uint32_t(plane.size().height);
     RawTiff::AddLoadRecords(root, dng, QStringLiteral("DNG"), kept);

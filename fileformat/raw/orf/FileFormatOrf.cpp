@@ -7,13 +7,10 @@
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/qimage/QImageThumbnail.h"
 #include "document/model/MetaData.h"
-#include "document/model/MetaDataSection.h"
-#include "document/model/PixelPlaneMetaType.h"
 #include "fileformat/core/FileFormatError.h"
 #include "fileformat/core/FormatTypes.h"
 #include "fileformat/meta/NodeConversion.h"
 #include "fileformat/core/ProgressHelper.h"
-#include "fileformat/raw/RawColorSpace.h"
 #include "fileformat/raw/RawTiffCommon_p.h"
 #include "fileformat/raw/orf/OrfFileStruct.h"
 
@@ -110,23 +107,7 @@ bool FileFormatOrf::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
         orf.FixGreen(out, progress);
         CameraSensor::Rotate(out, orf.orientation);
         FillAlpha(out);
-        CameraSensor::ConvertToProPhotoRGB(out, orf.cameraToPcs, nullptr);
-        bool rawData = false;
-        if ((options & 1) && meta.get()) {
-            meta.ExclusiveData();
-            shared_ptr<MetaDataSection>& section = meta->rwGetSection("/TMP/FILTER_Raw");
-            if (section.get()) {
-                section.ExclusiveData();
-                section->SetValue("rawData", QVariant::fromValue(out));
-                rawData = true;
-            }
-        }
-        share(0.01);
-        CameraSensor::SetToneCurve(out, orf.toneTable, progress);
-        share(0.01);
-        CameraSensor::ConvertFromProPhotoRGB(out, progress);
-        share(0.01);
-        CameraSensor::SetGamma(out, ColorSpace_sRGB::Get().GammaFunction(), progress);
+        const bool rawData = RawTiff::DevelopOutput(orf, out, options & 1, meta, progress);
         RawTiff::AddLoadRecords(root, orf, QStringLiteral("ORF"), rawData);
         if (!profile.get()) {
             if (const cManagerCMM_Profile* registry = ManagerCMM_Profile())

@@ -6,15 +6,12 @@
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/qimage/QImageThumbnail.h"
 #include "document/model/MetaData.h"
-#include "document/model/MetaDataSection.h"
-#include "document/model/PixelPlaneMetaType.h"
 #include "fileformat/core/FileFormatError.h"
 #include "fileformat/core/FormatSamples_p.h"
 #include "fileformat/core/FormatTypes.h"
 #include "fileformat/meta/NodeConversion.h"
 #include "fileformat/core/ProgressHelper.h"
 #include "fileformat/raw/FujiDemosaic.h"
-#include "fileformat/raw/RawColorSpace.h"
 #include "fileformat/raw/RawTiffCommon_p.h"
 #include "fileformat/raw/raf/RafFileStruct.h"
 
@@ -128,26 +125,7 @@ bool FileFormatRaf::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
         helper.setComplexity(0.02);
         raf.FixGreen(plane, progress);
         CameraSensor::Rotate(plane, raf.orientation);
-        const float one = 1.0f;
-        if (plane.hasChannel(Alpha))
-            plane.channelWriteOnly(Alpha)->fillRect(RectT<int>(0, 0, plane.width(), plane.height()), &one);
-        CameraSensor::ConvertToProPhotoRGB(plane, raf.cameraToPcs, nullptr);
-
-        bool rawKept = false;
-        if ((options & 1) && meta) {
-            MetaData* exclusive = meta.ExclusiveData();
-            shared_ptr<MetaDataSection>& section = exclusive->rwGetSection("/TMP/FILTER_Raw");
-            if (MetaDataSection* raw = section.ExclusiveData()) {
-                raw->SetValue("rawData", QVariant::fromValue(PixelPlane(plane)));
-                rawKept = true;
-            }
-        }
-        helper.setComplexity(0.01);
-        CameraSensor::SetToneCurve(plane, raf.toneTable, progress);
-        helper.setComplexity(0.01);
-        CameraSensor::ConvertFromProPhotoRGB(plane, progress);
-        helper.setComplexity(0.01);
-        CameraSensor::SetGamma(plane, ColorSpace_sRGB::Get().GammaFunction(), progress);
+        const bool rawKept = RawTiff::DevelopOutput(raf, plane, options & 1, meta, progress);
 
         // The records carry the finished image's size.
         raf.width = uint32_t(plane.width());
