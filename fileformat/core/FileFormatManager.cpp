@@ -234,8 +234,16 @@ bool FileFormatManager::tryFormats(QIODevice* device, Fallthrough rule, bool err
     return false;
 }
 
-bool FileFormatManager::openByName(QFile& file) const
+bool FileFormatManager::openByName(QFile& file, bool describing) const
 {
+    // A FIFO or a device: opening a FIFO waits for a writer and a device may read without end.
+    // A load reads what the user named on its own thread; a description of a folder's names
+    // would hang the dialog, whose close waits for that thread.
+    const QFileInfo info(file.fileName());
+    if (describing && info.exists() && !info.isFile() && !info.isDir()) {
+        lastError = badFormatText();
+        return false;
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         lastError = file.errorString();
         return false;
@@ -342,7 +350,7 @@ QStringList FileFormatManager::GetOpenFileNames(QWidget* parent, const QString& 
 bool FileFormatManager::GetImageInfo(const QString& name, ImageInfoStruct& info) const
 {
     QFile file(name);
-    if (!openByName(file))
+    if (!openByName(file, true))
         return false;
     // Every format reads from the start, like the loads do, so a misnamed file is described
     // by the format that loads it.
@@ -353,7 +361,7 @@ bool FileFormatManager::GetImageInfo(const QString& name, ImageInfoStruct& info)
 QList<QSize> FileFormatManager::GetThumbnailSizes(const QString& name) const
 {
     QFile file(name);
-    if (!openByName(file))
+    if (!openByName(file, true))
         return {};
     QList<QSize> sizes;
     tryFormats(&file, Fallthrough::OnBadFormat, true, [&](const FileFormatBase& format) {
@@ -367,7 +375,7 @@ bool FileFormatManager::LoadThumbnail(const QString& name, QImage& image, unsign
                                       ProgressData* progress) const
 {
     QFile file(name);
-    if (!openByName(file))
+    if (!openByName(file, true))
         return false;
     return LoadThumbnail(&file, extensionOf(name), image, size, progress);
 }

@@ -125,8 +125,10 @@ private:
     // comment. `errors` false keeps lastError out of it (the information query).
     bool tryFormats(QIODevice* device, Fallthrough rule, bool errors,
                     const std::function<bool(const FileFormatBase&)>& attempt) const;
-    // Opens a file for reading and moves the format its name suggests to the front.
-    bool openByName(QFile& file) const;
+    // Opens a file for reading and moves the format its name suggests to the front. The queries
+    // that describe a file (information, thumbnails) take `describing`: they run on the file
+    // dialog's threads over every name of a folder, and open nothing but regular files.
+    bool openByName(QFile& file, bool describing = false) const;
     bool loadPlaneFrom(QIODevice* device, DataStorage::PixelPlane& plane, shared_ptr<MetaData>& meta,
                        QImage* thumbnail, DataStorage::ProgressData* progress,
                        DataStorage::DecodedRows* rows = nullptr) const;

@@ -33,8 +33,13 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -462,6 +467,53 @@ TEST(FileFormatManagerTest, LoadFailuresWithoutAReadableFile)
     EXPECT_TRUE(manager.GetThumbnailSizes(dir.filePath("missing.bmp")).isEmpty());
     EXPECT_FALSE(manager.LoadThumbnail(dir.filePath("missing.bmp"), image, 100, nullptr));
     EXPECT_FALSE(manager.LastError().isEmpty());
+}
+
+// A FIFO among the photos of a folder used to hang the file dialog: describing it opened the
+// FIFO, which waits for a writer. The descriptions open nothing but regular files (a load of a
+// FIFO the user names reads it, on the load's thread).
+TEST(FileFormatManagerTest, AFifoOrADeviceIsDescribedWithoutBeingOpened)
+{
+    CoreApp app;
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe.jpg");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    TestManager manager;
+    const struct
+    {
+        const char* what;
+        std::function<bool()> call;
+    } calls[] = {
+        {"info", [&] {
+             ImageInfoStruct info;
+             return manager.GetImageInfo(fifo, info);
+         }},
+        {"thumbnail sizes", [&] { return !manager.GetThumbnailSizes(fifo).isEmpty(); }},
+        {"thumbnail", [&] {
+             QImage image;
+             return manager.LoadThumbnail(fifo, image, 100, nullptr);
+         }},
+        {"device", [&] {
+             ImageInfoStruct info;
+             return manager.GetImageInfo(QStringLiteral("/dev/zero"), info);
+         }},
+    };
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.what);
+        std::future<bool> done = std::async(std::launch::async, c.call);
+        if (done.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+            // Opened after all: a writer that comes and goes lets the blocked open return and
+            // the read meet the end, so the case ends.
+            const int writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+            done.wait();
+            ADD_FAILURE() << "the call waited on the FIFO";
+            continue;
+        }
+        EXPECT_FALSE(done.get());
+        EXPECT_TRUE(manager.LastError().contains(kBad)) << manager.LastError().toStdString();
+    }
 }
 
 TEST(FileFormatManagerTest, QueriesFallThroughLikeTheLoad)
