@@ -393,6 +393,112 @@ TEST(ToolsViewKeysTest, ARunRightAfterTheReleaseCoversTheShapeJustDrawn)
     }
 }
 
+// A run while the button is still held in a stroke (a hotkey, or the Run button reached from the
+// keyboard): the stroke ends there as its own step and the covering covers it, instead of the
+// covering opening its step inside the stroke's.
+TEST(ToolsViewKeysTest, ARunDuringAHeldStrokeEndsTheStrokeFirstAndCoversIt)
+{
+    const struct
+    {
+        const char* what;
+        Qt::Key key;
+        int tool;
+        bool selectAllFirst; // the restore brush makes no selection for the run to cover
+    } rows[] = {{"quick selection", Qt::Key_Q, Quick, false}, {"restore brush", Qt::Key_R, Restore, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        AppInstance::resetStore({});
+        FocusedEditor editor;
+        ASSERT_TRUE(editor.ready);
+        PluginUI& w = *editor.window;
+        Nurvo::Test::ModalAnswerer modals;
+        const int width = 400, height = 300;
+        loadCheckerPhoto(w, width, height);
+        w.dataProvider.texturePlane =
+            Nurvo::Test::planeOf(Nurvo::Test::noiseImage(40, 40, 5), Nurvo::Test::srgbProfile());
+        w.dataProvider.recoloredTexture = w.dataProvider.texturePlane;
+        // The brush restores from a red source, so its stroke is a change of its own.
+        Nurvo::Test::Rgb red(width, height);
+        for (std::size_t i = 0; i < red.bytes.size(); i += 3)
+            red.bytes[i] = 250;
+        w.dataProvider.sourcePyramid = Nurvo::Test::planeOf(red, Nurvo::Test::srgbProfile());
+        if (row.selectAllFirst) {
+            typeKey(w, Qt::Key_A, Qt::ControlModifier);
+            ASSERT_TRUE(waitFor([&w] { return !w.workSpace.InTransaction(); }));
+        }
+        typeKey(w, row.key);
+        ASSERT_EQ(currentTool(w), row.tool);
+        const QStringList stepsBefore = Nurvo::Test::stepNames(w);
+        const int overlapsBefore = w.workSpace.OverlappingTransactions();
+
+        QWidget* viewport = w.mainView->ActiveViewport();
+        const QPoint centre = viewport->rect().center();
+        const auto send = [viewport](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+            QMouseEvent e(type, QPointF(at), QPointF(viewport->mapToGlobal(at)), button, buttons, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &e);
+        };
+        const QPoint path[] = {centre + QPoint(-70, -50), centre + QPoint(70, -50), centre + QPoint(70, 50),
+                               centre + QPoint(-70, 50), centre + QPoint(-70, -45)};
+        send(QEvent::MouseMove, path[0], Qt::NoButton, Qt::NoButton);
+        send(QEvent::MouseButtonPress, path[0], Qt::LeftButton, Qt::LeftButton);
+        for (const QPoint& at : path) {
+            for (int s = 1; s <= 4; ++s) {
+                send(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+                QCoreApplication::processEvents();
+            }
+        }
+        ASSERT_TRUE(waitFor([&w] { return w.workSpace.InTransaction(); })); // the stroke is open
+        w.run();
+
+        EXPECT_TRUE(modals.seen.empty()) << modals.seen.front().text.toStdString();
+        EXPECT_EQ(w.workSpace.OverlappingTransactions(), overlapsBefore);
+        EXPECT_FALSE(w.workSpace.InTransaction());
+        ASSERT_TRUE(w.resultReady);
+        const QStringList steps = Nurvo::Test::stepNames(w);
+        ASSERT_EQ(steps.size(), stepsBefore.size() + 2) << steps.join(QLatin1String(", ")).toStdString();
+        EXPECT_EQ(steps.back(), QStringLiteral("Process Filter"));
+        // The cover lies inside the selection the stroke left and covers most of it.
+        Nurvo::DataStorage::DataChannel mask;
+        ASSERT_TRUE(w.dataProvider.maskmap(mask));
+        std::vector<unsigned char> coverage(std::size_t(width) * height);
+        Nurvo::DataStorage::getData(mask, Nurvo::Detail::RectT<int>(mask.size()), coverage.data(), unsigned(width));
+        // The run read the selection the whole stroke made, not the one of its last update.
+        const Nurvo::DataStorage::DataChannel& used = w.coveringJob.mask;
+        ASSERT_EQ(used.size(), mask.size());
+        std::vector<unsigned char> usedCoverage(coverage.size());
+        Nurvo::DataStorage::getData(used, Nurvo::Detail::RectT<int>(used.size()), usedCoverage.data(), unsigned(width));
+        EXPECT_TRUE(usedCoverage == coverage);
+        const std::vector<unsigned char> covered = Nurvo::Test::layerBytes(w);
+        w.undo();
+        ASSERT_TRUE(waitFor([&w] { return !w.workSpace.InTransaction(); }));
+        const std::vector<unsigned char> stroked = Nurvo::Test::layerBytes(w);
+        w.redo();
+        ASSERT_TRUE(waitFor([&w] { return !w.workSpace.InTransaction(); }));
+        ASSERT_EQ(covered.size(), stroked.size());
+        const std::size_t pixels = coverage.size(), channels = covered.size() / pixels;
+        std::size_t changedInside = 0, selected = 0, changedOutside = 0;
+        for (std::size_t i = 0; i < pixels; ++i) {
+            bool changed = false;
+            for (std::size_t c = 0; c < channels; ++c)
+                changed = changed || covered[c * pixels + i] != stroked[c * pixels + i];
+            if (coverage[i] == 255) {
+                ++selected;
+                changedInside += changed;
+            } else if (coverage[i] == 0) {
+                changedOutside += changed;
+            }
+        }
+        EXPECT_GT(selected, pixels / 50);
+        EXPECT_GT(changedInside, selected / 2);
+        EXPECT_EQ(changedOutside, 0u);
+        // The release that comes after the run finds no stroke left to end.
+        send(QEvent::MouseButtonRelease, path[4], Qt::LeftButton, Qt::NoButton);
+        EXPECT_TRUE(waitFor([&w] { return !w.workSpace.InTransaction(); }));
+        EXPECT_EQ(Nurvo::Test::stepNames(w), steps);
+        modals.stop();
+    }
+}
+
 TEST(ToolsViewKeysTest, ToolKeysWorkAgainOnceAZoomIsPickedInTheNavigator)
 {
     AppInstance::resetStore({});
