@@ -223,7 +223,11 @@ bool MaxFlowImpl::buildGraph(MaxFlowCut& cut, const Block& block) const
         int i = 0;
         for (int r = 0; r < h; ++r) {
             for (int c = 0; c < w; ++c, ++i) {
-                const PixelSeam& seam = seams_[resultPixel(cut, r, c)];
+                // An empty pixel holds no seam; its record is not read (see apply()).
+                const std::size_t pixel = resultPixel(cut, r, c);
+                if (!filled_[pixel])
+                    continue;
+                const PixelSeam& seam = seams_[pixel];
                 const unsigned char splits = static_cast<unsigned char>((seam.right && c + 1 < w ? kSplitsRight : 0) |
                                                                         (seam.down && r + 1 < h ? kSplitsDown : 0));
                 cut.splits[std::size_t(i)] = splits;
@@ -335,10 +339,15 @@ void MaxFlowImpl::apply(MaxFlowCut& cut, const Block& block)
             ++seamsAdded;
         flag = 1;
     };
+    // The records are read only at filled pixels (an empty one holds no seam) and written only
+    // where a seam is or was: a page of the calloc'd map is first touched by a write, so it is
+    // mapped once, not as the shared zero page first and copied on the write, and pages that
+    // never hold a seam are never mapped.
     auto clear = [&](unsigned char& flag) {
-        if (flag)
+        if (flag) {
             --seamsAdded;
-        flag = 0;
+            flag = 0;
+        }
     };
 
     // Row order: the lower and right neighbours are read before their own turn overwrites them.
@@ -350,13 +359,14 @@ void MaxFlowImpl::apply(MaxFlowCut& cut, const Block& block)
             unsigned char* rp = resultAt(p);
             const unsigned char* sp = sourceAt(cut, block, r, c);
             PixelSeam& seam = seams_[p];
+            const bool held = filled_[p] != 0;
 
             if (r + 1 < h && bool(cut.sink[std::size_t(i + w)]) != pSink) {
                 if (pSink)
                     store(seam.down, seam.downAtP, seam.downAtQ, rp, sourceAt(cut, block, r + 1, c));
                 else
                     store(seam.down, seam.downAtP, seam.downAtQ, sp, resultAt(resultPixel(cut, r + 1, c)));
-            } else if (pSink) {
+            } else if (pSink && held) {
                 clear(seam.down);
             }
 
@@ -365,7 +375,7 @@ void MaxFlowImpl::apply(MaxFlowCut& cut, const Block& block)
                     store(seam.right, seam.rightAtP, seam.rightAtQ, rp, sourceAt(cut, block, r, c + 1));
                 else
                     store(seam.right, seam.rightAtP, seam.rightAtQ, sp, resultAt(resultPixel(cut, r, c + 1)));
-            } else if (pSink) {
+            } else if (pSink && held) {
                 clear(seam.right);
             }
 
