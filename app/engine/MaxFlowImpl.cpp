@@ -24,6 +24,11 @@ constexpr int kSinkSide = -3;
 constexpr unsigned char kSplitsRight = 1;
 constexpr unsigned char kSplitsDown = 2;
 
+// MaxFlowImpl::filled_: the pixel is filled; its seam record holds a seam to the right, down.
+constexpr unsigned char kFilled = 1;
+constexpr unsigned char kSeamRight = 2;
+constexpr unsigned char kSeamDown = 4;
+
 // |u - v| over the colour bytes, in single precision.
 float colourDistance(const unsigned char* u, const unsigned char* v)
 {
@@ -215,21 +220,17 @@ bool MaxFlowImpl::buildGraph(MaxFlowCut& cut, const Block& block) const
     const int h = block.height;
     const std::size_t pixels = std::size_t(w) * std::size_t(h);
 
-    // The old seams inside the block, one byte per pixel (kSplitsRight, kSplitsDown): the seam
-    // map's records are read once here, and again only where a seam lies.
+    // The old seams inside the block, one byte per pixel (kSplitsRight, kSplitsDown), from the
+    // flags beside the filled bit: the seam map's records are read only where a seam lies.
     std::size_t seamNodes = 0;
     cut.splits.assign(pixels, 0);
     if (seamCount() > 0) {
         int i = 0;
         for (int r = 0; r < h; ++r) {
             for (int c = 0; c < w; ++c, ++i) {
-                // An empty pixel holds no seam; its record is not read (see apply()).
-                const std::size_t pixel = resultPixel(cut, r, c);
-                if (!filled_[pixel])
-                    continue;
-                const PixelSeam& seam = seams_[pixel];
-                const unsigned char splits = static_cast<unsigned char>((seam.right && c + 1 < w ? kSplitsRight : 0) |
-                                                                        (seam.down && r + 1 < h ? kSplitsDown : 0));
+                const unsigned char flags = filled_[resultPixel(cut, r, c)];
+                const unsigned char splits = static_cast<unsigned char>((flags & kSeamRight && c + 1 < w ? kSplitsRight : 0) |
+                                                                        (flags & kSeamDown && r + 1 < h ? kSplitsDown : 0));
                 cut.splits[std::size_t(i)] = splits;
                 seamNodes += (splits & kSplitsRight ? 1 : 0) + (splits & kSplitsDown ? 1 : 0);
             }
@@ -331,21 +332,23 @@ void MaxFlowImpl::apply(MaxFlowCut& cut, const Block& block)
     const std::size_t pixelSize = std::size_t(owner_.resultPixelSize_);
     int seamsAdded = 0;
 
-    auto store = [&](unsigned char& flag, unsigned char* atP, unsigned char* atQ, const unsigned char* colourP,
-                     const unsigned char* colourQ) {
+    // The records are read and written only where a seam is or was, as the flags in filled_
+    // say: a page of the calloc'd map is first touched by a write, so it is mapped once, not as
+    // the shared zero page first and copied on the write, and pages that never hold a seam are
+    // never mapped.
+    auto store = [&](unsigned char& flags, unsigned char bit, unsigned char& flag, unsigned char* atP,
+                     unsigned char* atQ, const unsigned char* colourP, const unsigned char* colourQ) {
         std::memcpy(atP, colourP, pixelSize);
         std::memcpy(atQ, colourQ, pixelSize);
-        if (!flag)
+        if (!(flags & bit))
             ++seamsAdded;
+        flags |= bit;
         flag = 1;
     };
-    // The records are read only at filled pixels (an empty one holds no seam) and written only
-    // where a seam is or was: a page of the calloc'd map is first touched by a write, so it is
-    // mapped once, not as the shared zero page first and copied on the write, and pages that
-    // never hold a seam are never mapped.
-    auto clear = [&](unsigned char& flag) {
-        if (flag) {
+    auto clear = [&](unsigned char& flags, unsigned char bit, unsigned char& flag) {
+        if (flags & bit) {
             --seamsAdded;
+            flags &= static_cast<unsigned char>(~bit);
             flag = 0;
         }
     };
@@ -359,29 +362,32 @@ void MaxFlowImpl::apply(MaxFlowCut& cut, const Block& block)
             unsigned char* rp = resultAt(p);
             const unsigned char* sp = sourceAt(cut, block, r, c);
             PixelSeam& seam = seams_[p];
-            const bool held = filled_[p] != 0;
+            unsigned char& flags = filled_[p];
 
             if (r + 1 < h && bool(cut.sink[std::size_t(i + w)]) != pSink) {
                 if (pSink)
-                    store(seam.down, seam.downAtP, seam.downAtQ, rp, sourceAt(cut, block, r + 1, c));
+                    store(flags, kSeamDown, seam.down, seam.downAtP, seam.downAtQ, rp, sourceAt(cut, block, r + 1, c));
                 else
-                    store(seam.down, seam.downAtP, seam.downAtQ, sp, resultAt(resultPixel(cut, r + 1, c)));
-            } else if (pSink && held) {
-                clear(seam.down);
+                    store(flags, kSeamDown, seam.down, seam.downAtP, seam.downAtQ, sp,
+                          resultAt(resultPixel(cut, r + 1, c)));
+            } else if (pSink) {
+                clear(flags, kSeamDown, seam.down);
             }
 
             if (c + 1 < w && bool(cut.sink[std::size_t(i + 1)]) != pSink) {
                 if (pSink)
-                    store(seam.right, seam.rightAtP, seam.rightAtQ, rp, sourceAt(cut, block, r, c + 1));
+                    store(flags, kSeamRight, seam.right, seam.rightAtP, seam.rightAtQ, rp,
+                          sourceAt(cut, block, r, c + 1));
                 else
-                    store(seam.right, seam.rightAtP, seam.rightAtQ, sp, resultAt(resultPixel(cut, r, c + 1)));
-            } else if (pSink && held) {
-                clear(seam.right);
+                    store(flags, kSeamRight, seam.right, seam.rightAtP, seam.rightAtQ, sp,
+                          resultAt(resultPixel(cut, r, c + 1)));
+            } else if (pSink) {
+                clear(flags, kSeamRight, seam.right);
             }
 
             if (pSink) {
                 std::memcpy(rp, sp, pixelSize);
-                filled_[p] = 1;
+                flags |= kFilled;
             }
         }
     }
