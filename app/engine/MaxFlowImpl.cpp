@@ -24,10 +24,9 @@ constexpr int kSinkSide = -3;
 constexpr unsigned char kSplitsRight = 1;
 constexpr unsigned char kSplitsDown = 2;
 
-// MaxFlowImpl::filled_: the pixel is filled; its seam record holds a seam to the right, down.
-constexpr unsigned char kFilled = 1;
-constexpr unsigned char kSeamRight = 2;
-constexpr unsigned char kSeamDown = 4;
+// MaxFlowImpl::seamFlags_: the pixel's seam record holds a seam to the right, down.
+constexpr unsigned char kSeamRight = 1;
+constexpr unsigned char kSeamDown = 2;
 
 // |u - v| over the colour bytes, in single precision.
 float colourDistance(const unsigned char* u, const unsigned char* v)
@@ -49,6 +48,7 @@ void MaxFlowImpl::reset()
 {
     const std::size_t count = std::size_t(std::max(owner_.resultWidth_, 0)) * std::size_t(std::max(owner_.resultHeight_, 0));
     filled_.assign(count, 0);
+    seamFlags_.assign(count, 0);
     // All-zero bytes are PixelSeam{}: no seam.
     static_assert(std::is_trivial<PixelSeam>::value, "calloc'd seams need no constructor");
     seams_.reset();
@@ -221,14 +221,14 @@ bool MaxFlowImpl::buildGraph(MaxFlowCut& cut, const Block& block) const
     const std::size_t pixels = std::size_t(w) * std::size_t(h);
 
     // The old seams inside the block, one byte per pixel (kSplitsRight, kSplitsDown), from the
-    // flags beside the filled bit: the seam map's records are read only where a seam lies.
+    // seam flags: the seam map's records are read only where a seam lies.
     std::size_t seamNodes = 0;
     cut.splits.assign(pixels, 0);
     if (seamCount() > 0) {
         int i = 0;
         for (int r = 0; r < h; ++r) {
             for (int c = 0; c < w; ++c, ++i) {
-                const unsigned char flags = filled_[resultPixel(cut, r, c)];
+                const unsigned char flags = seamFlags_[resultPixel(cut, r, c)];
                 const unsigned char splits = static_cast<unsigned char>((flags & kSeamRight && c + 1 < w ? kSplitsRight : 0) |
                                                                         (flags & kSeamDown && r + 1 < h ? kSplitsDown : 0));
                 cut.splits[std::size_t(i)] = splits;
@@ -332,9 +332,9 @@ void MaxFlowImpl::apply(MaxFlowCut& cut, const Block& block)
     const std::size_t pixelSize = std::size_t(owner_.resultPixelSize_);
     int seamsAdded = 0;
 
-    // The records are read and written only where a seam is or was, as the flags in filled_
-    // say: a page of the calloc'd map is first touched by a write, so it is mapped once, not as
-    // the shared zero page first and copied on the write, and pages that never hold a seam are
+    // The records are read and written only where a seam is or was, as the seam flags say: a
+    // page of the calloc'd map is first touched by a write, so it is mapped once, not as the
+    // shared zero page first and copied on the write, and pages that never hold a seam are
     // never mapped.
     auto store = [&](unsigned char& flags, unsigned char bit, unsigned char& flag, unsigned char* atP,
                      unsigned char* atQ, const unsigned char* colourP, const unsigned char* colourQ) {
@@ -362,7 +362,7 @@ void MaxFlowImpl::apply(MaxFlowCut& cut, const Block& block)
             unsigned char* rp = resultAt(p);
             const unsigned char* sp = sourceAt(cut, block, r, c);
             PixelSeam& seam = seams_[p];
-            unsigned char& flags = filled_[p];
+            unsigned char& flags = seamFlags_[p];
 
             if (r + 1 < h && bool(cut.sink[std::size_t(i + w)]) != pSink) {
                 if (pSink)
@@ -387,7 +387,7 @@ void MaxFlowImpl::apply(MaxFlowCut& cut, const Block& block)
 
             if (pSink) {
                 std::memcpy(rp, sp, pixelSize);
-                flags |= kFilled;
+                filled_[p] = 1;
             }
         }
     }
