@@ -24,6 +24,10 @@ constexpr int kSinkSide = -3;
 constexpr unsigned char kSplitsRight = 1;
 constexpr unsigned char kSplitsDown = 2;
 
+// MaxFlowImpl::seamFlags_: the pixel's seam record holds a seam to the right, down.
+constexpr unsigned char kSeamRight = 1;
+constexpr unsigned char kSeamDown = 2;
+
 // |u - v| over the colour bytes, in single precision.
 float colourDistance(const unsigned char* u, const unsigned char* v)
 {
@@ -44,6 +48,7 @@ void MaxFlowImpl::reset()
 {
     const std::size_t count = std::size_t(std::max(owner_.resultWidth_, 0)) * std::size_t(std::max(owner_.resultHeight_, 0));
     filled_.assign(count, 0);
+    seamFlags_.assign(count, 0);
     // All-zero bytes are PixelSeam{}: no seam.
     static_assert(std::is_trivial<PixelSeam>::value, "calloc'd seams need no constructor");
     seams_.reset();
@@ -215,17 +220,17 @@ bool MaxFlowImpl::buildGraph(MaxFlowCut& cut, const Block& block) const
     const int h = block.height;
     const std::size_t pixels = std::size_t(w) * std::size_t(h);
 
-    // The old seams inside the block, one byte per pixel (kSplitsRight, kSplitsDown): the seam
-    // map's records are read once here, and again only where a seam lies.
+    // The old seams inside the block, one byte per pixel (kSplitsRight, kSplitsDown), from the
+    // seam flags: the seam map's records are read only where a seam lies.
     std::size_t seamNodes = 0;
     cut.splits.assign(pixels, 0);
     if (seamCount() > 0) {
         int i = 0;
         for (int r = 0; r < h; ++r) {
             for (int c = 0; c < w; ++c, ++i) {
-                const PixelSeam& seam = seams_[resultPixel(cut, r, c)];
-                const unsigned char splits = static_cast<unsigned char>((seam.right && c + 1 < w ? kSplitsRight : 0) |
-                                                                        (seam.down && r + 1 < h ? kSplitsDown : 0));
+                const unsigned char flags = seamFlags_[resultPixel(cut, r, c)];
+                const unsigned char splits = static_cast<unsigned char>((flags & kSeamRight && c + 1 < w ? kSplitsRight : 0) |
+                                                                        (flags & kSeamDown && r + 1 < h ? kSplitsDown : 0));
                 cut.splits[std::size_t(i)] = splits;
                 seamNodes += (splits & kSplitsRight ? 1 : 0) + (splits & kSplitsDown ? 1 : 0);
             }
@@ -327,18 +332,25 @@ void MaxFlowImpl::apply(MaxFlowCut& cut, const Block& block)
     const std::size_t pixelSize = std::size_t(owner_.resultPixelSize_);
     int seamsAdded = 0;
 
-    auto store = [&](unsigned char& flag, unsigned char* atP, unsigned char* atQ, const unsigned char* colourP,
-                     const unsigned char* colourQ) {
+    // The records are read and written only where a seam is or was, as the seam flags say: a
+    // page of the calloc'd map is first touched by a write, so it is mapped once, not as the
+    // shared zero page first and copied on the write, and pages that never hold a seam are
+    // never mapped.
+    auto store = [&](unsigned char& flags, unsigned char bit, unsigned char& flag, unsigned char* atP,
+                     unsigned char* atQ, const unsigned char* colourP, const unsigned char* colourQ) {
         std::memcpy(atP, colourP, pixelSize);
         std::memcpy(atQ, colourQ, pixelSize);
-        if (!flag)
+        if (!(flags & bit))
             ++seamsAdded;
+        flags |= bit;
         flag = 1;
     };
-    auto clear = [&](unsigned char& flag) {
-        if (flag)
+    auto clear = [&](unsigned char& flags, unsigned char bit, unsigned char& flag) {
+        if (flags & bit) {
             --seamsAdded;
-        flag = 0;
+            flags &= static_cast<unsigned char>(~bit);
+            flag = 0;
+        }
     };
 
     // Row order: the lower and right neighbours are read before their own turn overwrites them.
@@ -350,23 +362,27 @@ void MaxFlowImpl::apply(MaxFlowCut& cut, const Block& block)
             unsigned char* rp = resultAt(p);
             const unsigned char* sp = sourceAt(cut, block, r, c);
             PixelSeam& seam = seams_[p];
+            unsigned char& flags = seamFlags_[p];
 
             if (r + 1 < h && bool(cut.sink[std::size_t(i + w)]) != pSink) {
                 if (pSink)
-                    store(seam.down, seam.downAtP, seam.downAtQ, rp, sourceAt(cut, block, r + 1, c));
+                    store(flags, kSeamDown, seam.down, seam.downAtP, seam.downAtQ, rp, sourceAt(cut, block, r + 1, c));
                 else
-                    store(seam.down, seam.downAtP, seam.downAtQ, sp, resultAt(resultPixel(cut, r + 1, c)));
+                    store(flags, kSeamDown, seam.down, seam.downAtP, seam.downAtQ, sp,
+                          resultAt(resultPixel(cut, r + 1, c)));
             } else if (pSink) {
-                clear(seam.down);
+                clear(flags, kSeamDown, seam.down);
             }
 
             if (c + 1 < w && bool(cut.sink[std::size_t(i + 1)]) != pSink) {
                 if (pSink)
-                    store(seam.right, seam.rightAtP, seam.rightAtQ, rp, sourceAt(cut, block, r, c + 1));
+                    store(flags, kSeamRight, seam.right, seam.rightAtP, seam.rightAtQ, rp,
+                          sourceAt(cut, block, r, c + 1));
                 else
-                    store(seam.right, seam.rightAtP, seam.rightAtQ, sp, resultAt(resultPixel(cut, r, c + 1)));
+                    store(flags, kSeamRight, seam.right, seam.rightAtP, seam.rightAtQ, sp,
+                          resultAt(resultPixel(cut, r, c + 1)));
             } else if (pSink) {
-                clear(seam.right);
+                clear(flags, kSeamRight, seam.right);
             }
 
             if (pSink) {

@@ -92,6 +92,10 @@ private:
     // Cuts running at the same time all count their seams here.
     std::atomic<int> seamCount_{0};
     std::vector<unsigned char> filled_;
+    // Per result pixel: whether its seam record holds a seam to the right, down (bits in
+    // MaxFlowImpl.cpp). Apart from filled_, which a cut also reads just outside its block: a
+    // cut writes these for kept pixels of its own block, next to which another cut may run.
+    std::vector<unsigned char> seamFlags_;
     // From calloc: a large result's seams start as the system's zero pages, which the cuts then
     // touch on their own threads, instead of the starting thread clearing them all first.
     struct FreeSeams

@@ -322,8 +322,66 @@ void SeamGraph::adopt(std::int32_t node)
     }
 }
 
+// Before the trees grow: from each source root, the straight line of arcs leading away from
+// the side it has no neighbour on (where the pixels tied to the source lie) is followed until
+// it meets a sink root, and that path takes all it can carry. Such paths cost a walk without
+// tree bookkeeping, and the trees then augment along fewer and shorter paths. The trees
+// complete whatever flow they start from to a maximum one, and every maximum flow leaves the
+// same nodes able to reach the sink, so the sides are those of the trees alone, up to the
+// rounding of the residuals.
+void SeamGraph::pushStraightPaths()
+{
+    const std::int32_t count = std::int32_t(tree_.size());
+    std::vector<std::int32_t>& path = straightPath_;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::size_t n = std::size_t(i);
+        if (terminal_[n] != SourceTerminal)
+            continue;
+        for (int d = 0; d < 4; ++d) {
+            if (!infinite_[n] && !(terminalCapacity_[n] > 0))
+                break;
+            if (head_[arc(i, d ^ 2)] >= 0)
+                continue;
+            float flow = infinite_[n] ? std::numeric_limits<float>::infinity() : terminalCapacity_[n];
+            std::int32_t j = i;
+            bool reached = false;
+            path.clear();
+            while (path.size() < kStraightPathLength) {
+                const std::size_t a = arc(j, d);
+                const std::int32_t k = head_[a];
+                if (k < 0 || !(capacity_[a] > 0) || terminal_[std::size_t(k)] == SourceTerminal)
+                    break;
+                flow = std::min(flow, capacity_[a]);
+                path.push_back(k);
+                j = k;
+                if (terminal_[std::size_t(k)] == SinkTerminal) {
+                    reached = true;
+                    break;
+                }
+            }
+            if (!reached)
+                continue;
+            if (!infinite_[std::size_t(j)])
+                flow = std::min(flow, terminalCapacity_[std::size_t(j)]);
+            if (!(flow > 0))
+                continue;
+            std::int32_t from = i;
+            for (const std::int32_t to : path) {
+                Detail::pushFlow(capacity_[arc(from, d)], capacity_[arc(to, d ^ 2)], flow);
+                from = to;
+            }
+            // An emptied terminal edge is dropped when solve() sets up the trees.
+            if (!infinite_[n])
+                terminalCapacity_[n] -= flow;
+            if (!infinite_[std::size_t(j)])
+                terminalCapacity_[std::size_t(j)] -= flow;
+        }
+    }
+}
+
 void SeamGraph::solve()
 {
+    pushStraightPaths();
     first_ = last_ = -1;
     time_ = 0;
     orphans_.clear();

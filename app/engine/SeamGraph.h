@@ -69,7 +69,9 @@ public:
     void setTree(int node, Tree tree) { tree_[std::size_t(node)] = tree; }
 
     // Computes a minimum cut between the terminal nodes. Afterwards each node's tree is its
-    // side: source, sink, or free (reachable from neither; either side costs the same).
+    // side: source, sink, or free (reachable from neither; either side costs the same). The
+    // sink side is the set of nodes that can still reach the sink, which every maximum flow
+    // leaves the same, so the paths taken first do not change it.
     void solve();
 
 private:
@@ -106,6 +108,9 @@ private:
     void pushToRoot(const Step* path, std::size_t length, float flow);
     void adopt(std::int32_t node);
     void nextTime();
+    // Longer straight paths are left to the trees.
+    static constexpr std::size_t kStraightPathLength = 512;
+    void pushStraightPaths();
 
     // Per arc: the residual towards the neighbour, and the neighbour (-1: no edge).
     std::vector<float> capacity_;
@@ -122,6 +127,7 @@ private:
     std::vector<std::int32_t> next_; // active list; the last node points to itself
 
     std::vector<std::int32_t> orphans_; // FIFO of one augmentation's orphans
+    std::vector<std::int32_t> straightPath_; // the nodes after the root
     std::vector<Step> sourcePath_; // the halves of the augmenting path, start first
     std::vector<Step> sinkPath_;
     std::int32_t first_ = -1;

@@ -119,6 +119,29 @@ public:
         }
     }
 
+    // After maxFlow(): whether `node` can still reach the sink through arcs with residual
+    // capacity. Every maximum flow leaves the same set: the smallest sink side of a minimum cut.
+    std::vector<bool> reachesSink() const
+    {
+        std::vector<bool> reaches(first_.size(), false);
+        std::queue<int> queue;
+        queue.push(sink_);
+        reaches[std::size_t(sink_)] = true;
+        while (!queue.empty()) {
+            const int v = queue.front();
+            queue.pop();
+            // Arc a ^ 1 leads from arcs_[a].to into v.
+            for (int a = first_[v]; a != -1; a = arcs_[a].next) {
+                const int u = arcs_[a].to;
+                if (arcs_[a ^ 1].residual > 0 && !reaches[std::size_t(u)]) {
+                    reaches[std::size_t(u)] = true;
+                    queue.push(u);
+                }
+            }
+        }
+        return reaches;
+    }
+
 private:
     struct Arc
     {
@@ -1038,6 +1061,82 @@ TEST(MaxFlowSolveSystem, CutMatchesReferenceMaxFlowOnRandomGrids)
             }
         }
         EXPECT_NEAR(chosen, minimum, 1e-3 * std::max(1.0, minimum));
+    }
+}
+
+TEST(MaxFlowSeamGraph, SinkSideIsWhatStillReachesTheSink)
+{
+    // Bands like those of patch(): the left column tied to the source, the right one to the
+    // sink, and here and there an inner node tied to the sink as an old seam is. Straight rows
+    // lead from one side to the other, so flow is pushed before the trees grow; the side of
+    // every node must still be the one every maximum flow gives: sink exactly where the sink
+    // can still be reached. Capacities are halves of small integers, so the float sums are
+    // exact and the reference can be matched node for node.
+    struct Case
+    {
+        unsigned seed;
+        int width, height;
+        int levels;          // capacities are drawn from 0..levels - 1, halved
+        int innerSinkPercent; // chance that an inner node is tied to the sink
+        bool infiniteSource; // the left column never saturates
+        const char* what;
+    };
+    const Case cases[] = {
+        {31, 40, 12, 6, 0, false, "rows only"},
+        {32, 40, 12, 6, 5, false, "inner sinks"},
+        {33, 25, 30, 2, 3, true, "many zero arcs, infinite source"},
+        {34, 9, 50, 1000, 10, false, "wide capacity range"},
+        {35, 600, 3, 4, 0, true, "rows longer than a straight push takes"},
+        {36, 2, 20, 5, 0, false, "the sides side by side"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::mt19937 rng(k.seed);
+        auto draw = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+        const int n = k.width * k.height;
+        Nurvo::SeamGraph graph;
+        graph.reset(std::size_t(n));
+        ReferenceFlow reference(n);
+        for (int y = 0; y < k.height; ++y)
+            for (int x = 0; x < k.width; ++x) {
+                const int i = y * k.width + x;
+                if (x + 1 < k.width) {
+                    const float forward = float(draw(k.levels)) * 0.5f, backward = float(draw(k.levels)) * 0.5f;
+                    graph.connect(i, Nurvo::SeamGraph::Right, i + 1, forward, backward);
+                    reference.addArc(i, i + 1, forward);
+                    reference.addArc(i + 1, i, backward);
+                }
+                if (y + 1 < k.height) {
+                    const float forward = float(draw(k.levels)) * 0.5f, backward = float(draw(k.levels)) * 0.5f;
+                    graph.connect(i, Nurvo::SeamGraph::Down, i + k.width, forward, backward);
+                    reference.addArc(i, i + k.width, forward);
+                    reference.addArc(i + k.width, i, backward);
+                }
+            }
+        for (int y = 0; y < k.height; ++y)
+            for (int x = 0; x < k.width; ++x) {
+                const int i = y * k.width + x;
+                const float capacity = float(1 + draw(k.levels)) * 0.5f;
+                if (x == 0) {
+                    graph.tie(i, Nurvo::SeamGraph::SourceTerminal, k.infiniteSource ? 1e30f : capacity,
+                              k.infiniteSource);
+                    reference.addArc(reference.source(), i, k.infiniteSource ? ReferenceFlow::kInfinite : capacity);
+                } else if (x == k.width - 1 || draw(100) < k.innerSinkPercent) {
+                    graph.tie(i, Nurvo::SeamGraph::SinkTerminal, capacity, false);
+                    reference.addArc(i, reference.sink(), capacity);
+                }
+            }
+        reference.maxFlow();
+        const std::vector<bool> reaches = reference.reachesSink();
+
+        graph.solve();
+        int wrong = 0;
+        for (int i = 0; i < n; ++i) {
+            const bool sink = graph.tree(i) == Nurvo::SeamGraph::SinkTree;
+            if (sink != reaches[std::size_t(i)] && ++wrong <= 5)
+                ADD_FAILURE() << "node " << i % k.width << "," << i / k.width << (sink ? " sink" : " not sink");
+        }
+        EXPECT_EQ(wrong, 0);
     }
 }
 
