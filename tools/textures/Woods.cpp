@@ -16,10 +16,13 @@ struct Knot
 // Along the board, within a few hundred pixels, as in sawn wood: how far the rings wander (in
 // rings), how much a ring's latewood widens and narrows (as a share of the ring) and how much
 // of its darkness comes and goes. A patch laid over another then finds stretches where the
-// two agree, so that its seam need not cut every ring where they differ.
-constexpr double kWander = 0.32;
+// two agree, so that its seam need not cut every ring where they differ. A seam across the
+// grain finds them only where the two patches' rings shift against each other by about a
+// ring within the overlap; a third of a ring leaves it crossing whole stretches of rings out
+// of step, straight along the patch's edge. Rings that fade almost away give it more room.
+constexpr double kWander = 0.8;
 constexpr double kWidthDrift = 0.15;
-constexpr double kFade = 0.6;
+constexpr double kFade = 0.85;
 
 } // namespace
 
@@ -68,8 +71,8 @@ Material wood(const Wood& w)
             knotRings = std::max(knotRings, inside * (0.5 + 0.5 * std::cos(kr * 7 * M_PI)));
             halo = std::max(halo, std::exp(-(kr - 1.1) * (kr - 1.1) * 3));
         }
-        // A ring wanders a little along the board, and its neighbours with it.
-        drift += kWander * n.fbm(u, v, 3, 6, 2) / w.rings;
+        // A ring wanders along the board in sways of a quarter tile, and its neighbours with it.
+        drift += kWander * n.fbm(u, v, 3, 4, 2) / w.rings;
         const double x = u + drift;
         // Fibre streaks fade in and out along their length.
         const double fibres = n.fbm(x, v, 160, 5, 3) * (0.55 + 0.45 * m.fbm(x, v, 40, 12, 2));
