@@ -5,6 +5,8 @@
 #include "app/engine/Transcate_PP.h"
 
 #include "cmm/profile/cProfile.h"
+#include "cmm/transform/cProcessing.h"
+#include "datastorage/cmm/GetProcessingCMM.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
@@ -58,6 +60,11 @@ struct SmoothingStream::Private
 
     PixelFormat format;
     SizeT<int> size;
+    // With a profile at begin: the conversion into the Lab copy, which the workers run on each
+    // band as soon as it is smoothed; the smoothed bytes are then not kept.
+    PixelPlane::ProfilePtr profile;
+    SmartPtr<CMM::cProcessing> toLab;
+    PixelFormat labFormat;
     int bandRows = 0;
     int bands = 0;
     int delivered = 0;
@@ -67,11 +74,15 @@ struct SmoothingStream::Private
     // The decoded colour rows, interleaved and packed, one chunk per band; a chunk goes once
     // the bands whose windows reach into it are done, so only a few are held at a time.
     std::vector<std::vector<unsigned char>> chunks;
+    // Dropped chunks, taken again for the bands to come: fresh memory for each band costs a
+    // page fault every 4 KiB, on the decoding thread.
+    std::vector<std::vector<unsigned char>> spareChunks;
     std::vector<char> bandDone;
     std::unique_ptr<BandSmoothing> filter;
     std::vector<std::vector<unsigned char>> inputs; // a band with its margin rows, per worker
     std::vector<std::vector<unsigned char>> outputs; // a band, per worker
-    PixelPlane result; // colour channels only
+    std::vector<std::vector<unsigned char>> labOutputs; // a band in Lab, per worker
+    PixelPlane result; // colour channels only, or the Lab copy
     std::mutex resultMutex;
     std::vector<std::thread> workers;
 
@@ -86,6 +97,9 @@ struct SmoothingStream::Private
 
     void work(int worker);
     void stopWorkers();
+    // Waits for the bands left (one progress step each) and stops the workers; true when all
+    // were smoothed.
+    bool finish(ProgressData* progress);
     // Under the mutex, once `band` is done: drops the chunks no band needs any more.
     void release(int band);
 };
@@ -97,8 +111,10 @@ void SmoothingStream::Private::release(int band)
         bool needed = false;
         for (int b = std::max(0, chunk - 1); b <= std::min(bands - 1, chunk + 1); ++b)
             needed = needed || !bandDone[std::size_t(b)];
-        if (!needed)
-            std::vector<unsigned char>().swap(chunks[std::size_t(chunk)]);
+        if (!needed && !chunks[std::size_t(chunk)].empty()) {
+            spareChunks.push_back(std::vector<unsigned char>());
+            spareChunks.back().swap(chunks[std::size_t(chunk)]);
+        }
     }
 }
 
@@ -130,7 +146,14 @@ void SmoothingStream::Private::work(int worker)
             }
             unsigned char* output = outputs[std::size_t(worker)].data();
             filter->smooth(margin, input, rows, output);
-            {
+            if (toLab) {
+                unsigned char* lab = labOutputs[std::size_t(worker)].data();
+                const std::size_t labRowBytes = std::size_t(size.width) * std::size_t(labFormat.pixelSize);
+                for (int y = 0; y < y1 - y0; ++y)
+                    toLab->Do(output + std::size_t(y) * rowBytes(), lab + std::size_t(y) * labRowBytes, size.width);
+                std::lock_guard<std::mutex> planeLock(resultMutex);
+                setData(result, rows, lab, unsigned(labRowBytes), labFormat);
+            } else {
                 std::lock_guard<std::mutex> planeLock(resultMutex);
                 setData(result, rows, output, unsigned(rowBytes()), format);
             }
@@ -170,7 +193,7 @@ SmoothingStream::~SmoothingStream()
     d->stopWorkers();
 }
 
-void SmoothingStream::begin(const PixelFormat& format, const SizeT<int>& size)
+void SmoothingStream::begin(const PixelFormat& format, const SizeT<int>& size, const PixelPlane::ProfilePtr& profile)
 {
     std::unique_lock<std::mutex> lock(d->mutex);
     const bool fits = format.count > 0 && format == PixelFormat(format.channels(), TypeU8) && size.width > 0 &&
@@ -190,13 +213,30 @@ void SmoothingStream::begin(const PixelFormat& format, const SizeT<int>& size)
     d->bands = (size.height + bandRows - 1) / bandRows;
     const int workers = std::min(d->threads, d->bands);
     try {
+        const PixelPlane::ProfilePtr defaultLab;
+        d->labFormat = PixelFormat(ChannelSet::standardChannels(ColorSpaceLab, false), TypeU8);
+        // The conversion the Lab copy's plain road asks for: intents and flags by default.
+        if (profile)
+            d->toLab = GetProcessingCMM(format, profile, d->labFormat, defaultLab, -1, -1,
+                                        QFlags<CMM::eXForm_Flags>(QFlag(-1)));
+        if (d->toLab)
+            d->profile = profile;
         d->chunks.resize(std::size_t(d->bands));
+        // Room for every chunk, so that a worker dropping one never allocates.
+        d->spareChunks.reserve(std::size_t(d->bands));
         d->bandDone.assign(std::size_t(d->bands), 0);
         d->filter = std::make_unique<BandSmoothing>(format.channels(), workers);
         d->inputs.assign(std::size_t(workers),
                          std::vector<unsigned char>(d->rowBytes() * std::size_t(bandRows + 2 * MegatileMargin)));
         d->outputs.assign(std::size_t(workers), std::vector<unsigned char>(d->rowBytes() * std::size_t(bandRows)));
-        d->result = PixelPlane(format.channels(), TypeU8, size, PixelPlane::ProfilePtr());
+        if (d->toLab) {
+            d->labOutputs.assign(std::size_t(workers),
+                                 std::vector<unsigned char>(std::size_t(size.width) * std::size_t(d->labFormat.pixelSize) *
+                                                            std::size_t(bandRows)));
+            d->result = PixelPlane(d->labFormat.channels(), TypeU8, size, defaultLab);
+        } else {
+            d->result = PixelPlane(format.channels(), TypeU8, size, PixelPlane::ProfilePtr());
+        }
         for (int w = 0; w < workers; ++w)
             d->workers.emplace_back([this, w] { d->work(w); });
     } catch (const std::bad_alloc&) {
@@ -211,6 +251,9 @@ void SmoothingStream::begin(const PixelFormat& format, const SizeT<int>& size)
         d->chunks.clear();
         d->inputs.clear();
         d->outputs.clear();
+        d->labOutputs.clear();
+        d->toLab.reset();
+        d->profile.reset();
         d->result = PixelPlane();
     }
 }
@@ -235,8 +278,17 @@ void SmoothingStream::rows(int first, int count, const unsigned char* data, std:
         for (int r = 0; r < count; ++r) {
             const int y = first + r;
             std::vector<unsigned char>& chunk = d->chunks[std::size_t(y / d->bandRows)];
-            if (chunk.empty())
+            if (chunk.empty()) {
+                {
+                    std::lock_guard<std::mutex> lock(d->mutex);
+                    if (!d->spareChunks.empty()) {
+                        chunk.swap(d->spareChunks.back());
+                        d->spareChunks.pop_back();
+                    }
+                }
+                // A band's rows start at its top, so a spare of a full band is large enough.
                 chunk.resize(packed * std::size_t(std::min(d->bandRows, d->size.height - y)));
+            }
             std::memcpy(chunk.data() + std::size_t(y % d->bandRows) * packed, data + std::size_t(r) * rowBytes,
                         packed);
         }
@@ -259,37 +311,58 @@ bool SmoothingStream::takes(const PixelFormat& format, const SizeT<int>& size) c
            d->size.height == size.height && d->delivered == size.height;
 }
 
-bool SmoothingStream::finish(PixelPlane& smoothed, ProgressData* progress)
+bool SmoothingStream::convertsFrom(const PixelPlane::ProfilePtr& profile) const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->toLab && d->profile.get() == profile.get();
+}
+
+bool SmoothingStream::Private::finish(ProgressData* progress)
 {
     ProgressDataIsolation isolation(progress);
     bool complete;
     {
-        std::unique_lock<std::mutex> lock(d->mutex);
+        std::unique_lock<std::mutex> lock(mutex);
         // Rows that never came would keep the workers waiting.
-        if (!d->begun || d->delivered < d->size.height)
-            d->stop = true;
+        if (!begun || delivered < size.height)
+            stop = true;
         if (progress)
-            progress->setEstimate(std::max(1, d->bands - d->doneBands));
-        int credited = d->doneBands;
+            progress->setEstimate(std::max(1, bands - doneBands));
+        int credited = doneBands;
         for (;;) {
-            if (progress && d->doneBands > credited) {
-                progress->addDone(d->doneBands - credited);
-                credited = d->doneBands;
+            if (progress && doneBands > credited) {
+                progress->addDone(doneBands - credited);
+                credited = doneBands;
             }
-            if (d->failed || d->stop || d->doneBands >= d->bands || (progress && progress->isCanceled()))
+            if (failed || stop || doneBands >= bands || (progress && progress->isCanceled()))
                 break;
             // Every finished band wakes this wait, so a cancel is seen within one band.
-            d->changed.wait(lock);
+            changed.wait(lock);
         }
-        complete = !d->failed && !d->stop && d->doneBands >= d->bands;
+        complete = !failed && !stop && doneBands >= bands;
     }
-    d->stopWorkers();
-    if (!complete || (progress && progress->isCanceled()))
+    stopWorkers();
+    std::lock_guard<std::mutex> lock(mutex);
+    std::vector<std::vector<unsigned char>>().swap(spareChunks);
+    return complete && !(progress && progress->isCanceled());
+}
+
+bool SmoothingStream::finish(PixelPlane& smoothed, ProgressData* progress)
+{
+    if (!d->finish(progress) || d->toLab)
         return false;
     for (int position = 0; position < d->format.count; ++position) {
         const Channel id = d->format.channelAt(position);
         *smoothed.channelWriteOnly(id) = *d->result.channelReadOnly(id);
     }
+    return true;
+}
+
+bool SmoothingStream::finishLab(PixelPlane& lab, ProgressData* progress)
+{
+    if (!d->finish(progress) || !d->toLab)
+        return false;
+    lab = d->result;
     return true;
 }
 

@@ -236,6 +236,9 @@ bool FileFormatJpeg::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
         const PContainerNode root;
         jpeg.GetResolution();
         jpeg.ReadMetaData(root);
+        // Known before the pixels, so that whoever takes the rows knows their colours.
+        profile = loadedProfile(jpeg, root);
+        jpeg.rowsProfile = profile;
         PixelPlane reduced;
         const bool exifPreview = preview && jpeg.LoadThumbnail(root, reduced, 256, nullptr);
         if (preview && !exifPreview)
@@ -244,7 +247,6 @@ bool FileFormatJpeg::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
             jpeg.ReadScaledImage(plane, 1, true, jpeg.orientation, progress, decodedRows);
         // The part that was read is worth having; the user learns that the rest is not there.
         const bool damaged = jpeg.dataDamaged;
-        profile = loadedProfile(jpeg, root);
         if (meta)
             addFileHints(jpeg, root, meta);
         if (preview) {
