@@ -868,9 +868,9 @@ TEST(ConvertMemoryTest, SplitMatchesOneChannelAtATime)
         int count;
         ChannelType type;
     };
-    const Case cases[] = {{3, TypeU16}, {4, TypeU16}, {3, TypeF32}, {4, TypeF32}, {3, 2}, {4, 4}};
-    // Widths around the kernels' groups of 4 and 8 pixels and a tile row.
-    const int widths[] = {1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 63, 64, 65};
+    const Case cases[] = {{3, TypeU8}, {4, TypeU8}, {3, TypeU16}, {4, TypeU16}, {3, TypeF32}, {4, TypeF32}, {3, 2}, {4, 4}};
+    // Widths around the kernels' groups of 4, 8, 16 and 32 pixels and a tile row.
+    const int widths[] = {1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 47, 63, 64, 65};
     std::mt19937 random(7);
     for (const Case& c : cases) {
         const int es = elementSize(c.type);
@@ -919,7 +919,7 @@ TEST(ConvertMemoryTest, SplitRefusesOtherLayouts)
         int count;
         int elementSize;
     };
-    const Case cases[] = {{3, 1}, {4, 1}, {2, 2}, {5, 2}, {3, 8}, {1, 4}, {0, 2}};
+    const Case cases[] = {{2, 1}, {5, 1}, {2, 2}, {5, 2}, {3, 8}, {1, 4}, {0, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.count << " samples of " << c.elementSize << " bytes");
         const Bytes src(64, 0x11);
