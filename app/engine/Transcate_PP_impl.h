@@ -5,6 +5,7 @@
 #include "app/engine/TranscateRows.h"
 
 #include "base/InstructionTraits.h"
+#include "datastorage/pixel/ConvertMemory.h"
 #include "datastorage/pixel/ProgressData.h"
 
 #include <algorithm>
@@ -136,10 +137,15 @@ bool Transcate_PP<T, Limit>::processMegatile(const Detail::RectT<int>& marginRec
     if (progress)
         progress->setEstimate(mh + ph);
 
-    // Channel-planar copy, so that every row loop runs over contiguous samples.
-    for (std::size_t i = 0; i < plane; ++i)
-        for (int c = 0; c < channels; ++c)
-            planar[std::size_t(c) * plane + i] = input[i * std::size_t(channels) + std::size_t(c)];
+    // Channel-planar copy, so that every row loop runs over contiguous samples; in one pass over
+    // the pixels where the split has a road for their layout.
+    void* blocks[4] = {};
+    for (int c = 0; c < channels && c < 4; ++c)
+        blocks[c] = planar + std::size_t(c) * plane;
+    if (!DataStorage::splitMemory2D(blocks, input, channels, 1, mw, mh, mw, mw * channels))
+        for (std::size_t i = 0; i < plane; ++i)
+            for (int c = 0; c < channels; ++c)
+                planar[std::size_t(c) * plane + i] = input[i * std::size_t(channels) + std::size_t(c)];
 
     const int scratchWidth = mw > pw ? mw : pw;
     std::vector<int32_t> scratch(std::size_t(scratchWidth) * std::size_t(3 + channels));
