@@ -77,6 +77,11 @@ struct SmoothingStream::Private
     // Dropped chunks, taken again for the bands to come: fresh memory for each band costs a
     // page fault every 4 KiB, on the decoding thread.
     std::vector<std::vector<unsigned char>> spareChunks;
+    int liveChunks = 0;
+    // The reader waits for the workers before it fills a chunk beyond this many: a decode
+    // faster than the smoothing would otherwise hold a copy of the image. Three always leave
+    // the workers a band they can finish.
+    int mostChunks = 3;
     std::vector<char> bandDone;
     std::unique_ptr<BandSmoothing> filter;
     std::vector<std::vector<unsigned char>> inputs; // a band with its margin rows, per worker
@@ -114,6 +119,7 @@ void SmoothingStream::Private::release(int band)
         if (!needed && !chunks[std::size_t(chunk)].empty()) {
             spareChunks.push_back(std::vector<unsigned char>());
             spareChunks.back().swap(chunks[std::size_t(chunk)]);
+            --liveChunks;
         }
     }
 }
@@ -224,6 +230,8 @@ void SmoothingStream::begin(const PixelFormat& format, const SizeT<int>& size, c
         d->chunks.resize(std::size_t(d->bands));
         // Room for every chunk, so that a worker dropping one never allocates.
         d->spareChunks.reserve(std::size_t(d->bands));
+        // Each worker's band with the one below it being filled.
+        d->mostChunks = workers + 3;
         d->bandDone.assign(std::size_t(d->bands), 0);
         d->filter = std::make_unique<BandSmoothing>(format.channels(), workers);
         d->inputs.assign(std::size_t(workers),
@@ -280,11 +288,19 @@ void SmoothingStream::rows(int first, int count, const unsigned char* data, std:
             std::vector<unsigned char>& chunk = d->chunks[std::size_t(y / d->bandRows)];
             if (chunk.empty()) {
                 {
-                    std::lock_guard<std::mutex> lock(d->mutex);
+                    // The rows above are the workers' from here: the bands they finish while
+                    // this thread waits may need them.
+                    std::unique_lock<std::mutex> lock(d->mutex);
+                    d->delivered = y;
+                    d->changed.notify_all();
+                    d->changed.wait(lock, [this] { return d->liveChunks < d->mostChunks || d->stop || d->failed; });
+                    if (d->stop || d->failed)
+                        return;
                     if (!d->spareChunks.empty()) {
                         chunk.swap(d->spareChunks.back());
                         d->spareChunks.pop_back();
                     }
+                    ++d->liveChunks;
                 }
                 // A band's rows start at its top, so a spare of a full band is large enough.
                 chunk.resize(packed * std::size_t(std::min(d->bandRows, d->size.height - y)));
