@@ -1,4 +1,5 @@
 #include "app/engine/TranscateRows.h"
+#include "app/engine/TranscateRows_p.h"
 
 #include <emmintrin.h>
 
@@ -8,14 +9,7 @@ namespace Nurvo::TranscateRows {
 
 namespace {
 
-constexpr int Reach = 6; // window offsets -6 to 6
 constexpr int Lanes = 8; // 16-bit lanes of a register
-
-// (sum + k/2) / k through float, truncated: the quotient the scalar loops take.
-inline std::int32_t roundedMean(std::int32_t sum, std::int32_t taken)
-{
-    return std::int32_t(float(sum + (taken >> 1)) / float(taken));
-}
 
 // Eight bytes widened to 16-bit lanes.
 inline __m128i widen8(const std::uint8_t* p)
@@ -163,35 +157,6 @@ void horizontal(const std::uint8_t* const* planes, int width, int maxDistance, s
     }
     for (; x < width; ++x)
         horizontalPixel<C>(planes, width, x, maxDistance, means);
-}
-
-template <int C>
-void verticalPixel(const std::uint8_t* const* planes, const std::uint16_t* const* means, std::ptrdiff_t stride,
-                   int x, int y, int rows, int maxDistance, std::uint8_t* output)
-{
-    const std::ptrdiff_t at = std::ptrdiff_t(y) * stride + x;
-    std::int32_t taken = 1;
-    std::int32_t sum[C];
-    for (int c = 0; c < C; ++c)
-        sum[c] = means[c][at];
-    for (int o = -Reach; o <= Reach; ++o) {
-        const int yo = y + o;
-        if (o == 0 || yo < 0 || yo >= rows)
-            continue;
-        const std::ptrdiff_t other = std::ptrdiff_t(yo) * stride + x;
-        std::int32_t d = C * o * o;
-        for (int c = 0; c < C; ++c) {
-            const std::int32_t t = std::int32_t(planes[c][other]) - std::int32_t(planes[c][at]);
-            d += t * t;
-        }
-        if (d <= maxDistance) {
-            ++taken;
-            for (int c = 0; c < C; ++c)
-                sum[c] += means[c][other];
-        }
-    }
-    for (int c = 0; c < C; ++c)
-        output[std::ptrdiff_t(x) * C + c] = std::uint8_t(roundedMean(sum[c], taken));
 }
 
 // Columns of a strip: the window's 13 rows of every channel stay in the cache while the strip

@@ -99,6 +99,7 @@ Transcate_PP<T, Limit>::Transcate_PP(const DataStorage::PixelPlane* source, Data
     static_assert(MaxDistance < 65535, "the SSE2 road compares saturated 16-bit distances");
     sse2_ = DataStorage::Simd::InstructionTraits::Current() == DataStorage::Simd::InstructionSetSse2 &&
             TranscateRows::supported(int(channels.count()));
+    avx2_ = sse2_ && DataStorage::Simd::InstructionTraits::hasAvx2();
     const std::size_t entries = std::size_t(channels.count()) * MegatileBufferEdge * MegatileBufferEdge;
     for (int w = 0; w < this->threadCount(); ++w) {
         Buffers b;
@@ -190,8 +191,8 @@ bool Transcate_PP<T, Limit>::processMegatile(const Detail::RectT<int>& marginRec
         constexpr int BlockRows = 64;
         for (int y = py; y < py + ph; y += BlockRows) {
             const int end = std::min(y + BlockRows, py + ph);
-            TranscateRows::verticalSse2(planes, blockMeans, channels, pw, mw, y, end, mh, maxDistance,
-                                        output + std::size_t(y - py) * pw * channels);
+            (avx2_ ? TranscateRows::verticalAvx2 : TranscateRows::verticalSse2)(
+                planes, blockMeans, channels, pw, mw, y, end, mh, maxDistance, output + std::size_t(y - py) * pw * channels);
             for (int row = y; row < end; ++row)
                 if (!rowDone())
                     return false;

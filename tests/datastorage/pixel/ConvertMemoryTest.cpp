@@ -769,6 +769,34 @@ TEST(InstructionTraitsTest, ProbeRule)
         EXPECT_EQ(Simd::InstructionTraits::fromCpuid(c.maxLeaf, c.edx), c.level) << std::hex << c.maxLeaf << " " << c.edx;
 }
 
+TEST(InstructionTraitsTest, Avx2ProbeRule)
+{
+    const unsigned ecx = (1u << 27) | (1u << 28);
+    const unsigned long long xcr0 = 0x7;
+    const unsigned ebx = 1u << 5;
+    struct Case
+    {
+        const char* what;
+        unsigned maxLeaf;
+        unsigned ecx;
+        unsigned long long xcr0;
+        unsigned ebx;
+        bool avx2;
+    };
+    const Case cases[] = {
+        {"everything", 7, ecx, xcr0, ebx, true},
+        {"more than that", 0x16, 0xFFFFFFFFu, ~0ull, 0xFFFFFFFFu, true},
+        {"no leaf 7", 6, ecx, xcr0, ebx, false},
+        {"no OSXSAVE", 7, ecx & ~(1u << 27), xcr0, ebx, false},
+        {"no AVX", 7, ecx & ~(1u << 28), xcr0, ebx, false},
+        {"the system keeps no AVX state", 7, ecx, 0x3, ebx, false},
+        {"the system keeps no SSE state", 7, ecx, 0x5, ebx, false},
+        {"no AVX2", 7, ecx, xcr0, ebx & ~(1u << 5), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Simd::InstructionTraits::avx2FromCpuid(c.maxLeaf, c.ecx, c.xcr0, c.ebx), c.avx2) << c.what;
+}
+
 TEST(InstructionTraitsTest, DetectsThisProcessor)
 {
     unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
@@ -786,12 +814,15 @@ TEST(InstructionTraitsTest, ForceScalarSwitchesCurrent)
 {
     const Nurvo::Test::ForceScalar restore(Simd::InstructionTraits::forceScalar());
     const Simd::eInstructionSet detected = Simd::InstructionTraits::Instance().detected();
+    const bool avx2 = Simd::InstructionTraits::hasAvx2();
     Simd::InstructionTraits::setForceScalar(true);
     EXPECT_TRUE(Simd::InstructionTraits::forceScalar());
     EXPECT_EQ(Simd::InstructionTraits::Current(), Simd::InstructionSetNone);
+    EXPECT_FALSE(Simd::InstructionTraits::hasAvx2());
     Simd::InstructionTraits::setForceScalar(false);
     EXPECT_FALSE(Simd::InstructionTraits::forceScalar());
     EXPECT_EQ(Simd::InstructionTraits::Current(), detected);
+    EXPECT_EQ(Simd::InstructionTraits::hasAvx2(), avx2);
     EXPECT_EQ(Simd::InstructionTraits::Instance().detected(), detected) << "the switch leaves the probe alone";
 }
 
