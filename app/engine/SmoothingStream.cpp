@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -43,6 +44,61 @@ public:
     }
 };
 
+// A pixel of In bytes as one number, for comparing pixels.
+template <int In>
+inline std::uint32_t pixelKey(const unsigned char* p)
+{
+    std::uint32_t key = 0;
+    for (int i = 0; i < In; ++i)
+        key |= std::uint32_t(p[i]) << (8 * i);
+    return key;
+}
+
+// A row of `width` pixels of In bytes into Lab (3 bytes a pixel) through `processing`, once
+// per run of equal pixels: the smoothing leaves long runs, and a pixel's conversion depends on
+// that pixel alone. A row of few repeats is converted whole, and false says so. firsts and
+// converted hold a row of pixels each, runOf a row of indices. No branch depends on the pixels
+// but the one per row: runs end where they will.
+template <int In>
+bool convertRuns(const CMM::cProcessing& processing, const unsigned char* in, unsigned char* out, int width,
+                 unsigned char* firsts, unsigned char* converted, int* runOf)
+{
+    constexpr int Out = 3;
+    int runs = 0;
+    // No pixel's key has all 32 bits of this one's complement.
+    std::uint32_t previous = ~pixelKey<In>(in);
+    for (int x = 0; x < width; ++x) {
+        const std::uint32_t key = pixelKey<In>(in + std::size_t(x) * In);
+        runs += key != previous;
+        previous = key;
+        // Every pixel of a run writes the same bytes over its first.
+        std::memcpy(firsts + std::size_t(runs - 1) * In, in + std::size_t(x) * In, In);
+        runOf[x] = runs - 1;
+    }
+    if (runs > width - width / 4) {
+        processing.Do(in, out, width);
+        return false;
+    }
+    processing.Do(firsts, converted, runs);
+    for (int x = 0; x < width; ++x)
+        std::memcpy(out + std::size_t(x) * Out, converted + std::size_t(runOf[x]) * Out, Out);
+    return true;
+}
+
+using ConvertRuns = bool (*)(const CMM::cProcessing&, const unsigned char*, unsigned char*, int, unsigned char*,
+                             unsigned char*, int*);
+
+// The run-wise conversion of pixels of `pixelSize` bytes, null for other sizes.
+ConvertRuns convertRunsFor(int pixelSize)
+{
+    switch (pixelSize) {
+    case 1: return &convertRuns<1>;
+    case 3: return &convertRuns<3>;
+    case 4: return &convertRuns<4>;
+    default: return nullptr;
+    }
+}
+
 } // namespace
 
 struct SmoothingStream::Private
@@ -65,6 +121,7 @@ struct SmoothingStream::Private
     PixelPlane::ProfilePtr profile;
     SmartPtr<CMM::cProcessing> toLab;
     PixelFormat labFormat;
+    ConvertRuns runs = nullptr; // null: pixel by pixel
     int bandRows = 0;
     int bands = 0;
     int delivered = 0;
@@ -87,6 +144,8 @@ struct SmoothingStream::Private
     std::vector<std::vector<unsigned char>> inputs; // a band with its margin rows, per worker
     std::vector<std::vector<unsigned char>> outputs; // a band, per worker
     std::vector<std::vector<unsigned char>> labOutputs; // a band in Lab, per worker
+    std::vector<std::vector<unsigned char>> runBuffers; // a row's first pixels of runs and their Lab, per worker
+    std::vector<std::vector<int>> runOf; // a row's run of each pixel, per worker
     PixelPlane result; // colour channels only, or the Lab copy
     std::mutex resultMutex;
     std::vector<std::thread> workers;
@@ -155,8 +214,22 @@ void SmoothingStream::Private::work(int worker)
             if (toLab) {
                 unsigned char* lab = labOutputs[std::size_t(worker)].data();
                 const std::size_t labRowBytes = std::size_t(size.width) * std::size_t(labFormat.pixelSize);
-                for (int y = 0; y < y1 - y0; ++y)
-                    toLab->Do(output + std::size_t(y) * rowBytes(), lab + std::size_t(y) * labRowBytes, size.width);
+                unsigned char* firsts = runBuffers[std::size_t(worker)].data();
+                unsigned char* converted = firsts + rowBytes();
+                // Rows below one of few repeats are likely alike: they try runs again only now and then.
+                constexpr int RowsBetweenTries = 8;
+                int untilTry = 0;
+                for (int y = 0; y < y1 - y0; ++y) {
+                    const unsigned char* in = output + std::size_t(y) * rowBytes();
+                    unsigned char* out = lab + std::size_t(y) * labRowBytes;
+                    if (runs && untilTry == 0) {
+                        if (!runs(*toLab, in, out, size.width, firsts, converted, runOf[std::size_t(worker)].data()))
+                            untilTry = RowsBetweenTries - 1;
+                    } else {
+                        toLab->Do(in, out, size.width);
+                        untilTry -= untilTry > 0 ? 1 : 0;
+                    }
+                }
                 std::lock_guard<std::mutex> planeLock(resultMutex);
                 setData(result, rows, lab, unsigned(labRowBytes), labFormat);
             } else {
@@ -225,8 +298,10 @@ void SmoothingStream::begin(const PixelFormat& format, const SizeT<int>& size, c
         if (profile)
             d->toLab = GetProcessingCMM(format, profile, d->labFormat, defaultLab, -1, -1,
                                         QFlags<CMM::eXForm_Flags>(QFlag(-1)));
-        if (d->toLab)
+        if (d->toLab) {
             d->profile = profile;
+            d->runs = d->labFormat.pixelSize == 3 ? convertRunsFor(format.pixelSize) : nullptr;
+        }
         d->chunks.resize(std::size_t(d->bands));
         // Room for every chunk, so that a worker dropping one never allocates.
         d->spareChunks.reserve(std::size_t(d->bands));
@@ -241,6 +316,10 @@ void SmoothingStream::begin(const PixelFormat& format, const SizeT<int>& size, c
             d->labOutputs.assign(std::size_t(workers),
                                  std::vector<unsigned char>(std::size_t(size.width) * std::size_t(d->labFormat.pixelSize) *
                                                             std::size_t(bandRows)));
+            d->runBuffers.assign(std::size_t(workers),
+                                 std::vector<unsigned char>(d->rowBytes() +
+                                                            std::size_t(size.width) * std::size_t(d->labFormat.pixelSize)));
+            d->runOf.assign(std::size_t(workers), std::vector<int>(std::size_t(size.width)));
             d->result = PixelPlane(d->labFormat.channels(), TypeU8, size, defaultLab);
         } else {
             d->result = PixelPlane(format.channels(), TypeU8, size, PixelPlane::ProfilePtr());
@@ -260,6 +339,9 @@ void SmoothingStream::begin(const PixelFormat& format, const SizeT<int>& size, c
         d->inputs.clear();
         d->outputs.clear();
         d->labOutputs.clear();
+        d->runBuffers.clear();
+        d->runOf.clear();
+        d->runs = nullptr;
         d->toLab.reset();
         d->profile.reset();
         d->result = PixelPlane();

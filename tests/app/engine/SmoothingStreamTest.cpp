@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,31 @@ TEST(SmoothingStreamTest, BandsHandedOverGiveTheBytesOfTheWholePlanesSmoothingAn
         EXPECT_EQ(streamed.profile(), plainNamed.profile());
         EXPECT_EQ(Fx::imageFrom(streamed, ChannelSet::standardChannels(ColorSpaceLab, false)).bytes,
                   Fx::imageFrom(plainNamed, ChannelSet::standardChannels(ColorSpaceLab, false)).bytes);
+    }
+}
+
+// The stream converts runs of equal smoothed pixels once and rows of few repeats whole: bands
+// of noise, of flat colour and of both in one row give the plain road's Lab copy.
+TEST(SmoothingStreamTest, RowsOfFewAndOfManyRepeatsGiveThePlainLabCopy)
+{
+    for (int channels : {1, 3, 4}) {
+        SCOPED_TRACE(std::to_string(channels) + " channels");
+        Image image{301, 700, channels, std::vector<unsigned char>(std::size_t(301) * 700 * channels)};
+        std::mt19937 random(31);
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                for (int c = 0; c < channels; ++c) {
+                    const int kind = (y / 90) % 3; // noise, flat steps, half and half
+                    const bool noisy = kind == 0 || (kind == 2 && x < 150);
+                    image.at(x, y, c) = noisy ? static_cast<unsigned char>(random())
+                                              : static_cast<unsigned char>(40 * c + x / 60 * 9 + y / 90 * 5);
+                }
+        const PixelPlane source = withStandardProfile(loadedPlane(image), channels);
+        const std::vector<unsigned char> plainLab = labCopyBytes(source);
+        SmoothingStream stream(2);
+        feed(stream, image, 64, -1, source.profile());
+        ASSERT_TRUE(stream.convertsFrom(source.profile()));
+        EXPECT_EQ(labCopyBytes(source, &stream), plainLab);
     }
 }
 
