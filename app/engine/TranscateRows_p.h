@@ -1,8 +1,9 @@
 #pragma once
 
-// The per-pixel rule of the smoothing's row kernels, for the ends of rows, shared by the SSE2
-// and the AVX2 files. Internal to each file that includes it, so that the copy compiled for
-// AVX2 never stands in for the other.
+// What the smoothing's SSE2 and AVX2 files share: the per-pixel rule for the ends of rows and
+// the vertical pass, written over a register type V of 16-bit lanes that each file supplies.
+// Internal to each file that includes it, so that the copy compiled for AVX2 never stands in
+// for the other.
 #include <cstddef>
 #include <cstdint>
 
@@ -45,6 +46,98 @@ void verticalPixel(const std::uint8_t* const* planes, const std::uint16_t* const
     }
     for (int c = 0; c < C; ++c)
         output[std::ptrdiff_t(x) * C + c] = std::uint8_t(roundedMean(sum[c], taken));
+}
+
+// All-ones lanes where the summed distance is at most maxDistance. Squares of byte differences
+// are exact in unsigned 16 bits and the saturating sum stays above any limit once it passes
+// 65535, so the test is the one of 32-bit sums.
+template <class V, int C>
+inline typename V::Reg takenMask(const typename V::Reg* centre, const typename V::Reg* other, int offset,
+                                 typename V::Reg limit)
+{
+    typename V::Reg d = V::set1(short(C * offset * offset));
+    for (int c = 0; c < C; ++c) {
+        const typename V::Reg t = V::sub(other[c], centre[c]);
+        d = V::addsu(d, V::mullo(t, t));
+    }
+    return V::atMost(d, limit);
+}
+
+// Columns of a strip: the window's 13 rows of every channel stay in the cache while the strip
+// goes down the block, where whole rows of a wide image would not.
+constexpr int StripWidth = 128;
+
+// The vertical pass (TranscateRows.h), V::Lanes pixels at a time, the ends of rows pixel by pixel.
+template <class V, int C>
+void verticalWith(const std::uint8_t* const* planes, const std::uint16_t* const* means, int width,
+                  std::ptrdiff_t stride, int yBegin, int yEnd, int rows, int maxDistance, std::uint8_t* output)
+{
+    using Reg = typename V::Reg;
+    constexpr int Lanes = V::Lanes;
+    const Reg limit = V::set1(short(maxDistance));
+    const int vectorEnd = width - width % Lanes;
+    // Per offset o and row y % Slots: the strip's masks of the pairs (y, y + o), measured as
+    // row y's offset +o and read again as row y + o's offset -o. Rows above yBegin were not
+    // measured here; their pairs are measured from below.
+    constexpr int Slots = 8;
+    static_assert(Slots > Reach, "a row's masks stay until the farthest row below has read them");
+    Reg pairs[Reach][Slots][StripWidth / Lanes];
+    for (int x0 = 0; x0 < vectorEnd; x0 += StripWidth) {
+        const int x1 = x0 + StripWidth < vectorEnd ? x0 + StripWidth : vectorEnd;
+        for (int y = yBegin; y < yEnd; ++y) {
+            const std::ptrdiff_t row = std::ptrdiff_t(y) * stride;
+            std::uint8_t* const outRow = output + std::ptrdiff_t(y - yBegin) * width * C;
+            for (int x = x0, v = 0; x < x1; x += Lanes, ++v) {
+                Reg centre[C], sum[C];
+                for (int c = 0; c < C; ++c) {
+                    centre[c] = V::widen(planes[c] + row + x);
+                    sum[c] = V::load(means[c] + row + x);
+                }
+                Reg taken = V::set1(1);
+                for (int o = 1; o <= Reach; ++o) {
+                    if (y + o < rows) {
+                        const std::ptrdiff_t other = row + o * stride + x;
+                        Reg neighbour[C];
+                        for (int c = 0; c < C; ++c)
+                            neighbour[c] = V::widen(planes[c] + other);
+                        const Reg mask = takenMask<V, C>(centre, neighbour, o, limit);
+                        pairs[o - 1][y % Slots][v] = mask;
+                        taken = V::sub(taken, mask);
+                        for (int c = 0; c < C; ++c)
+                            sum[c] = V::add(sum[c], V::both(mask, V::load(means[c] + other)));
+                    }
+                    const int above = y - o;
+                    if (above >= 0) {
+                        const std::ptrdiff_t other = row - o * stride + x;
+                        Reg mask;
+                        if (above >= yBegin) {
+                            mask = pairs[o - 1][above % Slots][v];
+                        } else {
+                            Reg neighbour[C];
+                            for (int c = 0; c < C; ++c)
+                                neighbour[c] = V::widen(planes[c] + other);
+                            mask = takenMask<V, C>(centre, neighbour, o, limit);
+                        }
+                        taken = V::sub(taken, mask);
+                        for (int c = 0; c < C; ++c)
+                            sum[c] = V::add(sum[c], V::both(mask, V::load(means[c] + other)));
+                    }
+                }
+                alignas(32) std::uint8_t bytes[C][Lanes];
+                const typename V::Reciprocals r = V::reciprocals(taken);
+                for (int c = 0; c < C; ++c)
+                    V::storeMeans(sum[c], taken, r, bytes[c]);
+                std::uint8_t* out = outRow + std::ptrdiff_t(x) * C;
+                for (int i = 0; i < Lanes; ++i)
+                    for (int c = 0; c < C; ++c)
+                        out[i * C + c] = bytes[c][i];
+            }
+        }
+    }
+    for (int y = yBegin; y < yEnd; ++y)
+        for (int x = vectorEnd; x < width; ++x)
+            verticalPixel<C>(planes, means, stride, x, y, rows, maxDistance,
+                             output + std::ptrdiff_t(y - yBegin) * width * C);
 }
 
 } // namespace

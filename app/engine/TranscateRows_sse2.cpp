@@ -22,20 +22,6 @@ inline __m128i load8(const std::uint16_t* p)
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
-// All-ones lanes where the summed distance is at most maxDistance. Squares of byte differences
-// are exact in unsigned 16 bits and the saturating sum stays above any limit once it passes
-// 65535, so the test is the one of 32-bit sums.
-template <int C>
-inline __m128i takenMask(const __m128i* centre, const __m128i* other, int offset, __m128i limit)
-{
-    __m128i d = _mm_set1_epi16(short(C * offset * offset));
-    for (int c = 0; c < C; ++c) {
-        const __m128i t = _mm_sub_epi16(other[c], centre[c]);
-        d = _mm_adds_epu16(d, _mm_mullo_epi16(t, t));
-    }
-    return _mm_cmpeq_epi16(_mm_subs_epu16(d, limit), _mm_setzero_si128());
-}
-
 // 1/k of eight pixels' counts k (1 to 13), as two registers: shared by their channels' means.
 struct Reciprocals
 {
@@ -63,6 +49,33 @@ inline void means8(__m128i sum, __m128i taken, const Reciprocals& r, __m128i& lo
     high =
         _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(numerator, zero)), half), r.high));
 }
+
+// The SSE2 register of the shared vertical pass.
+struct Sse2Lanes
+{
+    using Reg = __m128i;
+    using Reciprocals = TranscateRows::Reciprocals;
+    static constexpr int Lanes = 8;
+
+    static Reg set1(short v) { return _mm_set1_epi16(v); }
+    static Reg widen(const std::uint8_t* p) { return widen8(p); }
+    static Reg load(const std::uint16_t* p) { return load8(p); }
+    static Reg add(Reg a, Reg b) { return _mm_add_epi16(a, b); }
+    static Reg sub(Reg a, Reg b) { return _mm_sub_epi16(a, b); }
+    static Reg both(Reg a, Reg b) { return _mm_and_si128(a, b); }
+    static Reg addsu(Reg a, Reg b) { return _mm_adds_epu16(a, b); }
+    static Reg mullo(Reg a, Reg b) { return _mm_mullo_epi16(a, b); }
+    static Reg atMost(Reg d, Reg limit) { return _mm_cmpeq_epi16(_mm_subs_epu16(d, limit), _mm_setzero_si128()); }
+    static Reciprocals reciprocals(Reg taken) { return reciprocalsOf(taken); }
+    // The eight rounded means as bytes.
+    static void storeMeans(Reg sum, Reg taken, const Reciprocals& r, std::uint8_t* bytes)
+    {
+        __m128i low, high;
+        means8(sum, taken, r, low, high);
+        const __m128i words = _mm_packs_epi32(low, high);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(bytes), _mm_packus_epi16(words, words));
+    }
+};
 
 template <int C>
 void horizontalPixel(const std::uint8_t* const* planes, int width, int x, int maxDistance,
@@ -111,8 +124,8 @@ inline void offsetPair(const std::uint8_t* const* planes, int x, const __m128i* 
         ahead[c] = widen8(planes[c] + x + O);
         behind[c] = widen8(planes[c] + x - O);
     }
-    const __m128i forward = takenMask<C>(centre, ahead, O, limit);
-    const __m128i backward = First ? takenMask<C>(centre, behind, O, limit) : pairsEndingHere<O>(pair, forward);
+    const __m128i forward = takenMask<Sse2Lanes, C>(centre, ahead, O, limit);
+    const __m128i backward = First ? takenMask<Sse2Lanes, C>(centre, behind, O, limit) : pairsEndingHere<O>(pair, forward);
     pair = forward;
     taken = _mm_sub_epi16(_mm_sub_epi16(taken, forward), backward);
     for (int c = 0; c < C; ++c)
@@ -159,84 +172,6 @@ void horizontal(const std::uint8_t* const* planes, int width, int maxDistance, s
         horizontalPixel<C>(planes, width, x, maxDistance, means);
 }
 
-// Columns of a strip: the window's 13 rows of every channel stay in the cache while the strip
-// goes down the block, where whole rows of a wide image would not.
-constexpr int StripWidth = 128;
-
-template <int C>
-void vertical(const std::uint8_t* const* planes, const std::uint16_t* const* means, int width, std::ptrdiff_t stride,
-              int yBegin, int yEnd, int rows, int maxDistance, std::uint8_t* output)
-{
-    const __m128i limit = _mm_set1_epi16(short(maxDistance));
-    const int vectorEnd = width - width % Lanes;
-    // Per offset o and row y % Slots: the strip's masks of the pairs (y, y + o), measured as
-    // row y's offset +o and read again as row y + o's offset -o. Rows above yBegin were not
-    // measured here; their pairs are measured from below.
-    constexpr int Slots = 8;
-    static_assert(Slots > Reach, "a row's masks stay until the farthest row below has read them");
-    __m128i pairs[Reach][Slots][StripWidth / Lanes];
-    for (int x0 = 0; x0 < vectorEnd; x0 += StripWidth) {
-        const int x1 = x0 + StripWidth < vectorEnd ? x0 + StripWidth : vectorEnd;
-        for (int y = yBegin; y < yEnd; ++y) {
-            const std::ptrdiff_t row = std::ptrdiff_t(y) * stride;
-            std::uint8_t* const outRow = output + std::ptrdiff_t(y - yBegin) * width * C;
-            for (int x = x0, v = 0; x < x1; x += Lanes, ++v) {
-                __m128i centre[C], sum[C];
-                for (int c = 0; c < C; ++c) {
-                    centre[c] = widen8(planes[c] + row + x);
-                    sum[c] = load8(means[c] + row + x);
-                }
-                __m128i taken = _mm_set1_epi16(1);
-                for (int o = 1; o <= Reach; ++o) {
-                    if (y + o < rows) {
-                        const std::ptrdiff_t other = row + o * stride + x;
-                        __m128i neighbour[C];
-                        for (int c = 0; c < C; ++c)
-                            neighbour[c] = widen8(planes[c] + other);
-                        const __m128i mask = takenMask<C>(centre, neighbour, o, limit);
-                        pairs[o - 1][y % Slots][v] = mask;
-                        taken = _mm_sub_epi16(taken, mask);
-                        for (int c = 0; c < C; ++c)
-                            sum[c] = _mm_add_epi16(sum[c], _mm_and_si128(mask, load8(means[c] + other)));
-                    }
-                    const int above = y - o;
-                    if (above >= 0) {
-                        const std::ptrdiff_t other = row - o * stride + x;
-                        __m128i mask;
-                        if (above >= yBegin) {
-                            mask = pairs[o - 1][above % Slots][v];
-                        } else {
-                            __m128i neighbour[C];
-                            for (int c = 0; c < C; ++c)
-                                neighbour[c] = widen8(planes[c] + other);
-                            mask = takenMask<C>(centre, neighbour, o, limit);
-                        }
-                        taken = _mm_sub_epi16(taken, mask);
-                        for (int c = 0; c < C; ++c)
-                            sum[c] = _mm_add_epi16(sum[c], _mm_and_si128(mask, load8(means[c] + other)));
-                    }
-                }
-                alignas(16) std::uint8_t bytes[C][16];
-                const Reciprocals r = reciprocalsOf(taken);
-                for (int c = 0; c < C; ++c) {
-                    __m128i low, high;
-                    means8(sum[c], taken, r, low, high);
-                    const __m128i words = _mm_packs_epi32(low, high);
-                    _mm_store_si128(reinterpret_cast<__m128i*>(bytes[c]), _mm_packus_epi16(words, words));
-                }
-                std::uint8_t* out = outRow + std::ptrdiff_t(x) * C;
-                for (int i = 0; i < Lanes; ++i)
-                    for (int c = 0; c < C; ++c)
-                        out[i * C + c] = bytes[c][i];
-            }
-        }
-    }
-    for (int y = yBegin; y < yEnd; ++y)
-        for (int x = vectorEnd; x < width; ++x)
-            verticalPixel<C>(planes, means, stride, x, y, rows, maxDistance,
-                             output + std::ptrdiff_t(y - yBegin) * width * C);
-}
-
 } // namespace
 
 bool supported(int channels)
@@ -260,10 +195,10 @@ void verticalSse2(const std::uint8_t* const* planes, const std::uint16_t* const*
                   std::ptrdiff_t stride, int yBegin, int yEnd, int rows, int maxDistance, std::uint8_t* output)
 {
     switch (channels) {
-    case 1: vertical<1>(planes, means, width, stride, yBegin, yEnd, rows, maxDistance, output); break;
-    case 2: vertical<2>(planes, means, width, stride, yBegin, yEnd, rows, maxDistance, output); break;
-    case 3: vertical<3>(planes, means, width, stride, yBegin, yEnd, rows, maxDistance, output); break;
-    case 4: vertical<4>(planes, means, width, stride, yBegin, yEnd, rows, maxDistance, output); break;
+    case 1: verticalWith<Sse2Lanes, 1>(planes, means, width, stride, yBegin, yEnd, rows, maxDistance, output); break;
+    case 2: verticalWith<Sse2Lanes, 2>(planes, means, width, stride, yBegin, yEnd, rows, maxDistance, output); break;
+    case 3: verticalWith<Sse2Lanes, 3>(planes, means, width, stride, yBegin, yEnd, rows, maxDistance, output); break;
+    case 4: verticalWith<Sse2Lanes, 4>(planes, means, width, stride, yBegin, yEnd, rows, maxDistance, output); break;
     default: break;
     }
 }
