@@ -1,5 +1,5 @@
-// The vertical pass of the smoothing on sixteen 16-bit lanes: the SSE2 road's rule per lane, so
-// the same bytes. Compiled for AVX2 alone, its helpers internal to the file.
+// The smoothing's passes on sixteen 16-bit lanes: the SSE2 road's rule per lane, so the same
+// bytes. Compiled for AVX2 alone, its helpers internal to the file.
 #include "app/engine/TranscateRows.h"
 #include "app/engine/TranscateRows_p.h"
 
@@ -32,9 +32,9 @@ Reciprocals16 reciprocalsOf16(__m256i taken)
             _mm256_div_ps(one, _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm256_extracti128_si256(taken, 1))))};
 }
 
-// The rounded means of sixteen pixels as bytes, in pixel order: (n + 0.5) * (1/k) truncated,
+// The rounded means of sixteen pixels as words, in pixel order: (n + 0.5) * (1/k) truncated,
 // with n = sum + k/2, lane by lane the SSE2 road's operations.
-__m128i means16(__m256i sum, __m256i taken, const Reciprocals16& r)
+__m256i meanWords16(__m256i sum, __m256i taken, const Reciprocals16& r)
 {
     const __m256 half = _mm256_set1_ps(0.5f);
     const __m256i numerator = _mm256_add_epi16(sum, _mm256_srli_epi16(taken, 1));
@@ -44,7 +44,13 @@ __m128i means16(__m256i sum, __m256i taken, const Reciprocals16& r)
         _mm256_add_ps(_mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm256_extracti128_si256(numerator, 1))), half),
         r.high));
     // Packing works within 128-bit halves: 0-3 8-11 | 4-7 12-15, put back in order.
-    const __m256i words = _mm256_permute4x64_epi64(_mm256_packs_epi32(low, high), 0xD8);
+    return _mm256_permute4x64_epi64(_mm256_packs_epi32(low, high), 0xD8);
+}
+
+// The same as bytes.
+__m128i means16(__m256i sum, __m256i taken, const Reciprocals16& r)
+{
+    const __m256i words = meanWords16(sum, taken, r);
     return _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
 }
 
@@ -68,6 +74,17 @@ struct Avx2Lanes
         return _mm256_cmpeq_epi16(_mm256_subs_epu16(d, limit), _mm256_setzero_si256());
     }
     static Reciprocals reciprocals(Reg taken) { return reciprocalsOf16(taken); }
+    // The masks of the pairs (x - O + i, x + i) from those of (x + i, x + i + O) of this block
+    // and of the one before it: the halves' byte shift takes its bytes from the half before.
+    template <int O>
+    static Reg pairsEndingHere(Reg prev, Reg cur)
+    {
+        return _mm256_alignr_epi8(cur, _mm256_permute2x128_si256(prev, cur, 0x21), 16 - 2 * O);
+    }
+    static void storeWords(Reg sum, Reg taken, const Reciprocals& r, std::uint16_t* words)
+    {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(words), meanWords16(sum, taken, r));
+    }
     static void storeMeans(Reg sum, Reg taken, const Reciprocals& r, std::uint8_t* bytes)
     {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes), means16(sum, taken, r));
@@ -75,6 +92,18 @@ struct Avx2Lanes
 };
 
 } // namespace
+
+void horizontalAvx2(const std::uint8_t* const* planes, int channels, int width, int maxDistance,
+                    std::uint16_t* const* means)
+{
+    switch (channels) {
+    case 1: horizontalWith<Avx2Lanes, 1>(planes, width, maxDistance, means); break;
+    case 2: horizontalWith<Avx2Lanes, 2>(planes, width, maxDistance, means); break;
+    case 3: horizontalWith<Avx2Lanes, 3>(planes, width, maxDistance, means); break;
+    case 4: horizontalWith<Avx2Lanes, 4>(planes, width, maxDistance, means); break;
+    default: break;
+    }
+}
 
 void verticalAvx2(const std::uint8_t* const* planes, const std::uint16_t* const* means, int channels, int width,
                   std::ptrdiff_t stride, int yBegin, int yEnd, int rows, int maxDistance, std::uint8_t* output)

@@ -1,11 +1,12 @@
 #pragma once
 
-// What the smoothing's SSE2 and AVX2 files share: the per-pixel rule for the ends of rows and
-// the vertical pass, written over a register type V of 16-bit lanes that each file supplies.
+// What the smoothing's SSE2 and AVX2 files share: the per-pixel rules for the ends of rows and
+// both passes, written over a register type V of 16-bit lanes that each file supplies.
 // Internal to each file that includes it, so that the copy compiled for AVX2 never stands in
 // for the other.
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace Nurvo::TranscateRows {
 
@@ -61,6 +62,97 @@ inline typename V::Reg takenMask(const typename V::Reg* centre, const typename V
         d = V::addsu(d, V::mullo(t, t));
     }
     return V::atMost(d, limit);
+}
+
+template <int C>
+void horizontalPixel(const std::uint8_t* const* planes, int width, int x, int maxDistance,
+                     std::uint16_t* const* means)
+{
+    std::int32_t taken = 1;
+    std::int32_t sum[C];
+    for (int c = 0; c < C; ++c)
+        sum[c] = planes[c][x];
+    for (int o = -Reach; o <= Reach; ++o) {
+        const int xo = x + o;
+        if (o == 0 || xo < 0 || xo >= width)
+            continue;
+        std::int32_t d = C * o * o;
+        for (int c = 0; c < C; ++c) {
+            const std::int32_t t = std::int32_t(planes[c][xo]) - std::int32_t(planes[c][x]);
+            d += t * t;
+        }
+        if (d <= maxDistance) {
+            ++taken;
+            for (int c = 0; c < C; ++c)
+                sum[c] += planes[c][xo];
+        }
+    }
+    for (int c = 0; c < C; ++c)
+        means[c][x] = std::uint16_t(roundedMean(sum[c], taken));
+}
+
+// Offsets +O and -O of the V::Lanes pixels at x. pair holds the previous block's masks for +O
+// on entry and this block's on return; the first block has no previous one and measures -O
+// itself. A pair's distance is the same from either end, so each is computed once, for its
+// left pixel, and V::pairsEndingHere shifts the masks of (x + i, x + i + O) of this block and
+// the one before into those of (x - O + i, x + i).
+template <class V, int C, int O, bool First>
+inline void offsetPair(const std::uint8_t* const* planes, int x, const typename V::Reg* centre,
+                       typename V::Reg limit, typename V::Reg& pair, typename V::Reg& taken, typename V::Reg* sum)
+{
+    using Reg = typename V::Reg;
+    Reg ahead[C], behind[C];
+    for (int c = 0; c < C; ++c) {
+        ahead[c] = V::widen(planes[c] + x + O);
+        behind[c] = V::widen(planes[c] + x - O);
+    }
+    const Reg forward = takenMask<V, C>(centre, ahead, O, limit);
+    const Reg backward =
+        First ? takenMask<V, C>(centre, behind, O, limit) : V::template pairsEndingHere<O>(pair, forward);
+    pair = forward;
+    taken = V::sub(V::sub(taken, forward), backward);
+    for (int c = 0; c < C; ++c)
+        sum[c] = V::add(V::add(sum[c], V::both(forward, ahead[c])), V::both(backward, behind[c]));
+}
+
+template <class V, int C, bool First, int... O>
+inline void allOffsets(std::integer_sequence<int, O...>, const std::uint8_t* const* planes, int x,
+                       const typename V::Reg* centre, typename V::Reg limit, typename V::Reg* pairs,
+                       typename V::Reg& taken, typename V::Reg* sum)
+{
+    (offsetPair<V, C, O + 1, First>(planes, x, centre, limit, pairs[O], taken, sum), ...);
+}
+
+// The horizontal pass (TranscateRows.h), V::Lanes pixels at a time where the whole window lies
+// inside the row, the rest pixel by pixel.
+template <class V, int C>
+void horizontalWith(const std::uint8_t* const* planes, int width, int maxDistance, std::uint16_t* const* means)
+{
+    using Reg = typename V::Reg;
+    constexpr int Lanes = V::Lanes;
+    const Reg limit = V::set1(short(maxDistance));
+    const int first = Reach;
+    const int end = width - Reach - Lanes + 1; // last start + 1
+    int x = 0;
+    for (; x < first && x < width; ++x)
+        horizontalPixel<C>(planes, width, x, maxDistance, means);
+    Reg pairs[Reach] = {}; // per offset o: the masks of (x + i, x + i + o) of the last block
+    const auto offsets = std::make_integer_sequence<int, Reach>();
+    for (; x < end; x += Lanes) {
+        Reg centre[C], sum[C];
+        for (int c = 0; c < C; ++c)
+            sum[c] = centre[c] = V::widen(planes[c] + x);
+        Reg taken = V::set1(1);
+        if (x == first)
+            allOffsets<V, C, true>(offsets, planes, x, centre, limit, pairs, taken, sum);
+        else
+            allOffsets<V, C, false>(offsets, planes, x, centre, limit, pairs, taken, sum);
+        const typename V::Reciprocals r = V::reciprocals(taken);
+        for (int c = 0; c < C; ++c)
+            V::storeWords(sum[c], taken, r, means[c] + x);
+    }
+    for (; x < width; ++x)
+        horizontalPixel<C>(planes, width, x, maxDistance, means);
 }
 
 // Columns of a strip: the window's 13 rows of every channel stay in the cache while the strip

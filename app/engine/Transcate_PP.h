@@ -38,8 +38,8 @@ private:
         std::unique_ptr<unsigned char[]> planar;
     };
     std::vector<Buffers> buffers_;
-    // The fused SSE2 row kernels, chosen once; else the row loops below (the reference). The
-    // vertical pass on AVX2 where the processor has it.
+    // The fused SSE2 row kernels, chosen once; else the row loops below (the reference). Their
+    // AVX2 forms where the processor has it.
     bool sse2_ = false;
     bool avx2_ = false;
 };

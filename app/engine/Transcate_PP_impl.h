@@ -178,7 +178,8 @@ bool Transcate_PP<T, Limit>::processMegatile(const Detail::RectT<int>& marginRec
                 rowPlanes[c] = planes[c] + std::size_t(y) * mw;
                 rowMeans[c] = work16 + c * plane + std::size_t(y) * mw;
             }
-            TranscateRows::horizontalSse2(rowPlanes, channels, mw, maxDistance, rowMeans);
+            (avx2_ ? TranscateRows::horizontalAvx2 : TranscateRows::horizontalSse2)(rowPlanes, channels, mw,
+                                                                                  maxDistance, rowMeans);
             if (!rowDone())
                 return false;
         }

@@ -191,11 +191,12 @@ TEST(Transcate_PPTest, ScalarAndSse2RoadsGiveTheLiteralBytes)
     }
 }
 
-// The AVX2 vertical pass against the SSE2 one it stands in for, on the same horizontal means:
-// widths around its sixteen lanes and its strips of 128 columns, every channel count, blocks
+// The AVX2 passes against the SSE2 ones they stand in for: widths around their sixteen lanes,
+// the 6-pixel ends of rows and the vertical strips of 128 columns, every channel count, blocks
 // at the top, inside and at the bottom of the margin rows (a block below the top measures the
-// pairs reaching above it itself), over noise with long runs of equal bytes.
-TEST(Transcate_PPTest, Avx2VerticalPassGivesTheSse2Bytes)
+// pairs reaching above it itself), over noise with long runs of equal bytes; the vertical pass
+// on the same horizontal means.
+TEST(Transcate_PPTest, Avx2PassesGiveTheSse2Bytes)
 {
     if (!DataStorage::Simd::InstructionTraits::hasAvx2())
         GTEST_SKIP() << "no AVX2 here";
@@ -237,6 +238,25 @@ TEST(Transcate_PPTest, Avx2VerticalPassGivesTheSse2Bytes)
         TranscateRows::verticalAvx2(planes, meanPlanes, c.channels, c.width, c.width, c.yBegin, c.yEnd, c.rows,
                                     maxDistance, avx2.data());
         EXPECT_TRUE(avx2 == sse2);
+
+        for (int y = 0; y < c.rows; ++y) {
+            const std::uint8_t* rowPlanes[4];
+            std::uint16_t* rowSse2[4];
+            std::uint16_t* rowAvx2[4];
+            std::vector<std::uint16_t> wordsSse2(std::size_t(c.width) * c.channels, 0xA5A5),
+                wordsAvx2(std::size_t(c.width) * c.channels, 0x5A5A);
+            for (int k = 0; k < c.channels; ++k) {
+                rowPlanes[k] = planes[k] + std::size_t(y) * c.width;
+                rowSse2[k] = wordsSse2.data() + k * std::size_t(c.width);
+                rowAvx2[k] = wordsAvx2.data() + k * std::size_t(c.width);
+            }
+            TranscateRows::horizontalSse2(rowPlanes, c.channels, c.width, maxDistance, rowSse2);
+            TranscateRows::horizontalAvx2(rowPlanes, c.channels, c.width, maxDistance, rowAvx2);
+            if (!(wordsAvx2 == wordsSse2)) {
+                ADD_FAILURE() << "horizontal pass, row " << y;
+                break;
+            }
+        }
     }
 }
 
