@@ -30,6 +30,15 @@ eInstructionSet InstructionTraits::fromCpuid(unsigned maxBasicLeaf, unsigned lea
     return (leaf1Edx & kSse2Features) == kSse2Features ? InstructionSetSse2 : InstructionSetNone;
 }
 
+bool InstructionTraits::avx2FromCpuid(unsigned maxBasicLeaf, unsigned leaf1Ecx, unsigned long long xcr0,
+                                      unsigned leaf7Ebx)
+{
+    constexpr unsigned osxsaveAndAvx = (1u << 27) | (1u << 28);
+    constexpr unsigned long long sseAndAvxState = (1ull << 1) | (1ull << 2);
+    return maxBasicLeaf >= 7 && (leaf1Ecx & osxsaveAndAvx) == osxsaveAndAvx &&
+           (xcr0 & sseAndAvxState) == sseAndAvxState && (leaf7Ebx & (1u << 5)) != 0;
+}
+
 InstructionTraits::InstructionTraits()
 {
     unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
@@ -37,6 +46,20 @@ InstructionTraits::InstructionTraits()
     if (maxLeaf >= 1)
         __cpuid_count(1, 0, eax, ebx, ecx, edx);
     level_ = fromCpuid(maxLeaf, edx);
+    const unsigned leaf1Ecx = ecx;
+    unsigned long long xcr0 = 0;
+    // XGETBV faults without OSXSAVE.
+    if (maxLeaf >= 1 && (leaf1Ecx & (1u << 27)) != 0) {
+        unsigned low = 0, high = 0;
+        __asm__ volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+        xcr0 = (static_cast<unsigned long long>(high) << 32) | low;
+    }
+    unsigned leaf7Ebx = 0;
+    if (maxLeaf >= 7) {
+        __cpuid_count(7, 0, eax, ebx, ecx, edx);
+        leaf7Ebx = ebx;
+    }
+    avx2_ = level_ == InstructionSetSse2 && avx2FromCpuid(maxLeaf, leaf1Ecx, xcr0, leaf7Ebx);
     forceScalar_.store(environmentForcesScalar(), std::memory_order_relaxed);
 }
 
@@ -51,6 +74,12 @@ eInstructionSet InstructionTraits::Current()
 {
     const InstructionTraits& traits = Instance();
     return traits.forceScalar_.load(std::memory_order_relaxed) ? InstructionSetNone : traits.level_;
+}
+
+bool InstructionTraits::hasAvx2()
+{
+    const InstructionTraits& traits = Instance();
+    return traits.avx2_ && !traits.forceScalar_.load(std::memory_order_relaxed);
 }
 
 void InstructionTraits::setForceScalar(bool on)

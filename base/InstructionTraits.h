@@ -29,6 +29,14 @@ public:
     // The level the processor reported, regardless of the scalar switch.
     eInstructionSet detected() const { return level_; }
 
+    // Whether the few AVX2 kernels, each beside its SSE2 one, may run: the processor has AVX2,
+    // the system keeps the wide registers, and the scalar switch is off.
+    static bool hasAvx2();
+    // The probe's rule: a highest basic leaf of at least 7, OSXSAVE and AVX in ECX of leaf 1
+    // (bits 27 and 28), the SSE and AVX states enabled in XCR0 (bits 1 and 2) and AVX2 in EBX
+    // of leaf 7 (bit 5).
+    static bool avx2FromCpuid(unsigned maxBasicLeaf, unsigned leaf1Ecx, unsigned long long xcr0, unsigned leaf7Ebx);
+
     // The probe's rule: SSE2 needs a highest basic CPUID leaf of at least 1 and, in EDX of
     // leaf 1, the x87 FPU, CMOV, MMX, FXSR, SSE and SSE2 bits (0, 15, 23, 24, 25 and 26).
     static eInstructionSet fromCpuid(unsigned maxBasicLeaf, unsigned leaf1Edx);
@@ -40,6 +48,7 @@ private:
     InstructionTraits();
 
     eInstructionSet level_ = InstructionSetNone;
+    bool avx2_ = false;
     std::atomic<bool> forceScalar_{false};
 };
 

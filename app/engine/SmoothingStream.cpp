@@ -5,12 +5,15 @@
 #include "app/engine/Transcate_PP.h"
 
 #include "cmm/profile/cProfile.h"
+#include "cmm/transform/cProcessing.h"
+#include "datastorage/cmm/GetProcessingCMM.h"
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/plane/PixelPlane.h"
 #include "datastorage/plane/PlaneDataMovement.h"
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -41,6 +44,61 @@ public:
     }
 };
 
+// A pixel of In bytes as one number, for comparing pixels.
+template <int In>
+inline std::uint32_t pixelKey(const unsigned char* p)
+{
+    std::uint32_t key = 0;
+    for (int i = 0; i < In; ++i)
+        key |= std::uint32_t(p[i]) << (8 * i);
+    return key;
+}
+
+// A row of `width` pixels of In bytes into Lab (3 bytes a pixel) through `processing`, once
+// per run of equal pixels: the smoothing leaves long runs, and a pixel's conversion depends on
+// that pixel alone. A row of few repeats is converted whole, and false says so. firsts and
+// converted hold a row of pixels each, runOf a row of indices. No branch depends on the pixels
+// but the one per row: runs end where they will.
+template <int In>
+bool convertRuns(const CMM::cProcessing& processing, const unsigned char* in, unsigned char* out, int width,
+                 unsigned char* firsts, unsigned char* converted, int* runOf)
+{
+    constexpr int Out = 3;
+    int runs = 0;
+    // No pixel's key has all 32 bits of this one's complement.
+    std::uint32_t previous = ~pixelKey<In>(in);
+    for (int x = 0; x < width; ++x) {
+        const std::uint32_t key = pixelKey<In>(in + std::size_t(x) * In);
+        runs += key != previous;
+        previous = key;
+        // Every pixel of a run writes the same bytes over its first.
+        std::memcpy(firsts + std::size_t(runs - 1) * In, in + std::size_t(x) * In, In);
+        runOf[x] = runs - 1;
+    }
+    if (runs > width - width / 4) {
+        processing.Do(in, out, width);
+        return false;
+    }
+    processing.Do(firsts, converted, runs);
+    for (int x = 0; x < width; ++x)
+        std::memcpy(out + std::size_t(x) * Out, converted + std::size_t(runOf[x]) * Out, Out);
+    return true;
+}
+
+using ConvertRuns = bool (*)(const CMM::cProcessing&, const unsigned char*, unsigned char*, int, unsigned char*,
+                             unsigned char*, int*);
+
+// The run-wise conversion of pixels of `pixelSize` bytes, null for other sizes.
+ConvertRuns convertRunsFor(int pixelSize)
+{
+    switch (pixelSize) {
+    case 1: return &convertRuns<1>;
+    case 3: return &convertRuns<3>;
+    case 4: return &convertRuns<4>;
+    default: return nullptr;
+    }
+}
+
 } // namespace
 
 struct SmoothingStream::Private
@@ -58,6 +116,12 @@ struct SmoothingStream::Private
 
     PixelFormat format;
     SizeT<int> size;
+    // With a profile at begin: the conversion into the Lab copy, which the workers run on each
+    // band as soon as it is smoothed; the smoothed bytes are then not kept.
+    PixelPlane::ProfilePtr profile;
+    SmartPtr<CMM::cProcessing> toLab;
+    PixelFormat labFormat;
+    ConvertRuns runs = nullptr; // null: pixel by pixel
     int bandRows = 0;
     int bands = 0;
     int delivered = 0;
@@ -67,11 +131,22 @@ struct SmoothingStream::Private
     // The decoded colour rows, interleaved and packed, one chunk per band; a chunk goes once
     // the bands whose windows reach into it are done, so only a few are held at a time.
     std::vector<std::vector<unsigned char>> chunks;
+    // Dropped chunks, taken again for the bands to come: fresh memory for each band costs a
+    // page fault every 4 KiB, on the decoding thread.
+    std::vector<std::vector<unsigned char>> spareChunks;
+    int liveChunks = 0;
+    // The reader waits for the workers before it fills a chunk beyond this many: a decode
+    // faster than the smoothing would otherwise hold a copy of the image. Three always leave
+    // the workers a band they can finish.
+    int mostChunks = 3;
     std::vector<char> bandDone;
     std::unique_ptr<BandSmoothing> filter;
     std::vector<std::vector<unsigned char>> inputs; // a band with its margin rows, per worker
     std::vector<std::vector<unsigned char>> outputs; // a band, per worker
-    PixelPlane result; // colour channels only
+    std::vector<std::vector<unsigned char>> labOutputs; // a band in Lab, per worker
+    std::vector<std::vector<unsigned char>> runBuffers; // a row's first pixels of runs and their Lab, per worker
+    std::vector<std::vector<int>> runOf; // a row's run of each pixel, per worker
+    PixelPlane result; // colour channels only, or the Lab copy
     std::mutex resultMutex;
     std::vector<std::thread> workers;
 
@@ -86,6 +161,9 @@ struct SmoothingStream::Private
 
     void work(int worker);
     void stopWorkers();
+    // Waits for the bands left (one progress step each) and stops the workers; true when all
+    // were smoothed.
+    bool finish(ProgressData* progress);
     // Under the mutex, once `band` is done: drops the chunks no band needs any more.
     void release(int band);
 };
@@ -97,8 +175,11 @@ void SmoothingStream::Private::release(int band)
         bool needed = false;
         for (int b = std::max(0, chunk - 1); b <= std::min(bands - 1, chunk + 1); ++b)
             needed = needed || !bandDone[std::size_t(b)];
-        if (!needed)
-            std::vector<unsigned char>().swap(chunks[std::size_t(chunk)]);
+        if (!needed && !chunks[std::size_t(chunk)].empty()) {
+            spareChunks.push_back(std::vector<unsigned char>());
+            spareChunks.back().swap(chunks[std::size_t(chunk)]);
+            --liveChunks;
+        }
     }
 }
 
@@ -130,7 +211,28 @@ void SmoothingStream::Private::work(int worker)
             }
             unsigned char* output = outputs[std::size_t(worker)].data();
             filter->smooth(margin, input, rows, output);
-            {
+            if (toLab) {
+                unsigned char* lab = labOutputs[std::size_t(worker)].data();
+                const std::size_t labRowBytes = std::size_t(size.width) * std::size_t(labFormat.pixelSize);
+                unsigned char* firsts = runBuffers[std::size_t(worker)].data();
+                unsigned char* converted = firsts + rowBytes();
+                // Rows below one of few repeats are likely alike: they try runs again only now and then.
+                constexpr int RowsBetweenTries = 8;
+                int untilTry = 0;
+                for (int y = 0; y < y1 - y0; ++y) {
+                    const unsigned char* in = output + std::size_t(y) * rowBytes();
+                    unsigned char* out = lab + std::size_t(y) * labRowBytes;
+                    if (runs && untilTry == 0) {
+                        if (!runs(*toLab, in, out, size.width, firsts, converted, runOf[std::size_t(worker)].data()))
+                            untilTry = RowsBetweenTries - 1;
+                    } else {
+                        toLab->Do(in, out, size.width);
+                        untilTry -= untilTry > 0 ? 1 : 0;
+                    }
+                }
+                std::lock_guard<std::mutex> planeLock(resultMutex);
+                setData(result, rows, lab, unsigned(labRowBytes), labFormat);
+            } else {
                 std::lock_guard<std::mutex> planeLock(resultMutex);
                 setData(result, rows, output, unsigned(rowBytes()), format);
             }
@@ -170,7 +272,7 @@ SmoothingStream::~SmoothingStream()
     d->stopWorkers();
 }
 
-void SmoothingStream::begin(const PixelFormat& format, const SizeT<int>& size)
+void SmoothingStream::begin(const PixelFormat& format, const SizeT<int>& size, const PixelPlane::ProfilePtr& profile)
 {
     std::unique_lock<std::mutex> lock(d->mutex);
     const bool fits = format.count > 0 && format == PixelFormat(format.channels(), TypeU8) && size.width > 0 &&
@@ -190,13 +292,38 @@ void SmoothingStream::begin(const PixelFormat& format, const SizeT<int>& size)
     d->bands = (size.height + bandRows - 1) / bandRows;
     const int workers = std::min(d->threads, d->bands);
     try {
+        const PixelPlane::ProfilePtr defaultLab;
+        d->labFormat = PixelFormat(ChannelSet::standardChannels(ColorSpaceLab, false), TypeU8);
+        // The conversion the Lab copy's plain road asks for: intents and flags by default.
+        if (profile)
+            d->toLab = GetProcessingCMM(format, profile, d->labFormat, defaultLab, -1, -1,
+                                        QFlags<CMM::eXForm_Flags>(QFlag(-1)));
+        if (d->toLab) {
+            d->profile = profile;
+            d->runs = d->labFormat.pixelSize == 3 ? convertRunsFor(format.pixelSize) : nullptr;
+        }
         d->chunks.resize(std::size_t(d->bands));
+        // Room for every chunk, so that a worker dropping one never allocates.
+        d->spareChunks.reserve(std::size_t(d->bands));
+        // Each worker's band with the one below it being filled.
+        d->mostChunks = workers + 3;
         d->bandDone.assign(std::size_t(d->bands), 0);
         d->filter = std::make_unique<BandSmoothing>(format.channels(), workers);
         d->inputs.assign(std::size_t(workers),
                          std::vector<unsigned char>(d->rowBytes() * std::size_t(bandRows + 2 * MegatileMargin)));
         d->outputs.assign(std::size_t(workers), std::vector<unsigned char>(d->rowBytes() * std::size_t(bandRows)));
-        d->result = PixelPlane(format.channels(), TypeU8, size, PixelPlane::ProfilePtr());
+        if (d->toLab) {
+            d->labOutputs.assign(std::size_t(workers),
+                                 std::vector<unsigned char>(std::size_t(size.width) * std::size_t(d->labFormat.pixelSize) *
+                                                            std::size_t(bandRows)));
+            d->runBuffers.assign(std::size_t(workers),
+                                 std::vector<unsigned char>(d->rowBytes() +
+                                                            std::size_t(size.width) * std::size_t(d->labFormat.pixelSize)));
+            d->runOf.assign(std::size_t(workers), std::vector<int>(std::size_t(size.width)));
+            d->result = PixelPlane(d->labFormat.channels(), TypeU8, size, defaultLab);
+        } else {
+            d->result = PixelPlane(format.channels(), TypeU8, size, PixelPlane::ProfilePtr());
+        }
         for (int w = 0; w < workers; ++w)
             d->workers.emplace_back([this, w] { d->work(w); });
     } catch (const std::bad_alloc&) {
@@ -211,6 +338,12 @@ void SmoothingStream::begin(const PixelFormat& format, const SizeT<int>& size)
         d->chunks.clear();
         d->inputs.clear();
         d->outputs.clear();
+        d->labOutputs.clear();
+        d->runBuffers.clear();
+        d->runOf.clear();
+        d->runs = nullptr;
+        d->toLab.reset();
+        d->profile.reset();
         d->result = PixelPlane();
     }
 }
@@ -235,8 +368,25 @@ void SmoothingStream::rows(int first, int count, const unsigned char* data, std:
         for (int r = 0; r < count; ++r) {
             const int y = first + r;
             std::vector<unsigned char>& chunk = d->chunks[std::size_t(y / d->bandRows)];
-            if (chunk.empty())
+            if (chunk.empty()) {
+                {
+                    // The rows above are the workers' from here: the bands they finish while
+                    // this thread waits may need them.
+                    std::unique_lock<std::mutex> lock(d->mutex);
+                    d->delivered = y;
+                    d->changed.notify_all();
+                    d->changed.wait(lock, [this] { return d->liveChunks < d->mostChunks || d->stop || d->failed; });
+                    if (d->stop || d->failed)
+                        return;
+                    if (!d->spareChunks.empty()) {
+                        chunk.swap(d->spareChunks.back());
+                        d->spareChunks.pop_back();
+                    }
+                    ++d->liveChunks;
+                }
+                // A band's rows start at its top, so a spare of a full band is large enough.
                 chunk.resize(packed * std::size_t(std::min(d->bandRows, d->size.height - y)));
+            }
             std::memcpy(chunk.data() + std::size_t(y % d->bandRows) * packed, data + std::size_t(r) * rowBytes,
                         packed);
         }
@@ -259,37 +409,58 @@ bool SmoothingStream::takes(const PixelFormat& format, const SizeT<int>& size) c
            d->size.height == size.height && d->delivered == size.height;
 }
 
-bool SmoothingStream::finish(PixelPlane& smoothed, ProgressData* progress)
+bool SmoothingStream::convertsFrom(const PixelPlane::ProfilePtr& profile) const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->toLab && d->profile.get() == profile.get();
+}
+
+bool SmoothingStream::Private::finish(ProgressData* progress)
 {
     ProgressDataIsolation isolation(progress);
     bool complete;
     {
-        std::unique_lock<std::mutex> lock(d->mutex);
+        std::unique_lock<std::mutex> lock(mutex);
         // Rows that never came would keep the workers waiting.
-        if (!d->begun || d->delivered < d->size.height)
-            d->stop = true;
+        if (!begun || delivered < size.height)
+            stop = true;
         if (progress)
-            progress->setEstimate(std::max(1, d->bands - d->doneBands));
-        int credited = d->doneBands;
+            progress->setEstimate(std::max(1, bands - doneBands));
+        int credited = doneBands;
         for (;;) {
-            if (progress && d->doneBands > credited) {
-                progress->addDone(d->doneBands - credited);
-                credited = d->doneBands;
+            if (progress && doneBands > credited) {
+                progress->addDone(doneBands - credited);
+                credited = doneBands;
             }
-            if (d->failed || d->stop || d->doneBands >= d->bands || (progress && progress->isCanceled()))
+            if (failed || stop || doneBands >= bands || (progress && progress->isCanceled()))
                 break;
             // Every finished band wakes this wait, so a cancel is seen within one band.
-            d->changed.wait(lock);
+            changed.wait(lock);
         }
-        complete = !d->failed && !d->stop && d->doneBands >= d->bands;
+        complete = !failed && !stop && doneBands >= bands;
     }
-    d->stopWorkers();
-    if (!complete || (progress && progress->isCanceled()))
+    stopWorkers();
+    std::lock_guard<std::mutex> lock(mutex);
+    std::vector<std::vector<unsigned char>>().swap(spareChunks);
+    return complete && !(progress && progress->isCanceled());
+}
+
+bool SmoothingStream::finish(PixelPlane& smoothed, ProgressData* progress)
+{
+    if (!d->finish(progress) || d->toLab)
         return false;
     for (int position = 0; position < d->format.count; ++position) {
         const Channel id = d->format.channelAt(position);
         *smoothed.channelWriteOnly(id) = *d->result.channelReadOnly(id);
     }
+    return true;
+}
+
+bool SmoothingStream::finishLab(PixelPlane& lab, ProgressData* progress)
+{
+    if (!d->finish(progress) || !d->toLab)
+        return false;
+    lab = d->result;
     return true;
 }
 

@@ -101,11 +101,25 @@ bool makeSrcLab(const PixelPlane& source, PixelPlane& labPlane, ProgressData* pr
         }
 
         nextShare(progress, 1.0 - (bytesShare + alphaShare + labShare));
+        const bool streaming = stream && !toBytes && sameColours(working, source) &&
+                               stream->takes(source.pixelFormat(FilterColor), source.size());
+        // The stream converted each band it smoothed: its Lab copy is the one made below.
+        if (streaming && stream->convertsFrom(working.profile())) {
+            PixelPlane lab;
+            const bool made = stream->finishLab(lab, progress);
+            if (cancelled(progress))
+                return false;
+            if (made) {
+                nextShare(progress, labShare);
+                singleStep(progress);
+                labPlane = lab;
+                return true;
+            }
+        }
         {
             PixelPlane smoothed(working);
             bool streamed = false;
-            if (stream && !toBytes && sameColours(working, source) &&
-                stream->takes(source.pixelFormat(FilterColor), source.size())) {
+            if (streaming && !stream->convertsFrom(working.profile())) {
                 streamed = stream->finish(smoothed, progress);
                 if (cancelled(progress))
                     return false;

@@ -1,21 +1,14 @@
 #include "app/engine/TranscateRows.h"
+#include "app/engine/TranscateRows_p.h"
 
 #include <emmintrin.h>
 
-#include <utility>
 
 namespace Nurvo::TranscateRows {
 
 namespace {
 
-constexpr int Reach = 6; // window offsets -6 to 6
 constexpr int Lanes = 8; // 16-bit lanes of a register
-
-// (sum + k/2) / k through float, truncated: the quotient the scalar loops take.
-inline std::int32_t roundedMean(std::int32_t sum, std::int32_t taken)
-{
-    return std::int32_t(float(sum + (taken >> 1)) / float(taken));
-}
 
 // Eight bytes widened to 16-bit lanes.
 inline __m128i widen8(const std::uint8_t* p)
@@ -26,20 +19,6 @@ inline __m128i widen8(const std::uint8_t* p)
 inline __m128i load8(const std::uint16_t* p)
 {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-
-// All-ones lanes where the summed distance is at most maxDistance. Squares of byte differences
-// are exact in unsigned 16 bits and the saturating sum stays above any limit once it passes
-// 65535, so the test is the one of 32-bit sums.
-template <int C>
-inline __m128i takenMask(const __m128i* centre, const __m128i* other, int offset, __m128i limit)
-{
-    __m128i d = _mm_set1_epi16(short(C * offset * offset));
-    for (int c = 0; c < C; ++c) {
-        const __m128i t = _mm_sub_epi16(other[c], centre[c]);
-        d = _mm_adds_epu16(d, _mm_mullo_epi16(t, t));
-    }
-    return _mm_cmpeq_epi16(_mm_subs_epu16(d, limit), _mm_setzero_si128());
 }
 
 // 1/k of eight pixels' counts k (1 to 13), as two registers: shared by their channels' means.
@@ -70,207 +49,46 @@ inline void means8(__m128i sum, __m128i taken, const Reciprocals& r, __m128i& lo
         _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(numerator, zero)), half), r.high));
 }
 
-template <int C>
-void horizontalPixel(const std::uint8_t* const* planes, int width, int x, int maxDistance,
-                     std::uint16_t* const* means)
+// The SSE2 register of the shared vertical pass.
+struct Sse2Lanes
 {
-    std::int32_t taken = 1;
-    std::int32_t sum[C];
-    for (int c = 0; c < C; ++c)
-        sum[c] = planes[c][x];
-    for (int o = -Reach; o <= Reach; ++o) {
-        const int xo = x + o;
-        if (o == 0 || xo < 0 || xo >= width)
-            continue;
-        std::int32_t d = C * o * o;
-        for (int c = 0; c < C; ++c) {
-            const std::int32_t t = std::int32_t(planes[c][xo]) - std::int32_t(planes[c][x]);
-            d += t * t;
-        }
-        if (d <= maxDistance) {
-            ++taken;
-            for (int c = 0; c < C; ++c)
-                sum[c] += planes[c][xo];
-        }
+    using Reg = __m128i;
+    using Reciprocals = TranscateRows::Reciprocals;
+    static constexpr int Lanes = 8;
+
+    static Reg set1(short v) { return _mm_set1_epi16(v); }
+    static Reg widen(const std::uint8_t* p) { return widen8(p); }
+    static Reg load(const std::uint16_t* p) { return load8(p); }
+    static Reg add(Reg a, Reg b) { return _mm_add_epi16(a, b); }
+    static Reg sub(Reg a, Reg b) { return _mm_sub_epi16(a, b); }
+    static Reg both(Reg a, Reg b) { return _mm_and_si128(a, b); }
+    static Reg addsu(Reg a, Reg b) { return _mm_adds_epu16(a, b); }
+    static Reg mullo(Reg a, Reg b) { return _mm_mullo_epi16(a, b); }
+    static Reg atMost(Reg d, Reg limit) { return _mm_cmpeq_epi16(_mm_subs_epu16(d, limit), _mm_setzero_si128()); }
+    static Reciprocals reciprocals(Reg taken) { return reciprocalsOf(taken); }
+    // The masks of the pairs (x - O + i, x + i) from those of (x + i, x + i + O) of this block
+    // and of the one before it.
+    template <int O>
+    static Reg pairsEndingHere(Reg prev, Reg cur)
+    {
+        return _mm_or_si128(_mm_slli_si128(cur, 2 * O), _mm_srli_si128(prev, 16 - 2 * O));
     }
-    for (int c = 0; c < C; ++c)
-        means[c][x] = std::uint16_t(roundedMean(sum[c], taken));
-}
-
-// The masks of the pairs (x - O + i, x + i), i = 0..7, from those of the pairs (x + i, x + i + O)
-// of this block (cur) and of the block before it (prev): a pair's distance is the same from
-// either end, so each is computed once, for its left pixel.
-template <int O>
-inline __m128i pairsEndingHere(__m128i prev, __m128i cur)
-{
-    return _mm_or_si128(_mm_slli_si128(cur, 2 * O), _mm_srli_si128(prev, 16 - 2 * O));
-}
-
-// Offsets +O and -O of the eight pixels at x. pair holds the previous block's masks for +O on
-// entry and this block's on return; the first block has no previous one and measures -O itself.
-template <int C, int O, bool First>
-inline void offsetPair(const std::uint8_t* const* planes, int x, const __m128i* centre, __m128i limit,
-                       __m128i& pair, __m128i& taken, __m128i* sum)
-{
-    __m128i ahead[C], behind[C];
-    for (int c = 0; c < C; ++c) {
-        ahead[c] = widen8(planes[c] + x + O);
-        behind[c] = widen8(planes[c] + x - O);
+    // The eight rounded means as words.
+    static void storeWords(Reg sum, Reg taken, const Reciprocals& r, std::uint16_t* words)
+    {
+        __m128i low, high;
+        means8(sum, taken, r, low, high);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(words), _mm_packs_epi32(low, high));
     }
-    const __m128i forward = takenMask<C>(centre, ahead, O, limit);
-    const __m128i backward = First ? takenMask<C>(centre, behind, O, limit) : pairsEndingHere<O>(pair, forward);
-    pair = forward;
-    taken = _mm_sub_epi16(_mm_sub_epi16(taken, forward), backward);
-    for (int c = 0; c < C; ++c)
-        sum[c] = _mm_add_epi16(_mm_add_epi16(sum[c], _mm_and_si128(forward, ahead[c])),
-                               _mm_and_si128(backward, behind[c]));
-}
-
-template <int C, bool First, int... O>
-inline void allOffsets(std::integer_sequence<int, O...>, const std::uint8_t* const* planes, int x,
-                       const __m128i* centre, __m128i limit, __m128i* pairs, __m128i& taken, __m128i* sum)
-{
-    (offsetPair<C, O + 1, First>(planes, x, centre, limit, pairs[O], taken, sum), ...);
-}
-
-template <int C>
-void horizontal(const std::uint8_t* const* planes, int width, int maxDistance, std::uint16_t* const* means)
-{
-    const __m128i limit = _mm_set1_epi16(short(maxDistance));
-    // Eight pixels at x whose whole window lies inside the row.
-    const int first = Reach;
-    const int end = width - Reach - Lanes + 1; // last start + 1
-    int x = 0;
-    for (; x < first && x < width; ++x)
-        horizontalPixel<C>(planes, width, x, maxDistance, means);
-    __m128i pairs[Reach] = {}; // per offset o: the masks of (x + i, x + i + o) of the last block
-    const auto offsets = std::make_integer_sequence<int, Reach>();
-    for (; x < end; x += Lanes) {
-        __m128i centre[C], sum[C];
-        for (int c = 0; c < C; ++c)
-            sum[c] = centre[c] = widen8(planes[c] + x);
-        __m128i taken = _mm_set1_epi16(1);
-        if (x == first)
-            allOffsets<C, true>(offsets, planes, x, centre, limit, pairs, taken, sum);
-        else
-            allOffsets<C, false>(offsets, planes, x, centre, limit, pairs, taken, sum);
-        const Reciprocals r = reciprocalsOf(taken);
-        for (int c = 0; c < C; ++c) {
-            __m128i low, high;
-            means8(sum[c], taken, r, low, high);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(means[c] + x), _mm_packs_epi32(low, high));
-        }
+    // The eight rounded means as bytes.
+    static void storeMeans(Reg sum, Reg taken, const Reciprocals& r, std::uint8_t* bytes)
+    {
+        __m128i low, high;
+        means8(sum, taken, r, low, high);
+        const __m128i words = _mm_packs_epi32(low, high);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(bytes), _mm_packus_epi16(words, words));
     }
-    for (; x < width; ++x)
-        horizontalPixel<C>(planes, width, x, maxDistance, means);
-}
-
-template <int C>
-void verticalPixel(const std::uint8_t* const* planes, const std::uint16_t* const* means, std::ptrdiff_t stride,
-                   int x, int y, int rows, int maxDistance, std::uint8_t* output)
-{
-    const std::ptrdiff_t at = std::ptrdiff_t(y) * stride + x;
-    std::int32_t taken = 1;
-    std::int32_t sum[C];
-    for (int c = 0; c < C; ++c)
-        sum[c] = means[c][at];
-    for (int o = -Reach; o <= Reach; ++o) {
-        const int yo = y + o;
-        if (o == 0 || yo < 0 || yo >= rows)
-            continue;
-        const std::ptrdiff_t other = std::ptrdiff_t(yo) * stride + x;
-        std::int32_t d = C * o * o;
-        for (int c = 0; c < C; ++c) {
-            const std::int32_t t = std::int32_t(planes[c][other]) - std::int32_t(planes[c][at]);
-            d += t * t;
-        }
-        if (d <= maxDistance) {
-            ++taken;
-            for (int c = 0; c < C; ++c)
-                sum[c] += means[c][other];
-        }
-    }
-    for (int c = 0; c < C; ++c)
-        output[std::ptrdiff_t(x) * C + c] = std::uint8_t(roundedMean(sum[c], taken));
-}
-
-// Columns of a strip: the window's 13 rows of every channel stay in the cache while the strip
-// goes down the block, where whole rows of a wide image would not.
-constexpr int StripWidth = 128;
-
-template <int C>
-void vertical(const std::uint8_t* const* planes, const std::uint16_t* const* means, int width, std::ptrdiff_t stride,
-              int yBegin, int yEnd, int rows, int maxDistance, std::uint8_t* output)
-{
-    const __m128i limit = _mm_set1_epi16(short(maxDistance));
-    const int vectorEnd = width - width % Lanes;
-    // Per offset o and row y % Slots: the strip's masks of the pairs (y, y + o), measured as
-    // row y's offset +o and read again as row y + o's offset -o. Rows above yBegin were not
-    // measured here; their pairs are measured from below.
-    constexpr int Slots = 8;
-    static_assert(Slots > Reach, "a row's masks stay until the farthest row below has read them");
-    __m128i pairs[Reach][Slots][StripWidth / Lanes];
-    for (int x0 = 0; x0 < vectorEnd; x0 += StripWidth) {
-        const int x1 = x0 + StripWidth < vectorEnd ? x0 + StripWidth : vectorEnd;
-        for (int y = yBegin; y < yEnd; ++y) {
-            const std::ptrdiff_t row = std::ptrdiff_t(y) * stride;
-            std::uint8_t* const outRow = output + std::ptrdiff_t(y - yBegin) * width * C;
-            for (int x = x0, v = 0; x < x1; x += Lanes, ++v) {
-                __m128i centre[C], sum[C];
-                for (int c = 0; c < C; ++c) {
-                    centre[c] = widen8(planes[c] + row + x);
-                    sum[c] = load8(means[c] + row + x);
-                }
-                __m128i taken = _mm_set1_epi16(1);
-                for (int o = 1; o <= Reach; ++o) {
-                    if (y + o < rows) {
-                        const std::ptrdiff_t other = row + o * stride + x;
-                        __m128i neighbour[C];
-                        for (int c = 0; c < C; ++c)
-                            neighbour[c] = widen8(planes[c] + other);
-                        const __m128i mask = takenMask<C>(centre, neighbour, o, limit);
-                        pairs[o - 1][y % Slots][v] = mask;
-                        taken = _mm_sub_epi16(taken, mask);
-                        for (int c = 0; c < C; ++c)
-                            sum[c] = _mm_add_epi16(sum[c], _mm_and_si128(mask, load8(means[c] + other)));
-                    }
-                    const int above = y - o;
-                    if (above >= 0) {
-                        const std::ptrdiff_t other = row - o * stride + x;
-                        __m128i mask;
-                        if (above >= yBegin) {
-                            mask = pairs[o - 1][above % Slots][v];
-                        } else {
-                            __m128i neighbour[C];
-                            for (int c = 0; c < C; ++c)
-                                neighbour[c] = widen8(planes[c] + other);
-                            mask = takenMask<C>(centre, neighbour, o, limit);
-                        }
-                        taken = _mm_sub_epi16(taken, mask);
-                        for (int c = 0; c < C; ++c)
-                            sum[c] = _mm_add_epi16(sum[c], _mm_and_si128(mask, load8(means[c] + other)));
-                    }
-                }
-                alignas(16) std::uint8_t bytes[C][16];
-                const Reciprocals r = reciprocalsOf(taken);
-                for (int c = 0; c < C; ++c) {
-                    __m128i low, high;
-                    means8(sum[c], taken, r, low, high);
-                    const __m128i words = _mm_packs_epi32(low, high);
-                    _mm_store_si128(reinterpret_cast<__m128i*>(bytes[c]), _mm_packus_epi16(words, words));
-                }
-                std::uint8_t* out = outRow + std::ptrdiff_t(x) * C;
-                for (int i = 0; i < Lanes; ++i)
-                    for (int c = 0; c < C; ++c)
-                        out[i * C + c] = bytes[c][i];
-            }
-        }
-    }
-    for (int y = yBegin; y < yEnd; ++y)
-        for (int x = vectorEnd; x < width; ++x)
-            verticalPixel<C>(planes, means, stride, x, y, rows, maxDistance,
-                             output + std::ptrdiff_t(y - yBegin) * width * C);
-}
+};
 
 } // namespace
 
@@ -283,10 +101,10 @@ void horizontalSse2(const std::uint8_t* const* planes, int channels, int width, 
                     std::uint16_t* const* means)
 {
     switch (channels) {
-    case 1: horizontal<1>(planes, width, maxDistance, means); break;
-    case 2: horizontal<2>(planes, width, maxDistance, means); break;
-    case 3: horizontal<3>(planes, width, maxDistance, means); break;
-    case 4: horizontal<4>(planes, width, maxDistance, means); break;
+    case 1: horizontalWith<Sse2Lanes, 1>(planes, width, maxDistance, means); break;
+    case 2: horizontalWith<Sse2Lanes, 2>(planes, width, maxDistance, means); break;
+    case 3: horizontalWith<Sse2Lanes, 3>(planes, width, maxDistance, means); break;
+    case 4: horizontalWith<Sse2Lanes, 4>(planes, width, maxDistance, means); break;
     default: break;
     }
 }
@@ -295,10 +113,10 @@ void verticalSse2(const std::uint8_t* const* planes, const std::uint16_t* const*
                   std::ptrdiff_t stride, int yBegin, int yEnd, int rows, int maxDistance, std::uint8_t* output)
 {
     switch (channels) {
-    case 1: vertical<1>(planes, means, width, stride, yBegin, yEnd, rows, maxDistance, output); break;
-    case 2: vertical<2>(planes, means, width, stride, yBegin, yEnd, rows, maxDistance, output); break;
-    case 3: vertical<3>(planes, means, width, stride, yBegin, yEnd, rows, maxDistance, output); break;
-    case 4: vertical<4>(planes, means, width, stride, yBegin, yEnd, rows, maxDistance, output); break;
+    case 1: verticalWith<Sse2Lanes, 1>(planes, means, width, stride, yBegin, yEnd, rows, maxDistance, output); break;
+    case 2: verticalWith<Sse2Lanes, 2>(planes, means, width, stride, yBegin, yEnd, rows, maxDistance, output); break;
+    case 3: verticalWith<Sse2Lanes, 3>(planes, means, width, stride, yBegin, yEnd, rows, maxDistance, output); break;
+    case 4: verticalWith<Sse2Lanes, 4>(planes, means, width, stride, yBegin, yEnd, rows, maxDistance, output); break;
     default: break;
     }
 }

@@ -38,8 +38,10 @@ private:
         std::unique_ptr<unsigned char[]> planar;
     };
     std::vector<Buffers> buffers_;
-    // The fused SSE2 row kernels, chosen once; else the row loops below (the reference).
+    // The fused SSE2 row kernels, chosen once; else the row loops below (the reference). Their
+    // AVX2 forms where the processor has it.
     bool sse2_ = false;
+    bool avx2_ = false;
 };
 
 extern template class Transcate_PP<unsigned char, 75>;

@@ -5,6 +5,7 @@
 #include "app/engine/TranscateRows.h"
 
 #include "base/InstructionTraits.h"
+#include "datastorage/pixel/ConvertMemory.h"
 #include "datastorage/pixel/ProgressData.h"
 
 #include <algorithm>
@@ -98,6 +99,7 @@ Transcate_PP<T, Limit>::Transcate_PP(const DataStorage::PixelPlane* source, Data
     static_assert(MaxDistance < 65535, "the SSE2 road compares saturated 16-bit distances");
     sse2_ = DataStorage::Simd::InstructionTraits::Current() == DataStorage::Simd::InstructionSetSse2 &&
             TranscateRows::supported(int(channels.count()));
+    avx2_ = sse2_ && DataStorage::Simd::InstructionTraits::hasAvx2();
     const std::size_t entries = std::size_t(channels.count()) * MegatileBufferEdge * MegatileBufferEdge;
     for (int w = 0; w < this->threadCount(); ++w) {
         Buffers b;
@@ -136,10 +138,15 @@ bool Transcate_PP<T, Limit>::processMegatile(const Detail::RectT<int>& marginRec
     if (progress)
         progress->setEstimate(mh + ph);
 
-    // Channel-planar copy, so that every row loop runs over contiguous samples.
-    for (std::size_t i = 0; i < plane; ++i)
-        for (int c = 0; c < channels; ++c)
-            planar[std::size_t(c) * plane + i] = input[i * std::size_t(channels) + std::size_t(c)];
+    // Channel-planar copy, so that every row loop runs over contiguous samples; in one pass over
+    // the pixels where the split has a road for their layout.
+    void* blocks[4] = {};
+    for (int c = 0; c < channels && c < 4; ++c)
+        blocks[c] = planar + std::size_t(c) * plane;
+    if (!DataStorage::splitMemory2D(blocks, input, channels, 1, mw, mh, mw, mw * channels))
+        for (std::size_t i = 0; i < plane; ++i)
+            for (int c = 0; c < channels; ++c)
+                planar[std::size_t(c) * plane + i] = input[i * std::size_t(channels) + std::size_t(c)];
 
     const int scratchWidth = mw > pw ? mw : pw;
     std::vector<int32_t> scratch(std::size_t(scratchWidth) * std::size_t(3 + channels));
@@ -171,7 +178,8 @@ bool Transcate_PP<T, Limit>::processMegatile(const Detail::RectT<int>& marginRec
                 rowPlanes[c] = planes[c] + std::size_t(y) * mw;
                 rowMeans[c] = work16 + c * plane + std::size_t(y) * mw;
             }
-            TranscateRows::horizontalSse2(rowPlanes, channels, mw, maxDistance, rowMeans);
+            (avx2_ ? TranscateRows::horizontalAvx2 : TranscateRows::horizontalSse2)(rowPlanes, channels, mw,
+                                                                                  maxDistance, rowMeans);
             if (!rowDone())
                 return false;
         }
@@ -184,8 +192,8 @@ bool Transcate_PP<T, Limit>::processMegatile(const Detail::RectT<int>& marginRec
         constexpr int BlockRows = 64;
         for (int y = py; y < py + ph; y += BlockRows) {
             const int end = std::min(y + BlockRows, py + ph);
-            TranscateRows::verticalSse2(planes, blockMeans, channels, pw, mw, y, end, mh, maxDistance,
-                                        output + std::size_t(y - py) * pw * channels);
+            (avx2_ ? TranscateRows::verticalAvx2 : TranscateRows::verticalSse2)(
+                planes, blockMeans, channels, pw, mw, y, end, mh, maxDistance, output + std::size_t(y - py) * pw * channels);
             for (int row = y; row < end; ++row)
                 if (!rowDone())
                     return false;

@@ -217,6 +217,53 @@ inline void storeVector(Byte* p, __m128i v)
 // Every sample of pixels of three or four samples into blocks of their own (d[k] takes sample k),
 // eight 16-bit or four 32-bit pixels at a time, each pixel read once and never beyond the run;
 // return the pixels taken.
+
+// Bytes: one round takes the vectors' first and second halves byte by byte, a perfect shuffle
+// of their sequence, which moves byte p of n to 2p mod (n - 1). Byte 3k + c of 32 RGB pixels
+// belongs at 32c + k, which is p / 3, or p * 32 mod 95: five rounds. For four samples, p * 16
+// mod 63: four rounds.
+std::ptrdiff_t splitThreeBytes(Byte* const* d, const Byte* s, std::ptrdiff_t n)
+{
+    std::ptrdiff_t x = 0;
+    for (; x + 32 <= n; x += 32, s += 96) {
+        __m128i v[6];
+        for (int i = 0; i < 6; ++i)
+            v[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16 * i));
+        for (int round = 0; round < 5; ++round) {
+            const __m128i a[6] = {v[0], v[1], v[2], v[3], v[4], v[5]};
+            for (int i = 0; i < 3; ++i) {
+                v[2 * i] = _mm_unpacklo_epi8(a[i], a[i + 3]);
+                v[2 * i + 1] = _mm_unpackhi_epi8(a[i], a[i + 3]);
+            }
+        }
+        for (int k = 0; k < 3; ++k) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d[k] + x), v[2 * k]);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d[k] + x + 16), v[2 * k + 1]);
+        }
+    }
+    return x;
+}
+
+std::ptrdiff_t splitFourBytes(Byte* const* d, const Byte* s, std::ptrdiff_t n)
+{
+    std::ptrdiff_t x = 0;
+    for (; x + 16 <= n; x += 16, s += 64) {
+        __m128i v[4];
+        for (int i = 0; i < 4; ++i)
+            v[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16 * i));
+        for (int round = 0; round < 4; ++round) {
+            const __m128i a[4] = {v[0], v[1], v[2], v[3]};
+            for (int i = 0; i < 2; ++i) {
+                v[2 * i] = _mm_unpacklo_epi8(a[i], a[i + 2]);
+                v[2 * i + 1] = _mm_unpackhi_epi8(a[i], a[i + 2]);
+            }
+        }
+        for (int k = 0; k < 4; ++k)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d[k] + x), v[k]);
+    }
+    return x;
+}
+
 std::ptrdiff_t splitThreeWords(Byte* const* d, const Byte* s, std::ptrdiff_t n)
 {
     std::ptrdiff_t x = 0;
@@ -557,6 +604,8 @@ bool splitMemory2D(void* const* dst, const void* src, int count, int elementSize
     SplitVector vector = nullptr;
     const int layout = count * 10 + elementSize;
     switch (layout) {
+    case 31: rows = &splitRows<1, 3>; break;
+    case 41: rows = &splitRows<1, 4>; break;
     case 32: rows = &splitRows<2, 3>; break;
     case 42: rows = &splitRows<2, 4>; break;
     case 34: rows = &splitRows<4, 3>; break;
@@ -566,6 +615,8 @@ bool splitMemory2D(void* const* dst, const void* src, int count, int elementSize
 #if defined(__SSE2__)
     if (Simd::InstructionTraits::Current() > Simd::InstructionSetNone) {
         switch (layout) {
+        case 31: vector = &splitThreeBytes; break;
+        case 41: vector = &splitFourBytes; break;
         case 32: vector = &splitThreeWords; break;
         case 42: vector = &splitFourWords; break;
         case 34: vector = &splitThreeLongs; break;

@@ -26,7 +26,7 @@ bool convertMemory2D(void* dst, const void* src, ChannelType dstType, ChannelTyp
 // `elementSize` bytes, into `count` blocks: dst[k] takes sample k of every pixel. Bytes are
 // copied, never converted; strides are byte distances between rows. Every pixel is read once,
 // where one convertMemory2D call per sample reads it `count` times. Only pixels of 3 or 4 samples
-// of 2 or 4 bytes have this road: false, with nothing written, for any other layout.
+// of 1, 2 or 4 bytes have this road: false, with nothing written, for any other layout.
 bool splitMemory2D(void* const* dst, const void* src, int count, int elementSize, int width, int height, int dstStride,
                    int srcStride);
 

@@ -1,9 +1,14 @@
 #pragma once
 
 #include "base/Geometry.h"
+#include "base/SmartPtr.h"
 #include "datastorage/pixel/PixelFormat.h"
 
 #include <cstddef>
+
+namespace Nurvo::CMM {
+class cProfile;
+}
 
 namespace Nurvo::DataStorage {
 
@@ -17,8 +22,10 @@ class DecodedRows
 public:
     virtual ~DecodedRows() = default;
 
-    // The plane's size and the interleaved layout of the rows to come (its colour channels).
-    virtual void begin(const PixelFormat& format, const Detail::SizeT<int>& size) = 0;
+    // The plane's size, the interleaved layout of the rows to come (its colour channels) and
+    // the profile the reader will give the plane (null when it does not know it yet).
+    virtual void begin(const PixelFormat& format, const Detail::SizeT<int>& size,
+                       const SmartPtr<CMM::cProfile>& profile) = 0;
     // Rows first .. first + count - 1, rowBytes apart.
     virtual void rows(int first, int count, const unsigned char* data, std::size_t rowBytes) = 0;
 };

@@ -317,7 +317,8 @@ bool splitsWhole(const Dst& dst, const PixelFormat& format)
 {
     const ChannelType type = format.commonType;
     const int es = elementSize(type);
-    if ((format.count != 3 && format.count != 4) || (es != 2 && es != 4) || format.pixelSize != format.count * es)
+    if ((format.count != 3 && format.count != 4) || (es != 1 && es != 2 && es != 4) ||
+        format.pixelSize != format.count * es)
         return false;
     for (int i = 0; i < format.count; ++i) {
         const Channel id = format.channelAt(i);

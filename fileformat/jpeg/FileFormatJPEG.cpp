@@ -236,6 +236,13 @@ bool FileFormatJpeg::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
         const PContainerNode root;
         jpeg.GetResolution();
         jpeg.ReadMetaData(root);
+        // Whoever takes the rows learns their colours before the pixels; a load without a
+        // listener reads the profile after them, where its first use of the profile registry
+        // does not add to the decode's peak.
+        if (decodedRows) {
+            profile = loadedProfile(jpeg, root);
+            jpeg.rowsProfile = profile;
+        }
         PixelPlane reduced;
         const bool exifPreview = preview && jpeg.LoadThumbnail(root, reduced, 256, nullptr);
         if (preview && !exifPreview)
@@ -244,7 +251,8 @@ bool FileFormatJpeg::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
             jpeg.ReadScaledImage(plane, 1, true, jpeg.orientation, progress, decodedRows);
         // The part that was read is worth having; the user learns that the rest is not there.
         const bool damaged = jpeg.dataDamaged;
-        profile = loadedProfile(jpeg, root);
+        if (!decodedRows)
+            profile = loadedProfile(jpeg, root);
         if (meta)
             addFileHints(jpeg, root, meta);
         if (preview) {

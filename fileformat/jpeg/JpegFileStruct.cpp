@@ -495,7 +495,7 @@ void JpegFileStruct::ReadScaledImage(PixelPlane& plane, unsigned int denominator
     if (orientation_ != 1)
         rowsOut = nullptr;
     if (rowsOut)
-        rowsOut->begin(format, plane.size());
+        rowsOut->begin(format, plane.size(), rowsProfile);
 
     // Rows gather in a band one tile high and enter the plane with one call per band: each
     // call visits every tile the band touches.

@@ -156,6 +156,8 @@ public:
     void ReadScaledImage(DataStorage::PixelPlane& plane, unsigned int denominator, bool withAlpha,
                          unsigned int orientation, DataStorage::ProgressData* progress,
                          DataStorage::DecodedRows* rowsOut = nullptr, CoefficientLoan* loan = nullptr);
+    // The profile rowsOut is told the rows are in: the one the reader will give the plane.
+    SmartPtr<CMM::cProfile> rowsProfile;
 
     // Writing: the caller sets the compressor's size and input colour space before SetDefaults.
     void SetDefaults();

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -41,12 +42,22 @@ PixelPlane loadedPlane(const Image& image)
     return plane;
 }
 
+// The same with the standard profile of its colour space, which a JPEG load gives it.
+PixelPlane withStandardProfile(const PixelPlane& plane, int channels)
+{
+    PixelPlane named(plane);
+    const char* names[] = {"*Gray22", "*sRGB", "*sRGB", "*CMYK"};
+    named.setProfile(ManagerCMM_Profile()->Get(QLatin1String(names[channels - 1])));
+    return named;
+}
+
 // Hands the image's rows over as a reader does, `band` rows a call (the last call fewer);
-// `upTo` rows at most.
-void feed(SmoothingStream& stream, const Image& image, int band, int upTo = -1)
+// `upTo` rows at most; `profile` is the one the reader names.
+void feed(SmoothingStream& stream, const Image& image, int band, int upTo = -1,
+          const PixelPlane::ProfilePtr& profile = PixelPlane::ProfilePtr())
 {
     const ChannelSet colour = Fx::channelsFor(image.channels);
-    stream.begin(PixelFormat(colour, TypeU8), SizeT<int>(image.width, image.height));
+    stream.begin(PixelFormat(colour, TypeU8), SizeT<int>(image.width, image.height), profile);
     const int end = upTo < 0 ? image.height : upTo;
     const std::size_t rowBytes = std::size_t(image.width) * image.channels;
     for (int first = 0; first < end; first += band) {
@@ -65,12 +76,17 @@ Image colourOf(const PixelPlane& plane, int channels)
     return Fx::imageFrom(plane, Fx::channelsFor(channels));
 }
 
-// The bytes of the source's Lab copy, made through the stream when one is given.
-std::vector<unsigned char> labCopyBytes(const PixelPlane& source, SmoothingStream* stream = nullptr)
+// The source's Lab copy, made through the stream when one is given.
+PixelPlane labCopy(const PixelPlane& source, SmoothingStream* stream = nullptr)
 {
     PixelPlane lab;
     EXPECT_TRUE(makeSrcLab(source, lab, nullptr, stream));
-    return Fx::imageFrom(lab, ChannelSet::standardChannels(ColorSpaceLab, false)).bytes;
+    return lab;
+}
+
+std::vector<unsigned char> labCopyBytes(const PixelPlane& source, SmoothingStream* stream = nullptr)
+{
+    return Fx::imageFrom(labCopy(source, stream), ChannelSet::standardChannels(ColorSpaceLab, false)).bytes;
 }
 
 class CancelledProgress : public ProgressData
@@ -110,7 +126,65 @@ TEST(SmoothingStreamTest, BandsHandedOverGiveTheBytesOfTheWholePlanesSmoothingAn
         SmoothingStream again(c.threads);
         feed(again, image, c.band);
         EXPECT_EQ(labCopyBytes(source, &again), plainLab);
+
+        // Told the rows' profile, the stream converts each band it smoothed: the Lab copy is
+        // still the plain road's, channels, profile and bytes.
+        const PixelPlane named = withStandardProfile(source, c.channels);
+        const PixelPlane plainNamed = labCopy(named);
+        SmoothingStream converting(c.threads);
+        feed(converting, image, c.band, -1, named.profile());
+        ASSERT_TRUE(converting.convertsFrom(named.profile()));
+        const PixelPlane streamed = labCopy(named, &converting);
+        EXPECT_EQ(streamed.channelSet(FilterAll), plainNamed.channelSet(FilterAll));
+        EXPECT_EQ(streamed.profile(), plainNamed.profile());
+        EXPECT_EQ(Fx::imageFrom(streamed, ChannelSet::standardChannels(ColorSpaceLab, false)).bytes,
+                  Fx::imageFrom(plainNamed, ChannelSet::standardChannels(ColorSpaceLab, false)).bytes);
     }
+}
+
+// The stream converts runs of equal smoothed pixels once and rows of few repeats whole: bands
+// of noise, of flat colour and of both in one row give the plain road's Lab copy.
+TEST(SmoothingStreamTest, RowsOfFewAndOfManyRepeatsGiveThePlainLabCopy)
+{
+    for (int channels : {1, 3, 4}) {
+        SCOPED_TRACE(std::to_string(channels) + " channels");
+        Image image{301, 700, channels, std::vector<unsigned char>(std::size_t(301) * 700 * channels)};
+        std::mt19937 random(31);
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                for (int c = 0; c < channels; ++c) {
+                    const int kind = (y / 90) % 3; // noise, flat steps, half and half
+                    const bool noisy = kind == 0 || (kind == 2 && x < 150);
+                    image.at(x, y, c) = noisy ? static_cast<unsigned char>(random())
+                                              : static_cast<unsigned char>(40 * c + x / 60 * 9 + y / 90 * 5);
+                }
+        const PixelPlane source = withStandardProfile(loadedPlane(image), channels);
+        const std::vector<unsigned char> plainLab = labCopyBytes(source);
+        SmoothingStream stream(2);
+        feed(stream, image, 64, -1, source.profile());
+        ASSERT_TRUE(stream.convertsFrom(source.profile()));
+        EXPECT_EQ(labCopyBytes(source, &stream), plainLab);
+    }
+}
+
+// A stream converts from the profile object it was told; a source that carries another one
+// by the time of the copy (a profile the format manager replaced) gets its own conversion.
+TEST(SmoothingStreamTest, ASourceInAnotherProfileThanTheOneNamedIsConvertedThePlainWay)
+{
+    const Image image = Fx::structuredImage(120, 530, 3, 21);
+    const PixelPlane source = withStandardProfile(loadedPlane(image), 3);
+    PixelPlane other(source);
+    const PixelPlane::ProfilePtr adobe(new CMM::cProfile);
+    ASSERT_TRUE(adobe->Load(QStringLiteral("/usr/share/color/icc/colord/AdobeRGB1998.icc")));
+    other.setProfile(adobe);
+    const std::vector<unsigned char> otherLab = labCopyBytes(other);
+    // The fixture shows the fault: the two profiles give other Lab copies.
+    ASSERT_NE(otherLab, labCopyBytes(source));
+
+    SmoothingStream stream(2);
+    feed(stream, image, 64, -1, source.profile());
+    EXPECT_FALSE(stream.convertsFrom(other.profile()));
+    EXPECT_EQ(labCopyBytes(other, &stream), otherLab);
 }
 
 // Whatever the stream could not take, the Lab copy is still the plain one.
@@ -134,22 +208,24 @@ TEST(SmoothingStreamTest, WhatTheStreamCannotTakeLeavesTheLabCopyToThePlainRoad)
                           {"16-bit rows", SixteenBits},
                           {"rows of another size", OtherSize},
                           {"no rows at all", Nothing}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    // Each also with the profile named, when the stream would make the Lab copy itself.
+    for (const Case& c : cases)
+        for (const PixelPlane::ProfilePtr& told : {PixelPlane::ProfilePtr(), source.profile()}) {
+        SCOPED_TRACE(std::string(c.what) + (told ? ", profile named" : ""));
         SmoothingStream stream(2);
         switch (c.way) {
-        case RowsStopEarly: feed(stream, image, 64, 300); break;
+        case RowsStopEarly: feed(stream, image, 64, 300, told); break;
         case RowsOutOfOrder:
-            stream.begin(format, source.size());
+            stream.begin(format, source.size(), told);
             stream.rows(0, 10, image.bytes.data(), rowBytes);
             stream.rows(20, 10, image.bytes.data() + 20 * rowBytes, rowBytes);
             break;
         case SecondImage:
-            feed(stream, image, 64);
-            stream.begin(format, source.size());
+            feed(stream, image, 64, -1, told);
+            stream.begin(format, source.size(), told);
             break;
-        case SixteenBits: stream.begin(PixelFormat(format.channels(), TypeU16), source.size()); break;
-        case OtherSize: feed(stream, Fx::structuredImage(90, 529, 3, 9), 64); break;
+        case SixteenBits: stream.begin(PixelFormat(format.channels(), TypeU16), source.size(), told); break;
+        case OtherSize: feed(stream, Fx::structuredImage(90, 529, 3, 9), 64, -1, told); break;
         case Nothing: break;
         }
         EXPECT_FALSE(stream.takes(format, source.size()));
@@ -167,9 +243,11 @@ TEST(SmoothingStreamTest, ASourceWithTransparentPixelsIsSmoothedThePlainWay)
     source.channelWriteOnly(Alpha)->fillRect(RectT<int>(0, 0, 20, 30), &clear);
     const std::vector<unsigned char> plainLab = labCopyBytes(source);
 
-    SmoothingStream stream(2);
-    feed(stream, image, 8);
-    EXPECT_EQ(labCopyBytes(source, &stream), plainLab);
+    for (const PixelPlane::ProfilePtr& told : {PixelPlane::ProfilePtr(), source.profile()}) {
+        SmoothingStream stream(2);
+        feed(stream, image, 8, -1, told);
+        EXPECT_EQ(labCopyBytes(source, &stream), plainLab);
+    }
 }
 
 TEST(SmoothingStreamTest, ACancelEndsTheCopyAndKeepsThePreviousOne)
@@ -190,11 +268,13 @@ TEST(SmoothingStreamTest, ACancelEndsTheCopyAndKeepsThePreviousOne)
         // The workers are gone: the stream takes nothing more.
         EXPECT_FALSE(stream.takes(source.pixelFormat(FilterColor), source.size()));
     }
-    SmoothingStream stream(2);
-    feed(stream, image, 64);
-    PixelPlane other = lab;
-    EXPECT_FALSE(makeSrcLab(source, other, &progress, &stream));
-    EXPECT_EQ(Fx::imageFrom(other, ChannelSet::standardChannels(ColorSpaceLab, false)).bytes, before);
+    for (const PixelPlane::ProfilePtr& told : {PixelPlane::ProfilePtr(), source.profile()}) {
+        SmoothingStream stream(2);
+        feed(stream, image, 64, -1, told);
+        PixelPlane other = lab;
+        EXPECT_FALSE(makeSrcLab(source, other, &progress, &stream));
+        EXPECT_EQ(Fx::imageFrom(other, ChannelSet::standardChannels(ColorSpaceLab, false)).bytes, before);
+    }
 }
 
 // A load that ends early (a decode error, a cancel) drops the stream with workers still
@@ -202,11 +282,12 @@ TEST(SmoothingStreamTest, ACancelEndsTheCopyAndKeepsThePreviousOne)
 TEST(SmoothingStreamTest, DroppingTheStreamAtAnyPointJoinsItsWorkers)
 {
     const Image image = Fx::structuredImage(500, 900, 3, 13);
-    for (int upTo : {0, 1, 262, 263, 600, 900}) {
-        SCOPED_TRACE(upTo);
-        SmoothingStream stream(3);
-        feed(stream, image, 32, upTo);
-    }
+    for (int upTo : {0, 1, 262, 263, 600, 900})
+        for (const char* profile : {"", "*sRGB"}) {
+            SCOPED_TRACE(std::to_string(upTo) + " rows " + profile);
+            SmoothingStream stream(3);
+            feed(stream, image, 32, upTo, *profile ? ManagerCMM_Profile()->Get(QLatin1String(profile)) : nullptr);
+        }
 }
 
 } // namespace

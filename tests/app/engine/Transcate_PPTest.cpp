@@ -1,14 +1,17 @@
 #include "app/engine/MegatileProcessing.h"
 #include "app/engine/Transcate_PP.h"
+#include "app/engine/TranscateRows.h"
 
 #include "app/engine/SmoothingFixtures.h"
 #include "common/ForceScalar.h"
 
+#include "base/InstructionTraits.h"
 #include "datastorage/pixel/ProgressData.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
 #include <new>
 #include <string>
@@ -184,6 +187,75 @@ TEST(Transcate_PPTest, ScalarAndSse2RoadsGiveTheLiteralBytes)
                          std::to_string(c.channels) + (scalar ? " scalar" : " sse2"));
             const Nurvo::Test::ForceScalar road(scalar);
             EXPECT_EQ(smooth(image, 1).bytes, expected.bytes);
+        }
+    }
+}
+
+// The AVX2 passes against the SSE2 ones they stand in for: widths around their sixteen lanes,
+// the 6-pixel ends of rows and the vertical strips of 128 columns, every channel count, blocks
+// at the top, inside and at the bottom of the margin rows (a block below the top measures the
+// pairs reaching above it itself), over noise with long runs of equal bytes; the vertical pass
+// on the same horizontal means.
+TEST(Transcate_PPTest, Avx2PassesGiveTheSse2Bytes)
+{
+    if (!DataStorage::Simd::InstructionTraits::hasAvx2())
+        GTEST_SKIP() << "no AVX2 here";
+    struct Case
+    {
+        int width, channels, yBegin, yEnd, rows;
+    };
+    const Case cases[] = {{1, 3, 0, 9, 9},       {15, 1, 0, 20, 20},    {16, 3, 6, 30, 36},    {17, 4, 6, 70, 76},
+                          {31, 2, 3, 11, 40},     {63, 3, 0, 64, 70},    {64, 3, 6, 64, 70},    {65, 4, 10, 40, 50},
+                          {127, 3, 6, 100, 112}, {128, 1, 6, 70, 76},   {129, 3, 0, 13, 13},   {300, 3, 6, 262, 268},
+                          {6000, 3, 6, 40, 52}};
+    std::uint32_t state = 12345;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 24;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " wide, " + std::to_string(c.channels) + " channels, rows " +
+                     std::to_string(c.yBegin) + " to " + std::to_string(c.yEnd) + " of " + std::to_string(c.rows));
+        const std::size_t plane = std::size_t(c.width) * c.rows;
+        std::vector<std::uint8_t> bytes(plane * c.channels);
+        std::vector<std::uint16_t> means(plane * c.channels);
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            // Runs of one value, then noise: both sides of the limit.
+            bytes[i] = (i / 37) % 3 == 0 ? std::uint8_t((i / 37) * 11) : std::uint8_t(next());
+            means[i] = std::uint16_t(next());
+        }
+        const std::uint8_t* planes[4];
+        const std::uint16_t* meanPlanes[4];
+        for (int k = 0; k < c.channels; ++k) {
+            planes[k] = bytes.data() + k * plane;
+            meanPlanes[k] = means.data() + k * plane;
+        }
+        const std::size_t out = std::size_t(c.yEnd - c.yBegin) * c.width * c.channels;
+        std::vector<std::uint8_t> sse2(out, 0xA5), avx2(out, 0x5A);
+        const int maxDistance = Transcate_PP<unsigned char, 75>::MaxDistance;
+        TranscateRows::verticalSse2(planes, meanPlanes, c.channels, c.width, c.width, c.yBegin, c.yEnd, c.rows,
+                                    maxDistance, sse2.data());
+        TranscateRows::verticalAvx2(planes, meanPlanes, c.channels, c.width, c.width, c.yBegin, c.yEnd, c.rows,
+                                    maxDistance, avx2.data());
+        EXPECT_TRUE(avx2 == sse2);
+
+        for (int y = 0; y < c.rows; ++y) {
+            const std::uint8_t* rowPlanes[4];
+            std::uint16_t* rowSse2[4];
+            std::uint16_t* rowAvx2[4];
+            std::vector<std::uint16_t> wordsSse2(std::size_t(c.width) * c.channels, 0xA5A5),
+                wordsAvx2(std::size_t(c.width) * c.channels, 0x5A5A);
+            for (int k = 0; k < c.channels; ++k) {
+                rowPlanes[k] = planes[k] + std::size_t(y) * c.width;
+                rowSse2[k] = wordsSse2.data() + k * std::size_t(c.width);
+                rowAvx2[k] = wordsAvx2.data() + k * std::size_t(c.width);
+            }
+            TranscateRows::horizontalSse2(rowPlanes, c.channels, c.width, maxDistance, rowSse2);
+            TranscateRows::horizontalAvx2(rowPlanes, c.channels, c.width, maxDistance, rowAvx2);
+            if (!(wordsAvx2 == wordsSse2)) {
+                ADD_FAILURE() << "horizontal pass, row " << y;
+                break;
+            }
         }
     }
 }

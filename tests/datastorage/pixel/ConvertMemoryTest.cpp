@@ -769,6 +769,34 @@ TEST(InstructionTraitsTest, ProbeRule)
         EXPECT_EQ(Simd::InstructionTraits::fromCpuid(c.maxLeaf, c.edx), c.level) << std::hex << c.maxLeaf << " " << c.edx;
 }
 
+TEST(InstructionTraitsTest, Avx2ProbeRule)
+{
+    const unsigned ecx = (1u << 27) | (1u << 28);
+    const unsigned long long xcr0 = 0x7;
+    const unsigned ebx = 1u << 5;
+    struct Case
+    {
+        const char* what;
+        unsigned maxLeaf;
+        unsigned ecx;
+        unsigned long long xcr0;
+        unsigned ebx;
+        bool avx2;
+    };
+    const Case cases[] = {
+        {"everything", 7, ecx, xcr0, ebx, true},
+        {"more than that", 0x16, 0xFFFFFFFFu, ~0ull, 0xFFFFFFFFu, true},
+        {"no leaf 7", 6, ecx, xcr0, ebx, false},
+        {"no OSXSAVE", 7, ecx & ~(1u << 27), xcr0, ebx, false},
+        {"no AVX", 7, ecx & ~(1u << 28), xcr0, ebx, false},
+        {"the system keeps no AVX state", 7, ecx, 0x3, ebx, false},
+        {"the system keeps no SSE state", 7, ecx, 0x5, ebx, false},
+        {"no AVX2", 7, ecx, xcr0, ebx & ~(1u << 5), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Simd::InstructionTraits::avx2FromCpuid(c.maxLeaf, c.ecx, c.xcr0, c.ebx), c.avx2) << c.what;
+}
+
 TEST(InstructionTraitsTest, DetectsThisProcessor)
 {
     unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
@@ -786,12 +814,15 @@ TEST(InstructionTraitsTest, ForceScalarSwitchesCurrent)
 {
     const Nurvo::Test::ForceScalar restore(Simd::InstructionTraits::forceScalar());
     const Simd::eInstructionSet detected = Simd::InstructionTraits::Instance().detected();
+    const bool avx2 = Simd::InstructionTraits::hasAvx2();
     Simd::InstructionTraits::setForceScalar(true);
     EXPECT_TRUE(Simd::InstructionTraits::forceScalar());
     EXPECT_EQ(Simd::InstructionTraits::Current(), Simd::InstructionSetNone);
+    EXPECT_FALSE(Simd::InstructionTraits::hasAvx2());
     Simd::InstructionTraits::setForceScalar(false);
     EXPECT_FALSE(Simd::InstructionTraits::forceScalar());
     EXPECT_EQ(Simd::InstructionTraits::Current(), detected);
+    EXPECT_EQ(Simd::InstructionTraits::hasAvx2(), avx2);
     EXPECT_EQ(Simd::InstructionTraits::Instance().detected(), detected) << "the switch leaves the probe alone";
 }
 
@@ -868,9 +899,9 @@ TEST(ConvertMemoryTest, SplitMatchesOneChannelAtATime)
         int count;
         ChannelType type;
     };
-    const Case cases[] = {{3, TypeU16}, {4, TypeU16}, {3, TypeF32}, {4, TypeF32}, {3, 2}, {4, 4}};
-    // Widths around the kernels' groups of 4 and 8 pixels and a tile row.
-    const int widths[] = {1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 63, 64, 65};
+    const Case cases[] = {{3, TypeU8}, {4, TypeU8}, {3, TypeU16}, {4, TypeU16}, {3, TypeF32}, {4, TypeF32}, {3, 2}, {4, 4}};
+    // Widths around the kernels' groups of 4, 8, 16 and 32 pixels and a tile row.
+    const int widths[] = {1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 47, 63, 64, 65};
     std::mt19937 random(7);
     for (const Case& c : cases) {
         const int es = elementSize(c.type);
@@ -919,7 +950,7 @@ TEST(ConvertMemoryTest, SplitRefusesOtherLayouts)
         int count;
         int elementSize;
     };
-    const Case cases[] = {{3, 1}, {4, 1}, {2, 2}, {5, 2}, {3, 8}, {1, 4}, {0, 2}};
+    const Case cases[] = {{2, 1}, {5, 1}, {2, 2}, {5, 2}, {3, 8}, {1, 4}, {0, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.count << " samples of " << c.elementSize << " bytes");
         const Bytes src(64, 0x11);

@@ -566,11 +566,12 @@ TEST(JpegDecodeTest, APreviewOfAFileInSeveralScansIsMadeFromTheImagesOwnDecode)
 class RecordedRows : public DecodedRows
 {
 public:
-    void begin(const PixelFormat& f, const SizeT<int>& s) override
+    void begin(const PixelFormat& f, const SizeT<int>& s, const PixelPlane::ProfilePtr& p) override
     {
         ++begins;
         format = f;
         size = s;
+        profile = p;
         bytes.clear();
     }
     void rows(int first, int count, const unsigned char* data, std::size_t rowBytes) override
@@ -587,11 +588,12 @@ public:
     int delivered = 0;
     PixelFormat format;
     SizeT<int> size;
+    PixelPlane::ProfilePtr profile;
     std::vector<unsigned char> bytes;
 };
 
 // The rows handed over while the image decodes are the colour rows of the plane the load
-// returns, on the road with a preview beside it and without, for a cut file (its fill
+// returns, named in the profile it returns with it, on the road with a preview beside it and without, for a cut file (its fill
 // included) too; a file its orientation turns hands over nothing, and a failed load fails as
 // it would without a listener.
 TEST(JpegDecodeTest, RowsHandedOverWhileDecodingAreThePlanesRows)
@@ -656,6 +658,9 @@ TEST(JpegDecodeTest, RowsHandedOverWhileDecodingAreThePlanesRows)
             EXPECT_TRUE(recorded.inOrder);
             EXPECT_EQ(recorded.format, plane.pixelFormat(FilterColor));
             EXPECT_EQ(recorded.size, plane.size());
+            // The profile named before the rows is the very object the plane comes with.
+            EXPECT_TRUE(recorded.profile);
+            EXPECT_EQ(recorded.profile.get(), plane.profile().get());
             EXPECT_EQ(recorded.delivered, plane.height());
             EXPECT_TRUE(recorded.bytes == bytesOf(plane, plane.channelSet(FilterColor)));
         }
