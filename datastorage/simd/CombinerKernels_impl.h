@@ -235,6 +235,18 @@ struct HasUnitTable<Fn, std::enable_if_t<(sizeof(&Fn::unitTableTerm) > 0)>> : st
 {
 };
 template <class Fn, class = void>
+struct HasWideForm : std::false_type
+{
+};
+template <class Fn>
+struct HasWideForm<Fn, std::enable_if_t<(sizeof(&Fn::unitBlendWide) > 0)>> : std::true_type
+{
+};
+template <class Fn>
+struct HasWideForm<Fn, std::enable_if_t<(sizeof(&Fn::unitTableTermWide) > 0)>> : std::true_type
+{
+};
+template <class Fn, class = void>
 struct HasUnitOffsetScale : std::false_type
 {
 };
@@ -591,6 +603,12 @@ void combine_union<InstructionSetSse2, void, Fn>::Eval(const KernelSize& size, f
     assert(colour.count >= 1 && colour.count <= BlendUnionChannels::kMaxCount);
     if (size.width <= 0 || size.height <= 0)
         return;
+    if constexpr (Sse2::HasWideForm<Fn>::value) {
+        if (opacity >= Sse2::kWeightsOpacityFloor && opacity <= 1.0f && InstructionTraits::avx2()) {
+            combine_union_avx2<Fn>::Eval(size, opacity, inverted, colour, a1, a2, da);
+            return;
+        }
+    }
     switch (colour.count) {
     case 1: Sse2::unionChannels<Fn, 1>(size, opacity, inverted, colour, a1, a2, da); break;
     case 2: Sse2::unionChannels<Fn, 2>(size, opacity, inverted, colour, a1, a2, da); break;
