@@ -2,7 +2,7 @@
 
 #include "datastorage/blend/DataProcessing_combiner_fn_impl.h"
 
-#include <immintrin.h>
+#include <emmintrin.h>
 
 #include <array>
 #include <cmath>
@@ -54,12 +54,6 @@ struct SoftLightFn<InstructionSetSse2> : internalFuncSoftLight
     {
         index = _mm_or_si128(b, _mm_slli_epi16(_mm_and_si128(s, _mm_set1_epi16(0x80)), 1));
         factor = _mm_sub_epi16(_mm_add_epi16(s, s), _mm_set1_epi16(255));
-    }
-    // unitTableTerm on sixteen words (the AVX2 road).
-    [[gnu::target("avx2")]] static void unitTableTermWide(__m256i b, __m256i s, __m256i& index, __m256i& factor)
-    {
-        index = _mm256_or_si256(b, _mm256_slli_epi16(_mm256_and_si256(s, _mm256_set1_epi16(0x80)), 1));
-        factor = _mm256_sub_epi16(_mm256_add_epi16(s, s), _mm256_set1_epi16(255));
     }
     static const float* unitTable()
     {

@@ -4,9 +4,8 @@
 
 #include <immintrin.h>
 
-// The weights road of combine_union (CombinerKernels_impl.h) on 256-bit registers, for the modes
-// whose B - Cb has an eight-lane form: Fn::unitBlendWide (the lanes form) or
-// Fn::unitTableTermWide (the scaled table). Included only by the <Mode>CombinerUnion_avx2.cpp
+// The weights road of combine_union (CombinerKernels_impl.h) on 256-bit registers, for every mode
+// but those whose B - Cb comes from the table of every colour pair (HasWideForm). Included only by the <Mode>CombinerUnion_avx2.cpp
 // units, which the library compiles with its usual flags: only the functions marked
 // target("avx2") here hold AVX2 instructions, and combine_union calls them only where
 // InstructionTraits::avx2(), so no inline function of the SSE2 headers is ever emitted with them.
@@ -63,7 +62,9 @@ NURVO_AVX2_INLINE WideModeWeights unitModeWeightsWide(__m128i bottomAlpha, __m12
         r.top[q] = _mm256_mul_ps(unsignedWords(wt, q), reciprocal);
         if constexpr (UnitOffsetForm<Fn>::kTerm == UnitTerm::Lanes)
             r.top[q] = _mm256_mul_ps(r.top[q], _mm256_set1_ps(65536.0f));
-        r.blend[q] = _mm256_mul_ps(_mm256_mul_ps(unsignedWords(wm, q), reciprocal), blendFactor);
+        r.blend[q] = _mm256_mul_ps(unsignedWords(wm, q), reciprocal);
+        if constexpr (UnitOffsetForm<Fn>::kTerm != UnitTerm::Offset)
+            r.blend[q] = _mm256_mul_ps(r.blend[q], blendFactor);
     }
     r.alpha = unitAlphaBytes(_mm256_castsi256_si128(d), _mm256_extracti128_si256(d, 1));
     r.transparent = _mm_cmpeq_epi8(_mm_or_si128(bottomAlpha, topAlpha), _mm_setzero_si128());
@@ -97,7 +98,9 @@ NURVO_AVX2_INLINE WideModeWeights scaledModeWeightsWide(float opacity, __m128i b
         r.top[q] = _mm256_mul_ps(_mm256_sub_ps(one, ab), covered);
         if constexpr (UnitOffsetForm<Fn>::kTerm == UnitTerm::Lanes)
             r.top[q] = _mm256_mul_ps(r.top[q], _mm256_set1_ps(65536.0f));
-        r.blend[q] = _mm256_mul_ps(_mm256_mul_ps(ab, covered), blendFactor);
+        r.blend[q] = _mm256_mul_ps(ab, covered);
+        if constexpr (UnitOffsetForm<Fn>::kTerm != UnitTerm::Offset)
+            r.blend[q] = _mm256_mul_ps(r.blend[q], blendFactor);
         ar.v[2 * q] = _mm256_castps256_ps128(composite);
         ar.v[2 * q + 1] = _mm256_extractf128_ps(composite, 1);
         transparent.v[2 * q] = _mm256_castps256_ps128(none);
@@ -108,19 +111,50 @@ NURVO_AVX2_INLINE WideModeWeights scaledModeWeightsWide(float opacity, __m128i b
     return r;
 }
 
-// unitModeBytes on eight lanes at once, for the lanes form and the scaled table.
+// Sixteen words from an SSE2 word hook run on each half of them.
+template <class Hook>
+NURVO_AVX2_INLINE __m256i bothHalves(__m256i b, __m256i s, Hook hook)
+{
+    return _mm256_setr_m128i(hook(_mm256_castsi256_si128(b), _mm256_castsi256_si128(s)),
+                             hook(_mm256_extracti128_si256(b, 1), _mm256_extracti128_si256(s, 1)));
+}
+
+// unitModeBytes on eight lanes at once. The integer forms run the mode's SSE2 hooks on each half
+// of the sixteen words (a few word operations); the lanes form takes Fn::unitBlendWide.
 template <class Fn>
 NURVO_AVX2_INLINE __m128i unitModeBytesWide(__m128i bottom, __m128i top, const WideModeWeights& w,
                                             const float* table, __m256& nearHalf)
 {
     constexpr UnitTerm kTerm = UnitOffsetForm<Fn>::kTerm;
-    static_assert(kTerm == UnitTerm::Lanes || kTerm == UnitTerm::ScaledTable, "no eight-lane form");
     const __m256 absMask = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
     const __m256i cb = _mm256_cvtepu8_epi16(bottom);
     const __m256i cs = _mm256_cvtepu8_epi16(top);
-    __m256i index = cb, factor = cb;
-    if constexpr (kTerm == UnitTerm::ScaledTable)
-        Fn::unitTableTermWide(cb, cs, index, factor);
+    __m256i towardBlend = cb, factor = cb;
+    if constexpr (kTerm == UnitTerm::ScaledTable) {
+        towardBlend = bothHalves(cb, cs, [](__m128i b, __m128i s) {
+            __m128i index, f;
+            Fn::unitTableTerm(b, s, index, f);
+            return index;
+        });
+        factor = bothHalves(cb, cs, [](__m128i b, __m128i s) {
+            __m128i index, f;
+            Fn::unitTableTerm(b, s, index, f);
+            return f;
+        });
+    } else if constexpr (kTerm == UnitTerm::Factors) {
+        towardBlend = bothHalves(cb, cs, [](__m128i b, __m128i s) {
+            __m128i f, g;
+            Fn::unitFactors(b, s, f, g);
+            return f;
+        });
+        factor = bothHalves(cb, cs, [](__m128i b, __m128i s) {
+            __m128i f, g;
+            Fn::unitFactors(b, s, f, g);
+            return g;
+        });
+    } else if constexpr (kTerm == UnitTerm::Offset || kTerm == UnitTerm::Product) {
+        towardBlend = bothHalves(cb, cs, [](__m128i b, __m128i s) { return Fn::unitOffset(b, s); });
+    }
     const __m256i towardTop = _mm256_sub_epi16(cs, cb);
     __m256i steps[2];
     #pragma GCC unroll 2
@@ -131,9 +165,19 @@ NURVO_AVX2_INLINE __m128i unitModeBytesWide(__m128i bottom, __m128i top, const W
             blend = Fn::unitBlendWide(b, s);
             topTerm = _mm256_sub_ps(s, b);
         } else {
-            const __m256i idx = _mm256_cvtepu16_epi32(wordsHalf(index, q));
-            blend = _mm256_mul_ps(shiftedWords(factor, q), _mm256_i32gather_ps(table, idx, 4));
             topTerm = shiftedWords(towardTop, q);
+            if constexpr (kTerm == UnitTerm::ScaledTable) {
+                const __m256i index = _mm256_cvtepu16_epi32(wordsHalf(towardBlend, q));
+                blend = _mm256_mul_ps(shiftedWords(factor, q), _mm256_i32gather_ps(table, index, 4));
+            } else if constexpr (kTerm == UnitTerm::Factors) {
+                // The exact products of the signed words: each dword holds one word and a zero.
+                blend = _mm256_cvtepi32_ps(_mm256_madd_epi16(_mm256_cvtepu16_epi32(wordsHalf(towardBlend, q)),
+                                                             _mm256_cvtepu16_epi32(wordsHalf(factor, q))));
+            } else if constexpr (kTerm == UnitTerm::Product) {
+                blend = unsignedWords(towardBlend, q);
+            } else {
+                blend = shiftedWords(towardBlend, q);
+            }
         }
         const __m256 value = _mm256_add_ps(_mm256_mul_ps(topTerm, w.top[q]), _mm256_mul_ps(blend, w.blend[q]));
         steps[q] = _mm256_cvtps_epi32(value);
