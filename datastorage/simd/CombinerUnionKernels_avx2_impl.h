@@ -5,10 +5,11 @@
 #include <immintrin.h>
 
 // The weights road of combine_union (CombinerKernels_impl.h) on 256-bit registers, for every mode
-// but those whose B - Cb comes from the table of every colour pair (HasWideForm). Included only by the <Mode>CombinerUnion_avx2.cpp
-// units, which the library compiles with its usual flags: only the functions marked
-// target("avx2") here hold AVX2 instructions, and combine_union calls them only where
-// InstructionTraits::avx2(), so no inline function of the SSE2 headers is ever emitted with them.
+// but those whose B - Cb comes from the table of every colour pair (kHasWideRoad). Included only
+// by the <Mode>CombinerUnion_avx2.cpp units, which the library compiles with its usual flags:
+// only the functions marked target("avx2") here hold AVX2 instructions, and combine_union calls
+// them only where InstructionTraits::avx2(), so no inline function of the SSE2 headers is ever
+// emitted with them.
 //
 // Every float of the SSE2 road is formed here by the same operations in the same order, eight
 // lanes at a time, so the values, their nearness to a half and the bytes are the SSE2 road's;
@@ -248,7 +249,8 @@ void unionChannelsWide(const KernelSize& size, float opacity, bool inverted, con
 {
     const bool unit = opacity == 1.0f;
     if (inverted)
-        (unit ? unionRowsWide<Fn, N, true, true> : unionRowsWide<Fn, N, true, false>)(size, opacity, colour, a1, a2, da);
+        (unit ? unionRowsWide<Fn, N, true, true> : unionRowsWide<Fn, N, true, false>)(size, opacity, colour, a1, a2,
+                                                                                     da);
     else
         (unit ? unionRowsWide<Fn, N, false, true> : unionRowsWide<Fn, N, false, false>)(size, opacity, colour, a1, a2,
                                                                                        da);

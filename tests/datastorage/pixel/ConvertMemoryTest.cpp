@@ -795,6 +795,52 @@ TEST(InstructionTraitsTest, ForceScalarSwitchesCurrent)
     EXPECT_EQ(Simd::InstructionTraits::Instance().detected(), detected) << "the switch leaves the probe alone";
 }
 
+// AVX2 needs the processor's AVX2 bit, its AVX and OSXSAVE bits and the system's consent to save
+// the XMM and YMM registers; any one missing keeps the SSE2 roads.
+TEST(InstructionTraitsTest, Avx2ProbeRule)
+{
+    const unsigned ecx = (1u << 27) | (1u << 28);
+    const unsigned ebx = 1u << 5;
+    const unsigned xcr0 = 0x7; // x87, XMM, YMM
+    struct Case
+    {
+        unsigned maxLeaf, ecx, ebx, xcr0;
+        bool avx2;
+    };
+    const Case cases[] = {
+        {7, ecx, ebx, xcr0, true},
+        {0x16, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, true},
+        {6, ecx, ebx, xcr0, false},            // no leaf 7 to ask
+        {7, ecx & ~(1u << 27), ebx, xcr0, false}, // no OSXSAVE: XCR0 unreadable
+        {7, ecx & ~(1u << 28), ebx, xcr0, false}, // no AVX
+        {7, ecx, 0, xcr0, false},                // AVX without AVX2
+        {7, ecx, ebx, 0x3, false},               // the system saves no YMM state
+        {7, ecx, ebx, 0x5, false},               // nor the XMM state
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Simd::InstructionTraits::avx2FromCpuid(c.maxLeaf, c.ecx, c.ebx, c.xcr0), c.avx2)
+            << std::hex << c.maxLeaf << " " << c.ecx << " " << c.ebx << " " << c.xcr0;
+}
+
+// Either switch keeps the AVX2 roads shut; clearing both restores what the processor has.
+TEST(InstructionTraitsTest, SwitchesCloseTheAvx2Roads)
+{
+    const Nurvo::Test::ForceScalar restoreScalar(false);
+    const Nurvo::Test::ForceSse2 restoreSse2(false);
+    const bool detected = Simd::InstructionTraits::avx2();
+    EXPECT_EQ(detected, __builtin_cpu_supports("avx2") != 0);
+    Simd::InstructionTraits::setForceSse2(true);
+    EXPECT_TRUE(Simd::InstructionTraits::forceSse2());
+    EXPECT_FALSE(Simd::InstructionTraits::avx2());
+    EXPECT_EQ(Simd::InstructionTraits::Current(), Simd::InstructionTraits::Instance().detected())
+        << "the SSE2 switch leaves the SSE2 kernels on";
+    Simd::InstructionTraits::setForceSse2(false);
+    Simd::InstructionTraits::setForceScalar(true);
+    EXPECT_FALSE(Simd::InstructionTraits::avx2());
+    Simd::InstructionTraits::setForceScalar(false);
+    EXPECT_EQ(Simd::InstructionTraits::avx2(), detected);
+}
+
 TEST(InstructionTraitsDeathTest, EnvironmentForcesScalar)
 {
     // The child process re-runs this test alone, so the probe is first built after setenv.
