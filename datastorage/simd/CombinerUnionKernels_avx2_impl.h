@@ -112,12 +112,22 @@ NURVO_AVX2_INLINE WideModeWeights scaledModeWeightsWide(float opacity, __m128i b
     return r;
 }
 
-// Sixteen words from an SSE2 word hook run on each half of them.
+// Sixteen words from an SSE2 word hook run on each half of them: hook(b, s) gives one vector,
+// or hook(b, s, f, g) two.
 template <class Hook>
 NURVO_AVX2_INLINE __m256i bothHalves(__m256i b, __m256i s, Hook hook)
 {
     return _mm256_setr_m128i(hook(_mm256_castsi256_si128(b), _mm256_castsi256_si128(s)),
                              hook(_mm256_extracti128_si256(b, 1), _mm256_extracti128_si256(s, 1)));
+}
+template <class Hook>
+NURVO_AVX2_INLINE void bothHalves(__m256i b, __m256i s, Hook hook, __m256i& f, __m256i& g)
+{
+    __m128i f0, g0, f1, g1;
+    hook(_mm256_castsi256_si128(b), _mm256_castsi256_si128(s), f0, g0);
+    hook(_mm256_extracti128_si256(b, 1), _mm256_extracti128_si256(s, 1), f1, g1);
+    f = _mm256_setr_m128i(f0, f1);
+    g = _mm256_setr_m128i(g0, g1);
 }
 
 // unitModeBytes on eight lanes at once. The integer forms run the mode's SSE2 hooks on each half
@@ -131,31 +141,16 @@ NURVO_AVX2_INLINE __m128i unitModeBytesWide(__m128i bottom, __m128i top, const W
     const __m256i cb = _mm256_cvtepu8_epi16(bottom);
     const __m256i cs = _mm256_cvtepu8_epi16(top);
     __m256i towardBlend = cb, factor = cb;
-    if constexpr (kTerm == UnitTerm::ScaledTable) {
-        towardBlend = bothHalves(cb, cs, [](__m128i b, __m128i s) {
-            __m128i index, f;
-            Fn::unitTableTerm(b, s, index, f);
-            return index;
-        });
-        factor = bothHalves(cb, cs, [](__m128i b, __m128i s) {
-            __m128i index, f;
-            Fn::unitTableTerm(b, s, index, f);
-            return f;
-        });
-    } else if constexpr (kTerm == UnitTerm::Factors) {
-        towardBlend = bothHalves(cb, cs, [](__m128i b, __m128i s) {
-            __m128i f, g;
-            Fn::unitFactors(b, s, f, g);
-            return f;
-        });
-        factor = bothHalves(cb, cs, [](__m128i b, __m128i s) {
-            __m128i f, g;
-            Fn::unitFactors(b, s, f, g);
-            return g;
-        });
-    } else if constexpr (kTerm == UnitTerm::Offset || kTerm == UnitTerm::Product) {
+    if constexpr (kTerm == UnitTerm::ScaledTable)
+        bothHalves(
+            cb, cs, [](__m128i b, __m128i s, __m128i& i, __m128i& f) { Fn::unitTableTerm(b, s, i, f); }, towardBlend,
+            factor);
+    else if constexpr (kTerm == UnitTerm::Factors)
+        bothHalves(
+            cb, cs, [](__m128i b, __m128i s, __m128i& f, __m128i& g) { Fn::unitFactors(b, s, f, g); }, towardBlend,
+            factor);
+    else if constexpr (kTerm == UnitTerm::Offset || kTerm == UnitTerm::Product)
         towardBlend = bothHalves(cb, cs, [](__m128i b, __m128i s) { return Fn::unitOffset(b, s); });
-    }
     const __m256i towardTop = _mm256_sub_epi16(cs, cb);
     __m256i steps[2];
     #pragma GCC unroll 2
