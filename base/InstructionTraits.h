@@ -12,9 +12,9 @@ enum eInstructionSet : int {
 };
 
 // The processor's instruction level, probed once on first use (thread-safe) and kept for the
-// life of the process. Callers ask Current() before they run a kernel. A few SSE2 kernels also
-// have a 256-bit road for processors with AVX2, chosen inside the kernel by avx2(); it gives the
-// SSE2 road's bytes.
+// life of the process. Callers ask Current() before they run a kernel. A few SSE2 kernels (the
+// fused layer modes) also have a 256-bit road for processors with AVX2, chosen inside the kernel
+// by avx2(); it gives the SSE2 road's bytes.
 //
 // A switch forces the scalar road so that both roads can be tested on machines with SSE2:
 // setForceScalar(true), or PALVORINE_FORCE_SCALAR=1 in the environment when the probe runs,
