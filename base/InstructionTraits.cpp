@@ -30,13 +30,12 @@ eInstructionSet InstructionTraits::fromCpuid(unsigned maxBasicLeaf, unsigned lea
     return (leaf1Edx & kSse2Features) == kSse2Features ? InstructionSetSse2 : InstructionSetNone;
 }
 
-bool InstructionTraits::avx2FromCpuid(unsigned maxBasicLeaf, unsigned leaf1Ecx, unsigned long long xcr0,
-                                      unsigned leaf7Ebx)
+bool InstructionTraits::avx2FromCpuid(unsigned maxBasicLeaf, unsigned leaf1Ecx, unsigned leaf7Ebx, unsigned xcr0)
 {
-    constexpr unsigned osxsaveAndAvx = (1u << 27) | (1u << 28);
-    constexpr unsigned long long sseAndAvxState = (1ull << 1) | (1ull << 2);
-    return maxBasicLeaf >= 7 && (leaf1Ecx & osxsaveAndAvx) == osxsaveAndAvx &&
-           (xcr0 & sseAndAvxState) == sseAndAvxState && (leaf7Ebx & (1u << 5)) != 0;
+    constexpr unsigned kOsxsaveAvx = (1u << 27) | (1u << 28);
+    constexpr unsigned kXmmYmmState = (1u << 1) | (1u << 2);
+    return maxBasicLeaf >= 7 && (leaf1Ecx & kOsxsaveAvx) == kOsxsaveAvx && (xcr0 & kXmmYmmState) == kXmmYmmState
+           && (leaf7Ebx & (1u << 5)) != 0;
 }
 
 InstructionTraits::InstructionTraits()
@@ -47,19 +46,18 @@ InstructionTraits::InstructionTraits()
         __cpuid_count(1, 0, eax, ebx, ecx, edx);
     level_ = fromCpuid(maxLeaf, edx);
     const unsigned leaf1Ecx = ecx;
-    unsigned long long xcr0 = 0;
-    // XGETBV faults without OSXSAVE.
-    if (maxLeaf >= 1 && (leaf1Ecx & (1u << 27)) != 0) {
-        unsigned low = 0, high = 0;
-        __asm__ volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
-        xcr0 = (static_cast<unsigned long long>(high) << 32) | low;
+    unsigned xcr0 = 0;
+    // xgetbv faults unless the system enabled it (OSXSAVE).
+    if (leaf1Ecx & (1u << 27)) {
+        unsigned high = 0;
+        asm volatile("xgetbv" : "=a"(xcr0), "=d"(high) : "c"(0));
     }
     unsigned leaf7Ebx = 0;
     if (maxLeaf >= 7) {
         __cpuid_count(7, 0, eax, ebx, ecx, edx);
         leaf7Ebx = ebx;
     }
-    avx2_ = level_ == InstructionSetSse2 && avx2FromCpuid(maxLeaf, leaf1Ecx, xcr0, leaf7Ebx);
+    avx2_ = level_ == InstructionSetSse2 && avx2FromCpuid(maxLeaf, leaf1Ecx, leaf7Ebx, xcr0);
     forceScalar_.store(environmentForcesScalar(), std::memory_order_relaxed);
 }
 
@@ -76,12 +74,6 @@ eInstructionSet InstructionTraits::Current()
     return traits.forceScalar_.load(std::memory_order_relaxed) ? InstructionSetNone : traits.level_;
 }
 
-bool InstructionTraits::hasAvx2()
-{
-    const InstructionTraits& traits = Instance();
-    return traits.avx2_ && !traits.forceScalar_.load(std::memory_order_relaxed);
-}
-
 void InstructionTraits::setForceScalar(bool on)
 {
     Instance().forceScalar_.store(on, std::memory_order_relaxed);
@@ -90,6 +82,23 @@ void InstructionTraits::setForceScalar(bool on)
 bool InstructionTraits::forceScalar()
 {
     return Instance().forceScalar_.load(std::memory_order_relaxed);
+}
+
+bool InstructionTraits::avx2()
+{
+    const InstructionTraits& traits = Instance();
+    return traits.avx2_ && !traits.forceScalar_.load(std::memory_order_relaxed)
+           && !traits.forceSse2_.load(std::memory_order_relaxed);
+}
+
+void InstructionTraits::setForceSse2(bool on)
+{
+    Instance().forceSse2_.store(on, std::memory_order_relaxed);
+}
+
+bool InstructionTraits::forceSse2()
+{
+    return Instance().forceSse2_.load(std::memory_order_relaxed);
 }
 
 } // namespace Nurvo::DataStorage::Simd

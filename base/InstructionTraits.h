@@ -12,7 +12,9 @@ enum eInstructionSet : int {
 };
 
 // The processor's instruction level, probed once on first use (thread-safe) and kept for the
-// life of the process. Callers ask Current() before they run a kernel.
+// life of the process. Callers ask Current() before they run a kernel. A few SSE2 kernels (the
+// fused layer modes, the smoothing passes) also have a 256-bit road for processors with AVX2,
+// chosen by avx2(); it gives the SSE2 road's bytes.
 //
 // A switch forces the scalar road so that both roads can be tested on machines with SSE2:
 // setForceScalar(true), or PALVORINE_FORCE_SCALAR=1 in the environment when the probe runs,
@@ -26,16 +28,21 @@ public:
     static void setForceScalar(bool on);
     static bool forceScalar();
 
+    // Whether the kernels that have an AVX2 road may take it: the processor and the operating
+    // system (which saves the 256-bit registers) support AVX2, and neither the scalar switch nor
+    // setForceSse2(true) is set.
+    static bool avx2();
+    // Keeps those kernels on their SSE2 road, so that both roads can be tested on one machine.
+    static void setForceSse2(bool on);
+    static bool forceSse2();
+
+    // The probe's AVX2 rule: a highest basic leaf of at least 7, OSXSAVE and AVX (bits 27 and 28
+    // of ECX of leaf 1), the XMM and YMM states enabled in XCR0 (bits 1 and 2) and AVX2 (bit 5 of
+    // EBX of leaf 7, subleaf 0).
+    static bool avx2FromCpuid(unsigned maxBasicLeaf, unsigned leaf1Ecx, unsigned leaf7Ebx, unsigned xcr0);
+
     // The level the processor reported, regardless of the scalar switch.
     eInstructionSet detected() const { return level_; }
-
-    // Whether the few AVX2 kernels, each beside its SSE2 one, may run: the processor has AVX2,
-    // the system keeps the wide registers, and the scalar switch is off.
-    static bool hasAvx2();
-    // The probe's rule: a highest basic leaf of at least 7, OSXSAVE and AVX in ECX of leaf 1
-    // (bits 27 and 28), the SSE and AVX states enabled in XCR0 (bits 1 and 2) and AVX2 in EBX
-    // of leaf 7 (bit 5).
-    static bool avx2FromCpuid(unsigned maxBasicLeaf, unsigned leaf1Ecx, unsigned long long xcr0, unsigned leaf7Ebx);
 
     // The probe's rule: SSE2 needs a highest basic CPUID leaf of at least 1 and, in EDX of
     // leaf 1, the x87 FPU, CMOV, MMX, FXSR, SSE and SSE2 bits (0, 15, 23, 24, 25 and 26).
@@ -50,6 +57,7 @@ private:
     eInstructionSet level_ = InstructionSetNone;
     bool avx2_ = false;
     std::atomic<bool> forceScalar_{false};
+    std::atomic<bool> forceSse2_{false};
 };
 
 } // namespace Nurvo::DataStorage::Simd

@@ -24,7 +24,7 @@ void horizontalSse2(const std::uint8_t* const* planes, int channels, int width, 
 // `channels` interleaved bytes to output, rows packed. Walks the block in column strips.
 void verticalSse2(const std::uint8_t* const* planes, const std::uint16_t* const* means, int channels, int width,
                   std::ptrdiff_t stride, int yBegin, int yEnd, int rows, int maxDistance, std::uint8_t* output);
-// The same sixteen pixels at a time; only where InstructionTraits::hasAvx2().
+// The same sixteen pixels at a time; only where InstructionTraits::avx2().
 void horizontalAvx2(const std::uint8_t* const* planes, int channels, int width, int maxDistance,
                     std::uint16_t* const* means);
 void verticalAvx2(const std::uint8_t* const* planes, const std::uint16_t* const* means, int channels, int width,

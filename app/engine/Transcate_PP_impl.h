@@ -99,7 +99,7 @@ Transcate_PP<T, Limit>::Transcate_PP(const DataStorage::PixelPlane* source, Data
     static_assert(MaxDistance < 65535, "the SSE2 road compares saturated 16-bit distances");
     sse2_ = DataStorage::Simd::InstructionTraits::Current() == DataStorage::Simd::InstructionSetSse2 &&
             TranscateRows::supported(int(channels.count()));
-    avx2_ = sse2_ && DataStorage::Simd::InstructionTraits::hasAvx2();
+    avx2_ = sse2_ && DataStorage::Simd::InstructionTraits::avx2();
     const std::size_t entries = std::size_t(channels.count()) * MegatileBufferEdge * MegatileBufferEdge;
     for (int w = 0; w < this->threadCount(); ++w) {
         Buffers b;

@@ -2,7 +2,7 @@
 
 #include "datastorage/blend/DataProcessing_combiner_fn_impl.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 namespace Nurvo::DataStorage {
 
@@ -46,6 +46,15 @@ struct ColorDodgeFn<InstructionSetSse2> : internalFuncColorDodge
         const __m128 cb = _mm_mul_ps(b, s8);
         const __m128 rest = _mm_max_ps(_mm_sub_ps(one, _mm_mul_ps(s, s8)), _mm_set1_ps(0x1p-126f));
         return _mm_sub_ps(_mm_min_ps(_mm_div_ps(cb, rest), one), cb);
+    }
+    // unitBlend on eight lanes, the same operations (the AVX2 road).
+    [[gnu::target("avx2")]] static __m256 unitBlendWide(__m256 b, __m256 s)
+    {
+        const __m256 one = _mm256_set1_ps(1.0f);
+        const __m256 s8 = _mm256_set1_ps(1.0f / 255.0f);
+        const __m256 cb = _mm256_mul_ps(b, s8);
+        const __m256 rest = _mm256_max_ps(_mm256_sub_ps(one, _mm256_mul_ps(s, s8)), _mm256_set1_ps(0x1p-126f));
+        return _mm256_sub_ps(_mm256_min_ps(_mm256_div_ps(cb, rest), one), cb);
     }
     static constexpr float kUnitOffsetScale = 255.0f;
 };

@@ -2,7 +2,7 @@
 
 #include "datastorage/blend/DataProcessing_combiner_fn_impl.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 namespace Nurvo::DataStorage {
 
@@ -32,6 +32,12 @@ struct DivideFn<InstructionSetSse2> : internalFuncDivide
     {
         const __m128 m255 = _mm_set1_ps(255.0f);
         return _mm_sub_ps(_mm_min_ps(_mm_div_ps(_mm_mul_ps(b, m255), s), m255), b);
+    }
+    // unitBlend on eight lanes, the same operations (the AVX2 road).
+    [[gnu::target("avx2")]] static __m256 unitBlendWide(__m256 b, __m256 s)
+    {
+        const __m256 m255 = _mm256_set1_ps(255.0f);
+        return _mm256_sub_ps(_mm256_min_ps(_mm256_div_ps(_mm256_mul_ps(b, m255), s), m255), b);
     }
 };
 

@@ -80,4 +80,15 @@ struct combine_union<InstructionSetSse2, void, Fn>
                      const unsigned char* a1, const unsigned char* a2, unsigned char* da);
 };
 
+// combine_union's weights road on 256-bit registers, for opacities within 2^-16..1: the same
+// floats eight lanes at a time, so the same bytes. combine_union calls it where
+// InstructionTraits::avx2() and the mode has it (kHasWideRoad). Members are compiled in
+// <Mode>CombinerUnion_avx2.cpp.
+template <class Fn>
+struct combine_union_avx2
+{
+    static void Eval(const KernelSize& size, float opacity, bool inverted, const BlendUnionChannels& colour,
+                     const unsigned char* a1, const unsigned char* a2, unsigned char* da);
+};
+
 } // namespace Nurvo::DataStorage::Simd

@@ -235,6 +235,14 @@ struct HasUnitTable<Fn, std::enable_if_t<(sizeof(&Fn::unitTableTerm) > 0)>> : st
 {
 };
 template <class Fn, class = void>
+struct HasUnitBlendWide : std::false_type
+{
+};
+template <class Fn>
+struct HasUnitBlendWide<Fn, std::enable_if_t<(sizeof(&Fn::unitBlendWide) > 0)>> : std::true_type
+{
+};
+template <class Fn, class = void>
 struct HasUnitOffsetScale : std::false_type
 {
 };
@@ -269,6 +277,13 @@ struct UnitOffsetForm
     static constexpr UnitTerm kTerm = term();
     static constexpr float kBlendFactor = blendFactor();
 };
+
+// Whether the weights road of mode Fn also runs on 256-bit registers (combine_union_avx2): the
+// integer forms run their SSE2 word hooks there, the lanes form needs Fn::unitBlendWide, and the
+// table of every colour pair has none.
+template <class Fn>
+inline constexpr bool kHasWideRoad = UnitOffsetForm<Fn>::kTerm != UnitTerm::Table
+                                     && (UnitOffsetForm<Fn>::kTerm != UnitTerm::Lanes || HasUnitBlendWide<Fn>::value);
 
 // B - Cb on the 0..255 scale for every colour pair of a mode without unitOffset, at index
 // Cb * 256 + Cs: 255 * B - Cb from the mode's own numerator at ab = as = 1, where the source-over
@@ -591,6 +606,12 @@ void combine_union<InstructionSetSse2, void, Fn>::Eval(const KernelSize& size, f
     assert(colour.count >= 1 && colour.count <= BlendUnionChannels::kMaxCount);
     if (size.width <= 0 || size.height <= 0)
         return;
+    if constexpr (Sse2::kHasWideRoad<Fn>) {
+        if (opacity >= Sse2::kWeightsOpacityFloor && opacity <= 1.0f && InstructionTraits::avx2()) {
+            combine_union_avx2<Fn>::Eval(size, opacity, inverted, colour, a1, a2, da);
+            return;
+        }
+    }
     switch (colour.count) {
     case 1: Sse2::unionChannels<Fn, 1>(size, opacity, inverted, colour, a1, a2, da); break;
     case 2: Sse2::unionChannels<Fn, 2>(size, opacity, inverted, colour, a1, a2, da); break;

@@ -198,7 +198,7 @@ TEST(Transcate_PPTest, ScalarAndSse2RoadsGiveTheLiteralBytes)
 // on the same horizontal means.
 TEST(Transcate_PPTest, Avx2PassesGiveTheSse2Bytes)
 {
-    if (!DataStorage::Simd::InstructionTraits::hasAvx2())
+    if (!DataStorage::Simd::InstructionTraits::avx2())
         GTEST_SKIP() << "no AVX2 here";
     struct Case
     {

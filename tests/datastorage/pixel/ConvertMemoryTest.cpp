@@ -769,34 +769,6 @@ TEST(InstructionTraitsTest, ProbeRule)
         EXPECT_EQ(Simd::InstructionTraits::fromCpuid(c.maxLeaf, c.edx), c.level) << std::hex << c.maxLeaf << " " << c.edx;
 }
 
-TEST(InstructionTraitsTest, Avx2ProbeRule)
-{
-    const unsigned ecx = (1u << 27) | (1u << 28);
-    const unsigned long long xcr0 = 0x7;
-    const unsigned ebx = 1u << 5;
-    struct Case
-    {
-        const char* what;
-        unsigned maxLeaf;
-        unsigned ecx;
-        unsigned long long xcr0;
-        unsigned ebx;
-        bool avx2;
-    };
-    const Case cases[] = {
-        {"everything", 7, ecx, xcr0, ebx, true},
-        {"more than that", 0x16, 0xFFFFFFFFu, ~0ull, 0xFFFFFFFFu, true},
-        {"no leaf 7", 6, ecx, xcr0, ebx, false},
-        {"no OSXSAVE", 7, ecx & ~(1u << 27), xcr0, ebx, false},
-        {"no AVX", 7, ecx & ~(1u << 28), xcr0, ebx, false},
-        {"the system keeps no AVX state", 7, ecx, 0x3, ebx, false},
-        {"the system keeps no SSE state", 7, ecx, 0x5, ebx, false},
-        {"no AVX2", 7, ecx, xcr0, ebx & ~(1u << 5), false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(Simd::InstructionTraits::avx2FromCpuid(c.maxLeaf, c.ecx, c.xcr0, c.ebx), c.avx2) << c.what;
-}
-
 TEST(InstructionTraitsTest, DetectsThisProcessor)
 {
     unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
@@ -814,16 +786,62 @@ TEST(InstructionTraitsTest, ForceScalarSwitchesCurrent)
 {
     const Nurvo::Test::ForceScalar restore(Simd::InstructionTraits::forceScalar());
     const Simd::eInstructionSet detected = Simd::InstructionTraits::Instance().detected();
-    const bool avx2 = Simd::InstructionTraits::hasAvx2();
+    const bool avx2 = Simd::InstructionTraits::avx2();
     Simd::InstructionTraits::setForceScalar(true);
     EXPECT_TRUE(Simd::InstructionTraits::forceScalar());
     EXPECT_EQ(Simd::InstructionTraits::Current(), Simd::InstructionSetNone);
-    EXPECT_FALSE(Simd::InstructionTraits::hasAvx2());
+    EXPECT_FALSE(Simd::InstructionTraits::avx2());
     Simd::InstructionTraits::setForceScalar(false);
     EXPECT_FALSE(Simd::InstructionTraits::forceScalar());
     EXPECT_EQ(Simd::InstructionTraits::Current(), detected);
-    EXPECT_EQ(Simd::InstructionTraits::hasAvx2(), avx2);
+    EXPECT_EQ(Simd::InstructionTraits::avx2(), avx2);
     EXPECT_EQ(Simd::InstructionTraits::Instance().detected(), detected) << "the switch leaves the probe alone";
+}
+
+// AVX2 needs the processor's AVX2 bit, its AVX and OSXSAVE bits and the system's consent to save
+// the XMM and YMM registers; any one missing keeps the SSE2 roads.
+TEST(InstructionTraitsTest, Avx2ProbeRule)
+{
+    const unsigned ecx = (1u << 27) | (1u << 28);
+    const unsigned ebx = 1u << 5;
+    const unsigned xcr0 = 0x7; // x87, XMM, YMM
+    struct Case
+    {
+        unsigned maxLeaf, ecx, ebx, xcr0;
+        bool avx2;
+    };
+    const Case cases[] = {
+        {7, ecx, ebx, xcr0, true},
+        {0x16, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, true},
+        {6, ecx, ebx, xcr0, false},            // no leaf 7 to ask
+        {7, ecx & ~(1u << 27), ebx, xcr0, false}, // no OSXSAVE: XCR0 unreadable
+        {7, ecx & ~(1u << 28), ebx, xcr0, false}, // no AVX
+        {7, ecx, 0, xcr0, false},                // AVX without AVX2
+        {7, ecx, ebx, 0x3, false},               // the system saves no YMM state
+        {7, ecx, ebx, 0x5, false},               // nor the XMM state
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Simd::InstructionTraits::avx2FromCpuid(c.maxLeaf, c.ecx, c.ebx, c.xcr0), c.avx2)
+            << std::hex << c.maxLeaf << " " << c.ecx << " " << c.ebx << " " << c.xcr0;
+}
+
+// Either switch keeps the AVX2 roads shut; clearing both restores what the processor has.
+TEST(InstructionTraitsTest, SwitchesCloseTheAvx2Roads)
+{
+    const Nurvo::Test::ForceScalar restoreScalar(false);
+    const Nurvo::Test::ForceSse2 restoreSse2(false);
+    const bool detected = Simd::InstructionTraits::avx2();
+    EXPECT_EQ(detected, __builtin_cpu_supports("avx2") != 0);
+    Simd::InstructionTraits::setForceSse2(true);
+    EXPECT_TRUE(Simd::InstructionTraits::forceSse2());
+    EXPECT_FALSE(Simd::InstructionTraits::avx2());
+    EXPECT_EQ(Simd::InstructionTraits::Current(), Simd::InstructionTraits::Instance().detected())
+        << "the SSE2 switch leaves the SSE2 kernels on";
+    Simd::InstructionTraits::setForceSse2(false);
+    Simd::InstructionTraits::setForceScalar(true);
+    EXPECT_FALSE(Simd::InstructionTraits::avx2());
+    Simd::InstructionTraits::setForceScalar(false);
+    EXPECT_EQ(Simd::InstructionTraits::avx2(), detected);
 }
 
 TEST(InstructionTraitsDeathTest, EnvironmentForcesScalar)

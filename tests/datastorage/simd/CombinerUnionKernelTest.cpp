@@ -2,7 +2,8 @@
 // element rules it must reproduce bit for bit: the mode's scalar element function on every colour
 // channel (Combiners::compositeElement, the operators' scalar road) and alpha_blend_ma_rule on
 // the alphas. The rules are the references; the kernel never calls them except for the end of a
-// row shorter than a step.
+// row shorter than a step. Each case runs on every road of the machine: the SSE2 one and, where
+// the processor has AVX2, the 256-bit one.
 
 #include "datastorage/blend/DataProcessing_color_burn_impl.h"
 #include "datastorage/blend/DataProcessing_color_dodge_impl.h"
@@ -22,6 +23,7 @@
 #include "datastorage/simd/Combiner.h"
 
 #include "AlphaPairSweep.h"
+#include "common/ForceScalar.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,20 @@ struct Mode
     const char* name;
     std::pair<Kernel, Element> road;
 };
+
+// The kernel's roads on this machine: whether each keeps to SSE2.
+std::vector<bool> sse2Roads()
+{
+    std::vector<bool> roads = {true};
+    if (Nurvo::DataStorage::Simd::InstructionTraits::avx2())
+        roads.push_back(false);
+    return roads;
+}
+
+std::string roadName(bool sse2)
+{
+    return sse2 ? " (SSE2)" : " (AVX2)";
+}
 
 const Mode kModes[] = {
     {"darken", roads<Simd::DarkenFn, DS::internalFuncDarken>()},
@@ -162,33 +178,38 @@ TEST(CombinerUnionKernel, MatchesTheRulesForEveryMode)
                              std::numeric_limits<float>::quiet_NaN()};
     const int widths[] = {1, 7, 15, 16, 17, 33, 48, 63, 64, 100};
     std::mt19937 random(3);
-    for (const Mode& mode : kModes) {
-        for (int channels : {1, 3, 4}) {
-            for (float k : factors) {
-                for (bool inverted : {false, true}) {
-                    for (int w : widths) {
-                        const bool inPlace = (w + channels) % 2 == 0;
-                        const int shift = w % 3 == 0 ? 0 : 3;
-                        SCOPED_TRACE(std::string(mode.name) + " channels " + std::to_string(channels) + " k "
-                                     + std::to_string(k) + (inverted ? " inverted" : "") + " width "
-                                     + std::to_string(w) + (inPlace ? " in place" : "") + " shift "
-                                     + std::to_string(shift));
-                        check(mode, Operands(channels, KernelSize(w, 1), shift, random), KernelSize(w, 1), k,
-                              inverted, inPlace);
+    for (const bool sse2 : sse2Roads()) {
+        const Nurvo::Test::ForceSse2 road(sse2);
+        for (const Mode& mode : kModes) {
+            for (int channels : {1, 3, 4}) {
+                for (float k : factors) {
+                    for (bool inverted : {false, true}) {
+                        for (int w : widths) {
+                            const bool inPlace = (w + channels) % 2 == 0;
+                            const int shift = w % 3 == 0 ? 0 : 3;
+                            SCOPED_TRACE(std::string(mode.name) + roadName(sse2) + " channels " + std::to_string(channels)
+                                         + " k "
+                                         + std::to_string(k) + (inverted ? " inverted" : "") + " width "
+                                         + std::to_string(w) + (inPlace ? " in place" : "") + " shift "
+                                         + std::to_string(shift));
+                            check(mode, Operands(channels, KernelSize(w, 1), shift, random), KernelSize(w, 1), k,
+                                  inverted, inPlace);
+                            if (HasFatalFailure())
+                                return;
+                        }
+                    }
+                }
+                // A whole tile as one run and a rectangle of rows 64 apart with a partial step.
+                for (const KernelSize& shape : {KernelSize(4096, 1), KernelSize(40, 5)}) {
+                    for (float k : {1.0f, 0.6f}) {
+                        SCOPED_TRACE(std::string(mode.name) + roadName(sse2) + " channels " + std::to_string(channels)
+                                     + " shape "
+                                     + std::to_string(shape.width) + "x" + std::to_string(shape.height) + " k "
+                                     + std::to_string(k));
+                        check(mode, Operands(channels, shape, 0, random), shape, k, false, true);
                         if (HasFatalFailure())
                             return;
                     }
-                }
-            }
-            // A whole tile as one run and a rectangle of rows 64 apart with a partial step.
-            for (const KernelSize& shape : {KernelSize(4096, 1), KernelSize(40, 5)}) {
-                for (float k : {1.0f, 0.6f}) {
-                    SCOPED_TRACE(std::string(mode.name) + " channels " + std::to_string(channels) + " shape "
-                                 + std::to_string(shape.width) + "x" + std::to_string(shape.height) + " k "
-                                 + std::to_string(k));
-                    check(mode, Operands(channels, shape, 0, random), shape, k, false, true);
-                    if (HasFatalFailure())
-                        return;
                 }
             }
         }
@@ -206,35 +227,38 @@ TEST(CombinerUnionKernel, SharedAlphasForEveryBottomAlpha)
     for (int as = 8; as < 250; as += 16)
         topAlphas.push_back(as);
     alignas(16) U8 x1[4][kRun], x2[4][kRun], d[4][kRun], a1[kRun], a2[kRun], da[kRun];
-    for (const Mode& mode : kModes) {
-        for (float k : {1.0f, 0.6f}) {
-            SCOPED_TRACE(std::string(mode.name) + " k " + std::to_string(k));
-            for (int as : topAlphas) {
-                for (int ab = 0; ab < 256; ++ab) {
-                    BlendUnionChannels colour;
-                    colour.count = 4;
-                    for (int i = 0; i < kRun; ++i) {
-                        a1[i] = U8(ab);
-                        a2[i] = U8(as);
-                        for (int c = 0; c < 4; ++c) {
-                            x1[c][i] = U8(i * 8 + c * 2 + ab * 7);
-                            x2[c][i] = U8(i * 37 + c * 64 + ab * 3 + as * 5);
+    for (const bool sse2 : sse2Roads()) {
+        const Nurvo::Test::ForceSse2 road(sse2);
+        for (const Mode& mode : kModes) {
+            for (float k : {1.0f, 0.6f}) {
+                SCOPED_TRACE(std::string(mode.name) + roadName(sse2) + " k " + std::to_string(k));
+                for (int as : topAlphas) {
+                    for (int ab = 0; ab < 256; ++ab) {
+                        BlendUnionChannels colour;
+                        colour.count = 4;
+                        for (int i = 0; i < kRun; ++i) {
+                            a1[i] = U8(ab);
+                            a2[i] = U8(as);
+                            for (int c = 0; c < 4; ++c) {
+                                x1[c][i] = U8(i * 8 + c * 2 + ab * 7);
+                                x2[c][i] = U8(i * 37 + c * 64 + ab * 3 + as * 5);
+                            }
                         }
-                    }
-                    for (int c = 0; c < 4; ++c) {
-                        colour.x1[c] = x1[c];
-                        colour.x2[c] = x2[c];
-                        colour.d[c] = d[c];
-                    }
-                    mode.road.first(KernelSize(kRun, 1), k, false, colour, a1, a2, da);
-                    const U8 alpha = Simd::alpha_blend_ma_rule<U8>(k, U8(ab), U8(as));
-                    for (int i = 0; i < kRun; ++i) {
-                        if (da[i] != alpha)
-                            FAIL() << "alpha of " << ab << ", " << as;
-                        for (int c = 0; c < 4; ++c)
-                            if (d[c][i] != mode.road.second(k, false, x1[c][i], U8(ab), x2[c][i], U8(as)))
-                                FAIL() << "colours " << int(x1[c][i]) << ", " << int(x2[c][i]) << " under alphas "
-                                       << ab << ", " << as;
+                        for (int c = 0; c < 4; ++c) {
+                            colour.x1[c] = x1[c];
+                            colour.x2[c] = x2[c];
+                            colour.d[c] = d[c];
+                        }
+                        mode.road.first(KernelSize(kRun, 1), k, false, colour, a1, a2, da);
+                        const U8 alpha = Simd::alpha_blend_ma_rule<U8>(k, U8(ab), U8(as));
+                        for (int i = 0; i < kRun; ++i) {
+                            if (da[i] != alpha)
+                                FAIL() << "alpha of " << ab << ", " << as;
+                            for (int c = 0; c < 4; ++c)
+                                if (d[c][i] != mode.road.second(k, false, x1[c][i], U8(ab), x2[c][i], U8(as)))
+                                    FAIL() << "colours " << int(x1[c][i]) << ", " << int(x2[c][i]) << " under alphas "
+                                           << ab << ", " << as;
+                        }
                     }
                 }
             }
@@ -256,27 +280,32 @@ TEST(CombinerUnionKernel, EveryColourPair)
         x1[std::size_t(i)] = U8(i);
         x2[std::size_t(i)] = U8(i >> 8);
     }
-    for (const Mode& mode : kModes) {
-        for (float k : {1.0f, 0.5f}) {
-            for (int ab : alphas) {
-                for (int as : alphas) {
-                    for (bool inverted : {false, true}) {
-                        SCOPED_TRACE(std::string(mode.name) + " k " + std::to_string(k) + " alphas "
-                                     + std::to_string(ab) + ", " + std::to_string(as)
-                                     + (inverted ? " inverted" : ""));
-                        std::fill(a1.begin(), a1.end(), U8(ab));
-                        std::fill(a2.begin(), a2.end(), U8(as));
-                        BlendUnionChannels colour;
-                        colour.count = 1;
-                        colour.x1[0] = x1.data();
-                        colour.x2[0] = x2.data();
-                        colour.d[0] = d.data();
-                        mode.road.first(KernelSize(kPairs, 1), k, inverted, colour, a1.data(), a2.data(), da.data());
-                        const U8 alpha = Simd::alpha_blend_ma_rule<U8>(k, U8(ab), U8(as));
-                        for (std::size_t i = 0; i < std::size_t(kPairs); ++i) {
-                            ASSERT_EQ(int(d[i]), int(mode.road.second(k, inverted, x1[i], U8(ab), x2[i], U8(as))))
-                                << "colours " << int(x1[i]) << ", " << int(x2[i]);
-                            ASSERT_EQ(int(da[i]), int(alpha));
+    for (const bool sse2 : sse2Roads()) {
+        const Nurvo::Test::ForceSse2 road(sse2);
+        for (const Mode& mode : kModes) {
+            for (float k : {1.0f, 0.5f}) {
+                for (int ab : alphas) {
+                    for (int as : alphas) {
+                        for (bool inverted : {false, true}) {
+                            SCOPED_TRACE(std::string(mode.name) + roadName(sse2) + " k " + std::to_string(k)
+                                         + " alphas "
+                                         + std::to_string(ab) + ", " + std::to_string(as)
+                                         + (inverted ? " inverted" : ""));
+                            std::fill(a1.begin(), a1.end(), U8(ab));
+                            std::fill(a2.begin(), a2.end(), U8(as));
+                            BlendUnionChannels colour;
+                            colour.count = 1;
+                            colour.x1[0] = x1.data();
+                            colour.x2[0] = x2.data();
+                            colour.d[0] = d.data();
+                            mode.road.first(KernelSize(kPairs, 1), k, inverted, colour, a1.data(), a2.data(),
+                                            da.data());
+                            const U8 alpha = Simd::alpha_blend_ma_rule<U8>(k, U8(ab), U8(as));
+                            for (std::size_t i = 0; i < std::size_t(kPairs); ++i) {
+                                ASSERT_EQ(int(d[i]), int(mode.road.second(k, inverted, x1[i], U8(ab), x2[i], U8(as))))
+                                    << "colours " << int(x1[i]) << ", " << int(x2[i]);
+                                ASSERT_EQ(int(da[i]), int(alpha));
+                            }
                         }
                     }
                 }
@@ -298,9 +327,9 @@ constexpr std::pair<Kernel, PerChannel> perChannelRoads()
 
 // All 2^32 inputs of the modes whose B - Cb the weights road forms apart from their numerators
 // (Color Burn, Color Dodge and Divide on float lanes, Soft Light from a table of Cb alone), at full
-// and half opacity: every colour pair under every alpha pair, as four channels of 16384 elements
-// each, against the mode's per-channel SSE2 combiner, which gives its element rule's bits (the
-// combiner tests). A B - Cb off by more than the tie window allows shows here as a byte. Split
+// and half opacity, on each road: every colour pair under every alpha pair, as four channels of
+// 16384 elements each, against the mode's per-channel SSE2 combiner, which gives its element
+// rule's bits (the combiner tests). A B - Cb off by more than the tie window allows shows here as a byte. Split
 // over threads (AlphaPairSweep.h).
 TEST(CombinerUnionKernel, EveryInputOfTheQuotientAndRootModes)
 {
@@ -315,30 +344,34 @@ TEST(CombinerUnionKernel, EveryInputOfTheQuotientAndRootModes)
         {"soft light", perChannelRoads<Simd::SoftLightFn>()},
         {"divide", perChannelRoads<Simd::DivideFn>()},
     };
-    for (const auto& mode : modes) {
-        for (float k : {1.0f, 0.5f}) {
-            SCOPED_TRACE(std::string(mode.name) + " k " + std::to_string(k));
-            const KernelTest::AlphaPairMismatches bad = KernelTest::sweepAlphaPairs([&mode, k] {
-                std::vector<U8> x1(4 * kRun), x2(4 * kRun), got(4 * kRun), want(4 * kRun);
-                std::vector<U8> a1(kRun), a2(kRun), gotAlpha(kRun);
-                KernelTest::fillColourPairs(x1, x2);
-                return [=, &mode](int ab, int as) mutable {
-                    std::fill(a1.begin(), a1.end(), U8(ab));
-                    std::fill(a2.begin(), a2.end(), U8(as));
-                    BlendUnionChannels colour;
-                    colour.count = 4;
-                    for (int c = 0; c < 4; ++c) {
-                        colour.x1[c] = x1.data() + c * kRun;
-                        colour.x2[c] = x2.data() + c * kRun;
-                        colour.d[c] = got.data() + c * kRun;
-                        mode.road.second(KernelSize(kRun, 1), k, false, want.data() + c * kRun,
-                                         x1.data() + c * kRun, a1.data(), x2.data() + c * kRun, a2.data());
-                    }
-                    mode.road.first(KernelSize(kRun, 1), k, false, colour, a1.data(), a2.data(), gotAlpha.data());
-                    return got == want;
-                };
-            });
-            EXPECT_EQ(bad.count, 0) << "first alpha pair (bottom, top): " << bad.firstBottom << ", " << bad.firstTop;
+    for (const bool sse2 : sse2Roads()) {
+        const Nurvo::Test::ForceSse2 road(sse2);
+        for (const auto& mode : modes) {
+            for (float k : {1.0f, 0.5f}) {
+                SCOPED_TRACE(std::string(mode.name) + roadName(sse2) + " k " + std::to_string(k));
+                const KernelTest::AlphaPairMismatches bad = KernelTest::sweepAlphaPairs([&mode, k] {
+                    std::vector<U8> x1(4 * kRun), x2(4 * kRun), got(4 * kRun), want(4 * kRun);
+                    std::vector<U8> a1(kRun), a2(kRun), gotAlpha(kRun);
+                    KernelTest::fillColourPairs(x1, x2);
+                    return [=, &mode](int ab, int as) mutable {
+                        std::fill(a1.begin(), a1.end(), U8(ab));
+                        std::fill(a2.begin(), a2.end(), U8(as));
+                        BlendUnionChannels colour;
+                        colour.count = 4;
+                        for (int c = 0; c < 4; ++c) {
+                            colour.x1[c] = x1.data() + c * kRun;
+                            colour.x2[c] = x2.data() + c * kRun;
+                            colour.d[c] = got.data() + c * kRun;
+                            mode.road.second(KernelSize(kRun, 1), k, false, want.data() + c * kRun,
+                                             x1.data() + c * kRun, a1.data(), x2.data() + c * kRun, a2.data());
+                        }
+                        mode.road.first(KernelSize(kRun, 1), k, false, colour, a1.data(), a2.data(), gotAlpha.data());
+                        return got == want;
+                    };
+                });
+                EXPECT_EQ(bad.count, 0)
+                    << "first alpha pair (bottom, top): " << bad.firstBottom << ", " << bad.firstTop;
+            }
         }
     }
 }

@@ -57,9 +57,11 @@ struct KernelInstruction
     std::string operands;
 };
 
-// Disassembles the kernel objects and hands every instruction of each to `visit`.
-// False when objdump cannot be run; `kernelObjects` counts the objects met.
-bool disassembleKernels(const std::function<void(const KernelInstruction&)>& visit, int& kernelObjects)
+// Disassembles the kernel objects whose names end in `unit` (the SSE2 ones unless said) and hands
+// every instruction of each to `visit`. False when objdump cannot be run; `kernelObjects` counts
+// the objects met.
+bool disassembleKernels(const std::function<void(const KernelInstruction&)>& visit, int& kernelObjects,
+                        const std::string& unit = "_sse2.cpp.o")
 {
     // The paths come quoted, one after another.
     const std::string command = std::string("objdump -d --no-show-raw-insn -C ") + NURVO_DATASTORAGE_KERNEL_OBJECTS + " 2>/dev/null";
@@ -76,11 +78,11 @@ bool disassembleKernels(const std::function<void(const KernelInstruction&)>& vis
         const std::size_t format = line.find(":     file format");
         if (format != std::string::npos) {
             instruction.object = line.substr(0, format);
-            if (instruction.object.find("_sse2.cpp.o") != std::string::npos)
+            if (instruction.object.find(unit) != std::string::npos)
                 ++kernelObjects;
             continue;
         }
-        if (instruction.object.find("_sse2.cpp.o") == std::string::npos)
+        if (instruction.object.find(unit) == std::string::npos)
             continue;
         if (!line.empty() && line[0] != ' ') {
             instruction.function = line;
@@ -125,6 +127,37 @@ TEST(KernelInstructionSetTest, KernelObjectsUseNothingBeyondSse2)
     // The check reads the kernels' own code: the SSE2 instructions they are built from appear.
     for (const char* used : {"pmulhuw", "divps", "cvtps2dq", "packuswb", "movntdq", "movmskps", "pshufd", "sfence"})
         EXPECT_TRUE(seen.count(used)) << used;
+}
+
+// The AVX2 roads live in objects compiled for SSE2, in functions marked for AVX2 alone: every
+// other function there (inline functions of the SSE2 headers, which the linker may take from this
+// object for every caller) keeps to SSE2.
+TEST(KernelInstructionSetTest, Avx2OnlyInTheFunctionsMarkedForIt)
+{
+    int avx2Objects = 0;
+    std::set<std::string> wideFunctions;
+    const bool ran = disassembleKernels(
+        [&](const KernelInstruction& i) {
+            // The smoothing unit is built for AVX2 as a whole: its own functions are internal to
+            // it or are its AVX2 entry points; anything else it defines could be taken by the
+            // linker for other callers.
+            const bool smoothingUnit = i.object.find("TranscateRows_avx2.cpp.o") != std::string::npos;
+            const bool marked = i.function.find("unionRowsWide<") != std::string::npos ||
+                                (smoothingUnit && (i.function.find("Nurvo::TranscateRows::(anonymous namespace)::") !=
+                                                       std::string::npos ||
+                                                   i.function.find("Avx2(") != std::string::npos));
+            if (marked && beyondSse2(i.mnemonic, i.operands))
+                wideFunctions.insert(i.function);
+            if (!marked) {
+                EXPECT_FALSE(beyondSse2(i.mnemonic, i.operands))
+                    << i.object << ": " << i.function << ": " << i.mnemonic << i.operands;
+            }
+        },
+        avx2Objects, "_avx2.cpp.o");
+    if (!ran)
+        GTEST_SKIP() << "objdump cannot be started";
+    EXPECT_GE(avx2Objects, 15);
+    EXPECT_FALSE(wideFunctions.empty()) << "the check reads the AVX2 roads themselves";
 }
 
 // Streaming stores are weakly ordered: a kernel object that issues them also issues the store
