@@ -323,6 +323,48 @@ TEST(ToolsViewKeysTest, EachToolKeyPressedTwiceLeavesItsToolActiveAndADragActs)
     }
 }
 
+// The checkerboard photo and a noise texture, ready for a covering.
+void prepareCovering(PluginUI& w, int width, int height)
+{
+    loadCheckerPhoto(w, width, height);
+    w.dataProvider.texturePlane = Nurvo::Test::planeOf(Nurvo::Test::noiseImage(40, 40, 5), Nurvo::Test::srgbProfile());
+    w.dataProvider.recoloredTexture = w.dataProvider.texturePlane;
+}
+
+// A mask's bytes, a byte per pixel.
+std::vector<unsigned char> maskBytes(const Nurvo::DataStorage::DataChannel& mask)
+{
+    std::vector<unsigned char> bytes(std::size_t(mask.size().width) * std::size_t(mask.size().height));
+    Nurvo::DataStorage::getData(mask, Nurvo::Detail::RectT<int>(mask.size()), bytes.data(), unsigned(mask.size().width));
+    return bytes;
+}
+
+// How a covering changed the layer against the selection it covered: layers are one plane after
+// another, a byte per pixel each.
+struct CoverCount
+{
+    std::size_t selected = 0, changedInside = 0, changedOutside = 0;
+};
+
+CoverCount countCover(const std::vector<unsigned char>& coverage, const std::vector<unsigned char>& before,
+                      const std::vector<unsigned char>& after)
+{
+    CoverCount n;
+    const std::size_t pixels = coverage.size(), channels = before.size() / pixels;
+    for (std::size_t i = 0; i < pixels; ++i) {
+        bool changed = false;
+        for (std::size_t c = 0; c < channels; ++c)
+            changed = changed || before[c * pixels + i] != after[c * pixels + i];
+        if (coverage[i] == 255) {
+            ++n.selected;
+            n.changedInside += changed;
+        } else if (coverage[i] == 0) {
+            n.changedOutside += changed;
+        }
+    }
+    return n;
+}
+
 // The navigator's zoom box keeps the focus a click gave it, and its line edit takes letters as
 // text: once a zoom is picked there, the keyboard goes back to the image window, so the next tool
 // key is a tool key again.
@@ -346,10 +388,7 @@ TEST(ToolsViewKeysTest, ARunRightAfterTheReleaseCoversTheShapeJustDrawn)
         PluginUI& w = *editor.window;
         Nurvo::Test::ModalAnswerer modals;
         const int width = 400, height = 300;
-        loadCheckerPhoto(w, width, height);
-        w.dataProvider.texturePlane =
-            Nurvo::Test::planeOf(Nurvo::Test::noiseImage(40, 40, 5), Nurvo::Test::srgbProfile());
-        w.dataProvider.recoloredTexture = w.dataProvider.texturePlane;
+        prepareCovering(w, width, height);
         for (int i = 0; i < row.presses; ++i)
             typeKey(w, Qt::Key_V);
         ASSERT_EQ(currentTool(w), row.tool);
@@ -368,27 +407,13 @@ TEST(ToolsViewKeysTest, ARunRightAfterTheReleaseCoversTheShapeJustDrawn)
         Nurvo::DataStorage::DataChannel mask;
         ASSERT_TRUE(w.dataProvider.maskmap(mask));
         ASSERT_EQ(mask.size(), Nurvo::Detail::SizeT<int>(width, height));
-        std::vector<unsigned char> coverage(std::size_t(width) * height);
-        Nurvo::DataStorage::getData(mask, Nurvo::Detail::RectT<int>(mask.size()), coverage.data(), unsigned(width));
+        const std::vector<unsigned char> coverage = maskBytes(mask);
         const std::vector<unsigned char> layer = Nurvo::Test::layerBytes(w);
         ASSERT_EQ(layer.size(), photo.size());
-        // One plane after another, each a byte per pixel.
-        const std::size_t pixels = coverage.size(), channels = photo.size() / pixels;
-        std::size_t changedInside = 0, selected = 0, changedOutside = 0;
-        for (std::size_t i = 0; i < pixels; ++i) {
-            bool changed = false;
-            for (std::size_t c = 0; c < channels; ++c)
-                changed = changed || photo[c * pixels + i] != layer[c * pixels + i];
-            if (coverage[i] == 255) {
-                ++selected;
-                changedInside += changed;
-            } else if (coverage[i] == 0) {
-                changedOutside += changed;
-            }
-        }
-        EXPECT_GT(selected, coverage.size() / 10);
-        EXPECT_GT(changedInside, selected / 2);
-        EXPECT_EQ(changedOutside, 0u);
+        const CoverCount n = countCover(coverage, photo, layer);
+        EXPECT_GT(n.selected, coverage.size() / 10);
+        EXPECT_GT(n.changedInside, n.selected / 2);
+        EXPECT_EQ(n.changedOutside, 0u);
         modals.stop();
     }
 }
@@ -413,10 +438,7 @@ TEST(ToolsViewKeysTest, ARunDuringAHeldStrokeEndsTheStrokeFirstAndCoversIt)
         PluginUI& w = *editor.window;
         Nurvo::Test::ModalAnswerer modals;
         const int width = 400, height = 300;
-        loadCheckerPhoto(w, width, height);
-        w.dataProvider.texturePlane =
-            Nurvo::Test::planeOf(Nurvo::Test::noiseImage(40, 40, 5), Nurvo::Test::srgbProfile());
-        w.dataProvider.recoloredTexture = w.dataProvider.texturePlane;
+        prepareCovering(w, width, height);
         // The brush restores from a red source, so its stroke is a change of its own.
         Nurvo::Test::Rgb red(width, height);
         for (std::size_t i = 0; i < red.bytes.size(); i += 3)
@@ -460,14 +482,10 @@ TEST(ToolsViewKeysTest, ARunDuringAHeldStrokeEndsTheStrokeFirstAndCoversIt)
         // The cover lies inside the selection the stroke left and covers most of it.
         Nurvo::DataStorage::DataChannel mask;
         ASSERT_TRUE(w.dataProvider.maskmap(mask));
-        std::vector<unsigned char> coverage(std::size_t(width) * height);
-        Nurvo::DataStorage::getData(mask, Nurvo::Detail::RectT<int>(mask.size()), coverage.data(), unsigned(width));
+        const std::vector<unsigned char> coverage = maskBytes(mask);
         // The run read the selection the whole stroke made, not the one of its last update.
-        const Nurvo::DataStorage::DataChannel& used = w.coveringJob.mask;
-        ASSERT_EQ(used.size(), mask.size());
-        std::vector<unsigned char> usedCoverage(coverage.size());
-        Nurvo::DataStorage::getData(used, Nurvo::Detail::RectT<int>(used.size()), usedCoverage.data(), unsigned(width));
-        EXPECT_TRUE(usedCoverage == coverage);
+        ASSERT_EQ(w.coveringJob.mask.size(), mask.size());
+        EXPECT_TRUE(maskBytes(w.coveringJob.mask) == coverage);
         const std::vector<unsigned char> covered = Nurvo::Test::layerBytes(w);
         w.undo();
         ASSERT_TRUE(waitFor([&w] { return !w.workSpace.InTransaction(); }));
@@ -475,22 +493,10 @@ TEST(ToolsViewKeysTest, ARunDuringAHeldStrokeEndsTheStrokeFirstAndCoversIt)
         w.redo();
         ASSERT_TRUE(waitFor([&w] { return !w.workSpace.InTransaction(); }));
         ASSERT_EQ(covered.size(), stroked.size());
-        const std::size_t pixels = coverage.size(), channels = covered.size() / pixels;
-        std::size_t changedInside = 0, selected = 0, changedOutside = 0;
-        for (std::size_t i = 0; i < pixels; ++i) {
-            bool changed = false;
-            for (std::size_t c = 0; c < channels; ++c)
-                changed = changed || covered[c * pixels + i] != stroked[c * pixels + i];
-            if (coverage[i] == 255) {
-                ++selected;
-                changedInside += changed;
-            } else if (coverage[i] == 0) {
-                changedOutside += changed;
-            }
-        }
-        EXPECT_GT(selected, pixels / 50);
-        EXPECT_GT(changedInside, selected / 2);
-        EXPECT_EQ(changedOutside, 0u);
+        const CoverCount n = countCover(coverage, stroked, covered);
+        EXPECT_GT(n.selected, coverage.size() / 50);
+        EXPECT_GT(n.changedInside, n.selected / 2);
+        EXPECT_EQ(n.changedOutside, 0u);
         // The release that comes after the run finds no stroke left to end.
         send(QEvent::MouseButtonRelease, path[4], Qt::LeftButton, Qt::NoButton);
         EXPECT_TRUE(waitFor([&w] { return !w.workSpace.InTransaction(); }));
