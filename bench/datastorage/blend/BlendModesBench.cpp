@@ -8,8 +8,7 @@
 //
 // Printed as time relative to
 //  - the Normal blend run per channel in the same run ("modes24mp/opacity*/normal"; the goal for
-//    the modes with SSE2 combiners is 1.5 at most, 3 for Color Burn, Color Dodge, Soft Light
-//    and Divide);
+//    every mode is 1.5 at most);
 //  - Normal as the combiner runs Normal, the composite with two partner threads
 //    ("normal-composite"), and without them ("one-thread/normal"): the composites of the modes
 //    against Normal's, the same walk over the same bytes;
