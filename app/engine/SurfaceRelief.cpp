@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 
 namespace Nurvo {
 
@@ -99,10 +100,8 @@ bool SurfaceRelief::run(DataStorage::ProgressData* progress)
     gradientTowardLight();
     if (!step(progress, 2))
         return false;
-    if (!smoothNormals(progress) || !step(progress, 1))
-        return false;
-    computeStretch();
-    if (!step(progress, 1))
+    // The stretch is made row by row behind the smoothing's last pass.
+    if (!smooth(progress, true) || !step(progress, 1) || !step(progress, 1))
         return false;
     if (!integrateCoordinates(progress))
         return false;
@@ -217,12 +216,20 @@ void SurfaceRelief::gradientTowardLight()
 
 bool SurfaceRelief::smoothNormals(DataStorage::ProgressData* progress)
 {
+    return smooth(progress, false);
+}
+
+bool SurfaceRelief::smooth(DataStorage::ProgressData* progress, bool stretch)
+{
     static const Gaussian gaussian;
     const float* g = gaussian.g;
     const int w = width_;
     const int h = height_;
     const std::size_t pixels = std::size_t(w) * std::size_t(h);
     std::vector<float> scratch(pixels);
+    if (stretch)
+        largestNz_ = -1.0f;
+    std::mutex largestMutex;
     // The relief as 32-bit lanes, so that the vectoriser's selects take it as they take floats.
     std::vector<std::int32_t> on(pixels);
     forRowBands(h, w, threads_, [&](std::size_t first, std::size_t end) {
@@ -266,6 +273,7 @@ bool SurfaceRelief::smoothNormals(DataStorage::ProgressData* progress)
         // The vertical pass reads the rows of the neighbouring bands: it starts once all are across.
         forRows(h, threads_, [&](int begin, int end) {
             std::vector<float> sum(static_cast<std::size_t>(w));
+            float largest = -1.0f;
             for (int y = begin; y < end; ++y) {
                 const float* centre = scratch.data() + std::size_t(y) * std::size_t(w);
                 std::fill(sum.begin(), sum.end(), 0.0f);
@@ -278,6 +286,16 @@ bool SurfaceRelief::smoothNormals(DataStorage::ProgressData* progress)
                 for (int x = 0; x < w; ++x)
                     normals_[3 * (std::size_t(y) * std::size_t(w) + std::size_t(x)) + std::size_t(component)] =
                         sum[std::size_t(x)];
+                // The row's normals are whole with their last component: stretch it while it is
+                // in the cache.
+                if (stretch && component == 2)
+                    largest = std::max(largest, stretchPixels(std::size_t(y) * std::size_t(w),
+                                                              std::size_t(y + 1) * std::size_t(w)));
+            }
+            if (stretch && component == 2) {
+                // max() gives the same value in any order of the bands.
+                std::lock_guard<std::mutex> lock(largestMutex);
+                largestNz_ = std::max(largestNz_, largest);
             }
         });
         if (progress != nullptr && progress->isCanceled())
@@ -288,8 +306,13 @@ bool SurfaceRelief::smoothNormals(DataStorage::ProgressData* progress)
 
 void SurfaceRelief::computeStretch()
 {
-    largestNz_ = -1.0f;
-    for (std::size_t i = 0, count = std::size_t(width_) * std::size_t(height_); i < count; ++i) {
+    largestNz_ = stretchPixels(0, std::size_t(width_) * std::size_t(height_));
+}
+
+float SurfaceRelief::stretchPixels(std::size_t first, std::size_t end)
+{
+    float largest = -1.0f;
+    for (std::size_t i = first; i < end; ++i) {
         if (mask_[i] == 0) {
             a_[i] = 1.0f;
             b_[i] = 0.0f;
@@ -308,8 +331,9 @@ void SurfaceRelief::computeStretch()
         b_[i] = nx * ny / d;
         c_[i] = (1.0f + nz - nx * nx) / d;
         if (relief_[i] != 0)
-            largestNz_ = std::max(largestNz_, nz);
+            largest = std::max(largest, nz);
     }
+    return largest;
 }
 
 bool SurfaceRelief::integrateCoordinates(DataStorage::ProgressData* progress)

@@ -74,6 +74,11 @@ private:
     void tilt(std::size_t i, float gx, float gy, float* n) const;
     // computeGradient() and tiltTowardLight() in one pass over the normals.
     void gradientTowardLight();
+    // smoothNormals(), followed on each row by computeStretch() when `stretch` is set.
+    bool smooth(DataStorage::ProgressData* progress, bool stretch);
+    // computeStretch() over pixels first .. end - 1; returns their largest nz on the relief,
+    // -1 for none.
+    float stretchPixels(std::size_t first, std::size_t end);
 
     int width_;
     int height_;
