@@ -1,6 +1,7 @@
 #include "app/engine/SeedIntegration.h"
 
 #include "app/engine/EngineThreads_p.h"
+#include "app/engine/HugePages_p.h"
 #include "app/engine/SeedCheckpoints_p.h"
 #include "datastorage/pixel/ProgressData.h"
 
@@ -190,6 +191,7 @@ bool integrateSeeds(const StretchField& f, int threads, float* coordinates, Data
 
     const Bands bands{height, (height + kBandRows - 1) / kBandRows};
     std::unique_ptr<float[]> sumsStorage(new float[3 * pixels]);
+    EngineDetail::adviseHugePages(sumsStorage.get(), 3 * pixels * sizeof(float));
     const Sums sums{sumsStorage.get(), sumsStorage.get() + pixels, sumsStorage.get() + 2 * pixels};
     EngineDetail::forRowBands(height, width, threads, [&](std::size_t begin, std::size_t end) {
         std::fill(sums.u + begin, sums.u + end, 0.0f);

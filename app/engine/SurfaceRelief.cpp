@@ -1,6 +1,7 @@
 #include "app/engine/SurfaceRelief.h"
 
 #include "app/engine/EngineThreads_p.h"
+#include "app/engine/HugePages_p.h"
 #include "app/engine/SeedIntegration.h"
 #include "datastorage/pixel/ProgressData.h"
 
@@ -14,6 +15,7 @@ namespace Nurvo {
 
 namespace {
 
+using EngineDetail::assignAdvised;
 using EngineDetail::forRowBands;
 using EngineDetail::forRows;
 
@@ -76,15 +78,15 @@ SurfaceRelief::SurfaceRelief(int width, int height, const float* luminance, cons
     unsigned char level = 0;
     for (std::size_t i = 0; i < pixels; ++i)
         level = std::max(level, mask_[i]);
-    relief_.assign(pixels, 0);
+    assignAdvised(relief_, pixels, static_cast<unsigned char>(0));
     if (level != 0)
         for (std::size_t i = 0; i < pixels; ++i)
             relief_[i] = mask_[i] == level ? 255 : 0;
-    normals_.assign(3 * pixels, 0.0f);
-    a_.assign(pixels, 1.0f);
-    b_.assign(pixels, 0.0f);
-    c_.assign(pixels, 1.0f);
-    coordinates_.assign(2 * pixels, 0.0f);
+    assignAdvised(normals_, 3 * pixels, 0.0f);
+    assignAdvised(a_, pixels, 1.0f);
+    assignAdvised(b_, pixels, 0.0f);
+    assignAdvised(c_, pixels, 1.0f);
+    assignAdvised(coordinates_, 2 * pixels, 0.0f);
 }
 
 void SurfaceRelief::setLight(float x, float y, float z)
@@ -226,12 +228,14 @@ bool SurfaceRelief::smooth(DataStorage::ProgressData* progress, bool stretch)
     const int w = width_;
     const int h = height_;
     const std::size_t pixels = std::size_t(w) * std::size_t(h);
-    std::vector<float> scratch(pixels);
+    std::vector<float> scratch;
+    assignAdvised(scratch, pixels, 0.0f);
     if (stretch)
         largestNz_ = -1.0f;
     std::mutex largestMutex;
     // The relief as 32-bit lanes, so that the vectoriser's selects take it as they take floats.
-    std::vector<std::int32_t> on(pixels);
+    std::vector<std::int32_t> on;
+    assignAdvised(on, pixels, std::int32_t(0));
     forRowBands(h, w, threads_, [&](std::size_t first, std::size_t end) {
         for (std::size_t i = first; i < end; ++i)
             on[i] = relief_[i] != 0 ? -1 : 0;
