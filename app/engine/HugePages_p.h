@@ -27,4 +27,13 @@ void assignAdvised(std::vector<T>& v, std::size_t n, const T& value)
     v.assign(n, value);
 }
 
+// n copies of value in storage advised before its first touch.
+template <class T>
+std::vector<T> advisedVector(std::size_t n, const T& value = T())
+{
+    std::vector<T> v;
+    assignAdvised(v, n, value);
+    return v;
+}
+
 } // namespace Nurvo::EngineDetail
