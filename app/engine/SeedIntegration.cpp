@@ -182,9 +182,11 @@ void addSeedPairToBand(const StretchField& f, const WeightTable& table, const Ba
         const Columns cb = liveB ? reachedColumns(b, table, rb, f.width) : Columns{0, -1};
         liveA = ca.hi >= ca.lo;
         liveB = cb.hi >= cb.lo;
-        if (liveA)
+        if (liveA && liveB)
+            RowIntegrator::nextRows(rowA, rowB, f, a, ra, ca, b, rb, cb, dir);
+        else if (liveA)
             rowA.nextRow(f, a, ra, dir, ca);
-        if (liveB)
+        else if (liveB)
             rowB.nextRow(f, b, rb, dir, cb);
         if (liveA && liveB)
             accumulatePair(f, a, b, table, y, ca, cb, rowA, rowB, sums);
