@@ -3,6 +3,7 @@
 #include "app/engine/CoverPreparation.h"
 #include "app/engine/CoverSteps_p.h"
 #include "app/engine/EngineThreads_p.h"
+#include "app/engine/HugePages_p.h"
 #include "app/engine/ShadeCover.h"
 #include "app/engine/SurfaceRelief.h"
 #include "app/engine/doProcess.h"
@@ -28,6 +29,7 @@ using Detail::SizeT;
 
 namespace {
 
+using EngineDetail::advisedVector;
 using EngineDetail::forRowBands;
 using EngineDetail::pollAndStep;
 
@@ -134,11 +136,11 @@ void writeBack(PixelPlane& result, const PixelPlane& layer, const CoverRequest& 
         setData(converted, local, output, unsigned(W) * 3u, rq.fromWork);
     else
         setData(converted, local, output, unsigned(W) * 3u, *rq.workFormat);
-    std::vector<unsigned char> covered(std::size_t(H) * stride);
+    std::vector<unsigned char> covered = advisedVector<unsigned char>(std::size_t(H) * stride);
     getData(converted, local, covered.data(), stride, native);
     converted = PixelPlane();
 
-    std::vector<unsigned char> merged(std::size_t(H) * stride);
+    std::vector<unsigned char> merged = advisedVector<unsigned char>(std::size_t(H) * stride);
     getData(layer, box, merged.data(), stride, native);
     forRowBands(H, W, rq.threads, [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
@@ -172,14 +174,14 @@ bool coverSelection(const CoverRequest& rq, PixelPlane& result, ProgressData* pr
         plan = planCover(rq.texture->size(), options.scale, coverSize);
     progress->setEstimate(options.colorMode ? 6 : plan.steps + 10 * (W / 75 + 1) * (H / 75 + 1));
 
-    std::vector<unsigned char> mask(N);
+    std::vector<unsigned char> mask = advisedVector<unsigned char>(N);
     getData(*rq.mask, box, mask.data(), unsigned(W));
-    std::vector<unsigned char> pixels(N * 3);
+    std::vector<unsigned char> pixels = advisedVector<unsigned char>(N * 3);
     readWork(*rq.source, box, pixels.data(), *rq.workFormat, rq.toWork);
     if (!pollAndStep(progress))
         return false;
 
-    std::vector<float> luminance(N);
+    std::vector<float> luminance = advisedVector<float>(N);
     forRowBands(H, W, rq.threads, [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             const unsigned char* p = pixels.data() + i * 3;
@@ -189,7 +191,7 @@ bool coverSelection(const CoverRequest& rq, PixelPlane& result, ProgressData* pr
     if (!pollAndStep(progress))
         return false;
 
-    std::vector<unsigned char> output(N * 3);
+    std::vector<unsigned char> output = advisedVector<unsigned char>(N * 3);
     ShadeSource shade;
     if (options.colorMode) {
         const unsigned char bgr[3] = {static_cast<unsigned char>(options.coverColor.blue()),

@@ -1,5 +1,7 @@
 #include "app/engine/SeedCheckpoints_p.h"
 
+#include "app/engine/HugePages_p.h"
+
 #include <cassert>
 #include <cstdlib>
 
@@ -48,6 +50,7 @@ void ChunkCheckpoints::place(const StretchField& f, const WeightTable& table, co
     }
     if (size > capacity_) {
         storage_.reset(new float[size]);
+        EngineDetail::adviseHugePages(storage_.get(), size * sizeof(float));
         capacity_ = size;
     }
 }

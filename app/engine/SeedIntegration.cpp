@@ -1,6 +1,7 @@
 #include "app/engine/SeedIntegration.h"
 
 #include "app/engine/EngineThreads_p.h"
+#include "app/engine/HugePages_p.h"
 #include "app/engine/SeedCheckpoints_p.h"
 #include "datastorage/pixel/ProgressData.h"
 
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Nurvo {
@@ -63,6 +65,138 @@ void accumulateRow(const StretchField& f, const Seed& s, const WeightTable& tabl
         addWeighted<1>(w + (xm - s.x), row.u() + xm, row.v() + xm, xb - xm, su + xm, sv + xm, sw + xm);
     if (xm > xa)
         addWeighted<-1>(w + (s.x - xa), row.u() + xa, row.v() + xa, xm - xa, su + xa, sv + xa, sw + xa);
+}
+
+// Two seeds' rows over the same columns in one pass over the sums: at each pixel the first
+// seed adds before the second, as in two passes, so the sums are the same to the bit.
+// Step -1 reads that seed's weights backward, as in addWeighted.
+template <int StepA, int StepB>
+void addWeightedPair(const float* __restrict wa, const float* __restrict ua, const float* __restrict va,
+                     const float* __restrict wb, const float* __restrict ub, const float* __restrict vb, int n,
+                     float* __restrict su, float* __restrict sv, float* __restrict sw)
+{
+    for (int k = 0; k < n; ++k) {
+        const float a = wa[StepA * k];
+        const float b = wb[StepB * k];
+        float w = sw[k];
+        float u = su[k];
+        float v = sv[k];
+        w += a;
+        u += a * ua[k];
+        v += a * va[k];
+        w += b;
+        u += b * ub[k];
+        v += b * vb[k];
+        sw[k] = w;
+        su[k] = u;
+        sv[k] = v;
+    }
+}
+
+// accumulateRow() of seed a over columns ca and then of seed b over cb, on the same row y.
+void accumulatePair(const StretchField& f, const Seed& a, const Seed& b, const WeightTable& table, int y, Columns ca,
+                    Columns cb, const RowIntegrator& rowA, const RowIntegrator& rowB, const Sums& sums)
+{
+    const int lo = std::max(ca.lo, cb.lo);
+    const int hi = std::min(ca.hi, cb.hi);
+    if (hi < lo) {
+        accumulateRow(f, a, table, y, ca, rowA, sums);
+        accumulateRow(f, b, table, y, cb, rowB, sums);
+        return;
+    }
+    // What only one of them reaches.
+    if (ca.lo < lo)
+        accumulateRow(f, a, table, y, {ca.lo, lo - 1}, rowA, sums);
+    if (ca.hi > hi)
+        accumulateRow(f, a, table, y, {hi + 1, ca.hi}, rowA, sums);
+    if (cb.lo < lo)
+        accumulateRow(f, b, table, y, {cb.lo, lo - 1}, rowB, sums);
+    if (cb.hi > hi)
+        accumulateRow(f, b, table, y, {hi + 1, cb.hi}, rowB, sums);
+
+    // The shared columns, cut where either seed's weights turn around at its own column.
+    const float* wa = table.row(std::abs(y - a.y));
+    const float* wb = table.row(std::abs(y - b.y));
+    const std::size_t at = std::size_t(y) * std::size_t(f.width);
+    int cuts[4] = {lo, std::max(lo, std::min(hi + 1, a.x)), std::max(lo, std::min(hi + 1, b.x)), hi + 1};
+    if (cuts[1] > cuts[2])
+        std::swap(cuts[1], cuts[2]);
+    for (int i = 0; i < 3; ++i) {
+        const int p = cuts[i];
+        const int n = cuts[i + 1] - p;
+        if (n <= 0)
+            continue;
+        const bool rightOfA = p >= a.x;
+        const bool rightOfB = p >= b.x;
+        const float* pa = rightOfA ? wa + (p - a.x) : wa + (a.x - p);
+        const float* pb = rightOfB ? wb + (p - b.x) : wb + (b.x - p);
+        const float* ua = rowA.u() + p;
+        const float* va = rowA.v() + p;
+        const float* ub = rowB.u() + p;
+        const float* vb = rowB.v() + p;
+        float* su = sums.u + at + std::size_t(p);
+        float* sv = sums.v + at + std::size_t(p);
+        float* sw = sums.weight + at + std::size_t(p);
+        if (rightOfA && rightOfB)
+            addWeightedPair<1, 1>(pa, ua, va, pb, ub, vb, n, su, sv, sw);
+        else if (rightOfA)
+            addWeightedPair<1, -1>(pa, ua, va, pb, ub, vb, n, su, sv, sw);
+        else if (rightOfB)
+            addWeightedPair<-1, 1>(pa, ua, va, pb, ub, vb, n, su, sv, sw);
+        else
+            addWeightedPair<-1, -1>(pa, ua, va, pb, ub, vb, n, su, sv, sw);
+    }
+}
+
+// Whether seeds t and t + 1 both enter `band` from the same row outside it: then they walk the
+// same rows in the same order and may be added row by row together.
+bool walkTogether(const Bands& bands, const ChunkCheckpoints& checkpoints, const Seed* chunk, int t, int band)
+{
+    const Seed& a = chunk[t];
+    const Seed& b = chunk[t + 1];
+    return bands.of(a.y) != band && bands.of(b.y) != band && !ChunkCheckpoints::empty(checkpoints.at(t, band)) &&
+           !ChunkCheckpoints::empty(checkpoints.at(t + 1, band)) && bands.entry(band, a.y) == bands.entry(band, b.y);
+}
+
+// addSeedToBand() of seeds t and t + 1 where walkTogether() holds: each row of the two is
+// integrated and added in one pass; a seed whose weights end keeps out of the rest.
+void addSeedPairToBand(const StretchField& f, const WeightTable& table, const Bands& bands,
+                       const ChunkCheckpoints& checkpoints, const Seed* chunk, int t, int band, RowIntegrator& rowA,
+                       RowIntegrator& rowB, const Sums& sums)
+{
+    const Seed& a = chunk[t];
+    const Seed& b = chunk[t + 1];
+    checkpoints.load(t, band, rowA);
+    checkpoints.load(t + 1, band, rowB);
+    const int y0 = bands.first(band);
+    const int y1 = bands.end(band);
+    const int entry = bands.entry(band, a.y);
+    const int dir = entry < y0 ? 1 : -1;
+    const int yEnd = dir > 0 ? y1 : y0 - 1;
+    bool liveA = true;
+    bool liveB = true;
+    for (int y = entry + dir; y != yEnd; y += dir) {
+        const int ra = std::abs(y - a.y);
+        const int rb = std::abs(y - b.y);
+        const Columns ca = liveA ? reachedColumns(a, table, ra, f.width) : Columns{0, -1};
+        const Columns cb = liveB ? reachedColumns(b, table, rb, f.width) : Columns{0, -1};
+        liveA = ca.hi >= ca.lo;
+        liveB = cb.hi >= cb.lo;
+        if (liveA && liveB)
+            RowIntegrator::nextRows(rowA, rowB, f, a, ra, ca, b, rb, cb, dir);
+        else if (liveA)
+            rowA.nextRow(f, a, ra, dir, ca);
+        else if (liveB)
+            rowB.nextRow(f, b, rb, dir, cb);
+        if (liveA && liveB)
+            accumulatePair(f, a, b, table, y, ca, cb, rowA, rowB, sums);
+        else if (liveA)
+            accumulateRow(f, a, table, y, ca, rowA, sums);
+        else if (liveB)
+            accumulateRow(f, b, table, y, cb, rowB, sums);
+        else
+            return;
+    }
 }
 
 // Integrates seed t's rows inside `band` and adds each to the sums as soon as it is made.
@@ -190,6 +324,7 @@ bool integrateSeeds(const StretchField& f, int threads, float* coordinates, Data
 
     const Bands bands{height, (height + kBandRows - 1) / kBandRows};
     std::unique_ptr<float[]> sumsStorage(new float[3 * pixels]);
+    EngineDetail::adviseHugePages(sumsStorage.get(), 3 * pixels * sizeof(float));
     const Sums sums{sumsStorage.get(), sumsStorage.get() + pixels, sumsStorage.get() + 2 * pixels};
     EngineDetail::forRowBands(height, width, threads, [&](std::size_t begin, std::size_t end) {
         std::fill(sums.u + begin, sums.u + end, 0.0f);
@@ -225,9 +360,18 @@ bool integrateSeeds(const StretchField& f, int threads, float* coordinates, Data
             Tickets tickets(bands.count);
             runParallel(std::min(threads, bands.count), [&](int) {
                 RowIntegrator row(width);
-                for (int band; tickets.take(band);)
-                    for (int t = 0; t < count; ++t)
-                        addSeedToBand(f, table, bands, checkpoints, chunk[t], t, band, row, sums);
+                RowIntegrator other(width);
+                for (int band; tickets.take(band);) {
+                    for (int t = 0; t < count;) {
+                        if (t + 1 < count && walkTogether(bands, checkpoints, chunk, t, band)) {
+                            addSeedPairToBand(f, table, bands, checkpoints, chunk, t, band, row, other, sums);
+                            t += 2;
+                        } else {
+                            addSeedToBand(f, table, bands, checkpoints, chunk[t], t, band, row, sums);
+                            ++t;
+                        }
+                    }
+                }
             });
         }
 

@@ -65,7 +65,7 @@ void RowIntegrator::seedRow(const StretchField& f, const Seed& s, Columns c)
     extend(f.a + row, f.b + row, c, s.x, s.x);
 }
 
-void RowIntegrator::nextRow(const StretchField& f, const Seed& s, int r, int dir, Columns c)
+RowIntegrator::Chains RowIntegrator::prepareRow(const StretchField& f, const Seed& s, int r, int dir, Columns c)
 {
     const int y = s.y + dir * r;
     const std::size_t row = std::size_t(y) * std::size_t(f.width);
@@ -99,22 +99,83 @@ void RowIntegrator::nextRow(const StretchField& f, const Seed& s, int r, int dir
         u[xr] = (hu + vu) * 0.5f;
         v[xr] = (hv + vv) * 0.5f;
     }
-    extend(A, B, c, std::max(xl, c.lo - 1), std::min(xr, c.hi + 1));
+    return startChains(A, B, c, std::max(xl, c.lo - 1), std::min(xr, c.hi + 1));
+}
+
+void RowIntegrator::nextRow(const StretchField& f, const Seed& s, int r, int dir, Columns c)
+{
+    Chains chains = prepareRow(f, s, r, dir, c);
+    runChains(chains);
+}
+
+void RowIntegrator::nextRows(RowIntegrator& a, RowIntegrator& b, const StretchField& f, const Seed& sa, int ra,
+                             Columns ca, const Seed& sb, int rb, Columns cb, int dir)
+{
+    Chains x = a.prepareRow(f, sa, ra, dir, ca);
+    Chains y = b.prepareRow(f, sb, rb, dir, cb);
+    // The four chains of both rows side by side while all have pixels left, so that each add
+    // waits less on the one before it; then each row's own chains finish as in extend().
+    float* __restrict ua = a.u_.data();
+    float* __restrict va = a.v_.data();
+    float* __restrict ub = b.u_.data();
+    float* __restrict vb = b.v_.data();
+    const int n = std::min(std::min(x.left - x.lo, x.hi - x.right), std::min(y.left - y.lo, y.hi - y.right)) + 1;
+    for (int k = 0; k < n; ++k, --x.left, ++x.right, --y.left, ++y.right) {
+        x.lu -= x.A[x.left];
+        x.lv -= x.B[x.left];
+        x.ru += x.A[x.right];
+        x.rv += x.B[x.right];
+        y.lu -= y.A[y.left];
+        y.lv -= y.B[y.left];
+        y.ru += y.A[y.right];
+        y.rv += y.B[y.right];
+        ua[x.left] = x.lu;
+        va[x.left] = x.lv;
+        ua[x.right] = x.ru;
+        va[x.right] = x.rv;
+        ub[y.left] = y.lu;
+        vb[y.left] = y.lv;
+        ub[y.right] = y.ru;
+        vb[y.right] = y.rv;
+    }
+    a.runChains(x);
+    b.runChains(y);
 }
 
 void RowIntegrator::extend(const float* A, const float* B, Columns c, int xl, int xr)
 {
-    float* u = u_.data();
-    float* v = v_.data();
-    int left = xl - 1;
-    int right = xr + 1;
+    Chains chains = startChains(A, B, c, xl, xr);
+    runChains(chains);
+}
+
+RowIntegrator::Chains RowIntegrator::startChains(const float* A, const float* B, Columns c, int xl, int xr) const
+{
+    Chains ch;
+    ch.A = A;
+    ch.B = B;
+    ch.lo = c.lo;
+    ch.hi = c.hi;
+    ch.left = xl - 1;
+    ch.right = xr + 1;
     // The chains' last values stay in registers: read back from memory, every step would
     // wait for its own store.
-    float lu = xl >= c.lo ? u[xl] : 0.0f;
-    float lv = xl >= c.lo ? v[xl] : 0.0f;
-    float ru = xr <= c.hi ? u[xr] : 0.0f;
-    float rv = xr <= c.hi ? v[xr] : 0.0f;
-    for (int n = std::min(left - c.lo, c.hi - right) + 1; n > 0; --n, --left, ++right) {
+    ch.lu = xl >= c.lo ? u_[std::size_t(xl)] : 0.0f;
+    ch.lv = xl >= c.lo ? v_[std::size_t(xl)] : 0.0f;
+    ch.ru = xr <= c.hi ? u_[std::size_t(xr)] : 0.0f;
+    ch.rv = xr <= c.hi ? v_[std::size_t(xr)] : 0.0f;
+    return ch;
+}
+
+void RowIntegrator::runChains(Chains ch)
+{
+    float* u = u_.data();
+    float* v = v_.data();
+    const float* A = ch.A;
+    const float* B = ch.B;
+    int left = ch.left;
+    int right = ch.right;
+    float lu = ch.lu, lv = ch.lv, ru = ch.ru, rv = ch.rv;
+    for (int n = std::min(left - ch.lo, ch.hi - right) + 1; n > 0; --n, --left, ++right) {
         lu -= A[left];
         lv -= B[left];
         ru += A[right];
@@ -124,13 +185,13 @@ void RowIntegrator::extend(const float* A, const float* B, Columns c, int xl, in
         u[right] = ru;
         v[right] = rv;
     }
-    for (; left >= c.lo; --left) {
+    for (; left >= ch.lo; --left) {
         lu -= A[left];
         lv -= B[left];
         u[left] = lu;
         v[left] = lv;
     }
-    for (; right <= c.hi; ++right) {
+    for (; right <= ch.hi; ++right) {
         ru += A[right];
         rv += B[right];
         u[right] = ru;

@@ -111,7 +111,29 @@ public:
     // the buffer holding the row r - 1 rows away over at least c.lo - 1 .. c.hi + 1, |dx| <= r.
     void nextRow(const StretchField& f, const Seed& s, int r, int dir, Columns c);
 
+    // a.nextRow(f, sa, ra, dir, ca) and b.nextRow(f, sb, rb, dir, cb) with their chains run
+    // side by side; the same values.
+    static void nextRows(RowIntegrator& a, RowIntegrator& b, const StretchField& f, const Seed& sa, int ra,
+                         Columns ca, const Seed& sb, int rb, Columns cb, int dir);
+
 private:
+    // The two chains of extend() as they stand: the next pixel of each, their last values
+    // and the row's stretch and columns.
+    struct Chains
+    {
+        const float* A;
+        const float* B;
+        int lo, hi;
+        int left, right;
+        float lu, lv, ru, rv;
+    };
+
+    // nextRow() up to its chains, which it returns unstarted.
+    Chains prepareRow(const StretchField& f, const Seed& s, int r, int dir, Columns c);
+    Chains startChains(const float* A, const float* B, Columns c, int xl, int xr) const;
+    // Runs both chains to the ends of their columns.
+    void runChains(Chains chains);
+
     // Continues the row outward from its pixels at columns xl and xr (both already set; xl may
     // be c.lo - 1 and xr may be c.hi + 1 when the row has nothing there): leftward each pixel
     // is its right neighbour minus (A, B), rightward its left neighbour plus (A, B). The two

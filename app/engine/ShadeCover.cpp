@@ -2,6 +2,7 @@
 
 #include "app/engine/CoverBytes_p.h"
 #include "app/engine/EngineThreads_p.h"
+#include "app/engine/HugePages_p.h"
 #include "datastorage/pixel/ProgressData.h"
 
 #include <QtGlobal>
@@ -61,7 +62,7 @@ ShadeSource shadeSource(int H, int W, const unsigned char* mask, const float* lu
     const std::size_t pixels = std::size_t(std::max(0, H)) * std::size_t(std::max(0, W));
     ShadeSource source;
     // Threads share out the powers in row bands; the sum below still adds in pixel order.
-    source.lit.resize(pixels);
+    EngineDetail::assignAdvised(source.lit, pixels, 0.0);
     std::vector<double>& lit = source.lit;
     EngineDetail::forRowBands(H, W, threads, [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i)

@@ -1,6 +1,7 @@
 #include "app/engine/SurfaceRelief.h"
 
 #include "app/engine/EngineThreads_p.h"
+#include "app/engine/HugePages_p.h"
 #include "app/engine/SeedIntegration.h"
 #include "datastorage/pixel/ProgressData.h"
 
@@ -8,11 +9,13 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 
 namespace Nurvo {
 
 namespace {
 
+using EngineDetail::assignAdvised;
 using EngineDetail::forRowBands;
 using EngineDetail::forRows;
 
@@ -75,15 +78,15 @@ SurfaceRelief::SurfaceRelief(int width, int height, const float* luminance, cons
     unsigned char level = 0;
     for (std::size_t i = 0; i < pixels; ++i)
         level = std::max(level, mask_[i]);
-    relief_.assign(pixels, 0);
+    assignAdvised(relief_, pixels, static_cast<unsigned char>(0));
     if (level != 0)
         for (std::size_t i = 0; i < pixels; ++i)
             relief_[i] = mask_[i] == level ? 255 : 0;
-    normals_.assign(3 * pixels, 0.0f);
-    a_.assign(pixels, 1.0f);
-    b_.assign(pixels, 0.0f);
-    c_.assign(pixels, 1.0f);
-    coordinates_.assign(2 * pixels, 0.0f);
+    assignAdvised(normals_, 3 * pixels, 0.0f);
+    assignAdvised(a_, pixels, 1.0f);
+    assignAdvised(b_, pixels, 0.0f);
+    assignAdvised(c_, pixels, 1.0f);
+    assignAdvised(coordinates_, 2 * pixels, 0.0f);
 }
 
 void SurfaceRelief::setLight(float x, float y, float z)
@@ -95,34 +98,36 @@ void SurfaceRelief::setLight(float x, float y, float z)
 
 bool SurfaceRelief::run(DataStorage::ProgressData* progress)
 {
-    computeGradient();
-    if (!step(progress, 1))
+    // The first two stages in one pass: each gradient is tilted as soon as it is made.
+    gradientTowardLight();
+    if (!step(progress, 2))
         return false;
-    tiltTowardLight();
-    if (!step(progress, 1))
-        return false;
-    if (!smoothNormals(progress) || !step(progress, 1))
-        return false;
-    computeStretch();
-    if (!step(progress, 1))
+    // The stretch is made row by row behind the smoothing's last pass.
+    if (!smooth(progress, true) || !step(progress, 1) || !step(progress, 1))
         return false;
     if (!integrateCoordinates(progress))
         return false;
     return step(progress, 1);
 }
 
-void SurfaceRelief::computeGradient()
+void SurfaceRelief::measureRange()
 {
-    const int w = width_;
-    const int h = height_;
     least_ = 255.0f;
     greatest_ = 0.0f;
-    for (std::size_t i = 0, n = std::size_t(w) * std::size_t(h); i < n; ++i) {
+    for (std::size_t i = 0, n = std::size_t(width_) * std::size_t(height_); i < n; ++i) {
         if (relief_[i] != 0) {
             least_ = std::min(least_, luminance_[i]);
             greatest_ = std::max(greatest_, luminance_[i]);
         }
     }
+}
+
+template <class Out>
+void SurfaceRelief::sobel(const Out& out) const
+{
+    const int w = width_;
+    const int h = height_;
+    const float* luminance = luminance_;
     const unsigned char* relief = relief_.data();
     auto at = [w](int x, int y) { return std::size_t(y) * std::size_t(w) + std::size_t(x); };
     forRows(h, threads_, [&](int first, int end) {
@@ -134,74 +139,103 @@ void SurfaceRelief::computeGradient()
                 const int right = std::min(x + 1, w - 1);
                 // As in the smoothing, a sample off the relief stands in with the centre's own
                 // value, so that the background never bends the object's edge.
-                const float own = luminance_[at(x, y)];
+                const float own = luminance[at(x, y)];
                 auto Y = [&](int sx, int sy) {
                     const std::size_t i = at(sx, sy);
-                    return relief[i] != 0 ? luminance_[i] : own;
+                    return relief[i] != 0 ? luminance[i] : own;
                 };
                 // Sobel, y growing downward
                 const float gx = 2.0f * Y(right, y) + Y(right, down) + Y(right, up) - 2.0f * Y(left, y) -
                                  Y(left, down) - Y(left, up);
                 const float gy = 2.0f * Y(x, down) + Y(right, down) + Y(left, down) - 2.0f * Y(x, up) -
                                  Y(right, up) - Y(left, up);
-                float* n = normals_.data() + 3 * (std::size_t(y) * std::size_t(w) + std::size_t(x));
-                n[0] = gx;
-                n[1] = gy;
-                n[2] = 0.0f;
+                out(at(x, y), gx, gy);
             }
         }
     });
 }
 
-void SurfaceRelief::tiltTowardLight()
+void SurfaceRelief::tilt(std::size_t i, float gx, float gy, float* n) const
 {
     const float lx = light_[0], ly = light_[1], lz = light_[2];
-    const bool spread = greatest_ > least_;
+    float t = greatest_ > least_ ? (luminance_[i] - least_) / (greatest_ - least_) : 1.0f;
+    t = std::max(-1.0f, std::min(t, 1.0f));
+    // pow(t, 1) is t for every t: the default warping needs no power.
+    float a = warping_ == 1.0f ? t : std::pow(t, warping_);
+    // Only unmasked pixels darker than the selection get here (a negative base with a
+    // fractional power); their normals feed nothing, so any finite value serves.
+    if (std::isnan(a))
+        a = 0.0f;
+
+    const float along = gx * lx + gy * ly;
+    float px = gx - along * lx;
+    float py = gy - along * ly;
+    float pz = 0.0f - along * lz;
+    const float length = std::sqrt(px * px + py * py + pz * pz);
+    if (length != 0.0f) {
+        px /= length;
+        py /= length;
+        pz /= length;
+    } else {
+        px = 0.0f;
+        py = 0.0f;
+        pz = 1.0f;
+    }
+    const float across = std::sqrt(1.0f - a * a);
+    n[0] = across * px + a * lx;
+    n[1] = across * py + a * ly;
+    n[2] = across * pz + a * lz;
+}
+
+void SurfaceRelief::computeGradient()
+{
+    measureRange();
+    float* normals = normals_.data();
+    sobel([normals](std::size_t i, float gx, float gy) {
+        float* n = normals + 3 * i;
+        n[0] = gx;
+        n[1] = gy;
+        n[2] = 0.0f;
+    });
+}
+
+void SurfaceRelief::tiltTowardLight()
+{
     forRowBands(height_, width_, threads_, [&](std::size_t first, std::size_t end) {
         for (std::size_t i = first; i < end; ++i) {
-            float t = spread ? (luminance_[i] - least_) / (greatest_ - least_) : 1.0f;
-            t = std::max(-1.0f, std::min(t, 1.0f));
-            // pow(t, 1) is t for every t: the default warping needs no power.
-            float a = warping_ == 1.0f ? t : std::pow(t, warping_);
-            // Only unmasked pixels darker than the selection get here (a negative base with a
-            // fractional power); their normals feed nothing, so any finite value serves.
-            if (std::isnan(a))
-                a = 0.0f;
-
             float* n = normals_.data() + 3 * i;
-            const float gx = n[0], gy = n[1];
-            const float along = gx * lx + gy * ly;
-            float px = gx - along * lx;
-            float py = gy - along * ly;
-            float pz = 0.0f - along * lz;
-            const float length = std::sqrt(px * px + py * py + pz * pz);
-            if (length != 0.0f) {
-                px /= length;
-                py /= length;
-                pz /= length;
-            } else {
-                px = 0.0f;
-                py = 0.0f;
-                pz = 1.0f;
-            }
-            const float across = std::sqrt(1.0f - a * a);
-            n[0] = across * px + a * lx;
-            n[1] = across * py + a * ly;
-            n[2] = across * pz + a * lz;
-        }    });
-    }
+            tilt(i, n[0], n[1], n);
+        }
+    });
+}
+
+void SurfaceRelief::gradientTowardLight()
+{
+    measureRange();
+    float* normals = normals_.data();
+    sobel([this, normals](std::size_t i, float gx, float gy) { tilt(i, gx, gy, normals + 3 * i); });
+}
 
 bool SurfaceRelief::smoothNormals(DataStorage::ProgressData* progress)
+{
+    return smooth(progress, false);
+}
+
+bool SurfaceRelief::smooth(DataStorage::ProgressData* progress, bool stretch)
 {
     static const Gaussian gaussian;
     const float* g = gaussian.g;
     const int w = width_;
     const int h = height_;
     const std::size_t pixels = std::size_t(w) * std::size_t(h);
-    std::vector<float> plane(pixels);
-    std::vector<float> scratch(pixels);
+    std::vector<float> scratch;
+    assignAdvised(scratch, pixels, 0.0f);
+    if (stretch)
+        largestNz_ = -1.0f;
+    std::mutex largestMutex;
     // The relief as 32-bit lanes, so that the vectoriser's selects take it as they take floats.
-    std::vector<std::int32_t> on(pixels);
+    std::vector<std::int32_t> on;
+    assignAdvised(on, pixels, std::int32_t(0));
     forRowBands(h, w, threads_, [&](std::size_t first, std::size_t end) {
         for (std::size_t i = first; i < end; ++i)
             on[i] = relief_[i] != 0 ? -1 : 0;
@@ -213,11 +247,14 @@ bool SurfaceRelief::smoothNormals(DataStorage::ProgressData* progress)
     for (int component = 0; component < 3; ++component) {
         forRows(h, threads_, [&](int begin, int end) {
             std::vector<float> sum(static_cast<std::size_t>(w));
-            for (std::size_t i = std::size_t(begin) * std::size_t(w), n = std::size_t(end) * std::size_t(w); i < n;
-                 ++i)
-                plane[i] = normals_[3 * i + std::size_t(component)];
+            // The component one row at a time: the row stays in the cache for its 13 taps,
+            // and no plane of it is ever mapped.
+            std::vector<float> plane(static_cast<std::size_t>(w));
             for (int y = begin; y < end; ++y) {
-                const float* row = plane.data() + std::size_t(y) * std::size_t(w);
+                const float* normals = normals_.data() + 3 * std::size_t(y) * std::size_t(w);
+                for (int x = 0; x < w; ++x)
+                    plane[std::size_t(x)] = normals[3 * std::size_t(x) + std::size_t(component)];
+                const float* row = plane.data();
                 const std::int32_t* mask = on.data() + std::size_t(y) * std::size_t(w);
                 std::fill(sum.begin(), sum.end(), 0.0f);
                 for (int i = -kRadius; i <= kRadius; ++i) {
@@ -240,6 +277,7 @@ bool SurfaceRelief::smoothNormals(DataStorage::ProgressData* progress)
         // The vertical pass reads the rows of the neighbouring bands: it starts once all are across.
         forRows(h, threads_, [&](int begin, int end) {
             std::vector<float> sum(static_cast<std::size_t>(w));
+            float largest = -1.0f;
             for (int y = begin; y < end; ++y) {
                 const float* centre = scratch.data() + std::size_t(y) * std::size_t(w);
                 std::fill(sum.begin(), sum.end(), 0.0f);
@@ -252,6 +290,16 @@ bool SurfaceRelief::smoothNormals(DataStorage::ProgressData* progress)
                 for (int x = 0; x < w; ++x)
                     normals_[3 * (std::size_t(y) * std::size_t(w) + std::size_t(x)) + std::size_t(component)] =
                         sum[std::size_t(x)];
+                // The row's normals are whole with their last component: stretch it while it is
+                // in the cache.
+                if (stretch && component == 2)
+                    largest = std::max(largest, stretchPixels(std::size_t(y) * std::size_t(w),
+                                                              std::size_t(y + 1) * std::size_t(w)));
+            }
+            if (stretch && component == 2) {
+                // max() gives the same value in any order of the bands.
+                std::lock_guard<std::mutex> lock(largestMutex);
+                largestNz_ = std::max(largestNz_, largest);
             }
         });
         if (progress != nullptr && progress->isCanceled())
@@ -262,8 +310,13 @@ bool SurfaceRelief::smoothNormals(DataStorage::ProgressData* progress)
 
 void SurfaceRelief::computeStretch()
 {
-    largestNz_ = -1.0f;
-    for (std::size_t i = 0, count = std::size_t(width_) * std::size_t(height_); i < count; ++i) {
+    largestNz_ = stretchPixels(0, std::size_t(width_) * std::size_t(height_));
+}
+
+float SurfaceRelief::stretchPixels(std::size_t first, std::size_t end)
+{
+    float largest = -1.0f;
+    for (std::size_t i = first; i < end; ++i) {
         if (mask_[i] == 0) {
             a_[i] = 1.0f;
             b_[i] = 0.0f;
@@ -282,8 +335,9 @@ void SurfaceRelief::computeStretch()
         b_[i] = nx * ny / d;
         c_[i] = (1.0f + nz - nx * nx) / d;
         if (relief_[i] != 0)
-            largestNz_ = std::max(largestNz_, nz);
+            largest = std::max(largest, nz);
     }
+    return largest;
 }
 
 bool SurfaceRelief::integrateCoordinates(DataStorage::ProgressData* progress)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace Nurvo {
@@ -28,8 +29,9 @@ public:
     // Threads of the normal stages and the seed integration; the result does not depend on it.
     void setThreads(int threads) { threads_ = threads; }
 
-    // All stages with their cancel polls and progress steps: one after each of the four
-    // normal stages, ten per seed block, one after the coordinates. False when cancelled.
+    // All stages with their cancel polls and progress steps: one for each of the four
+    // normal stages (the first two run as one pass and step by two), ten per seed block, one
+    // after the coordinates. False when cancelled. The bytes are those of the stages below.
     bool run(DataStorage::ProgressData* progress);
 
     // The stages, in order.
@@ -63,6 +65,21 @@ public:
     const std::vector<float>& coordinates() const { return coordinates_; }
 
 private:
+    // The darkest and brightest luminance on the relief.
+    void measureRange();
+    // out(pixel index, gx, gy) for every pixel, rows shared out over the threads.
+    template <class Out>
+    void sobel(const Out& out) const;
+    // The normal of pixel i from its gradient, into n[0 .. 2]; needs the range measured.
+    void tilt(std::size_t i, float gx, float gy, float* n) const;
+    // computeGradient() and tiltTowardLight() in one pass over the normals.
+    void gradientTowardLight();
+    // smoothNormals(), followed on each row by computeStretch() when `stretch` is set.
+    bool smooth(DataStorage::ProgressData* progress, bool stretch);
+    // computeStretch() over pixels first .. end - 1; returns their largest nz on the relief,
+    // -1 for none.
+    float stretchPixels(std::size_t first, std::size_t end);
+
     int width_;
     int height_;
     const float* luminance_;

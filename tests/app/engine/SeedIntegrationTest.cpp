@@ -158,6 +158,10 @@ TEST(SeedIntegrationTest, BitIdenticalToTheRingByRingIntegration)
                      s.mask[s.at(x, y)] = 0;
              return fieldOf(s, 1.0f);
          }},
+        // Seeds a block apart down a strip taller than the weights reach: pairs of them enter
+        // the far bands together, and the weights of the upper one end some rows before those
+        // of the lower one, inside a band.
+        {"seeds whose weights end apart", [] { return scatteredSeeds(40, 1400, 9); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

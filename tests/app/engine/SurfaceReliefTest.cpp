@@ -350,3 +350,61 @@ TEST(SurfaceReliefTest, SmoothingEqualsThePixelByPixelDefinitionToTheBit)
 }
 
 } // namespace
+
+namespace {
+
+// The whole run against its stages called one by one, on random luminance over a mask with
+// soft and hard parts, both warpings and a light off the axis, on one and three threads.
+TEST(SurfaceReliefTest, RunGivesTheBytesOfItsStages)
+{
+    struct Case
+    {
+        int w, h;
+        float warping;
+        float light[3];
+        int threads;
+    };
+    const Case cases[] = {
+        {1, 7, 1.0f, {0.0f, 0.0f, 1.0f}, 1},
+        {37, 29, 1.0f, {0.0f, 0.0f, 1.0f}, 3},
+        {64, 41, 0.6f, {0.36f, -0.48f, 0.8f}, 1},
+        {90, 80, 1.7f, {-0.6f, 0.0f, 0.8f}, 3},
+    };
+    std::mt19937 rng(5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h) + " warping " + std::to_string(c.warping));
+        ReliefScene scene(c.w, c.h);
+        for (std::size_t i = 0; i < scene.mask.size(); ++i) {
+            scene.luminance[i] = float(rng() % 256) + 0.25f;
+            const unsigned m = rng() % 4;
+            scene.mask[i] = m == 0 ? 0 : m == 1 ? 128 : 255;
+        }
+        auto made = [&](SurfaceRelief& relief) {
+            relief.setLight(c.light[0], c.light[1], c.light[2]);
+            relief.setWarping(c.warping);
+            relief.setThreads(c.threads);
+        };
+        SurfaceRelief whole(c.w, c.h, scene.luminance.data(), scene.mask.data());
+        made(whole);
+        ASSERT_TRUE(whole.run(nullptr));
+        SurfaceRelief staged(c.w, c.h, scene.luminance.data(), scene.mask.data());
+        made(staged);
+        staged.computeGradient();
+        staged.tiltTowardLight();
+        ASSERT_TRUE(staged.smoothNormals(nullptr));
+        staged.computeStretch();
+        ASSERT_TRUE(staged.integrateCoordinates(nullptr));
+
+        auto same = [](const std::vector<float>& a, const std::vector<float>& b) {
+            return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+        };
+        EXPECT_TRUE(same(whole.normals(), staged.normals()));
+        EXPECT_TRUE(same(whole.stretchA(), staged.stretchA()));
+        EXPECT_TRUE(same(whole.stretchB(), staged.stretchB()));
+        EXPECT_TRUE(same(whole.stretchC(), staged.stretchC()));
+        EXPECT_TRUE(same(whole.coordinates(), staged.coordinates()));
+        EXPECT_EQ(whole.largestNz(), staged.largestNz());
+    }
+}
+
+} // namespace
