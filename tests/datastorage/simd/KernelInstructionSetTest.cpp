@@ -142,7 +142,10 @@ TEST(KernelInstructionSetTest, Avx2OnlyInTheFunctionsMarkedForIt)
             // it or are its AVX2 entry points; anything else it defines could be taken by the
             // linker for other callers.
             const bool smoothingUnit = i.object.find("TranscateRows_avx2.cpp.o") != std::string::npos;
+            // The modes' eight-lane helpers are marked for AVX2 too; without optimisation they
+            // stay functions of their own.
             const bool marked = i.function.find("unionRowsWide<") != std::string::npos ||
+                                i.function.find("::unitBlendWide(") != std::string::npos ||
                                 (smoothingUnit && (i.function.find("Nurvo::TranscateRows::(anonymous namespace)::") !=
                                                        std::string::npos ||
                                                    i.function.find("Avx2(") != std::string::npos));
