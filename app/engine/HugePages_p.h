@@ -1,18 +1,16 @@
 #pragma once
 
-// The covering's large scratch buffers live for one covering and are mapped afresh each time;
-// mapped in 4 KiB pages, their first touch faults every page on its own, which costs more
-// than the work that fills them. Advised before that touch, the kernel backs them with 2 MiB
-// pages where it has them. The advice changes no byte.
+// The covering's large scratch buffers live for one covering and are mapped afresh each time:
+// they take their storage advised for huge pages before its first touch.
+
+#include "base/HugePages.h"
 
 #include <cstddef>
 #include <vector>
 
 namespace Nurvo::EngineDetail {
 
-// Asks for huge pages over the whole 2 MiB pages inside [data, data + bytes); does nothing
-// for a range too small to hold one or where the system has no such advice.
-void adviseHugePages(void* data, std::size_t bytes);
+using Nurvo::adviseHugePages;
 
 // v.assign(n, value) into storage advised before its first touch; an empty v gets storage of
 // its own, so the advice reaches pages that nothing has touched yet.

@@ -1,4 +1,4 @@
-#include "app/engine/HugePages_p.h"
+#include "base/HugePages.h"
 
 #include <cstdint>
 
@@ -6,12 +6,12 @@
 #include <sys/mman.h>
 #endif
 
-namespace Nurvo::EngineDetail {
+namespace Nurvo {
 
 void adviseHugePages(void* data, std::size_t bytes)
 {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
+    constexpr std::uintptr_t kHuge = HugePageSize;
     const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
     const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kHuge - 1);
     // A refusal only leaves the small pages: nothing to report.
@@ -23,4 +23,4 @@ void adviseHugePages(void* data, std::size_t bytes)
 #endif
 }
 
-} // namespace Nurvo::EngineDetail
+} // namespace Nurvo
