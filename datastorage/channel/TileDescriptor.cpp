@@ -1,5 +1,7 @@
 #include "datastorage/channel/TileDescriptor.h"
 
+#include "datastorage/channel/TileMemory.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cstring>
@@ -8,9 +10,6 @@
 namespace Nurvo::DataStorage {
 
 namespace {
-
-// Cache-line aligned buffers: the SIMD kernels use aligned loads when every pointer allows.
-constexpr std::align_val_t kBufferAlign{64};
 
 std::atomic<long> g_liveTiles{0};
 
@@ -51,7 +50,7 @@ TileDescriptor::TileDescriptor(int elementSize)
 {
     if (elementSize <= 0)
         throw std::bad_alloc();
-    data_ = new (kBufferAlign) unsigned char[std::size_t(elementSize) * TileElements];
+    data_ = TileMemory::allocate(std::size_t(elementSize) * TileElements);
     elementSize_ = static_cast<unsigned char>(elementSize);
     g_liveTiles.fetch_add(1, std::memory_order_relaxed);
 }
@@ -60,7 +59,7 @@ TileDescriptor::~TileDescriptor()
 {
     unsigned char* data = data_;
     data_ = nullptr;
-    ::operator delete[](data, kBufferAlign);
+    TileMemory::release(data, std::size_t(elementSize_) * TileElements);
     g_liveTiles.fetch_sub(1, std::memory_order_relaxed);
 }
 
