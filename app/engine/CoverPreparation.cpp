@@ -1,6 +1,7 @@
 #include "app/engine/CoverPreparation.h"
 
 #include "app/engine/CoverSteps_p.h"
+#include "app/engine/HugePages_p.h"
 
 #include "datastorage/pixel/ProgressData.h"
 #include "datastorage/resample/ImageRescale.h"
@@ -153,7 +154,7 @@ bool prepareCover(const CoverPlan& plan, std::vector<unsigned char>& texture, st
                   DataStorage::ProgressData* progress, int threads)
 {
     const SizeT<int> f = plan.cover;
-    cover.assign(bytesOf(f), 0);
+    EngineDetail::assignAdvised(cover, bytesOf(f), static_cast<unsigned char>(0));
 
     if (plan.path == CoverPath::Scaled) {
         std::vector<unsigned char> scaled;

@@ -12,16 +12,23 @@ namespace Nurvo::EngineDetail {
 
 using Nurvo::adviseHugePages;
 
-// v.assign(n, value) into storage advised before its first touch; an empty v gets storage of
-// its own, so the advice reaches pages that nothing has touched yet.
+// Room for n elements in v; when v must grow, its contents are dropped and the new storage,
+// which nothing has touched yet, is advised.
 template <class T>
-void assignAdvised(std::vector<T>& v, std::size_t n, const T& value)
+void reserveAdvised(std::vector<T>& v, std::size_t n)
 {
     if (v.capacity() < n) {
         std::vector<T>().swap(v);
         v.reserve(n);
         adviseHugePages(v.data(), n * sizeof(T));
     }
+}
+
+// v.assign(n, value) into storage advised before its first touch.
+template <class T>
+void assignAdvised(std::vector<T>& v, std::size_t n, const T& value)
+{
+    reserveAdvised(v, n);
     v.assign(n, value);
 }
 

@@ -1,5 +1,6 @@
 #include "app/engine/MaxFlowImpl.h"
 
+#include "app/engine/HugePages_p.h"
 #include "app/engine/MaxFlow.h"
 
 #include <QtGlobal>
@@ -47,14 +48,17 @@ MaxFlowImpl::MaxFlowImpl(const MaxFlow& owner)
 void MaxFlowImpl::reset()
 {
     const std::size_t count = std::size_t(std::max(owner_.resultWidth_, 0)) * std::size_t(std::max(owner_.resultHeight_, 0));
-    filled_.assign(count, 0);
-    seamFlags_.assign(count, 0);
+    EngineDetail::assignAdvised(filled_, count, static_cast<unsigned char>(0));
+    EngineDetail::assignAdvised(seamFlags_, count, static_cast<unsigned char>(0));
     // All-zero bytes are PixelSeam{}: no seam.
     static_assert(std::is_trivial<PixelSeam>::value, "calloc'd seams need no constructor");
     seams_.reset();
     seams_.reset(static_cast<PixelSeam*>(std::calloc(std::max<std::size_t>(count, 1), sizeof(PixelSeam))));
     if (!seams_)
         throw std::bad_alloc();
+    // A large map comes straight from the system, untouched: advised now, its zero pages
+    // fault in 2 MiB at a time.
+    EngineDetail::adviseHugePages(seams_.get(), count * sizeof(PixelSeam));
     seamCount_.store(0, std::memory_order_relaxed);
 }
 

@@ -1,6 +1,7 @@
 #include "app/engine/PatchSearch.h"
 
 #include "app/engine/Fft2d.h"
+#include "app/engine/HugePages_p.h"
 #include "app/engine/PatchSearchRows.h"
 
 #include "base/InstructionTraits.h"
@@ -41,7 +42,10 @@ void FloatPyramid::build(const unsigned char* pixels, int stride, int clipWidth,
     widths[0] = width;
     heights[0] = height;
     std::vector<float>& base = levels[0];
+    // Every element below is written before it is read: what a regrown buffer held is lost.
+    EngineDetail::reserveAdvised(base, std::size_t(width) * std::size_t(height) * 4);
     base.resize(std::size_t(width) * std::size_t(height) * 4);
+    EngineDetail::reserveAdvised(bytes, base.size());
     bytes.resize(base.size());
     const bool sse2 = DataStorage::Simd::InstructionTraits::Current() >= DataStorage::Simd::InstructionSetSse2;
     const std::size_t rowBytes = std::size_t(width) * 4;

@@ -1,6 +1,7 @@
 #include "app/engine/SeamGraph.h"
 
 #include "app/engine/GraphCut.h"
+#include "app/engine/HugePages_p.h"
 
 #include <algorithm>
 #include <limits>
@@ -15,15 +16,16 @@ constexpr std::int32_t kFarAway = std::numeric_limits<std::int32_t>::max();
 
 void SeamGraph::reset(std::size_t count)
 {
-    capacity_.assign(count * 4, 0.0f);
-    head_.assign(count * 4, -1);
-    up_.assign(count, kNoParent);
-    mark_.assign(count, Mark{0, 0});
-    tree_.assign(count, Free);
-    terminal_.assign(count, NoTerminal);
-    infinite_.assign(count, 0);
-    terminalCapacity_.assign(count, 0.0f);
-    next_.assign(count, kInactive);
+    using EngineDetail::assignAdvised;
+    assignAdvised(capacity_, count * 4, 0.0f);
+    assignAdvised(head_, count * 4, std::int32_t(-1));
+    assignAdvised(up_, count, kNoParent);
+    assignAdvised(mark_, count, Mark{0, 0});
+    assignAdvised(tree_, count, std::uint8_t(Free));
+    assignAdvised(terminal_, count, std::uint8_t(NoTerminal));
+    assignAdvised(infinite_, count, std::uint8_t(0));
+    assignAdvised(terminalCapacity_, count, 0.0f);
+    assignAdvised(next_, count, kInactive);
 }
 
 void SeamGraph::tie(int node, Terminal terminal, float capacity, bool infinite)

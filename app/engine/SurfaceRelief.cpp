@@ -155,7 +155,8 @@ void SurfaceRelief::sobel(const Out& out) const
     });
 }
 
-void SurfaceRelief::tilt(std::size_t i, float gx, float gy, float* n) const
+// Inlined into the Sobel pass, where a call per pixel cost more than its arithmetic.
+[[gnu::always_inline]] inline void SurfaceRelief::tilt(std::size_t i, float gx, float gy, float* n) const
 {
     const float lx = light_[0], ly = light_[1], lz = light_[2];
     float t = greatest_ > least_ ? (luminance_[i] - least_) / (greatest_ - least_) : 1.0f;
