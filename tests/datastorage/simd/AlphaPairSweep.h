@@ -37,12 +37,15 @@ struct AlphaPairMismatches
 
 // Calls check(ab, as) for every bottom alpha ab and every kSweepTopAlphaStep-th top alpha as; each
 // of up to four threads makes its own check by makeCheck(). check returns whether the pair's
-// outputs were right.
+// outputs were right. A sweep run once per road of a kernel names its road as share `share` of
+// `shares`: where only every kSweepTopAlphaStep-th top alpha is taken, the roads take turns over
+// those, so that running more roads does not multiply the sanitizer builds' time; a full sweep
+// gives every road every top alpha.
 template <class MakeCheck>
-AlphaPairMismatches sweepAlphaPairs(MakeCheck makeCheck)
+AlphaPairMismatches sweepAlphaPairs(MakeCheck makeCheck, int share = 0, int shares = 1)
 {
-    constexpr int topAlphaStep = kSweepTopAlphaStep;
-    std::atomic<int> nextTopAlpha{0};
+    const int topAlphaStep = kSweepTopAlphaStep == 1 ? 1 : kSweepTopAlphaStep * shares;
+    std::atomic<int> nextTopAlpha{kSweepTopAlphaStep == 1 ? 0 : kSweepTopAlphaStep * share};
     std::atomic<long long> mismatches{0};
     std::atomic<int> firstBad{-1};
     auto work = [&] {

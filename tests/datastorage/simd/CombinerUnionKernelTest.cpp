@@ -344,7 +344,9 @@ TEST(CombinerUnionKernel, EveryInputOfTheQuotientAndRootModes)
         {"soft light", perChannelRoads<Simd::SoftLightFn>()},
         {"divide", perChannelRoads<Simd::DivideFn>()},
     };
-    for (const bool sse2 : sse2Roads()) {
+    const std::vector<bool> roadsHere = sse2Roads();
+    for (std::size_t r = 0; r < roadsHere.size(); ++r) {
+        const bool sse2 = roadsHere[r];
         const Nurvo::Test::ForceSse2 road(sse2);
         for (const auto& mode : modes) {
             for (float k : {1.0f, 0.5f}) {
@@ -368,7 +370,7 @@ TEST(CombinerUnionKernel, EveryInputOfTheQuotientAndRootModes)
                         mode.road.first(KernelSize(kRun, 1), k, false, colour, a1.data(), a2.data(), gotAlpha.data());
                         return got == want;
                     };
-                });
+                }, int(r), int(roadsHere.size()));
                 EXPECT_EQ(bad.count, 0)
                     << "first alpha pair (bottom, top): " << bad.firstBottom << ", " << bad.firstTop;
             }
