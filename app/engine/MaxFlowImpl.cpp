@@ -25,6 +25,10 @@ constexpr int kSinkSide = -3;
 constexpr unsigned char kSplitsRight = 1;
 constexpr unsigned char kSplitsDown = 2;
 
+// The feather's low frequencies: the mean over a (2 kFeatherBlur + 1)^2 box, which averages
+// fibres and threads of a pixel or two away and keeps the rings and stones they lie on.
+constexpr int kFeatherBlur = 3;
+
 // MaxFlowImpl::seamFlags_: the pixel's seam record holds a seam to the right, down.
 constexpr unsigned char kSeamRight = 1;
 constexpr unsigned char kSeamDown = 2;
@@ -398,6 +402,86 @@ void MaxFlowImpl::apply(MaxFlowCut& cut, const Block& block)
     seamCount_.fetch_add(seamsAdded, std::memory_order_relaxed);
 }
 
+void MaxFlowImpl::mixAcrossCut(MaxFlowCut& cut, const Block& block) const
+{
+    const int w = block.width;
+    const int h = block.height;
+    const std::size_t pixels = std::size_t(w) * std::size_t(h);
+    cut.filled.resize(pixels);
+    int i = 0;
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c, ++i)
+            cut.filled[std::size_t(i)] = filled_[resultPixel(cut, r, c)];
+    const std::vector<SeamFeather::Mix>& mixes = cut.feather.find(cut.sink.data(), cut.filled.data(), w, h, owner_.feather);
+    const int pixelSize = owner_.resultPixelSize_;
+    cut.mixed.resize(mixes.size() * std::size_t(pixelSize));
+    if (mixes.empty())
+        return;
+
+    // Only the low frequencies mix: fine detail mixed with other fine detail is a blurred,
+    // ghosted strip, so each pixel keeps its own side's and switches at the cut. With
+    // own = L_own + D_own, other likewise, and a the own side's weight:
+    //   a L_own + (1 - a) L_other + D_own = own + (1 - a)(L_other - L_own)
+    // L is the mean over the filled pixels of a box of the block, and L_other - L_own is
+    // -+L(patch - result) for a pixel taking the patch, keeping the result. Row sums first
+    // (the channels, then the count), the columns only at the mixed pixels.
+    constexpr int kBlur = kFeatherBlur;
+    const int lanes = pixelSize + 1;
+    cut.rowSums.resize(pixels * std::size_t(lanes));
+    int window[5]; // up to four channels and the count
+    for (int r = 0; r < h; ++r) {
+        std::fill(window, window + lanes, 0);
+        auto add = [&](int c, int sign) {
+            if (c < 0 || c >= w || !cut.filled[std::size_t(r) * std::size_t(w) + std::size_t(c)])
+                return;
+            const unsigned char* kept = resultAt(resultPixel(cut, r, c));
+            const unsigned char* patch = sourceAt(cut, block, r, c);
+            for (int k = 0; k < pixelSize; ++k)
+                window[k] += sign * (int(patch[k]) - int(kept[k]));
+            window[pixelSize] += sign;
+        };
+        for (int c = -kBlur; c < kBlur; ++c)
+            add(c, 1);
+        std::int16_t* sums = cut.rowSums.data() + std::size_t(r) * std::size_t(w) * std::size_t(lanes);
+        for (int c = 0; c < w; ++c) {
+            add(c + kBlur, 1);
+            for (int k = 0; k < lanes; ++k)
+                sums[std::size_t(c) * std::size_t(lanes) + std::size_t(k)] = std::int16_t(window[k]);
+            add(c - kBlur, -1);
+        }
+    }
+
+    unsigned char* to = cut.mixed.data();
+    for (const SeamFeather::Mix& mix : mixes) {
+        const int r = mix.pixel / w, c = mix.pixel % w;
+        std::fill(window, window + lanes, 0);
+        for (int rr = std::max(0, r - kBlur); rr <= std::min(h - 1, r + kBlur); ++rr) {
+            const std::int16_t* sums =
+                cut.rowSums.data() + (std::size_t(rr) * std::size_t(w) + std::size_t(c)) * std::size_t(lanes);
+            for (int k = 0; k < lanes; ++k)
+                window[k] += sums[k];
+        }
+        const bool takes = cut.sink[std::size_t(mix.pixel)] != 0;
+        const unsigned char* own = takes ? sourceAt(cut, block, r, c) : resultAt(resultPixel(cut, r, c));
+        // (1 - a) / count, signed; the pixel itself is filled, so the count is at least 1.
+        const float scale = (takes ? -1.0f : 1.0f) * float(256 - mix.own) / (256.0f * float(window[pixelSize]));
+        for (int k = 0; k < pixelSize; ++k, ++to) {
+            const float v = float(own[k]) + scale * float(window[k]);
+            *to = static_cast<unsigned char>(std::min(255.0f, std::max(0.0f, std::nearbyint(v))));
+        }
+    }
+}
+
+void MaxFlowImpl::writeMixes(const MaxFlowCut& cut, const Block& block) const
+{
+    const std::size_t pixelSize = std::size_t(owner_.resultPixelSize_);
+    const unsigned char* from = cut.mixed.data();
+    for (const SeamFeather::Mix& mix : cut.feather.mixes()) {
+        std::memcpy(resultAt(resultPixel(cut, mix.pixel / block.width, mix.pixel % block.width)), from, pixelSize);
+        from += pixelSize;
+    }
+}
+
 void MaxFlowImpl::patch(MaxFlowCut& cut, const unsigned char* source, const Detail::PointT<int>& sourceOrigin,
                         const Detail::PointT<int>& destination, int width, int height)
 {
@@ -409,7 +493,12 @@ void MaxFlowImpl::patch(MaxFlowCut& cut, const unsigned char* source, const Deta
     findCut(cut, block);
     if (cut.sink.empty())
         return;
+    const bool feather = owner_.feather > 0;
+    if (feather)
+        mixAcrossCut(cut, block);
     apply(cut, block);
+    if (feather)
+        writeMixes(cut, block);
 }
 
 } // namespace Nurvo
