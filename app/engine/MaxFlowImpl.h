@@ -49,6 +49,10 @@ struct MaxFlowCut
     std::vector<unsigned char> filled;
     SeamFeather feather;
     std::vector<unsigned char> mixed;
+    // Its low frequencies: per block row the first and last mixed column, one row's
+    // differences patch - result, and the box's row sums of them.
+    std::vector<int> mixedColumns;
+    std::vector<std::int16_t> rowDifferences;
     std::vector<std::int16_t> rowSums;
 };
 

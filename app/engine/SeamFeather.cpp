@@ -36,77 +36,60 @@ const std::vector<SeamFeather::Mix>& SeamFeather::find(const unsigned char* take
     nearest_.resize(pixels);
 
     // The cut edges: a pixel next to one is half a pixel from its midpoint.
-    auto seed = [&](int i, std::uint32_t midpoint) {
-        if (distance_[std::size_t(i)] != 1) {
-            distance_[std::size_t(i)] = 1;
-            nearest_[std::size_t(i)] = midpoint;
-            buckets_[1].push_back(i);
+    auto seed = [&](int r, int c, std::uint32_t midpoint) {
+        const std::size_t p = std::size_t(r) * std::size_t(w) + std::size_t(c);
+        if (distance_[p] != 1) {
+            distance_[p] = 1;
+            nearest_[p] = midpoint;
+            buckets_[1].push_back(std::uint32_t(r) << 16 | std::uint32_t(c));
         }
     };
-    bool cut = false;
     int i = 0;
     for (int r = 0; r < h; ++r) {
         for (int c = 0; c < w; ++c, ++i) {
-            if (!filled[i])
-                continue;
-            if (c + 1 < w && filled[i + 1] && takes[i] != takes[i + 1]) {
+            if (c + 1 < w && takes[i] != takes[i + 1] && filled[i] && filled[i + 1]) {
                 const std::uint32_t midpoint = std::uint32_t(2 * c + 1) | std::uint32_t(2 * r) << 16;
-                seed(i, midpoint);
-                seed(i + 1, midpoint);
-                cut = true;
+                seed(r, c, midpoint);
+                seed(r, c + 1, midpoint);
             }
-            if (r + 1 < h && filled[i + w] && takes[i] != takes[i + w]) {
+            if (r + 1 < h && takes[i] != takes[i + w] && filled[i] && filled[i + w]) {
                 const std::uint32_t midpoint = std::uint32_t(2 * c) | std::uint32_t(2 * r + 1) << 16;
-                seed(i, midpoint);
-                seed(i + w, midpoint);
-                cut = true;
+                seed(r, c, midpoint);
+                seed(r + 1, c, midpoint);
             }
         }
     }
-    if (!cut)
-        return mixes_;
 
-    // Outwards in order of distance. A pixel whose distance shrank after it was queued is
-    // queued again and may be spread twice, which changes nothing.
+    // Outwards in order of distance; a pixel is done (distance 0) when first taken from its
+    // bucket. A neighbour nearer to a midpoint than the pixel spreading it (rare) goes in the
+    // bucket being walked, which is therefore read by index.
     for (int b = 1; b < limit; ++b) {
-        std::vector<int>& bucket = buckets_[std::size_t(b)];
+        std::vector<std::uint32_t>& bucket = buckets_[std::size_t(b)];
         for (std::size_t k = 0; k < bucket.size(); ++k) {
-            const int p = bucket[k];
-            if (distance_[std::size_t(p)] > b)
-                continue;
-            const std::uint32_t midpoint = nearest_[std::size_t(p)];
+            const int pr = int(bucket[k] >> 16), pc = int(bucket[k] & 0xffff);
+            const std::size_t p = std::size_t(pr) * std::size_t(w) + std::size_t(pc);
+            const int d = distance_[p];
+            if (d == 0 || d > b)
+                continue; // done, or queued again nearer
+            distance_[p] = 0;
+            if (filled[p])
+                mixes_.push_back({pr, pc, ownWeight_[std::size_t(d)]});
+            const std::uint32_t midpoint = nearest_[p];
             const int mx = int(midpoint & 0xffff), my = int(midpoint >> 16);
-            const int pr = p / w, pc = p % w;
-            for (int dr = -1; dr <= 1; ++dr) {
-                const int r = pr + dr;
-                if (r < 0 || r >= h)
-                    continue;
-                for (int dc = -1; dc <= 1; ++dc) {
-                    const int c = pc + dc;
-                    if (c < 0 || c >= w || (dr == 0 && dc == 0))
-                        continue;
+            for (int r = std::max(0, pr - 1); r <= std::min(h - 1, pr + 1); ++r) {
+                for (int c = std::max(0, pc - 1); c <= std::min(w - 1, pc + 1); ++c) {
                     const int dx = 2 * c - mx, dy = 2 * r - my;
                     const int d2 = dx * dx + dy * dy;
-                    const int n = r * w + c;
-                    if (d2 < distance_[std::size_t(n)]) {
-                        distance_[std::size_t(n)] = std::uint16_t(d2);
-                        nearest_[std::size_t(n)] = midpoint;
-                        // May grow the bucket being walked: it is read by index.
-                        buckets_[std::size_t(std::max(d2, b))].push_back(n);
+                    const std::size_t n = std::size_t(r) * std::size_t(w) + std::size_t(c);
+                    if (d2 < distance_[n]) {
+                        distance_[n] = std::uint16_t(d2);
+                        nearest_[n] = midpoint;
+                        buckets_[std::size_t(std::max(d2, b))].push_back(std::uint32_t(r) << 16 | std::uint32_t(c));
                     }
                 }
             }
         }
-    }
-    for (int b = 1; b < limit; ++b) {
-        for (const int p : buckets_[std::size_t(b)]) {
-            // Each pixel once: at the distance it ended with.
-            if (distance_[std::size_t(p)] == b && filled[p]) {
-                mixes_.push_back({p, ownWeight_[std::size_t(b)]});
-                distance_[std::size_t(p)] = std::uint16_t(limit);
-            }
-        }
-        buckets_[std::size_t(b)].clear();
+        bucket.clear();
     }
     return mixes_;
 }

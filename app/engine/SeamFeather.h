@@ -18,10 +18,11 @@ namespace Nurvo {
 class SeamFeather
 {
 public:
-    // A block pixel (row-major index) and the weight of its own side's value, in 1/256.
+    // A block pixel and the weight of its own side's value, in 1/256.
     struct Mix
     {
-        int pixel;
+        int row;
+        int column;
         int own;
     };
 
@@ -35,7 +36,7 @@ public:
 private:
     std::vector<std::uint16_t> distance_; // squared, in half pixels; the limit where none is near
     std::vector<std::uint32_t> nearest_;  // the nearest midpoint, in half pixels: x | y << 16
-    std::vector<std::vector<int>> buckets_; // pixels by squared distance
+    std::vector<std::vector<std::uint32_t>> buckets_; // pixels (row << 16 | column) by squared distance
     std::vector<int> ownWeight_;            // by squared distance
     int radius_ = 0;
     std::vector<Mix> mixes_;
