@@ -7,8 +7,9 @@ namespace Nurvo {
 
 // Where a cut meets two patches whose structures are offset (rings of wood a few pixels apart
 // across the whole overlap), any cut shows the offset as a step. The feather finds the block
-// pixels near the cut and the weight each gives its own side's value, so that the offset bends
-// over a few pixels instead: half and half at the cut, the own value alone at the radius.
+// pixels near the cut and the weight each gives its own side when the two are mixed (the
+// seam solver mixes their low frequencies), so that the offset bends over a few pixels
+// instead: half and half at the cut, the own side alone at the radius.
 //
 // The distance is that of a pixel's centre to the nearest cut edge's midpoint (0.5 next to the
 // cut), spread outwards from the cut with each pixel's nearest midpoint (a propagation in
@@ -34,7 +35,7 @@ public:
     const std::vector<Mix>& mixes() const { return mixes_; }
 
 private:
-    std::vector<std::uint16_t> distance_; // squared, in half pixels; the limit where none is near
+    std::vector<std::uint16_t> distance_; // squared, in half pixels; the limit where none is near, 0 when done
     std::vector<std::uint32_t> nearest_;  // the nearest midpoint, in half pixels: x | y << 16
     std::vector<std::vector<std::uint32_t>> buckets_; // pixels (row << 16 | column) by squared distance
     std::vector<int> ownWeight_;            // by squared distance
