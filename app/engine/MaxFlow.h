@@ -34,8 +34,9 @@ public:
     // Merges the width x height block of the patch image at sourceOrigin into the result at
     // destination. Without `wrap` the block is cut to both images (the two rectangles stay
     // aligned); with it destination positions are taken modulo the result size. Afterwards
-    // every block pixel shows its previous value or the patch value, every pixel that was
-    // empty shows the patch value, and the seams along which the two meet are stored.
+    // every block pixel shows its previous value or the patch value (near the seam a mix of
+    // both with `feather`), every pixel that was empty shows the patch value, and the seams
+    // along which the two meet are stored.
     void patch(const Detail::PointT<int>& sourceOrigin, const Detail::PointT<int>& destination, int width,
                int height);
 
@@ -63,6 +64,12 @@ public:
 
     // The result is a torus instead of being clipped.
     bool wrap = false;
+    // Pixels closer than this to a new seam, on both sides, mix the low frequencies of the
+    // patch and of what the result had, each side's own the more the farther it lies
+    // (SeamFeather); their fine detail stays their own side's. 0 keeps each pixel one side's
+    // value. Only block pixels that had a value take part, and the seams stored are those of
+    // the unmixed cut.
+    int feather = 0;
 
     // The filled and seam maps, for inspection.
     const MaxFlowImpl& implementation() const { return *impl_; }

@@ -25,6 +25,10 @@ constexpr int kSinkSide = -3;
 constexpr unsigned char kSplitsRight = 1;
 constexpr unsigned char kSplitsDown = 2;
 
+// The feather's low frequencies: the mean over a (2 kFeatherBlur + 1)^2 box, which averages
+// fibres and threads of a pixel or two away and keeps the rings and stones they lie on.
+constexpr int kFeatherBlur = 3;
+
 // MaxFlowImpl::seamFlags_: the pixel's seam record holds a seam to the right, down.
 constexpr unsigned char kSeamRight = 1;
 constexpr unsigned char kSeamDown = 2;
@@ -398,6 +402,120 @@ void MaxFlowImpl::apply(MaxFlowCut& cut, const Block& block)
     seamCount_.fetch_add(seamsAdded, std::memory_order_relaxed);
 }
 
+void MaxFlowImpl::mixAcrossCut(MaxFlowCut& cut, const Block& block) const
+{
+    const int w = block.width;
+    const int h = block.height;
+    const std::size_t pixels = std::size_t(w) * std::size_t(h);
+    cut.filled.resize(pixels);
+    const bool rowsWhole = cut.columns[std::size_t(w - 1)] == cut.columns[0] + std::size_t(w - 1); // not wrapped
+    for (int r = 0; r < h; ++r) {
+        unsigned char* to = cut.filled.data() + std::size_t(r) * std::size_t(w);
+        if (rowsWhole)
+            std::memcpy(to, filled_.data() + resultPixel(cut, r, 0), std::size_t(w));
+        else
+            for (int c = 0; c < w; ++c)
+                to[c] = filled_[resultPixel(cut, r, c)];
+    }
+    const std::vector<SeamFeather::Mix>& mixes = cut.feather.find(cut.sink.data(), cut.filled.data(), w, h, owner_.feather);
+    const int pixelSize = owner_.resultPixelSize_;
+    cut.mixed.resize(mixes.size() * std::size_t(pixelSize));
+    if (mixes.empty())
+        return;
+
+    // Only the low frequencies mix: fine detail mixed with other fine detail is a blurred,
+    // ghosted strip, so each pixel keeps its own side's and switches at the cut. With
+    // own = L_own + D_own, other likewise, and a the own side's weight:
+    //   a L_own + (1 - a) L_other + D_own = own + (1 - a)(L_other - L_own)
+    // L is the mean over the filled pixels of a box of the block, and L_other - L_own is
+    // -+L(patch - result) for a pixel taking the patch, keeping the result. Row sums first
+    // (the channels, then the count), the columns only at the mixed pixels; the rows are
+    // summed only where a mixed pixel's box reaches.
+    constexpr int kBlur = kFeatherBlur;
+    // Four channels (the fourth 0 for 3-byte pixels) and the count: a fixed width keeps the
+    // sums in registers.
+    constexpr int kLanes = 5;
+    constexpr int kCount = 4;
+    cut.mixedColumns.assign(std::size_t(2 * h), -1); // per row: first and last mixed column
+    for (const SeamFeather::Mix& mix : mixes) {
+        int* span = cut.mixedColumns.data() + 2 * mix.row;
+        span[0] = span[1] < 0 ? mix.column : std::min(span[0], mix.column);
+        span[1] = std::max(span[1], mix.column);
+    }
+    cut.rowSums.resize(pixels * std::size_t(kLanes));
+    cut.rowDifferences.resize(std::size_t(w) * std::size_t(kLanes));
+    int window[kLanes];
+    for (int r = 0; r < h; ++r) {
+        int from = w, to = -1;
+        for (int rr = std::max(0, r - kBlur); rr <= std::min(h - 1, r + kBlur); ++rr) {
+            const int* span = cut.mixedColumns.data() + 2 * rr;
+            if (span[1] >= 0) {
+                from = std::min(from, span[0]);
+                to = std::max(to, span[1]);
+            }
+        }
+        if (from > to)
+            continue;
+        const int x0 = std::max(0, from - kBlur), x1 = std::min(w - 1, to + kBlur);
+        std::int16_t* difference = cut.rowDifferences.data();
+        for (int c = x0; c <= x1; ++c, difference += kLanes) {
+            const bool filled = cut.filled[std::size_t(r) * std::size_t(w) + std::size_t(c)] != 0;
+            const unsigned char* kept = resultAt(resultPixel(cut, r, c));
+            const unsigned char* patch = sourceAt(cut, block, r, c);
+            for (int k = 0; k < kCount; ++k)
+                difference[k] = filled && k < pixelSize ? std::int16_t(int(patch[k]) - int(kept[k])) : std::int16_t(0);
+            difference[kCount] = filled;
+        }
+        auto add = [&](int c, int sign) {
+            if (c < x0 || c > x1)
+                return;
+            const std::int16_t* d = cut.rowDifferences.data() + std::size_t(c - x0) * std::size_t(kLanes);
+            for (int k = 0; k < kLanes; ++k)
+                window[k] += sign * d[k];
+        };
+        std::fill(window, window + kLanes, 0);
+        for (int c = from - kBlur; c < from + kBlur; ++c)
+            add(c, 1);
+        std::int16_t* sums = cut.rowSums.data() + std::size_t(r) * std::size_t(w) * std::size_t(kLanes);
+        for (int c = from; c <= to; ++c) {
+            add(c + kBlur, 1);
+            for (int k = 0; k < kLanes; ++k)
+                sums[std::size_t(c) * std::size_t(kLanes) + std::size_t(k)] = std::int16_t(window[k]);
+            add(c - kBlur, -1);
+        }
+    }
+
+    unsigned char* to = cut.mixed.data();
+    for (const SeamFeather::Mix& mix : mixes) {
+        const int r = mix.row, c = mix.column;
+        std::fill(window, window + kLanes, 0);
+        for (int rr = std::max(0, r - kBlur); rr <= std::min(h - 1, r + kBlur); ++rr) {
+            const std::int16_t* sums =
+                cut.rowSums.data() + (std::size_t(rr) * std::size_t(w) + std::size_t(c)) * std::size_t(kLanes);
+            for (int k = 0; k < kLanes; ++k)
+                window[k] += sums[k];
+        }
+        const bool takes = cut.sink[std::size_t(r) * std::size_t(w) + std::size_t(c)] != 0;
+        const unsigned char* own = takes ? sourceAt(cut, block, r, c) : resultAt(resultPixel(cut, r, c));
+        // (1 - a) / count, signed; the pixel itself is filled, so the count is at least 1.
+        const float scale = (takes ? -1.0f : 1.0f) * float(256 - mix.own) / (256.0f * float(window[kCount]));
+        for (int k = 0; k < pixelSize; ++k, ++to) {
+            const float v = float(own[k]) + scale * float(window[k]);
+            *to = static_cast<unsigned char>(std::min(255.0f, std::max(0.0f, std::nearbyint(v))));
+        }
+    }
+}
+
+void MaxFlowImpl::writeMixes(const MaxFlowCut& cut, const Block& block) const
+{
+    const std::size_t pixelSize = std::size_t(owner_.resultPixelSize_);
+    const unsigned char* from = cut.mixed.data();
+    for (const SeamFeather::Mix& mix : cut.feather.mixes()) {
+        std::memcpy(resultAt(resultPixel(cut, mix.row, mix.column)), from, pixelSize);
+        from += pixelSize;
+    }
+}
+
 void MaxFlowImpl::patch(MaxFlowCut& cut, const unsigned char* source, const Detail::PointT<int>& sourceOrigin,
                         const Detail::PointT<int>& destination, int width, int height)
 {
@@ -409,7 +527,12 @@ void MaxFlowImpl::patch(MaxFlowCut& cut, const unsigned char* source, const Deta
     findCut(cut, block);
     if (cut.sink.empty())
         return;
+    const bool feather = owner_.feather > 0;
+    if (feather)
+        mixAcrossCut(cut, block);
     apply(cut, block);
+    if (feather)
+        writeMixes(cut, block);
 }
 
 } // namespace Nurvo

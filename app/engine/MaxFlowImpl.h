@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/engine/SeamFeather.h"
 #include "app/engine/SeamGraph.h"
 #include "base/Geometry.h"
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -41,6 +43,17 @@ struct MaxFlowCut
     std::vector<float> costs; // |R(p) - S(p)| per block pixel
     std::vector<unsigned char> sink; // per block pixel: it takes the patch
     std::vector<unsigned char> splits; // per block pixel: the old seams that split its edges
+
+    // The feather's: per block pixel whether it had a value before the cut, and the mixed
+    // colours of the feather's pixels, in its order.
+    std::vector<unsigned char> filled;
+    SeamFeather feather;
+    std::vector<unsigned char> mixed;
+    // Its low frequencies: per block row the first and last mixed column, one row's
+    // differences patch - result, and the box's row sums of them.
+    std::vector<int> mixedColumns;
+    std::vector<std::int16_t> rowDifferences;
+    std::vector<std::int16_t> rowSums;
 };
 
 // State of a synthesis (which result pixels are filled, where seams lie) and the cut of one
@@ -87,6 +100,10 @@ private:
     // Fills cut.sink with the side of each block pixel; leaves it empty when the block is refused.
     void findCut(MaxFlowCut& cut, const Block& block) const;
     void apply(MaxFlowCut& cut, const Block& block);
+    // Before apply(): the feather's mixes of the result and the patch near the cut; after it,
+    // writing them over what apply() left.
+    void mixAcrossCut(MaxFlowCut& cut, const Block& block) const;
+    void writeMixes(const MaxFlowCut& cut, const Block& block) const;
 
     const MaxFlow& owner_;
     // Cuts running at the same time all count their seams here.

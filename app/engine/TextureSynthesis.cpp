@@ -32,6 +32,9 @@ bool step(DataStorage::ProgressData* progress, int steps)
 // Deepest level the shifts below can take.
 constexpr int kMaxLevels = 30;
 
+// The seams' feather (MaxFlow::feather), in pixels.
+constexpr int kFeatherRadius = 8;
+
 using EngineDetail::runParallel;
 
 // What one thread needs to lay a patch: everything it writes besides its cell's own pixels.
@@ -71,6 +74,10 @@ TextureSynthesis::TextureSynthesis(const unsigned char* texture, int tw, int th,
     , threads_(EngineDetail::workerThreads())
 {
     solver_.wrap = false;
+    // Offset structures (the rings of two wood patches) bend over a few pixels across each
+    // seam instead of stepping; a quarter of the overlap at most, so that the mix stays well
+    // inside the overlap bands of small patches.
+    solver_.feather = std::min(kFeatherRadius, std::max(ox_, oy_) / 4);
 }
 
 bool TextureSynthesis::argumentsUsable(int ow, int oh, const unsigned char* output) const

@@ -15,6 +15,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using Nurvo::MaxFlow;
@@ -744,6 +745,105 @@ TEST(MaxFlow, BorderKeepsTheResultOnlyWhereTheResultGoesOnBeyondIt)
                 EXPECT_EQ(bool(impl.seam(std::size_t(y) * 12 + std::size_t(x)).down), k.bottomKept && y == 6 && x < 8)
                     << x << "," << y;
         }
+    }
+}
+
+// Two patches of the same horizontal stripes, the second's five rows lower (as the rings of
+// two wood patches are; the stripes are as broad as rings, well above the fine detail that
+// switches at the cut), meet along a cut that every stripe crosses: unblended, each steps
+// there. The feather must bend the stripes instead, keep the cut and its seams, leave alone
+// what lies at its radius or beyond and everything outside the later block, and give the
+// pixels that were empty the patch alone.
+TEST(MaxFlow, FeatherBendsOffsetStripesOnlyNearTheCut)
+{
+    struct Case
+    {
+        const char* name;
+        int firstWidth;
+        int secondAt;
+    };
+    const Case cases[] = {
+        {"wide overlap: filled pixels beyond the radius on both sides", 36, 8},
+        {"narrow overlap: empty pixels within the radius", 16, 12},
+    };
+    constexpr int kRadius = 5;
+    const int rw = 48, rh = 32, bw = 32;
+    auto stripe = [](int y) { return static_cast<unsigned char>(128.0 + 100.0 * std::sin(6.2831853 * y / 32.0)); };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Image first(k.firstWidth, rh, 4), second(bw, rh, 4);
+        for (int y = 0; y < rh; ++y) {
+            for (int x = 0; x < first.width; ++x) {
+                unsigned char* p = first.at(x, y);
+                p[0] = p[1] = p[2] = stripe(y);
+                p[3] = 1;
+            }
+            for (int x = 0; x < bw; ++x) {
+                unsigned char* p = second.at(x, y);
+                p[0] = p[1] = p[2] = stripe(y + 5);
+                p[3] = 2;
+            }
+        }
+        auto run = [&](MaxFlow& solver, Image& result, int feather) {
+            solver.feather = feather;
+            solver.setResult(result.bytes.data(), rw, rh, 4);
+            solver.setSource(first.bytes.data(), first.width, rh, 4, 3);
+            solver.patch({0, 0}, {0, 0}, first.width, rh);
+            solver.setSource(second.bytes.data(), bw, rh, 4, 3);
+            solver.patch({0, 0}, {k.secondAt, 0}, bw, rh);
+        };
+        Image plain(rw, rh, 4), feathered(rw, rh, 4);
+        MaxFlow plainSolver, featherSolver;
+        run(plainSolver, plain, 0);
+        run(featherSolver, feathered, kRadius);
+
+        // The same cut, read from the unblended run's tags: its seams and filled pixels too.
+        const MaxFlowImpl& a = plainSolver.implementation();
+        const MaxFlowImpl& b = featherSolver.implementation();
+        EXPECT_EQ(a.seamCount(), b.seamCount());
+        for (std::size_t p = 0; p < std::size_t(rw) * rh; ++p) {
+            ASSERT_EQ(0, std::memcmp(&a.seam(p), &b.seam(p), sizeof(PixelSeam))) << p;
+            ASSERT_EQ(a.isFilled(p), b.isFilled(p)) << p;
+        }
+        // The cut edges' midpoints, and the largest step between neighbours across them.
+        std::vector<std::pair<double, double>> midpoints;
+        int plainStep = 0, featheredStep = 0;
+        auto across = [&](int x, int y, int nx, int ny) {
+            if (nx >= rw || ny >= rh || plain.at(x, y)[3] == plain.at(nx, ny)[3])
+                return;
+            midpoints.push_back({(x + nx) / 2.0, (y + ny) / 2.0});
+            plainStep = std::max(plainStep, std::abs(int(plain.at(x, y)[0]) - int(plain.at(nx, ny)[0])));
+            featheredStep = std::max(featheredStep, std::abs(int(feathered.at(x, y)[0]) - int(feathered.at(nx, ny)[0])));
+        };
+        for (int y = 0; y < rh; ++y)
+            for (int x = k.secondAt; x < std::min(rw, k.firstWidth); ++x) {
+                across(x, y, x + 1, y);
+                across(x, y, x, y + 1);
+            }
+        ASSERT_FALSE(midpoints.empty());
+        EXPECT_GE(plainStep, 60);
+        EXPECT_LE(featheredStep, plainStep / 3) << "unblended " << plainStep;
+
+        int filledBeyond = 0, emptyWithin = 0;
+        for (int y = 0; y < rh; ++y)
+            for (int x = 0; x < rw; ++x) {
+                double nearest = 1e9;
+                for (const auto& m : midpoints)
+                    nearest = std::min(nearest, std::hypot(x - m.first, y - m.second));
+                const bool inBlock = x >= k.secondAt && x < k.secondAt + bw;
+                const bool wasFilled = x < k.firstWidth;
+                if (inBlock && !wasFilled) {
+                    emptyWithin += nearest < kRadius;
+                    EXPECT_EQ(0, std::memcmp(feathered.at(x, y), second.at(x - k.secondAt, y), 4)) << x << "," << y;
+                } else if (!inBlock || nearest >= kRadius) {
+                    filledBeyond += inBlock;
+                    EXPECT_EQ(0, std::memcmp(feathered.at(x, y), plain.at(x, y), 4)) << x << "," << y;
+                }
+            }
+        if (k.firstWidth - k.secondAt > 2 * kRadius + 4)
+            EXPECT_GT(filledBeyond, 0);
+        else
+            EXPECT_GT(emptyWithin, 0);
     }
 }
 
