@@ -222,44 +222,29 @@ inline void storeVector(Byte* p, __m128i v)
 // of their sequence, which moves byte p of n to 2p mod (n - 1). Byte 3k + c of 32 RGB pixels
 // belongs at 32c + k, which is p / 3, or p * 32 mod 95: five rounds. For four samples, p * 16
 // mod 63: four rounds.
-std::ptrdiff_t splitThreeBytes(Byte* const* d, const Byte* s, std::ptrdiff_t n)
+template <int Samples, int Vectors, int Rounds>
+std::ptrdiff_t splitBytes(Byte* const* d, const Byte* s, std::ptrdiff_t n)
 {
+    constexpr int kPixels = 16 * Vectors / Samples;
+    constexpr int kHalf = Vectors / 2;
+    constexpr int kPerSample = Vectors / Samples; // vectors each sample's block takes per round
     std::ptrdiff_t x = 0;
-    for (; x + 32 <= n; x += 32, s += 96) {
-        __m128i v[6];
-        for (int i = 0; i < 6; ++i)
-            v[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16 * i));
-        for (int round = 0; round < 5; ++round) {
-            const __m128i a[6] = {v[0], v[1], v[2], v[3], v[4], v[5]};
-            for (int i = 0; i < 3; ++i) {
-                v[2 * i] = _mm_unpacklo_epi8(a[i], a[i + 3]);
-                v[2 * i + 1] = _mm_unpackhi_epi8(a[i], a[i + 3]);
+    for (; x + kPixels <= n; x += kPixels, s += 16 * Vectors) {
+        __m128i v[Vectors];
+        for (int i = 0; i < Vectors; ++i)
+            v[i] = loadVector(s + 16 * i);
+        for (int round = 0; round < Rounds; ++round) {
+            __m128i a[Vectors];
+            for (int i = 0; i < Vectors; ++i)
+                a[i] = v[i];
+            for (int i = 0; i < kHalf; ++i) {
+                v[2 * i] = _mm_unpacklo_epi8(a[i], a[i + kHalf]);
+                v[2 * i + 1] = _mm_unpackhi_epi8(a[i], a[i + kHalf]);
             }
         }
-        for (int k = 0; k < 3; ++k) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d[k] + x), v[2 * k]);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d[k] + x + 16), v[2 * k + 1]);
-        }
-    }
-    return x;
-}
-
-std::ptrdiff_t splitFourBytes(Byte* const* d, const Byte* s, std::ptrdiff_t n)
-{
-    std::ptrdiff_t x = 0;
-    for (; x + 16 <= n; x += 16, s += 64) {
-        __m128i v[4];
-        for (int i = 0; i < 4; ++i)
-            v[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16 * i));
-        for (int round = 0; round < 4; ++round) {
-            const __m128i a[4] = {v[0], v[1], v[2], v[3]};
-            for (int i = 0; i < 2; ++i) {
-                v[2 * i] = _mm_unpacklo_epi8(a[i], a[i + 2]);
-                v[2 * i + 1] = _mm_unpackhi_epi8(a[i], a[i + 2]);
-            }
-        }
-        for (int k = 0; k < 4; ++k)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d[k] + x), v[k]);
+        for (int k = 0; k < Samples; ++k)
+            for (int j = 0; j < kPerSample; ++j)
+                storeVector(d[k] + x + 16 * j, v[kPerSample * k + j]);
     }
     return x;
 }
@@ -615,8 +600,8 @@ bool splitMemory2D(void* const* dst, const void* src, int count, int elementSize
 #if defined(__SSE2__)
     if (Simd::InstructionTraits::Current() > Simd::InstructionSetNone) {
         switch (layout) {
-        case 31: vector = &splitThreeBytes; break;
-        case 41: vector = &splitFourBytes; break;
+        case 31: vector = &splitBytes<3, 6, 5>; break;
+        case 41: vector = &splitBytes<4, 4, 4>; break;
         case 32: vector = &splitThreeWords; break;
         case 42: vector = &splitFourWords; break;
         case 34: vector = &splitThreeLongs; break;
