@@ -260,7 +260,11 @@ void typeName(QWidget* dialog, const QString& name)
 {
     auto* edit = child<QLineEdit>(dialog, "fileNameEdit");
     ASSERT_TRUE(edit);
+    // Typing replaces the list's selection only while the name has the focus, as it has for a
+    // user; after a popup closed, the dialog may take a moment to be active again.
+    edit->activateWindow();
     edit->setFocus();
+    ASSERT_TRUE(waitFor([&] { return edit->hasFocus(); }));
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
     QTest::keyClicks(edit, name);
