@@ -16,9 +16,9 @@ constexpr unsigned kSse2Features = (1u << 0)    // x87 FPU
                                    | (1u << 26); // SSE2
 static_assert(kSse2Features == 0x07808001u);
 
-bool environmentForcesScalar()
+bool environmentSays(const char* name)
 {
-    const char* value = std::getenv("PALVORINE_FORCE_SCALAR");
+    const char* value = std::getenv(name);
     return value && std::strcmp(value, "1") == 0;
 }
 } // namespace
@@ -58,7 +58,8 @@ InstructionTraits::InstructionTraits()
         leaf7Ebx = ebx;
     }
     avx2_ = level_ == InstructionSetSse2 && avx2FromCpuid(maxLeaf, leaf1Ecx, leaf7Ebx, xcr0);
-    forceScalar_.store(environmentForcesScalar(), std::memory_order_relaxed);
+    forceScalar_.store(environmentSays("PALVORINE_FORCE_SCALAR"), std::memory_order_relaxed);
+    forceSse2_.store(environmentSays("PALVORINE_FORCE_SSE2"), std::memory_order_relaxed);
 }
 
 InstructionTraits& InstructionTraits::Instance()

@@ -32,7 +32,8 @@ public:
     // system (which saves the 256-bit registers) support AVX2, and neither the scalar switch nor
     // setForceSse2(true) is set.
     static bool avx2();
-    // Keeps those kernels on their SSE2 road, so that both roads can be tested on one machine.
+    // Keeps those kernels on their SSE2 road, so that both roads can be tested on one machine;
+    // PALVORINE_FORCE_SSE2=1 in the environment when the probe runs sets it for the process.
     static void setForceSse2(bool on);
     static bool forceSse2();
 

@@ -844,7 +844,8 @@ TEST(InstructionTraitsTest, SwitchesCloseTheAvx2Roads)
     EXPECT_EQ(Simd::InstructionTraits::avx2(), detected);
 }
 
-TEST(InstructionTraitsDeathTest, EnvironmentForcesScalar)
+// Each variable sets its switch when the probe runs; clearing it gives back the detected roads.
+TEST(InstructionTraitsDeathTest, EnvironmentSetsTheSwitches)
 {
     // The child process re-runs this test alone, so the probe is first built after setenv.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -856,6 +857,16 @@ TEST(InstructionTraitsDeathTest, EnvironmentForcesScalar)
             Simd::InstructionTraits::setForceScalar(false);
             const bool back = Simd::InstructionTraits::Current() == Simd::InstructionTraits::Instance().detected();
             std::exit(scalar && back ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            ::setenv("PALVORINE_FORCE_SSE2", "1", 1);
+            const bool sse2 = Simd::InstructionTraits::forceSse2() && !Simd::InstructionTraits::avx2() &&
+                              Simd::InstructionTraits::Current() == Simd::InstructionTraits::Instance().detected();
+            Simd::InstructionTraits::setForceSse2(false);
+            const bool back = Simd::InstructionTraits::avx2() == (__builtin_cpu_supports("avx2") != 0);
+            std::exit(sse2 && back ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
