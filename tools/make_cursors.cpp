@@ -5,6 +5,8 @@
 // on light and dark images alike. Each shape is placed so that the hot spot the tools ask for
 // (LoadResourceCursor callers) falls on the point that acts: the tip of the arrow, pipette or
 // pen, the centre of the lens or of the "no" sign, the middle of the hand.
+#include "StraightPicture.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -280,7 +282,7 @@ int main(int argc, char** argv)
             c.draw(p);
         }
         const QString path = dir.filePath(QString::fromLatin1(c.name));
-        if (!image.convertToFormat(QImage::Format_ARGB32).save(path, "PNG")) {
+        if (!straightPicture(image).save(path, "PNG")) {
             std::fprintf(stderr, "make_cursors: cannot write %s\n", qPrintable(path));
             return 1;
         }

@@ -16,8 +16,12 @@
 //                            topbar/, select/ and DocumentFilters/ of the themes, and the
 //                            application icon
 // Every file is written from code (SVG as text, PNG through QImage), and the output depends on
-// nothing but this program: running it twice gives the same bytes. Files it no longer writes
-// are not removed; delete Styles/ and OldStyle/ first when names change.
+// nothing but this program: running it twice gives the same bytes. The pictures are drawn by
+// Qt's painter and SVG renderer and unpremultiplied by our own integer code (StraightPicture.h),
+// since Qt's conversion rounds differently from one processor to the next; the painter's own
+// pixels have come out the same on every processor tried, but should one round otherwise, the
+// committed pictures are still the right ones: MakeThemesTest compares pictures within a level.
+// Files it no longer writes are not removed; delete Styles/ and OldStyle/ first when names change.
 #include "themes/AppIcon.h"
 #include "themes/PaletteFiles.h"
 #include "themes/Picture.h"

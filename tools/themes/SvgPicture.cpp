@@ -1,5 +1,7 @@
 #include "SvgPicture.h"
 
+#include "StraightPicture.h"
+
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSvgRenderer>
@@ -188,7 +190,7 @@ QImage SvgPicture::render(QSize size, const Ink& ink) const
     QPainter p(&image);
     renderer.render(&p);
     p.end();
-    return image.convertToFormat(QImage::Format_ARGB32);
+    return straightPicture(image);
 }
 
 } // namespace Themes

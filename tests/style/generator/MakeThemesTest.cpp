@@ -1,10 +1,13 @@
 // The theme generator (tools/make_themes) against its committed output: a fresh run gives the
-// same bytes, the two resource lists split the folders as the bundles must, and a contact
-// sheet of every theme's pictures is written for review by eye.
+// same files (its pictures within the rounding that Qt's painter and conversions take on another
+// processor), the two resource lists split the folders as the bundles must, and a contact sheet
+// of every theme's pictures is written for review by eye.
 #include "ThemeFiles.h"
+#include "common/SamePicture.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -14,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <functional>
 #include <iostream>
 
 namespace {
@@ -38,6 +42,27 @@ QByteArray contents(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+const char* const kRefresh = "run build/tools/make_themes resources to refresh the committed files";
+
+// A picture as the PNG reader gives it, or a null image.
+QImage pictureIn(const QByteArray& bytes) { return QImage::fromData(bytes, "PNG"); }
+
+// A PNG is the same when it holds the same kind of picture and the same pixels up to the rounding
+// of another processor (see SamePicture.h); every other file is the same byte for byte.
+::testing::AssertionResult sameFile(const QString& name, const QByteArray& committed, const QByteArray& fresh)
+{
+    if (committed == fresh)
+        return ::testing::AssertionSuccess();
+    if (!name.endsWith(QLatin1String(".png")))
+        return ::testing::AssertionFailure() << "bytes differ";
+    const QImage expected = pictureIn(committed), actual = pictureIn(fresh);
+    if (expected.isNull() || actual.isNull())
+        return ::testing::AssertionFailure() << "not a PNG picture";
+    if (expected.format() != actual.format())
+        return ::testing::AssertionFailure() << "picture format " << actual.format() << " instead of " << expected.format();
+    return Nurvo::Test::samePictureUpToRounding(expected, actual);
+}
+
 TEST(MakeThemesTest, AFreshRunReproducesTheCommittedFiles)
 {
     QTemporaryDir out;
@@ -53,12 +78,78 @@ TEST(MakeThemesTest, AFreshRunReproducesTheCommittedFiles)
     expectSameNames(committed, fresh, "the committed files (run make_themes resources)");
     int differing = 0;
     for (const QString& f : fresh) {
-        if (!committed.contains(f) || contents(out.path() + "/" + f) == contents(kResources + "/" + f))
+        if (!committed.contains(f))
             continue;
-        if (++differing <= 10)
-            ADD_FAILURE() << "differs from a fresh run: " << qPrintable(f);
+        const ::testing::AssertionResult same = sameFile(f, contents(kResources + "/" + f), contents(out.path() + "/" + f));
+        if (!same && ++differing <= 10)
+            ADD_FAILURE() << "differs from a fresh run: " << qPrintable(f) << ": " << same.message() << "; " << kRefresh;
     }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(differing, 0) << kRefresh;
+}
+
+// A fresh run on a processor that rounds otherwise (an Intel one with AVX-512: Qt unpremultiplies
+// through approximate reciprocals whose last bit differs between makers) gave 39 pictures whose
+// bytes differ from the committed ones, by one level in antialiased pixels: they count as the
+// same. The same pictures with a real change do not.
+TEST(MakeThemesTest, AnotherProcessorsRoundingPassesAndARealChangeFails)
+{
+    const QString other = QStringLiteral(NURVO_OTHER_PROCESSOR_RUN);
+    const QStringList files = filesBelow(other);
+    ASSERT_EQ(files.size(), 39);
+    struct Change
+    {
+        const char* what;
+        std::function<QImage(const QImage&)> apply;
+    };
+    const Change changes[] = {
+        {"as drawn there", [](const QImage& image) { return image; }},
+        {"shifted one pixel to the right",
+         [](const QImage& image) {
+             QImage shifted(image.size(), image.format());
+             shifted.fill(Qt::transparent);
+             QPainter p(&shifted);
+             p.setCompositionMode(QPainter::CompositionMode_Source);
+             p.drawImage(1, 0, image);
+             return shifted;
+         }},
+        {"its colours 3 levels redder",
+         [](const QImage& image) {
+             QImage changed = image.convertToFormat(QImage::Format_ARGB32);
+             for (int y = 0; y < changed.height(); ++y)
+                 for (int x = 0; x < changed.width(); ++x) {
+                     const QRgb c = changed.pixel(x, y);
+                     changed.setPixel(x, y, qRgba(qRed(c) > 250 ? qRed(c) - 3 : qRed(c) + 3, qGreen(c), qBlue(c), qAlpha(c)));
+                 }
+             return changed.convertToFormat(image.format());
+         }},
+        {"a stray opaque dot",
+         [](const QImage& image) {
+             QImage changed = image.convertToFormat(QImage::Format_ARGB32);
+             const QRgb c = changed.pixel(changed.width() / 2, changed.height() / 2);
+             changed.setPixel(changed.width() / 2, changed.height() / 2,
+                              qRgba(255 - qRed(c), 255 - qGreen(c), qBlue(c) ^ 0x80, 255));
+             return changed.convertToFormat(image.format());
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const bool real = &change != &changes[0];
+        int passing = 0;
+        for (const QString& f : files) {
+            const QByteArray committed = contents(kResources + "/" + f);
+            const QImage drawn = pictureIn(contents(other + "/" + f));
+            ASSERT_FALSE(drawn.isNull()) << qPrintable(f);
+            QByteArray changed;
+            QBuffer buffer(&changed);
+            buffer.open(QIODevice::WriteOnly);
+            ASSERT_TRUE(change.apply(drawn).save(&buffer, "PNG")) << qPrintable(f);
+            const ::testing::AssertionResult same = sameFile(f, committed, changed);
+            passing += bool(same);
+            if (bool(same) == real)
+                ADD_FAILURE() << qPrintable(f) << (real ? " passes" : ": ") << same.message();
+        }
+        EXPECT_EQ(passing, real ? 0 : files.size());
+    }
 }
 
 QStringList listedIn(const QString& qrc)

@@ -1,6 +1,7 @@
 // Skin icons: the three naming schemes with their fallbacks, sizes at the interface scale,
 // pictures borrowed from other themes, live icons that follow a theme switch, skin shapes and
 // the application icon.
+#include "common/SamePicture.h"
 #include "style/StyleTestSupport.h"
 #include "style/ZipFixtures.h"
 
@@ -297,9 +298,10 @@ TEST_F(StyleIconsTest, AppIconPixmapPicksOrScalesTheNearestPicture)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.size << " at " << c.scale);
         install(QStringLiteral("MidStyle"), c.scale);
-        const QImage image = getAppIconPixmap(c.size, c.scaled).toImage().convertToFormat(c.expected.format());
-        EXPECT_EQ(image.size(), c.expected.size());
-        EXPECT_EQ(image, c.expected);
+        // A pixmap holds its picture premultiplied: the way there and back rounds as the processor
+        // does.
+        const QImage image = getAppIconPixmap(c.size, c.scaled).toImage();
+        EXPECT_TRUE(Nurvo::Test::samePictureUpToRounding(c.expected, image));
     }
     EXPECT_TRUE(getAppIconPixmap(0, false).isNull());
 }
