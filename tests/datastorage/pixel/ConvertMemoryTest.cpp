@@ -784,7 +784,9 @@ TEST(InstructionTraitsTest, DetectsThisProcessor)
 
 TEST(InstructionTraitsTest, ForceScalarSwitchesCurrent)
 {
-    const Nurvo::Test::ForceScalar restore(Simd::InstructionTraits::forceScalar());
+    // From the detected roads, whatever the environment asked of the run.
+    const Nurvo::Test::ForceScalar restore(false);
+    const Nurvo::Test::ForceSse2 restoreSse2(false);
     const Simd::eInstructionSet detected = Simd::InstructionTraits::Instance().detected();
     const bool avx2 = Simd::InstructionTraits::avx2();
     Simd::InstructionTraits::setForceScalar(true);
@@ -851,6 +853,7 @@ TEST(InstructionTraitsDeathTest, EnvironmentSetsTheSwitches)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            ::unsetenv("PALVORINE_FORCE_SSE2");
             ::setenv("PALVORINE_FORCE_SCALAR", "1", 1);
             const bool scalar = Simd::InstructionTraits::Current() == Simd::InstructionSetNone &&
                                 Simd::InstructionTraits::forceScalar();
@@ -861,6 +864,7 @@ TEST(InstructionTraitsDeathTest, EnvironmentSetsTheSwitches)
         ::testing::ExitedWithCode(0), "");
     EXPECT_EXIT(
         {
+            ::unsetenv("PALVORINE_FORCE_SCALAR");
             ::setenv("PALVORINE_FORCE_SSE2", "1", 1);
             const bool sse2 = Simd::InstructionTraits::forceSse2() && !Simd::InstructionTraits::avx2() &&
                               Simd::InstructionTraits::Current() == Simd::InstructionTraits::Instance().detected();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <sstream>
 
@@ -67,54 +68,71 @@ std::string compare(const PixelPlane& got, const Image& want, const ChannelSet& 
     return bad ? std::to_string(bad) + " samples off, first " + first : "";
 }
 
-TEST(SceneGraphReferenceTest, RandomDocumentsComposeAsTheModelAtLevelsZeroAndTwo)
+struct DocumentFormat
 {
-    struct Format
-    {
-        const char* name;
-        ChannelType type;
-        ChannelSet channels;
-    };
-    const ChannelSet rgb{Channel::Red, Channel::Green, Channel::Blue, Channel::Alpha};
-    const ChannelSet cmyk{Channel::Cyan, Channel::Magenta, Channel::Yellow, Channel::Black, Channel::Alpha};
-    const Format formats[] = {
-        {"RGB 8-bit", DataStorage::TypeU8, rgb},   {"RGB 16-bit", DataStorage::TypeU16, rgb},
-        {"RGB float", DataStorage::TypeF32, rgb},  {"CMYK 8-bit", DataStorage::TypeU8, cmyk},
-        {"CMYK 16-bit", DataStorage::TypeU16, cmyk}, {"CMYK float", DataStorage::TypeF32, cmyk},
-    };
+    const char* name;
+    ChannelType type;
+    ChannelSet channels;
+};
+
+const ChannelSet kRgb{Channel::Red, Channel::Green, Channel::Blue, Channel::Alpha};
+const ChannelSet kCmyk{Channel::Cyan, Channel::Magenta, Channel::Yellow, Channel::Black, Channel::Alpha};
+
+// One case a format, so that a run spreads them over its cores: under the thread sanitizer the
+// six together took most of a case's time limit on a loaded machine.
+class SceneGraphReferenceFormatTest : public ::testing::TestWithParam<DocumentFormat>
+{
+};
+
+TEST_P(SceneGraphReferenceFormatTest, RandomDocumentsComposeAsTheModelAtLevelsZeroAndTwo)
+{
+    const DocumentFormat& f = GetParam();
     const int kDocuments = 6;
-    for (const Format& f : formats) {
-        for (int seed = 0; seed < kDocuments; ++seed) {
-            std::mt19937 rng(unsigned(seed * 131 + int(f.type) * 7 + int(f.channels.count())));
-            RandomDocument doc = Reference::Generator(rng, f.type, f.channels, kDoc, kArea).make();
-            SCOPED_TRACE(std::string(f.name) + " #" + std::to_string(seed) + ": " + describe(doc.layers));
-            RandomDocument again = doc;
-            Reference::buildDocument(doc);
-            // Each layer's operator may be a step off the exact value; the steps add up. A
-            // blend-if ramp turns a brightness a step off into up to three steps of coverage.
-            const double step = f.type == DataStorage::TypeF32 ? 2e-6 : 1.0 / Reference::fullOf(f.type);
-            const double tolerance = step * (doc.leaves + 1 + 3 * doc.filters) + 1e-9;
+    for (int seed = 0; seed < kDocuments; ++seed) {
+        std::mt19937 rng(unsigned(seed * 131 + int(f.type) * 7 + int(f.channels.count())));
+        RandomDocument doc = Reference::Generator(rng, f.type, f.channels, kDoc, kArea).make();
+        SCOPED_TRACE(std::string(f.name) + " #" + std::to_string(seed) + ": " + describe(doc.layers));
+        RandomDocument again = doc;
+        Reference::buildDocument(doc);
+        // Each layer's operator may be a step off the exact value; the steps add up. A
+        // blend-if ramp turns a brightness a step off into up to three steps of coverage.
+        const double step = f.type == DataStorage::TypeF32 ? 2e-6 : 1.0 / Reference::fullOf(f.type);
+        const double tolerance = step * (doc.leaves + 1 + 3 * doc.filters) + 1e-9;
 
-            const PixelPlane level0 = Reference::composeNodes(doc, 0, kArea);
-            EXPECT_EQ(compare(level0, Reference::Model(doc, 0, kArea).compose(), f.channels, tolerance), "")
-                << "level 0";
+        const PixelPlane level0 = Reference::composeNodes(doc, 0, kArea);
+        EXPECT_EQ(compare(level0, Reference::Model(doc, 0, kArea).compose(), f.channels, tolerance), "")
+            << "level 0";
 
-            ASSERT_GT(doc.nodes.front()->cache.levels().size(), 2u);
-            const RectT<int> whole2(doc.nodes.front()->cache.levels()[2].plane().size());
-            const PixelPlane level2 = Reference::composeNodes(doc, 2, whole2);
-            EXPECT_EQ(compare(level2, Reference::Model(doc, 2, whole2).compose(), f.channels, tolerance), "")
-                << "level 2";
+        ASSERT_GT(doc.nodes.front()->cache.levels().size(), 2u);
+        const RectT<int> whole2(doc.nodes.front()->cache.levels()[2].plane().size());
+        const PixelPlane level2 = Reference::composeNodes(doc, 2, whole2);
+        EXPECT_EQ(compare(level2, Reference::Model(doc, 2, whole2).compose(), f.channels, tolerance), "")
+            << "level 2";
 
-            // Dissolve picks the same pixels every time.
-            Reference::buildDocument(again);
-            const PixelPlane repeat = Reference::composeNodes(again, 0, kArea);
-            for (Channel c : f.channels)
-                EXPECT_EQ(Reference::readRect(*repeat.channelReadOnly(c), kArea),
-                          Reference::readRect(*level0.channelReadOnly(c), kArea))
-                    << int(c);
-        }
+        // Dissolve picks the same pixels every time.
+        Reference::buildDocument(again);
+        const PixelPlane repeat = Reference::composeNodes(again, 0, kArea);
+        for (Channel c : f.channels)
+            EXPECT_EQ(Reference::readRect(*repeat.channelReadOnly(c), kArea),
+                      Reference::readRect(*level0.channelReadOnly(c), kArea))
+                << int(c);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, SceneGraphReferenceFormatTest,
+                         ::testing::Values(DocumentFormat{"RGB 8-bit", DataStorage::TypeU8, kRgb},
+                                           DocumentFormat{"RGB 16-bit", DataStorage::TypeU16, kRgb},
+                                           DocumentFormat{"RGB float", DataStorage::TypeF32, kRgb},
+                                           DocumentFormat{"CMYK 8-bit", DataStorage::TypeU8, kCmyk},
+                                           DocumentFormat{"CMYK 16-bit", DataStorage::TypeU16, kCmyk},
+                                           DocumentFormat{"CMYK float", DataStorage::TypeF32, kCmyk}),
+                         [](const ::testing::TestParamInfo<DocumentFormat>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
 
 // A layer with transparent holes under one whose blend-if reads the underlying picture: the
 // holes hide the colour there, which still decides the upper layer's coverage. Over a backdrop

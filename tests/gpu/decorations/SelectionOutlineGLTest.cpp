@@ -103,12 +103,17 @@ public:
         glClear(GL_COLOR_BUFFER_BIT);
         v->doneCurrent();
     }
-    // Frames until the image stands at its place (textures may arrive over several frames).
+    // Frames until the image stands at its place and every tile has arrived. A frame uploads as
+    // many tiles as its time budget allows, a handful on a loaded machine, so the picture changes
+    // until the last one is in; the ants only move when the scheduler's timer ticks, which no
+    // grab does.
     QImage Settled(const P& probe)
     {
-        QImage shown = Frame();
-        for (int i = 0; i < 50 && shown.pixel(int(probe.x), int(probe.y)) != kImage; ++i)
+        QImage last, shown = Frame();
+        for (int i = 0; i < 500 && (shown.pixel(int(probe.x), int(probe.y)) != kImage || shown != last); ++i) {
+            last = shown;
             shown = Frame();
+        }
         return shown;
     }
     // The viewport's clock becomes `now`, stepped by hand.
