@@ -75,6 +75,8 @@ struct DocumentFormat
     ChannelSet channels;
 };
 
+void PrintTo(const DocumentFormat& f, std::ostream* out) { *out << f.name; }
+
 const ChannelSet kRgb{Channel::Red, Channel::Green, Channel::Blue, Channel::Alpha};
 const ChannelSet kCmyk{Channel::Cyan, Channel::Magenta, Channel::Yellow, Channel::Black, Channel::Alpha};
 
