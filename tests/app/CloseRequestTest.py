@@ -3,8 +3,10 @@
 
 Ten times in a row the built editor opens a 10-megapixel photo this script writes, the quick
 selection brush is dragged over the object in it, and one close request (WM_DELETE_WINDOW) is
-sent once the selection's outline shows. Each request must end, within 5 s, with the save
-question or the editor's exit. A screenshot of each outcome is kept.
+sent once the selection's outline shows. Each request must be taken within 5 s: the save
+question shows, or the main window goes (and the editor then exits, within the driver's limit:
+under a sanitizer on a loaded machine the teardown of the software renderer alone took seconds).
+A screenshot of each outcome is kept.
 
     CloseRequestTest.py <palvorine executable> <artefact folder>
 """
@@ -19,7 +21,8 @@ import numpy as np
 from PIL import Image
 
 from EditorDriver import (Failure, backtrace, check, close_window, drag, editor_environment, find_window, focus,
-                          hang_limit, report_failure, screenshot, start, wait_exit, wait_outline, wait_title, xdo)
+                          hang_limit, report_failure, screenshot, start, wait_exit, wait_outline, wait_title,
+                          window_shown, xdo)
 
 # 10.04 megapixels, the proportions of a camera's frame.
 WIDTH, HEIGHT = 3872, 2592
@@ -91,14 +94,17 @@ def wait_sphere(path, timeout=90):
 
 # --- one run -------------------------------------------------------------------------------
 
-def wait_outcome(process, timeout):
-    """'exit' or 'question' when either comes within timeout seconds, else None."""
+def wait_outcome(process, main_window, timeout):
+    """'exit', 'closed' (the main window went, the editor still ends) or 'question' when one
+    comes within timeout seconds, else None."""
     deadline = time.monotonic() + timeout
     while True:
         if process.poll() is not None:
             return "exit"
         if find_window(QUESTION, 0) is not None:
             return "question"
+        if not window_shown(main_window):
+            return "closed"
         if time.monotonic() >= deadline:
             return None
         time.sleep(0.05)
@@ -120,23 +126,25 @@ def one_run(number, executable, env, work, artefacts):
 
         close_window(main_window)
         sent = time.monotonic()
-        outcome = wait_outcome(process, OUTCOME_LIMIT)
+        outcome = wait_outcome(process, main_window, hang_limit(OUTCOME_LIMIT))
         taken = time.monotonic() - sent
         screenshot(stem + "-outcome.png")
         if outcome is not None:
             # A question shown is the outcome asked for; the editor is ended below.
-            if outcome == "exit":
+            ended = ""
+            if outcome in ("exit", "closed"):
                 code = wait_exit(process)
                 check(code == 0, "run %d: the editor quit with %d" % (number, code))
-            print("run %d: %s %.2f s after the close request" % (number, outcome, taken))
+                ended = ", the editor ended %.2f s after it" % (time.monotonic() - sent)
+            print("run %d: %s %.2f s after the close request%s" % (number, outcome, taken, ended))
             return None
         # Lost: where the editor stands, then a second request to see whether it is taken.
         trace = backtrace(process)
         close_window(main_window)
-        second = wait_outcome(process, OUTCOME_LIMIT)
+        second = wait_outcome(process, main_window, hang_limit(OUTCOME_LIMIT))
         print("run %d: nothing %.1f s after the close request; a second one gave %s" % (number, taken, second))
         print(trace[-4000:])
-        return "run %d: the close request was not taken within %.0f s" % (number, OUTCOME_LIMIT)
+        return "run %d: the close request was not taken within %.0f s" % (number, hang_limit(OUTCOME_LIMIT))
     finally:
         if process.poll() is None:
             process.kill()

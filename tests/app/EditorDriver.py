@@ -12,7 +12,7 @@ import time
 
 import numpy as np
 from PIL import Image
-from Xlib import X, display, protocol
+from Xlib import X, display, error, protocol
 
 TITLE = "NURVO Palvorine v.6.0 - {} (RGB/8, {}x{})"
 
@@ -151,6 +151,17 @@ def close_window(wid):
     # flush alone the close request was now and then never delivered.
     d.sync()
     d.close()
+
+
+def window_shown(wid):
+    """Whether the window still exists and is mapped."""
+    d = display.Display()
+    try:
+        return d.create_resource_object("window", wid).get_attributes().map_state == X.IsViewable
+    except error.XError:
+        return False
+    finally:
+        d.close()
 
 
 def outline_pixels(shot, box, pointer):
