@@ -8,7 +8,9 @@
 #include "app/engine/SurfaceRelief.h"
 #include "app/engine/doProcess.h"
 
+#include "cmm/transform/cXForm.h"
 #include "datastorage/channel/DataChannel.h"
+#include "datastorage/cmm/GetProcessingCMM.h"
 #include "datastorage/cmm/PlaneDataMovementCMM.h"
 #include "datastorage/pixel/PixelFormat.h"
 #include "datastorage/pixel/ProgressData.h"
@@ -44,6 +46,56 @@ void readWork(const PixelPlane& plane, const RectT<int>& rect, unsigned char* da
         getData(plane, rect, data, stride, work);
 }
 
+// The covering's pixels between the read and the write-back. Where the photo's samples are
+// bytes of the working space itself, the work format's bytes hold them exactly and the shading
+// rounds as it always has. Any other photo would lose shades to those bytes on the way in and
+// again on the way out: a 16-bit gradient falls into 8-bit steps, and a photo in a profile of
+// another tone curve (Adobe RGB's plain gamma has no linear toe) has its darkest levels read
+// as black and written back in steps of several levels. There the pixels are floats on the
+// same 0..255 scale, converted without rounding, and the one rounding is the write into the
+// photo's own samples.
+struct WideWork
+{
+    PixelFormat format; // 32-bit float B, G, R, 0..1
+    SmartPtr<CMM::cProcessing> to;
+    SmartPtr<CMM::cProcessing> from;
+};
+
+std::optional<WideWork> wideWork(const CoverRequest& rq)
+{
+    const PixelFormat& source = *rq.sourceFormat;
+    if (rq.toWork == nullptr && source.commonType == TypeU8)
+        return std::nullopt;
+    static const Channel bgr[] = {Blue, Green, Red, ChannelListEnd};
+    WideWork wide;
+    wide.format = PixelFormat(bgr, TypeF32);
+    if (rq.toWork) {
+        // As the job makes its own conversions: no precalculated device link.
+        const QFlags<CMM::eXForm_Flags> flags(CMM::eXF_NoDeviceLink);
+        const SmartPtr<CMM::cProfile> working;
+        wide.to = GetProcessingCMM(source, rq.source->profile(), wide.format, working, -1, -1, flags);
+        wide.from = GetProcessingCMM(wide.format, working, source, rq.source->profile(), -1, -1, flags);
+        // No float conversion to be had: the bytes' road still covers.
+        if (!wide.to || !wide.from)
+            return std::nullopt;
+    }
+    return wide;
+}
+
+// Reads `rect` of a plane into float B, G, R pixels on the 0..255 scale.
+void readWide(const PixelPlane& plane, const RectT<int>& rect, float* data, const WideWork& wide, int threads)
+{
+    const unsigned stride = unsigned(rect.width()) * 3u * unsigned(sizeof(float));
+    if (wide.to)
+        getData(plane, rect, data, stride, wide.to.get());
+    else
+        getData(plane, rect, data, stride, wide.format);
+    forRowBands(rect.height(), rect.width(), threads, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin * 3; i < end * 3; ++i)
+            data[i] *= 255.0f;
+    });
+}
+
 // A rotation about (cx, cy) by the angle of cosine c and sine s, as the cover box is rotated.
 struct Rotation
 {
@@ -74,11 +126,11 @@ int wrapWhole(float value, int size)
     return wrap(int(std::fmod(value, float(size))), size);
 }
 
-// Samples the cover at every masked pixel's bent coordinates (bilinear, truncated); unmasked
-// pixels take the source pixel.
-void sampleCover(const std::vector<float>& uv, const unsigned char* mask, const unsigned char* source, int W, int H,
-                 const std::vector<unsigned char>& cover, const SizeT<int>& coverSize, int angle,
-                 unsigned char* output, int threads)
+// Samples the cover at every masked pixel's bent coordinates (bilinear, truncated). Unmasked
+// pixels are left as they are: the shading gives them the layer's pixels.
+void sampleCover(const std::vector<float>& uv, const unsigned char* mask, int W, int H,
+                 const std::vector<unsigned char>& cover, const SizeT<int>& coverSize, int angle, unsigned char* output,
+                 int threads)
 {
     const int f = coverSize.width, e = coverSize.height;
     const float a = float(angle) * 3.14159265358979323846f / 180.0f;
@@ -87,11 +139,9 @@ void sampleCover(const std::vector<float>& uv, const unsigned char* mask, const 
     auto texel = [&](int x, int y) { return cover.data() + (std::size_t(y) * std::size_t(f) + std::size_t(x)) * 4; };
     forRowBands(H, W, threads, [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
-            unsigned char* out = output + i * 3;
-            if (mask[i] == 0) {
-                std::memcpy(out, source + i * 3, 3);
+            if (mask[i] == 0)
                 continue;
-            }
+            unsigned char* out = output + i * 3;
             float u = uv[i * 2], v = uv[i * 2 + 1];
             if (!std::isfinite(u) || !std::isfinite(v))
                 u = v = 0.0f;
@@ -121,8 +171,10 @@ void sampleCover(const std::vector<float>& uv, const unsigned char* mask, const 
 // through the reverse conversion into the source's format, and the merge happens there, so
 // unmasked pixels keep their exact bytes: writing the whole box back through the 8-bit work
 // format would quantise and convert them on a 16-bit photo or one in another profile.
-void writeBack(PixelPlane& result, const PixelPlane& layer, const CoverRequest& rq, const unsigned char* output,
-               const unsigned char* mask)
+// `output` is in `format` (the work format's bytes, or the wide road's floats), turned into
+// the source's format through `processing` when there is one.
+void writeBack(PixelPlane& result, const PixelPlane& layer, const CoverRequest& rq, const void* output,
+               const PixelFormat& format, const CMM::cProcessing* processing, const unsigned char* mask)
 {
     const RectT<int> box = rq.maskBounds;
     const int W = box.width(), H = box.height();
@@ -132,10 +184,11 @@ void writeBack(PixelPlane& result, const PixelPlane& layer, const CoverRequest& 
     const RectT<int> local(0, 0, W, H);
 
     PixelPlane converted(native, SizeT<int>(W, H), rq.source->profile());
-    if (rq.fromWork)
-        setData(converted, local, output, unsigned(W) * 3u, rq.fromWork);
+    const unsigned outputStride = unsigned(W) * unsigned(format.pixelSize);
+    if (processing)
+        setData(converted, local, output, outputStride, processing);
     else
-        setData(converted, local, output, unsigned(W) * 3u, *rq.workFormat);
+        setData(converted, local, output, outputStride, format);
     std::vector<unsigned char> covered = advisedVector<unsigned char>(std::size_t(H) * stride);
     getData(converted, local, covered.data(), stride, native);
     converted = PixelPlane();
@@ -176,17 +229,32 @@ bool coverSelection(const CoverRequest& rq, PixelPlane& result, ProgressData* pr
 
     std::vector<unsigned char> mask = advisedVector<unsigned char>(N);
     getData(*rq.mask, box, mask.data(), unsigned(W));
-    std::vector<unsigned char> pixels = advisedVector<unsigned char>(N * 3);
-    readWork(*rq.source, box, pixels.data(), *rq.workFormat, rq.toWork);
+    // The source's and later the layer's pixels: bytes, or floats on the wide road.
+    const std::optional<WideWork> wide = wideWork(rq);
+    std::vector<unsigned char> pixels;
+    std::vector<float> widePixels;
+    if (wide) {
+        widePixels = advisedVector<float>(N * 3);
+        readWide(*rq.source, box, widePixels.data(), *wide, rq.threads);
+    } else {
+        pixels = advisedVector<unsigned char>(N * 3);
+        readWork(*rq.source, box, pixels.data(), *rq.workFormat, rq.toWork);
+    }
     if (!pollAndStep(progress))
         return false;
 
     std::vector<float> luminance = advisedVector<float>(N);
-    forRowBands(H, W, rq.threads, [&](std::size_t begin, std::size_t end) {
+    auto lumaOf = [&](const auto* p, std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
-            const unsigned char* p = pixels.data() + i * 3;
-            luminance[i] = 0.114f * float(p[0]) + 0.587f * float(p[1]) + 0.299f * float(p[2]);
+            const auto* q = p + i * 3;
+            luminance[i] = 0.114f * float(q[0]) + 0.587f * float(q[1]) + 0.299f * float(q[2]);
         }
+    };
+    forRowBands(H, W, rq.threads, [&](std::size_t begin, std::size_t end) {
+        if (wide)
+            lumaOf(widePixels.data(), begin, end);
+        else
+            lumaOf(pixels.data(), begin, end);
     });
     if (!pollAndStep(progress))
         return false;
@@ -241,22 +309,33 @@ bool coverSelection(const CoverRequest& rq, PixelPlane& result, ProgressData* pr
         }
         if (!coverMade || !reliefMade)
             return false;
-        sampleCover(relief->coordinates(), mask.data(), pixels.data(), W, H, cover, coverSize, options.angle,
-                    output.data(), rq.threads);
+        sampleCover(relief->coordinates(), mask.data(), W, H, cover, coverSize, options.angle, output.data(),
+                    rq.threads);
         if (!pollAndStep(progress))
             return false;
     }
 
     // The layer's own pixels are the base the shaded cover is blended onto.
-    readWork(*rq.layer, box, pixels.data(), *rq.workFormat, rq.toWork);
     if (options.colorMode)
         shade = shadeSource(H, W, mask.data(), luminance.data(), options.deepness, rq.threads);
-    if (!shadeCover(H, W, 3, mask.data(), shade, pixels.data(), options.brightness, output.data(), progress,
-                    rq.threads))
-        return false;
-
     PixelPlane covered;
-    writeBack(covered, *rq.layer, rq, output.data(), mask.data());
+    if (wide) {
+        readWide(*rq.layer, box, widePixels.data(), *wide, rq.threads);
+        if (!shadeCover(H, W, mask.data(), shade, output.data(), widePixels.data(), options.brightness, progress,
+                        rq.threads))
+            return false;
+        forRowBands(H, W, rq.threads, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin * 3; i < end * 3; ++i)
+                widePixels[i] *= 1.0f / 255.0f;
+        });
+        writeBack(covered, *rq.layer, rq, widePixels.data(), wide->format, wide->from.get(), mask.data());
+    } else {
+        readWork(*rq.layer, box, pixels.data(), *rq.workFormat, rq.toWork);
+        if (!shadeCover(H, W, 3, mask.data(), shade, pixels.data(), options.brightness, output.data(), progress,
+                        rq.threads))
+            return false;
+        writeBack(covered, *rq.layer, rq, output.data(), *rq.workFormat, rq.fromWork, mask.data());
+    }
     // A cancel that came with the last step still leaves the previous result in place.
     if (progress->isCanceled())
         return false;

@@ -35,9 +35,9 @@ float luma(const unsigned char* p)
     return 0.299f * p[2] + 0.587f * p[1] + 0.114f * p[0];
 }
 
-// The (B, G, R) bytes of luminance Y with the chroma (Cb, Cr) scaled by the largest t in 0..1
-// that keeps every channel inside 0..255. The channel offsets from Y have zero luma, so any t
-// keeps Y: a colour the shading drives out of the RGB cube gives up saturation, not the
+// The (B, G, R) of luminance Y with the chroma (Cb, Cr) scaled by the largest t in 0..1 that
+// keeps every channel inside 0..255, unrounded. The channel offsets from Y have zero luma, so
+// any t keeps Y: a colour the shading drives out of the RGB cube gives up saturation, not the
 // shading. Clamping each channel instead pulls a saturated colour's luminance towards its own
 // (pure green cannot go below luma 62 that way) and flattens the light and shade.
 void shadedPixel(float Y, float Cb, float Cr, float bgr[3])
@@ -52,7 +52,36 @@ void shadedPixel(float Y, float Cb, float Cr, float bgr[3])
             t = std::min(t, Y / -o);
     }
     for (int c = 0; c < 3; ++c)
-        bgr[c] = float(toByte(Y + t * offset[c]));
+        bgr[c] = std::min(std::max(Y + t * offset[c], 0.0f), 255.0f);
+}
+
+// The shaded (B, G, R) of a masked pixel whose cover is `cover` (B, G, R bytes) and whose
+// source gives `lit` = L^deepness, unrounded; black when S is 0 (the formula's 0/0 or x/0).
+void shadedColour(const unsigned char* cover, double lit, double brightness, double T, double S, float bgr[3])
+{
+    if (S == 0.0) {
+        bgr[0] = bgr[1] = bgr[2] = 0.0f;
+        return;
+    }
+    const float R = cover[2], G = cover[1], B = cover[0];
+    const float Yc = luma(cover);
+    const float Cb = -0.16874f * R - 0.33126f * G + 0.5f * B;
+    const float Cr = 0.5f * R - 0.41869f * G - 0.08131f * B;
+    const float Y = float(double(Yc) * brightness * lit * T / S);
+    shadedPixel(Y, Cb, Cr, bgr);
+}
+
+// S = the sum over the masked pixels of L^deepness times the cover's luma, in pixel order, so
+// that it does not depend on the thread count.
+double coverSum(std::size_t pixels, const unsigned char* mask, const std::vector<double>& lit,
+                const unsigned char* cover, std::size_t bytes)
+{
+    double S = 0.0;
+    for (std::size_t i = 0; i < pixels; ++i) {
+        if (mask[i] != 0)
+            S += lit[i] * double(luma(cover + i * bytes));
+    }
+    return S;
 }
 
 } // namespace
@@ -105,18 +134,12 @@ bool shadeCover(int H, int W, int pixelBytes, const unsigned char* mask, const S
     const std::vector<double>& lit = source.lit;
     const double T = source.T;
 
-    // Threads share out the pixels in row bands; S still adds in pixel order, so the bytes do
-    // not depend on the count.
-    auto forBands = [&](const auto& work) { EngineDetail::forRowBands(H, W, threads, work); };
-    double S = 0.0;
-    for (std::size_t i = 0; i < pixels; ++i) {
-        if (mask[i] != 0)
-            S += lit[i] * double(luma(output + i * bytes));
-    }
+    const double S = coverSum(pixels, mask, lit, output, bytes);
     if (!step(progress))
         return false;
 
-    forBands([&](std::size_t begin, std::size_t end) {
+    // Threads share out the pixels in row bands.
+    EngineDetail::forRowBands(H, W, threads, [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             unsigned char* out = output + i * bytes;
             const unsigned char* under = base + i * bytes;
@@ -124,19 +147,33 @@ bool shadeCover(int H, int W, int pixelBytes, const unsigned char* mask, const S
                 std::memcpy(out, under, bytes);
                 continue;
             }
-            float shaded[3] = {0.0f, 0.0f, 0.0f}; // B, G, R
-            // With S = 0 the formula is 0/0 or x/0; its stated result is black.
-            if (S != 0.0) {
-                const float R = out[2], G = out[1], B = out[0];
-                const float Yc = luma(out);
-                const float Cb = -0.16874f * R - 0.33126f * G + 0.5f * B;
-                const float Cr = 0.5f * R - 0.41869f * G - 0.08131f * B;
-                const float Y = float(double(Yc) * double(brightness) * lit[i] * T / S);
-                shadedPixel(Y, Cb, Cr, shaded);
-            }
+            float shaded[3]; // B, G, R
+            shadedColour(out, lit[i], double(brightness), T, S, shaded);
             const float k = float(mask[i]) / 255.0f;
             for (int c = 0; c < 3; ++c)
-                out[c] = toByte(k * shaded[c] + (1.0f - k) * float(under[c]));
+                out[c] = toByte(k * float(toByte(shaded[c])) + (1.0f - k) * float(under[c]));
+        }
+    });
+    return step(progress);
+}
+
+bool shadeCover(int H, int W, const unsigned char* mask, const ShadeSource& source, const unsigned char* cover,
+                float* pixels, float brightness, DataStorage::ProgressData* progress, int threads)
+{
+    const std::size_t count = std::size_t(std::max(0, H)) * std::size_t(std::max(0, W));
+    const double S = coverSum(count, mask, source.lit, cover, 3);
+    if (!step(progress))
+        return false;
+    EngineDetail::forRowBands(H, W, threads, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            if (mask[i] == 0)
+                continue;
+            float shaded[3];
+            shadedColour(cover + i * 3, source.lit[i], double(brightness), source.T, S, shaded);
+            const float k = float(mask[i]) / 255.0f;
+            float* out = pixels + i * 3;
+            for (int c = 0; c < 3; ++c)
+                out[c] = k * shaded[c] + (1.0f - k) * out[c];
         }
     });
     return step(progress);

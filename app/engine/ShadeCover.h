@@ -43,4 +43,12 @@ bool shadeCover(int H, int W, int pixelBytes, const unsigned char* mask, const S
                 const unsigned char* base, float brightness, unsigned char* output, DataStorage::ProgressData* progress,
                 int threads = 1);
 
+// The same shading for a photo whose samples are finer than the work format's bytes: `pixels`
+// holds the layer's (B, G, R) as floats on the 0..255 scale on entry and the result on return,
+// and nothing is rounded, so that a 16-bit photo's shades, or those of a photo converted from
+// another profile, keep their levels until the one rounding into the photo's own samples. The
+// cover is 3 bytes per pixel; unmasked pixels keep their values.
+bool shadeCover(int H, int W, const unsigned char* mask, const ShadeSource& source, const unsigned char* cover,
+                float* pixels, float brightness, DataStorage::ProgressData* progress, int threads = 1);
+
 } // namespace Nurvo

@@ -1,6 +1,7 @@
 #include "app/engine/doProcess.h"
 
 #include "app/engine/CoverTestSupport.h"
+#include "cmm/profile/RGBTestProfiles.h"
 #include "datastorage/pixel/WorkerThreads.h"
 
 #include <gtest/gtest.h>
@@ -150,34 +151,51 @@ TEST(CoverJobFailureTest, RunsAndThreadCountsGiveTheSameBytes)
 
 // Every stage that splits its work (patches, smoothing, seeds, sampling, shading) must give the
 // bytes of one thread, also with more threads than the smoothing and shading have rows to share
-// per band and than the seed integration keeps fields; and a job made without a count takes
-// the pixel store's, the cores the process may use.
+// per band and than the seed integration keeps fields, on the bytes' road of an 8-bit sRGB photo
+// and on the floats' road of a 16-bit photo in another profile; and a job made without a count
+// takes the pixel store's, the cores the process may use.
 TEST(CoverJobFailureTest, EveryThreadCountGivesTheBytesOfOne)
 {
     const int w = 330, h = 250;
-    Editor ed;
-    ed.open(planeOf(spherePhoto(w, h, 110.0), srgbProfile()));
-    // Off centre and soft, so that bands meet masked and unmasked rows and partial mask values.
-    ed.select(discMask(w, h, 171.5, 118.0, 104.0, false, 3.0));
-    ed.data.texturePlane = planeOf(noiseImage(48, 40, 11), srgbProfile());
-    ed.data.recoloredTexture = ed.data.texturePlane;
-    s_palvorineOpt options;
-    options.angle = -35;
-    options.deepness = 1.5f;
-    options.warping = 1.4f;
+    const Rgb photo = spherePhoto(w, h, 110.0);
+    std::vector<std::uint16_t> deep(photo.bytes.size());
+    for (std::size_t i = 0; i < deep.size(); ++i)
+        deep[i] = std::uint16_t(photo.bytes[i] * 257 + (i * 37) % 200);
+    PixelPlane wide(rgbFormat(TypeU16), SizeT<int>(w, h), adobeRGB());
+    setData(wide, RectT<int>(0, 0, w, h), deep.data(), unsigned(w) * 6u, rgbFormat(TypeU16));
+    struct Case
+    {
+        const char* name;
+        PixelPlane plane;
+    };
+    const Case cases[] = {{"8-bit sRGB", planeOf(photo, srgbProfile())}, {"16-bit Adobe RGB", wide}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor ed;
+        ed.open(c.plane);
+        // Off centre and soft, so that bands meet masked and unmasked rows and partial mask values.
+        ed.select(discMask(w, h, 171.5, 118.0, 104.0, false, 3.0));
+        ed.data.texturePlane = planeOf(noiseImage(48, 40, 11), srgbProfile());
+        ed.data.recoloredTexture = ed.data.texturePlane;
+        s_palvorineOpt options;
+        options.angle = -35;
+        options.deepness = 1.5f;
+        options.warping = 1.4f;
 
-    ed.job.setWorkerThreads(1);
-    ASSERT_TRUE(coverLikeMainWindow(ed, options).committed);
-    const std::vector<unsigned char> reference = bytesOf(ed.layer());
-    ed.data.undo();
-    for (int threads : {2, 3, 8, 13}) {
-        SCOPED_TRACE(std::to_string(threads) + " threads");
-        ed.job.setWorkerThreads(threads);
+        ed.job.setWorkerThreads(1);
         ASSERT_TRUE(coverLikeMainWindow(ed, options).committed);
-        EXPECT_TRUE(bytesOf(ed.layer()) == reference);
+        const std::vector<unsigned char> reference = bytesOf(ed.layer());
         ed.data.undo();
+        for (int threads : {2, 3, 8, 13}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads");
+            ed.job.setWorkerThreads(threads);
+            ASSERT_TRUE(coverLikeMainWindow(ed, options).committed);
+            EXPECT_TRUE(bytesOf(ed.layer()) == reference);
+            ed.data.undo();
+        }
     }
 
+    Editor ed;
     DataStorage::setWorkerThreads(6);
     EXPECT_EQ(doProcess(ed.data).workerThreads(), 6);
     DataStorage::setWorkerThreads(0);

@@ -137,6 +137,29 @@ inline StripeBend stripeBend(const Rgb& image, int x, int from, int to)
 
 // One covering of `mask` on `photo` with `texture`, run as the main window runs it: the layer
 // after it, or the job's message when it did not commit.
+struct CoveredPlane
+{
+    bool committed = false;
+    std::string error;
+    PixelPlane plane;
+};
+
+inline CoveredPlane coverPlane(const PixelPlane& photo, const std::vector<unsigned char>& mask,
+                               const PixelPlane& texture, const s_palvorineOpt& options)
+{
+    Editor ed;
+    ed.open(photo);
+    ed.select(mask);
+    ed.data.texturePlane = texture;
+    ed.data.recoloredTexture = ed.data.texturePlane;
+    CoveredPlane out;
+    out.committed = coverLikeMainWindow(ed, options).committed;
+    out.error = ed.job.errorText.toStdString();
+    out.plane = ed.layer();
+    return out;
+}
+
+// The same for an 8-bit sRGB photo in memory.
 struct CoveredPhoto
 {
     bool committed = false;
@@ -147,15 +170,11 @@ struct CoveredPhoto
 inline CoveredPhoto coverPhoto(const Rgb& photo, const std::vector<unsigned char>& mask, const PixelPlane& texture,
                                const s_palvorineOpt& options)
 {
-    Editor ed;
-    ed.open(planeOf(photo, srgbProfile()));
-    ed.select(mask);
-    ed.data.texturePlane = texture;
-    ed.data.recoloredTexture = ed.data.texturePlane;
+    const CoveredPlane covered = coverPlane(planeOf(photo, srgbProfile()), mask, texture, options);
     CoveredPhoto out;
-    out.committed = coverLikeMainWindow(ed, options).committed;
-    out.error = ed.job.errorText.toStdString();
-    out.layer = rgbOf(ed.layer());
+    out.committed = covered.committed;
+    out.error = covered.error;
+    out.layer = rgbOf(covered.plane);
     return out;
 }
 
