@@ -6,6 +6,7 @@
 // block the shading's limits do not explain, the photo's light level and its relief carried
 // over. The woods also cover a clapboard-sized wall at 0 and 90 degrees, where no line along
 // the synthesised patches' grid may stand out.
+#include "LibraryTexture.h"
 #include "app/zipviewer/cArchive.h"
 
 #include "app/engine/CoverPreparation.h"
@@ -25,12 +26,12 @@
 #include <vector>
 
 using namespace Nurvo::Test;
+using namespace Nurvo::Test::LibraryTexture;
 using Nurvo::s_palvorineOpt;
 using Nurvo::ZipViewer::cArchive;
 
 namespace {
 
-const QString kLibrary = QStringLiteral(NURVO_SOURCE_DIR "/resources/TextureLibrary.zip");
 
 // The library's entries, in archive order: each is a case of its own, so that a covering that
 // goes wrong is named by its texture. The first test holds this list to the archive.
@@ -58,27 +59,6 @@ std::vector<std::string> archiveNames()
     return names;
 }
 
-// The texture plane the window holds after the user picked `entry` in the library browser:
-// the browser's full-size image (the list model's reader) made a plane as the window takes a
-// new texture.
-PixelPlane libraryTexture(const std::string& entry)
-{
-    cArchive archive;
-    PixelPlane plane;
-    if (!archive.open(kLibrary) || !archive.readDir())
-        return plane;
-    for (const auto& items : archive.folders)
-        for (const auto& item : items) {
-            QString name;
-            QImage image;
-            if (!archive.list_model->loadFName(long(item.offset), name) || name.toStdString() != entry)
-                continue;
-            if (archive.list_model->loadItem(long(item.offset), item.type, false, &image, nullptr))
-                Nurvo::DataStorage::QImage2DataStorage(plane, image, false, !image.hasAlphaChannel());
-            return plane;
-        }
-    return plane;
-}
 
 std::string caseName(const std::string& entry)
 {

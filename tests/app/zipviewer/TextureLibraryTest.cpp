@@ -4,6 +4,7 @@
 // are there and its folders are translated; a fresh run of the generator gives the same bytes.
 // Each measure is shown to catch its fault on a small tile made here, and a contact sheet of
 // the library with the measures is written with the test results.
+#include "LibraryTexture.h"
 #include "app/zipviewer/cArchive.h"
 
 #include "app/ZipFixtures.h"
@@ -25,11 +26,10 @@
 #include <vector>
 
 using namespace Nurvo::Test;
+using Nurvo::Test::LibraryTexture::kLibrary;
 using Nurvo::ZipViewer::cArchive;
 
 namespace {
-
-const QString kLibrary = QStringLiteral(NURVO_SOURCE_DIR "/resources/TextureLibrary.zip");
 
 struct Texture
 {

@@ -10,6 +10,7 @@
 // shares of pixels at 0..7 and at 248..255 and its correlation with the photo's luminance are
 // those of the formula, and a plain colour gives every pixel the formula's value rounded once into
 // the photo's own samples, so a smooth gradient keeps its levels.
+#include "LibraryTexture.h"
 #include "app/zipviewer/cArchive.h"
 
 #include "app/engine/CoverPreparation.h"
@@ -31,6 +32,7 @@
 #include <vector>
 
 using namespace Nurvo::Test;
+using namespace Nurvo::Test::LibraryTexture;
 using Nurvo::s_palvorineOpt;
 using Nurvo::DataStorage::TypeF32;
 using Nurvo::DataStorage::TypeU16;
@@ -38,26 +40,7 @@ using Nurvo::DataStorage::TypeU8;
 
 namespace {
 
-const QString kLibrary = QStringLiteral(NURVO_SOURCE_DIR "/resources/TextureLibrary.zip");
 
-PixelPlane libraryTexture(const std::string& entry)
-{
-    Nurvo::ZipViewer::cArchive archive;
-    PixelPlane plane;
-    if (!archive.open(kLibrary) || !archive.readDir())
-        return plane;
-    for (const auto& items : archive.folders)
-        for (const auto& item : items) {
-            QString name;
-            QImage image;
-            if (!archive.list_model->loadFName(long(item.offset), name) || name.toStdString() != entry)
-                continue;
-            if (archive.list_model->loadItem(long(item.offset), item.type, false, &image, nullptr))
-                Nurvo::DataStorage::QImage2DataStorage(plane, image, false, !image.hasAlphaChannel());
-            return plane;
-        }
-    return plane;
-}
 
 const PixelPlane& texture(const std::string& entry)
 {
