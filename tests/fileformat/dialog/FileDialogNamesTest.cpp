@@ -1,7 +1,8 @@
 // The own file dialog's names, filters and accepting, driven by real keys and clicks on the X
 // server: typed names and their default suffix, the type combo's suffix switch, the overwrite
 // question, entering folders and missing files in the open modes, the accept button's rules,
-// the type combo's entries, selectFile and a name renamed under the field.
+// the type combo's entries, selectFile and a name renamed under the field; what the screen shows
+// of the type combo after a folder was entered by name.
 #include "DialogTestSupport.h"
 #include "FileDialogTestSupport.h"
 #include "fileformat/dialog/NurvoFileDialog.h"
@@ -12,10 +13,12 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -158,6 +161,40 @@ QStringList spied(const QSignalSpy& spy)
 int nameLimit(const QString& folder)
 {
     return int(::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX));
+}
+
+// The pixels of the screen where `widget` lies that differ clearly from the widget's own picture:
+// what lies over it, or a part it has not drawn. Text drawn to the screen and to a pixmap may
+// differ by a few levels at the edges of its letters.
+int coveredPixels(QWidget* widget)
+{
+    const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+    const QImage screen = widget->screen()
+                              ->grabWindow(0, at.x(), at.y(), widget->width(), widget->height())
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32);
+    const QImage own = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (screen.size() != own.size())
+        return widget->width() * widget->height();
+    int covered = 0;
+    for (int y = 0; y < own.height(); ++y)
+        for (int x = 0; x < own.width(); ++x) {
+            const QRgb a = screen.pixel(x, y), b = own.pixel(x, y);
+            if (std::abs(qRed(a) - qRed(b)) > 24 || std::abs(qGreen(a) - qGreen(b)) > 24
+                || std::abs(qBlue(a) - qBlue(b)) > 24)
+                ++covered;
+        }
+    return covered;
+}
+
+// The screen where the dialog lies, popups over it included.
+void keepShot(QWidget& dialog, const QString& name)
+{
+    QDir().mkpath(QStringLiteral(NURVO_ARTEFACT_DIR));
+    const QRect at = dialog.geometry();
+    EXPECT_TRUE(dialog.screen()
+                    ->grabWindow(0, at.x(), at.y(), at.width(), at.height())
+                    .save(QStringLiteral(NURVO_ARTEFACT_DIR "/%1.png").arg(name)));
 }
 
 } // namespace
@@ -586,5 +623,48 @@ TEST(FileDialogNamesTest, RenamedFolderFollowsInTheNameFieldOfTheFolderModes)
         nameEdit(dialog)->setText(QStringLiteral("Albums"));
         emit dialog.fileSystemModel()->fileRenamed(c.path, QLatin1String(c.oldName), QStringLiteral("Trips"));
         EXPECT_EQ(nameEdit(dialog)->text(), c.textAfter);
+    }
+}
+
+TEST(FileDialogNamesTest, AFolderEnteredByNameLeavesTheTypeComboInSight)
+{
+    Fixture fx;
+    struct Case
+    {
+        const char* name; // also of the screenshot
+        QFileDialog::AcceptMode accept;
+        QFileDialog::FileMode mode;
+    };
+    const Case cases[] = {
+        {"FolderByNameSave", QFileDialog::AcceptSave, QFileDialog::AnyFile},
+        {"FolderByNameOpenOne", QFileDialog::AcceptOpen, QFileDialog::ExistingFile},
+        {"FolderByNameOpenSeveral", QFileDialog::AcceptOpen, QFileDialog::ExistingFiles},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NurvoFileDialog dialog(nullptr);
+        dialog.setAcceptMode(c.accept);
+        dialog.setFileMode(c.mode);
+        dialog.setNameFilters({QStringLiteral("Portable Network Graphics (*.png)")});
+        ASSERT_TRUE(showOn(dialog, fx.f(), Fixture::rowsOfF));
+        auto* types = child<QComboBox>(dialog, "fileTypeCombo");
+        ASSERT_TRUE(Nurvo::Test::waitFor([&] { return coveredPixels(types) == 0; }));
+
+        // The completer offers the folder while its name is typed, over the type combo; Return
+        // enters it.
+        ASSERT_TRUE(typeName(dialog, QStringLiteral("Albums")));
+        ASSERT_TRUE(Nurvo::Test::waitFor([&] { return dialog.pathCompleter()->popup()->isVisible(); }));
+        ASSERT_TRUE(Nurvo::Test::waitFor([&] { return coveredPixels(types) > 0; }));
+        pressReturn(dialog);
+        ASSERT_TRUE(Nurvo::Test::waitFor([&] { return dialog.directory().path() == fx.f("Albums"); }));
+        EXPECT_TRUE(dialog.isVisible());
+        // The screen shows the type combo as the combo draws itself: nothing of the list of the
+        // folder left lies over it.
+        EXPECT_TRUE(Nurvo::Test::waitFor([&] { return coveredPixels(types) == 0; }))
+            << coveredPixels(types) << " of " << types->width() * types->height() << " pixels covered";
+        EXPECT_FALSE(dialog.pathCompleter()->popup()->isVisible());
+        EXPECT_EQ(types->currentText(), QStringLiteral("Portable Network Graphics (*.png)"));
+        keepShot(dialog, QStringLiteral("FileDialog%1").arg(QLatin1String(c.name)));
+        dialog.setDirectory(fx.f());
     }
 }
