@@ -2,7 +2,7 @@
 // server: typed names and their default suffix, the type combo's suffix switch, the overwrite
 // question, entering folders and missing files in the open modes, the accept button's rules,
 // the type combo's entries, selectFile and a name renamed under the field; what the screen shows
-// of the type combo after a folder was entered by name.
+// of the type combo after a folder was entered by name, and the notice for a name too long.
 #include "DialogTestSupport.h"
 #include "FileDialogTestSupport.h"
 #include "fileformat/dialog/NurvoFileDialog.h"
@@ -14,6 +14,7 @@
 #include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
@@ -82,13 +83,10 @@ struct Fixture
     return ::testing::AssertionSuccess();
 }
 
-// Focuses the name field and types `text` key by key.
-::testing::AssertionResult typeName(NurvoFileDialog& dialog, const QString& text)
+// Types `text` key by key into the name field, after what the field holds.
+void typeKeys(NurvoFileDialog& dialog, const QString& text)
 {
     QLineEdit* edit = nameEdit(dialog);
-    edit->setFocus();
-    if (!Nurvo::Test::waitFor([&] { return edit->hasFocus(); }))
-        return ::testing::AssertionFailure() << "the name field never got the focus";
     for (const QChar ch : text) {
         // The test library maps only ASCII to keys; other letters come with their own key code.
         if (ch.unicode() < 0x80)
@@ -96,6 +94,16 @@ struct Fixture
         else
             QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(ch.toUpper().unicode()), QString(ch), Qt::NoModifier);
     }
+}
+
+// Focuses the name field and types `text` key by key.
+::testing::AssertionResult typeName(NurvoFileDialog& dialog, const QString& text)
+{
+    QLineEdit* edit = nameEdit(dialog);
+    edit->setFocus();
+    if (!Nurvo::Test::waitFor([&] { return edit->hasFocus(); }))
+        return ::testing::AssertionFailure() << "the name field never got the focus";
+    typeKeys(dialog, text);
     if (edit->text() != text)
         return ::testing::AssertionFailure() << "the field holds " << edit->text().toStdString();
     return ::testing::AssertionSuccess();
@@ -185,6 +193,31 @@ int coveredPixels(QWidget* widget)
                 ++covered;
         }
     return covered;
+}
+
+// The pixels of a widget's own picture that differ clearly from its most common colour: text.
+int inkPixels(QWidget* widget)
+{
+    const QImage own = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < own.height(); ++y)
+        for (int x = 0; x < own.width(); ++x)
+            ++counts[own.pixel(x, y)];
+    QRgb background = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    int ink = 0;
+    for (int y = 0; y < own.height(); ++y)
+        for (int x = 0; x < own.width(); ++x) {
+            const QRgb c = own.pixel(x, y);
+            if (std::abs(qGray(c) - qGray(background)) > 60)
+                ++ink;
+        }
+    return ink;
 }
 
 // The screen where the dialog lies, popups over it included.
@@ -667,4 +700,78 @@ TEST(FileDialogNamesTest, AFolderEnteredByNameLeavesTheTypeComboInSight)
         keepShot(dialog, QStringLiteral("FileDialog%1").arg(QLatin1String(c.name)));
         dialog.setDirectory(fx.f());
     }
+}
+
+TEST(FileDialogNamesTest, ANameTooLongForTheDiskSaysWhySaveIsOff)
+{
+    Fixture fx;
+    const int limit = nameLimit(fx.f());
+    ASSERT_GT(limit, 2) << "the scratch folder's file system gives no name limit";
+    ASSERT_LT(limit, 299);
+    const QString tooLongText = QStringLiteral("The file name is too long for this disk.");
+    const QString lostText = QStringLiteral("Attention! Lost data: Transparency");
+    NurvoFileDialog dialog(nullptr);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    ASSERT_TRUE(showOn(dialog, fx.f(), Fixture::rowsOfF));
+    auto* notice = child<QLabel>(dialog, "labelAttention");
+    auto* icon = child<QLabel>(dialog, "labelIcon");
+
+    // Each step types on from the last, after emptying the field when `fresh`; "\b" is
+    // Backspace. The notice row says why Save is off while the name is too long, and gives the
+    // format's lost data back after.
+    const QString erase = QStringLiteral("\b");
+    struct Step
+    {
+        const char* name;
+        int lost; // the format's lost data, given before the keys
+        bool fresh;
+        QString keys;
+        bool enabled;
+        QString notice; // empty: the row is hidden
+    };
+    const Step steps[] = {
+        {"longest name", 0, true, QString(limit, QLatin1Char('n')), true, {}},
+        {"one more", 0, false, QStringLiteral("n"), false, tooLongText},
+        {"300 characters", 0, false, QString(300 - limit - 1, QLatin1Char('n')), false, tooLongText},
+        {"the format loses data meanwhile", 0x2, false, {}, false, tooLongText},
+        {"short again", 0x2, true, QStringLiteral("short"), true, lostText},
+        {"too long in bytes", 0x2, true, QString(limit / 2 + 1, QChar(0xE9)), false, tooLongText},
+        {"one character less", 0x2, false, erase, true, lostText},
+        {"no loss", 0, false, {}, true, {}},
+    };
+    ASSERT_TRUE(typeName(dialog, QString()));
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        dialog.OnAttention(step.lost);
+        if (step.fresh) {
+            nameEdit(dialog)->selectAll();
+            QTest::keyClick(nameEdit(dialog), Qt::Key_Backspace);
+        }
+        if (step.keys == erase)
+            QTest::keyClick(nameEdit(dialog), Qt::Key_Backspace);
+        else
+            typeKeys(dialog, step.keys);
+        EXPECT_EQ(acceptButton(dialog)->isEnabled(), step.enabled);
+        EXPECT_EQ(notice->isVisible(), !step.notice.isEmpty());
+        EXPECT_EQ(icon->isVisible(), !step.notice.isEmpty());
+        if (step.notice.isEmpty())
+            continue;
+        EXPECT_EQ(notice->text(), step.notice);
+        // On the screen, whole and with its words drawn.
+        EXPECT_TRUE(Nurvo::Test::waitFor([&] { return coveredPixels(notice) == 0; }));
+        EXPECT_GT(inkPixels(notice), 100);
+        if (step.keys.size() > 40)
+            keepShot(dialog, QStringLiteral("FileDialogNameTooLong-%1").arg(nameEdit(dialog)->text().size()));
+    }
+
+    // Return with a name too long still closes nothing and asks nothing.
+    typeKeys(dialog, QString(limit + 1, QLatin1Char('n')));
+    QSignalSpy files(&dialog, SIGNAL(filesSelected(QStringList)));
+    BoxAnswerer boxes;
+    pressReturn(dialog);
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_EQ(files.count(), 0);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(notice->text(), tooLongText);
 }
