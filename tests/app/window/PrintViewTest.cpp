@@ -430,13 +430,18 @@ TEST_F(PrintViewTest, AfterThePrintViewTheNavigatorShowsWhatTheMainViewShows)
                                   Qt::LeftButton);
                 ASSERT_GT(w.mainView->ImageZoom(), zoom);
             }
-            const QImage shown = settled(nav);
+            // The navigator repaints on its own time: its picture as it comes, until it is right.
+            NavigatorDistance d;
+            const bool right = waitFor([&] {
+                d = navigatorDistance(nav, settled(nav), expected, other, insideFrame(w));
+                return d.toDocument < 6.0;
+            });
             saveShot(w.grab().toImage(), QStringLiteral("navigator-after-print-%1-%2")
                                              .arg(QLatin1String(c.name), QLatin1String(step)));
-            const NavigatorDistance d = navigatorDistance(nav, shown, expected, other, insideFrame(w));
             // The photo and its cover differ clearly over enough of the picture to tell them apart.
             ASSERT_GT(d.blocks, 20);
-            EXPECT_LT(d.toDocument, 6.0) << "the other picture lies " << d.toOther << " away";
+            EXPECT_TRUE(right) << "the navigator lies " << d.toDocument << " from what the main view shows and "
+                               << d.toOther << " from the other picture";
         }
         modals.stop();
     }
