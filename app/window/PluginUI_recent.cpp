@@ -276,6 +276,10 @@ void PluginUI::my_PrintDlg_closed()
     mainView->SetNavigator(nullptr);
     workSpace.SetNavigator(mainNavigator);
     workSpace.SetImageWindow(mainView);
+    // The navigator shows one main picture at a time: the photo took the document's place when
+    // the work space let go of it and the sheet went, and the document comes back hidden under
+    // it. The shown tab decides again which of the two the navigator shows.
+    changeBeforeAfter(mainView->SplitTabbedIndex());
 
     if (printSavedTool)
         mainView->SetTool(printSavedTool);

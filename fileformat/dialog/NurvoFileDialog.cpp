@@ -432,6 +432,10 @@ void NurvoFileDialog::showEvent(QShowEvent* event)
     showHiddenAction->setText(QCoreApplication::translate("FileFormat", "Show &hidden files"));
     newFolderAction->setText(QCoreApplication::translate("FileFormat", "&New Folder"));
     ui->toolButtonSort->setText(QCoreApplication::translate("FileFormat", "Sort") + QLatin1Char(' '));
+    // The keys typed straight after the dialog opens go into the name, replacing the proposed
+    // one; the window's focus goes to the name field once it is active.
+    ui->fileNameEdit->setFocus(Qt::OtherFocusReason);
+    ui->fileNameEdit->selectAll();
     QDialog::showEvent(event);
 }
 

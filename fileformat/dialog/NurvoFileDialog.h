@@ -157,6 +157,9 @@ private:
     QStringList addDefaultSuffixToFiles(const QStringList& names) const;
     // The longest file name, in bytes, that the folder's file system takes; -1 when unknown.
     static int maxNameLength(const QString& path);
+    // The notice row beside the buttons: why Save is off for a name too long for its disk, else
+    // what the chosen format loses, else nothing.
+    void showNotice();
 
     NurvoFileSystemModel* model = nullptr;
     QCompleter* completer = nullptr;
@@ -174,6 +177,8 @@ private:
     QPoint lastPosition;
     QMenu sortMenu;
     bool saveExtendedLog = false;
+    int lostFeatures_ = 0;     // as OnAttention last gave them
+    bool nameTooLong_ = false; // the typed name is longer than its folder's file system takes
     Ui_NurvoFileDialogClass* ui = nullptr;
     // Last, so that it goes before the other members: a thumbnail job still running calls
     // SaveExtendedLog. The destructor stops its worker first anyway.

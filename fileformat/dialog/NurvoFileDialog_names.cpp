@@ -243,8 +243,17 @@ void NurvoFileDialog::_q_updateOkButton()
         return;
     const QStringList files = selectedFiles();
     const QString text = ui->fileNameEdit->text();
+    // Save off for a name too long for its disk says why in the notice row.
+    bool tooLong = false;
+    const auto apply = [&](bool enable) {
+        button->setEnabled(enable);
+        if (tooLong != nameTooLong_) {
+            nameTooLong_ = tooLong;
+            showNotice();
+        }
+    };
     if (startsAsNetworkPath(text)) {
-        button->setEnabled(true);
+        apply(true);
         return;
     }
 
@@ -283,6 +292,7 @@ void NurvoFileDialog::_q_updateOkButton()
             enable = true;
         else
             enable = nameFits(maxNameLength(folder), name);
+        tooLong = !enable;
     } else if (fileMode_ == QFileDialog::Directory || fileMode_ == DirectoryOnly) {
         const QModelIndex index = indexOf(files.first());
         enable = index.isValid() && model->isDir(index);
@@ -299,7 +309,7 @@ void NurvoFileDialog::_q_updateOkButton()
             }
         }
     }
-    button->setEnabled(enable);
+    apply(enable);
 }
 
 void NurvoFileDialog::accept()

@@ -9,6 +9,7 @@
 #include "fileformat/dialog/NurvoFileSystemModel.h"
 #include "ui_NurvoFileDialog.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
 
 namespace Nurvo::Document::FileFormat {
@@ -41,6 +42,9 @@ void NurvoFileDialog::setDirectory(const QString& directory)
     if (root != ui->listView->rootIndex()) {
         completer->setCompletionPrefix(directory.endsWith(QLatin1Char('/')) ? newDirectory
                                                                              : newDirectory + QLatin1Char('/'));
+        // The completions on show name entries of the folder left. Return on a typed folder's
+        // name goes to the name field, not to the list, which so stayed open over the type combo.
+        completer->popup()->hide();
         ui->treeView->setRootIndex(root);
         ui->listView->setRootIndex(root);
         ui->thumbView->setRootIndex(root);

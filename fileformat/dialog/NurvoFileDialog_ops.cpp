@@ -76,18 +76,29 @@ void NurvoFileDialog::_q_rowsInserted(const QModelIndex&) {}
 
 void NurvoFileDialog::OnAttention(int lostFeatures)
 {
-    if (lostFeatures == 0) {
+    lostFeatures_ = lostFeatures;
+    showNotice();
+}
+
+void NurvoFileDialog::showNotice()
+{
+    if (!nameTooLong_ && lostFeatures_ == 0) {
         ui->labelIcon->hide();
         ui->labelAttention->hide();
         return;
     }
-    QStringList lost;
-    for (const LostFeatureText& entry : lostFeatureTexts) {
-        if (lostFeatures & entry.flag)
-            lost << QCoreApplication::translate("FileFormat", entry.text.source, entry.text.comment);
+    if (nameTooLong_) {
+        ui->labelAttention->setText(
+            QCoreApplication::translate("FileFormat", "The file name is too long for this disk."));
+    } else {
+        QStringList lost;
+        for (const LostFeatureText& entry : lostFeatureTexts) {
+            if (lostFeatures_ & entry.flag)
+                lost << QCoreApplication::translate("FileFormat", entry.text.source, entry.text.comment);
+        }
+        ui->labelAttention->setText(QCoreApplication::translate("FileFormat", "Attention! Lost data:", "Attention")
+                                    + QLatin1Char(' ') + lost.join(QLatin1String(", ")));
     }
-    ui->labelAttention->setText(QCoreApplication::translate("FileFormat", "Attention! Lost data:", "Attention")
-                                + QLatin1Char(' ') + lost.join(QLatin1String(", ")));
     ui->labelIcon->show();
     ui->labelAttention->show();
 }

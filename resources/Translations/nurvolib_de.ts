@@ -842,6 +842,10 @@ Datei nicht gefunden.
 Bitte überprüfen Sie den Dateinamen.</translation>
     </message>
     <message>
+        <source>The file name is too long for this disk.</source>
+        <translation>Der Dateiname ist für dieses Laufwerk zu lang.</translation>
+    </message>
+    <message>
         <source>Attention! Lost data:</source>
         <comment>Attention</comment>
         <translation>Achtung! Folgende Daten gehen verloren:</translation>

@@ -842,6 +842,10 @@ File not found.
 Please verify the file name.</translation>
     </message>
     <message>
+        <source>The file name is too long for this disk.</source>
+        <translation>The file name is too long for this disk.</translation>
+    </message>
+    <message>
         <source>Attention! Lost data:</source>
         <comment>Attention</comment>
         <translation>Attention! Lost data:</translation>

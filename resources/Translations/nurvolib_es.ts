@@ -842,6 +842,10 @@ No se encontró el archivo.
 Compruebe el nombre del archivo.</translation>
     </message>
     <message>
+        <source>The file name is too long for this disk.</source>
+        <translation>El nombre del archivo es demasiado largo para este disco.</translation>
+    </message>
+    <message>
         <source>Attention! Lost data:</source>
         <comment>Attention</comment>
         <translation>¡Atención! Datos que se perderán:</translation>

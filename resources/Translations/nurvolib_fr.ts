@@ -842,6 +842,10 @@ Fichier introuvable.
 Veuillez vérifier le nom du fichier.</translation>
     </message>
     <message>
+        <source>The file name is too long for this disk.</source>
+        <translation>Le nom de fichier est trop long pour ce disque.</translation>
+    </message>
+    <message>
         <source>Attention! Lost data:</source>
         <comment>Attention</comment>
         <translation>Attention ! Données perdues :</translation>

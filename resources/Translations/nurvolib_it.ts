@@ -842,6 +842,10 @@ File non trovato.
 Verifica il nome del file.</translation>
     </message>
     <message>
+        <source>The file name is too long for this disk.</source>
+        <translation>Il nome del file è troppo lungo per questo disco.</translation>
+    </message>
+    <message>
         <source>Attention! Lost data:</source>
         <comment>Attention</comment>
         <translation>Attenzione! Dati persi:</translation>

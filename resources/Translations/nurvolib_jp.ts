@@ -842,6 +842,10 @@ Please verify the correct file name was given.</source>
 ファイル名を確認してください。</translation>
     </message>
     <message>
+        <source>The file name is too long for this disk.</source>
+        <translation>ファイル名がこのディスクには長すぎます。</translation>
+    </message>
+    <message>
         <source>Attention! Lost data:</source>
         <comment>Attention</comment>
         <translation>注意！次のデータが失われます:</translation>

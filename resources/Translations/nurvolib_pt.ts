@@ -842,6 +842,10 @@ Arquivo não encontrado.
 Verifique o nome do arquivo.</translation>
     </message>
     <message>
+        <source>The file name is too long for this disk.</source>
+        <translation>O nome do arquivo é longo demais para este disco.</translation>
+    </message>
+    <message>
         <source>Attention! Lost data:</source>
         <comment>Attention</comment>
         <translation>Atenção! Dados perdidos:</translation>

@@ -842,6 +842,10 @@ Please verify the correct file name was given.</source>
 Проверьте имя файла.</translation>
     </message>
     <message>
+        <source>The file name is too long for this disk.</source>
+        <translation>Имя файла слишком длинное для этого диска.</translation>
+    </message>
+    <message>
         <source>Attention! Lost data:</source>
         <comment>Attention</comment>
         <translation>Внимание! Будут потеряны данные:</translation>

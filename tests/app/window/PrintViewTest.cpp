@@ -1,12 +1,15 @@
 // The print layout view of the real window on the test X server: printing to a PDF file on a
 // machine without printers through Qt's own file and print dialogs, read back with poppler;
-// the navigator after the view; the panel's size fields in every language the editor offers.
+// the navigator after the view, which shows what the main view shows; the panel's size fields in
+// every language the editor offers.
 #include "MainWindowFixture.h"
 
 #include "app/window/TPalvorineActionSet.h"
 #include "dataview/navigator/Navigator.h"
 #include "dataview/window/ImageWindow.h"
+#include "dataview/window/ImageWindowLayout.h"
 #include "gpu/viewport/FastViewport.h"
+#include "gui/NurvoStyledPushBTab.h"
 #include "print/job/PrintJob.h"
 #include "print/layout/PrintPlacementTool.h"
 #include "print/panel/PrintFilterCommon.h"
@@ -287,6 +290,161 @@ TEST_F(PrintViewTest, TheNavigatorShowsTheWholeImageAfterThePrintViewAndAfterAZo
     EXPECT_TRUE(waitFor(fitted));
     EXPECT_NEAR(boxOf(settled(nav), photo).width(), photoWidth, 2);
     modals.stop();
+}
+
+// The mean colour of the pixels of `image` that `r` covers, weighted by how much of each it covers.
+struct Mean
+{
+    double c[3] = {0, 0, 0};
+};
+
+Mean meanOver(const QImage& image, const QRectF& r)
+{
+    Mean m;
+    double weight = 0;
+    for (int y = std::max(0, int(std::floor(r.top()))); y < std::min(image.height(), int(std::ceil(r.bottom()))); ++y)
+        for (int x = std::max(0, int(std::floor(r.left()))); x < std::min(image.width(), int(std::ceil(r.right())));
+             ++x) {
+            const double w = (std::min(r.right(), x + 1.0) - std::max(r.left(), double(x)))
+                             * (std::min(r.bottom(), y + 1.0) - std::max(r.top(), double(y)));
+            const QRgb c = image.pixel(x, y);
+            m.c[0] += w * qRed(c);
+            m.c[1] += w * qGreen(c);
+            m.c[2] += w * qBlue(c);
+            weight += w;
+        }
+    for (double& v : m.c)
+        v = weight > 0 ? v / weight : 0;
+    return m;
+}
+
+double meanDistance(const Mean& a, const Mean& b)
+{
+    return (std::fabs(a.c[0] - b.c[0]) + std::fabs(a.c[1] - b.c[1]) + std::fabs(a.c[2] - b.c[2])) / 3;
+}
+
+// How far the navigator's picture `shown` lies from `document` and from `other`, block by block
+// of 6 x 6 navigator pixels inside `inside` (navigator pixels) whose image parts lie in the
+// image and where the document and `other` differ clearly: the mean difference per channel.
+// Blocks, because the navigator draws the document resampled.
+struct NavigatorDistance
+{
+    double toDocument = 0;
+    double toOther = 0;
+    int blocks = 0;
+};
+
+NavigatorDistance navigatorDistance(Nurvo::GPU::FastViewport* nav, const QImage& shown, const QImage& document,
+                                    const QImage& other, const QRect& inside)
+{
+    using Nurvo::Detail::PointT;
+    const int side = 6;
+    NavigatorDistance d;
+    for (int y = inside.top(); y + side <= inside.bottom() + 1; y += side)
+        for (int x = inside.left(); x + side <= inside.right() + 1; x += side) {
+            const PointT<double> a = nav->Viewport2Image(PointT<double>(x, y));
+            const PointT<double> b = nav->Viewport2Image(PointT<double>(x + side, y + side));
+            const QRectF part(QPointF(a.x, a.y), QPointF(b.x, b.y));
+            if (!QRectF(document.rect()).contains(part))
+                continue;
+            const Mean doc = meanOver(document, part), oth = meanOver(other, part);
+            if (meanDistance(doc, oth) < 15)
+                continue;
+            const Mean seen = meanOver(shown, QRectF(x, y, side, side));
+            d.toDocument += meanDistance(seen, doc);
+            d.toOther += meanDistance(seen, oth);
+            ++d.blocks;
+        }
+    if (d.blocks) {
+        d.toDocument /= d.blocks;
+        d.toOther /= d.blocks;
+    }
+    return d;
+}
+
+// The part of the navigator inside its frame, the part of the image the main view shows.
+QRect insideFrame(PluginUI& w)
+{
+    const Nurvo::Detail::RectT<double> shown =
+        w.mainNavigator->Viewport()->Image2Viewport(w.mainView->ImageViewRect(true));
+    return QRect(QPoint(int(std::ceil(shown.x0)), int(std::ceil(shown.y0))),
+                 QPoint(int(std::floor(shown.x1)) - 1, int(std::floor(shown.y1)) - 1))
+        .adjusted(3, 3, -3, -3);
+}
+
+TEST_F(PrintViewTest, AfterThePrintViewTheNavigatorShowsWhatTheMainViewShows)
+{
+    const TestPrinterSource printers(dir.path());
+    struct Case
+    {
+        const char* name; // also of the screenshots
+        int printMode;    // the panel's tab: 0 page, 1 poster
+        bool original;    // the Original tab shown in the main view before Ctrl+P
+    };
+    const Case cases[] = {
+        {"page-covered-by-ctrl-p", 0, false},
+        {"poster-covered-by-ctrl-p", 1, false},
+        {"poster-original-tab", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorWindow editor;
+        PluginUI& w = *editor;
+        ModalAnswerer modals;
+        openSceneInWindow(w, true);
+        const QImage photo = imageOf(planeOf(spherePhoto(160, 120, 50.0), srgbProfile()));
+        Nurvo::GPU::FastViewport* nav = w.mainNavigator->Viewport();
+        if (c.original) {
+            // Covered first (Ctrl+R, on as after a load), then the photo shown in the main view.
+            w.actionSet->runAction()->setEnabled(true);
+            w.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+            QTest::keyClick(&w, Qt::Key_R, Qt::ControlModifier);
+            ASSERT_TRUE(waitFor([&] { return w.resultReady; }, 30000));
+            QTest::mouseClick(w.mainView->Layout()->Tab(Nurvo::DataView::SplitSlave), Qt::LeftButton);
+            ASSERT_EQ(w.mainView->SplitTabbedIndex(), Nurvo::DataView::SplitSlave);
+        }
+
+        // Ctrl+P covers the selection when it is not yet covered; the print mode, Cancel.
+        openPrintView(w);
+        ASSERT_TRUE(w.resultReady);
+        auto* tabs = w.printPage->findChild<QTabWidget*>(QStringLiteral("tabPrintMode"));
+        ASSERT_NE(tabs, nullptr);
+        QTabBar* bar = tabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(c.printMode).center());
+        ASSERT_EQ(tabs->currentIndex(), c.printMode);
+        QTest::mouseClick(button(w, "btnCancel"), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return !w.printBusy; }));
+        ASSERT_EQ(w.mainView->SplitTabbedIndex(), c.original ? Nurvo::DataView::SplitSlave : Nurvo::DataView::SplitMaster);
+
+        // The main view shows the cover, or the photo on the Original tab; the navigator the same,
+        // also after its zoom button.
+        const QImage covered = imageOf(*w.dataProvider.result());
+        const QImage& expected = c.original ? photo : covered;
+        const QImage& other = c.original ? covered : photo;
+        for (const char* step : {"cancelled", "zoomed-in"}) {
+            SCOPED_TRACE(step);
+            if (step[0] == 'z') {
+                const double zoom = w.mainView->ImageZoom();
+                QTest::mouseClick(w.mainNavigator->findChild<QToolButton*>(QStringLiteral("ZoomButtonIn")),
+                                  Qt::LeftButton);
+                ASSERT_GT(w.mainView->ImageZoom(), zoom);
+            }
+            // The navigator repaints on its own time: its picture as it comes, until it is right.
+            NavigatorDistance d;
+            const bool right = waitFor([&] {
+                d = navigatorDistance(nav, settled(nav), expected, other, insideFrame(w));
+                return d.toDocument < 6.0;
+            });
+            saveShot(w.grab().toImage(), QStringLiteral("navigator-after-print-%1-%2")
+                                             .arg(QLatin1String(c.name), QLatin1String(step)));
+            // The photo and its cover differ clearly over enough of the picture to tell them apart.
+            ASSERT_GT(d.blocks, 20);
+            EXPECT_TRUE(right) << "the navigator lies " << d.toDocument << " from what the main view shows and "
+                               << d.toOther << " from the other picture";
+        }
+        modals.stop();
+    }
 }
 
 TEST_F(PrintViewTest, ThePanelsSizeFieldsShowTheirWholeTextInEveryLanguage)

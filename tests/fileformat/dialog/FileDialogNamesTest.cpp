@@ -1,7 +1,8 @@
 // The own file dialog's names, filters and accepting, driven by real keys and clicks on the X
 // server: typed names and their default suffix, the type combo's suffix switch, the overwrite
 // question, entering folders and missing files in the open modes, the accept button's rules,
-// the type combo's entries, selectFile and a name renamed under the field.
+// the type combo's entries, selectFile and a name renamed under the field; what the screen shows
+// of the type combo after a folder was entered by name, and the notice for a name too long.
 #include "DialogTestSupport.h"
 #include "FileDialogTestSupport.h"
 #include "fileformat/dialog/NurvoFileDialog.h"
@@ -12,10 +13,13 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -79,13 +83,10 @@ struct Fixture
     return ::testing::AssertionSuccess();
 }
 
-// Focuses the name field and types `text` key by key.
-::testing::AssertionResult typeName(NurvoFileDialog& dialog, const QString& text)
+// Types `text` key by key into the name field, after what the field holds.
+void typeKeys(NurvoFileDialog& dialog, const QString& text)
 {
     QLineEdit* edit = nameEdit(dialog);
-    edit->setFocus();
-    if (!Nurvo::Test::waitFor([&] { return edit->hasFocus(); }))
-        return ::testing::AssertionFailure() << "the name field never got the focus";
     for (const QChar ch : text) {
         // The test library maps only ASCII to keys; other letters come with their own key code.
         if (ch.unicode() < 0x80)
@@ -93,6 +94,16 @@ struct Fixture
         else
             QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(ch.toUpper().unicode()), QString(ch), Qt::NoModifier);
     }
+}
+
+// Focuses the name field and types `text` key by key.
+::testing::AssertionResult typeName(NurvoFileDialog& dialog, const QString& text)
+{
+    QLineEdit* edit = nameEdit(dialog);
+    edit->setFocus();
+    if (!Nurvo::Test::waitFor([&] { return edit->hasFocus(); }))
+        return ::testing::AssertionFailure() << "the name field never got the focus";
+    typeKeys(dialog, text);
     if (edit->text() != text)
         return ::testing::AssertionFailure() << "the field holds " << edit->text().toStdString();
     return ::testing::AssertionSuccess();
@@ -158,6 +169,65 @@ QStringList spied(const QSignalSpy& spy)
 int nameLimit(const QString& folder)
 {
     return int(::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX));
+}
+
+// The pixels of the screen where `widget` lies that differ clearly from the widget's own picture:
+// what lies over it, or a part it has not drawn. Text drawn to the screen and to a pixmap may
+// differ by a few levels at the edges of its letters.
+int coveredPixels(QWidget* widget)
+{
+    const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+    const QImage screen = widget->screen()
+                              ->grabWindow(0, at.x(), at.y(), widget->width(), widget->height())
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32);
+    const QImage own = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (screen.size() != own.size())
+        return widget->width() * widget->height();
+    int covered = 0;
+    for (int y = 0; y < own.height(); ++y)
+        for (int x = 0; x < own.width(); ++x) {
+            const QRgb a = screen.pixel(x, y), b = own.pixel(x, y);
+            if (std::abs(qRed(a) - qRed(b)) > 24 || std::abs(qGreen(a) - qGreen(b)) > 24
+                || std::abs(qBlue(a) - qBlue(b)) > 24)
+                ++covered;
+        }
+    return covered;
+}
+
+// The pixels of a widget's own picture that differ clearly from its most common colour: text.
+int inkPixels(QWidget* widget)
+{
+    const QImage own = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < own.height(); ++y)
+        for (int x = 0; x < own.width(); ++x)
+            ++counts[own.pixel(x, y)];
+    QRgb background = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    int ink = 0;
+    for (int y = 0; y < own.height(); ++y)
+        for (int x = 0; x < own.width(); ++x) {
+            const QRgb c = own.pixel(x, y);
+            if (std::abs(qGray(c) - qGray(background)) > 60)
+                ++ink;
+        }
+    return ink;
+}
+
+// The screen where the dialog lies, popups over it included.
+void keepShot(QWidget& dialog, const QString& name)
+{
+    QDir().mkpath(QStringLiteral(NURVO_ARTEFACT_DIR));
+    const QRect at = dialog.geometry();
+    EXPECT_TRUE(dialog.screen()
+                    ->grabWindow(0, at.x(), at.y(), at.width(), at.height())
+                    .save(QStringLiteral(NURVO_ARTEFACT_DIR "/%1.png").arg(name)));
 }
 
 } // namespace
@@ -587,4 +657,121 @@ TEST(FileDialogNamesTest, RenamedFolderFollowsInTheNameFieldOfTheFolderModes)
         emit dialog.fileSystemModel()->fileRenamed(c.path, QLatin1String(c.oldName), QStringLiteral("Trips"));
         EXPECT_EQ(nameEdit(dialog)->text(), c.textAfter);
     }
+}
+
+TEST(FileDialogNamesTest, AFolderEnteredByNameLeavesTheTypeComboInSight)
+{
+    Fixture fx;
+    struct Case
+    {
+        const char* name; // also of the screenshot
+        QFileDialog::AcceptMode accept;
+        QFileDialog::FileMode mode;
+    };
+    const Case cases[] = {
+        {"FolderByNameSave", QFileDialog::AcceptSave, QFileDialog::AnyFile},
+        {"FolderByNameOpenOne", QFileDialog::AcceptOpen, QFileDialog::ExistingFile},
+        {"FolderByNameOpenSeveral", QFileDialog::AcceptOpen, QFileDialog::ExistingFiles},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NurvoFileDialog dialog(nullptr);
+        dialog.setAcceptMode(c.accept);
+        dialog.setFileMode(c.mode);
+        dialog.setNameFilters({QStringLiteral("Portable Network Graphics (*.png)")});
+        ASSERT_TRUE(showOn(dialog, fx.f(), Fixture::rowsOfF));
+        auto* types = child<QComboBox>(dialog, "fileTypeCombo");
+        ASSERT_TRUE(Nurvo::Test::waitFor([&] { return coveredPixels(types) == 0; }));
+
+        // The completer offers the folder while its name is typed, over the type combo; Return
+        // enters it.
+        ASSERT_TRUE(typeName(dialog, QStringLiteral("Albums")));
+        ASSERT_TRUE(Nurvo::Test::waitFor([&] { return dialog.pathCompleter()->popup()->isVisible(); }));
+        ASSERT_TRUE(Nurvo::Test::waitFor([&] { return coveredPixels(types) > 0; }));
+        pressReturn(dialog);
+        ASSERT_TRUE(Nurvo::Test::waitFor([&] { return dialog.directory().path() == fx.f("Albums"); }));
+        EXPECT_TRUE(dialog.isVisible());
+        // The screen shows the type combo as the combo draws itself: nothing of the list of the
+        // folder left lies over it.
+        EXPECT_TRUE(Nurvo::Test::waitFor([&] { return coveredPixels(types) == 0; }))
+            << coveredPixels(types) << " of " << types->width() * types->height() << " pixels covered";
+        EXPECT_FALSE(dialog.pathCompleter()->popup()->isVisible());
+        EXPECT_EQ(types->currentText(), QStringLiteral("Portable Network Graphics (*.png)"));
+        keepShot(dialog, QStringLiteral("FileDialog%1").arg(QLatin1String(c.name)));
+        dialog.setDirectory(fx.f());
+    }
+}
+
+TEST(FileDialogNamesTest, ANameTooLongForTheDiskSaysWhySaveIsOff)
+{
+    Fixture fx;
+    const int limit = nameLimit(fx.f());
+    ASSERT_GT(limit, 2) << "the scratch folder's file system gives no name limit";
+    ASSERT_LT(limit, 299);
+    const QString tooLongText = QStringLiteral("The file name is too long for this disk.");
+    const QString lostText = QStringLiteral("Attention! Lost data: Transparency");
+    NurvoFileDialog dialog(nullptr);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    ASSERT_TRUE(showOn(dialog, fx.f(), Fixture::rowsOfF));
+    auto* notice = child<QLabel>(dialog, "labelAttention");
+    auto* icon = child<QLabel>(dialog, "labelIcon");
+
+    // Each step types on from the last, after emptying the field when `fresh`; "\b" is
+    // Backspace. The notice row says why Save is off while the name is too long, and gives the
+    // format's lost data back after.
+    const QString erase = QStringLiteral("\b");
+    struct Step
+    {
+        const char* name;
+        int lost; // the format's lost data, given before the keys
+        bool fresh;
+        QString keys;
+        bool enabled;
+        QString notice; // empty: the row is hidden
+    };
+    const Step steps[] = {
+        {"longest name", 0, true, QString(limit, QLatin1Char('n')), true, {}},
+        {"one more", 0, false, QStringLiteral("n"), false, tooLongText},
+        {"300 characters", 0, false, QString(300 - limit - 1, QLatin1Char('n')), false, tooLongText},
+        {"the format loses data meanwhile", 0x2, false, {}, false, tooLongText},
+        {"short again", 0x2, true, QStringLiteral("short"), true, lostText},
+        {"too long in bytes", 0x2, true, QString(limit / 2 + 1, QChar(0xE9)), false, tooLongText},
+        {"one character less", 0x2, false, erase, true, lostText},
+        {"no loss", 0, false, {}, true, {}},
+    };
+    ASSERT_TRUE(typeName(dialog, QString()));
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        dialog.OnAttention(step.lost);
+        if (step.fresh) {
+            nameEdit(dialog)->selectAll();
+            QTest::keyClick(nameEdit(dialog), Qt::Key_Backspace);
+        }
+        if (step.keys == erase)
+            QTest::keyClick(nameEdit(dialog), Qt::Key_Backspace);
+        else
+            typeKeys(dialog, step.keys);
+        EXPECT_EQ(acceptButton(dialog)->isEnabled(), step.enabled);
+        EXPECT_EQ(notice->isVisible(), !step.notice.isEmpty());
+        EXPECT_EQ(icon->isVisible(), !step.notice.isEmpty());
+        if (step.notice.isEmpty())
+            continue;
+        EXPECT_EQ(notice->text(), step.notice);
+        // On the screen, whole and with its words drawn.
+        EXPECT_TRUE(Nurvo::Test::waitFor([&] { return coveredPixels(notice) == 0; }));
+        EXPECT_GT(inkPixels(notice), 100);
+        if (step.keys.size() > 40)
+            keepShot(dialog, QStringLiteral("FileDialogNameTooLong-%1").arg(nameEdit(dialog)->text().size()));
+    }
+
+    // Return with a name too long still closes nothing and asks nothing.
+    typeKeys(dialog, QString(limit + 1, QLatin1Char('n')));
+    QSignalSpy files(&dialog, SIGNAL(filesSelected(QStringList)));
+    BoxAnswerer boxes;
+    pressReturn(dialog);
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_EQ(files.count(), 0);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(notice->text(), tooLongText);
 }

@@ -796,5 +796,64 @@ TEST(OpenSaveDialogsTest, LoadAJpegAndSaveItAsLzwTiff)
     }
 }
 
+// Keys typed as soon as the own dialog is up, without a click: the keyboard sends them to the
+// dialog's focus widget, the name field, and Return takes the typed path over the proposed name.
+TEST(OpenSaveDialogsTest, APathTypedAsTheOwnDialogOpensIsTheAnswer)
+{
+    initDialogStyleResources();
+    ASSERT_TRUE(Nurvo::Test::installEnglishCatalogue());
+    Nurvo::Test::FolderTree tree;
+    const QString start = tree.folder(QStringLiteral("start"));
+    Nurvo::Test::writeFile(tree.path(QStringLiteral("start/proposed.png")), 10);
+    tree.folder(QStringLiteral("elsewhere"));
+    // A file to open; a new name to save to, so no question comes.
+    const QString existing = tree.path(QStringLiteral("elsewhere/typed.png"));
+    Nurvo::Test::writeFile(existing, 10);
+    const QString fresh = tree.path(QStringLiteral("elsewhere/new.png"));
+    const PixelPlane plane = rgbPlane(64, 64);
+    struct Case
+    {
+        const char* name; // also of the screenshot
+        enum { OpenOne, OpenSeveral, Save } request;
+    };
+    const Case cases[] = {{"OpenOne", Case::OpenOne}, {"OpenSeveral", Case::OpenSeveral}, {"SaveAs", Case::Save}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestManager manager;
+        const QString typed = c.request == Case::Save ? fresh : existing;
+        QString focused;
+        ModalScript script({[&](QWidget* dialog) {
+            QWidget* focus = QApplication::focusWidget();
+            focused = focus ? focus->objectName() : QString();
+            auto* name = child<QLineEdit>(dialog, "fileNameEdit");
+            // The proposed name goes as the first key comes.
+            QTest::keyClicks(focus, typed);
+            QDir().mkpath(QStringLiteral(NURVO_ARTEFACT_DIR));
+            EXPECT_TRUE(dialog->grab().save(QStringLiteral(NURVO_ARTEFACT_DIR "/FileDialogTypedAtOnce%1.png")
+                                                .arg(QLatin1String(c.name))));
+            if (name->text() != typed) {
+                ADD_FAILURE() << "the name field holds " << name->text().toStdString();
+                clickCancel(dialog);
+                return;
+            }
+            QTest::keyClick(focus, Qt::Key_Return);
+        }});
+        QStringList answer;
+        if (c.request == Case::Save) {
+            const SaveRun run = runSave(manager, start + "/proposed.png", plane, {});
+            ASSERT_TRUE(run.record) << run.error.toStdString();
+            answer << run.record->fileName;
+        } else {
+            LoadFileDialog request(nullptr, &manager, start + "/proposed.png", c.request == Case::OpenOne);
+            ASSERT_EQ(request.preselectedName(), QStringLiteral("proposed.png"));
+            EXPECT_TRUE(request.exec());
+            answer = request.selectedFiles();
+        }
+        EXPECT_TRUE(script.done());
+        EXPECT_EQ(focused, QStringLiteral("fileNameEdit"));
+        EXPECT_EQ(answer, QStringList(typed));
+    }
+}
+
 }  // namespace OpenSaveDialogsTestFile
 } // namespace
