@@ -7,6 +7,12 @@
 // directory bit) before the files of that folder, methods 0 and 8 only, sizes and CRC in the
 // local headers (no data descriptors), no encryption, fixed times, so that the output is the
 // same on every run.
+//
+// The shaders take sines, powers and exponentials from the C library in double precision,
+// whose last bit may differ between its roads for processors with and without FMA; the bytes
+// have come out the same on both (and with libjpeg and Qt on their SSE2 roads), so
+// TextureLibraryTest holds them to the committed archive. Should a processor ever give others,
+// the fix is our own plain arithmetic for those functions, not a refresh from that machine.
 #include "textures/Materials.h"
 #include "textures/PeriodicNoise.h"
 

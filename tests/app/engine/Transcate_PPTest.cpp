@@ -198,6 +198,9 @@ TEST(Transcate_PPTest, ScalarAndSse2RoadsGiveTheLiteralBytes)
 // on the same horizontal means.
 TEST(Transcate_PPTest, Avx2PassesGiveTheSse2Bytes)
 {
+    // Both passes are called by name: only the processor decides, not the run's road switches.
+    const Nurvo::Test::ForceScalar scalar(false);
+    const Nurvo::Test::ForceSse2 sse2(false);
     if (!DataStorage::Simd::InstructionTraits::avx2())
         GTEST_SKIP() << "no AVX2 here";
     struct Case

@@ -60,9 +60,12 @@ struct Mode
     std::pair<Kernel, Element> road;
 };
 
-// The kernel's roads on this machine: whether each keeps to SSE2.
+// The kernel's roads on this machine, whatever switch the run's environment set: whether each
+// keeps to SSE2.
 std::vector<bool> sse2Roads()
 {
+    const Nurvo::Test::ForceScalar scalar(false);
+    const Nurvo::Test::ForceSse2 sse2(false);
     std::vector<bool> roads = {true};
     if (Nurvo::DataStorage::Simd::InstructionTraits::avx2())
         roads.push_back(false);
@@ -179,6 +182,7 @@ TEST(CombinerUnionKernel, MatchesTheRulesForEveryMode)
     const int widths[] = {1, 7, 15, 16, 17, 33, 48, 63, 64, 100};
     std::mt19937 random(3);
     for (const bool sse2 : sse2Roads()) {
+        const Nurvo::Test::ForceScalar kernels(false);
         const Nurvo::Test::ForceSse2 road(sse2);
         for (const Mode& mode : kModes) {
             for (int channels : {1, 3, 4}) {
@@ -228,6 +232,7 @@ TEST(CombinerUnionKernel, SharedAlphasForEveryBottomAlpha)
         topAlphas.push_back(as);
     alignas(16) U8 x1[4][kRun], x2[4][kRun], d[4][kRun], a1[kRun], a2[kRun], da[kRun];
     for (const bool sse2 : sse2Roads()) {
+        const Nurvo::Test::ForceScalar kernels(false);
         const Nurvo::Test::ForceSse2 road(sse2);
         for (const Mode& mode : kModes) {
             for (float k : {1.0f, 0.6f}) {
@@ -281,6 +286,7 @@ TEST(CombinerUnionKernel, EveryColourPair)
         x2[std::size_t(i)] = U8(i >> 8);
     }
     for (const bool sse2 : sse2Roads()) {
+        const Nurvo::Test::ForceScalar kernels(false);
         const Nurvo::Test::ForceSse2 road(sse2);
         for (const Mode& mode : kModes) {
             for (float k : {1.0f, 0.5f}) {
@@ -347,6 +353,7 @@ TEST(CombinerUnionKernel, EveryInputOfTheQuotientAndRootModes)
     const std::vector<bool> roadsHere = sse2Roads();
     for (std::size_t r = 0; r < roadsHere.size(); ++r) {
         const bool sse2 = roadsHere[r];
+        const Nurvo::Test::ForceScalar kernels(false);
         const Nurvo::Test::ForceSse2 road(sse2);
         for (const auto& mode : modes) {
             for (float k : {1.0f, 0.5f}) {

@@ -29,7 +29,7 @@ QStringList generated(const QString& root)
 {
     QStringList files;
     for (const QString& dir : {QStringLiteral("Styles"), QStringLiteral("OldStyle"), QStringLiteral("appicon"),
-                               QStringLiteral("png")})
+                               QStringLiteral("png"), QStringLiteral("logo")})
         for (const QString& f : filesBelow(root + "/" + dir))
             files << dir + "/" + f;
     files << "NurvoStyle.qrc" << "NurvoThemeIcons.qrc";
