@@ -58,9 +58,10 @@ public:
     // patch() with the given patch image (laid out as setSource() said) and buffers. Blocks
     // that share no result pixel may be laid at the same time on several threads, each with
     // its own workspace and patch image: a cut reads and writes only its block's pixels and
-    // seams.
+    // seams. With `twoThreads` a large cut solves the two parts of its graph at the same time
+    // (SeamGraph::solve), the calling thread and one more; the seams are the same either way.
     void patch(Workspace& workspace, const unsigned char* source, const Detail::PointT<int>& sourceOrigin,
-               const Detail::PointT<int>& destination, int width, int height);
+               const Detail::PointT<int>& destination, int width, int height, bool twoThreads = false);
 
     // The result is a torus instead of being clipped.
     bool wrap = false;

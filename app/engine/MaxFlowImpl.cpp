@@ -21,6 +21,10 @@ constexpr int kUntied = -1;
 constexpr int kSourceSide = -2;
 constexpr int kSinkSide = -3;
 
+// Graphs of fewer nodes are solved whole: their parts would save less than the work of
+// joining them.
+constexpr std::size_t kSplitNodes = 4096;
+
 // MaxFlowCut::splits: an old seam lies between a block pixel and its right, its lower neighbour.
 constexpr unsigned char kSplitsRight = 1;
 constexpr unsigned char kSplitsDown = 2;
@@ -281,6 +285,7 @@ bool MaxFlowImpl::buildGraph(MaxFlowCut& cut, const Block& block) const
                 link(cut.nodeOf[k - 1], SeamGraph::Right, cut.nodeOf[k], cut.costs[k - 1] + cut.costs[k]);
         }
     }
+    splitGraph(cut, block, untied);
     if (seamNodes == 0)
         return true;
 
@@ -294,6 +299,10 @@ bool MaxFlowImpl::buildGraph(MaxFlowCut& cut, const Block& block) const
         const unsigned char* rq = resultAt(qPixel);
         const unsigned char* sp = sourceAt(cut, block, p / w, p % w);
         const int s = next++;
+        // In the part of p, or of q where p is tied.
+        const int end = cut.nodeOf[std::size_t(p)] >= 0 ? cut.nodeOf[std::size_t(p)] : cut.nodeOf[std::size_t(q)];
+        if (end >= 0)
+            cut.graph.setPart(s, cut.graph.part(end));
         cut.graph.tie(s, SeamGraph::SinkTerminal, colourDistance(rp, atP) + colourDistance(rq, atQ), false);
         link(cut.nodeOf[std::size_t(p)], direction, s, cut.costs[std::size_t(p)] + colourDistance(atQ, sq));
         link(s, direction, cut.nodeOf[std::size_t(q)], colourDistance(atP, sp) + cut.costs[std::size_t(q)]);
@@ -315,7 +324,43 @@ bool MaxFlowImpl::buildGraph(MaxFlowCut& cut, const Block& block) const
     return true;
 }
 
-void MaxFlowImpl::findCut(MaxFlowCut& cut, const Block& block) const
+// The solver takes the pixels' nodes in two parts of about equal count, found alone first
+// (SeamGraph::solve). The flow runs away from the block's edges tied to the source, so the
+// parts meet along it, where little of it crosses: along the diagonal c - r = t through the
+// corner of the two overlap bands, or along a single band.
+void MaxFlowImpl::splitGraph(MaxFlowCut& cut, const Block& block, std::size_t nodes) const
+{
+    const int w = block.width;
+    const int h = block.height;
+    if (nodes < kSplitNodes)
+        return;
+    // The corners are tied as part of both edges.
+    bool top = false, left = false;
+    for (int c = 1; c < w && !top; ++c)
+        top = cut.nodeOf[std::size_t(c)] == kSourceSide;
+    for (int r = 1; r < h && !left; ++r)
+        left = cut.nodeOf[std::size_t(r) * std::size_t(w)] == kSourceSide;
+    auto key = [&](int r, int c) { return top && left ? c - r + h : top ? c : r; };
+    std::vector<std::size_t>& counts = cut.keyCounts;
+    counts.assign(std::size_t(w + h), 0);
+    int i = 0;
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c, ++i)
+            if (cut.nodeOf[std::size_t(i)] >= 0)
+                ++counts[std::size_t(key(r, c))];
+    int threshold = 0;
+    for (std::size_t below = 0; threshold < w + h && 2 * below < nodes; ++threshold)
+        below += counts[std::size_t(threshold)];
+    i = 0;
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c, ++i) {
+            const int node = cut.nodeOf[std::size_t(i)];
+            if (node >= 0 && key(r, c) >= threshold)
+                cut.graph.setPart(node, 1);
+        }
+}
+
+void MaxFlowImpl::findCut(MaxFlowCut& cut, const Block& block, bool twoThreads) const
 {
     const std::size_t pixels = std::size_t(block.width) * std::size_t(block.height);
     cut.sink.assign(pixels, 1);
@@ -325,7 +370,7 @@ void MaxFlowImpl::findCut(MaxFlowCut& cut, const Block& block) const
         cut.sink.clear();
         return;
     }
-    cut.graph.solve();
+    cut.graph.solve(twoThreads);
     // Nodes left free are reachable from neither side; they keep the result.
     for (std::size_t i = 0; i < pixels; ++i) {
         const int node = cut.nodeOf[i];
@@ -517,14 +562,14 @@ void MaxFlowImpl::writeMixes(const MaxFlowCut& cut, const Block& block) const
 }
 
 void MaxFlowImpl::patch(MaxFlowCut& cut, const unsigned char* source, const Detail::PointT<int>& sourceOrigin,
-                        const Detail::PointT<int>& destination, int width, int height)
+                        const Detail::PointT<int>& destination, int width, int height, bool twoThreads)
 {
     Block block;
     if (!place(source, sourceOrigin, destination, width, height, block))
         return;
     cut.source = source;
     mapBlock(cut, block);
-    findCut(cut, block);
+    findCut(cut, block, twoThreads);
     if (cut.sink.empty())
         return;
     const bool feather = owner_.feather > 0;

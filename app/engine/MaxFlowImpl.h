@@ -43,6 +43,7 @@ struct MaxFlowCut
     std::vector<float> costs; // |R(p) - S(p)| per block pixel
     std::vector<unsigned char> sink; // per block pixel: it takes the patch
     std::vector<unsigned char> splits; // per block pixel: the old seams that split its edges
+    std::vector<std::size_t> keyCounts; // the solver's parts: nodes per line along the flow
 
     // The feather's: per block pixel whether it had a value before the cut, and the mixed
     // colours of the feather's pixels, in its order.
@@ -67,7 +68,7 @@ public:
     // No pixel filled, no seam; maps sized to the owner's result.
     void reset();
     void patch(MaxFlowCut& cut, const unsigned char* source, const Detail::PointT<int>& sourceOrigin,
-               const Detail::PointT<int>& destination, int width, int height);
+               const Detail::PointT<int>& destination, int width, int height, bool twoThreads);
 
     int seamCount() const { return seamCount_.load(std::memory_order_relaxed); }
     // Indexed by result pixel, y * result width + x.
@@ -97,8 +98,10 @@ private:
     bool tieTerminals(MaxFlowCut& cut, const Block& block) const;
     // False when the block is too large for the graph (logged).
     bool buildGraph(MaxFlowCut& cut, const Block& block) const;
+    // Assigns the graph's pixel nodes (`nodes` of them) to the solver's parts.
+    void splitGraph(MaxFlowCut& cut, const Block& block, std::size_t nodes) const;
     // Fills cut.sink with the side of each block pixel; leaves it empty when the block is refused.
-    void findCut(MaxFlowCut& cut, const Block& block) const;
+    void findCut(MaxFlowCut& cut, const Block& block, bool twoThreads) const;
     void apply(MaxFlowCut& cut, const Block& block);
     // Before apply(): the feather's mixes of the result and the patch near the cut; after it,
     // writing them over what apply() left.

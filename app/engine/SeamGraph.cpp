@@ -1,5 +1,6 @@
 #include "app/engine/SeamGraph.h"
 
+#include "app/engine/EngineThreads_p.h"
 #include "app/engine/GraphCut.h"
 #include "app/engine/HugePages_p.h"
 
@@ -26,6 +27,7 @@ void SeamGraph::reset(std::size_t count)
     assignAdvised(infinite_, count, std::uint8_t(0));
     assignAdvised(terminalCapacity_, count, 0.0f);
     assignAdvised(next_, count, kInactive);
+    part_.assign(count, 0);
 }
 
 void SeamGraph::tie(int node, Terminal terminal, float capacity, bool infinite)
@@ -53,27 +55,27 @@ void SeamGraph::addTerminalCapacities(int node, float toSource, float toSink)
         tie(node, NoTerminal, 0.0f, false);
 }
 
-void SeamGraph::setActive(std::int32_t node)
+void SeamGraph::setActive(Search& search, std::int32_t node)
 {
     std::int32_t* next = next_.data();
     if (next[node] != kInactive)
         return;
     next[node] = node;
-    if (last_ >= 0)
-        next[last_] = node;
+    if (search.last >= 0)
+        next[search.last] = node;
     else
-        first_ = node;
-    last_ = node;
+        search.first = node;
+    search.last = node;
 }
 
-std::int32_t SeamGraph::nextActive()
+std::int32_t SeamGraph::nextActive(Search& search)
 {
     std::int32_t* next = next_.data();
-    while (first_ >= 0) {
-        const std::int32_t node = first_;
-        first_ = next[node] == node ? -1 : next[node];
-        if (first_ < 0)
-            last_ = -1;
+    while (search.first >= 0) {
+        const std::int32_t node = search.first;
+        search.first = next[node] == node ? -1 : next[node];
+        if (search.first < 0)
+            search.last = -1;
         next[node] = kInactive;
         // Nodes freed by an adoption stay in the list until their turn.
         if (tree_[std::size_t(node)] != Free)
@@ -82,25 +84,27 @@ std::int32_t SeamGraph::nextActive()
     return -1;
 }
 
-void SeamGraph::orphan(std::int32_t node)
+void SeamGraph::orphan(Search& search, std::int32_t node)
 {
     up_[std::size_t(node)] = kOrphan;
-    orphans_.push_back(node);
+    search.orphans.push_back(node);
 }
 
-void SeamGraph::nextTime()
+void SeamGraph::nextTime(Search& search)
 {
-    if (++time_ != 0)
+    if (++search.time != 0)
         return;
-    // The marks only save walks; after a wrap they are all stale, which is always safe.
-    for (Mark& m : mark_)
-        m.time = 0;
-    time_ = 1;
+    // The marks only save walks; after a wrap they are all stale, which is always safe. A
+    // search of one part clears only its own.
+    for (std::size_t n = 0; n < mark_.size(); ++n)
+        if (search.part < 0 || part_[n] == search.part)
+            mark_[n].time = 0;
+    search.time = 1;
 }
 
 // Grows the tree of `node` into its free neighbours. Returns the arc (node * 4 + direction)
 // from the source tree to the sink tree where the trees meet, or -1.
-std::int32_t SeamGraph::grow(std::int32_t node)
+std::int32_t SeamGraph::grow(Search& search, std::int32_t node)
 {
     const float* capacity = capacity_.data();
     const std::int32_t* head = head_.data() + arc(node, 0);
@@ -127,7 +131,7 @@ std::int32_t SeamGraph::grow(std::int32_t node)
             up_[std::size_t(j)] = node * 4 + (d ^ 2);
             m.time = n.time;
             m.dist = n.dist + 1;
-            setActive(j);
+            setActive(search, j);
         } else if (other != own) {
             return source ? node * 4 + d : j * 4 + (d ^ 2);
         } else {
@@ -147,8 +151,9 @@ std::int32_t SeamGraph::grow(std::int32_t node)
 // all of it: what is left is the recorded residual less the flow, 0 exactly where the two
 // were equal.
 template <bool Source>
-void SeamGraph::pushToRoot(const Step* path, std::size_t length, float flow)
+void SeamGraph::pushToRoot(Search& search, const Step* path, std::size_t length, float flow)
 {
+    const std::uint32_t time = search.time;
     float* capacity = capacity_.data();
     Mark* mark = mark_.data();
     const std::size_t steps = length - 1;
@@ -169,8 +174,8 @@ void SeamGraph::pushToRoot(const Step* path, std::size_t length, float flow)
     // saturated terminal edge leaves no chain to mark.
     bool intact = !rootSaturated;
     if (intact)
-        mark[root] = Mark{time_, 1};
-    const std::size_t firstOrphan = orphans_.size();
+        mark[root] = Mark{time, 1};
+    const std::size_t firstOrphan = search.orphans.size();
     for (std::size_t k = steps; k-- > 0;) {
         const Step& step = path[k];
         const std::size_t down = std::size_t(step.up ^ 2);       // parent -> child
@@ -180,21 +185,21 @@ void SeamGraph::pushToRoot(const Step* path, std::size_t length, float flow)
         const float left = step.forward - flow;
         if (left <= 0) {
             capacity[Source ? down : towards] = 0;
-            orphan(step.node);
+            orphan(search, step.node);
             intact = false;
         } else {
             capacity[Source ? down : towards] = left;
             if (intact)
-                mark[step.node] = Mark{time_, std::int32_t(steps - k) + 1};
+                mark[step.node] = Mark{time, std::int32_t(steps - k) + 1};
         }
     }
     // The adoptions take the orphans bottom up.
-    std::reverse(orphans_.begin() + std::ptrdiff_t(firstOrphan), orphans_.end());
+    std::reverse(search.orphans.begin() + std::ptrdiff_t(firstOrphan), search.orphans.end());
     if (rootSaturated)
-        orphan(root);
+        orphan(search, root);
 }
 
-void SeamGraph::augment(std::int32_t middle)
+void SeamGraph::augment(Search& search, std::int32_t middle)
 {
     float* capacity = capacity_.data();
     const std::int32_t* up = up_.data();
@@ -207,8 +212,8 @@ void SeamGraph::augment(std::int32_t middle)
     // sized in solve() suffice), so that the push need not chase the parents again. The two
     // walks are independent chains of loads: taking them in step overlaps their latencies.
     float flow = capacity[std::size_t(middle)];
-    Step* sourcePath = sourcePath_.data();
-    Step* sinkPath = sinkPath_.data();
+    Step* sourcePath = search.sourcePath.data();
+    Step* sinkPath = search.sinkPath.data();
     std::size_t sourceLength = 0, sinkLength = 0;
     std::int32_t i = s, j = t;
     bool sourceWalk = true, sinkWalk = true;
@@ -244,15 +249,16 @@ void SeamGraph::augment(std::int32_t middle)
         flow = std::min(flow, terminalCapacity_[std::size_t(j)]);
 
     Detail::pushFlow(capacity[std::size_t(middle)], capacity[arc(t, d ^ 2)], flow);
-    pushToRoot<true>(sourcePath, sourceLength, flow);
-    pushToRoot<false>(sinkPath, sinkLength, flow);
+    pushToRoot<true>(search, sourcePath, sourceLength, flow);
+    pushToRoot<false>(search, sinkPath, sinkLength, flow);
 }
 
 // Finds `node` a parent in its own tree whose chain reaches a terminal, the nearest one known;
 // without one the node becomes free, its children become orphans and the neighbours that
 // could grow into it become active.
-void SeamGraph::adopt(std::int32_t node)
+void SeamGraph::adopt(Search& search, std::int32_t node)
 {
+    const std::uint32_t time = search.time;
     const float* capacity = capacity_.data();
     const std::int32_t* head = head_.data() + arc(node, 0);
     std::int32_t* up = up_.data();
@@ -277,14 +283,14 @@ void SeamGraph::adopt(std::int32_t node)
         std::int32_t k = j;
         for (;;) {
             Mark& m = mark[k];
-            if (m.time == time_) {
+            if (m.time == time) {
                 dist += m.dist;
                 break;
             }
             ++dist;
             const std::int32_t u = up[k];
             if (u == kTerminalParent) {
-                m = Mark{time_, 1};
+                m = Mark{time, 1};
                 break;
             }
             if (u == kOrphan) {
@@ -301,13 +307,13 @@ void SeamGraph::adopt(std::int32_t node)
             bestDist = dist;
         }
         // Mark the chain, so that later walks of this round stop at it.
-        for (k = j; mark[k].time != time_; k = up[k] >> 2)
-            mark[k] = Mark{time_, dist--};
+        for (k = j; mark[k].time != time; k = up[k] >> 2)
+            mark[k] = Mark{time, dist--};
     }
 
     if (bestParent >= 0) {
         up[node] = bestParent * 4 + bestDirection;
-        mark[node] = Mark{time_, bestDist + 1};
+        mark[node] = Mark{time, bestDist + 1};
         return;
     }
 
@@ -318,9 +324,9 @@ void SeamGraph::adopt(std::int32_t node)
         if (j < 0 || tree[j] != own)
             continue;
         if ((source ? capacity[arc(j, d ^ 2)] : capacity[arc(node, d)]) > 0)
-            setActive(j);
+            setActive(search, j);
         if ((up[j] >> 2) == node)
-            orphan(j);
+            orphan(search, j);
     }
 }
 
@@ -381,15 +387,78 @@ void SeamGraph::pushStraightPaths()
     }
 }
 
-void SeamGraph::solve()
+void SeamGraph::start(Search& search, int part, std::size_t nodes)
 {
-    pushStraightPaths();
-    first_ = last_ = -1;
-    time_ = 0;
-    orphans_.clear();
+    search.part = part;
+    search.first = search.last = -1;
+    search.time = 0;
+    search.orphans.clear();
+    search.sourcePath.resize(nodes);
+    search.sinkPath.resize(nodes);
+}
+
+void SeamGraph::run(Search& search)
+{
+    std::int32_t current = -1;
+    for (;;) {
+        std::int32_t i = current;
+        if (i >= 0) {
+            next_[std::size_t(i)] = kInactive;
+            if (tree_[std::size_t(i)] == Free)
+                i = -1;
+        }
+        if (i < 0) {
+            i = nextActive(search);
+            if (i < 0)
+                break;
+        }
+
+        const std::int32_t middle = grow(search, i);
+        nextTime(search);
+        if (middle < 0) {
+            current = -1;
+            continue;
+        }
+        // The node may meet the other tree again: it stays current, marked active so that
+        // nothing queues it meanwhile.
+        next_[std::size_t(i)] = i;
+        current = i;
+        augment(search, middle);
+        // adopt() appends the children of the nodes it frees.
+        for (std::size_t k = 0; k < search.orphans.size(); ++k)
+            adopt(search, search.orphans[k]);
+        search.orphans.clear();
+    }
+}
+
+// A part's search sees no neighbour across an arc that leaves the part: it reads and writes
+// nothing of the other part. The residuals stay as they were, untouched by either search.
+void SeamGraph::detachCrossArcs()
+{
+    crossArcs_.clear();
+    const std::size_t arcs = head_.size();
+    for (std::size_t a = 0; a < arcs; ++a) {
+        const std::int32_t j = head_[a];
+        if (j >= 0 && part_[std::size_t(j)] != part_[a / 4]) {
+            crossArcs_.push_back(std::int32_t(a));
+            crossArcs_.push_back(j);
+            head_[a] = -1;
+        }
+    }
+}
+
+void SeamGraph::reattachCrossArcs()
+{
+    for (std::size_t k = 0; k < crossArcs_.size(); k += 2)
+        head_[std::size_t(crossArcs_[k])] = crossArcs_[k + 1];
+}
+
+// Every node with terminal capacity left is a root, every other node free: the trees grow
+// anew on the residual graph, which is how the search starts and how it goes on from a flow
+// that the parts found alone.
+void SeamGraph::plantRoots()
+{
     const std::int32_t count = std::int32_t(tree_.size());
-    sourcePath_.resize(tree_.size());
-    sinkPath_.resize(tree_.size());
     for (std::int32_t i = 0; i < count; ++i) {
         const std::size_t n = std::size_t(i);
         next_[n] = kInactive;
@@ -407,39 +476,42 @@ void SeamGraph::solve()
         tree_[n] = terminal_[n] == SourceTerminal ? SourceTree : SinkTree;
         up_[n] = kTerminalParent;
         mark_[n].dist = 1;
-        setActive(i);
     }
+}
 
-    std::int32_t current = -1;
-    for (;;) {
-        std::int32_t i = current;
-        if (i >= 0) {
-            next_[std::size_t(i)] = kInactive;
-            if (tree_[std::size_t(i)] == Free)
-                i = -1;
-        }
-        if (i < 0) {
-            i = nextActive();
-            if (i < 0)
-                break;
-        }
+void SeamGraph::activateRoots(Search& search)
+{
+    const std::int32_t count = std::int32_t(tree_.size());
+    for (std::int32_t i = 0; i < count; ++i)
+        if (up_[std::size_t(i)] == kTerminalParent && (search.part < 0 || part_[std::size_t(i)] == search.part))
+            setActive(search, i);
+}
 
-        const std::int32_t middle = grow(i);
-        nextTime();
-        if (middle < 0) {
-            current = -1;
-            continue;
+void SeamGraph::solve(bool parallel)
+{
+    pushStraightPaths();
+    plantRoots();
+    std::size_t inPart[2] = {0, 0};
+    for (const std::uint8_t part : part_)
+        ++inPart[part];
+    if (inPart[0] > 0 && inPart[1] > 0) {
+        detachCrossArcs();
+        for (int p = 0; p < 2; ++p) {
+            start(parts_[p], p, inPart[p]);
+            activateRoots(parts_[p]);
         }
-        // The node may meet the other tree again: it stays current, marked active so that
-        // nothing queues it meanwhile.
-        next_[std::size_t(i)] = i;
-        current = i;
-        augment(middle);
-        // adopt() appends the children of the nodes it frees.
-        for (std::size_t k = 0; k < orphans_.size(); ++k)
-            adopt(orphans_[k]);
-        orphans_.clear();
+        if (parallel)
+            EngineDetail::runParallel(2, [this](int p) { run(parts_[p]); });
+        else
+            for (Search& search : parts_)
+                run(search);
+        reattachCrossArcs();
+        // Each part's flow is a maximum one within it; what is left to find crosses between them.
+        plantRoots();
     }
+    start(whole_, -1, tree_.size());
+    activateRoots(whole_);
+    run(whole_);
 }
 
 } // namespace Nurvo

@@ -68,11 +68,21 @@ public:
     Tree tree(int node) const { return Tree(tree_[std::size_t(node)]); }
     void setTree(int node, Tree tree) { tree_[std::size_t(node)] = tree; }
 
+    // Splits the graph for solve(): node `node` belongs to part 0 or 1 (all start in 0).
+    // Call after the arcs are connected and before solve(); reset() forgets the parts.
+    void setPart(int node, int part) { part_[std::size_t(node)] = static_cast<std::uint8_t>(part != 0); }
+    int part(int node) const { return part_[std::size_t(node)]; }
+
     // Computes a minimum cut between the terminal nodes. Afterwards each node's tree is its
     // side: source, sink, or free (reachable from neither; either side costs the same). The
     // sink side is the set of nodes that can still reach the sink, which every maximum flow
     // leaves the same, so the paths taken first do not change it.
-    void solve();
+    //
+    // With both parts holding nodes, each part's own maximum flow is found first, without
+    // the arcs between the parts (on two threads with `parallel`), and the trees then grow
+    // on across those arcs to a maximum flow of the whole graph. The work of each part is
+    // the same alone or beside the other, so the sides do not depend on `parallel`.
+    void solve(bool parallel = false);
 
 private:
     // Marks in up_ instead of a parent arc.
@@ -91,11 +101,6 @@ private:
         std::int32_t dist;
     };
 
-    void setActive(std::int32_t node);
-    std::int32_t nextActive();
-    void orphan(std::int32_t node);
-    std::int32_t grow(std::int32_t node);
-    void augment(std::int32_t middle);
     // One node of a recorded half path: its parent arc (up_) and that arc's residual in the
     // direction of the flow; the last one is the root.
     struct Step
@@ -104,10 +109,41 @@ private:
         std::int32_t up;
         float forward;
     };
+    // The state of one tree search over a part of the nodes (or all): its active list, its
+    // clock for the marks, one augmentation's orphans and the halves of its path. Searches of
+    // different parts touch only their own nodes and arcs, so they may run at the same time.
+    struct Search
+    {
+        int part = -1; // -1: every node
+        std::int32_t first = -1;
+        std::int32_t last = -1;
+        std::uint32_t time = 0;
+        std::vector<std::int32_t> orphans; // FIFO of one augmentation's orphans
+        std::vector<Step> sourcePath;      // the halves of the augmenting path, start first
+        std::vector<Step> sinkPath;
+    };
+
+    void setActive(Search& search, std::int32_t node);
+    std::int32_t nextActive(Search& search);
+    void orphan(Search& search, std::int32_t node);
+    std::int32_t grow(Search& search, std::int32_t node);
+    void augment(Search& search, std::int32_t middle);
     template <bool Source>
-    void pushToRoot(const Step* path, std::size_t length, float flow);
-    void adopt(std::int32_t node);
-    void nextTime();
+    void pushToRoot(Search& search, const Step* path, std::size_t length, float flow);
+    void adopt(Search& search, std::int32_t node);
+    void nextTime(Search& search);
+    // Sizes the search for `nodes` nodes and clears its list and clock.
+    static void start(Search& search, int part, std::size_t nodes);
+    // Grows, augments and adopts until no node of the search is active.
+    void run(Search& search);
+    // The arcs between the parts, taken out of the graph while the parts are solved alone, and
+    // put back.
+    void detachCrossArcs();
+    void reattachCrossArcs();
+    // Roots where terminal capacity is left, every other node free; and those of a search's
+    // part active, in node order.
+    void plantRoots();
+    void activateRoots(Search& search);
     // Longer straight paths are left to the trees.
     static constexpr std::size_t kStraightPathLength = 512;
     void pushStraightPaths();
@@ -125,14 +161,12 @@ private:
     std::vector<std::uint8_t> infinite_; // the terminal edge never saturates
     std::vector<float> terminalCapacity_;
     std::vector<std::int32_t> next_; // active list; the last node points to itself
+    std::vector<std::uint8_t> part_;
 
-    std::vector<std::int32_t> orphans_; // FIFO of one augmentation's orphans
     std::vector<std::int32_t> straightPath_; // the nodes after the root
-    std::vector<Step> sourcePath_; // the halves of the augmenting path, start first
-    std::vector<Step> sinkPath_;
-    std::int32_t first_ = -1;
-    std::int32_t last_ = -1;
-    std::uint32_t time_ = 0;
+    Search whole_;
+    Search parts_[2];
+    std::vector<std::int32_t> crossArcs_; // taken out: arc (node * 4 + direction), head
 };
 
 } // namespace Nurvo

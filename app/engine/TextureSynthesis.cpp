@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -159,6 +160,17 @@ bool TextureSynthesis::run(DataStorage::ProgressData* progress, int ow, int oh, 
     solver_.setResult(output, ow, oh, 4);
 
     const std::size_t rowBytes = std::size_t(pw_) * 4;
+    // Threads at work: the cells under way and the second threads of their cuts. The chain of
+    // cells leaves threads idle (wholly at the start and the end of a run); a cut takes one
+    // of them while fewer than the threads asked for are at work. Its seams do not depend on
+    // it, so neither do the bytes.
+    std::atomic<int> atWork{1};
+    auto secondThread = [&] {
+        int now = atWork.load(std::memory_order_relaxed);
+        while (now < threads_ && !atWork.compare_exchange_weak(now, now + 1, std::memory_order_relaxed)) {
+        }
+        return now < threads_;
+    };
     // Lays cell (i, j) with the worker's buffers; false when the run is cancelled. A cell
     // reads and writes the output, the solver's maps and its slot only within its own block.
     auto lay = [&](PatchWorker& worker, int i, int j) {
@@ -175,7 +187,10 @@ bool TextureSynthesis::run(DataStorage::ProgressData* progress, int ow, int oh, 
                 texture_ + ((std::size_t(offset.y) + std::size_t(r)) * std::size_t(tw_) + std::size_t(offset.x)) * 4;
             std::memcpy(worker.patch.data() + std::size_t(r) * rowBytes, from, rowBytes);
         }
-        solver_.patch(worker.cut, worker.patch.data(), {0, 0}, {x, y}, pw_, ph_);
+        const bool twoThreads = secondThread();
+        solver_.patch(worker.cut, worker.patch.data(), {0, 0}, {x, y}, pw_, ph_, twoThreads);
+        if (twoThreads)
+            atWork.fetch_sub(1, std::memory_order_relaxed);
         const std::size_t slot = std::size_t(j) * std::size_t(columns) + std::size_t(i);
         targets_[slot] = {x, y};
         offsets_[slot] = offset;
@@ -236,6 +251,7 @@ bool TextureSynthesis::run(DataStorage::ProgressData* progress, int ow, int oh, 
     bool stop = false;
     bool cancelled = false;
     std::exception_ptr error;
+    atWork.store(0, std::memory_order_relaxed);
     // A cell starts only while the cancel flag is clear; one that finds it set (or whose
     // last poll saw it, or that threw) stops the run, and the threads then only let the cells
     // under way finish. A thread the system refuses runs after the others: it finds the run over.
@@ -259,6 +275,7 @@ bool TextureSynthesis::run(DataStorage::ProgressData* progress, int ow, int oh, 
             const int i = int(cell % std::size_t(columns));
             const int j = int(cell / std::size_t(columns));
             hold.unlock();
+            atWork.fetch_add(1, std::memory_order_relaxed);
             bool laidIt = false;
             try {
                 laidIt = lay(worker, i, j);
@@ -268,6 +285,7 @@ bool TextureSynthesis::run(DataStorage::ProgressData* progress, int ow, int oh, 
                     error = std::current_exception();
                 hold.unlock();
             }
+            atWork.fetch_sub(1, std::memory_order_relaxed);
             hold.lock();
             ++finished;
             if (!laidIt) {

@@ -1171,7 +1171,9 @@ TEST(MaxFlowSeamGraph, SinkSideIsWhatStillReachesTheSink)
     // lead from one side to the other, so flow is pushed before the trees grow; the side of
     // every node must still be the one every maximum flow gives: sink exactly where the sink
     // can still be reached. Capacities are halves of small integers, so the float sums are
-    // exact and the reference can be matched node for node.
+    // exact and the reference can be matched node for node. The graph is solved whole, and in
+    // two parts found alone first (one after the other, and on two threads): along the flow,
+    // which little of it crosses, and across it, which all of it must cross.
     struct Case
     {
         unsigned seed;
@@ -1229,14 +1231,39 @@ TEST(MaxFlowSeamGraph, SinkSideIsWhatStillReachesTheSink)
         reference.maxFlow();
         const std::vector<bool> reaches = reference.reachesSink();
 
-        graph.solve();
-        int wrong = 0;
-        for (int i = 0; i < n; ++i) {
-            const bool sink = graph.tree(i) == Nurvo::SeamGraph::SinkTree;
-            if (sink != reaches[std::size_t(i)] && ++wrong <= 5)
-                ADD_FAILURE() << "node " << i % k.width << "," << i / k.width << (sink ? " sink" : " not sink");
+        enum class Parts { None, AlongTheFlow, AcrossTheFlow, Diagonal };
+        const struct
+        {
+            Parts parts;
+            bool parallel;
+            const char* what;
+        } splits[] = {
+            {Parts::None, false, "whole"},
+            {Parts::AlongTheFlow, false, "upper and lower rows"},
+            {Parts::AlongTheFlow, true, "upper and lower rows on two threads"},
+            {Parts::AcrossTheFlow, true, "left and right columns on two threads"},
+            {Parts::Diagonal, true, "either side of a diagonal on two threads"},
+        };
+        for (const auto& split : splits) {
+            SCOPED_TRACE(split.what);
+            Nurvo::SeamGraph solved = graph;
+            for (int y = 0; y < k.height; ++y)
+                for (int x = 0; x < k.width; ++x) {
+                    const bool second = split.parts == Parts::AlongTheFlow    ? 2 * y >= k.height
+                                        : split.parts == Parts::AcrossTheFlow ? 2 * x >= k.width
+                                        : split.parts == Parts::Diagonal      ? x > y
+                                                                              : false;
+                    solved.setPart(y * k.width + x, second ? 1 : 0);
+                }
+            solved.solve(split.parallel);
+            int wrong = 0;
+            for (int i = 0; i < n; ++i) {
+                const bool sink = solved.tree(i) == Nurvo::SeamGraph::SinkTree;
+                if (sink != reaches[std::size_t(i)] && ++wrong <= 5)
+                    ADD_FAILURE() << "node " << i % k.width << "," << i / k.width << (sink ? " sink" : " not sink");
+            }
+            EXPECT_EQ(wrong, 0);
         }
-        EXPECT_EQ(wrong, 0);
     }
 }
 

@@ -290,6 +290,7 @@ TEST(TextureSynthesisTest, ThreadCountsGiveTheSameBytes)
         {20, 7, 7, 3, 3, 1, 61, 45},        // small blocks, many waves
         {40, 12, 12, 0, 5, 2, 100, 80},     // no overlap across: a row's blocks only touch
         {40, 12, 12, 5, 0, 2, 100, 80},     // no overlap down: the rows only touch
+        {200, 100, 100, 50, 50, 2, 400, 300}, // cuts large enough to be solved in two parts
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("patch " + std::to_string(c.pw) + "x" + std::to_string(c.ph) + " overlap " +
