@@ -11,6 +11,7 @@
 #include "cmm/lut/cGammaTable.h"
 #include "cmm/colour/sCIEXYZ.h"
 #include "common/MessageCapture.h"
+#include "common/TestDisks.h"
 
 #include "datastorage/cmm/cManagerCMM_Profile.h"
 #include "datastorage/pixel/ProgressData.h"
@@ -32,6 +33,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -787,6 +790,147 @@ TEST(FileFormatManagerTest, SavingWhereNoFileCanBeMade)
         EXPECT_TRUE(QFileInfo(dir.filePath("folder")).isDir());
     }
     EXPECT_FALSE(FileFormatManager().Save({}, nullptr)) << "a null record";
+}
+
+ino_t inodeOf(const QString& path)
+{
+    struct stat st = {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    return st.st_ino;
+}
+
+// Where the folder or the disk refuses the save, the old file stays byte for byte and the
+// manager says why in the system's words (the writer's own words when the writer met the
+// refusal, with the system's as LastSystemError). A folder that takes no new file still lets a
+// file that may be written be saved over, in place, with the whole new file made first; every
+// other replacement is a new file renamed over the old one.
+TEST(FileFormatManagerTest, ASaveTheDiskOrTheFolderRefusesLeavesTheOldFileWholeAndSaysWhy)
+{
+    CoreApp app;
+    const QByteArray shortOld("the old file, which must survive a refused save");
+    const QByteArray newBytes(40000, 'n'); // more than the write buffer: the writer meets the disk
+    const QByteArray longOld = shortOld + QByteArray(50000, 'o');
+    enum class Place { Folder, LockedFolder, ReadOnlyDisk, FullDisk, FullDiskLockedFolder };
+    const auto sys = [](int code) { return qt_error_string(code); };
+    struct Case
+    {
+        const char* name;
+        Place place;
+        mode_t fileMode; // 0: no old file
+        Writes writes;
+        bool saves;
+        QString error;
+        QString systemError;
+        bool inPlace; // a saved file keeps its inode
+        bool longOld = false; // the old file is longer than the new one
+    };
+    const Case cases[] = {
+        {"replace in a writable folder", Place::Folder, 0644, Writes::Whole, true, {}, {}, false},
+        {"writable file in a locked folder", Place::LockedFolder, 0666, Writes::Whole, true, {}, {}, true},
+        {"locked folder, the writer fails half way", Place::LockedFolder, 0666, Writes::HalfThenFails, false,
+         FormatText("Write error!"), {}, false},
+        {"locked folder, cancelled", Place::LockedFolder, 0666, Writes::HalfThenCancelled, false,
+         FormatText("Canceled by user"), {}, false},
+        {"read-only file in a locked folder", Place::LockedFolder, 0444, Writes::Whole, false, sys(EACCES), {}, false},
+        {"new name in a locked folder", Place::LockedFolder, 0, Writes::Whole, false, sys(EACCES), {}, false},
+        {"read-only file", Place::Folder, 0444, Writes::Whole, false, sys(EACCES), {}, false},
+        {"over a file on a read-only disk", Place::ReadOnlyDisk, 0644, Writes::Whole, false, sys(EROFS), {}, false},
+        {"new name on a read-only disk", Place::ReadOnlyDisk, 0, Writes::Whole, false, sys(EROFS), {}, false},
+        {"over a file on a full disk", Place::FullDisk, 0644, Writes::Whole, false, FormatText("Write error!"),
+         sys(ENOSPC), false},
+        {"new name on a full disk", Place::FullDisk, 0, Writes::Whole, false, FormatText("Write error!"), sys(ENOSPC),
+         false},
+        {"writable file in a locked folder on a full disk", Place::FullDiskLockedFolder, 0666, Writes::Whole, false,
+         sys(ENOSPC), {}, false},
+        // The old file's room holds the new one.
+        {"longer file in a locked folder on a full disk", Place::FullDiskLockedFolder, 0666, Writes::Whole, true, {},
+         {}, true, true},
+    };
+    QStringList skipped;
+    const mode_t oldUmask = ::umask(022);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool locked = c.place == Place::LockedFolder || c.place == Place::FullDiskLockedFolder;
+        const bool onDisk = c.place == Place::ReadOnlyDisk || c.place == Place::FullDisk ||
+                            c.place == Place::FullDiskLockedFolder;
+        if ((locked || c.fileMode == 0444) && !TestDisks::permissionsHold()) {
+            skipped << QString::fromLatin1(c.name);
+            continue;
+        }
+        QTemporaryDir dir;
+        QString folder = dir.path();
+        if (onDisk) {
+            folder = TestDisks::newDisk(64);
+            if (folder.isEmpty()) {
+                skipped << QString::fromLatin1(c.name) + QStringLiteral(" (") + TestDisks::whyNot() + QLatin1Char(')');
+                continue;
+            }
+        }
+        const QString target = folder + QStringLiteral("/picture.tst");
+        const QByteArray oldBytes = c.longOld ? longOld : shortOld;
+        if (c.fileMode) {
+            writeAll(target, oldBytes);
+            ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), c.fileMode), 0);
+        }
+        if (c.place == Place::FullDisk || c.place == Place::FullDiskLockedFolder) {
+            ASSERT_TRUE(TestDisks::fill(folder));
+        }
+        if (c.place == Place::ReadOnlyDisk) {
+            ASSERT_TRUE(TestDisks::setReadOnly(folder, true));
+        }
+        if (locked) {
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+        }
+        const QStringList before = entriesOf(folder);
+        const ino_t oldInode = c.fileMode ? inodeOf(target) : 0;
+
+        TestManager manager;
+        ScriptedFormat* format = manager.add(new ScriptedFormat("tst", "Scripted (*.tst)"));
+        format->save = [&](QIODevice* device, ProgressData* progress) {
+            const QByteArray data = c.writes == Writes::Whole ? newBytes : newBytes.left(newBytes.size() / 2);
+            if (device->write(data) != data.size())
+                throw FileFormatError::WriteError();
+            if (c.writes == Writes::HalfThenFails)
+                throw FileFormatError::WriteError();
+            if (c.writes == Writes::HalfThenCancelled)
+                ProgressHelper(progress).NextStep();
+        };
+        ProgressData progress;
+        if (c.writes == Writes::HalfThenCancelled)
+            progress.cancel();
+        FileFormatBase::SaveOptionsPtr record =
+            manager.GetNativeSaveOptions(nullptr, "tst", planeOf(ChannelSet{Gray}, 2, 2, {1, 2, 3, 4}), {});
+        ASSERT_TRUE(record);
+        record->fileName = target;
+        EXPECT_EQ(manager.Save(record, &progress), c.saves);
+
+        EXPECT_EQ(entriesOf(folder), c.saves && !c.fileMode ? QStringList{"picture.tst"} : before)
+            << "nothing but the target is left in the folder";
+        if (c.saves) {
+            EXPECT_EQ(readAll(target), newBytes);
+            EXPECT_EQ(modeOf(target), c.fileMode);
+            EXPECT_EQ(inodeOf(target) == oldInode, c.inPlace);
+            EXPECT_TRUE(manager.LastError().isEmpty()) << manager.LastError().toStdString();
+        } else {
+            if (c.fileMode) {
+                EXPECT_EQ(readAll(target), oldBytes) << "the old file is whole";
+                EXPECT_EQ(modeOf(target), c.fileMode);
+            }
+            EXPECT_EQ(manager.LastError().toStdString(), c.error.toStdString());
+        }
+        EXPECT_EQ(manager.LastSystemError().toStdString(), c.systemError.toStdString());
+        EXPECT_TRUE(QDir::temp().entryList({QStringLiteral("palvorine-save-*")}, QDir::Files).isEmpty())
+            << "no staged copy is left";
+        if (locked) {
+            ::chmod(QFile::encodeName(folder).constData(), 0755);
+        }
+        if (c.place == Place::ReadOnlyDisk) {
+            TestDisks::setReadOnly(folder, false);
+        }
+    }
+    ::umask(oldUmask);
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << "not run, this process cannot make the place: " << skipped.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST(FileFormatManagerTest, ACallersDeviceIsWrittenStraight)
