@@ -28,24 +28,38 @@ public:
     {
     }
 
+    bool seek(qint64 pos) override
+    {
+        // Seeking flushes the buffer first.
+        const bool done = File::seek(pos);
+        noteRefusal();
+        return done;
+    }
+
 protected:
     qint64 writeData(const char* data, qint64 len) override
     {
         qint64 done = File::writeData(data, len);
-        if (done < 0)
-            this->flush(); // what stayed in the buffer, once more
         while (done >= 0 && done < len) {
             const qint64 more = File::writeData(data + done, len - done);
             if (more <= 0)
                 break;
             done += more;
         }
-        if (this->error() != QFileDevice::NoError && refused_.isEmpty())
-            refused_ = this->errorString();
+        noteRefusal();
         return done;
     }
 
 private:
+    void noteRefusal()
+    {
+        if (this->error() == QFileDevice::NoError || !refused_.isEmpty())
+            return;
+        // A buffer flushed in part fails without a reason: what stayed in it, once more.
+        this->flush();
+        refused_ = this->errorString();
+    }
+
     QString& refused_;
 };
 
@@ -114,12 +128,22 @@ bool SaveTarget::commit()
 {
     bool done = false;
     if (replacement) {
-        done = replacement->commit();
-        if (done)
-            syncFolder(fileName);
-        else
+        // QSaveFile's commit flushes its buffer and syncs the file but renames it over the target
+        // whatever the disk said: on a full disk a file whose every byte was still buffered
+        // replaced the old one empty, and the commit said yes. The data goes to the disk first.
+        // A flush that wrote a part says why only when asked again.
+        if (!replacement->flush() && !replacement->flush())
             error = replacement->errorString();
-        replacement.reset();
+        else if (::fsync(int(replacement->handle())) != 0)
+            error = qt_error_string(errno);
+        else if (!replacement->commit())
+            error = replacement->errorString();
+        else
+            done = true;
+        if (done) {
+            replacement.reset();
+            syncFolder(fileName);
+        }
     } else if (staged) {
         done = writeInPlace();
     }

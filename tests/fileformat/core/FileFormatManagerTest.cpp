@@ -673,7 +673,7 @@ TEST(FileFormatManagerTest, TimeTags)
 }
 
 // What each scripted save does with its device.
-enum class Writes { Whole, HalfThenFails, HalfThenCancelled };
+enum class Writes { Whole, HalfThenFails, HalfThenCancelled, Few };
 
 TEST(FileFormatManagerTest, SavingReplacesTheTargetOnlyWithACompleteFile)
 {
@@ -840,6 +840,8 @@ TEST(FileFormatManagerTest, ASaveTheDiskOrTheFolderRefusesLeavesTheOldFileWholeA
          sys(ENOSPC), false},
         {"new name on a full disk", Place::FullDisk, 0, Writes::Whole, false, FormatText("Write error!"), sys(ENOSPC),
          false},
+        // Every byte in the file's buffer: the disk refuses them only when the file is closed.
+        {"a few bytes over a file on a full disk", Place::FullDisk, 0644, Writes::Few, false, sys(ENOSPC), {}, false},
         {"writable file in a locked folder on a full disk", Place::FullDiskLockedFolder, 0666, Writes::Whole, false,
          sys(ENOSPC), {}, false},
         // The old file's room holds the new one.
@@ -887,7 +889,9 @@ TEST(FileFormatManagerTest, ASaveTheDiskOrTheFolderRefusesLeavesTheOldFileWholeA
         TestManager manager;
         ScriptedFormat* format = manager.add(new ScriptedFormat("tst", "Scripted (*.tst)"));
         format->save = [&](QIODevice* device, ProgressData* progress) {
-            const QByteArray data = c.writes == Writes::Whole ? newBytes : newBytes.left(newBytes.size() / 2);
+            const QByteArray data = c.writes == Writes::Whole ? newBytes
+                                    : c.writes == Writes::Few ? newBytes.left(100)
+                                                              : newBytes.left(newBytes.size() / 2);
             if (device->write(data) != data.size())
                 throw FileFormatError::WriteError();
             if (c.writes == Writes::HalfThenFails)
