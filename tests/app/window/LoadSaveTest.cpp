@@ -495,6 +495,9 @@ TEST_F(LoadSaveTest, LibraryAndSystemErrorsAreToldInTheProgramsOwnWords)
     for (int i = 0; i < 16; ++i)
         badHuffman[dht + 5 + i] = char(0xFF);
 
+    // A JPEG start and an EXIF block (an empty directory), without a frame.
+    const QByteArray noFrame = QByteArray("\xFF\xD8\xFF\xE1\x00\x16" "Exif\0\0II*\0\x08\0\0\0\0\0\0\0\0\0\xFF\xD9", 28);
+
     const QString plainFile = pathOf(QStringLiteral("a-plain-file"));
     writeBytes(plainFile, "not a folder");
     struct Case
@@ -513,6 +516,8 @@ TEST_F(LoadSaveTest, LibraryAndSystemErrorsAreToldInTheProgramsOwnWords)
          QStringLiteral("incorrect data check")},
         {"Huffman table", pathOf(QStringLiteral("huffman.jpg")), badHuffman, false, QStringLiteral("The file is damaged."),
          QStringLiteral("Bogus Huffman table definition")},
+        {"JPEG without its frame", pathOf(QStringLiteral("no-frame.jpg")), noFrame, false,
+         QStringLiteral("The file is damaged."), QStringLiteral("JPEG datastream contains no image")},
         {"empty file", pathOf(QStringLiteral("empty.png")), QByteArray(), false, QStringLiteral("The file is empty."),
          QStringLiteral("Bad File Format")},
         {"text named .jpg", pathOf(QStringLiteral("words.jpg")), QByteArray("Some words, no picture."), false,
