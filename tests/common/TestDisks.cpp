@@ -157,4 +157,44 @@ bool TestDisks::permissionsHold() { return confinement().bound; }
 
 QString TestDisks::whyNot() { return QString::fromStdString(confinement().why); }
 
+RefusingFolder::RefusingFolder(Kind kind, const QString& plain) : kind_(kind)
+{
+    const bool locked = kind == Locked || kind == LockedOnFullDisk;
+    if (locked && !TestDisks::permissionsHold()) {
+        why_ = QStringLiteral("this process writes past permissions");
+        return;
+    }
+    if (kind == Writable || kind == Locked) {
+        path_ = plain;
+        return;
+    }
+    path_ = TestDisks::newDisk(kind == ReadOnlyDisk ? 256 : 128);
+    if (path_.isEmpty())
+        why_ = TestDisks::whyNot();
+}
+
+RefusingFolder::~RefusingFolder()
+{
+    if (!refusing_)
+        return;
+    if (kind_ == Locked || kind_ == LockedOnFullDisk)
+        ::chmod(QFile::encodeName(path_).constData(), 0755);
+    if (kind_ == ReadOnlyDisk)
+        TestDisks::setReadOnly(path_, false);
+}
+
+bool RefusingFolder::refuse()
+{
+    if (path_.isEmpty())
+        return false;
+    refusing_ = true;
+    if ((kind_ == FullDisk || kind_ == LockedOnFullDisk) && !TestDisks::fill(path_))
+        return false;
+    if (kind_ == ReadOnlyDisk && !TestDisks::setReadOnly(path_, true))
+        return false;
+    if ((kind_ == Locked || kind_ == LockedOnFullDisk) && ::chmod(QFile::encodeName(path_).constData(), 0555) != 0)
+        return false;
+    return true;
+}
+
 } // namespace Nurvo::Test

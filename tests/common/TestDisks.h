@@ -27,4 +27,37 @@ public:
     static QString whyNot();
 };
 
+// A folder that refuses a save as its kind says, for one case of a table: writable at first, so
+// that the case can put its old file in, refusing after refuse(), and writable again when it
+// goes (the disks go with the process).
+class RefusingFolder
+{
+public:
+    enum Kind
+    {
+        Writable,
+        Locked,           // mode 0555: no new file, a writable file may still be written
+        ReadOnlyDisk,
+        FullDisk,
+        LockedOnFullDisk,
+    };
+
+    // `plain` is a folder of the test's own, used for the kinds that need no disk of their own.
+    RefusingFolder(Kind kind, const QString& plain);
+    ~RefusingFolder();
+    RefusingFolder(const RefusingFolder&) = delete;
+    RefusingFolder& operator=(const RefusingFolder&) = delete;
+
+    // Empty when this process cannot make such a folder, and `whyNot` says why.
+    const QString& path() const { return path_; }
+    const QString& whyNot() const { return why_; }
+    bool refuse();
+
+private:
+    Kind kind_;
+    QString path_;
+    QString why_;
+    bool refusing_ = false;
+};
+
 } // namespace Nurvo::Test

@@ -567,11 +567,11 @@ TEST_F(LoadSaveTest, ARefusedSaveIsToldInTheProgramsWordsAndLeavesTheOldFileWhol
     const auto sys = [](int code) { return qt_error_string(code); };
     const QString readOnlyDisk = QStringLiteral("The folder cannot be written to: the disk is read-only.");
     const QString fullDisk = QStringLiteral("There is no room left on the disk.");
-    enum class Place { Folder, LockedFolder, ReadOnlyDisk, FullDisk };
+    using Place = Nurvo::Test::RefusingFolder;
     struct Case
     {
         const char* name;
-        Place place;
+        Place::Kind place;
         const char* file;
         mode_t mode; // of the old file; 0: none
         QString text; // empty: saved
@@ -580,16 +580,16 @@ TEST_F(LoadSaveTest, ARefusedSaveIsToldInTheProgramsWordsAndLeavesTheOldFileWhol
     const Case cases[] = {
         {"over a file on a read-only disk", Place::ReadOnlyDisk, "coffee.png", 0644, readOnlyDisk, sys(EROFS)},
         {"new name on a read-only disk", Place::ReadOnlyDisk, "new.png", 0, readOnlyDisk, sys(EROFS)},
-        {"read-only file", Place::Folder, "coffee.png", 0444, QStringLiteral("The file is read-only."), sys(EACCES)},
+        {"read-only file", Place::Writable, "coffee.png", 0444, QStringLiteral("The file is read-only."), sys(EACCES)},
         {"JPEG on a full disk", Place::FullDisk, "coffee.jpg", 0644, fullDisk,
          QStringLiteral("Output file write error --- out of disk space?")},
         // The writer's words, whichever call of its met the full disk.
         {"PNG on a full disk", Place::FullDisk, "coffee.png", 0644, fullDisk, QString()},
-        {"new name in a locked folder", Place::LockedFolder, "new.png", 0,
+        {"new name in a locked folder", Place::Locked, "new.png", 0,
          QStringLiteral("The folder cannot be written to."), sys(EACCES)},
-        {"read-only file in a locked folder", Place::LockedFolder, "coffee.png", 0444,
+        {"read-only file in a locked folder", Place::Locked, "coffee.png", 0444,
          QStringLiteral("The file is read-only."), sys(EACCES)},
-        {"writable file in a locked folder", Place::LockedFolder, "coffee.png", 0666, QString(), QString()},
+        {"writable file in a locked folder", Place::Locked, "coffee.png", 0666, QString(), QString()},
     };
     Editor editor;
     PluginUI& w = editor.w();
@@ -626,22 +626,16 @@ TEST_F(LoadSaveTest, ARefusedSaveIsToldInTheProgramsWordsAndLeavesTheOldFileWhol
     QStringList skipped;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const bool onDisk = c.place == Place::ReadOnlyDisk || c.place == Place::FullDisk;
-        if ((c.place == Place::LockedFolder || c.mode == 0444) && !Nurvo::Test::TestDisks::permissionsHold()) {
-            skipped << QString::fromLatin1(c.name);
+        const QString plain = pathOf(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')));
+        ASSERT_TRUE(QDir().mkpath(plain));
+        Place place(c.place, plain);
+        if (place.path().isEmpty() || (c.mode && (c.mode & 0222) == 0 && !Nurvo::Test::TestDisks::permissionsHold())) {
+            skipped << QString::fromLatin1(c.name) + QStringLiteral(" (") +
+                           (place.whyNot().isEmpty() ? QStringLiteral("permissions do not bind") : place.whyNot()) +
+                           QLatin1Char(')');
             continue;
         }
-        QString folder = pathOf(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')));
-        if (onDisk) {
-            folder = Nurvo::Test::TestDisks::newDisk(256);
-            if (folder.isEmpty()) {
-                skipped << QString::fromLatin1(c.name) + QStringLiteral(" (") + Nurvo::Test::TestDisks::whyNot() +
-                               QLatin1Char(')');
-                continue;
-            }
-        } else {
-            ASSERT_TRUE(QDir().mkpath(folder));
-        }
+        const QString folder = place.path();
         target = folder + QLatin1Char('/') + QLatin1String(c.file);
         QByteArray oldBytes;
         if (c.mode) {
@@ -649,15 +643,7 @@ TEST_F(LoadSaveTest, ARefusedSaveIsToldInTheProgramsWordsAndLeavesTheOldFileWhol
             oldBytes = readBytes(target);
             ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), c.mode), 0);
         }
-        if (c.place == Place::FullDisk) {
-            ASSERT_TRUE(Nurvo::Test::TestDisks::fill(folder));
-        }
-        if (c.place == Place::ReadOnlyDisk) {
-            ASSERT_TRUE(Nurvo::Test::TestDisks::setReadOnly(folder, true));
-        }
-        if (c.place == Place::LockedFolder) {
-            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
-        }
+        ASSERT_TRUE(place.refuse());
         const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
         editor.modals.seen.clear();
         shot = QImage();
@@ -689,12 +675,6 @@ TEST_F(LoadSaveTest, ARefusedSaveIsToldInTheProgramsWordsAndLeavesTheOldFileWhol
                                       .arg(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')))));
         }
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), before);
-        if (c.place == Place::LockedFolder) {
-            ::chmod(QFile::encodeName(folder).constData(), 0755);
-        }
-        if (c.place == Place::ReadOnlyDisk) {
-            Nurvo::Test::TestDisks::setReadOnly(folder, false);
-        }
     }
     if (!skipped.isEmpty())
         GTEST_SKIP() << "not run, this process cannot make the place: " << skipped.join(QStringLiteral(", ")).toStdString();

@@ -675,6 +675,25 @@ TEST(FileFormatManagerTest, TimeTags)
 // What each scripted save does with its device.
 enum class Writes { Whole, HalfThenFails, HalfThenCancelled, Few };
 
+// Scripts the format's save to write `whole` as `writes` says (a hundred bytes for Few); for a
+// cancelled save `progress` is cancelled beforehand.
+void scriptSave(ScriptedFormat& format, Writes writes, const QByteArray& whole, ProgressData& progress)
+{
+    format.save = [writes, whole](QIODevice* device, ProgressData* reported) {
+        const QByteArray data = writes == Writes::Whole ? whole
+                                : writes == Writes::Few ? whole.left(100)
+                                                        : whole.left(whole.size() / 2);
+        if (device->write(data) != data.size())
+            throw FileFormatError::WriteError();
+        if (writes == Writes::HalfThenFails)
+            throw FileFormatError::WriteError();
+        if (writes == Writes::HalfThenCancelled)
+            ProgressHelper(reported).NextStep();
+    };
+    if (writes == Writes::HalfThenCancelled)
+        progress.cancel();
+}
+
 TEST(FileFormatManagerTest, SavingReplacesTheTargetOnlyWithACompleteFile)
 {
     CoreApp app;
@@ -713,18 +732,8 @@ TEST(FileFormatManagerTest, SavingReplacesTheTargetOnlyWithACompleteFile)
 
         TestManager manager;
         ScriptedFormat* format = manager.add(new ScriptedFormat("tst", "Scripted (*.tst)"));
-        format->save = [&](QIODevice* device, ProgressData* progress) {
-            const QByteArray data = c.writes == Writes::Whole ? newBytes : newBytes.left(newBytes.size() / 2);
-            if (device->write(data) != data.size())
-                throw FileFormatError::WriteError();
-            if (c.writes == Writes::HalfThenFails)
-                throw FileFormatError::WriteError();
-            if (c.writes == Writes::HalfThenCancelled)
-                ProgressHelper(progress).NextStep();
-        };
         ProgressData progress;
-        if (c.writes == Writes::HalfThenCancelled)
-            progress.cancel();
+        scriptSave(*format, c.writes, newBytes, progress);
         QSignalSpy warnings(&manager, SIGNAL(ShowWarning(QString, QString)));
         const PixelPlane plane = planeOf(ChannelSet{Gray}, 2, 2, {1, 2, 3, 4});
         FileFormatBase::SaveOptionsPtr record = manager.GetNativeSaveOptions(nullptr, "tst", plane, {});
@@ -810,12 +819,12 @@ TEST(FileFormatManagerTest, ASaveTheDiskOrTheFolderRefusesLeavesTheOldFileWholeA
     const QByteArray shortOld("the old file, which must survive a refused save");
     const QByteArray newBytes(40000, 'n'); // more than the write buffer: the writer meets the disk
     const QByteArray longOld = shortOld + QByteArray(50000, 'o');
-    enum class Place { Folder, LockedFolder, ReadOnlyDisk, FullDisk, FullDiskLockedFolder };
+    using Place = RefusingFolder;
     const auto sys = [](int code) { return qt_error_string(code); };
     struct Case
     {
         const char* name;
-        Place place;
+        Place::Kind place;
         mode_t fileMode; // 0: no old file
         Writes writes;
         bool saves;
@@ -825,15 +834,15 @@ TEST(FileFormatManagerTest, ASaveTheDiskOrTheFolderRefusesLeavesTheOldFileWholeA
         bool longOld = false; // the old file is longer than the new one
     };
     const Case cases[] = {
-        {"replace in a writable folder", Place::Folder, 0644, Writes::Whole, true, {}, {}, false},
-        {"writable file in a locked folder", Place::LockedFolder, 0666, Writes::Whole, true, {}, {}, true},
-        {"locked folder, the writer fails half way", Place::LockedFolder, 0666, Writes::HalfThenFails, false,
+        {"replace in a writable folder", Place::Writable, 0644, Writes::Whole, true, {}, {}, false},
+        {"writable file in a locked folder", Place::Locked, 0666, Writes::Whole, true, {}, {}, true},
+        {"locked folder, the writer fails half way", Place::Locked, 0666, Writes::HalfThenFails, false,
          FormatText("Write error!"), {}, false},
-        {"locked folder, cancelled", Place::LockedFolder, 0666, Writes::HalfThenCancelled, false,
+        {"locked folder, cancelled", Place::Locked, 0666, Writes::HalfThenCancelled, false,
          FormatText("Canceled by user"), {}, false},
-        {"read-only file in a locked folder", Place::LockedFolder, 0444, Writes::Whole, false, sys(EACCES), {}, false},
-        {"new name in a locked folder", Place::LockedFolder, 0, Writes::Whole, false, sys(EACCES), {}, false},
-        {"read-only file", Place::Folder, 0444, Writes::Whole, false, sys(EACCES), {}, false},
+        {"read-only file in a locked folder", Place::Locked, 0444, Writes::Whole, false, sys(EACCES), {}, false},
+        {"new name in a locked folder", Place::Locked, 0, Writes::Whole, false, sys(EACCES), {}, false},
+        {"read-only file", Place::Writable, 0444, Writes::Whole, false, sys(EACCES), {}, false},
         {"over a file on a read-only disk", Place::ReadOnlyDisk, 0644, Writes::Whole, false, sys(EROFS), {}, false},
         {"new name on a read-only disk", Place::ReadOnlyDisk, 0, Writes::Whole, false, sys(EROFS), {}, false},
         {"over a file on a full disk", Place::FullDisk, 0644, Writes::Whole, false, FormatText("Write error!"),
@@ -842,66 +851,39 @@ TEST(FileFormatManagerTest, ASaveTheDiskOrTheFolderRefusesLeavesTheOldFileWholeA
          false},
         // Every byte in the file's buffer: the disk refuses them only when the file is closed.
         {"a few bytes over a file on a full disk", Place::FullDisk, 0644, Writes::Few, false, sys(ENOSPC), {}, false},
-        {"writable file in a locked folder on a full disk", Place::FullDiskLockedFolder, 0666, Writes::Whole, false,
+        {"writable file in a locked folder on a full disk", Place::LockedOnFullDisk, 0666, Writes::Whole, false,
          sys(ENOSPC), {}, false},
         // The old file's room holds the new one.
-        {"longer file in a locked folder on a full disk", Place::FullDiskLockedFolder, 0666, Writes::Whole, true, {},
+        {"longer file in a locked folder on a full disk", Place::LockedOnFullDisk, 0666, Writes::Whole, true, {},
          {}, true, true},
     };
     QStringList skipped;
     const mode_t oldUmask = ::umask(022);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const bool locked = c.place == Place::LockedFolder || c.place == Place::FullDiskLockedFolder;
-        const bool onDisk = c.place == Place::ReadOnlyDisk || c.place == Place::FullDisk ||
-                            c.place == Place::FullDiskLockedFolder;
-        if ((locked || c.fileMode == 0444) && !TestDisks::permissionsHold()) {
-            skipped << QString::fromLatin1(c.name);
+        QTemporaryDir dir;
+        RefusingFolder place(c.place, dir.path());
+        if (place.path().isEmpty() || (c.fileMode && (c.fileMode & 0222) == 0 && !TestDisks::permissionsHold())) {
+            skipped << QString::fromLatin1(c.name) + QStringLiteral(" (") +
+                           (place.whyNot().isEmpty() ? QStringLiteral("permissions do not bind") : place.whyNot()) +
+                           QLatin1Char(')');
             continue;
         }
-        QTemporaryDir dir;
-        QString folder = dir.path();
-        if (onDisk) {
-            folder = TestDisks::newDisk(64);
-            if (folder.isEmpty()) {
-                skipped << QString::fromLatin1(c.name) + QStringLiteral(" (") + TestDisks::whyNot() + QLatin1Char(')');
-                continue;
-            }
-        }
+        const QString folder = place.path();
         const QString target = folder + QStringLiteral("/picture.tst");
         const QByteArray oldBytes = c.longOld ? longOld : shortOld;
         if (c.fileMode) {
             writeAll(target, oldBytes);
             ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), c.fileMode), 0);
         }
-        if (c.place == Place::FullDisk || c.place == Place::FullDiskLockedFolder) {
-            ASSERT_TRUE(TestDisks::fill(folder));
-        }
-        if (c.place == Place::ReadOnlyDisk) {
-            ASSERT_TRUE(TestDisks::setReadOnly(folder, true));
-        }
-        if (locked) {
-            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
-        }
+        ASSERT_TRUE(place.refuse());
         const QStringList before = entriesOf(folder);
         const ino_t oldInode = c.fileMode ? inodeOf(target) : 0;
 
         TestManager manager;
         ScriptedFormat* format = manager.add(new ScriptedFormat("tst", "Scripted (*.tst)"));
-        format->save = [&](QIODevice* device, ProgressData* progress) {
-            const QByteArray data = c.writes == Writes::Whole ? newBytes
-                                    : c.writes == Writes::Few ? newBytes.left(100)
-                                                              : newBytes.left(newBytes.size() / 2);
-            if (device->write(data) != data.size())
-                throw FileFormatError::WriteError();
-            if (c.writes == Writes::HalfThenFails)
-                throw FileFormatError::WriteError();
-            if (c.writes == Writes::HalfThenCancelled)
-                ProgressHelper(progress).NextStep();
-        };
         ProgressData progress;
-        if (c.writes == Writes::HalfThenCancelled)
-            progress.cancel();
+        scriptSave(*format, c.writes, newBytes, progress);
         FileFormatBase::SaveOptionsPtr record =
             manager.GetNativeSaveOptions(nullptr, "tst", planeOf(ChannelSet{Gray}, 2, 2, {1, 2, 3, 4}), {});
         ASSERT_TRUE(record);
@@ -925,12 +907,6 @@ TEST(FileFormatManagerTest, ASaveTheDiskOrTheFolderRefusesLeavesTheOldFileWholeA
         EXPECT_EQ(manager.LastSystemError().toStdString(), c.systemError.toStdString());
         EXPECT_TRUE(QDir::temp().entryList({QStringLiteral("palvorine-save-*")}, QDir::Files).isEmpty())
             << "no staged copy is left";
-        if (locked) {
-            ::chmod(QFile::encodeName(folder).constData(), 0755);
-        }
-        if (c.place == Place::ReadOnlyDisk) {
-            TestDisks::setReadOnly(folder, false);
-        }
     }
     ::umask(oldUmask);
     if (!skipped.isEmpty())
