@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -106,7 +107,8 @@ bool SaveTarget::openInPlace()
         ::close(fd);
         return false;
     }
-    staged = std::make_unique<AskingFile<QTemporaryFile>>(refused, QDir::tempPath() + QStringLiteral("/palvorine-save-XXXXXX"));
+    staged = std::make_unique<AskingFile<QTemporaryFile>>(refused,
+                                                          QDir::tempPath() + QStringLiteral("/palvorine-save-XXXXXX"));
     if (!staged->open()) {
         error = staged->errorString();
         staged.reset();

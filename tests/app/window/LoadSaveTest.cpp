@@ -677,7 +677,8 @@ TEST_F(LoadSaveTest, ARefusedSaveIsToldInTheProgramsWordsAndLeavesTheOldFileWhol
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), before);
     }
     if (!skipped.isEmpty())
-        GTEST_SKIP() << "not run, this process cannot make the place: " << skipped.join(QStringLiteral(", ")).toStdString();
+        GTEST_SKIP() << "not run, this process cannot make the place: "
+                     << skipped.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(LoadSaveTest, ACutJpegOpensWithTheRowsThatWereReadAndOneWarningSaysItIsIncomplete)

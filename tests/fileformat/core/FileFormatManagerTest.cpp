@@ -910,7 +910,8 @@ TEST(FileFormatManagerTest, ASaveTheDiskOrTheFolderRefusesLeavesTheOldFileWholeA
     }
     ::umask(oldUmask);
     if (!skipped.isEmpty())
-        GTEST_SKIP() << "not run, this process cannot make the place: " << skipped.join(QStringLiteral(", ")).toStdString();
+        GTEST_SKIP() << "not run, this process cannot make the place: "
+                     << skipped.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST(FileFormatManagerTest, ACallersDeviceIsWrittenStraight)
