@@ -32,6 +32,8 @@ PACKAGES=(
   exiv2
   libjpeg-turbo-progs
   xdotool
+  # The window manager that frames the editor's boxes in a display test.
+  openbox
   python3-xlib python3-numpy python3-tifffile
   zip unzip
   poppler-utils

@@ -20,6 +20,9 @@ void showFileErrorBox(QWidget* parent, const QString& reason, const QString& pat
     box.setInformativeText(shown);
     if (!detail.isEmpty())
         box.setDetailedText(detail);
+    // Without a default of its own the box makes the first button of its focus chain the
+    // default, which with details is "Show Details…": Return would open them.
+    box.setDefaultButton(QMessageBox::Ok);
     // The informative text wraps at its narrowest, which breaks a path after every few folders
     // beside a short reason; a path gets its own width, up to the width Qt allows a box's text
     // before it wraps (half the screen, at most 500 pixels).

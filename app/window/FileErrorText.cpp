@@ -13,14 +13,23 @@ namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("FileErrorText", text); }
 
+// Whether a save was refused by the file itself: it is there and may not be written.
+bool readOnlyFile(const QString& path)
+{
+    const QFileInfo file(path);
+    return file.isFile() && !file.isWritable();
+}
+
 // The sentence for a system error, by errno; empty for errors that have none.
-QString systemSentence(int code, FileErrorText::Access access)
+QString systemSentence(int code, FileErrorText::Access access, const QString& path)
 {
     const bool reading = access == FileErrorText::Reading;
     switch (code) {
     case EACCES:
     case EPERM:
-        return reading ? tr("You are not allowed to open this file.") : tr("The folder cannot be written to.");
+        if (reading)
+            return tr("You are not allowed to open this file.");
+        return readOnlyFile(path) ? tr("The file is read-only.") : tr("The folder cannot be written to.");
     case EROFS: return tr("The folder cannot be written to: the disk is read-only.");
     case ENOENT: return reading ? tr("The file does not exist.") : tr("The folder does not exist.");
     case ENOTDIR: return tr("The folder does not exist.");
@@ -60,12 +69,16 @@ bool saysWhatIsUnsupported(const QString& reason)
 
 } // namespace
 
-FileErrorText FileErrorText::explain(const QString& reason, const QString& path, Access access)
+FileErrorText FileErrorText::explain(const QString& reason, const QString& path, Access access,
+                                     const QString& systemError)
 {
     FileErrorText out{reason, QString()};
     QString sentence;
-    if (const int code = systemErrorOf(reason))
-        sentence = systemSentence(code, access);
+    int code = systemErrorOf(systemError);
+    if (!code)
+        code = systemErrorOf(reason);
+    if (code)
+        sentence = systemSentence(code, access, path);
     else if (access == Reading && reason == Document::FileFormat::FormatText("Bad File Format"))
         // No reader took the file.
         sentence = QFileInfo(path).isFile() && QFileInfo(path).size() == 0

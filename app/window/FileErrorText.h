@@ -20,8 +20,11 @@ struct FileErrorText
     QString text;   // the sentence the box leads with
     QString detail; // the original text, empty when `text` is that text
 
-    // `reason` is the format manager's last error for `path`.
-    static FileErrorText explain(const QString& reason, const QString& path, Access access);
+    // `reason` is the format manager's last error for `path`; `systemError`, when the reason is
+    // a writer's own words, the system's for what the disk refused (the manager's
+    // LastSystemError), which then chooses the sentence.
+    static FileErrorText explain(const QString& reason, const QString& path, Access access,
+                                 const QString& systemError = QString());
 };
 
 } // namespace Nurvo

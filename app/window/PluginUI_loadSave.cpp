@@ -275,7 +275,8 @@ void PluginUI::saveFinishEvent()
         resultSaved = true;
     } else if (!canceled) {
         const QString target = saveThread->saveOptions ? saveThread->saveOptions->fileName : QString();
-        const FileErrorText shown = FileErrorText::explain(formatManager->LastError(), target, FileErrorText::Writing);
+        const FileErrorText shown = FileErrorText::explain(formatManager->LastError(), target, FileErrorText::Writing,
+                                                           formatManager->LastSystemError());
         showFileErrorBox(this, shown.text, target, shown.detail);
     }
 

@@ -7,6 +7,7 @@
 #include "FileFormatError.h"
 #include "FileSaveOptionsBase.h"
 #include "RefusingFormat.h"
+#include "SaveTarget.h"
 #include "fileformat/bmp/FileFormatBMP.h"
 #include "fileformat/jpeg/FileFormatJPEG.h"
 #include "fileformat/png/FileFormatPNG.h"
@@ -28,14 +29,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QThread>
 
 #include <algorithm>
 #include <memory>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace Nurvo::Document::FileFormat {
 
@@ -86,17 +83,6 @@ public:
 private:
     bool shown_;
 };
-
-// A rename is on disk only once the folder's entry is; QSaveFile syncs the data alone.
-void syncFolder(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
 
 void setOriginalFilename(shared_ptr<MetaData>& meta, const QString& name)
 {
@@ -444,19 +430,17 @@ bool FileFormatManager::Save(const SaveOptionsPtr& record, ProgressData* progres
     if (!record || !record->format)
         return false;
     const FileFormatBase& format = *record->format;
+    lastSystemError.clear();
 
-    // QSaveFile gives the replacement its own unique name in the target's folder (never a
-    // user's "<name>.tmp"), keeps a replaced file's permissions, flushes the data to disk and
-    // renames it over the target in one step on commit; without a commit it leaves nothing.
-    std::unique_ptr<QSaveFile> target;
+    std::unique_ptr<SaveTarget> target;
     if (!record->device) {
-        target = std::make_unique<QSaveFile>(record->fileName);
-        if (!target->open(QIODevice::WriteOnly)) {
+        target = std::make_unique<SaveTarget>(record->fileName);
+        if (!target->open()) {
             lastError = target->errorString();
             ShowSaveError();
             return false;
         }
-        record->device = target.get();
+        record->device = target->device();
     }
 
     bool saved = false;
@@ -473,18 +457,20 @@ bool FileFormatManager::Save(const SaveOptionsPtr& record, ProgressData* progres
 
     if (target) {
         record->device = nullptr;
-        if (saved && !target->commit()) {
+        if (!saved) {
+            // The writer's words stay the error; the disk's reason goes beside them.
+            lastSystemError = target->refusal();
+            target->cancel();
+        } else if (!target->commit()) {
             lastError = target->errorString();
             saved = false;
         }
-        if (saved)
-            syncFolder(record->fileName);
-        else
-            target->cancelWriting();
     }
     if (!saved) {
         if (lastError.isEmpty())
             lastError = FormatText("Write error!");
+        if (lastSystemError == lastError)
+            lastSystemError.clear();
         ShowSaveError();
         return false;
     }

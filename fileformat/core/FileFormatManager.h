@@ -67,6 +67,9 @@ public:
     const QString& LastWarning() const { return lastWarning; }
     const QString& LoadedFileName() const { return loadedFileName; }
     const QString& SavedFileName() const { return savedFileName; }
+    // When the last save failed in its writer's own words because the disk refused a write, the
+    // system's words for the refusal ("No space left on device"); empty otherwise.
+    const QString& LastSystemError() const { return lastSystemError; }
 
     // For saving, only formats that write and accept a side of `size`. Without a match: null
     // when strict, else the first candidate. A match is moved to the front of both lists.
@@ -103,8 +106,11 @@ public:
                                   const shared_ptr<MetaData>& meta) const;
     // Writes the record. A record with its own device is written straight to it; otherwise the
     // data goes to a new temporary file beside `fileName`, which replaces the target in one
-    // rename only when the whole file is written and on disk. On any failure the target is
-    // left as it was and no temporary file remains.
+    // rename only when the whole file is written and on disk, or, where the folder takes no new
+    // file but the target may be written, over the target in place once the whole new file is
+    // made and has its room (SaveTarget). On any failure the target is left as it was and no
+    // temporary file remains; lastError says why in the system's words, or in the writer's with
+    // the system's in lastSystemError.
     bool Save(const SaveOptionsPtr& record, DataStorage::ProgressData* progress) const;
 
     void ShowLoadError() const;
@@ -142,6 +148,7 @@ private:
     mutable QString loadedFileName;
     mutable QString savedFileName;
     mutable QString lastError;
+    mutable QString lastSystemError;
     mutable QString lastWarning;
 
     // The save request leaves why it ended without a record here.

@@ -212,7 +212,9 @@ bool FileFormatJpeg::CanLoadFile(QIODevice* device) const
         return false;
     const bool ok = Guarded("CanLoadFile", false, [&] {
         JpegFileStruct jpeg(device, true);
-        if (jpeg.ReadHeader(false, false) != JPEG_HEADER_OK) {
+        // A file that starts as a JPEG but ends before a frame is a damaged JPEG, not a file of
+        // another format: libjpeg's "JPEG datastream contains no image" ends the search.
+        if (jpeg.ReadHeader(true, false) != JPEG_HEADER_OK) {
             lastError = FormatText("Bad File Format");
             return false;
         }

@@ -793,6 +793,10 @@
         <translation>Sie dürfen diese Datei nicht öffnen.</translation>
     </message>
     <message>
+        <source>The file is read-only.</source>
+        <translation>Die Datei ist schreibgeschützt.</translation>
+    </message>
+    <message>
         <source>The folder cannot be written to.</source>
         <translation>In diesen Ordner kann nicht geschrieben werden.</translation>
     </message>

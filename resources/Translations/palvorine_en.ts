@@ -793,6 +793,10 @@
         <translation>You are not allowed to open this file.</translation>
     </message>
     <message>
+        <source>The file is read-only.</source>
+        <translation>The file is read-only.</translation>
+    </message>
+    <message>
         <source>The folder cannot be written to.</source>
         <translation>The folder cannot be written to.</translation>
     </message>

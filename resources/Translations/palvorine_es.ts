@@ -793,6 +793,10 @@
         <translation>No tiene permiso para abrir este archivo.</translation>
     </message>
     <message>
+        <source>The file is read-only.</source>
+        <translation>El archivo es de solo lectura.</translation>
+    </message>
+    <message>
         <source>The folder cannot be written to.</source>
         <translation>No se puede escribir en la carpeta.</translation>
     </message>

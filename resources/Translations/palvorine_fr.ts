@@ -793,6 +793,10 @@
         <translation>Vous n’êtes pas autorisé à ouvrir ce fichier.</translation>
     </message>
     <message>
+        <source>The file is read-only.</source>
+        <translation>Le fichier est en lecture seule.</translation>
+    </message>
+    <message>
         <source>The folder cannot be written to.</source>
         <translation>Impossible d’écrire dans ce dossier.</translation>
     </message>

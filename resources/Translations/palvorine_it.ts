@@ -793,6 +793,10 @@
         <translation>Non è consentito aprire questo file.</translation>
     </message>
     <message>
+        <source>The file is read-only.</source>
+        <translation>Il file è di sola lettura.</translation>
+    </message>
+    <message>
         <source>The folder cannot be written to.</source>
         <translation>Impossibile scrivere nella cartella.</translation>
     </message>

@@ -793,6 +793,10 @@
         <translation>このファイルを開く権限がありません。</translation>
     </message>
     <message>
+        <source>The file is read-only.</source>
+        <translation>このファイルは読み取り専用です。</translation>
+    </message>
+    <message>
         <source>The folder cannot be written to.</source>
         <translation>このフォルダーには書き込めません。</translation>
     </message>

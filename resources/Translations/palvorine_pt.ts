@@ -793,6 +793,10 @@
         <translation>Não tem permissão para abrir este arquivo.</translation>
     </message>
     <message>
+        <source>The file is read-only.</source>
+        <translation>O arquivo é só de leitura.</translation>
+    </message>
+    <message>
         <source>The folder cannot be written to.</source>
         <translation>Não é possível gravar na pasta.</translation>
     </message>

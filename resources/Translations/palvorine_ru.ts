@@ -793,6 +793,10 @@
         <translation>У вас нет прав на открытие этого файла.</translation>
     </message>
     <message>
+        <source>The file is read-only.</source>
+        <translation>Файл доступен только для чтения.</translation>
+    </message>
+    <message>
         <source>The folder cannot be written to.</source>
         <translation>В эту папку нельзя записывать.</translation>
     </message>

@@ -206,12 +206,9 @@ bool NurvoApplication::notify(QObject* receiver, QEvent* e)
 {
     if (Nurvo::Platform::MouseReleaseCatch::filter(e))
         return true;
-    if (e->type() == QEvent::Show && receiver->isWidgetType()) {
-        // The box has sized itself in its show handler; the window is mapped after this returns.
-        const bool handled = QApplication::notify(receiver, e);
+    // Before the box's own show handler, which sizes it from its layout.
+    if (e->type() == QEvent::Show && receiver->isWidgetType())
         Nurvo::Platform::TitleFit::widenMessageBox(static_cast<QWidget*>(receiver));
-        return handled;
-    }
     return QApplication::notify(receiver, e);
 }
 

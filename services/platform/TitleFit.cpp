@@ -1,6 +1,7 @@
 #include "services/platform/TitleFit.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFont>
 #include <QFontMetrics>
 #include <QLayout>
@@ -27,15 +28,15 @@ int neededWidth(const QWidget& window)
 void widenMessageBox(QWidget* widget)
 {
     auto* box = qobject_cast<QMessageBox*>(widget);
-    if (!box || !box->isWindow() || box->windowTitle().isEmpty())
+    if (!box || !box->isWindow() || box->windowTitle().isEmpty() || !box->layout())
         return;
-    const int width = neededWidth(*box);
-    if (box->width() >= width)
+    // The box fixes its own size whenever its layout changes (after it is shown, too), from the
+    // least width of its layout: the buttons' row, which spans the box, holds that width.
+    auto* buttons = box->findChild<QDialogButtonBox*>(QStringLiteral("qt_msgbox_buttonbox"));
+    if (!buttons)
         return;
-    // As Qt sizes the box: the height its layout takes at that width.
-    const QLayout* layout = box->layout();
-    const int height = layout && layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : box->height();
-    box->setFixedSize(width, height);
+    const QMargins margins = box->layout()->contentsMargins() + box->contentsMargins();
+    buttons->setMinimumWidth(std::max(0, neededWidth(*box) - margins.left() - margins.right()));
 }
 
 } // namespace Nurvo::Platform::TitleFit

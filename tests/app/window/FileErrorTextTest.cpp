@@ -3,6 +3,7 @@
 // texts already written for the user, which stay as they are.
 #include "app/window/FileErrorText.h"
 
+#include "common/TestDisks.h"
 #include "common/TestEnvironment.h"
 
 #include <QFile>
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -28,6 +31,13 @@ TEST(FileErrorTextTest, EachKindOfFailureGetsItsSentenceAndKeepsItsTextAsTheDeta
         w.write("no picture");
     }
     const QString saved = TestEnvironment::root() + QStringLiteral("/out/result.png");
+    // A file that may not be written, in a folder that may.
+    const QString readOnly = TestEnvironment::root() + QStringLiteral("/read-only.png");
+    {
+        QFile r(readOnly);
+        ASSERT_TRUE(r.open(QIODevice::WriteOnly));
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
     const auto sys = [](int code) { return qt_error_string(code); };
     struct Case
     {
@@ -36,12 +46,14 @@ TEST(FileErrorTextTest, EachKindOfFailureGetsItsSentenceAndKeepsItsTextAsTheDeta
         QString path;
         FileErrorText::Access access;
         QString text; // empty: the reason itself, with no detail
+        QString systemError = {}; // the format manager's LastSystemError
     };
     const Case cases[] = {
         {"read-only disk", sys(EROFS), saved, FileErrorText::Writing,
          QStringLiteral("The folder cannot be written to: the disk is read-only.")},
         {"not permitted", sys(EPERM), saved, FileErrorText::Writing, QStringLiteral("The folder cannot be written to.")},
         {"denied on save", sys(EACCES), saved, FileErrorText::Writing, QStringLiteral("The folder cannot be written to.")},
+        {"read-only file", sys(EACCES), readOnly, FileErrorText::Writing, QStringLiteral("The file is read-only.")},
         {"denied on open", sys(EACCES), words, FileErrorText::Reading, QStringLiteral("You are not allowed to open this file.")},
         {"Qt's prefix before the system text", QStringLiteral("Cannot open ") + saved + QStringLiteral(": ") + sys(EROFS),
          saved, FileErrorText::Writing, QStringLiteral("The folder cannot be written to: the disk is read-only.")},
@@ -51,6 +63,11 @@ TEST(FileErrorTextTest, EachKindOfFailureGetsItsSentenceAndKeepsItsTextAsTheDeta
         {"a folder as file", sys(EISDIR), saved, FileErrorText::Reading, QStringLiteral("This is a folder, not a file.")},
         {"disk full", sys(ENOSPC), saved, FileErrorText::Writing, QStringLiteral("There is no room left on the disk.")},
         {"quota", sys(EDQUOT), saved, FileErrorText::Writing, QStringLiteral("There is no room left on the disk.")},
+        // A writer's own words for the write the disk refused: the system's reason gives the sentence.
+        {"libjpeg on a full disk", QStringLiteral("Output file write error --- out of disk space?"), saved,
+         FileErrorText::Writing, QStringLiteral("There is no room left on the disk."), sys(ENOSPC)},
+        {"writer on a read-only disk", QStringLiteral("Write error!"), saved, FileErrorText::Writing,
+         QStringLiteral("The folder cannot be written to: the disk is read-only."), sys(EROFS)},
         {"empty file", QStringLiteral("Bad File Format"), empty, FileErrorText::Reading, QStringLiteral("The file is empty.")},
         {"no reader takes it", QStringLiteral("Bad File Format"), words, FileErrorText::Reading,
          QStringLiteral("The file is not a picture in a format this program can open.")},
@@ -68,13 +85,20 @@ TEST(FileErrorTextTest, EachKindOfFailureGetsItsSentenceAndKeepsItsTextAsTheDeta
         {"a format's own refusal to save", QStringLiteral("This colour cannot be stored in a NURVO document."), saved,
          FileErrorText::Writing, QString()},
     };
+    bool skipped = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(c.reason.isEmpty());
-        const FileErrorText shown = FileErrorText::explain(c.reason, c.path, c.access);
+        if (c.path == readOnly && !Nurvo::Test::TestDisks::permissionsHold()) {
+            skipped = true;
+            continue;
+        }
+        const FileErrorText shown = FileErrorText::explain(c.reason, c.path, c.access, c.systemError);
         EXPECT_EQ(shown.text, c.text.isEmpty() ? c.reason : c.text);
         EXPECT_EQ(shown.detail, c.text.isEmpty() ? QString() : c.reason);
     }
+    if (skipped)
+        GTEST_SKIP() << "the read-only file case needs a process that meets permissions; this one writes past them";
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QStyleFactory>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -381,36 +382,57 @@ void openDocument(PluginUI& w, const Channel* channels, ChannelType type, int wi
 
 // A box with a short message still leaves its title bar room for the program's title as window
 // managers draw it: in a bold font beside the window's icon and its frame buttons (Qt alone
-// reserves the plain title's width and 50 pixels, which cut it to "NURVO P... rine v.6.0").
+// reserves the plain title's width and 50 pixels, which cut it to "NURVO P... rine v.6.0"). The
+// box sizes itself again whenever its layout changes, after it is shown too (a box with details
+// always does): the width holds through that.
 TEST(LangStyleTitleTest, AShortMessageBoxIsWideEnoughForItsTitle)
 {
-    AppInstance::resetStore({});
-    ShownEditor editor;
-    ASSERT_TRUE(editor.exposed);
-    PluginUI& w = *editor.window;
-    Nurvo::Test::ModalAnswerer modals;
-    int width = 0;
-    QImage shot;
-    modals.onModal = [&](QWidget* modal) {
-        width = modal->width();
-        shot = modal->grab().toImage();
+    // A short path: the box shows it, and a long one would widen the box by itself.
+    QTemporaryDir folder(QStringLiteral("/tmp/pXXXXXX"));
+    ASSERT_TRUE(folder.isValid());
+    const QString empty = folder.filePath(QStringLiteral("x.jpg"));
+    ASSERT_TRUE(QFile(empty).open(QIODevice::WriteOnly));
+    struct Case
+    {
+        const char* name;
+        std::function<void(PluginUI&)> show;
     };
-    Nurvo::Test::openSceneInWindow(w, false);
-    w.actionSet->runAction()->setEnabled(true);
-    // The Run button with nothing selected: the window's shortest box.
-    QTest::mouseClick(w.btnRun, Qt::LeftButton);
-    ASSERT_TRUE(Nurvo::Test::waitFor([&] { return !modals.seen.empty() && !QApplication::activeModalWidget(); }));
-    ASSERT_EQ(modals.seen.size(), 1u);
-    EXPECT_EQ(modals.seen[0].title, QStringLiteral("NURVO Palvorine v.6.0"));
+    const Case cases[] = {
+        // The Run button with nothing selected: the window's shortest box.
+        {"ShortBoxTitle", [](PluginUI& w) { QTest::mouseClick(w.btnRun, Qt::LeftButton); }},
+        // An empty file: a short sentence, the path and the details.
+        {"ShortBoxWithDetailsTitle", [&empty](PluginUI& w) { w.loadImage(empty); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppInstance::resetStore({});
+        ShownEditor editor;
+        ASSERT_TRUE(editor.exposed);
+        PluginUI& w = *editor.window;
+        Nurvo::Test::ModalAnswerer modals;
+        int width = 0;
+        QImage shot;
+        modals.onModal = [&](QWidget* modal) {
+            QCoreApplication::sendPostedEvents(modal, QEvent::LayoutRequest);
+            width = modal->width();
+            shot = modal->grab().toImage();
+        };
+        Nurvo::Test::openSceneInWindow(w, false);
+        w.actionSet->runAction()->setEnabled(true);
+        c.show(w);
+        ASSERT_TRUE(Nurvo::Test::waitFor([&] { return !modals.seen.empty() && !QApplication::activeModalWidget(); }));
+        ASSERT_EQ(modals.seen.size(), 1u);
+        EXPECT_EQ(modals.seen[0].title, QStringLiteral("NURVO Palvorine v.6.0"));
 
-    QFont bold = QApplication::font();
-    bold.setBold(true);
-    const int title = QFontMetrics(bold).horizontalAdvance(modals.seen[0].title);
-    const int bar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    EXPECT_GE(width, title + 4 * bar) << "title " << title << ", title bar " << bar;
-    QDir().mkpath(QStringLiteral(NURVO_ARTEFACT_DIR));
-    EXPECT_TRUE(shot.save(QStringLiteral(NURVO_ARTEFACT_DIR "/ShortBoxTitle.png")));
-    modals.stop();
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const int title = QFontMetrics(bold).horizontalAdvance(modals.seen[0].title);
+        const int bar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        EXPECT_GE(width, title + 4 * bar) << "title " << title << ", title bar " << bar;
+        QDir().mkpath(QStringLiteral(NURVO_ARTEFACT_DIR));
+        EXPECT_TRUE(shot.save(QStringLiteral(NURVO_ARTEFACT_DIR "/%1.png").arg(QLatin1String(c.name))));
+        modals.stop();
+    }
 }
 
 TEST(LangStyleTitleTest, TheTitleNamesTheDocumentItsColourSpaceDepthAndSize)

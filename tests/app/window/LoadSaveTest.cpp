@@ -2,6 +2,7 @@
 // NurvoApplication per case. The files opened are written by Qt's own image writers, and what
 // the window writes is read back by Qt's decoders, so neither side checks itself.
 #include "EditorTestSupport.h"
+#include "common/TestDisks.h"
 #include "common/WaitFor.h"
 
 #include "app/window/OutlineFile.h"
@@ -117,6 +118,19 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st = {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    return st.st_mode & 07777;
 }
 
 // The image's 8-bit R, G, B as the test's plain model holds them.
@@ -481,6 +495,9 @@ TEST_F(LoadSaveTest, LibraryAndSystemErrorsAreToldInTheProgramsOwnWords)
     for (int i = 0; i < 16; ++i)
         badHuffman[dht + 5 + i] = char(0xFF);
 
+    // A JPEG start and an EXIF block (an empty directory), without a frame.
+    const QByteArray noFrame = QByteArray("\xFF\xD8\xFF\xE1\x00\x16" "Exif\0\0II*\0\x08\0\0\0\0\0\0\0\0\0\xFF\xD9", 28);
+
     const QString plainFile = pathOf(QStringLiteral("a-plain-file"));
     writeBytes(plainFile, "not a folder");
     struct Case
@@ -499,6 +516,8 @@ TEST_F(LoadSaveTest, LibraryAndSystemErrorsAreToldInTheProgramsOwnWords)
          QStringLiteral("incorrect data check")},
         {"Huffman table", pathOf(QStringLiteral("huffman.jpg")), badHuffman, false, QStringLiteral("The file is damaged."),
          QStringLiteral("Bogus Huffman table definition")},
+        {"JPEG without its frame", pathOf(QStringLiteral("no-frame.jpg")), noFrame, false,
+         QStringLiteral("The file is damaged."), QStringLiteral("JPEG datastream contains no image")},
         {"empty file", pathOf(QStringLiteral("empty.png")), QByteArray(), false, QStringLiteral("The file is empty."),
          QStringLiteral("Bad File Format")},
         {"text named .jpg", pathOf(QStringLiteral("words.jpg")), QByteArray("Some words, no picture."), false,
@@ -536,6 +555,130 @@ TEST_F(LoadSaveTest, LibraryAndSystemErrorsAreToldInTheProgramsOwnWords)
                                   .arg(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')))));
     }
     EXPECT_EQ(w.fileName, QStringLiteral("start.png"));
+}
+
+// Saves that the disk or the folder refuses, in the real window: the box leads with the
+// program's sentence (the same for an old file and a new name on a read-only disk), the
+// system's or the writer's own words stand under its details, Return answers its Ok button
+// rather than opening the details, and the old file stays byte for byte. A writable file in a
+// folder that takes no new file is saved over without a word.
+TEST_F(LoadSaveTest, ARefusedSaveIsToldInTheProgramsWordsAndLeavesTheOldFileWhole)
+{
+    const auto sys = [](int code) { return qt_error_string(code); };
+    const QString readOnlyDisk = QStringLiteral("The folder cannot be written to: the disk is read-only.");
+    const QString fullDisk = QStringLiteral("There is no room left on the disk.");
+    using Place = Nurvo::Test::RefusingFolder;
+    struct Case
+    {
+        const char* name;
+        Place::Kind place;
+        const char* file;
+        mode_t mode; // of the old file; 0: none
+        QString text; // empty: saved
+        QString detail; // empty: the format manager's last error
+    };
+    const Case cases[] = {
+        {"over a file on a read-only disk", Place::ReadOnlyDisk, "coffee.png", 0644, readOnlyDisk, sys(EROFS)},
+        {"new name on a read-only disk", Place::ReadOnlyDisk, "new.png", 0, readOnlyDisk, sys(EROFS)},
+        {"read-only file", Place::Writable, "coffee.png", 0444, QStringLiteral("The file is read-only."), sys(EACCES)},
+        {"JPEG on a full disk", Place::FullDisk, "coffee.jpg", 0644, fullDisk,
+         QStringLiteral("Output file write error --- out of disk space?")},
+        // The writer's words, whichever call of its met the full disk.
+        {"PNG on a full disk", Place::FullDisk, "coffee.png", 0644, fullDisk, QString()},
+        {"new name in a locked folder", Place::Locked, "new.png", 0,
+         QStringLiteral("The folder cannot be written to."), sys(EACCES)},
+        {"read-only file in a locked folder", Place::Locked, "coffee.png", 0444,
+         QStringLiteral("The file is read-only."), sys(EACCES)},
+        {"writable file in a locked folder", Place::Locked, "coffee.png", 0666, QString(), QString()},
+    };
+    Editor editor;
+    PluginUI& w = editor.w();
+    loadAndWait(w, writePicture(QStringLiteral("cover.png"), 120, 90, 12));
+    ASSERT_TRUE(w.workSpace.Document());
+    const Nurvo::Test::Rgb document = Nurvo::Test::rgbOf(*w.dataProvider.result());
+    QString target;
+    SaveFileDialog::setTestHook([&target](const SaveFileDialog&) { return SaveFileDialog::Answer{target, nullptr}; });
+    // Return as the user presses it, into the box's focus once the box is active. Without a
+    // window manager the main window's own activation after the save dialog may land after the
+    // box's and take the keys: the box is activated again then, as a window manager keeps a
+    // modal box active.
+    QImage shot;
+    bool returnClosed = false;
+    bool okAnswered = false;
+    editor.modals.onModal = [&](QWidget* modal) {
+        shot = Nurvo::Test::shotWithModal(modal);
+        QWidget* focus = nullptr;
+        for (int attempt = 0; attempt < 5 && !focus; ++attempt) {
+            modal->activateWindow();
+            if (waitFor([modal] { return QApplication::activeWindow() == modal; }, 10000))
+                focus = QApplication::focusWidget();
+            if (focus && focus->window() != modal)
+                focus = nullptr;
+        }
+        if (!focus)
+            return;
+        QTest::keyClick(focus, Qt::Key_Return);
+        returnClosed = waitFor([modal] { return !modal->isVisible(); });
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        okAnswered = box && box->clickedButton() && box->clickedButton() == box->button(QMessageBox::Ok);
+    };
+    QDir().mkpath(QStringLiteral(NURVO_ARTEFACT_DIR));
+    QStringList skipped;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString plain = pathOf(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')));
+        ASSERT_TRUE(QDir().mkpath(plain));
+        Place place(c.place, plain);
+        if (place.path().isEmpty() || (c.mode && (c.mode & 0222) == 0 && !Nurvo::Test::TestDisks::permissionsHold())) {
+            skipped << QString::fromLatin1(c.name) + QStringLiteral(" (") +
+                           (place.whyNot().isEmpty() ? QStringLiteral("permissions do not bind") : place.whyNot()) +
+                           QLatin1Char(')');
+            continue;
+        }
+        const QString folder = place.path();
+        target = folder + QLatin1Char('/') + QLatin1String(c.file);
+        QByteArray oldBytes;
+        if (c.mode) {
+            ASSERT_TRUE(picture(60, 40, 13).save(target));
+            oldBytes = readBytes(target);
+            ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), c.mode), 0);
+        }
+        ASSERT_TRUE(place.refuse());
+        const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        editor.modals.seen.clear();
+        shot = QImage();
+        returnClosed = okAnswered = false;
+        w.resultReady = true;
+
+        EXPECT_EQ(w.saveImageAndWait(), c.text.isEmpty());
+        if (c.text.isEmpty()) {
+            EXPECT_TRUE(editor.modals.seen.empty()) << editor.modals.seen.front().text.toStdString();
+            EXPECT_EQ(maxDifference(rgbOf(QImage(target)), document), 0);
+            EXPECT_EQ(modeOf(target), c.mode) << "the file keeps its mode";
+        } else {
+            ASSERT_EQ(editor.modals.seen.size(), 1u);
+            const Nurvo::Test::ModalAnswerer::Seen& box = editor.modals.seen[0];
+            EXPECT_EQ(box.title, kBoxTitle);
+            EXPECT_EQ(box.text.toStdString(), c.text.toStdString());
+            EXPECT_EQ(box.detailedText.toStdString(),
+                      (c.detail.isEmpty() ? w.formatManager->LastError() : c.detail).toStdString());
+            EXPECT_FALSE(box.detailedText.isEmpty());
+            EXPECT_EQ(box.informativeText, QDir::toNativeSeparators(target));
+            EXPECT_TRUE(returnClosed) << "Return left the box open";
+            EXPECT_TRUE(okAnswered) << "Return did not answer Ok";
+            if (c.mode) {
+                EXPECT_EQ(readBytes(target), oldBytes) << "the old file is whole";
+            } else {
+                EXPECT_FALSE(QFile::exists(target));
+            }
+            EXPECT_TRUE(shot.save(QStringLiteral(NURVO_ARTEFACT_DIR "/RefusedSave-%1.png")
+                                      .arg(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')))));
+        }
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), before);
+    }
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << "not run, this process cannot make the place: "
+                     << skipped.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(LoadSaveTest, ACutJpegOpensWithTheRowsThatWereReadAndOneWarningSaysItIsIncomplete)

@@ -11,6 +11,7 @@
 #include "cmm/lut/cGammaTable.h"
 #include "cmm/colour/sCIEXYZ.h"
 #include "common/MessageCapture.h"
+#include "common/TestDisks.h"
 
 #include "datastorage/cmm/cManagerCMM_Profile.h"
 #include "datastorage/pixel/ProgressData.h"
@@ -32,6 +33,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -670,7 +673,26 @@ TEST(FileFormatManagerTest, TimeTags)
 }
 
 // What each scripted save does with its device.
-enum class Writes { Whole, HalfThenFails, HalfThenCancelled };
+enum class Writes { Whole, HalfThenFails, HalfThenCancelled, Few };
+
+// Scripts the format's save to write `whole` as `writes` says (a hundred bytes for Few); for a
+// cancelled save `progress` is cancelled beforehand.
+void scriptSave(ScriptedFormat& format, Writes writes, const QByteArray& whole, ProgressData& progress)
+{
+    format.save = [writes, whole](QIODevice* device, ProgressData* reported) {
+        const QByteArray data = writes == Writes::Whole ? whole
+                                : writes == Writes::Few ? whole.left(100)
+                                                        : whole.left(whole.size() / 2);
+        if (device->write(data) != data.size())
+            throw FileFormatError::WriteError();
+        if (writes == Writes::HalfThenFails)
+            throw FileFormatError::WriteError();
+        if (writes == Writes::HalfThenCancelled)
+            ProgressHelper(reported).NextStep();
+    };
+    if (writes == Writes::HalfThenCancelled)
+        progress.cancel();
+}
 
 TEST(FileFormatManagerTest, SavingReplacesTheTargetOnlyWithACompleteFile)
 {
@@ -710,18 +732,8 @@ TEST(FileFormatManagerTest, SavingReplacesTheTargetOnlyWithACompleteFile)
 
         TestManager manager;
         ScriptedFormat* format = manager.add(new ScriptedFormat("tst", "Scripted (*.tst)"));
-        format->save = [&](QIODevice* device, ProgressData* progress) {
-            const QByteArray data = c.writes == Writes::Whole ? newBytes : newBytes.left(newBytes.size() / 2);
-            if (device->write(data) != data.size())
-                throw FileFormatError::WriteError();
-            if (c.writes == Writes::HalfThenFails)
-                throw FileFormatError::WriteError();
-            if (c.writes == Writes::HalfThenCancelled)
-                ProgressHelper(progress).NextStep();
-        };
         ProgressData progress;
-        if (c.writes == Writes::HalfThenCancelled)
-            progress.cancel();
+        scriptSave(*format, c.writes, newBytes, progress);
         QSignalSpy warnings(&manager, SIGNAL(ShowWarning(QString, QString)));
         const PixelPlane plane = planeOf(ChannelSet{Gray}, 2, 2, {1, 2, 3, 4});
         FileFormatBase::SaveOptionsPtr record = manager.GetNativeSaveOptions(nullptr, "tst", plane, {});
@@ -787,6 +799,119 @@ TEST(FileFormatManagerTest, SavingWhereNoFileCanBeMade)
         EXPECT_TRUE(QFileInfo(dir.filePath("folder")).isDir());
     }
     EXPECT_FALSE(FileFormatManager().Save({}, nullptr)) << "a null record";
+}
+
+ino_t inodeOf(const QString& path)
+{
+    struct stat st = {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    return st.st_ino;
+}
+
+// Where the folder or the disk refuses the save, the old file stays byte for byte and the
+// manager says why in the system's words (the writer's own words when the writer met the
+// refusal, with the system's as LastSystemError). A folder that takes no new file still lets a
+// file that may be written be saved over, in place, with the whole new file made first; every
+// other replacement is a new file renamed over the old one.
+TEST(FileFormatManagerTest, ASaveTheDiskOrTheFolderRefusesLeavesTheOldFileWholeAndSaysWhy)
+{
+    CoreApp app;
+    const QByteArray shortOld("the old file, which must survive a refused save");
+    const QByteArray newBytes(40000, 'n'); // more than the write buffer: the writer meets the disk
+    const QByteArray longOld = shortOld + QByteArray(50000, 'o');
+    using Place = RefusingFolder;
+    const auto sys = [](int code) { return qt_error_string(code); };
+    struct Case
+    {
+        const char* name;
+        Place::Kind place;
+        mode_t fileMode; // 0: no old file
+        Writes writes;
+        bool saves;
+        QString error;
+        QString systemError;
+        bool inPlace; // a saved file keeps its inode
+        bool longOld = false; // the old file is longer than the new one
+    };
+    const Case cases[] = {
+        {"replace in a writable folder", Place::Writable, 0644, Writes::Whole, true, {}, {}, false},
+        {"writable file in a locked folder", Place::Locked, 0666, Writes::Whole, true, {}, {}, true},
+        {"locked folder, the writer fails half way", Place::Locked, 0666, Writes::HalfThenFails, false,
+         FormatText("Write error!"), {}, false},
+        {"locked folder, cancelled", Place::Locked, 0666, Writes::HalfThenCancelled, false,
+         FormatText("Canceled by user"), {}, false},
+        {"read-only file in a locked folder", Place::Locked, 0444, Writes::Whole, false, sys(EACCES), {}, false},
+        {"new name in a locked folder", Place::Locked, 0, Writes::Whole, false, sys(EACCES), {}, false},
+        {"read-only file", Place::Writable, 0444, Writes::Whole, false, sys(EACCES), {}, false},
+        {"over a file on a read-only disk", Place::ReadOnlyDisk, 0644, Writes::Whole, false, sys(EROFS), {}, false},
+        {"new name on a read-only disk", Place::ReadOnlyDisk, 0, Writes::Whole, false, sys(EROFS), {}, false},
+        {"over a file on a full disk", Place::FullDisk, 0644, Writes::Whole, false, FormatText("Write error!"),
+         sys(ENOSPC), false},
+        {"new name on a full disk", Place::FullDisk, 0, Writes::Whole, false, FormatText("Write error!"), sys(ENOSPC),
+         false},
+        // Every byte in the file's buffer: the disk refuses them only when the file is closed.
+        {"a few bytes over a file on a full disk", Place::FullDisk, 0644, Writes::Few, false, sys(ENOSPC), {}, false},
+        {"writable file in a locked folder on a full disk", Place::LockedOnFullDisk, 0666, Writes::Whole, false,
+         sys(ENOSPC), {}, false},
+        // The old file's room holds the new one.
+        {"longer file in a locked folder on a full disk", Place::LockedOnFullDisk, 0666, Writes::Whole, true, {},
+         {}, true, true},
+    };
+    QStringList skipped;
+    const mode_t oldUmask = ::umask(022);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        RefusingFolder place(c.place, dir.path());
+        if (place.path().isEmpty() || (c.fileMode && (c.fileMode & 0222) == 0 && !TestDisks::permissionsHold())) {
+            skipped << QString::fromLatin1(c.name) + QStringLiteral(" (") +
+                           (place.whyNot().isEmpty() ? QStringLiteral("permissions do not bind") : place.whyNot()) +
+                           QLatin1Char(')');
+            continue;
+        }
+        const QString folder = place.path();
+        const QString target = folder + QStringLiteral("/picture.tst");
+        const QByteArray oldBytes = c.longOld ? longOld : shortOld;
+        if (c.fileMode) {
+            writeAll(target, oldBytes);
+            ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), c.fileMode), 0);
+        }
+        ASSERT_TRUE(place.refuse());
+        const QStringList before = entriesOf(folder);
+        const ino_t oldInode = c.fileMode ? inodeOf(target) : 0;
+
+        TestManager manager;
+        ScriptedFormat* format = manager.add(new ScriptedFormat("tst", "Scripted (*.tst)"));
+        ProgressData progress;
+        scriptSave(*format, c.writes, newBytes, progress);
+        FileFormatBase::SaveOptionsPtr record =
+            manager.GetNativeSaveOptions(nullptr, "tst", planeOf(ChannelSet{Gray}, 2, 2, {1, 2, 3, 4}), {});
+        ASSERT_TRUE(record);
+        record->fileName = target;
+        EXPECT_EQ(manager.Save(record, &progress), c.saves);
+
+        EXPECT_EQ(entriesOf(folder), c.saves && !c.fileMode ? QStringList{"picture.tst"} : before)
+            << "nothing but the target is left in the folder";
+        if (c.saves) {
+            EXPECT_EQ(readAll(target), newBytes);
+            EXPECT_EQ(modeOf(target), c.fileMode);
+            EXPECT_EQ(inodeOf(target) == oldInode, c.inPlace);
+            EXPECT_TRUE(manager.LastError().isEmpty()) << manager.LastError().toStdString();
+        } else {
+            if (c.fileMode) {
+                EXPECT_EQ(readAll(target), oldBytes) << "the old file is whole";
+                EXPECT_EQ(modeOf(target), c.fileMode);
+            }
+            EXPECT_EQ(manager.LastError().toStdString(), c.error.toStdString());
+        }
+        EXPECT_EQ(manager.LastSystemError().toStdString(), c.systemError.toStdString());
+        EXPECT_TRUE(QDir::temp().entryList({QStringLiteral("palvorine-save-*")}, QDir::Files).isEmpty())
+            << "no staged copy is left";
+    }
+    ::umask(oldUmask);
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << "not run, this process cannot make the place: "
+                     << skipped.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST(FileFormatManagerTest, ACallersDeviceIsWrittenStraight)

@@ -332,6 +332,16 @@ TEST(JpegDecodeTest, BadInputGetsAClearError)
             huge[at + 6] = huge[at + 8] = char(0x60);
         }
 
+    // A JPEG start with an EXIF block (an empty directory) and no frame: recognised, then found
+    // to hold no picture, which no other format would take either.
+    const QByteArray exif = segment(0xE1, QByteArray("Exif\0\0II*\0\x08\0\0\0\0\0\0\0\0\0", 20));
+    const QByteArray soi("\xFF\xD8", 2), eoi("\xFF\xD9", 2);
+    QByteArray tables;
+    for (const auto& s : segmentsOf(good))
+        if (s.first == 0xDB || s.first == 0xC4)
+            tables += s.second;
+    const char* noImage = "JPEG datastream contains no image";
+
     struct Case
     {
         const char* what;
@@ -341,6 +351,9 @@ TEST(JpegDecodeTest, BadInputGetsAClearError)
     const Case cases[] = {
         {"a PNG", readAll(png), "Bad File Format"},
         {"an empty device", QByteArray(), "Bad File Format"},
+        {"an EXIF block, then the end", soi + exif + eoi, noImage},
+        {"an EXIF block, cut after it", soi + exif, noImage},
+        {"an EXIF block and tables, no frame", soi + exif + tables + eoi, noImage},
         {"two components", twoComponents, "Unsupported color space!"},
         {"over the pixel limit", huge, "Image size is not supported!"},
     };
