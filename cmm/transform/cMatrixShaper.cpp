@@ -122,6 +122,27 @@ void Invert(const cGammaTable& curve, cGammaTable& inverse)
     curve.Reverse(inverse, std::max(curve.Count(), kInverseEntries));
 }
 
+bool SameCurve(const cGammaTable& a, const cGammaTable& b)
+{
+    return a.type == b.type && a.crc == b.crc && a.table == b.table
+        && std::equal(a.params, a.params + cGammaTable::kMaxParams, b.params);
+}
+
+// The three curves of most profiles are one curve: it is inverted once (a table inversion of
+// 4096 entries costs about as much as the rest of a matrix-shaper transform's building).
+void InvertThree(const cGammaTable* curves, cGammaTable* inverses)
+{
+    for (int i = 0; i < 3; ++i) {
+        int same = 0;
+        while (same < i && !SameCurve(curves[same], curves[i]))
+            ++same;
+        if (same < i)
+            inverses[i] = inverses[same];
+        else
+            Invert(curves[i], inverses[i]);
+    }
+}
+
 } // namespace
 
 cMatrixShaper::cMatrixShaper(const mat33real_t& matrix, const cGammaTable* curves, int flags)
@@ -312,8 +333,7 @@ cMatrixShaper& cMatrixShaper::BuildFromPCS(const cProfile& p, cMatrixShaper& res
     mat33real_t inverse;
     if (TakeRGBCurves(p, curves) && p.TakeColorants(colorants) && ColorantMatrix(colorants).InverseTo(inverse)) {
         cGammaTable reversed[3];
-        for (int i = 0; i < 3; ++i)
-            Invert(curves[i], reversed[i]);
+        InvertThree(curves, reversed);
         built = cMatrixShaper(inverse, reversed, FromPCS);
     }
     result.swap(built);
@@ -381,8 +401,7 @@ cMatrixShaper& cMatrixShaper::BuildNonePCS(const cProfile& input, const cProfile
     if (input.TakeColorants(a) && output.TakeColorants(b) && ColorantMatrix(b).InverseTo(inverseB)
         && TakeRGBCurves(input, inCurves) && TakeRGBCurves(output, outCurves)) {
         cGammaTable reversed[3];
-        for (int i = 0; i < 3; ++i)
-            Invert(outCurves[i], reversed[i]);
+        InvertThree(outCurves, reversed);
         built = cMatrixShaper(inverseB * ColorantMatrix(a), inCurves, reversed, ToPCS | FromPCS);
     }
     result.swap(built);
