@@ -9,6 +9,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -107,6 +108,39 @@ bool TakeRGBCurves(const cProfile& p, cGammaTable* curves)
     curves[1] = *g;
     curves[2] = *b;
     return CurvesUsable(curves, 3);
+}
+
+// Output curves are inverted into at least this many entries, whatever the count of the curve.
+// Near black y^(1/g) rises so steeply that an inverse of a 256-entry curve, read by linear
+// interpolation, lifts sRGB 4 to 6 instead of 12 in a gamma 2.2 space. 4096, the count of every
+// gamma and parametric curve read from a profile, keeps results within a quarter of an 8-bit
+// level of the exact inverse above the inverse's first cell (linear light 1/4096).
+constexpr int kInverseEntries = 4096;
+
+void Invert(const cGammaTable& curve, cGammaTable& inverse)
+{
+    curve.Reverse(inverse, std::max(curve.Count(), kInverseEntries));
+}
+
+bool SameCurve(const cGammaTable& a, const cGammaTable& b)
+{
+    return a.type == b.type && a.crc == b.crc && a.table == b.table
+        && std::equal(a.params, a.params + cGammaTable::kMaxParams, b.params);
+}
+
+// The three curves of most profiles are one curve: it is inverted once (a table inversion of
+// 4096 entries costs about as much as the rest of a matrix-shaper transform's building).
+void InvertThree(const cGammaTable* curves, cGammaTable* inverses)
+{
+    for (int i = 0; i < 3; ++i) {
+        int same = 0;
+        while (same < i && !SameCurve(curves[same], curves[i]))
+            ++same;
+        if (same < i)
+            inverses[i] = inverses[same];
+        else
+            Invert(curves[i], inverses[i]);
+    }
 }
 
 } // namespace
@@ -299,8 +333,7 @@ cMatrixShaper& cMatrixShaper::BuildFromPCS(const cProfile& p, cMatrixShaper& res
     mat33real_t inverse;
     if (TakeRGBCurves(p, curves) && p.TakeColorants(colorants) && ColorantMatrix(colorants).InverseTo(inverse)) {
         cGammaTable reversed[3];
-        for (int i = 0; i < 3; ++i)
-            curves[i].Reverse(reversed[i], 0);
+        InvertThree(curves, reversed);
         built = cMatrixShaper(inverse, reversed, FromPCS);
     }
     result.swap(built);
@@ -342,9 +375,9 @@ cMatrixShaper& cMatrixShaper::BuildGrayFromPCS(const cProfile& p, cMatrixShaper&
             cGammaTable xyz[3];
             gray->FromLstarToXYZ(xyz);
             for (int i = 0; i < 3; ++i)
-                xyz[i].Reverse(curves[i], 0);
+                Invert(xyz[i], curves[i]);
         } else {
-            gray->Reverse(curves[0], 0);
+            Invert(*gray, curves[0]);
             curves[1] = curves[0];
             curves[2] = curves[0];
         }
@@ -368,8 +401,7 @@ cMatrixShaper& cMatrixShaper::BuildNonePCS(const cProfile& input, const cProfile
     if (input.TakeColorants(a) && output.TakeColorants(b) && ColorantMatrix(b).InverseTo(inverseB)
         && TakeRGBCurves(input, inCurves) && TakeRGBCurves(output, outCurves)) {
         cGammaTable reversed[3];
-        for (int i = 0; i < 3; ++i)
-            outCurves[i].Reverse(reversed[i], 0);
+        InvertThree(outCurves, reversed);
         built = cMatrixShaper(inverseB * ColorantMatrix(a), inCurves, reversed, ToPCS | FromPCS);
     }
     result.swap(built);

@@ -1,8 +1,8 @@
-// Colour transforms: the time to build one (RGB to RGB, CMYK to RGB with its 17^4 device
-// link), and the one-thread throughput of 8-bit transforms over 24 megapixels against memcpy of
-// the same bytes: RGB to RGB through two matrix-shapers, the same pair through a device link,
-// and RGB to Lab through the precalculated table, each on its exact 8-bit road and, for
-// comparison, on the road's scalar copy.
+// Colour transforms: the time to build one (RGB to RGB, also into a table curve, CMYK to RGB
+// with its 17^4 device link), and the one-thread throughput of 8-bit transforms over 24
+// megapixels against memcpy of the same bytes: RGB to RGB through two matrix-shapers, the same
+// pair through a device link, and RGB to Lab through the precalculated table, each on its exact
+// 8-bit road and, for comparison, on the road's scalar copy.
 #include "common/BenchRatio.h"
 
 #include "cmm/lut/cGammaTable.h"
@@ -32,8 +32,10 @@ constexpr std::size_t kPixels = std::size_t(24) * 1000 * 1000;
 constexpr std::size_t kBytes = kPixels * 3;
 const std::string kGroup = "xform_rgb8/";
 
-// Adobe RGB primaries with a gamma 2.2 curve: a matrix-shaper unlike sRGB.
-cProfile::ptr_t WideRGB()
+// Adobe RGB primaries with a gamma 2.2 curve: a matrix-shaper unlike sRGB. sampled: the curve as
+// a 256-entry table without its formula, as a profile's 'curv' table gives it, which is inverted
+// by table lookup.
+cProfile::ptr_t WideRGB(bool sampled = false)
 {
     sCIExyY white;
     white.SetWhitePointFromTemp(6504);
@@ -43,7 +45,11 @@ cProfile::ptr_t WideRGB()
     primaries.blue = {0.15f, 0.06f, 1.0f};
     const float gamma = 2.2f;
     cGammaTable curves[3];
-    curves[0].Build(1024, 1, &gamma);
+    curves[0].Build(sampled ? 256 : 1024, 1, &gamma);
+    if (sampled) {
+        curves[0].type = 0;
+        curves[0].crc = curves[0].CalcCrc32();
+    }
     curves[1] = curves[2] = curves[0];
     return cProfile::CreateRGB(&white, &primaries, curves);
 }
@@ -105,10 +111,10 @@ void RunTransform(benchmark::State& state, const cProfile::ptr_t& output, unsign
         benchmark::Counter(double(state.iterations()) * double(kPixels) / 1e6, benchmark::Counter::kIsRate);
 }
 
-void BM_BuildRGBToRGB(benchmark::State& state, XFormFlags flags)
+void BM_BuildRGBToRGB(benchmark::State& state, XFormFlags flags, bool sampled = false)
 {
     const cProfile::ptr_t srgb = cProfile::Create_sRGB();
-    const cProfile::ptr_t wide = WideRGB();
+    const cProfile::ptr_t wide = WideRGB(sampled);
     for (auto _ : state) {
         cXForm xform(srgb.get(), kRGB8, wide.get(), kRGB8, 0, flags);
         benchmark::DoNotOptimize(xform.IsValid());
@@ -159,6 +165,9 @@ const bool kRegistered = [] {
 
     benchmark::RegisterBenchmark("xform_build/rgb_to_rgb",
                                  [](benchmark::State& s) { BM_BuildRGBToRGB(s, XFormFlags()); })
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("xform_build/rgb_to_rgb_table_curve",
+                                 [](benchmark::State& s) { BM_BuildRGBToRGB(s, XFormFlags(), true); })
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("xform_build/rgb_to_rgb_device_link",
                                  [](benchmark::State& s) { BM_BuildRGBToRGB(s, eXF_BlackPointComp); })

@@ -349,7 +349,10 @@ TEST(LabEncodingTest, Version4AbstractIdentityKeepsLab)
 
 // Transforms through version-2 profiles keep their bits: built-in profiles, and hand-made
 // lut8 and lut16 profiles with Lab on either side, over random pixels. The hash was taken from
-// the engine before version-4 Lab was confined to the ends of a table that carry it.
+// the engine before version-4 Lab was confined to the ends of a table that carry it, and again
+// when output curves came to be inverted into 4096 entries: outputs into sRGB moved by up to 16
+// steps, stage by stage each to within 1.3 steps of the exact sRGB encoding of its linear value
+// (up to 16.4 before).
 TEST(LabEncodingTest, Version2TransformsKeepTheirBits)
 {
     std::mt19937 rng(23);
@@ -407,7 +410,7 @@ TEST(LabEncodingTest, Version2TransformsKeepTheirBits)
                     hash = (hash ^ (v >> 8)) * 1099511628211ull;
                 }
             }
-    EXPECT_EQ(hash, 0x632e5832f3a55616ull) << std::hex << hash;
+    EXPECT_EQ(hash, 0xa5aac2e6398a1816ull) << std::hex << hash;
 }
 
 } // namespace

@@ -330,6 +330,124 @@ TEST(cXFormTest, OutputTagFallsBackToB2A0AndAbstractA2B0)
     EXPECT_NEAR(white[0], 100.0f, 0.2f);
 }
 
+// A tone curve sampled from x^g into `entries` entries, as a profile's 'curv' table holds it.
+cGammaTable SampledGamma(float g, int entries)
+{
+    cGammaTable c;
+    c.table.resize(size_t(entries));
+    for (int i = 0; i < entries; ++i)
+        c.table[size_t(i)] = uint16_t(std::lround(65535.0 * std::pow(double(i) / (entries - 1), double(g))));
+    c.crc = c.CalcCrc32();
+    return c;
+}
+
+// sRGB greys into spaces whose tone curve is a gamma g: each output is the exact inverse of
+// the gamma (computed here from the formulas, not by our tables), near black too, where
+// y^(1/g) rises so steeply that an inverse no finer than a 256-entry curve lifts sRGB 4 to 6
+// instead of 12. The gamma as a profile's gamma 'curv' reads (4096 entries) is the comparison.
+TEST(cXFormTest, GreysIntoGammaSpacesFollowTheExactInverse)
+{
+    enum Curve { Table, Built };
+    // Melted: one device-to-device matrix-shaper (and its 8-bit road). ThroughPCS: the output
+    // profile's own matrix-shaper behind the XYZ PCS (absolute colorimetry keeps the stages
+    // apart; both whites are D65, so it moves no colour). Grey: the grey output's curve, stage
+    // by stage.
+    enum Road { Melted, ThroughPCS, Grey };
+    struct Case
+    {
+        const char* name;
+        Curve curve;
+        int entries;
+        float gamma;
+        Road road;
+    };
+    const Case cases[] = {
+        {"256-entry table, gamma 563/256", Table, 256, 563.0f / 256.0f, Melted},
+        {"256-entry table, gamma 1.8", Table, 256, 1.8f, Melted},
+        {"1024-entry table, gamma 2.2", Table, 1024, 2.2f, Melted},
+        {"1024-entry table, gamma 2.6", Table, 1024, 2.6f, Melted},
+        {"256-entry gamma built in code (the Adobe RGB test profile)", Built, 256, 563.0f / 256.0f, Melted},
+        {"gamma 563/256 as a profile reads it (4096 entries)", Built, 4096, 563.0f / 256.0f, Melted},
+        {"256-entry table, gamma 563/256, through the PCS", Table, 256, 563.0f / 256.0f, ThroughPCS},
+        {"gamma 563/256 as a profile reads it, through the PCS", Built, 4096, 563.0f / 256.0f, ThroughPCS},
+        {"grey, 256-entry table, gamma 2.2", Table, 256, 2.2f, Grey},
+        {"grey, 256-entry gamma 2.0 built in code (the registry's grey)", Built, 256, 2.0f, Grey},
+    };
+    std::vector<int> levels8;
+    for (int v = 1; v <= 16; ++v)
+        levels8.push_back(v);
+    for (int v : {24, 32, 48, 64, 96, 128, 160, 192, 224, 254})
+        levels8.push_back(v);
+    std::vector<int> levels16;
+    for (int v : levels8)
+        levels16.push_back(257 * v);
+    for (int v : {300, 450, 700, 1000, 1500, 2200, 3000, 5000, 12000, 30000, 50000})
+        levels16.push_back(v);
+    auto decode = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+
+    const cProfile::ptr_t srgb = cProfile::Create_sRGB();
+    sCIExyY d65, d50;
+    d65.SetWhitePointFromTemp(6504);
+    d50.Set(kD50XYZ);
+    sCIExyYTriple adobe;
+    adobe.red = {0.64f, 0.33f, 1.0f};
+    adobe.green = {0.21f, 0.71f, 1.0f};
+    adobe.blue = {0.15f, 0.06f, 1.0f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cGammaTable curve;
+        if (c.curve == Table)
+            curve = SampledGamma(c.gamma, c.entries);
+        else
+            curve.Build(unsigned(c.entries), 1, &c.gamma);
+        const cGammaTable curves[3] = {curve, curve, curve};
+        const bool grey = c.road == Grey;
+        cProfile::ptr_t out = grey ? cProfile::CreateGray(&d50, &curve) : cProfile::CreateRGB(&d65, &adobe, curves);
+        // A table goes through a file, as a 'curv' of that many entries.
+        if (c.curve == Table)
+            out = Reloaded(*out);
+        ASSERT_TRUE(out);
+        const int channels = grey ? 1 : 3;
+        const icRenderingIntent intent = c.road == ThroughPCS ? 3 : 0;
+        const XFormFlags flags = c.road == Melted ? XFormFlags() : XFormFlags(eXF_NoDeviceLink);
+        const double g = double(c.gamma);
+        for (const bool wide : {false, true}) {
+            SCOPED_TRACE(wide ? "16-bit" : "8-bit");
+            const std::vector<int>& levels = wide ? levels16 : levels8;
+            const double top = wide ? 65535.0 : 255.0;
+            const unsigned outFormat = grey ? (wide ? 0x5000Au : 0x50009u) : (wide ? kRGB16 : kRGB8);
+            const cXForm x(srgb.get(), wide ? kRGB16 : kRGB8, out.get(), outFormat, intent, flags);
+            ASSERT_TRUE(x.IsValid());
+            EXPECT_EQ(x.TransformRoutine(), c.road == Melted ? &cXForm::DoMatrixShaper : &cXForm::DoNormal);
+            std::vector<uint16_t> in;
+            for (int v : levels)
+                in.insert(in.end(), 3, uint16_t(v));
+            std::vector<int> got;
+            if (wide) {
+                for (uint16_t v : Convert<uint16_t>(x, in))
+                    got.push_back(v);
+            } else {
+                for (uint8_t v : Convert<uint8_t>(x, std::vector<uint8_t>(in.begin(), in.end())))
+                    got.push_back(v);
+            }
+            ASSERT_EQ(got.size(), levels.size() * size_t(channels));
+            for (size_t i = 0; i < levels.size(); ++i) {
+                const double y = decode(levels[i] / top);
+                const double exact = std::pow(y, 1.0 / g) * top;
+                // 8 bits: the nearest level or, within a quarter level of a tie, its neighbour.
+                // 16 bits: what a few 16-bit steps of linear light move the inverse, since the
+                // tables and the matrix round linear light to such steps: two on the melted
+                // road, four through the 15-bit PCS, which truncates.
+                const double stepsMove = std::pow(y, 1.0 / g - 1.0) / g;
+                const double tolerance = wide ? 2.0 + (c.road == Melted ? 2.0 : 4.0) * stepsMove : 0.75;
+                for (int k = 0; k < channels; ++k)
+                    EXPECT_NEAR(got[i * size_t(channels) + size_t(k)], exact, tolerance)
+                        << "sRGB level " << levels[i] << " channel " << k;
+            }
+        }
+    }
+}
+
 // One transform shared by threads: every thread gets the single-threaded result.
 TEST(cXFormTest, SharedEvaluationIsConsistent)
 {
