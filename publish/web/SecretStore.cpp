@@ -105,7 +105,9 @@ bool writeFile(const Entries& map)
         return false;
     for (auto it = map.constBegin(); it != map.constEnd(); ++it)
         file.write(it.key().toUtf8().toBase64() + '\t' + it.value() + '\n');
-    if (!file.commit())
+    // The commit renames its file over the old one even when its last flush failed, as on a full
+    // disk: every secret would be lost and the store say yes. The bytes go to the disk first.
+    if (!file.flush() || !file.commit())
         return false;
     return QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

@@ -1,5 +1,6 @@
 #include "publish/web/SecretStore.h"
 
+#include "common/TestDisks.h"
 #include "publish/FileMode.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,35 @@ TEST_F(WithoutSessionBus, HostileFallbackFilesReadAsNothing)
         EXPECT_EQ(SecretStore::Lookup(QStringLiteral("Flickr"), QStringLiteral("token")), QString());
     }
     SecretStore::RemoveService(QStringLiteral("Flickr"));
+}
+
+// A store on a full disk fails and leaves the file of secrets as it was.
+TEST_F(WithoutSessionBus, AStoreTheDiskRefusesKeepsTheSecretsThere)
+{
+    const QString disk = Nurvo::Test::TestDisks::newDisk(64);
+    if (disk.isEmpty())
+        GTEST_SKIP() << qPrintable(Nurvo::Test::TestDisks::whyNot());
+    const QByteArray data = qgetenv("XDG_DATA_HOME");
+    ::setenv("XDG_DATA_HOME", QFile::encodeName(disk).constData(), 1);
+    const QString path = SecretStore::FallbackFilePath();
+    ASSERT_TRUE(path.startsWith(disk)) << qPrintable(path);
+    EXPECT_TRUE(SecretStore::Store(QStringLiteral("Flickr"), QStringLiteral("token"), QStringLiteral("fl-tok-9f3a")));
+    QFile stored(path);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QByteArray before = stored.readAll();
+    stored.close();
+    ASSERT_TRUE(Nurvo::Test::TestDisks::fill(disk));
+    EXPECT_FALSE(SecretStore::Store(QStringLiteral("Tumblr"), QStringLiteral("token"), QStringLiteral("tu-tok-51")));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), before);
+    stored.close();
+    EXPECT_EQ(SecretStore::Lookup(QStringLiteral("Flickr"), QStringLiteral("token")), QStringLiteral("fl-tok-9f3a"));
+    QFile::remove(disk + QStringLiteral("/.filler"));
+    SecretStore::RemoveService(QStringLiteral("Flickr"));
+    if (data.isNull())
+        ::unsetenv("XDG_DATA_HOME");
+    else
+        ::setenv("XDG_DATA_HOME", data.constData(), 1);
 }
 
 // A private D-Bus session with its own unlocked keyring: the token is where secret-tool finds it
