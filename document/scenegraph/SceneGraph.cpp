@@ -732,9 +732,7 @@ void cSceneGraph::Validate(int syncMode)
     updateExtraPyramid();
 
     if (m_async) {
-        if (!IsEnabledJobContext())
-            SetEnableJobContext(true);
-        FillJobData(nullptr);
+        startJob();
         return;
     }
     // Synchronously, on this thread.
@@ -989,9 +987,17 @@ void cSceneGraph::ViewportZoomed(double imageZoom)
         return;
     }
     m_async = true;
+    startJob();
+}
+
+void cSceneGraph::startJob()
+{
+    // The job's data first: enabling the context wakes the worker with new-data raised, and
+    // enabled first it took the job data left from before the disable and composed with it
+    // while this thread filled in the new one, reading the levels' dirty areas it was clearing.
+    FillJobData(nullptr);
     if (!IsEnabledJobContext())
         SetEnableJobContext(true);
-    FillJobData(nullptr);
 }
 
 void cSceneGraph::ViewportPanned()

@@ -174,6 +174,8 @@ private:
     void PrepareExtraPyramid();
     void schedule();
     bool jobPending() const { return m_passCount.load() != -1; }
+    // Hands the worker a job for the current state and enables the context if it is not.
+    void startJob();
     bool displayMatches() const;
     RectT<int> documentRect() const;
     void AddThumbnailInfo(eThumbnailType type, const DocumentData* document, unsigned id);
