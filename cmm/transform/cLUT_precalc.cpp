@@ -112,6 +112,10 @@ void cLUT::ComputePrelinearizationTables(const cProcessing** chain, int count)
 
     if (grayOrRGB(entry) && grayOrRGB(exit)) {
         const int n = m_inputs;
+        // Curve t is the response of output t to the grey ramp; a chain into grey has one
+        // response, and it is every input's curve (RGB into grey had none, and its grid's
+        // first cell spanned sRGB 0 to 8).
+        const bool oneOutput = ChannelsOf(exit) == 1;
         cGammaTable curves[kMaxChannels];
         for (int t = 0; t < n; ++t)
             curves[t].table.assign(kPrelinEntries, 0);
@@ -126,13 +130,15 @@ void cLUT::ComputePrelinearizationTables(const cProcessing** chain, int count)
             for (int k = 1; k < count; ++k)
                 chain[k]->Do(next, next, 1);
             for (int t = 0; t < n; ++t)
-                curves[t].table[size_t(i)] = next[t];
+                curves[t].table[size_t(i)] = next[oneOutput ? 0 : t];
         }
         for (int t = 0; t < n; ++t)
             if (!WorthPrelinearising(curves[t]))
                 return;
-        for (int t = 0; t < n; ++t)
-            curves[t].SlopeLimiting();
+        // No ramp over the first entries: that is where a steep response (sRGB into a gamma
+        // space) needs its curve most, and a ramp over the first 2 % of the input put sRGB 1, 2
+        // and 3 at 2, 4 and 7 in a gamma 2.0 grey instead of 4.4, 6.3 and 7.7. The grid is
+        // sampled through the same curve, so its steepness only moves where the nodes fall.
         SetLinearTable(1, curves);
         return;
     }

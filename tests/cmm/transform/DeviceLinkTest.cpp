@@ -77,10 +77,13 @@ TEST(DeviceLinkTest, PrelinearisationOnlyForCurvedResponses)
         grid.ComputePrelinearizationTables(chain, 1);
         EXPECT_EQ(grid.Has(eLUT_PreCurves), c.expected);
         if (c.expected) {
-            // The curve is the response, its first entries a ramp (slope limiting).
+            // The curve is the response, near black too (where a ramp would put entry 16 of the
+            // gamma 1/2.2 curve at 2176 instead of 5270).
             const cGammaTable& pre = grid.PreCurve(0);
             ASSERT_EQ(pre.Count(), 4096);
-            EXPECT_NEAR(pre.table[2048], 65535.0 * std::pow(2048 / 4095.0, c.gamma), 40.0);
+            for (int j : {16, 2048})
+                EXPECT_NEAR(pre.table[size_t(j)], 65535.0 * std::pow(j / 4095.0, double(c.gamma)), 40.0)
+                    << "entry " << j;
             EXPECT_EQ(pre.table[0], 0);
             EXPECT_TRUE(pre.IsMonotonic());
         }

@@ -345,14 +345,17 @@ cGammaTable SampledGamma(float g, int entries)
 // the gamma (computed here from the formulas, not by our tables), near black too, where
 // y^(1/g) rises so steeply that an inverse no finer than a 256-entry curve lifts sRGB 4 to 6
 // instead of 12. The gamma as a profile's gamma 'curv' reads (4096 entries) is the comparison.
+// The precalculated grid is held to the same: its first cell spans sRGB 0 to 8 unless curves in
+// front of it follow the steep start (RGB into grey put sRGB 1 to 8 at 2 3 5 6 8 9 11 13 in the
+// registry's grey).
 TEST(cXFormTest, GreysIntoGammaSpacesFollowTheExactInverse)
 {
     enum Curve { Table, Built };
     // Melted: one device-to-device matrix-shaper (and its 8-bit road). ThroughPCS: the output
     // profile's own matrix-shaper behind the XYZ PCS (absolute colorimetry keeps the stages
     // apart; both whites are D65, so it moves no colour). Grey: the grey output's curve, stage
-    // by stage.
-    enum Road { Melted, ThroughPCS, Grey };
+    // by stage. GreyGrid: the same into grey through the precalculated grid.
+    enum Road { Melted, ThroughPCS, Grey, GreyGrid };
     struct Case
     {
         const char* name;
@@ -372,6 +375,8 @@ TEST(cXFormTest, GreysIntoGammaSpacesFollowTheExactInverse)
         {"gamma 563/256 as a profile reads it, through the PCS", Built, 4096, 563.0f / 256.0f, ThroughPCS},
         {"grey, 256-entry table, gamma 2.2", Table, 256, 2.2f, Grey},
         {"grey, 256-entry gamma 2.0 built in code (the registry's grey)", Built, 256, 2.0f, Grey},
+        {"grey grid, 256-entry gamma 2.0 built in code (the registry's grey)", Built, 256, 2.0f, GreyGrid},
+        {"grey grid, 256-entry table, gamma 2.2", Table, 256, 2.2f, GreyGrid},
     };
     std::vector<int> levels8;
     for (int v = 1; v <= 16; ++v)
@@ -401,7 +406,7 @@ TEST(cXFormTest, GreysIntoGammaSpacesFollowTheExactInverse)
         else
             curve.Build(unsigned(c.entries), 1, &c.gamma);
         const cGammaTable curves[3] = {curve, curve, curve};
-        const bool grey = c.road == Grey;
+        const bool grey = c.road == Grey || c.road == GreyGrid;
         cProfile::ptr_t out = grey ? cProfile::CreateGray(&d50, &curve) : cProfile::CreateRGB(&d65, &adobe, curves);
         // A table goes through a file, as a 'curv' of that many entries.
         if (c.curve == Table)
@@ -409,7 +414,7 @@ TEST(cXFormTest, GreysIntoGammaSpacesFollowTheExactInverse)
         ASSERT_TRUE(out);
         const int channels = grey ? 1 : 3;
         const icRenderingIntent intent = c.road == ThroughPCS ? 3 : 0;
-        const XFormFlags flags = c.road == Melted ? XFormFlags() : XFormFlags(eXF_NoDeviceLink);
+        const XFormFlags flags = c.road == Melted || c.road == GreyGrid ? XFormFlags() : XFormFlags(eXF_NoDeviceLink);
         const double g = double(c.gamma);
         for (const bool wide : {false, true}) {
             SCOPED_TRACE(wide ? "16-bit" : "8-bit");
@@ -418,7 +423,11 @@ TEST(cXFormTest, GreysIntoGammaSpacesFollowTheExactInverse)
             const unsigned outFormat = grey ? (wide ? 0x5000Au : 0x50009u) : (wide ? kRGB16 : kRGB8);
             const cXForm x(srgb.get(), wide ? kRGB16 : kRGB8, out.get(), outFormat, intent, flags);
             ASSERT_TRUE(x.IsValid());
-            EXPECT_EQ(x.TransformRoutine(), c.road == Melted ? &cXForm::DoMatrixShaper : &cXForm::DoNormal);
+            if (c.road == GreyGrid) {
+                EXPECT_TRUE(x.DeviceLink().IsValid());
+            } else {
+                EXPECT_EQ(x.TransformRoutine(), c.road == Melted ? &cXForm::DoMatrixShaper : &cXForm::DoNormal);
+            }
             std::vector<uint16_t> in;
             for (int v : levels)
                 in.insert(in.end(), 3, uint16_t(v));
