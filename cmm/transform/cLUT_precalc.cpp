@@ -10,8 +10,10 @@
 #include "cXForm.h"
 #include "cmm/colour/sCIELab.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace Nurvo::CMM {
 
@@ -86,18 +88,43 @@ int GamutErrorSample(const uint16_t* in, uint16_t* out, void* cargo)
     return 1;
 }
 
-// Not close to the straight line somewhere from entry 5 on, rising, from 0 to 0xFFFF.
-bool WorthPrelinearising(const cGammaTable& curve)
+// Whether a response to the grey ramp is worth a pre-curve, which it is then made: not close to
+// the straight line somewhere from entry 5 on, rising, from 0 to 0xFFFF. Through the 15-bit XYZ
+// PCS a response is rounded, and near black the rounding, amplified by a steep output curve,
+// makes it fall back by up to 373 steps (sRGB into colord's SMPTE-C profile) and its white stop
+// at 65533. Noise within the straight-line tolerance is no shape: such a response is taken as
+// rising (each entry the highest so far) and stretched onto 0..0xFFFF, which keeps it
+// linearising the grid. One that falls back or stops short by more gets no curves.
+bool MakePreCurve(cGammaTable& response)
 {
-    const int n = curve.Count();
+    std::vector<uint16_t>& t = response.table;
+    const int n = response.Count();
     if (n < 6)
         return false;
     bool curved = false;
     for (int j = 5; j < n && !curved; ++j) {
         const int line = int(RoundToU16(double(j) * 65535.0 / double(n - 1)));
-        curved = std::abs(int(curve.table[size_t(j)]) - line) > kLinearTolerance;
+        curved = std::abs(int(t[size_t(j)]) - line) > kLinearTolerance;
     }
-    return curved && curve.IsMonotonic() && curve.HasProperEndpoints();
+    if (!curved)
+        return false;
+    int highest = 0;
+    int fallBack = 0;
+    for (uint16_t& v : t) {
+        highest = std::max(highest, int(v));
+        fallBack = std::max(fallBack, highest - int(v));
+        v = uint16_t(highest);
+    }
+    const int64_t low = t.front();
+    const int64_t high = t.back();
+    if (fallBack > kLinearTolerance || low > kLinearTolerance || high < 0xFFFF - kLinearTolerance)
+        return false;
+    if (low != 0 || high != 0xFFFF) {
+        const int64_t span = high - low;
+        for (uint16_t& v : t)
+            v = uint16_t(((v - low) * 0xFFFF * 2 + span) / (2 * span));
+    }
+    return true;
 }
 
 } // namespace
@@ -133,7 +160,7 @@ void cLUT::ComputePrelinearizationTables(const cProcessing** chain, int count)
                 curves[t].table[size_t(i)] = next[oneOutput ? 0 : t];
         }
         for (int t = 0; t < n; ++t)
-            if (!WorthPrelinearising(curves[t]))
+            if (!MakePreCurve(curves[t]))
                 return;
         // No ramp over the first entries: that is where a steep response (sRGB into a gamma
         // space) needs its curve most, and a ramp over the first 2 % of the input put sRGB 1, 2

@@ -16,13 +16,6 @@ using namespace Nurvo::Test;
 namespace {
 namespace DeviceLinkTestFile {
 
-cGammaTable Gamma(float g)
-{
-    cGammaTable c;
-    c.Build(1024, 1, &g);
-    return c;
-}
-
 TEST(DeviceLinkTest, GridSizesFollowTheChannelCount)
 {
     struct Case
@@ -42,33 +35,55 @@ TEST(DeviceLinkTest, GridSizesFollowTheChannelCount)
         EXPECT_EQ(ReasonableGridpointsByColorspace(c.space, c.flags), c.points) << std::hex << c.space << " " << c.flags;
 }
 
-// Pre-curves only where every channel's response to a gray ramp is clearly curved.
+// Pre-curves only where every channel's response to a gray ramp is clearly curved, rising from
+// black to white; a response that falls back or stops short of its ends by no more than the
+// straight-line tolerance (768), as the 15-bit PCS makes it, is made rising and stretched onto
+// the full range.
 TEST(DeviceLinkTest, PrelinearisationOnlyForCurvedResponses)
 {
-    // Device links whose table is nothing but curves give exactly known responses.
-    auto curveLink = [](float gamma) {
-        cProfile::ptr_t p = IdentityLink(Sig::RGB, 3);
-        cLUT lut(0, 3, 3, false);
-        const cGammaTable curves[3] = {Gamma(gamma), Gamma(gamma), Gamma(gamma)};
-        lut.SetLinearTable(1, curves);
-        p->SetTag(Sig::A2B0, lut);
-        return p;
-    };
+    // Device links whose table is nothing but curves give exactly known responses: 4096 entries,
+    // read at the ramp's own inputs, from `black` to `white` along x^gamma, with entry 12 set
+    // `fallBack` below entry 11.
     struct Case
     {
         const char* name;
         float gamma;
         bool expected;
+        int black = 0;
+        int white = 0xFFFF;
+        int fallBack = 0;
     };
+    auto curveLink = [](const Case& c) {
+        cGammaTable curve;
+        curve.table.resize(4096);
+        for (size_t i = 0; i < curve.table.size(); ++i)
+            curve.table[i] =
+                uint16_t(std::lround(c.black + (c.white - c.black) * std::pow(double(i) / 4095.0, double(c.gamma))));
+        if (c.fallBack)
+            curve.table[12] = uint16_t(curve.table[11] - c.fallBack);
+        cProfile::ptr_t p = IdentityLink(Sig::RGB, 3);
+        cLUT lut(0, 3, 3, false);
+        const cGammaTable curves[3] = {curve, curve, curve};
+        lut.SetLinearTable(1, curves);
+        p->SetTag(Sig::A2B0, lut);
+        return p;
+    };
+    const float steep = 1.0f / 2.2f;
     const Case cases[] = {
         {"straight", 1.0f, false},
         {"slightly curved", 1.02f, false},
         {"gamma 2.2", 2.2f, true},
-        {"gamma 1/2.2", 1.0f / 2.2f, true},
+        {"gamma 1/2.2", steep, true},
+        {"white at 65533", steep, true, 0, 65533},
+        {"white 769 short", steep, false, 0, 0xFFFF - 769},
+        {"black at 372", steep, true, 372},
+        {"black at 769", steep, false, 769},
+        {"falling back by 373 near black", steep, true, 0, 0xFFFF, 373},
+        {"falling back by 1000 near black", steep, false, 0, 0xFFFF, 1000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const cProfile::ptr_t link = curveLink(c.gamma);
+        const cProfile::ptr_t link = curveLink(c);
         const cXForm x(link.get(), cColorFormat::Words16(3), nullptr, cColorFormat::Words16(3), 0, {});
         ASSERT_TRUE(x.IsValid());
         const cInternalProcessing proc(&x);
@@ -77,15 +92,19 @@ TEST(DeviceLinkTest, PrelinearisationOnlyForCurvedResponses)
         grid.ComputePrelinearizationTables(chain, 1);
         EXPECT_EQ(grid.Has(eLUT_PreCurves), c.expected);
         if (c.expected) {
-            // The curve is the response, near black too (where a ramp would put entry 16 of the
-            // gamma 1/2.2 curve at 2176 instead of 5270).
+            // The curve is the response on the full range, near black too (where a ramp would
+            // put entry 16 of the gamma 1/2.2 curve at 2176 instead of 5270).
             const cGammaTable& pre = grid.PreCurve(0);
             ASSERT_EQ(pre.Count(), 4096);
             for (int j : {16, 2048})
                 EXPECT_NEAR(pre.table[size_t(j)], 65535.0 * std::pow(j / 4095.0, double(c.gamma)), 40.0)
                     << "entry " << j;
             EXPECT_EQ(pre.table[0], 0);
+            EXPECT_EQ(pre.table[4095], 0xFFFF);
             EXPECT_TRUE(pre.IsMonotonic());
+            if (c.fallBack) {
+                EXPECT_EQ(pre.table[12], pre.table[11]);
+            }
         }
     }
     // Lab into a device gets the Lab pre-linearisation; Lab to Lab does not.
