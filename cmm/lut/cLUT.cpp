@@ -413,8 +413,16 @@ bool cLUT::Sample3DGrid(Sampler sampler, void* cargo, QFlags<eSampler_Flags> fla
 
 void cLUT::PatchLUT(const uint16_t* at, const uint16_t* values, int outputs, int inputs)
 {
-    if (Has(eLUT_PreCurves) || !Has(eLUT_Grid))
+    if (!Has(eLUT_Grid))
         return;
+    // Behind pre-curves the node is the one the curves carry the input onto: a precalculated
+    // grid's curves end at 0xFFFF, so its white is still the last node.
+    uint16_t node[kMaxChannels] = {};
+    if (Has(eLUT_PreCurves)) {
+        for (int i = 0; i < inputs && i < m_inputs; ++i)
+            node[i] = m_preParams.Eval016(at[i], m_preCurves[i].Data());
+        at = node;
+    }
     int index = m_grid.PatchLUTIndex(at, inputs);
     if (index < 0)
         return;

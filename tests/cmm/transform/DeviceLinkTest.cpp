@@ -3,12 +3,14 @@
 #include "cmm/lut/cGammaTable.h"
 #include "cmm/transform/cXForm.h"
 
+#include "cmm/profile/RGBTestProfiles.h"
 #include "common/MessageCapture.h"
 #include "XFormTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace Nurvo::CMM;
 using namespace Nurvo::Test;
@@ -138,6 +140,49 @@ TEST(DeviceLinkTest, RGBWhiteBecomesPaperWhite)
     const std::vector<uint16_t>& grid = unpatched.DeviceLink().GridTable();
     EXPECT_EQ(std::vector<uint16_t>(grid.end() - 4, grid.end()),
               Convert<uint16_t>(stages, std::vector<uint8_t>{255, 255, 255}));
+}
+
+// A grid behind pre-curves keeps white exactly white: the stages give 65533 or 65534 in some
+// channel, through the 15-bit PCS, and the white node is patched as on a grid without curves.
+TEST(DeviceLinkTest, WhiteStaysWhiteBehindPreCurves)
+{
+    const cProfile::ptr_t srgb = cProfile::Create_sRGB();
+    const cProfile::ptr_t wide = adobeRGB();
+    // The registry's grey: gamma 2.0 in 256 entries.
+    sCIExyY d50;
+    d50.Set(kD50XYZ);
+    const float gamma = 2.0f;
+    cGammaTable curve;
+    curve.Build(256, 1, &gamma);
+    const cProfile::ptr_t grey = cProfile::CreateGray(&d50, &curve);
+    struct Case
+    {
+        const char* name;
+        const cProfile* in;
+        unsigned inFormat;
+        const cProfile* out;
+        unsigned outFormat;
+        XFormFlags flags;
+    };
+    const Case cases[] = {
+        {"sRGB into a gamma space, compensated", srgb.get(), kRGB16, wide.get(), kRGB16, eXF_BlackPointComp},
+        {"sRGB into grey", srgb.get(), kRGB16, grey.get(), cColorFormat::Words16(1), {}},
+        {"grey into a gamma space", grey.get(), cColorFormat::Words16(1), wide.get(), kRGB16, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int inputs = cColorFormat(c.inFormat).Channels();
+        const int outputs = cColorFormat(c.outFormat).Channels();
+        const std::vector<uint16_t> whiteIn(size_t(inputs), 0xFFFF);
+        const cXForm x(c.in, c.inFormat, c.out, c.outFormat, 1, c.flags);
+        ASSERT_TRUE(x.IsValid());
+        EXPECT_TRUE(x.DeviceLink().Has(eLUT_PreCurves));
+        EXPECT_EQ(Convert<uint16_t>(x, whiteIn), std::vector<uint16_t>(size_t(outputs), 0xFFFF));
+        // Without the patch the white node keeps what the stages give.
+        const cXForm unpatched(c.in, c.inFormat, c.out, c.outFormat, 1, c.flags | eXF_NoWhitePatch);
+        const cXForm stages(c.in, c.inFormat, c.out, c.outFormat, 1, c.flags | eXF_NoDeviceLink);
+        EXPECT_EQ(Convert<uint16_t>(unpatched, whiteIn), Convert<uint16_t>(stages, whiteIn));
+    }
 }
 
 // CMYK to CMYK keeping black ink: a colour of K alone stays K alone.
