@@ -348,7 +348,8 @@ cGammaTable SampledGamma(float g, int entries)
 // instead of 12. The gamma as a profile's gamma 'curv' reads (4096 entries) is the comparison.
 // The precalculated grids are held to the same: their first cell spans sRGB 0 to 8 unless
 // curves in front of the grid follow the steep start (RGB into grey put sRGB 1 to 8 at 2 3 5 6
-// 8 9 11 13 in the registry's grey; black point compensation into Adobe RGB at 2 4 6 8 ... 16).
+// 8 9 11 13 in the registry's grey; black point compensation into Adobe RGB at 2 4 6 8 ... 16;
+// linear grey 1 to 4 went to 6 11 17 23 in the registry's grey instead of 16 23 28 32).
 TEST(cXFormTest, GreysIntoGammaSpacesFollowTheExactInverse)
 {
     enum Curve { Table, Built };
@@ -358,6 +359,9 @@ TEST(cXFormTest, GreysIntoGammaSpacesFollowTheExactInverse)
     // by stage. GreyGrid: the same into grey through the precalculated grid. Compensated: into
     // the RGB space with black point compensation, through the precalculated grid.
     enum Road { Melted, ThroughPCS, Grey, GreyGrid, Compensated };
+    // LiftedSRGB: sRGB on a black of 0.4 % of its white, which compensation takes back to the
+    // output's black of 0. LinearGrey: a grey of gamma 1.
+    enum Input { SRGB, LiftedSRGB, LinearGrey };
     struct Case
     {
         const char* name;
@@ -365,9 +369,7 @@ TEST(cXFormTest, GreysIntoGammaSpacesFollowTheExactInverse)
         int entries;
         float gamma;
         Road road;
-        // The input's black as a share of its white: sRGB lifted by that much (compensation
-        // takes it back to the output's black of 0).
-        double inputBlack = 0.0;
+        Input input = SRGB;
     };
     const Case cases[] = {
         {"256-entry table, gamma 563/256", Table, 256, 563.0f / 256.0f, Melted},
@@ -385,7 +387,11 @@ TEST(cXFormTest, GreysIntoGammaSpacesFollowTheExactInverse)
         {"compensated grid, gamma 563/256 as a profile reads it (equal blacks)", Built, 4096, 563.0f / 256.0f,
          Compensated},
         {"compensated grid, 256-entry table, gamma 1.8 (equal blacks)", Table, 256, 1.8f, Compensated},
-        {"compensated grid from a black of 0.4 %, gamma 2.2", Built, 4096, 2.2f, Compensated, 0.004},
+        {"compensated grid from a black of 0.4 %, gamma 2.2", Built, 4096, 2.2f, Compensated, LiftedSRGB},
+        {"grey grid from linear grey, 256-entry gamma 2.0 (the registry's grey)", Built, 256, 2.0f, GreyGrid,
+         LinearGrey},
+        {"compensated grid from linear grey, gamma 563/256 as a profile reads it", Built, 4096, 563.0f / 256.0f,
+         Compensated, LinearGrey},
     };
     std::vector<int> levels8;
     for (int v = 1; v <= 16; ++v)
@@ -427,9 +433,10 @@ TEST(cXFormTest, GreysIntoGammaSpacesFollowTheExactInverse)
         ASSERT_TRUE(out);
         // sRGB lifted to a black of k: k + (1 - k) * sRGB(x), as an ICC type 4 curve (g, a, b,
         // c, d, e, f).
+        const double bs = c.input == LiftedSRGB ? 0.004 : 0.0;
         cProfile::ptr_t in = srgb;
-        if (c.inputBlack > 0.0) {
-            const double k = c.inputBlack;
+        if (c.input == LiftedSRGB) {
+            const double k = bs;
             const double s = std::pow(1.0 - k, 1.0 / 2.4);
             const float p[7] = {2.4f, float(s / 1.055), float(s * 0.055 / 1.055), float((1.0 - k) / 12.92), 0.04045f,
                                 float(k), float(k)};
@@ -437,7 +444,13 @@ TEST(cXFormTest, GreysIntoGammaSpacesFollowTheExactInverse)
             lifted.Build(4096, 5, p);
             const cGammaTable liftedCurves[3] = {lifted, lifted, lifted};
             in = cProfile::CreateRGB(&d65, &srgbPrimaries, liftedCurves);
+        } else if (c.input == LinearGrey) {
+            const float one = 1.0f;
+            cGammaTable straight;
+            straight.Build(256, 1, &one);
+            in = cProfile::CreateGray(&d50, &straight);
         }
+        const int inChannels = c.input == LinearGrey ? 1 : 3;
         const int channels = grey ? 1 : 3;
         const icRenderingIntent intent = c.road == ThroughPCS ? 3 : c.road == Compensated ? 1 : 0;
         XFormFlags flags;
@@ -449,18 +462,19 @@ TEST(cXFormTest, GreysIntoGammaSpacesFollowTheExactInverse)
         const double g = double(c.gamma);
         // Black point compensation as published, on Y relative to the white: the input's black
         // Ys goes to the output's black Yd (0 for a pure gamma) and white stays white.
-        const double bs = c.inputBlack;
         const double bd = 0.0;
         auto linear = [&](double v) {
-            const double y = bs + (1.0 - bs) * decode(v);
+            const double y = c.input == LinearGrey ? v : bs + (1.0 - bs) * decode(v);
             return c.road == Compensated ? (y - bs) * (1.0 - bd) / (1.0 - bs) + bd : y;
         };
         for (const bool wide : {false, true}) {
             SCOPED_TRACE(wide ? "16-bit" : "8-bit");
             const std::vector<int>& levels = wide ? levels16 : levels8;
             const double top = wide ? 65535.0 : 255.0;
-            const unsigned outFormat = grey ? (wide ? 0x5000Au : 0x50009u) : (wide ? kRGB16 : kRGB8);
-            const cXForm x(in.get(), wide ? kRGB16 : kRGB8, out.get(), outFormat, intent, flags);
+            const unsigned greyFormat = wide ? 0x5000Au : 0x50009u;
+            const unsigned rgbFormat = wide ? kRGB16 : kRGB8;
+            const unsigned inFormat = inChannels == 1 ? greyFormat : rgbFormat;
+            const cXForm x(in.get(), inFormat, out.get(), grey ? greyFormat : rgbFormat, intent, flags);
             ASSERT_TRUE(x.IsValid());
             if (grid) {
                 EXPECT_TRUE(x.DeviceLink().IsValid());
@@ -472,7 +486,7 @@ TEST(cXFormTest, GreysIntoGammaSpacesFollowTheExactInverse)
             }
             std::vector<uint16_t> in16;
             for (int v : levels)
-                in16.insert(in16.end(), 3, uint16_t(v));
+                in16.insert(in16.end(), size_t(inChannels), uint16_t(v));
             std::vector<int> got;
             if (wide) {
                 for (uint16_t v : Convert<uint16_t>(x, in16))
@@ -498,7 +512,7 @@ TEST(cXFormTest, GreysIntoGammaSpacesFollowTheExactInverse)
                 const double tolerance = wide ? tolerance16 : tolerance8;
                 for (int k = 0; k < channels; ++k)
                     EXPECT_NEAR(got[i * size_t(channels) + size_t(k)], exact, tolerance)
-                        << "sRGB level " << levels[i] << " channel " << k;
+                        << "input level " << levels[i] << " channel " << k;
             }
         }
     }
