@@ -168,8 +168,9 @@ const bool kRegistered = [] {
         Output output;
         XFormFlags flags;
     };
-    // The device link: the same pair sampled into a 33^3 tetrahedral grid (compensation keeps
-    // the stages apart); grey: a grid of one output; Lab: a grid without curves.
+    // The device link: the same pair sampled into a 33^3 tetrahedral grid behind pre-curves
+    // (compensation keeps the stages apart); grey: such a grid of one output; Lab: a grid
+    // without curves.
     const Road roads[] = {
         {"matrix_shaper", IntoWide, XFormFlags()},
         {"device_link", IntoWide, eXF_BlackPointComp},
