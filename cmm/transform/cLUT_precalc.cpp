@@ -97,31 +97,31 @@ int GamutErrorSample(const uint16_t* in, uint16_t* out, void* cargo)
 // linearising the grid. One that falls back or stops short by more gets no curves.
 bool MakePreCurve(cGammaTable& response)
 {
-    std::vector<uint16_t>& t = response.table;
+    std::vector<uint16_t>& table = response.table;
     const int n = response.Count();
     if (n < 6)
         return false;
     bool curved = false;
     for (int j = 5; j < n && !curved; ++j) {
         const int line = int(RoundToU16(double(j) * 65535.0 / double(n - 1)));
-        curved = std::abs(int(t[size_t(j)]) - line) > kLinearTolerance;
+        curved = std::abs(int(table[size_t(j)]) - line) > kLinearTolerance;
     }
     if (!curved)
         return false;
     int highest = 0;
     int fallBack = 0;
-    for (uint16_t& v : t) {
+    for (uint16_t& v : table) {
         highest = std::max(highest, int(v));
         fallBack = std::max(fallBack, highest - int(v));
         v = uint16_t(highest);
     }
-    const int64_t low = t.front();
-    const int64_t high = t.back();
+    const int64_t low = table.front();
+    const int64_t high = table.back();
     if (fallBack > kLinearTolerance || low > kLinearTolerance || high < 0xFFFF - kLinearTolerance)
         return false;
     if (low != 0 || high != 0xFFFF) {
         const int64_t span = high - low;
-        for (uint16_t& v : t)
+        for (uint16_t& v : table)
             v = uint16_t(((v - low) * 0xFFFF * 2 + span) / (2 * span));
     }
     return true;
