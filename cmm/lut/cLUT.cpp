@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace Nurvo::CMM {
 
@@ -383,17 +384,27 @@ bool cLUT::Sample3DGrid(Sampler sampler, void* cargo, QFlags<eSampler_Flags> fla
     if (total < 1 || m_table.size() < total * uint64_t(m_outputs))
         return true;
 
+    // The input value of every coordinate along every input, through the pre-curves when asked:
+    // one reverse lookup per coordinate instead of one per node (33^3 nodes share 33 per input).
+    std::vector<uint16_t> axes[kMaxChannels];
+    for (int t = 0; t < m_inputs; ++t) {
+        const int n = m_grid.PointsOfInput(t);
+        axes[t].resize(size_t(n));
+        for (int coord = 0; coord < n; ++coord) {
+            uint16_t v = RoundToU16(double(float(coord) * 65535.0f / float(n - 1)));
+            if (flags & eSampler_PreCurves)
+                v = m_preParams.EvalReverse016(v, m_preCurves[t].Data());
+            axes[t][size_t(coord)] = v;
+        }
+    }
     uint16_t in[kMaxChannels] = {};
     uint16_t out[kMaxChannels] = {};
     for (uint64_t node = 0; node < total; ++node) {
         uint64_t rest = node;
         for (int t = m_inputs - 1; t >= 0; --t) {
-            const int n = m_grid.PointsOfInput(t);
-            const uint64_t coord = rest % uint64_t(n);
-            rest /= uint64_t(n);
-            in[t] = RoundToU16(double(float(coord) * 65535.0f / float(n - 1)));
-            if (flags & eSampler_PreCurves)
-                in[t] = m_preParams.EvalReverse016(in[t], m_preCurves[t].Data());
+            const uint64_t n = uint64_t(m_grid.PointsOfInput(t));
+            in[t] = axes[t][size_t(rest % n)];
+            rest /= n;
         }
         uint16_t* stored = m_table.data() + node * uint64_t(m_outputs);
         for (int o = 0; o < m_outputs; ++o)
@@ -413,8 +424,16 @@ bool cLUT::Sample3DGrid(Sampler sampler, void* cargo, QFlags<eSampler_Flags> fla
 
 void cLUT::PatchLUT(const uint16_t* at, const uint16_t* values, int outputs, int inputs)
 {
-    if (Has(eLUT_PreCurves) || !Has(eLUT_Grid))
+    if (!Has(eLUT_Grid))
         return;
+    // Behind pre-curves the node is the one the curves carry the input onto: a precalculated
+    // grid's curves end at 0xFFFF, so its white is still the last node.
+    uint16_t node[kMaxChannels] = {};
+    if (Has(eLUT_PreCurves)) {
+        for (int i = 0; i < inputs && i < m_inputs; ++i)
+            node[i] = m_preParams.Eval016(at[i], m_preCurves[i].Data());
+        at = node;
+    }
     int index = m_grid.PatchLUTIndex(at, inputs);
     if (index < 0)
         return;

@@ -10,8 +10,10 @@
 #include "cXForm.h"
 #include "cmm/colour/sCIELab.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace Nurvo::CMM {
 
@@ -86,18 +88,43 @@ int GamutErrorSample(const uint16_t* in, uint16_t* out, void* cargo)
     return 1;
 }
 
-// Not close to the straight line somewhere from entry 5 on, rising, from 0 to 0xFFFF.
-bool WorthPrelinearising(const cGammaTable& curve)
+// Whether a response to the grey ramp is worth a pre-curve, which it is then made: not close to
+// the straight line somewhere from entry 5 on, rising, from 0 to 0xFFFF. Through the 15-bit XYZ
+// PCS a response is rounded, and near black the rounding, amplified by a steep output curve,
+// makes it fall back by up to 373 steps (sRGB into colord's SMPTE-C profile) and its white stop
+// at 65533. Noise within the straight-line tolerance is no shape: such a response is taken as
+// rising (each entry the highest so far) and stretched onto 0..0xFFFF, which keeps it
+// linearising the grid. One that falls back or stops short by more gets no curves.
+bool MakePreCurve(cGammaTable& response)
 {
-    const int n = curve.Count();
+    std::vector<uint16_t>& table = response.table;
+    const int n = response.Count();
     if (n < 6)
         return false;
     bool curved = false;
     for (int j = 5; j < n && !curved; ++j) {
         const int line = int(RoundToU16(double(j) * 65535.0 / double(n - 1)));
-        curved = std::abs(int(curve.table[size_t(j)]) - line) > kLinearTolerance;
+        curved = std::abs(int(table[size_t(j)]) - line) > kLinearTolerance;
     }
-    return curved && curve.IsMonotonic() && curve.HasProperEndpoints();
+    if (!curved)
+        return false;
+    int highest = 0;
+    int fallBack = 0;
+    for (uint16_t& v : table) {
+        highest = std::max(highest, int(v));
+        fallBack = std::max(fallBack, highest - int(v));
+        v = uint16_t(highest);
+    }
+    const int64_t low = table.front();
+    const int64_t high = table.back();
+    if (fallBack > kLinearTolerance || low > kLinearTolerance || high < 0xFFFF - kLinearTolerance)
+        return false;
+    if (low != 0 || high != 0xFFFF) {
+        const int64_t span = high - low;
+        for (uint16_t& v : table)
+            v = uint16_t(((v - low) * 0xFFFF * 2 + span) / (2 * span));
+    }
+    return true;
 }
 
 } // namespace
@@ -112,6 +139,10 @@ void cLUT::ComputePrelinearizationTables(const cProcessing** chain, int count)
 
     if (grayOrRGB(entry) && grayOrRGB(exit)) {
         const int n = m_inputs;
+        // Curve t is the response of output t to the grey ramp; a chain into grey has one
+        // response, and it is every input's curve (RGB into grey had none, and its grid's
+        // first cell spanned sRGB 0 to 8).
+        const bool oneOutput = ChannelsOf(exit) == 1;
         cGammaTable curves[kMaxChannels];
         for (int t = 0; t < n; ++t)
             curves[t].table.assign(kPrelinEntries, 0);
@@ -126,13 +157,15 @@ void cLUT::ComputePrelinearizationTables(const cProcessing** chain, int count)
             for (int k = 1; k < count; ++k)
                 chain[k]->Do(next, next, 1);
             for (int t = 0; t < n; ++t)
-                curves[t].table[size_t(i)] = next[t];
+                curves[t].table[size_t(i)] = next[oneOutput ? 0 : t];
         }
         for (int t = 0; t < n; ++t)
-            if (!WorthPrelinearising(curves[t]))
+            if (!MakePreCurve(curves[t]))
                 return;
-        for (int t = 0; t < n; ++t)
-            curves[t].SlopeLimiting();
+        // No ramp over the first entries: that is where a steep response (sRGB into a gamma
+        // space) needs its curve most, and a ramp over the first 2 % of the input put sRGB 1, 2
+        // and 3 at 2, 4 and 7 in a gamma 2.0 grey instead of 4.4, 6.3 and 7.7. The grid is
+        // sampled through the same curve, so its steepness only moves where the nodes fall.
         SetLinearTable(1, curves);
         return;
     }

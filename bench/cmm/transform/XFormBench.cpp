@@ -1,8 +1,8 @@
-// Colour transforms: the time to build one (RGB to RGB, also into a table curve, CMYK to RGB
-// with its 17^4 device link), and the one-thread throughput of 8-bit transforms over 24
-// megapixels against memcpy of the same bytes: RGB to RGB through two matrix-shapers, the same
-// pair through a device link, and RGB to Lab through the precalculated table, each on its exact
-// 8-bit road and, for comparison, on the road's scalar copy.
+// Colour transforms: the time to build one (RGB to RGB, also into a table curve, RGB to grey and
+// CMYK to RGB with their device links), and the one-thread throughput of 8-bit transforms over
+// 24 megapixels against memcpy of the same bytes: RGB to RGB through two matrix-shapers, the
+// same pair through a device link, RGB to grey and RGB to Lab through the precalculated table,
+// each on its exact 8-bit road and, for comparison, on the road's scalar copy.
 #include "common/BenchRatio.h"
 
 #include "cmm/lut/cGammaTable.h"
@@ -26,6 +26,7 @@ using namespace Nurvo::CMM;
 namespace {
 
 constexpr unsigned kRGB8 = 0x60019;
+constexpr unsigned kGrey8 = 0x50009;
 constexpr unsigned kLab8 = 0x40019;
 constexpr unsigned kCMYK8 = 0x80021;
 constexpr std::size_t kPixels = std::size_t(24) * 1000 * 1000;
@@ -81,6 +82,17 @@ cProfile::ptr_t D50Lab()
     return cProfile::CreateLab(&white);
 }
 
+// The registry's grey: a 256-entry gamma 2.0 curve on D50.
+cProfile::ptr_t Grey()
+{
+    sCIExyY white;
+    white.Set(kD50XYZ);
+    const float gamma = 2.0f;
+    cGammaTable curve;
+    curve.Build(256, 1, &gamma);
+    return cProfile::CreateGray(&white, &curve);
+}
+
 // 24 megapixels of 8-bit RGB from sRGB to `output` (format outputFormat); scalar: the processor
 // is built with the forced-scalar switch on, so the road runs its scalar copy. Otherwise the
 // switch is left as it is: PALVORINE_FORCE_SCALAR=1 turns every road scalar.
@@ -121,6 +133,16 @@ void BM_BuildRGBToRGB(benchmark::State& state, XFormFlags flags, bool sampled = 
     }
 }
 
+void BM_BuildRGBToGrey(benchmark::State& state)
+{
+    const cProfile::ptr_t srgb = cProfile::Create_sRGB();
+    const cProfile::ptr_t grey = Grey();
+    for (auto _ : state) {
+        cXForm xform(srgb.get(), kRGB8, grey.get(), kGrey8, 0, {});
+        benchmark::DoNotOptimize(xform.IsValid());
+    }
+}
+
 void BM_BuildCMYKToRGB(benchmark::State& state)
 {
     const cProfile::ptr_t cmyk = cProfile::Create_CMYK();
@@ -139,25 +161,30 @@ const bool kRegistered = [] {
     const std::string reference = kGroup + "memcpy";
     Nurvo::Bench::setReference(kGroup, reference);
     benchmark::RegisterBenchmark(reference.c_str(), BM_Memcpy)->Unit(benchmark::kMillisecond);
+    enum Output { IntoWide, IntoLab, IntoGrey };
     struct Road
     {
         const char* name;
-        bool lab;
+        Output output;
         XFormFlags flags;
     };
     // The device link: the same pair sampled into a 33^3 tetrahedral grid behind pre-curves
-    // (compensation keeps the stages apart); Lab: a grid without curves.
+    // (compensation keeps the stages apart); grey: such a grid of one output; Lab: a grid
+    // without curves.
     const Road roads[] = {
-        {"matrix_shaper", false, XFormFlags()},
-        {"device_link", false, eXF_BlackPointComp},
-        {"lab_table", true, XFormFlags()},
+        {"matrix_shaper", IntoWide, XFormFlags()},
+        {"device_link", IntoWide, eXF_BlackPointComp},
+        {"grey_table", IntoGrey, XFormFlags()},
+        {"lab_table", IntoLab, XFormFlags()},
     };
     for (const Road& road : roads)
         for (const bool scalar : {false, true}) {
             const std::string name = kGroup + road.name + (scalar ? "_scalar" : "");
             benchmark::RegisterBenchmark(name.c_str(), [road, scalar](benchmark::State& s) {
-                if (road.lab)
+                if (road.output == IntoLab)
                     RunTransform(s, D50Lab(), kLab8, road.flags, scalar);
+                else if (road.output == IntoGrey)
+                    RunTransform(s, Grey(), kGrey8, road.flags, scalar);
                 else
                     RunTransform(s, WideRGB(), kRGB8, road.flags, scalar);
             })->Unit(benchmark::kMillisecond);
@@ -172,6 +199,7 @@ const bool kRegistered = [] {
     benchmark::RegisterBenchmark("xform_build/rgb_to_rgb_device_link",
                                  [](benchmark::State& s) { BM_BuildRGBToRGB(s, eXF_BlackPointComp); })
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("xform_build/rgb_to_grey", BM_BuildRGBToGrey)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("xform_build/cmyk_to_rgb", BM_BuildCMYKToRGB)->Unit(benchmark::kMillisecond);
     return true;
 }();

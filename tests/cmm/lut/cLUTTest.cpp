@@ -1,9 +1,12 @@
 #include "cmm/lut/cLUT.h"
 
+#include "cmm/lut/cGammaTable.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
+#include <vector>
 
 using namespace Nurvo::CMM;
 
@@ -179,21 +182,47 @@ TEST(cLUTTest, LabReencodings)
     EXPECT_EQ(out[2], 0);
 }
 
+// A node is written only where the input falls exactly on it, behind pre-curves the node the
+// curves carry the input onto: curves ending at 0xFFFF keep white on the last node, a curve that
+// ends between nodes leaves every node alone.
 TEST(cLUTTest, PatchWritesExactNodesOnly)
 {
-    cLUT lut(33, 3, 3, false);
     const uint16_t white[3] = {0xFFFF, 0xFFFF, 0xFFFF};
     const uint16_t values[3] = {1, 2, 3};
-    lut.PatchLUT(white, values, 3, 3);
-    const auto& t = lut.GridTable();
-    EXPECT_EQ(t[t.size() - 3], 1);
-    EXPECT_EQ(t[t.size() - 1], 3);
-    const uint16_t between[3] = {0x8001, 0, 0};
-    lut.PatchLUT(between, values, 3, 3);
-    size_t written = 0;
-    for (uint16_t v : t)
-        written += v != 0;
-    EXPECT_EQ(written, 3u);
+    struct Case
+    {
+        const char* name;
+        int curveEnd; // 0: no pre-curves
+        bool written;
+    };
+    const Case cases[] = {
+        {"no pre-curves", 0, true},
+        {"pre-curves ending at 0xFFFF", 0xFFFF, true},
+        {"pre-curves ending between nodes", 0x8001, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cLUT lut(33, 3, 3, false);
+        if (c.curveEnd) {
+            cGammaTable curves[3];
+            for (cGammaTable& curve : curves) {
+                curve.table.resize(256);
+                for (size_t i = 0; i < curve.table.size(); ++i)
+                    curve.table[i] = uint16_t(std::lround(c.curveEnd * std::pow(double(i) / 255.0, 2.2)));
+            }
+            lut.SetLinearTable(1, curves);
+        }
+        lut.PatchLUT(white, values, 3, 3);
+        const auto& t = lut.GridTable();
+        EXPECT_EQ(std::vector<uint16_t>(t.end() - 3, t.end()),
+                  c.written ? std::vector<uint16_t>(values, values + 3) : std::vector<uint16_t>(3, 0));
+        const uint16_t between[3] = {0x8001, 0, 0};
+        lut.PatchLUT(between, values, 3, 3);
+        size_t written = 0;
+        for (uint16_t v : t)
+            written += v != 0;
+        EXPECT_EQ(written, c.written ? 3u : 0u);
+    }
 }
 
 TEST(cLUTTest, CopyAndSwapKeepTheStages)

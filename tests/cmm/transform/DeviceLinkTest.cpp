@@ -3,25 +3,20 @@
 #include "cmm/lut/cGammaTable.h"
 #include "cmm/transform/cXForm.h"
 
+#include "cmm/profile/RGBTestProfiles.h"
 #include "common/MessageCapture.h"
 #include "XFormTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace Nurvo::CMM;
 using namespace Nurvo::Test;
 
 namespace {
 namespace DeviceLinkTestFile {
-
-cGammaTable Gamma(float g)
-{
-    cGammaTable c;
-    c.Build(1024, 1, &g);
-    return c;
-}
 
 TEST(DeviceLinkTest, GridSizesFollowTheChannelCount)
 {
@@ -42,33 +37,55 @@ TEST(DeviceLinkTest, GridSizesFollowTheChannelCount)
         EXPECT_EQ(ReasonableGridpointsByColorspace(c.space, c.flags), c.points) << std::hex << c.space << " " << c.flags;
 }
 
-// Pre-curves only where every channel's response to a gray ramp is clearly curved.
+// Pre-curves only where every channel's response to a gray ramp is clearly curved, rising from
+// black to white; a response that falls back or stops short of its ends by no more than the
+// straight-line tolerance (768), as the 15-bit PCS makes it, is made rising and stretched onto
+// the full range.
 TEST(DeviceLinkTest, PrelinearisationOnlyForCurvedResponses)
 {
-    // Device links whose table is nothing but curves give exactly known responses.
-    auto curveLink = [](float gamma) {
-        cProfile::ptr_t p = IdentityLink(Sig::RGB, 3);
-        cLUT lut(0, 3, 3, false);
-        const cGammaTable curves[3] = {Gamma(gamma), Gamma(gamma), Gamma(gamma)};
-        lut.SetLinearTable(1, curves);
-        p->SetTag(Sig::A2B0, lut);
-        return p;
-    };
+    // Device links whose table is nothing but curves give exactly known responses: 4096 entries,
+    // read at the ramp's own inputs, from `black` to `white` along x^gamma, with entry 12 set
+    // `fallBack` below entry 11.
     struct Case
     {
         const char* name;
         float gamma;
         bool expected;
+        int black = 0;
+        int white = 0xFFFF;
+        int fallBack = 0;
     };
+    auto curveLink = [](const Case& c) {
+        cGammaTable curve;
+        curve.table.resize(4096);
+        for (size_t i = 0; i < curve.table.size(); ++i)
+            curve.table[i] =
+                uint16_t(std::lround(c.black + (c.white - c.black) * std::pow(double(i) / 4095.0, double(c.gamma))));
+        if (c.fallBack)
+            curve.table[12] = uint16_t(curve.table[11] - c.fallBack);
+        cProfile::ptr_t p = IdentityLink(Sig::RGB, 3);
+        cLUT lut(0, 3, 3, false);
+        const cGammaTable curves[3] = {curve, curve, curve};
+        lut.SetLinearTable(1, curves);
+        p->SetTag(Sig::A2B0, lut);
+        return p;
+    };
+    const float steep = 1.0f / 2.2f;
     const Case cases[] = {
         {"straight", 1.0f, false},
         {"slightly curved", 1.02f, false},
         {"gamma 2.2", 2.2f, true},
-        {"gamma 1/2.2", 1.0f / 2.2f, true},
+        {"gamma 1/2.2", steep, true},
+        {"white at 65533", steep, true, 0, 65533},
+        {"white 769 short", steep, false, 0, 0xFFFF - 769},
+        {"black at 372", steep, true, 372},
+        {"black at 769", steep, false, 769},
+        {"falling back by 373 near black", steep, true, 0, 0xFFFF, 373},
+        {"falling back by 1000 near black", steep, false, 0, 0xFFFF, 1000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const cProfile::ptr_t link = curveLink(c.gamma);
+        const cProfile::ptr_t link = curveLink(c);
         const cXForm x(link.get(), cColorFormat::Words16(3), nullptr, cColorFormat::Words16(3), 0, {});
         ASSERT_TRUE(x.IsValid());
         const cInternalProcessing proc(&x);
@@ -77,12 +94,19 @@ TEST(DeviceLinkTest, PrelinearisationOnlyForCurvedResponses)
         grid.ComputePrelinearizationTables(chain, 1);
         EXPECT_EQ(grid.Has(eLUT_PreCurves), c.expected);
         if (c.expected) {
-            // The curve is the response, its first entries a ramp (slope limiting).
+            // The curve is the response on the full range, near black too (where a ramp would
+            // put entry 16 of the gamma 1/2.2 curve at 2176 instead of 5270).
             const cGammaTable& pre = grid.PreCurve(0);
             ASSERT_EQ(pre.Count(), 4096);
-            EXPECT_NEAR(pre.table[2048], 65535.0 * std::pow(2048 / 4095.0, c.gamma), 40.0);
+            for (int j : {16, 2048})
+                EXPECT_NEAR(pre.table[size_t(j)], 65535.0 * std::pow(j / 4095.0, double(c.gamma)), 40.0)
+                    << "entry " << j;
             EXPECT_EQ(pre.table[0], 0);
+            EXPECT_EQ(pre.table[4095], 0xFFFF);
             EXPECT_TRUE(pre.IsMonotonic());
+            if (c.fallBack) {
+                EXPECT_EQ(pre.table[12], pre.table[11]);
+            }
         }
     }
     // Lab into a device gets the Lab pre-linearisation; Lab to Lab does not.
@@ -116,6 +140,49 @@ TEST(DeviceLinkTest, RGBWhiteBecomesPaperWhite)
     const std::vector<uint16_t>& grid = unpatched.DeviceLink().GridTable();
     EXPECT_EQ(std::vector<uint16_t>(grid.end() - 4, grid.end()),
               Convert<uint16_t>(stages, std::vector<uint8_t>{255, 255, 255}));
+}
+
+// A grid behind pre-curves keeps white exactly white: the stages give 65533 or 65534 in some
+// channel, through the 15-bit PCS, and the white node is patched as on a grid without curves.
+TEST(DeviceLinkTest, WhiteStaysWhiteBehindPreCurves)
+{
+    const cProfile::ptr_t srgb = cProfile::Create_sRGB();
+    const cProfile::ptr_t wide = adobeRGB();
+    // The registry's grey: gamma 2.0 in 256 entries.
+    sCIExyY d50;
+    d50.Set(kD50XYZ);
+    const float gamma = 2.0f;
+    cGammaTable curve;
+    curve.Build(256, 1, &gamma);
+    const cProfile::ptr_t grey = cProfile::CreateGray(&d50, &curve);
+    struct Case
+    {
+        const char* name;
+        const cProfile* in;
+        unsigned inFormat;
+        const cProfile* out;
+        unsigned outFormat;
+        XFormFlags flags;
+    };
+    const Case cases[] = {
+        {"sRGB into a gamma space, compensated", srgb.get(), kRGB16, wide.get(), kRGB16, eXF_BlackPointComp},
+        {"sRGB into grey", srgb.get(), kRGB16, grey.get(), cColorFormat::Words16(1), {}},
+        {"grey into a gamma space", grey.get(), cColorFormat::Words16(1), wide.get(), kRGB16, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int inputs = cColorFormat(c.inFormat).Channels();
+        const int outputs = cColorFormat(c.outFormat).Channels();
+        const std::vector<uint16_t> whiteIn(size_t(inputs), 0xFFFF);
+        const cXForm x(c.in, c.inFormat, c.out, c.outFormat, 1, c.flags);
+        ASSERT_TRUE(x.IsValid());
+        EXPECT_TRUE(x.DeviceLink().Has(eLUT_PreCurves));
+        EXPECT_EQ(Convert<uint16_t>(x, whiteIn), std::vector<uint16_t>(size_t(outputs), 0xFFFF));
+        // Without the patch the white node keeps what the stages give.
+        const cXForm unpatched(c.in, c.inFormat, c.out, c.outFormat, 1, c.flags | eXF_NoWhitePatch);
+        const cXForm stages(c.in, c.inFormat, c.out, c.outFormat, 1, c.flags | eXF_NoDeviceLink);
+        EXPECT_EQ(Convert<uint16_t>(unpatched, whiteIn), Convert<uint16_t>(stages, whiteIn));
+    }
 }
 
 // CMYK to CMYK keeping black ink: a colour of K alone stays K alone.

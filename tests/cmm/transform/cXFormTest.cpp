@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <random>
@@ -345,14 +346,22 @@ cGammaTable SampledGamma(float g, int entries)
 // the gamma (computed here from the formulas, not by our tables), near black too, where
 // y^(1/g) rises so steeply that an inverse no finer than a 256-entry curve lifts sRGB 4 to 6
 // instead of 12. The gamma as a profile's gamma 'curv' reads (4096 entries) is the comparison.
+// The precalculated grids are held to the same: their first cell spans sRGB 0 to 8 unless
+// curves in front of the grid follow the steep start (RGB into grey put sRGB 1 to 8 at 2 3 5 6
+// 8 9 11 13 in the registry's grey; black point compensation into Adobe RGB at 2 4 6 8 ... 16;
+// linear grey 1 to 4 went to 6 11 17 23 in the registry's grey instead of 16 23 28 32).
 TEST(cXFormTest, GreysIntoGammaSpacesFollowTheExactInverse)
 {
     enum Curve { Table, Built };
     // Melted: one device-to-device matrix-shaper (and its 8-bit road). ThroughPCS: the output
     // profile's own matrix-shaper behind the XYZ PCS (absolute colorimetry keeps the stages
     // apart; both whites are D65, so it moves no colour). Grey: the grey output's curve, stage
-    // by stage.
-    enum Road { Melted, ThroughPCS, Grey };
+    // by stage. GreyGrid: the same into grey through the precalculated grid. Compensated: into
+    // the RGB space with black point compensation, through the precalculated grid.
+    enum Road { Melted, ThroughPCS, Grey, GreyGrid, Compensated };
+    // LiftedSRGB: sRGB on a black of 0.4 % of its white, which compensation takes back to the
+    // output's black of 0. LinearGrey: a grey of gamma 1.
+    enum Input { SRGB, LiftedSRGB, LinearGrey };
     struct Case
     {
         const char* name;
@@ -360,6 +369,7 @@ TEST(cXFormTest, GreysIntoGammaSpacesFollowTheExactInverse)
         int entries;
         float gamma;
         Road road;
+        Input input = SRGB;
     };
     const Case cases[] = {
         {"256-entry table, gamma 563/256", Table, 256, 563.0f / 256.0f, Melted},
@@ -372,6 +382,16 @@ TEST(cXFormTest, GreysIntoGammaSpacesFollowTheExactInverse)
         {"gamma 563/256 as a profile reads it, through the PCS", Built, 4096, 563.0f / 256.0f, ThroughPCS},
         {"grey, 256-entry table, gamma 2.2", Table, 256, 2.2f, Grey},
         {"grey, 256-entry gamma 2.0 built in code (the registry's grey)", Built, 256, 2.0f, Grey},
+        {"grey grid, 256-entry gamma 2.0 built in code (the registry's grey)", Built, 256, 2.0f, GreyGrid},
+        {"grey grid, 256-entry table, gamma 2.2", Table, 256, 2.2f, GreyGrid},
+        {"compensated grid, gamma 563/256 as a profile reads it (equal blacks)", Built, 4096, 563.0f / 256.0f,
+         Compensated},
+        {"compensated grid, 256-entry table, gamma 1.8 (equal blacks)", Table, 256, 1.8f, Compensated},
+        {"compensated grid from a black of 0.4 %, gamma 2.2", Built, 4096, 2.2f, Compensated, LiftedSRGB},
+        {"grey grid from linear grey, 256-entry gamma 2.0 (the registry's grey)", Built, 256, 2.0f, GreyGrid,
+         LinearGrey},
+        {"compensated grid from linear grey, gamma 563/256 as a profile reads it", Built, 4096, 563.0f / 256.0f,
+         Compensated, LinearGrey},
     };
     std::vector<int> levels8;
     for (int v = 1; v <= 16; ++v)
@@ -393,6 +413,10 @@ TEST(cXFormTest, GreysIntoGammaSpacesFollowTheExactInverse)
     adobe.red = {0.64f, 0.33f, 1.0f};
     adobe.green = {0.21f, 0.71f, 1.0f};
     adobe.blue = {0.15f, 0.06f, 1.0f};
+    sCIExyYTriple srgbPrimaries;
+    srgbPrimaries.red = {0.64f, 0.33f, 1.0f};
+    srgbPrimaries.green = {0.30f, 0.60f, 1.0f};
+    srgbPrimaries.blue = {0.15f, 0.06f, 1.0f};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         cGammaTable curve;
@@ -401,48 +425,94 @@ TEST(cXFormTest, GreysIntoGammaSpacesFollowTheExactInverse)
         else
             curve.Build(unsigned(c.entries), 1, &c.gamma);
         const cGammaTable curves[3] = {curve, curve, curve};
-        const bool grey = c.road == Grey;
+        const bool grey = c.road == Grey || c.road == GreyGrid;
         cProfile::ptr_t out = grey ? cProfile::CreateGray(&d50, &curve) : cProfile::CreateRGB(&d65, &adobe, curves);
         // A table goes through a file, as a 'curv' of that many entries.
         if (c.curve == Table)
             out = Reloaded(*out);
         ASSERT_TRUE(out);
+        // sRGB lifted to a black of k: k + (1 - k) * sRGB(x), as an ICC type 4 curve (g, a, b,
+        // c, d, e, f).
+        const double bs = c.input == LiftedSRGB ? 0.004 : 0.0;
+        cProfile::ptr_t in = srgb;
+        if (c.input == LiftedSRGB) {
+            const double k = bs;
+            const double s = std::pow(1.0 - k, 1.0 / 2.4);
+            const float p[7] = {2.4f, float(s / 1.055), float(s * 0.055 / 1.055), float((1.0 - k) / 12.92), 0.04045f,
+                                float(k), float(k)};
+            cGammaTable lifted;
+            lifted.Build(4096, 5, p);
+            const cGammaTable liftedCurves[3] = {lifted, lifted, lifted};
+            in = cProfile::CreateRGB(&d65, &srgbPrimaries, liftedCurves);
+        } else if (c.input == LinearGrey) {
+            const float one = 1.0f;
+            cGammaTable straight;
+            straight.Build(256, 1, &one);
+            in = cProfile::CreateGray(&d50, &straight);
+        }
+        const int inChannels = c.input == LinearGrey ? 1 : 3;
         const int channels = grey ? 1 : 3;
-        const icRenderingIntent intent = c.road == ThroughPCS ? 3 : 0;
-        const XFormFlags flags = c.road == Melted ? XFormFlags() : XFormFlags(eXF_NoDeviceLink);
+        const icRenderingIntent intent = c.road == ThroughPCS ? 3 : c.road == Compensated ? 1 : 0;
+        XFormFlags flags;
+        if (c.road == ThroughPCS || c.road == Grey)
+            flags = eXF_NoDeviceLink;
+        else if (c.road == Compensated)
+            flags = eXF_BlackPointComp;
+        const bool grid = c.road == GreyGrid || c.road == Compensated;
         const double g = double(c.gamma);
+        // Black point compensation as published, on Y relative to the white: the input's black
+        // Ys goes to the output's black Yd (0 for a pure gamma) and white stays white.
+        const double bd = 0.0;
+        auto linear = [&](double v) {
+            const double y = c.input == LinearGrey ? v : bs + (1.0 - bs) * decode(v);
+            return c.road == Compensated ? (y - bs) * (1.0 - bd) / (1.0 - bs) + bd : y;
+        };
         for (const bool wide : {false, true}) {
             SCOPED_TRACE(wide ? "16-bit" : "8-bit");
             const std::vector<int>& levels = wide ? levels16 : levels8;
             const double top = wide ? 65535.0 : 255.0;
-            const unsigned outFormat = grey ? (wide ? 0x5000Au : 0x50009u) : (wide ? kRGB16 : kRGB8);
-            const cXForm x(srgb.get(), wide ? kRGB16 : kRGB8, out.get(), outFormat, intent, flags);
+            const unsigned greyFormat = wide ? 0x5000Au : 0x50009u;
+            const unsigned rgbFormat = wide ? kRGB16 : kRGB8;
+            const unsigned inFormat = inChannels == 1 ? greyFormat : rgbFormat;
+            const cXForm x(in.get(), inFormat, out.get(), grey ? greyFormat : rgbFormat, intent, flags);
             ASSERT_TRUE(x.IsValid());
-            EXPECT_EQ(x.TransformRoutine(), c.road == Melted ? &cXForm::DoMatrixShaper : &cXForm::DoNormal);
-            std::vector<uint16_t> in;
+            if (grid) {
+                EXPECT_TRUE(x.DeviceLink().IsValid());
+            } else {
+                EXPECT_EQ(x.TransformRoutine(), c.road == Melted ? &cXForm::DoMatrixShaper : &cXForm::DoNormal);
+            }
+            if (c.road == Compensated) {
+                EXPECT_EQ(x.FirstConversion().IsIdentity(), bs == bd) << "compensation is on for unequal blacks";
+            }
+            std::vector<uint16_t> in16;
             for (int v : levels)
-                in.insert(in.end(), 3, uint16_t(v));
+                in16.insert(in16.end(), size_t(inChannels), uint16_t(v));
             std::vector<int> got;
             if (wide) {
-                for (uint16_t v : Convert<uint16_t>(x, in))
+                for (uint16_t v : Convert<uint16_t>(x, in16))
                     got.push_back(v);
             } else {
-                for (uint8_t v : Convert<uint8_t>(x, std::vector<uint8_t>(in.begin(), in.end())))
+                for (uint8_t v : Convert<uint8_t>(x, std::vector<uint8_t>(in16.begin(), in16.end())))
                     got.push_back(v);
             }
             ASSERT_EQ(got.size(), levels.size() * size_t(channels));
             for (size_t i = 0; i < levels.size(); ++i) {
-                const double y = decode(levels[i] / top);
+                const double y = linear(levels[i] / top);
                 const double exact = std::pow(y, 1.0 / g) * top;
-                // 8 bits: the nearest level or, within a quarter level of a tie, its neighbour.
                 // 16 bits: what a few 16-bit steps of linear light move the inverse, since the
                 // tables and the matrix round linear light to such steps: two on the melted
-                // road, four through the 15-bit PCS, which truncates.
+                // road, four through the 15-bit PCS, which truncates, six where compensation
+                // moves a lifted black (its 15.16 matrix and offset round every word again).
+                // 8 bits: the nearest level or, within a quarter level of a tie, its neighbour;
+                // where compensation's rounding near black reaches further, the 16-bit allowance.
                 const double stepsMove = std::pow(y, 1.0 / g - 1.0) / g;
-                const double tolerance = wide ? 2.0 + (c.road == Melted ? 2.0 : 4.0) * stepsMove : 0.75;
+                const double steps = c.road == Melted ? 2.0 : bs != bd ? 6.0 : 4.0;
+                const double tolerance16 = 2.0 + steps * stepsMove;
+                const double tolerance8 = bs != bd ? std::max(0.75, 0.5 + tolerance16 / 257.0) : 0.75;
+                const double tolerance = wide ? tolerance16 : tolerance8;
                 for (int k = 0; k < channels; ++k)
                     EXPECT_NEAR(got[i * size_t(channels) + size_t(k)], exact, tolerance)
-                        << "sRGB level " << levels[i] << " channel " << k;
+                        << "input level " << levels[i] << " channel " << k;
             }
         }
     }
