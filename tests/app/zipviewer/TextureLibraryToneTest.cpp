@@ -377,6 +377,8 @@ std::string caseName(const Case& c)
            ", Deepness " + std::to_string(c.position);
 }
 
+void PrintTo(const Case& c, std::ostream* out) { *out << caseName(c); }
+
 const QColor kColour(150, 190, 225);
 
 // What the formula makes of the photo: every fully selected pixel's Y' (and, for a plain colour,
