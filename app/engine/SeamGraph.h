@@ -101,12 +101,13 @@ private:
         std::int32_t dist;
     };
 
-    // One node of a recorded half path: its parent arc (up_) and that arc's residual in the
-    // direction of the flow; the last one is the root.
+    // One arc of a recorded half path, from a node to its parent: the arc in the direction of
+    // the flow with its residual, and the reverse arc. The node is the tail of the arc from it
+    // towards its parent: `back` in the source tree, `ahead` in the sink tree.
     struct Step
     {
-        std::int32_t node;
-        std::int32_t up;
+        std::int32_t ahead;
+        std::int32_t back;
         float forward;
     };
     // The state of one tree search over a part of the nodes (or all): its active list, its
@@ -118,8 +119,11 @@ private:
         std::int32_t first = -1;
         std::int32_t last = -1;
         std::uint32_t time = 0;
-        std::vector<std::int32_t> orphans; // FIFO of one augmentation's orphans
-        std::vector<Step> sourcePath;      // the halves of the augmenting path, start first
+        // FIFO of one augmentation's orphans: a node is orphaned at most once per augmentation,
+        // so room for every node of the search suffices.
+        std::vector<std::int32_t> orphans;
+        std::size_t orphanCount = 0;
+        std::vector<Step> sourcePath; // the arcs of the halves of the augmenting path, start first
         std::vector<Step> sinkPath;
     };
 
@@ -129,7 +133,7 @@ private:
     std::int32_t grow(Search& search, std::int32_t node);
     void augment(Search& search, std::int32_t middle);
     template <bool Source>
-    void pushToRoot(Search& search, const Step* path, std::size_t length, float flow);
+    void pushToRoot(Search& search, const Step* path, std::size_t steps, std::int32_t root, float flow);
     void adopt(Search& search, std::int32_t node);
     void nextTime(Search& search);
     // Sizes the search for `nodes` nodes and clears its list and clock.
