@@ -5,6 +5,8 @@
 #include "app/engine/HugePages_p.h"
 
 #include <algorithm>
+#include <atomic>
+#include <iterator>
 #include <limits>
 
 namespace Nurvo {
@@ -97,7 +99,7 @@ void SeamGraph::nextTime(Search& search)
     // The marks only save walks; after a wrap they are all stale, which is always safe. A
     // search of one part clears only its own.
     for (std::size_t n = 0; n < mark_.size(); ++n)
-        if (search.part < 0 || part_[n] == search.part)
+        if (inSearch(search, n))
             mark_[n].time = 0;
     search.time = 1;
 }
@@ -397,9 +399,10 @@ void SeamGraph::pushStraightPaths()
     }
 }
 
-void SeamGraph::start(Search& search, int part, std::size_t nodes)
+void SeamGraph::start(Search& search, int part, int shift, std::size_t nodes)
 {
     search.part = part;
+    search.shift = shift;
     search.first = search.last = -1;
     search.time = 0;
     search.orphans.resize(nodes);
@@ -443,25 +446,31 @@ void SeamGraph::run(Search& search)
 }
 
 // A part's search sees no neighbour across an arc that leaves the part: it reads and writes
-// nothing of the other part. The residuals stay as they were, untouched by either search.
+// nothing of the other parts. The residuals stay as they were, untouched by the searches.
 void SeamGraph::detachCrossArcs()
 {
-    crossArcs_.clear();
+    crossArcs_[0].clear();
+    crossArcs_[1].clear();
     const std::size_t arcs = head_.size();
     for (std::size_t a = 0; a < arcs; ++a) {
         const std::int32_t j = head_[a];
-        if (j >= 0 && part_[std::size_t(j)] != part_[a / 4]) {
-            crossArcs_.push_back(std::int32_t(a));
-            crossArcs_.push_back(j);
-            head_[a] = -1;
-        }
+        if (j < 0)
+            continue;
+        const int parts = part_[std::size_t(j)] ^ part_[a / 4];
+        if (parts == 0)
+            continue;
+        std::vector<std::int32_t>& to = crossArcs_[parts >> 1 ? 1 : 0];
+        to.push_back(std::int32_t(a));
+        to.push_back(j);
+        head_[a] = -1;
     }
 }
 
-void SeamGraph::reattachCrossArcs()
+void SeamGraph::reattachCrossArcs(int pairs)
 {
-    for (std::size_t k = 0; k < crossArcs_.size(); k += 2)
-        head_[std::size_t(crossArcs_[k])] = crossArcs_[k + 1];
+    const std::vector<std::int32_t>& from = crossArcs_[pairs];
+    for (std::size_t k = 0; k < from.size(); k += 2)
+        head_[std::size_t(from[k])] = from[k + 1];
 }
 
 // Every node with terminal capacity left is a root, every other node free: the trees grow
@@ -494,33 +503,54 @@ void SeamGraph::activateRoots(Search& search)
 {
     const std::int32_t count = std::int32_t(tree_.size());
     for (std::int32_t i = 0; i < count; ++i)
-        if (up_[std::size_t(i)] == kTerminalParent && (search.part < 0 || part_[std::size_t(i)] == search.part))
+        if (up_[std::size_t(i)] == kTerminalParent && inSearch(search, std::size_t(i)))
             setActive(search, i);
 }
 
-void SeamGraph::solve(bool parallel)
+void SeamGraph::solve(int threads)
 {
     pushStraightPaths();
     plantRoots();
-    std::size_t inPart[2] = {0, 0};
+    std::size_t inPart[kMaxParts] = {};
     for (const std::uint8_t part : part_)
         ++inPart[part];
-    if (inPart[0] > 0 && inPart[1] > 0) {
+    const int parts = int(std::count_if(std::begin(inPart), std::end(inPart), [](std::size_t n) { return n > 0; }));
+    if (parts > 1) {
         detachCrossArcs();
-        for (int p = 0; p < 2; ++p) {
-            start(parts_[p], p, inPart[p]);
-            activateRoots(parts_[p]);
+        // The parts alone, then the pairs, each step's searches on up to `threads` threads. The
+        // pairs are a step of their own only where one was split and they are joined.
+        const bool pairs = !crossArcs_[0].empty() && !crossArcs_[1].empty();
+        for (int shift = 0; shift < 2; ++shift) {
+            if (shift == 1) {
+                reattachCrossArcs(0);
+                if (!pairs)
+                    break;
+                // Each part's flow is a maximum one within it; what is left to find crosses between them.
+                plantRoots();
+            }
+            Search* searches[kMaxParts];
+            int count = 0;
+            for (int group = 0; group < kMaxParts >> shift; ++group) {
+                std::size_t nodes = 0;
+                for (int p = group << shift; p < (group + 1) << shift; ++p)
+                    nodes += inPart[p];
+                if (nodes == 0)
+                    continue;
+                Search& search = parts_[count];
+                start(search, group, shift, nodes);
+                activateRoots(search);
+                searches[count++] = &search;
+            }
+            std::atomic<int> next{0};
+            EngineDetail::runParallel(std::max(1, std::min(threads, count)), [&](int) {
+                for (int k; (k = next.fetch_add(1, std::memory_order_relaxed)) < count;)
+                    run(*searches[k]);
+            });
         }
-        if (parallel)
-            EngineDetail::runParallel(2, [this](int p) { run(parts_[p]); });
-        else
-            for (Search& search : parts_)
-                run(search);
-        reattachCrossArcs();
-        // Each part's flow is a maximum one within it; what is left to find crosses between them.
+        reattachCrossArcs(1);
         plantRoots();
     }
-    start(whole_, -1, tree_.size());
+    start(whole_, -1, 0, tree_.size());
     activateRoots(whole_);
     run(whole_);
 }
