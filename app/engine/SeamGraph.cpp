@@ -174,36 +174,34 @@ void SeamGraph::pushToRoot(Search& search, const Step* path, std::size_t steps, 
     // saturated terminal edge leaves no chain to mark.
     const std::size_t firstOrphan = search.orphanCount;
     auto node = [](const Step& step) { return (Source ? step.back : step.ahead) >> 2; };
-    std::size_t k = steps;
-    if (!rootSaturated) {
-        mark[root] = Mark{time, 1};
-        for (; k > 0; --k) {
-            const Step& step = path[k - 1];
-            // What went one way may come back: the reverse residual grows by the same amount.
-            capacity[step.back] += flow;
-            const float left = step.forward - flow;
-            if (left <= 0) {
-                capacity[step.ahead] = 0;
-                orphan(search, node(step));
-                --k;
-                break;
-            }
-            capacity[step.ahead] = left;
-            mark[node(step)] = Mark{time, std::int32_t(steps - k) + 2};
-        }
-    }
-    // Below the first saturated arc the chain is broken: no marks.
-    for (; k > 0; --k) {
-        const Step& step = path[k - 1];
+    // False where the arc saturates; its child is then an orphan.
+    auto push = [&](const Step& step) {
+        // What went one way may come back: the reverse residual grows by the same amount.
         capacity[step.back] += flow;
         const float left = step.forward - flow;
         if (left <= 0) {
             capacity[step.ahead] = 0;
             orphan(search, node(step));
-        } else {
-            capacity[step.ahead] = left;
+            return false;
+        }
+        capacity[step.ahead] = left;
+        return true;
+    };
+    std::size_t k = steps;
+    if (!rootSaturated) {
+        mark[root] = Mark{time, 1};
+        for (; k > 0; --k) {
+            const Step& step = path[k - 1];
+            if (!push(step)) {
+                --k;
+                break;
+            }
+            mark[node(step)] = Mark{time, std::int32_t(steps - k) + 2};
         }
     }
+    // Below the first saturated arc the chain is broken: no marks.
+    for (; k > 0; --k)
+        push(path[k - 1]);
     // The adoptions take the orphans bottom up.
     std::reverse(search.orphans.begin() + std::ptrdiff_t(firstOrphan),
                  search.orphans.begin() + std::ptrdiff_t(search.orphanCount));
