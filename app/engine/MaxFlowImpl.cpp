@@ -361,26 +361,32 @@ void MaxFlowImpl::splitGraph(MaxFlowCut& cut, const Block& block, std::size_t no
             }
     if (cornerRow == h)
         cornerRow = h / 2, cornerColumn = w / 2;
-    const int up = h - 1 - cornerRow;                      // the left band below the corner
+    const int up = h - 1 - cornerRow;                               // the left band below the corner
     const int around = std::max(1, (cornerRow + cornerColumn) / 2); // the square both bands share
-    auto key = [&](int r, int c) {
-        if (!(top && left))
-            return kKeyScale * (top ? c : r);
-        if (r >= cornerRow && c < cornerColumn)
-            return kKeyScale * (h - 1 - r);
-        if (r < cornerRow && c < cornerColumn) {
-            const int dr = cornerRow - r, dc = cornerColumn - c;
-            return kKeyScale * up + kKeyScale * around * dr / (dr + dc);
-        }
-        return kKeyScale * (up + around + std::max(0, c - cornerColumn));
-    };
     std::vector<std::size_t>& counts = cut.keyCounts;
     counts.assign(std::size_t(kKeyScale) * std::size_t(w + h + std::max(w, h)) + 1, 0);
-    i = 0;
-    for (int r = 0; r < h; ++r)
-        for (int c = 0; c < w; ++c, ++i)
-            if (cut.nodeOf[std::size_t(i)] >= 0)
-                ++counts[std::size_t(key(r, c))];
+    cut.keys.resize(std::size_t(w) * std::size_t(h));
+    const bool both = top && left;
+    for (int r = 0; r < h; ++r) {
+        const int* nodeOf = cut.nodeOf.data() + std::size_t(r) * std::size_t(w);
+        int* keys = cut.keys.data() + std::size_t(r) * std::size_t(w);
+        // Left of the inner corner: the left band (a key by the row), or the shared square (by
+        // the direction from the corner); right of it the top band (by the column).
+        const int split = both ? std::min(cornerColumn, w) : 0;
+        for (int c = 0; c < split; ++c) {
+            if (r >= cornerRow) {
+                keys[c] = kKeyScale * (h - 1 - r);
+            } else {
+                const int dr = cornerRow - r, dc = cornerColumn - c;
+                keys[c] = kKeyScale * up + kKeyScale * around * dr / (dr + dc);
+            }
+        }
+        for (int c = split; c < w; ++c)
+            keys[c] = !both ? kKeyScale * (top ? c : r) : kKeyScale * (up + around + (c - cornerColumn));
+        for (int c = 0; c < w; ++c)
+            if (nodeOf[c] >= 0)
+                ++counts[std::size_t(keys[c])];
+    }
     // thresholds[q - 1]: the first key with q / parts of the nodes below it.
     int thresholds[SeamGraph::kMaxParts - 1];
     std::size_t below = 0;
@@ -390,18 +396,16 @@ void MaxFlowImpl::splitGraph(MaxFlowCut& cut, const Block& block, std::size_t no
             below += counts[std::size_t(t)];
         thresholds[q - 1] = t;
     }
-    i = 0;
-    for (int r = 0; r < h; ++r)
-        for (int c = 0; c < w; ++c, ++i) {
-            const int node = cut.nodeOf[std::size_t(i)];
-            if (node < 0)
-                continue;
-            const int k = key(r, c);
-            int part = 0;
-            for (int q = 0; q + 1 < parts; ++q)
-                part += k >= thresholds[q];
-            cut.graph.setPart(node, part);
-        }
+    const std::size_t pixels = std::size_t(w) * std::size_t(h);
+    for (std::size_t p = 0; p < pixels; ++p) {
+        const int node = cut.nodeOf[p];
+        if (node < 0)
+            continue;
+        int part = 0;
+        for (int q = 0; q + 1 < parts; ++q)
+            part += cut.keys[p] >= thresholds[q];
+        cut.graph.setPart(node, part);
+    }
 }
 
 void MaxFlowImpl::findCut(MaxFlowCut& cut, const Block& block, int threads) const

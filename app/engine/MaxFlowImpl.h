@@ -43,7 +43,10 @@ struct MaxFlowCut
     std::vector<float> costs; // |R(p) - S(p)| per block pixel
     std::vector<unsigned char> sink; // per block pixel: it takes the patch
     std::vector<unsigned char> splits; // per block pixel: the old seams that split its edges
-    std::vector<std::size_t> keyCounts; // the solver's parts: nodes per line along the flow
+    // The solver's parts: per block pixel its position along the overlap band, and the nodes
+    // per position.
+    std::vector<int> keys;
+    std::vector<std::size_t> keyCounts;
 
     // The feather's: per block pixel whether it had a value before the cut, and the mixed
     // colours of the feather's pixels, in its order.

@@ -527,6 +527,7 @@ void SeamGraph::solve(int threads)
                 plantRoots();
             }
             Search* searches[kMaxParts];
+            Search* ofGroup[kMaxParts] = {};
             int count = 0;
             for (int group = 0; group < kMaxParts >> shift; ++group) {
                 std::size_t nodes = 0;
@@ -536,9 +537,13 @@ void SeamGraph::solve(int threads)
                     continue;
                 Search& search = parts_[count];
                 start(search, group, shift, nodes);
-                activateRoots(search);
-                searches[count++] = &search;
+                searches[count++] = ofGroup[group] = &search;
             }
+            // Each search's roots active in node order, in one pass for all.
+            const std::int32_t all = std::int32_t(tree_.size());
+            for (std::int32_t i = 0; i < all; ++i)
+                if (up_[std::size_t(i)] == kTerminalParent)
+                    setActive(*ofGroup[part_[std::size_t(i)] >> shift], i);
             std::atomic<int> next{0};
             EngineDetail::runParallel(std::max(1, std::min(threads, count)), [&](int) {
                 for (int k; (k = next.fetch_add(1, std::memory_order_relaxed)) < count;)
