@@ -42,13 +42,13 @@ MaxFlow::Workspace::~Workspace() = default;
 void MaxFlow::patch(const Detail::PointT<int>& sourceOrigin, const Detail::PointT<int>& destination, int width,
                     int height)
 {
-    impl_->patch(*own_.cut_, source_, sourceOrigin, destination, width, height, false);
+    impl_->patch(*own_.cut_, source_, sourceOrigin, destination, width, height, 1);
 }
 
 void MaxFlow::patch(Workspace& workspace, const unsigned char* source, const Detail::PointT<int>& sourceOrigin,
-                    const Detail::PointT<int>& destination, int width, int height, bool twoThreads)
+                    const Detail::PointT<int>& destination, int width, int height, int threads)
 {
-    impl_->patch(*workspace.cut_, source, sourceOrigin, destination, width, height, twoThreads);
+    impl_->patch(*workspace.cut_, source, sourceOrigin, destination, width, height, threads);
 }
 
 } // namespace Nurvo

@@ -58,10 +58,10 @@ public:
     // patch() with the given patch image (laid out as setSource() said) and buffers. Blocks
     // that share no result pixel may be laid at the same time on several threads, each with
     // its own workspace and patch image: a cut reads and writes only its block's pixels and
-    // seams. With `twoThreads` a large cut solves the two parts of its graph at the same time
-    // (SeamGraph::solve), the calling thread and one more; the seams are the same either way.
+    // seams. A large cut solves the parts of its graph on up to `threads` threads, the calling
+    // one and threads - 1 more (SeamGraph::solve); the seams are the same for every count.
     void patch(Workspace& workspace, const unsigned char* source, const Detail::PointT<int>& sourceOrigin,
-               const Detail::PointT<int>& destination, int width, int height, bool twoThreads = false);
+               const Detail::PointT<int>& destination, int width, int height, int threads = 1);
 
     // The result is a torus instead of being clipped.
     bool wrap = false;

@@ -22,8 +22,12 @@ constexpr int kSourceSide = -2;
 constexpr int kSinkSide = -3;
 
 // Graphs of fewer nodes are solved whole: their parts would save less than the work of
-// joining them.
+// joining them. From kSplitNodes on they are solved in two parts, from kFourPartNodes in four.
 constexpr std::size_t kSplitNodes = 4096;
+constexpr std::size_t kFourPartNodes = 16384;
+
+// The split's position along the band, in quarter pixels.
+constexpr int kKeyScale = 4;
 
 // MaxFlowCut::splits: an old seam lies between a block pixel and its right, its lower neighbour.
 constexpr unsigned char kSplitsRight = 1;
@@ -324,43 +328,87 @@ bool MaxFlowImpl::buildGraph(MaxFlowCut& cut, const Block& block) const
     return true;
 }
 
-// The solver takes the pixels' nodes in two parts of about equal count, found alone first
-// (SeamGraph::solve). The flow runs away from the block's edges tied to the source, so the
-// parts meet along it, where little of it crosses: along the diagonal c - r = t through the
-// corner of the two overlap bands, or along a single band.
+// The solver takes the pixels' nodes in two or four parts of about equal count, found alone
+// first (SeamGraph::solve). The flow runs from the block's edges tied to the source across the
+// overlap band to the pixels that take the patch, so the parts are cut across the band, where
+// little of it crosses: by a key that grows along the band. A single band (the top one, or the
+// left one) is cut at columns or rows. Where both bands meet, the key runs up the left band to
+// the inner corner of the overlap, around it by the direction from that corner, and along the
+// top band: the parts meet along rays from the corner in the square the two bands share, where
+// the flow turns.
 void MaxFlowImpl::splitGraph(MaxFlowCut& cut, const Block& block, std::size_t nodes) const
 {
     const int w = block.width;
     const int h = block.height;
     if (nodes < kSplitNodes)
         return;
+    const int parts = nodes < kFourPartNodes ? 2 : 4;
     // The corners are tied as part of both edges.
     bool top = false, left = false;
     for (int c = 1; c < w && !top; ++c)
         top = cut.nodeOf[std::size_t(c)] == kSourceSide;
     for (int r = 1; r < h && !left; ++r)
         left = cut.nodeOf[std::size_t(r) * std::size_t(w)] == kSourceSide;
-    auto key = [&](int r, int c) { return top && left ? c - r + h : top ? c : r; };
-    std::vector<std::size_t>& counts = cut.keyCounts;
-    counts.assign(std::size_t(w + h), 0);
+    // The inner corner: the first row and column of the pixels that take the patch (the middle
+    // of the block when only its centre does).
+    int cornerRow = h, cornerColumn = w;
     int i = 0;
     for (int r = 0; r < h; ++r)
         for (int c = 0; c < w; ++c, ++i)
-            if (cut.nodeOf[std::size_t(i)] >= 0)
-                ++counts[std::size_t(key(r, c))];
-    int threshold = 0;
-    for (std::size_t below = 0; threshold < w + h && 2 * below < nodes; ++threshold)
-        below += counts[std::size_t(threshold)];
-    i = 0;
-    for (int r = 0; r < h; ++r)
-        for (int c = 0; c < w; ++c, ++i) {
-            const int node = cut.nodeOf[std::size_t(i)];
-            if (node >= 0 && key(r, c) >= threshold)
-                cut.graph.setPart(node, 1);
+            if (cut.nodeOf[std::size_t(i)] == kSinkSide) {
+                cornerRow = std::min(cornerRow, r);
+                cornerColumn = std::min(cornerColumn, c);
+            }
+    if (cornerRow == h)
+        cornerRow = h / 2, cornerColumn = w / 2;
+    const int up = h - 1 - cornerRow;                               // the left band below the corner
+    const int around = std::max(1, (cornerRow + cornerColumn) / 2); // the square both bands share
+    std::vector<std::size_t>& counts = cut.keyCounts;
+    counts.assign(std::size_t(kKeyScale) * std::size_t(w + h + std::max(w, h)) + 1, 0);
+    cut.keys.resize(std::size_t(w) * std::size_t(h));
+    const bool both = top && left;
+    for (int r = 0; r < h; ++r) {
+        const int* nodeOf = cut.nodeOf.data() + std::size_t(r) * std::size_t(w);
+        int* keys = cut.keys.data() + std::size_t(r) * std::size_t(w);
+        // Left of the inner corner: the left band (a key by the row), or the shared square (by
+        // the direction from the corner); right of it the top band (by the column).
+        const int split = both ? std::min(cornerColumn, w) : 0;
+        for (int c = 0; c < split; ++c) {
+            if (r >= cornerRow) {
+                keys[c] = kKeyScale * (h - 1 - r);
+            } else {
+                const int dr = cornerRow - r, dc = cornerColumn - c;
+                keys[c] = kKeyScale * up + kKeyScale * around * dr / (dr + dc);
+            }
         }
+        for (int c = split; c < w; ++c)
+            keys[c] = !both ? kKeyScale * (top ? c : r) : kKeyScale * (up + around + (c - cornerColumn));
+        for (int c = 0; c < w; ++c)
+            if (nodeOf[c] >= 0)
+                ++counts[std::size_t(keys[c])];
+    }
+    // thresholds[q - 1]: the first key with q / parts of the nodes below it.
+    int thresholds[SeamGraph::kMaxParts - 1];
+    std::size_t below = 0;
+    int t = 0;
+    for (int q = 1; q < parts; ++q) {
+        for (; t < int(counts.size()) && below * std::size_t(parts) < std::size_t(q) * nodes; ++t)
+            below += counts[std::size_t(t)];
+        thresholds[q - 1] = t;
+    }
+    const std::size_t pixels = std::size_t(w) * std::size_t(h);
+    for (std::size_t p = 0; p < pixels; ++p) {
+        const int node = cut.nodeOf[p];
+        if (node < 0)
+            continue;
+        int part = 0;
+        for (int q = 0; q + 1 < parts; ++q)
+            part += cut.keys[p] >= thresholds[q];
+        cut.graph.setPart(node, part);
+    }
 }
 
-void MaxFlowImpl::findCut(MaxFlowCut& cut, const Block& block, bool twoThreads) const
+void MaxFlowImpl::findCut(MaxFlowCut& cut, const Block& block, int threads) const
 {
     const std::size_t pixels = std::size_t(block.width) * std::size_t(block.height);
     cut.sink.assign(pixels, 1);
@@ -370,7 +418,7 @@ void MaxFlowImpl::findCut(MaxFlowCut& cut, const Block& block, bool twoThreads) 
         cut.sink.clear();
         return;
     }
-    cut.graph.solve(twoThreads);
+    cut.graph.solve(threads);
     // Nodes left free are reachable from neither side; they keep the result.
     for (std::size_t i = 0; i < pixels; ++i) {
         const int node = cut.nodeOf[i];
@@ -562,14 +610,14 @@ void MaxFlowImpl::writeMixes(const MaxFlowCut& cut, const Block& block) const
 }
 
 void MaxFlowImpl::patch(MaxFlowCut& cut, const unsigned char* source, const Detail::PointT<int>& sourceOrigin,
-                        const Detail::PointT<int>& destination, int width, int height, bool twoThreads)
+                        const Detail::PointT<int>& destination, int width, int height, int threads)
 {
     Block block;
     if (!place(source, sourceOrigin, destination, width, height, block))
         return;
     cut.source = source;
     mapBlock(cut, block);
-    findCut(cut, block, twoThreads);
+    findCut(cut, block, threads);
     if (cut.sink.empty())
         return;
     const bool feather = owner_.feather > 0;

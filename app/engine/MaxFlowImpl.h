@@ -43,7 +43,10 @@ struct MaxFlowCut
     std::vector<float> costs; // |R(p) - S(p)| per block pixel
     std::vector<unsigned char> sink; // per block pixel: it takes the patch
     std::vector<unsigned char> splits; // per block pixel: the old seams that split its edges
-    std::vector<std::size_t> keyCounts; // the solver's parts: nodes per line along the flow
+    // The solver's parts: per block pixel its position along the overlap band, and the nodes
+    // per position.
+    std::vector<int> keys;
+    std::vector<std::size_t> keyCounts;
 
     // The feather's: per block pixel whether it had a value before the cut, and the mixed
     // colours of the feather's pixels, in its order.
@@ -68,7 +71,7 @@ public:
     // No pixel filled, no seam; maps sized to the owner's result.
     void reset();
     void patch(MaxFlowCut& cut, const unsigned char* source, const Detail::PointT<int>& sourceOrigin,
-               const Detail::PointT<int>& destination, int width, int height, bool twoThreads);
+               const Detail::PointT<int>& destination, int width, int height, int threads);
 
     int seamCount() const { return seamCount_.load(std::memory_order_relaxed); }
     // Indexed by result pixel, y * result width + x.
@@ -101,7 +104,7 @@ private:
     // Assigns the graph's pixel nodes (`nodes` of them) to the solver's parts.
     void splitGraph(MaxFlowCut& cut, const Block& block, std::size_t nodes) const;
     // Fills cut.sink with the side of each block pixel; leaves it empty when the block is refused.
-    void findCut(MaxFlowCut& cut, const Block& block, bool twoThreads) const;
+    void findCut(MaxFlowCut& cut, const Block& block, int threads) const;
     void apply(MaxFlowCut& cut, const Block& block);
     // Before apply(): the feather's mixes of the result and the patch near the cut; after it,
     // writing them over what apply() left.

@@ -5,6 +5,8 @@
 #include "app/engine/HugePages_p.h"
 
 #include <algorithm>
+#include <atomic>
+#include <iterator>
 #include <limits>
 
 namespace Nurvo {
@@ -87,7 +89,7 @@ std::int32_t SeamGraph::nextActive(Search& search)
 void SeamGraph::orphan(Search& search, std::int32_t node)
 {
     up_[std::size_t(node)] = kOrphan;
-    search.orphans.push_back(node);
+    search.orphans[search.orphanCount++] = node;
 }
 
 void SeamGraph::nextTime(Search& search)
@@ -97,7 +99,7 @@ void SeamGraph::nextTime(Search& search)
     // The marks only save walks; after a wrap they are all stale, which is always safe. A
     // search of one part clears only its own.
     for (std::size_t n = 0; n < mark_.size(); ++n)
-        if (search.part < 0 || part_[n] == search.part)
+        if (inSearch(search, n))
             mark_[n].time = 0;
     search.time = 1;
 }
@@ -151,13 +153,11 @@ std::int32_t SeamGraph::grow(Search& search, std::int32_t node)
 // all of it: what is left is the recorded residual less the flow, 0 exactly where the two
 // were equal.
 template <bool Source>
-void SeamGraph::pushToRoot(Search& search, const Step* path, std::size_t length, float flow)
+void SeamGraph::pushToRoot(Search& search, const Step* path, std::size_t steps, std::int32_t root, float flow)
 {
     const std::uint32_t time = search.time;
     float* capacity = capacity_.data();
     Mark* mark = mark_.data();
-    const std::size_t steps = length - 1;
-    const std::int32_t root = path[steps].node;
     bool rootSaturated = false;
     if (!infinite_[std::size_t(root)]) {
         float& terminal = terminalCapacity_[std::size_t(root)];
@@ -172,29 +172,39 @@ void SeamGraph::pushToRoot(Search& search, const Step* path, std::size_t length,
     // chain, are marked as checked in this round in the same walk: the adoptions that follow
     // stop their walks where they reach this path instead of walking on to the terminal. A
     // saturated terminal edge leaves no chain to mark.
-    bool intact = !rootSaturated;
-    if (intact)
-        mark[root] = Mark{time, 1};
-    const std::size_t firstOrphan = search.orphans.size();
-    for (std::size_t k = steps; k-- > 0;) {
-        const Step& step = path[k];
-        const std::size_t down = std::size_t(step.up ^ 2);       // parent -> child
-        const std::size_t towards = arc(step.node, step.up & 3); // child -> parent
+    const std::size_t firstOrphan = search.orphanCount;
+    auto node = [](const Step& step) { return (Source ? step.back : step.ahead) >> 2; };
+    // False where the arc saturates; its child is then an orphan.
+    auto push = [&](const Step& step) {
         // What went one way may come back: the reverse residual grows by the same amount.
-        capacity[Source ? towards : down] += flow;
+        capacity[step.back] += flow;
         const float left = step.forward - flow;
         if (left <= 0) {
-            capacity[Source ? down : towards] = 0;
-            orphan(search, step.node);
-            intact = false;
-        } else {
-            capacity[Source ? down : towards] = left;
-            if (intact)
-                mark[step.node] = Mark{time, std::int32_t(steps - k) + 1};
+            capacity[step.ahead] = 0;
+            orphan(search, node(step));
+            return false;
+        }
+        capacity[step.ahead] = left;
+        return true;
+    };
+    std::size_t k = steps;
+    if (!rootSaturated) {
+        mark[root] = Mark{time, 1};
+        for (; k > 0; --k) {
+            const Step& step = path[k - 1];
+            if (!push(step)) {
+                --k;
+                break;
+            }
+            mark[node(step)] = Mark{time, std::int32_t(steps - k) + 2};
         }
     }
+    // Below the first saturated arc the chain is broken: no marks.
+    for (; k > 0; --k)
+        push(path[k - 1]);
     // The adoptions take the orphans bottom up.
-    std::reverse(search.orphans.begin() + std::ptrdiff_t(firstOrphan), search.orphans.end());
+    std::reverse(search.orphans.begin() + std::ptrdiff_t(firstOrphan),
+                 search.orphans.begin() + std::ptrdiff_t(search.orphanCount));
     if (rootSaturated)
         orphan(search, root);
 }
@@ -209,39 +219,39 @@ void SeamGraph::augment(Search& search, std::int32_t middle)
 
     // Bottleneck: the middle arc, each half's arcs and the two terminal edges. The halves are
     // recorded with the residual of each arc (a path visits each node once, so the buffers
-    // sized in solve() suffice), so that the push need not chase the parents again. The two
-    // walks are independent chains of loads: taking them in step overlaps their latencies.
+    // sized in start() suffice), so that the push need not chase the parents again. The two
+    // walks are independent chains of loads: taking them in step while both go on overlaps
+    // their latencies; the longer one then finishes alone.
     float flow = capacity[std::size_t(middle)];
     Step* sourcePath = search.sourcePath.data();
     Step* sinkPath = search.sinkPath.data();
-    std::size_t sourceLength = 0, sinkLength = 0;
+    std::size_t sourceSteps = 0, sinkSteps = 0;
     std::int32_t i = s, j = t;
-    bool sourceWalk = true, sinkWalk = true;
-    while (sourceWalk || sinkWalk) {
-        if (sourceWalk) {
-            const std::int32_t u = up[i];
-            if (u < 0) {
-                sourcePath[sourceLength++] = Step{i, u, 0.0f};
-                sourceWalk = false;
-            } else {
-                const float residual = capacity[std::size_t(u ^ 2)]; // parent -> child
-                sourcePath[sourceLength++] = Step{i, u, residual};
-                flow = std::min(flow, residual);
-                i = u >> 2;
-            }
-        }
-        if (sinkWalk) {
-            const std::int32_t u = up[j];
-            if (u < 0) {
-                sinkPath[sinkLength++] = Step{j, u, 0.0f};
-                sinkWalk = false;
-            } else {
-                const float residual = capacity[arc(j, u & 3)]; // child -> parent
-                sinkPath[sinkLength++] = Step{j, u, residual};
-                flow = std::min(flow, residual);
-                j = u >> 2;
-            }
-        }
+    std::int32_t ui = up[i], uj = up[j];
+    // In the source tree flow runs parent -> child (arc up ^ 2), in the sink tree child ->
+    // parent (arc node * 4 + (up & 3)).
+    while (ui >= 0 && uj >= 0) {
+        const std::int32_t toChild = ui ^ 2, fromSource = i * 4 + (ui & 3);
+        const std::int32_t toParent = j * 4 + (uj & 3), fromSink = uj ^ 2;
+        const float residualS = capacity[std::size_t(toChild)];
+        const float residualT = capacity[std::size_t(toParent)];
+        sourcePath[sourceSteps++] = Step{toChild, fromSource, residualS};
+        sinkPath[sinkSteps++] = Step{toParent, fromSink, residualT};
+        flow = std::min(flow, std::min(residualS, residualT));
+        i = ui >> 2;
+        j = uj >> 2;
+        ui = up[i];
+        uj = up[j];
+    }
+    for (; ui >= 0; i = ui >> 2, ui = up[i]) {
+        const float residual = capacity[std::size_t(ui ^ 2)];
+        sourcePath[sourceSteps++] = Step{ui ^ 2, i * 4 + (ui & 3), residual};
+        flow = std::min(flow, residual);
+    }
+    for (; uj >= 0; j = uj >> 2, uj = up[j]) {
+        const float residual = capacity[arc(j, uj & 3)];
+        sinkPath[sinkSteps++] = Step{j * 4 + (uj & 3), uj ^ 2, residual};
+        flow = std::min(flow, residual);
     }
     if (!infinite_[std::size_t(i)])
         flow = std::min(flow, terminalCapacity_[std::size_t(i)]);
@@ -249,8 +259,8 @@ void SeamGraph::augment(Search& search, std::int32_t middle)
         flow = std::min(flow, terminalCapacity_[std::size_t(j)]);
 
     Detail::pushFlow(capacity[std::size_t(middle)], capacity[arc(t, d ^ 2)], flow);
-    pushToRoot<true>(search, sourcePath, sourceLength, flow);
-    pushToRoot<false>(search, sinkPath, sinkLength, flow);
+    pushToRoot<true>(search, sourcePath, sourceSteps, i, flow);
+    pushToRoot<false>(search, sinkPath, sinkSteps, j, flow);
 }
 
 // Finds `node` a parent in its own tree whose chain reaches a terminal, the nearest one known;
@@ -387,12 +397,14 @@ void SeamGraph::pushStraightPaths()
     }
 }
 
-void SeamGraph::start(Search& search, int part, std::size_t nodes)
+void SeamGraph::start(Search& search, int part, int shift, std::size_t nodes)
 {
     search.part = part;
+    search.shift = shift;
     search.first = search.last = -1;
     search.time = 0;
-    search.orphans.clear();
+    search.orphans.resize(nodes);
+    search.orphanCount = 0;
     search.sourcePath.resize(nodes);
     search.sinkPath.resize(nodes);
 }
@@ -425,32 +437,38 @@ void SeamGraph::run(Search& search)
         current = i;
         augment(search, middle);
         // adopt() appends the children of the nodes it frees.
-        for (std::size_t k = 0; k < search.orphans.size(); ++k)
+        for (std::size_t k = 0; k < search.orphanCount; ++k)
             adopt(search, search.orphans[k]);
-        search.orphans.clear();
+        search.orphanCount = 0;
     }
 }
 
 // A part's search sees no neighbour across an arc that leaves the part: it reads and writes
-// nothing of the other part. The residuals stay as they were, untouched by either search.
+// nothing of the other parts. The residuals stay as they were, untouched by the searches.
 void SeamGraph::detachCrossArcs()
 {
-    crossArcs_.clear();
+    crossArcs_[0].clear();
+    crossArcs_[1].clear();
     const std::size_t arcs = head_.size();
     for (std::size_t a = 0; a < arcs; ++a) {
         const std::int32_t j = head_[a];
-        if (j >= 0 && part_[std::size_t(j)] != part_[a / 4]) {
-            crossArcs_.push_back(std::int32_t(a));
-            crossArcs_.push_back(j);
-            head_[a] = -1;
-        }
+        if (j < 0)
+            continue;
+        const int parts = part_[std::size_t(j)] ^ part_[a / 4];
+        if (parts == 0)
+            continue;
+        std::vector<std::int32_t>& to = crossArcs_[parts >> 1 ? 1 : 0];
+        to.push_back(std::int32_t(a));
+        to.push_back(j);
+        head_[a] = -1;
     }
 }
 
-void SeamGraph::reattachCrossArcs()
+void SeamGraph::reattachCrossArcs(int pairs)
 {
-    for (std::size_t k = 0; k < crossArcs_.size(); k += 2)
-        head_[std::size_t(crossArcs_[k])] = crossArcs_[k + 1];
+    const std::vector<std::int32_t>& from = crossArcs_[pairs];
+    for (std::size_t k = 0; k < from.size(); k += 2)
+        head_[std::size_t(from[k])] = from[k + 1];
 }
 
 // Every node with terminal capacity left is a root, every other node free: the trees grow
@@ -483,33 +501,59 @@ void SeamGraph::activateRoots(Search& search)
 {
     const std::int32_t count = std::int32_t(tree_.size());
     for (std::int32_t i = 0; i < count; ++i)
-        if (up_[std::size_t(i)] == kTerminalParent && (search.part < 0 || part_[std::size_t(i)] == search.part))
+        if (up_[std::size_t(i)] == kTerminalParent && inSearch(search, std::size_t(i)))
             setActive(search, i);
 }
 
-void SeamGraph::solve(bool parallel)
+void SeamGraph::solve(int threads)
 {
     pushStraightPaths();
     plantRoots();
-    std::size_t inPart[2] = {0, 0};
+    std::size_t inPart[kMaxParts] = {};
     for (const std::uint8_t part : part_)
         ++inPart[part];
-    if (inPart[0] > 0 && inPart[1] > 0) {
+    const int parts = int(std::count_if(std::begin(inPart), std::end(inPart), [](std::size_t n) { return n > 0; }));
+    if (parts > 1) {
         detachCrossArcs();
-        for (int p = 0; p < 2; ++p) {
-            start(parts_[p], p, inPart[p]);
-            activateRoots(parts_[p]);
+        // The parts alone, then the pairs, each step's searches on up to `threads` threads. The
+        // pairs are a step of their own only where one was split and they are joined.
+        const bool pairs = !crossArcs_[0].empty() && !crossArcs_[1].empty();
+        for (int shift = 0; shift < 2; ++shift) {
+            if (shift == 1) {
+                reattachCrossArcs(0);
+                if (!pairs)
+                    break;
+                // Each part's flow is a maximum one within it; what is left to find crosses between them.
+                plantRoots();
+            }
+            Search* searches[kMaxParts];
+            Search* ofGroup[kMaxParts] = {};
+            int count = 0;
+            for (int group = 0; group < kMaxParts >> shift; ++group) {
+                std::size_t nodes = 0;
+                for (int p = group << shift; p < (group + 1) << shift; ++p)
+                    nodes += inPart[p];
+                if (nodes == 0)
+                    continue;
+                Search& search = parts_[count];
+                start(search, group, shift, nodes);
+                searches[count++] = ofGroup[group] = &search;
+            }
+            // Each search's roots active in node order, in one pass for all.
+            const std::int32_t all = std::int32_t(tree_.size());
+            for (std::int32_t i = 0; i < all; ++i)
+                if (up_[std::size_t(i)] == kTerminalParent)
+                    setActive(*ofGroup[part_[std::size_t(i)] >> shift], i);
+            std::atomic<int> next{0};
+            EngineDetail::runParallel(std::max(1, std::min(threads, count)), [&](int) {
+                for (int k; (k = next.fetch_add(1, std::memory_order_relaxed)) < count;)
+                    run(*searches[k]);
+            });
         }
-        if (parallel)
-            EngineDetail::runParallel(2, [this](int p) { run(parts_[p]); });
-        else
-            for (Search& search : parts_)
-                run(search);
-        reattachCrossArcs();
-        // Each part's flow is a maximum one within it; what is left to find crosses between them.
+        reattachCrossArcs(1);
         plantRoots();
     }
-    start(whole_, -1, tree_.size());
+    start(whole_, -1, 0, tree_.size());
     activateRoots(whole_);
     run(whole_);
 }

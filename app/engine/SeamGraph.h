@@ -68,9 +68,10 @@ public:
     Tree tree(int node) const { return Tree(tree_[std::size_t(node)]); }
     void setTree(int node, Tree tree) { tree_[std::size_t(node)] = tree; }
 
-    // Splits the graph for solve(): node `node` belongs to part 0 or 1 (all start in 0).
-    // Call after the arcs are connected and before solve(); reset() forgets the parts.
-    void setPart(int node, int part) { part_[std::size_t(node)] = static_cast<std::uint8_t>(part != 0); }
+    // Splits the graph for solve(): node `node` belongs to part 0 .. kMaxParts - 1 (all start in
+    // 0). Call after the arcs are connected and before solve(); reset() forgets the parts.
+    static constexpr int kMaxParts = 4;
+    void setPart(int node, int part) { part_[std::size_t(node)] = static_cast<std::uint8_t>(part & (kMaxParts - 1)); }
     int part(int node) const { return part_[std::size_t(node)]; }
 
     // Computes a minimum cut between the terminal nodes. Afterwards each node's tree is its
@@ -78,11 +79,13 @@ public:
     // sink side is the set of nodes that can still reach the sink, which every maximum flow
     // leaves the same, so the paths taken first do not change it.
     //
-    // With both parts holding nodes, each part's own maximum flow is found first, without
-    // the arcs between the parts (on two threads with `parallel`), and the trees then grow
-    // on across those arcs to a maximum flow of the whole graph. The work of each part is
-    // the same alone or beside the other, so the sides do not depend on `parallel`.
-    void solve(bool parallel = false);
+    // With the nodes in more than one part, each part's own maximum flow is found first,
+    // without the arcs to the other parts; then those of the pairs 0 + 1 and 2 + 3, with the
+    // arcs between the two of a pair back; and the trees then grow anew over the whole
+    // residual graph to a maximum flow of it. The searches of one step touch only their own
+    // nodes and arcs: up to `threads` of them run at the same time, and since the work of each
+    // is the same alone or beside the others, the sides do not depend on `threads`.
+    void solve(int threads = 1);
 
 private:
     // Marks in up_ instead of a parent arc.
@@ -101,12 +104,13 @@ private:
         std::int32_t dist;
     };
 
-    // One node of a recorded half path: its parent arc (up_) and that arc's residual in the
-    // direction of the flow; the last one is the root.
+    // One arc of a recorded half path, from a node to its parent: the arc in the direction of
+    // the flow with its residual, and the reverse arc. The node is the tail of the arc from it
+    // towards its parent: `back` in the source tree, `ahead` in the sink tree.
     struct Step
     {
-        std::int32_t node;
-        std::int32_t up;
+        std::int32_t ahead;
+        std::int32_t back;
         float forward;
     };
     // The state of one tree search over a part of the nodes (or all): its active list, its
@@ -114,12 +118,17 @@ private:
     // different parts touch only their own nodes and arcs, so they may run at the same time.
     struct Search
     {
-        int part = -1; // -1: every node
+        // Its nodes: those whose part >> shift is `part`; -1: every node.
+        int part = -1;
+        int shift = 0;
         std::int32_t first = -1;
         std::int32_t last = -1;
         std::uint32_t time = 0;
-        std::vector<std::int32_t> orphans; // FIFO of one augmentation's orphans
-        std::vector<Step> sourcePath;      // the halves of the augmenting path, start first
+        // FIFO of one augmentation's orphans: a node is orphaned at most once per augmentation,
+        // so room for every node of the search suffices.
+        std::vector<std::int32_t> orphans;
+        std::size_t orphanCount = 0;
+        std::vector<Step> sourcePath; // the arcs of the halves of the augmenting path, start first
         std::vector<Step> sinkPath;
     };
 
@@ -129,17 +138,21 @@ private:
     std::int32_t grow(Search& search, std::int32_t node);
     void augment(Search& search, std::int32_t middle);
     template <bool Source>
-    void pushToRoot(Search& search, const Step* path, std::size_t length, float flow);
+    void pushToRoot(Search& search, const Step* path, std::size_t steps, std::int32_t root, float flow);
     void adopt(Search& search, std::int32_t node);
     void nextTime(Search& search);
+    bool inSearch(const Search& search, std::size_t node) const
+    {
+        return search.part < 0 || (part_[node] >> search.shift) == search.part;
+    }
     // Sizes the search for `nodes` nodes and clears its list and clock.
-    static void start(Search& search, int part, std::size_t nodes);
+    static void start(Search& search, int part, int shift, std::size_t nodes);
     // Grows, augments and adopts until no node of the search is active.
     void run(Search& search);
-    // The arcs between the parts, taken out of the graph while the parts are solved alone, and
-    // put back.
+    // The arcs between the parts, taken out of the graph while the parts are solved alone:
+    // those within a pair are put back for the pairs' searches, the others for the whole graph.
     void detachCrossArcs();
-    void reattachCrossArcs();
+    void reattachCrossArcs(int pairs);
     // Roots where terminal capacity is left, every other node free; and those of a search's
     // part active, in node order.
     void plantRoots();
@@ -165,8 +178,9 @@ private:
 
     std::vector<std::int32_t> straightPath_; // the nodes after the root
     Search whole_;
-    Search parts_[2];
-    std::vector<std::int32_t> crossArcs_; // taken out: arc (node * 4 + direction), head
+    Search parts_[kMaxParts];
+    // Taken out: arc (node * 4 + direction), head; [0] within a pair, [1] between the pairs.
+    std::vector<std::int32_t> crossArcs_[2];
 };
 
 } // namespace Nurvo

@@ -2,6 +2,7 @@
 
 #include "app/engine/EngineThreads_p.h"
 #include "app/engine/PatchSearch.h"
+#include "app/engine/SeamGraph.h"
 #include "datastorage/pixel/ProgressData.h"
 
 #include <QtGlobal>
@@ -35,6 +36,9 @@ constexpr int kMaxLevels = 30;
 
 // The seams' feather (MaxFlow::feather), in pixels.
 constexpr int kFeatherRadius = 8;
+
+// The most threads one cut solves its graph on: as many as the parts it is split into.
+constexpr int kCutThreads = SeamGraph::kMaxParts;
 
 using EngineDetail::runParallel;
 
@@ -160,16 +164,20 @@ bool TextureSynthesis::run(DataStorage::ProgressData* progress, int ow, int oh, 
     solver_.setResult(output, ow, oh, 4);
 
     const std::size_t rowBytes = std::size_t(pw_) * 4;
-    // Threads at work: the cells under way and the second threads of their cuts. The chain of
-    // cells leaves threads idle (wholly at the start and the end of a run); a cut takes one
-    // of them while fewer than the threads asked for are at work. Its seams do not depend on
-    // it, so neither do the bytes.
+    // Threads at work: the cells under way and the extra threads of their cuts. The chain of
+    // cells leaves threads idle (wholly at the start and the end of a run); a cut takes up to
+    // kCutThreads - 1 of them while fewer than the threads asked for are at work. Its seams do
+    // not depend on how many, so neither do the bytes.
     std::atomic<int> atWork{1};
-    auto secondThread = [&] {
+    auto extraThreads = [&] {
         int now = atWork.load(std::memory_order_relaxed);
-        while (now < threads_ && !atWork.compare_exchange_weak(now, now + 1, std::memory_order_relaxed)) {
+        for (;;) {
+            const int take = std::min(kCutThreads - 1, threads_ - now);
+            if (take <= 0)
+                return 0;
+            if (atWork.compare_exchange_weak(now, now + take, std::memory_order_relaxed))
+                return take;
         }
-        return now < threads_;
     };
     // Lays cell (i, j) with the worker's buffers; false when the run is cancelled. A cell
     // reads and writes the output, the solver's maps and its slot only within its own block.
@@ -187,10 +195,10 @@ bool TextureSynthesis::run(DataStorage::ProgressData* progress, int ow, int oh, 
                 texture_ + ((std::size_t(offset.y) + std::size_t(r)) * std::size_t(tw_) + std::size_t(offset.x)) * 4;
             std::memcpy(worker.patch.data() + std::size_t(r) * rowBytes, from, rowBytes);
         }
-        const bool twoThreads = secondThread();
-        solver_.patch(worker.cut, worker.patch.data(), {0, 0}, {x, y}, pw_, ph_, twoThreads);
-        if (twoThreads)
-            atWork.fetch_sub(1, std::memory_order_relaxed);
+        const int extra = extraThreads();
+        solver_.patch(worker.cut, worker.patch.data(), {0, 0}, {x, y}, pw_, ph_, 1 + extra);
+        if (extra > 0)
+            atWork.fetch_sub(extra, std::memory_order_relaxed);
         const std::size_t slot = std::size_t(j) * std::size_t(columns) + std::size_t(i);
         targets_[slot] = {x, y};
         offsets_[slot] = offset;

@@ -1172,8 +1172,9 @@ TEST(MaxFlowSeamGraph, SinkSideIsWhatStillReachesTheSink)
     // every node must still be the one every maximum flow gives: sink exactly where the sink
     // can still be reached. Capacities are halves of small integers, so the float sums are
     // exact and the reference can be matched node for node. The graph is solved whole, and in
-    // two parts found alone first (one after the other, and on two threads): along the flow,
-    // which little of it crosses, and across it, which all of it must cross.
+    // two or four parts found alone first (one after the other, and on several threads): along
+    // the flow, which little of it crosses, and across it, which all of it must cross, so that
+    // some parts hold only source roots or only sink roots.
     struct Case
     {
         unsigned seed;
@@ -1181,15 +1182,20 @@ TEST(MaxFlowSeamGraph, SinkSideIsWhatStillReachesTheSink)
         int levels;          // capacities are drawn from 0..levels - 1, halved
         int innerSinkPercent; // chance that an inner node is tied to the sink
         bool infiniteSource; // the left column never saturates
+        bool infiniteSink;   // nor the right one
+        bool wall;           // the arcs across the middle carry nothing: no flow at all
         const char* what;
     };
     const Case cases[] = {
-        {31, 40, 12, 6, 0, false, "rows only"},
-        {32, 40, 12, 6, 5, false, "inner sinks"},
-        {33, 25, 30, 2, 3, true, "many zero arcs, infinite source"},
-        {34, 9, 50, 1000, 10, false, "wide capacity range"},
-        {35, 600, 3, 4, 0, true, "rows longer than a straight push takes"},
-        {36, 2, 20, 5, 0, false, "the sides side by side"},
+        {31, 40, 12, 6, 0, false, false, false, "rows only"},
+        {32, 40, 12, 6, 5, false, false, false, "inner sinks"},
+        {33, 25, 30, 2, 3, true, false, false, "many zero arcs, infinite source"},
+        {34, 9, 50, 1000, 10, false, false, false, "wide capacity range"},
+        {35, 600, 3, 4, 0, true, false, false, "rows longer than a straight push takes"},
+        {36, 2, 20, 5, 0, false, false, false, "the sides side by side"},
+        {37, 30, 16, 1, 4, false, false, false, "every arc empty"},
+        {38, 30, 16, 5, 0, true, true, false, "both sides infinite"},
+        {39, 30, 16, 5, 3, true, false, true, "the source cut off from the sink"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -1203,7 +1209,9 @@ TEST(MaxFlowSeamGraph, SinkSideIsWhatStillReachesTheSink)
             for (int x = 0; x < k.width; ++x) {
                 const int i = y * k.width + x;
                 if (x + 1 < k.width) {
-                    const float forward = float(draw(k.levels)) * 0.5f, backward = float(draw(k.levels)) * 0.5f;
+                    const bool across = k.wall && 2 * (x + 1) == k.width;
+                    const float forward = across ? 0.0f : float(draw(k.levels)) * 0.5f;
+                    const float backward = across ? 0.0f : float(draw(k.levels)) * 0.5f;
                     graph.connect(i, Nurvo::SeamGraph::Right, i + 1, forward, backward);
                     reference.addArc(i, i + 1, forward);
                     reference.addArc(i + 1, i, backward);
@@ -1223,6 +1231,9 @@ TEST(MaxFlowSeamGraph, SinkSideIsWhatStillReachesTheSink)
                     graph.tie(i, Nurvo::SeamGraph::SourceTerminal, k.infiniteSource ? 1e30f : capacity,
                               k.infiniteSource);
                     reference.addArc(reference.source(), i, k.infiniteSource ? ReferenceFlow::kInfinite : capacity);
+                } else if (x == k.width - 1 && k.infiniteSink) {
+                    graph.tie(i, Nurvo::SeamGraph::SinkTerminal, 1e30f, true);
+                    reference.addArc(i, reference.sink(), ReferenceFlow::kInfinite);
                 } else if (x == k.width - 1 || draw(100) < k.innerSinkPercent) {
                     graph.tie(i, Nurvo::SeamGraph::SinkTerminal, capacity, false);
                     reference.addArc(i, reference.sink(), capacity);
@@ -1231,31 +1242,63 @@ TEST(MaxFlowSeamGraph, SinkSideIsWhatStillReachesTheSink)
         reference.maxFlow();
         const std::vector<bool> reaches = reference.reachesSink();
 
-        enum class Parts { None, AlongTheFlow, AcrossTheFlow, Diagonal };
+        // Parts as setPart() takes them (0 .. 3), for node (x, y).
+        enum class Parts { None, AlongTheFlow, AcrossTheFlow, Diagonal, FourAlong, FourAcross, Quadrants, TwoAndThree, ZeroAndTwo };
         const struct
         {
             Parts parts;
-            bool parallel;
+            int threads;
             const char* what;
         } splits[] = {
-            {Parts::None, false, "whole"},
-            {Parts::AlongTheFlow, false, "upper and lower rows"},
-            {Parts::AlongTheFlow, true, "upper and lower rows on two threads"},
-            {Parts::AcrossTheFlow, true, "left and right columns on two threads"},
-            {Parts::Diagonal, true, "either side of a diagonal on two threads"},
+            {Parts::None, 1, "whole"},
+            {Parts::AlongTheFlow, 1, "upper and lower rows"},
+            {Parts::AlongTheFlow, 2, "upper and lower rows on two threads"},
+            {Parts::AcrossTheFlow, 2, "left and right columns on two threads"},
+            {Parts::Diagonal, 2, "either side of a diagonal on two threads"},
+            {Parts::FourAlong, 1, "four bands of rows"},
+            {Parts::FourAlong, 4, "four bands of rows on four threads"},
+            {Parts::FourAcross, 3, "four bands of columns, the source in one and the sink in another, on three threads"},
+            {Parts::Quadrants, 4, "quadrants on four threads"},
+            {Parts::TwoAndThree, 2, "only parts 2 and 3: a single pair"},
+            {Parts::ZeroAndTwo, 8, "only parts 0 and 2: one part in each pair, on more threads than parts"},
         };
         for (const auto& split : splits) {
             SCOPED_TRACE(split.what);
             Nurvo::SeamGraph solved = graph;
             for (int y = 0; y < k.height; ++y)
                 for (int x = 0; x < k.width; ++x) {
-                    const bool second = split.parts == Parts::AlongTheFlow    ? 2 * y >= k.height
-                                        : split.parts == Parts::AcrossTheFlow ? 2 * x >= k.width
-                                        : split.parts == Parts::Diagonal      ? x > y
-                                                                              : false;
-                    solved.setPart(y * k.width + x, second ? 1 : 0);
+                    int part = 0;
+                    switch (split.parts) {
+                    case Parts::None:
+                        break;
+                    case Parts::AlongTheFlow:
+                        part = 2 * y >= k.height;
+                        break;
+                    case Parts::AcrossTheFlow:
+                        part = 2 * x >= k.width;
+                        break;
+                    case Parts::Diagonal:
+                        part = x > y;
+                        break;
+                    case Parts::FourAlong:
+                        part = 4 * y / k.height;
+                        break;
+                    case Parts::FourAcross:
+                        part = 4 * x / k.width;
+                        break;
+                    case Parts::Quadrants:
+                        part = (2 * y >= k.height ? 2 : 0) + (2 * x >= k.width);
+                        break;
+                    case Parts::TwoAndThree:
+                        part = 2 + (2 * y >= k.height);
+                        break;
+                    case Parts::ZeroAndTwo:
+                        part = 2 * y >= k.height ? 2 : 0;
+                        break;
+                    }
+                    solved.setPart(y * k.width + x, part);
                 }
-            solved.solve(split.parallel);
+            solved.solve(split.threads);
             int wrong = 0;
             for (int i = 0; i < n; ++i) {
                 const bool sink = solved.tree(i) == Nurvo::SeamGraph::SinkTree;

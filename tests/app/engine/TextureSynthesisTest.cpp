@@ -291,6 +291,7 @@ TEST(TextureSynthesisTest, ThreadCountsGiveTheSameBytes)
         {40, 12, 12, 0, 5, 2, 100, 80},     // no overlap across: a row's blocks only touch
         {40, 12, 12, 5, 0, 2, 100, 80},     // no overlap down: the rows only touch
         {200, 100, 100, 50, 50, 2, 400, 300}, // cuts large enough to be solved in two parts
+        {256, 180, 180, 90, 90, 2, 720, 440}, // and in four, on up to four threads each
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("patch " + std::to_string(c.pw) + "x" + std::to_string(c.ph) + " overlap " +
@@ -307,7 +308,7 @@ TEST(TextureSynthesisTest, ThreadCountsGiveTheSameBytes)
         const Synthesised reference = synthesize(one, c.ow, c.oh);
         ASSERT_TRUE(reference.result);
         ASSERT_EQ(one.targets().size(), std::size_t(grid.columns) * grid.rows);
-        for (const int threads : {2, 3, 5}) {
+        for (const int threads : {2, 3, 4, 5, 8}) {
             SCOPED_TRACE(std::to_string(threads) + " threads");
             TextureSynthesis many(texture.bytes.data(), c.side, c.side, c.pw, c.ph, c.ox, c.oy, c.levels);
             many.setThreads(threads);
