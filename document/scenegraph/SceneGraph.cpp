@@ -14,6 +14,7 @@
 
 #include <QThread>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace Nurvo::Document::Detail {
@@ -887,9 +888,20 @@ void cSceneGraph::EvalJob()
                     if (m_nodeStop)
                         nodeStopped = true;
                 }
-                if (m_stopFlags.load() == 0 && !nodeStopped && fresh != content) {
-                    fillZero(level.plane(), outside(content, fresh));
-                    content = fresh;
+                if (m_stopFlags.load() == 0 && !nodeStopped) {
+                    if (fresh != content) {
+                        fillZero(level.plane(), outside(content, fresh));
+                        content = fresh;
+                    }
+                } else {
+                    // A stopped pass may have drawn anywhere in its area, outside the content
+                    // too (a layer that moved there): the next pass clears it before drawing.
+                    const RectT<int> drawn = all.BoundsBox();
+                    if (content.isEmpty())
+                        content = drawn;
+                    else
+                        content = RectT<int>(std::min(content.x0, drawn.x0), std::min(content.y0, drawn.y0),
+                                             std::max(content.x1, drawn.x1), std::max(content.y1, drawn.y1));
                 }
             }
             if (m_stopFlags.load() != 0 || nodeStopped)

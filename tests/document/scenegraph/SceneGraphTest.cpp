@@ -11,7 +11,9 @@
 #include <QtGlobal>
 
 #include <map>
+#include <memory>
 #include <random>
+#include <utility>
 
 namespace Nurvo::Test {
 namespace {
@@ -132,6 +134,73 @@ TEST(SceneGraphTest, IncrementalValidationEqualsAGraphBuiltFromScratch)
                 EXPECT_EQ(samePyramid(graph.ExtraPyramid(), fresh.graph.ExtraPyramid()), "");
             }
         }
+    }
+}
+
+// An after-blend effect that stops the composition once it is armed, right after its layer was
+// blended onto the composite: where a change arriving during a job stops it.
+class StopAfterBlendEffect : public TestEffect
+{
+public:
+    explicit StopAfterBlendEffect(std::shared_ptr<int> armed) : TestEffect(AfterBlend), m_armed(std::move(armed)) {}
+    Document::Scriptable* Clone() const override { return new StopAfterBlendEffect(*this); }
+    void Apply(const DataStorage::ChannelsDirty&, const DataChannel&, float, PixelPlane&, RectT<int>&,
+               volatile int& stop, Buffers&) const override
+    {
+        if (*m_armed > 0) {
+            --*m_armed;
+            stop = 2;
+        }
+    }
+
+private:
+    std::shared_ptr<int> m_armed;
+};
+
+// A layer moved out of what the composite covered is drawn there by a pass that is then stopped;
+// it moves on before a pass completes. Where it was drawn must not keep it.
+TEST(SceneGraphTest, WhatAStoppedPassDrewIsClearedByTheNext)
+{
+    const auto armed = std::make_shared<int>(0);
+    const auto layerAt = [&](PointT<int> offset) {
+        shared_ptr<RasterLayer> layer = rasterLayer(2, offset, SizeT<int>(40, 30));
+        layer->AddEffect(shared_ptr<Document::LayerEffect>(new StopAfterBlendEffect(armed)), -1);
+        return layer;
+    };
+    const shared_ptr<RasterLayer> below = rasterLayer(1, PointT<int>(10, 10), SizeT<int>(60, 50));
+    const auto docWith = [&](PointT<int> offset) {
+        return documentWith(kDoc, {layerAt(offset), below});
+    };
+    struct Case
+    {
+        const char* name;
+        PointT<int> away;  // where the stopped pass drew the layer
+        PointT<int> after; // where it is when a pass completes
+    };
+    const Case cases[] = {
+        {"out of the covered area and back", PointT<int>(200, 120), PointT<int>(20, 20)},
+        {"out of the covered area and further on", PointT<int>(200, 120), PointT<int>(120, 20)},
+        {"into the covered area's edge and back", PointT<int>(50, 40), PointT<int>(20, 20)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cSceneGraph graph;
+        graph.BuildTree(docWith(PointT<int>(20, 20)), 0, activeOf(0), Document::SGBuildNodes);
+        graph.Validate(Document::SGValidateFull);
+        ASSERT_EQ(graph.State(), 4);
+
+        *armed = 1;
+        graph.BuildTree(docWith(c.away), 0, activeOf(0), Document::SGBuildNodes);
+        graph.Validate(Document::SGValidateFull);
+        ASSERT_EQ(*armed, 0) << "the pass was not stopped after the layer was drawn";
+        EXPECT_NE(graph.State(), 4) << "a stopped pass leaves its work to do";
+
+        const auto last = docWith(c.after);
+        graph.BuildTree(last, 0, activeOf(0), Document::SGBuildNodes);
+        graph.Validate(Document::SGValidateFull);
+        ASSERT_EQ(graph.State(), 4);
+        FreshGraph fresh(last);
+        EXPECT_EQ(samePlane(composite(graph), composite(fresh.graph)), "");
     }
 }
 
