@@ -4,6 +4,7 @@
 // same pair through a device link, RGB to grey and RGB to Lab through the precalculated table,
 // each on its exact 8-bit road and, for comparison, on the road's scalar copy.
 #include "common/BenchRatio.h"
+#include "cmm/profile/RGBTestProfiles.h"
 
 #include "cmm/lut/cGammaTable.h"
 #include "cmm/transform/cInternalProcessing.h"
@@ -85,12 +86,7 @@ cProfile::ptr_t D50Lab()
 // The registry's grey: a 256-entry gamma 2.0 curve on D50.
 cProfile::ptr_t Grey()
 {
-    sCIExyY white;
-    white.Set(kD50XYZ);
-    const float gamma = 2.0f;
-    cGammaTable curve;
-    curve.Build(256, 1, &gamma);
-    return cProfile::CreateGray(&white, &curve);
+    return Nurvo::Test::greyD50(2.0f);
 }
 
 // 24 megapixels of 8-bit RGB from sRGB to `output` (format outputFormat); scalar: the processor

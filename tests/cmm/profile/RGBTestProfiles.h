@@ -1,6 +1,6 @@
 #pragma once
 
-// RGB matrix-shaper profiles made by code, for the engine's tests and the pixel store's.
+// Matrix-shaper profiles (RGB and grey) made by code, for the engine's tests and the pixel store's.
 #include "cmm/lut/cGammaTable.h"
 #include "cmm/profile/cProfile.h"
 #include "cmm/colour/sCIExyY.h"
@@ -45,6 +45,17 @@ inline CMM::cProfile::ptr_t adobeRGB()
     primaries.green = CMM::sCIExyY{0.21f, 0.71f, 1.0f};
     primaries.blue = CMM::sCIExyY{0.15f, 0.06f, 1.0f};
     return makeRGB(white, primaries, 563.0f / 256.0f, "Adobe RGB test profile");
+}
+
+// A grey profile on D50 with one plain gamma curve of 256 entries; gamma 2.0 is the registry's
+// grey.
+inline CMM::cProfile::ptr_t greyD50(float gamma)
+{
+    CMM::sCIExyY white;
+    white.Set(CMM::kD50XYZ);
+    CMM::cGammaTable curve;
+    curve.Build(256, 1, &gamma);
+    return CMM::cProfile::CreateGray(&white, &curve);
 }
 
 } // namespace Nurvo::Test

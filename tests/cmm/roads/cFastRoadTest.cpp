@@ -211,12 +211,7 @@ std::string CompareEveryInput(const cXForm& xform8, const sRunners& runners8, co
 
 cProfile::ptr_t Gray10()
 {
-    sCIExyY white;
-    white.Set(kD50XYZ);
-    const float gamma = 1.0f;
-    cGammaTable curve;
-    curve.Build(256, 1, &gamma);
-    return cProfile::CreateGray(&white, &curve);
+    return greyD50(1.0f);
 }
 
 struct sPair

@@ -148,13 +148,7 @@ TEST(DeviceLinkTest, WhiteStaysWhiteBehindPreCurves)
 {
     const cProfile::ptr_t srgb = cProfile::Create_sRGB();
     const cProfile::ptr_t wide = adobeRGB();
-    // The registry's grey: gamma 2.0 in 256 entries.
-    sCIExyY d50;
-    d50.Set(kD50XYZ);
-    const float gamma = 2.0f;
-    cGammaTable curve;
-    curve.Build(256, 1, &gamma);
-    const cProfile::ptr_t grey = cProfile::CreateGray(&d50, &curve);
+    const cProfile::ptr_t grey = greyD50(2.0f); // the registry's grey
     struct Case
     {
         const char* name;
