@@ -14,7 +14,6 @@
 
 #include <QThread>
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace Nurvo::Document::Detail {
@@ -896,12 +895,7 @@ void cSceneGraph::EvalJob()
                 } else {
                     // A stopped pass may have drawn anywhere in its area, outside the content
                     // too (a layer that moved there): the next pass clears it before drawing.
-                    const RectT<int> drawn = all.BoundsBox();
-                    if (content.isEmpty())
-                        content = drawn;
-                    else
-                        content = RectT<int>(std::min(content.x0, drawn.x0), std::min(content.y0, drawn.y0),
-                                             std::max(content.x1, drawn.x1), std::max(content.y1, drawn.y1));
+                    content |= all.BoundsBox();
                 }
             }
             if (m_stopFlags.load() != 0 || nodeStopped)
