@@ -22,7 +22,7 @@ from PIL import Image
 
 from EditorDriver import (Failure, backtrace, check, close_window, drag, editor_environment, find_window, focus,
                           hang_limit, report_failure, screenshot, start, wait_exit, wait_outline, wait_title,
-                          window_shown, xdo)
+                          wait_close_taken, window_shown, xdo)
 
 # 10.04 megapixels, the proportions of a camera's frame.
 WIDTH, HEIGHT = 3872, 2592
@@ -94,22 +94,6 @@ def wait_sphere(path, timeout=90):
 
 # --- one run -------------------------------------------------------------------------------
 
-def wait_outcome(process, main_window, timeout):
-    """'exit', 'closed' (the main window went, the editor still ends) or 'question' when one
-    comes within timeout seconds, else None."""
-    deadline = time.monotonic() + timeout
-    while True:
-        if process.poll() is not None:
-            return "exit"
-        if find_window(QUESTION, 0) is not None:
-            return "question"
-        if not window_shown(main_window):
-            return "closed"
-        if time.monotonic() >= deadline:
-            return None
-        time.sleep(0.05)
-
-
 def one_run(number, executable, env, work, artefacts):
     """Ends the editor it started; returns None when the close request was taken, else why not."""
     stem = os.path.join(artefacts, "CloseRequest-%02d" % number)
@@ -126,7 +110,7 @@ def one_run(number, executable, env, work, artefacts):
 
         close_window(main_window)
         sent = time.monotonic()
-        outcome = wait_outcome(process, main_window, hang_limit(OUTCOME_LIMIT))
+        outcome = wait_close_taken(process, main_window, hang_limit(OUTCOME_LIMIT), QUESTION)
         taken = time.monotonic() - sent
         screenshot(stem + "-outcome.png")
         if outcome is not None:
@@ -141,7 +125,7 @@ def one_run(number, executable, env, work, artefacts):
         # Lost: where the editor stands, then a second request to see whether it is taken.
         trace = backtrace(process)
         close_window(main_window)
-        second = wait_outcome(process, main_window, hang_limit(OUTCOME_LIMIT))
+        second = wait_close_taken(process, main_window, hang_limit(OUTCOME_LIMIT), QUESTION)
         print("run %d: nothing %.1f s after the close request; a second one gave %s" % (number, taken, second))
         print(trace[-4000:])
         return "run %d: the close request was not taken within %.0f s" % (number, hang_limit(OUTCOME_LIMIT))

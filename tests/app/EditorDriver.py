@@ -164,6 +164,23 @@ def window_shown(wid):
         d.close()
 
 
+def wait_close_taken(process, wid, timeout, question=None):
+    """How a close request sent to window wid was taken within timeout seconds: 'exit', 'closed'
+    (the window went; the editor is still ending, which a sanitizer build makes slow) or
+    'question' (a window whose title matches the pattern `question` came); None if not at all."""
+    deadline = time.monotonic() + timeout
+    while True:
+        if process.poll() is not None:
+            return "exit"
+        if question is not None and find_window(question, 0) is not None:
+            return "question"
+        if not window_shown(wid):
+            return "closed"
+        if time.monotonic() >= deadline:
+            return None
+        time.sleep(0.05)
+
+
 def outline_pixels(shot, box, pointer):
     """Near-white pixels in and around a screen box that the test's photo keeps free of them: the
     marching ants of a selection there make them. The tool outline at the pointer is left out."""

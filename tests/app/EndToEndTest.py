@@ -23,7 +23,8 @@ import numpy as np
 from PIL import Image
 
 from EditorDriver import (Failure, check, close_window, drag, editor_environment, find_window, focus,
-                          hang_limit, report_failure, run, screenshot, start, wait_exit, wait_outline, wait_title, xdo)
+                          hang_limit, report_failure, run, screenshot, start, wait_close_taken, wait_exit, wait_outline,
+                          wait_title, xdo)
 
 WIDTH, HEIGHT = 320, 240
 MARK = 16
@@ -151,16 +152,18 @@ def save_as(main, path, timeout=90):
 def close_and_wait(wid, process, shot):
     """WM_DELETE_WINDOW, then the exit code. The editor must take the first request; one that
     arrived while it waited for a worker without taking input used to stay queued until some
-    other event came. When it is not taken within 15 s, a screenshot is kept and a second
+    other event came. It is taken when the window goes; the exit may follow later (a sanitizer
+    build ends slowly). When it is not taken within 15 s, a screenshot is kept and a second
     request lets the editor end before the test fails."""
     close_window(wid)
-    try:
-        return process.wait(timeout=15)
-    except subprocess.TimeoutExpired:
+    limit = hang_limit(15)
+    if wait_close_taken(process, wid, limit) is None:
         screenshot(shot)
         close_window(wid)
         code = wait_exit(process)
-        raise Failure("the close request was not taken within 15 s; a second one ended the editor with %d" % code)
+        raise Failure("the close request was not taken within %.0f s; a second one ended the editor with %d" %
+                      (limit, code))
+    return wait_exit(process)
 
 
 # --- images --------------------------------------------------------------------------------
