@@ -5,6 +5,7 @@
 #include "datastorage/pixel/WorkerThreads.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 
 namespace Nurvo::EngineDetail {
@@ -17,6 +18,65 @@ inline int workerThreads()
 }
 
 using DataStorage::runParallel;
+
+// The threads of a run that its tasks share: a task at work holds one, and a step of it that
+// can use more borrows as many as the other tasks leave idle, giving them back when the step
+// ends, so that the threads follow the steps that need them.
+class ThreadBudget
+{
+public:
+    explicit ThreadBudget(int threads)
+        : threads_(std::max(1, threads))
+    {
+    }
+    void enter() { atWork_.fetch_add(1, std::memory_order_relaxed); }
+    void leave() { atWork_.fetch_sub(1, std::memory_order_relaxed); }
+    // Up to `wanted` threads besides the caller's own, as many as are idle now (0 when none).
+    int borrow(int wanted)
+    {
+        int now = atWork_.load(std::memory_order_relaxed);
+        for (;;) {
+            const int take = std::min(wanted, threads_ - now);
+            if (take <= 0)
+                return 0;
+            if (atWork_.compare_exchange_weak(now, now + take, std::memory_order_relaxed))
+                return take;
+        }
+    }
+    void giveBack(int count)
+    {
+        if (count > 0)
+            atWork_.fetch_sub(count, std::memory_order_relaxed);
+    }
+
+private:
+    const int threads_;
+    std::atomic<int> atWork_{0};
+};
+
+// What a step borrows from a budget, given back when the step ends, however it ends; without a
+// budget it has all it wanted.
+class ThreadLoan
+{
+public:
+    ThreadLoan(ThreadBudget* budget, int wanted)
+        : budget_(budget)
+        , count_(budget != nullptr ? budget->borrow(wanted) : std::max(0, wanted))
+    {
+    }
+    ~ThreadLoan()
+    {
+        if (budget_ != nullptr)
+            budget_->giveBack(count_);
+    }
+    ThreadLoan(const ThreadLoan&) = delete;
+    ThreadLoan& operator=(const ThreadLoan&) = delete;
+    int count() const { return count_; }
+
+private:
+    ThreadBudget* const budget_;
+    const int count_;
+};
 
 // Cuts rows 0 .. rows - 1 into at most `threads` bands of whole rows and runs
 // work(firstRow, endRow) for each band on its own worker. For loops whose rows are worked

@@ -42,13 +42,14 @@ MaxFlow::Workspace::~Workspace() = default;
 void MaxFlow::patch(const Detail::PointT<int>& sourceOrigin, const Detail::PointT<int>& destination, int width,
                     int height)
 {
-    impl_->patch(*own_.cut_, source_, sourceOrigin, destination, width, height, 1);
+    impl_->patch(*own_.cut_, source_, sourceOrigin, destination, width, height, 1, nullptr);
 }
 
 void MaxFlow::patch(Workspace& workspace, const unsigned char* source, const Detail::PointT<int>& sourceOrigin,
-                    const Detail::PointT<int>& destination, int width, int height, int threads)
+                    const Detail::PointT<int>& destination, int width, int height, int threads,
+                    EngineDetail::ThreadBudget* budget)
 {
-    impl_->patch(*workspace.cut_, source, sourceOrigin, destination, width, height, threads);
+    impl_->patch(*workspace.cut_, source, sourceOrigin, destination, width, height, threads, budget);
 }
 
 } // namespace Nurvo

@@ -8,6 +8,9 @@ namespace Nurvo {
 
 class MaxFlowImpl;
 struct MaxFlowCut;
+namespace EngineDetail {
+class ThreadBudget;
+}
 
 // Lays patches of a small image into a larger result along graph-cut seams. Where a patch
 // overlaps pixels that earlier patches filled, each overlap pixel keeps its result value or
@@ -60,8 +63,11 @@ public:
     // its own workspace and patch image: a cut reads and writes only its block's pixels and
     // seams. A large cut solves the parts of its graph on up to `threads` threads, the calling
     // one and threads - 1 more (SeamGraph::solve); the seams are the same for every count.
+    // With a budget, each step of the solve takes those threads only while the budget has
+    // them idle (EngineDetail::ThreadBudget).
     void patch(Workspace& workspace, const unsigned char* source, const Detail::PointT<int>& sourceOrigin,
-               const Detail::PointT<int>& destination, int width, int height, int threads = 1);
+               const Detail::PointT<int>& destination, int width, int height, int threads = 1,
+               EngineDetail::ThreadBudget* budget = nullptr);
 
     // The result is a torus instead of being clipped.
     bool wrap = false;

@@ -408,7 +408,8 @@ void MaxFlowImpl::splitGraph(MaxFlowCut& cut, const Block& block, std::size_t no
     }
 }
 
-void MaxFlowImpl::findCut(MaxFlowCut& cut, const Block& block, int threads) const
+void MaxFlowImpl::findCut(MaxFlowCut& cut, const Block& block, int threads,
+                          EngineDetail::ThreadBudget* budget) const
 {
     const std::size_t pixels = std::size_t(block.width) * std::size_t(block.height);
     cut.sink.assign(pixels, 1);
@@ -418,7 +419,7 @@ void MaxFlowImpl::findCut(MaxFlowCut& cut, const Block& block, int threads) cons
         cut.sink.clear();
         return;
     }
-    cut.graph.solve(threads);
+    cut.graph.solve(threads, budget);
     // Nodes left free are reachable from neither side; they keep the result.
     for (std::size_t i = 0; i < pixels; ++i) {
         const int node = cut.nodeOf[i];
@@ -610,14 +611,15 @@ void MaxFlowImpl::writeMixes(const MaxFlowCut& cut, const Block& block) const
 }
 
 void MaxFlowImpl::patch(MaxFlowCut& cut, const unsigned char* source, const Detail::PointT<int>& sourceOrigin,
-                        const Detail::PointT<int>& destination, int width, int height, int threads)
+                        const Detail::PointT<int>& destination, int width, int height, int threads,
+                        EngineDetail::ThreadBudget* budget)
 {
     Block block;
     if (!place(source, sourceOrigin, destination, width, height, block))
         return;
     cut.source = source;
     mapBlock(cut, block);
-    findCut(cut, block, threads);
+    findCut(cut, block, threads, budget);
     if (cut.sink.empty())
         return;
     const bool feather = owner_.feather > 0;

@@ -71,7 +71,8 @@ public:
     // No pixel filled, no seam; maps sized to the owner's result.
     void reset();
     void patch(MaxFlowCut& cut, const unsigned char* source, const Detail::PointT<int>& sourceOrigin,
-               const Detail::PointT<int>& destination, int width, int height, int threads);
+               const Detail::PointT<int>& destination, int width, int height, int threads,
+               EngineDetail::ThreadBudget* budget);
 
     int seamCount() const { return seamCount_.load(std::memory_order_relaxed); }
     // Indexed by result pixel, y * result width + x.
@@ -104,7 +105,7 @@ private:
     // Assigns the graph's pixel nodes (`nodes` of them) to the solver's parts.
     void splitGraph(MaxFlowCut& cut, const Block& block, std::size_t nodes) const;
     // Fills cut.sink with the side of each block pixel; leaves it empty when the block is refused.
-    void findCut(MaxFlowCut& cut, const Block& block, int threads) const;
+    void findCut(MaxFlowCut& cut, const Block& block, int threads, EngineDetail::ThreadBudget* budget) const;
     void apply(MaxFlowCut& cut, const Block& block);
     // Before apply(): the feather's mixes of the result and the patch near the cut; after it,
     // writing them over what apply() left.

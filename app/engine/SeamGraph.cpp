@@ -505,7 +505,7 @@ void SeamGraph::activateRoots(Search& search)
             setActive(search, i);
 }
 
-void SeamGraph::solve(int threads)
+void SeamGraph::solve(int threads, EngineDetail::ThreadBudget* budget)
 {
     pushStraightPaths();
     plantRoots();
@@ -544,8 +544,10 @@ void SeamGraph::solve(int threads)
             for (std::int32_t i = 0; i < all; ++i)
                 if (up_[std::size_t(i)] == kTerminalParent)
                     setActive(*ofGroup[part_[std::size_t(i)] >> shift], i);
+            const int wanted = std::max(1, std::min(threads, count));
+            const EngineDetail::ThreadLoan loan(budget, wanted - 1);
             std::atomic<int> next{0};
-            EngineDetail::runParallel(std::max(1, std::min(threads, count)), [&](int) {
+            EngineDetail::runParallel(1 + loan.count(), [&](int) {
                 for (int k; (k = next.fetch_add(1, std::memory_order_relaxed)) < count;)
                     run(*searches[k]);
             });

@@ -6,6 +6,10 @@
 
 namespace Nurvo {
 
+namespace EngineDetail {
+class ThreadBudget;
+}
+
 // The seam solver's working graph in a compact form: nodes addressed by index, with four arc
 // slots each in the directions left, up, right, down, so that the reverse of arc (node, d) is
 // (neighbour, d ^ 2) and needs no storage. Each arc keeps the residual capacity in its own
@@ -85,7 +89,10 @@ public:
     // residual graph to a maximum flow of it. The searches of one step touch only their own
     // nodes and arcs: up to `threads` of them run at the same time, and since the work of each
     // is the same alone or beside the others, the sides do not depend on `threads`.
-    void solve(int threads = 1);
+    //
+    // With a budget, each step runs its searches on its own thread and on as many more as it
+    // can borrow from the budget, `threads` in all at most, and gives them back when it ends.
+    void solve(int threads = 1, EngineDetail::ThreadBudget* budget = nullptr);
 
 private:
     // Marks in up_ instead of a parent arc.

@@ -8,7 +8,6 @@
 #include <QtGlobal>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -164,21 +163,12 @@ bool TextureSynthesis::run(DataStorage::ProgressData* progress, int ow, int oh, 
     solver_.setResult(output, ow, oh, 4);
 
     const std::size_t rowBytes = std::size_t(pw_) * 4;
-    // Threads at work: the cells under way and the extra threads of their cuts. The chain of
-    // cells leaves threads idle (wholly at the start and the end of a run); a cut takes up to
-    // kCutThreads - 1 of them while fewer than the threads asked for are at work. Its seams do
-    // not depend on how many, so neither do the bytes.
-    std::atomic<int> atWork{1};
-    auto extraThreads = [&] {
-        int now = atWork.load(std::memory_order_relaxed);
-        for (;;) {
-            const int take = std::min(kCutThreads - 1, threads_ - now);
-            if (take <= 0)
-                return 0;
-            if (atWork.compare_exchange_weak(now, now + take, std::memory_order_relaxed))
-                return take;
-        }
-    };
+    // The threads asked for, shared by the cells under way and the steps of their cuts. The
+    // chain of cells leaves threads idle (wholly at the start and the end of a run); each step
+    // of a cut borrows up to as many as it has searches (kCutThreads at most) while they are
+    // idle, and gives them back when it ends, so that a cut in its last, single search holds no
+    // more than its own. Its seams do not depend on how many, so neither do the bytes.
+    EngineDetail::ThreadBudget budget(threads_);
     // Lays cell (i, j) with the worker's buffers; false when the run is cancelled. A cell
     // reads and writes the output, the solver's maps and its slot only within its own block.
     auto lay = [&](PatchWorker& worker, int i, int j) {
@@ -195,10 +185,7 @@ bool TextureSynthesis::run(DataStorage::ProgressData* progress, int ow, int oh, 
                 texture_ + ((std::size_t(offset.y) + std::size_t(r)) * std::size_t(tw_) + std::size_t(offset.x)) * 4;
             std::memcpy(worker.patch.data() + std::size_t(r) * rowBytes, from, rowBytes);
         }
-        const int extra = extraThreads();
-        solver_.patch(worker.cut, worker.patch.data(), {0, 0}, {x, y}, pw_, ph_, 1 + extra);
-        if (extra > 0)
-            atWork.fetch_sub(extra, std::memory_order_relaxed);
+        solver_.patch(worker.cut, worker.patch.data(), {0, 0}, {x, y}, pw_, ph_, kCutThreads, &budget);
         const std::size_t slot = std::size_t(j) * std::size_t(columns) + std::size_t(i);
         targets_[slot] = {x, y};
         offsets_[slot] = offset;
@@ -207,6 +194,7 @@ bool TextureSynthesis::run(DataStorage::ProgressData* progress, int ow, int oh, 
     };
 
     if (threads == 1) {
+        budget.enter();
         for (int j = 0; j < rows; ++j) {
             for (int i = 0; i < columns; ++i) {
                 if (!lay(workers[0], i, j)) {
@@ -259,7 +247,6 @@ bool TextureSynthesis::run(DataStorage::ProgressData* progress, int ow, int oh, 
     bool stop = false;
     bool cancelled = false;
     std::exception_ptr error;
-    atWork.store(0, std::memory_order_relaxed);
     // A cell starts only while the cancel flag is clear; one that finds it set (or whose
     // last poll saw it, or that threw) stops the run, and the threads then only let the cells
     // under way finish. A thread the system refuses runs after the others: it finds the run over.
@@ -283,7 +270,7 @@ bool TextureSynthesis::run(DataStorage::ProgressData* progress, int ow, int oh, 
             const int i = int(cell % std::size_t(columns));
             const int j = int(cell / std::size_t(columns));
             hold.unlock();
-            atWork.fetch_add(1, std::memory_order_relaxed);
+            budget.enter();
             bool laidIt = false;
             try {
                 laidIt = lay(worker, i, j);
@@ -293,7 +280,7 @@ bool TextureSynthesis::run(DataStorage::ProgressData* progress, int ow, int oh, 
                     error = std::current_exception();
                 hold.unlock();
             }
-            atWork.fetch_sub(1, std::memory_order_relaxed);
+            budget.leave();
             hold.lock();
             ++finished;
             if (!laidIt) {

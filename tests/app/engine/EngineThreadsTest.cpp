@@ -11,6 +11,8 @@
 namespace {
 
 using Nurvo::EngineDetail::runParallel;
+using Nurvo::EngineDetail::ThreadBudget;
+using Nurvo::EngineDetail::ThreadLoan;
 
 TEST(EngineThreadsTest, EveryWorkerRunsOnceAndTheFirstOnTheCaller)
 {
@@ -48,6 +50,74 @@ TEST(EngineThreadsTest, AWorkersExceptionReachesTheCallerAfterAllFinish)
                          throw std::runtime_error("caller's share");
                  }),
                  std::runtime_error);
+}
+
+// A step borrows what the tasks at work leave idle, never more than it asks for, and what it
+// gives back can be borrowed again.
+TEST(EngineThreadsTest, ABudgetLendsTheIdleThreadsOnly)
+{
+    ThreadBudget budget(8);
+    budget.enter();
+    budget.enter();
+    EXPECT_EQ(budget.borrow(3), 3); // 5 at work
+    EXPECT_EQ(budget.borrow(0), 0);
+    budget.enter(); // 6
+    EXPECT_EQ(budget.borrow(3), 2); // all 8
+    EXPECT_EQ(budget.borrow(1), 0);
+    budget.giveBack(3);
+    budget.leave(); // 4
+    EXPECT_EQ(budget.borrow(5), 4);
+    budget.giveBack(4);
+    budget.giveBack(2);
+    EXPECT_EQ(budget.borrow(7), 6);
+
+    ThreadBudget one(1);
+    one.enter();
+    EXPECT_EQ(one.borrow(3), 0);
+}
+
+// A step that fails still gives its threads back: the run's other cuts would otherwise go on
+// with fewer.
+TEST(EngineThreadsTest, ALoanIsGivenBackWhenTheStepThrows)
+{
+    ThreadBudget budget(4);
+    budget.enter();
+    try {
+        const ThreadLoan loan(&budget, 2);
+        EXPECT_EQ(loan.count(), 2);
+        throw std::runtime_error("a search failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(budget.borrow(3), 3);
+    const ThreadLoan without(nullptr, 3);
+    EXPECT_EQ(without.count(), 3);
+}
+
+// Steps borrowing and giving back at the same time: what they hold together never exceeds what
+// the budget had idle, so the steps of cuts under way cannot oversubscribe the cores between
+// them.
+TEST(EngineThreadsTest, ABudgetNeverLendsMoreThanItHasWhenStepsCompete)
+{
+    constexpr int kThreads = 6;
+    ThreadBudget budget(kThreads);
+    budget.enter(); // the run's own thread
+    std::atomic<int> held{0};
+    std::atomic<int> most{0};
+    std::atomic<int> lent{0};
+    runParallel(4, [&](int) {
+        for (int k = 0; k < 20000; ++k) {
+            const int extra = budget.borrow(3);
+            const int now = held.fetch_add(extra) + extra;
+            for (int seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {
+            }
+            lent += extra;
+            held.fetch_sub(extra);
+            budget.giveBack(extra);
+        }
+    });
+    EXPECT_LE(most.load(), kThreads - 1);
+    EXPECT_GT(lent.load(), 0);
+    EXPECT_EQ(budget.borrow(kThreads), kThreads - 1);
 }
 
 } // namespace
