@@ -447,38 +447,41 @@ void SeamGraph::run(Search& search)
 // nothing of the other parts. The residuals stay as they were, untouched by the searches.
 void SeamGraph::detachCrossArcs()
 {
-    crossArcs_[0].clear();
-    crossArcs_[1].clear();
+    for (std::vector<std::int32_t>& arcs : crossArcs_)
+        arcs.clear();
     const std::size_t arcs = head_.size();
     for (std::size_t a = 0; a < arcs; ++a) {
         const std::int32_t j = head_[a];
         if (j < 0)
             continue;
-        const int parts = part_[std::size_t(j)] ^ part_[a / 4];
+        const int tail = part_[a / 4];
+        const int parts = part_[std::size_t(j)] ^ tail;
         if (parts == 0)
             continue;
-        std::vector<std::int32_t>& to = crossArcs_[parts >> 1 ? 1 : 0];
+        std::vector<std::int32_t>& to = crossArcs_[parts >> 1 ? kBetweenPairs : tail >> 1];
         to.push_back(std::int32_t(a));
         to.push_back(j);
         head_[a] = -1;
     }
 }
 
-void SeamGraph::reattachCrossArcs(int pairs)
+void SeamGraph::reattachCrossArcs(int list)
 {
-    const std::vector<std::int32_t>& from = crossArcs_[pairs];
+    const std::vector<std::int32_t>& from = crossArcs_[list];
     for (std::size_t k = 0; k < from.size(); k += 2)
         head_[std::size_t(from[k])] = from[k + 1];
 }
 
 // Every node with terminal capacity left is a root, every other node free: the trees grow
 // anew on the residual graph, which is how the search starts and how it goes on from a flow
-// that the parts found alone.
-void SeamGraph::plantRoots()
+// that the parts found alone. Only the nodes of pair `pair` when it is not -1.
+void SeamGraph::plantRoots(int pair)
 {
     const std::int32_t count = std::int32_t(tree_.size());
     for (std::int32_t i = 0; i < count; ++i) {
         const std::size_t n = std::size_t(i);
+        if (pair >= 0 && part_[n] >> 1 != pair)
+            continue;
         next_[n] = kInactive;
         mark_[n] = Mark{0, 0};
         // An empty terminal edge carries nothing: the node starts free.
@@ -508,52 +511,76 @@ void SeamGraph::activateRoots(Search& search)
 void SeamGraph::solve(int threads, EngineDetail::ThreadBudget* budget)
 {
     pushStraightPaths();
-    plantRoots();
+    plantRoots(-1);
     std::size_t inPart[kMaxParts] = {};
     for (const std::uint8_t part : part_)
         ++inPart[part];
     const int parts = int(std::count_if(std::begin(inPart), std::end(inPart), [](std::size_t n) { return n > 0; }));
     if (parts > 1) {
         detachCrossArcs();
-        // The parts alone, then the pairs, each step's searches on up to `threads` threads. The
-        // pairs are a step of their own only where one was split and they are joined.
-        const bool pairs = !crossArcs_[0].empty() && !crossArcs_[1].empty();
-        for (int shift = 0; shift < 2; ++shift) {
-            if (shift == 1) {
-                reattachCrossArcs(0);
-                if (!pairs)
-                    break;
-                // Each part's flow is a maximum one within it; what is left to find crosses between them.
-                plantRoots();
-            }
-            Search* searches[kMaxParts];
-            Search* ofGroup[kMaxParts] = {};
-            int count = 0;
-            for (int group = 0; group < kMaxParts >> shift; ++group) {
-                std::size_t nodes = 0;
-                for (int p = group << shift; p < (group + 1) << shift; ++p)
-                    nodes += inPart[p];
-                if (nodes == 0)
-                    continue;
-                Search& search = parts_[count];
-                start(search, group, shift, nodes);
-                searches[count++] = ofGroup[group] = &search;
-            }
-            // Each search's roots active in node order, in one pass for all.
-            const std::int32_t all = std::int32_t(tree_.size());
-            for (std::int32_t i = 0; i < all; ++i)
-                if (up_[std::size_t(i)] == kTerminalParent)
-                    setActive(*ofGroup[part_[std::size_t(i)] >> shift], i);
-            const int wanted = std::max(1, std::min(threads, count));
-            const EngineDetail::ThreadLoan loan(budget, wanted - 1);
-            std::atomic<int> next{0};
-            EngineDetail::runParallel(1 + loan.count(), [&](int) {
-                for (int k; (k = next.fetch_add(1, std::memory_order_relaxed)) < count;)
-                    run(*searches[k]);
-            });
+        // The pairs are a step of their own only where one was split and they are joined.
+        const bool pairs = (!crossArcs_[0].empty() || !crossArcs_[1].empty()) && !crossArcs_[kBetweenPairs].empty();
+        Search* searches[kMaxParts];
+        Search* ofPart[kMaxParts] = {};
+        int count = 0;
+        // The parts each pair waits for, and the search of a part done that the pair takes over.
+        std::atomic<int> waiting[kMaxParts / 2] = {};
+        Search* ofPair[kMaxParts / 2] = {};
+        for (int p = 0; p < kMaxParts; ++p) {
+            if (inPart[p] == 0)
+                continue;
+            Search& search = parts_[count];
+            start(search, p, 0, inPart[p]);
+            searches[count++] = ofPart[p] = &search;
+            waiting[p >> 1].fetch_add(1, std::memory_order_relaxed);
+            if (ofPair[p >> 1] == nullptr)
+                ofPair[p >> 1] = &search;
         }
-        reattachCrossArcs(1);
-        plantRoots();
+        // Each search's roots active in node order, in one pass for all.
+        const std::int32_t all = std::int32_t(tree_.size());
+        for (std::int32_t i = 0; i < all; ++i)
+            if (up_[std::size_t(i)] == kTerminalParent)
+                setActive(*ofPart[part_[std::size_t(i)]], i);
+        // A pair goes on as soon as its parts are done, on the thread that finished the last
+        // of them, beside the parts of the other pair: it touches only its own nodes and the
+        // arcs between them. Each part's flow is a maximum one within it; what is left to find
+        // crosses between them.
+        auto joinPair = [&](int pair) {
+            reattachCrossArcs(pair);
+            plantRoots(pair);
+            Search& search = *ofPair[pair];
+            start(search, pair, 1, inPart[2 * pair] + inPart[2 * pair + 1]);
+            activateRoots(search);
+            run(search);
+        };
+        // Each extra thread gives its share back as soon as no part is left for it, so that
+        // the other cells' steps may have it while a pair goes on.
+        const int wanted = std::max(1, std::min(threads, count));
+        const int extra = budget != nullptr ? budget->borrow(wanted - 1) : wanted - 1;
+        std::atomic<int> next{0};
+        EngineDetail::runParallel(1 + extra, [&](int id) {
+            struct GiveBack
+            {
+                EngineDetail::ThreadBudget* budget;
+                ~GiveBack()
+                {
+                    if (budget != nullptr)
+                        budget->giveBack(1);
+                }
+            } giveBack{id > 0 ? budget : nullptr};
+            for (int k; (k = next.fetch_add(1, std::memory_order_relaxed)) < count;) {
+                run(*searches[k]);
+                const int pair = searches[k]->part >> 1;
+                if (pairs && waiting[pair].fetch_sub(1, std::memory_order_acq_rel) == 1)
+                    joinPair(pair);
+            }
+        });
+        if (!pairs) {
+            reattachCrossArcs(0);
+            reattachCrossArcs(1);
+        }
+        reattachCrossArcs(kBetweenPairs);
+        plantRoots(-1);
     }
     start(whole_, -1, 0, tree_.size());
     activateRoots(whole_);

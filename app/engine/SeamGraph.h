@@ -85,13 +85,15 @@ public:
     //
     // With the nodes in more than one part, each part's own maximum flow is found first,
     // without the arcs to the other parts; then those of the pairs 0 + 1 and 2 + 3, with the
-    // arcs between the two of a pair back; and the trees then grow anew over the whole
-    // residual graph to a maximum flow of it. The searches of one step touch only their own
-    // nodes and arcs: up to `threads` of them run at the same time, and since the work of each
-    // is the same alone or beside the others, the sides do not depend on `threads`.
+    // arcs between the two of a pair back, each pair as soon as its two parts are done; and
+    // the trees then grow anew over the whole residual graph to a maximum flow of it. Each
+    // search touches only its own nodes and arcs: the parts and pairs run on up to `threads`
+    // threads, and since the work of each is the same alone or beside the others, the sides do
+    // not depend on `threads`.
     //
-    // With a budget, each step runs its searches on its own thread and on as many more as it
-    // can borrow from the budget, `threads` in all at most, and gives them back when it ends.
+    // With a budget, the parts and pairs run on the calling thread and on as many more as can be
+    // borrowed from the budget, `threads` in all at most; each one borrowed goes back as soon as
+    // no part is left for it.
     void solve(int threads = 1, EngineDetail::ThreadBudget* budget = nullptr);
 
 private:
@@ -159,10 +161,10 @@ private:
     // The arcs between the parts, taken out of the graph while the parts are solved alone:
     // those within a pair are put back for the pairs' searches, the others for the whole graph.
     void detachCrossArcs();
-    void reattachCrossArcs(int pairs);
-    // Roots where terminal capacity is left, every other node free; and those of a search's
-    // part active, in node order.
-    void plantRoots();
+    void reattachCrossArcs(int list);
+    // Roots where terminal capacity is left, every other node free (of pair `pair` only, or of
+    // all nodes for -1); and those of a search's nodes active, in node order.
+    void plantRoots(int pair);
     void activateRoots(Search& search);
     // Longer straight paths are left to the trees.
     static constexpr std::size_t kStraightPathLength = 512;
@@ -186,8 +188,10 @@ private:
     std::vector<std::int32_t> straightPath_; // the nodes after the root
     Search whole_;
     Search parts_[kMaxParts];
-    // Taken out: arc (node * 4 + direction), head; [0] within a pair, [1] between the pairs.
-    std::vector<std::int32_t> crossArcs_[2];
+    // Taken out: arc (node * 4 + direction), head; [0] and [1] within the pair of that number,
+    // [kBetweenPairs] between the pairs.
+    static constexpr int kBetweenPairs = 2;
+    std::vector<std::int32_t> crossArcs_[3];
 };
 
 } // namespace Nurvo
