@@ -500,11 +500,12 @@ void SeamGraph::plantRoots(int pair)
     }
 }
 
+// The part is read first: the nodes of other searches may be changing meanwhile.
 void SeamGraph::activateRoots(Search& search)
 {
     const std::int32_t count = std::int32_t(tree_.size());
     for (std::int32_t i = 0; i < count; ++i)
-        if (up_[std::size_t(i)] == kTerminalParent && inSearch(search, std::size_t(i)))
+        if (inSearch(search, std::size_t(i)) && up_[std::size_t(i)] == kTerminalParent)
             setActive(search, i);
 }
 
