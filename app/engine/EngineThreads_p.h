@@ -54,28 +54,37 @@ private:
     std::atomic<int> atWork_{0};
 };
 
-// What a step borrows from a budget, given back when the step ends, however it ends; without a
-// budget it has all it wanted.
+// What a step borrows from a budget. A borrowed thread that runs out of work may go back at
+// once (giveBackOne); what is still out goes back when the step ends, however it ends. Without a
+// budget the step has all it wanted.
 class ThreadLoan
 {
 public:
     ThreadLoan(ThreadBudget* budget, int wanted)
         : budget_(budget)
         , count_(budget != nullptr ? budget->borrow(wanted) : std::max(0, wanted))
+        , out_(count_)
     {
     }
     ~ThreadLoan()
     {
         if (budget_ != nullptr)
-            budget_->giveBack(count_);
+            budget_->giveBack(out_.load(std::memory_order_relaxed));
     }
     ThreadLoan(const ThreadLoan&) = delete;
     ThreadLoan& operator=(const ThreadLoan&) = delete;
+    // The threads borrowed, whether or not some went back since.
     int count() const { return count_; }
+    void giveBackOne()
+    {
+        if (budget_ != nullptr && out_.fetch_sub(1, std::memory_order_relaxed) > 0)
+            budget_->giveBack(1);
+    }
 
 private:
     ThreadBudget* const budget_;
     const int count_;
+    std::atomic<int> out_;
 };
 
 // Cuts rows 0 .. rows - 1 into at most `threads` bands of whole rows and runs

@@ -556,25 +556,17 @@ void SeamGraph::solve(int threads, EngineDetail::ThreadBudget* budget)
         };
         // Each extra thread gives its share back as soon as no part is left for it, so that
         // the other cells' steps may have it while a pair goes on.
-        const int wanted = std::max(1, std::min(threads, count));
-        const int extra = budget != nullptr ? budget->borrow(wanted - 1) : wanted - 1;
+        EngineDetail::ThreadLoan loan(budget, std::max(1, std::min(threads, count)) - 1);
         std::atomic<int> next{0};
-        EngineDetail::runParallel(1 + extra, [&](int id) {
-            struct GiveBack
-            {
-                EngineDetail::ThreadBudget* budget;
-                ~GiveBack()
-                {
-                    if (budget != nullptr)
-                        budget->giveBack(1);
-                }
-            } giveBack{id > 0 ? budget : nullptr};
+        EngineDetail::runParallel(1 + loan.count(), [&](int id) {
             for (int k; (k = next.fetch_add(1, std::memory_order_relaxed)) < count;) {
                 run(*searches[k]);
                 const int pair = searches[k]->part >> 1;
                 if (pairs && waiting[pair].fetch_sub(1, std::memory_order_acq_rel) == 1)
                     joinPair(pair);
             }
+            if (id > 0)
+                loan.giveBackOne();
         });
         if (!pairs) {
             reattachCrossArcs(0);

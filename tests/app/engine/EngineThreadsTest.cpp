@@ -93,6 +93,26 @@ TEST(EngineThreadsTest, ALoanIsGivenBackWhenTheStepThrows)
     EXPECT_EQ(without.count(), 3);
 }
 
+// A borrowed thread that runs out of work goes back at once; the loan gives back only what is
+// still out when it ends, never more than it took.
+TEST(EngineThreadsTest, ALoansThreadsGoBackOneByOneAndNoneTwice)
+{
+    ThreadBudget budget(4);
+    budget.enter();
+    {
+        ThreadLoan loan(&budget, 3);
+        EXPECT_EQ(loan.count(), 3);
+        loan.giveBackOne();
+        EXPECT_EQ(budget.borrow(3), 1); // only the one given back is idle
+        budget.giveBack(1);
+        loan.giveBackOne();
+        loan.giveBackOne();
+        loan.giveBackOne(); // nothing left out: no more goes back
+        EXPECT_EQ(loan.count(), 3);
+    }
+    EXPECT_EQ(budget.borrow(4), 3);
+}
+
 // Steps borrowing and giving back at the same time: what they hold together never exceeds what
 // the budget had idle, so the steps of cuts under way cannot oversubscribe the cores between
 // them.
