@@ -13,7 +13,11 @@ namespace Nurvo {
 
 namespace {
 
-constexpr std::int32_t kFarAway = std::numeric_limits<std::int32_t>::max();
+// A node grows its free neighbours this far below it in label, so that an adoption can lift an
+// orphan above a new parent without lifting its whole subtree after it. A chain holds each node
+// once, so labels stay below the node count times the gap; graphs too large for that in 32 bits
+// grow with a gap of 1.
+constexpr std::int32_t kLabelGap = 8;
 
 } // namespace
 
@@ -23,7 +27,7 @@ void SeamGraph::reset(std::size_t count)
     assignAdvised(capacity_, count * 4, 0.0f);
     assignAdvised(head_, count * 4, std::int32_t(-1));
     assignAdvised(up_, count, kNoParent);
-    assignAdvised(mark_, count, Mark{0, 0});
+    assignAdvised(label_, count, std::int32_t(0));
     assignAdvised(tree_, count, std::uint8_t(Free));
     assignAdvised(terminal_, count, std::uint8_t(NoTerminal));
     assignAdvised(infinite_, count, std::uint8_t(0));
@@ -89,19 +93,10 @@ std::int32_t SeamGraph::nextActive(Search& search)
 void SeamGraph::orphan(Search& search, std::int32_t node)
 {
     up_[std::size_t(node)] = kOrphan;
-    search.orphans[search.orphanCount++] = node;
-}
-
-void SeamGraph::nextTime(Search& search)
-{
-    if (++search.time != 0)
-        return;
-    // The marks only save walks; after a wrap they are all stale, which is always safe. A
-    // search of one part clears only its own.
-    for (std::size_t n = 0; n < mark_.size(); ++n)
-        if (inSearch(search, n))
-            mark_[n].time = 0;
-    search.time = 1;
+    std::size_t at = search.orphanFirst + search.orphanCount++;
+    if (at >= search.orphans.size())
+        at -= search.orphans.size();
+    search.orphans[at] = node;
 }
 
 // Grows the tree of `node` into its free neighbours. Returns the arc (node * 4 + direction)
@@ -111,9 +106,9 @@ std::int32_t SeamGraph::grow(Search& search, std::int32_t node)
     const float* capacity = capacity_.data();
     const std::int32_t* head = head_.data() + arc(node, 0);
     std::uint8_t* tree = tree_.data();
-    Mark* mark = mark_.data();
+    std::int32_t* label = label_.data();
     const std::uint8_t own = tree[node];
-    const Mark n = mark[node];
+    const std::int32_t below = label[node] + search.gap;
     const bool source = own == SourceTree;
     for (std::int32_t d = 0; d < 4; ++d) {
         const std::int32_t j = head[d];
@@ -121,8 +116,7 @@ std::int32_t SeamGraph::grow(Search& search, std::int32_t node)
             continue;
         // The tree first: most neighbours are in this one already and need no residual.
         const std::uint8_t other = tree[j];
-        Mark& m = mark[j];
-        if (other == own && !(m.time <= n.time && m.dist > n.dist))
+        if (other == own && label[j] <= below)
             continue;
         // Flow runs away from the source terminal: node -> j in the source tree, j -> node in
         // the sink tree.
@@ -131,16 +125,16 @@ std::int32_t SeamGraph::grow(Search& search, std::int32_t node)
         if (other == Free) {
             tree[j] = own;
             up_[std::size_t(j)] = node * 4 + (d ^ 2);
-            m.time = n.time;
-            m.dist = n.dist + 1;
+            label[j] = below;
+            search.deepest = std::max(search.deepest, below);
             setActive(search, j);
         } else if (other != own) {
             return source ? node * 4 + d : j * 4 + (d ^ 2);
         } else {
-            // A shorter way to a terminal: shallow trees keep later walks short.
+            // A shorter way to a terminal: shallow trees keep later walks short. The node's
+            // children stay labelled above it.
             up_[std::size_t(j)] = node * 4 + (d ^ 2);
-            m.time = n.time;
-            m.dist = n.dist + 1;
+            label[j] = below;
         }
     }
     return -1;
@@ -155,58 +149,30 @@ std::int32_t SeamGraph::grow(Search& search, std::int32_t node)
 template <bool Source>
 void SeamGraph::pushToRoot(Search& search, const Step* path, std::size_t steps, std::int32_t root, float flow)
 {
-    const std::uint32_t time = search.time;
     float* capacity = capacity_.data();
-    Mark* mark = mark_.data();
-    bool rootSaturated = false;
     if (!infinite_[std::size_t(root)]) {
         float& terminal = terminalCapacity_[std::size_t(root)];
         terminal -= flow;
         if (terminal <= 0) {
             terminal = 0;
             terminal_[std::size_t(root)] = NoTerminal;
-            rootSaturated = true;
+            orphan(search, root);
         }
     }
-    // From the root down, so that the nodes above every saturated edge, which keep their
-    // chain, are marked as checked in this round in the same walk: the adoptions that follow
-    // stop their walks where they reach this path instead of walking on to the terminal. A
-    // saturated terminal edge leaves no chain to mark.
-    const std::size_t firstOrphan = search.orphanCount;
-    auto node = [](const Step& step) { return (Source ? step.back : step.ahead) >> 2; };
-    // False where the arc saturates; its child is then an orphan.
-    auto push = [&](const Step& step) {
+    // From the root down, so that the orphans wait top down: an orphan whose parent is still
+    // waiting is taken after it, when its parent has its label and place again.
+    for (std::size_t k = steps; k > 0; --k) {
+        const Step& step = path[k - 1];
         // What went one way may come back: the reverse residual grows by the same amount.
         capacity[step.back] += flow;
         const float left = step.forward - flow;
         if (left <= 0) {
             capacity[step.ahead] = 0;
-            orphan(search, node(step));
-            return false;
-        }
-        capacity[step.ahead] = left;
-        return true;
-    };
-    std::size_t k = steps;
-    if (!rootSaturated) {
-        mark[root] = Mark{time, 1};
-        for (; k > 0; --k) {
-            const Step& step = path[k - 1];
-            if (!push(step)) {
-                --k;
-                break;
-            }
-            mark[node(step)] = Mark{time, std::int32_t(steps - k) + 2};
+            orphan(search, (Source ? step.back : step.ahead) >> 2);
+        } else {
+            capacity[step.ahead] = left;
         }
     }
-    // Below the first saturated arc the chain is broken: no marks.
-    for (; k > 0; --k)
-        push(path[k - 1]);
-    // The adoptions take the orphans bottom up.
-    std::reverse(search.orphans.begin() + std::ptrdiff_t(firstOrphan),
-                 search.orphans.begin() + std::ptrdiff_t(search.orphanCount));
-    if (rootSaturated)
-        orphan(search, root);
 }
 
 void SeamGraph::augment(Search& search, std::int32_t middle)
@@ -263,67 +229,80 @@ void SeamGraph::augment(Search& search, std::int32_t middle)
     pushToRoot<false>(search, sinkPath, sinkSteps, j, flow);
 }
 
-// Finds `node` a parent in its own tree whose chain reaches a terminal, the nearest one known;
-// without one the node becomes free, its children become orphans and the neighbours that
-// could grow into it become active.
+// Finds `node` a parent in its own tree. A neighbour labelled below it hangs it back as it was:
+// its chain cannot pass through the node, and where it passes through an orphan still waiting,
+// that orphan's own adoption mends or cuts it. Otherwise the lowest labelled neighbour whose
+// chain passes through neither the node nor a waiting orphan does, and the node's label rises
+// just above it; trees grow with gaps between the labels, so its children mostly stay above
+// it, and those that do not become orphans. Without those checks, a subtree cut off from its
+// terminal would lift itself through its own nodes until the deepest label; no label rises
+// beyond it. Without a parent the node becomes free, its children orphans, and the neighbours
+// that could grow into it active.
 void SeamGraph::adopt(Search& search, std::int32_t node)
 {
-    const std::uint32_t time = search.time;
     const float* capacity = capacity_.data();
     const std::int32_t* head = head_.data() + arc(node, 0);
     std::int32_t* up = up_.data();
-    Mark* mark = mark_.data();
+    std::int32_t* label = label_.data();
     std::uint8_t* tree = tree_.data();
     const std::uint8_t own = tree[node];
     const bool source = own == SourceTree;
+    const std::int32_t was = label[node];
 
-    std::int32_t bestParent = -1;
-    int bestDirection = 0;
-    std::int32_t bestDist = kFarAway;
+    // The candidates, lowest label first.
+    std::int32_t candidates[4];
+    int directions[4];
+    int count = 0;
     for (int d = 0; d < 4; ++d) {
         const std::int32_t j = head[d];
         if (j < 0 || tree[j] != own)
             continue;
+        const std::int32_t u = up[j];
+        if (u == kOrphan || (u >> 2) == node)
+            continue;
         // j must be able to pass flow on to node: j -> node in the source tree.
         if (!((source ? capacity[arc(j, d ^ 2)] : capacity[arc(node, d)]) > 0))
             continue;
+        int k = count++;
+        for (; k > 0 && label[candidates[k - 1]] > label[j]; --k) {
+            candidates[k] = candidates[k - 1];
+            directions[k] = directions[k - 1];
+        }
+        candidates[k] = j;
+        directions[k] = d;
+    }
 
-        // Walk up from j until a node checked in this round, a terminal or an orphan.
-        std::int32_t dist = 0;
-        std::int32_t k = j;
-        for (;;) {
-            Mark& m = mark[k];
-            if (m.time == time) {
-                dist += m.dist;
-                break;
-            }
-            ++dist;
+    for (int c = 0; c < count; ++c) {
+        const std::int32_t j = candidates[c];
+        const std::int32_t at = label[j];
+        if (at < was) {
+            up[node] = j * 4 + directions[c];
+            return;
+        }
+        if (at >= search.deepest)
+            break;
+        // Only the node's descendants are labelled above it: below that, the chain is not its own.
+        bool safe = true;
+        for (std::int32_t k = j; label[k] >= was;) {
             const std::int32_t u = up[k];
-            if (u == kTerminalParent) {
-                m = Mark{time, 1};
+            if (u == kTerminalParent)
                 break;
-            }
-            if (u == kOrphan) {
-                dist = kFarAway;
+            if (u == kOrphan || (u >> 2) == node) {
+                safe = false;
                 break;
             }
             k = u >> 2;
         }
-        if (dist == kFarAway)
+        if (!safe)
             continue;
-        if (dist < bestDist) {
-            bestParent = j;
-            bestDirection = d;
-            bestDist = dist;
+        up[node] = j * 4 + directions[c];
+        const std::int32_t raised = at + 1;
+        label[node] = raised;
+        for (int d = 0; d < 4; ++d) {
+            const std::int32_t i = head[d];
+            if (i >= 0 && (up[i] >> 2) == node && label[i] <= raised)
+                orphan(search, i);
         }
-        // Mark the chain, so that later walks of this round stop at it.
-        for (k = j; mark[k].time != time; k = up[k] >> 2)
-            mark[k] = Mark{time, dist--};
-    }
-
-    if (bestParent >= 0) {
-        up[node] = bestParent * 4 + bestDirection;
-        mark[node] = Mark{time, bestDist + 1};
         return;
     }
 
@@ -402,8 +381,10 @@ void SeamGraph::start(Search& search, int part, int shift, std::size_t nodes)
     search.part = part;
     search.shift = shift;
     search.first = search.last = -1;
-    search.time = 0;
-    search.orphans.resize(nodes);
+    search.deepest = 1;
+    search.gap = nodes < std::size_t(std::numeric_limits<std::int32_t>::max() / kLabelGap) ? kLabelGap : 1;
+    search.orphans.resize(std::max<std::size_t>(nodes, 1));
+    search.orphanFirst = 0;
     search.orphanCount = 0;
     search.sourcePath.resize(nodes);
     search.sinkPath.resize(nodes);
@@ -426,7 +407,6 @@ void SeamGraph::run(Search& search)
         }
 
         const std::int32_t middle = grow(search, i);
-        nextTime(search);
         if (middle < 0) {
             current = -1;
             continue;
@@ -436,10 +416,15 @@ void SeamGraph::run(Search& search)
         next_[std::size_t(i)] = i;
         current = i;
         augment(search, middle);
-        // adopt() appends the children of the nodes it frees.
-        for (std::size_t k = 0; k < search.orphanCount; ++k)
-            adopt(search, search.orphans[k]);
-        search.orphanCount = 0;
+        // adopt() appends the children it orphans.
+        while (search.orphanCount > 0) {
+            const std::int32_t orphaned = search.orphans[search.orphanFirst];
+            if (++search.orphanFirst == search.orphans.size())
+                search.orphanFirst = 0;
+            --search.orphanCount;
+            adopt(search, orphaned);
+        }
+        search.orphanFirst = 0;
     }
 }
 
@@ -483,7 +468,7 @@ void SeamGraph::plantRoots(int pair)
         if (pair >= 0 && part_[n] >> 1 != pair)
             continue;
         next_[n] = kInactive;
-        mark_[n] = Mark{0, 0};
+        label_[n] = 0;
         // An empty terminal edge carries nothing: the node starts free.
         if (terminal_[n] != NoTerminal && !infinite_[n] && !(terminalCapacity_[n] > 0)) {
             terminal_[n] = NoTerminal;
@@ -496,7 +481,7 @@ void SeamGraph::plantRoots(int pair)
         }
         tree_[n] = terminal_[n] == SourceTerminal ? SourceTree : SinkTree;
         up_[n] = kTerminalParent;
-        mark_[n].dist = 1;
+        label_[n] = 1;
     }
 }
 

@@ -17,10 +17,11 @@ class ThreadBudget;
 //
 // solve() is the Boykov-Kolmogorov max-flow: a source and a sink search tree grow from the
 // terminal nodes; where they meet, flow is pushed along the path; nodes cut off by a
-// saturated edge (orphans) are collected per augmentation and adopted through a parent whose
-// chain is known to reach a terminal. Time and distance marks on the nodes let an adoption
-// reuse the chains that earlier checks of the same round walked. Nothing recurses: trees as
-// deep as the graph is large are fine.
+// saturated edge (orphans) are collected per augmentation and adopted. Distance labels, which
+// fall along every chain towards its terminal, stand in for walking the chains: an orphan hangs
+// from a neighbour labelled below it as it is, or rises above another one, as incremental
+// breadth-first searches relabel. Nothing recurses: trees as deep as the graph is large are
+// fine.
 //
 // The fields live in arrays of their own: the path walks chase only the parent arcs, four
 // bytes a node, which stay in the core's own cache for a whole block.
@@ -106,13 +107,6 @@ private:
     // Arc (node, direction) is entry node * 4 + direction of the per-arc arrays.
     static std::size_t arc(int node, int direction) { return std::size_t(node) * 4 + std::size_t(direction); }
 
-    // When `dist` was last known to be the distance to the terminal.
-    struct Mark
-    {
-        std::uint32_t time;
-        std::int32_t dist;
-    };
-
     // One arc of a recorded half path, from a node to its parent: the arc in the direction of
     // the flow with its residual, and the reverse arc. The node is the tail of the arc from it
     // towards its parent: `back` in the source tree, `ahead` in the sink tree.
@@ -132,10 +126,14 @@ private:
         int shift = 0;
         std::int32_t first = -1;
         std::int32_t last = -1;
-        std::uint32_t time = 0;
-        // FIFO of one augmentation's orphans: a node is orphaned at most once per augmentation,
-        // so room for every node of the search suffices.
+        // The deepest label the trees grew to: no adoption relabels a node beyond it. A node
+        // grows its free neighbours `gap` below it.
+        std::int32_t deepest = 1;
+        std::int32_t gap = 1;
+        // Ring of the orphans waiting for adoption: a node waits at most once at a time, so room
+        // for every node of the search suffices.
         std::vector<std::int32_t> orphans;
+        std::size_t orphanFirst = 0;
         std::size_t orphanCount = 0;
         std::vector<Step> sourcePath; // the arcs of the halves of the augmenting path, start first
         std::vector<Step> sinkPath;
@@ -149,7 +147,6 @@ private:
     template <bool Source>
     void pushToRoot(Search& search, const Step* path, std::size_t steps, std::int32_t root, float flow);
     void adopt(Search& search, std::int32_t node);
-    void nextTime(Search& search);
     bool inSearch(const Search& search, std::size_t node) const
     {
         return search.part < 0 || (part_[node] >> search.shift) == search.part;
@@ -177,7 +174,10 @@ private:
     // towards the parent as parent * 4 + direction (the arc from the parent down to the node
     // is then up ^ 2), or one of the k* marks.
     std::vector<std::int32_t> up_;
-    std::vector<Mark> mark_;
+    // Per tree node: its distance label, 1 for a root and above its parent's for every other.
+    // Parents always have lower labels, so the parent arcs never form a cycle, and an orphan
+    // may hang from any neighbour labelled below it without walking that neighbour's chain.
+    std::vector<std::int32_t> label_;
     std::vector<std::uint8_t> tree_;
     std::vector<std::uint8_t> terminal_;
     std::vector<std::uint8_t> infinite_; // the terminal edge never saturates

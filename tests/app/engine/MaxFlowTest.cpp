@@ -1181,21 +1181,27 @@ TEST(MaxFlowSeamGraph, SinkSideIsWhatStillReachesTheSink)
         int width, height;
         int levels;          // capacities are drawn from 0..levels - 1, halved
         int innerSinkPercent; // chance that an inner node is tied to the sink
+        int innerSourcePercent; // and to the source
         bool infiniteSource; // the left column never saturates
         bool infiniteSink;   // nor the right one
         bool wall;           // the arcs across the middle carry nothing: no flow at all
         const char* what;
     };
     const Case cases[] = {
-        {31, 40, 12, 6, 0, false, false, false, "rows only"},
-        {32, 40, 12, 6, 5, false, false, false, "inner sinks"},
-        {33, 25, 30, 2, 3, true, false, false, "many zero arcs, infinite source"},
-        {34, 9, 50, 1000, 10, false, false, false, "wide capacity range"},
-        {35, 600, 3, 4, 0, true, false, false, "rows longer than a straight push takes"},
-        {36, 2, 20, 5, 0, false, false, false, "the sides side by side"},
-        {37, 30, 16, 1, 4, false, false, false, "every arc empty"},
-        {38, 30, 16, 5, 0, true, true, false, "both sides infinite"},
-        {39, 30, 16, 5, 3, true, false, true, "the source cut off from the sink"},
+        {31, 40, 12, 6, 0, 0, false, false, false, "rows only"},
+        {32, 40, 12, 6, 5, 0, false, false, false, "inner sinks"},
+        {33, 25, 30, 2, 3, 0, true, false, false, "many zero arcs, infinite source"},
+        {34, 9, 50, 1000, 10, 0, false, false, false, "wide capacity range"},
+        {35, 600, 3, 4, 0, 0, true, false, false, "rows longer than a straight push takes"},
+        {36, 2, 20, 5, 0, 0, false, false, false, "the sides side by side"},
+        {37, 30, 16, 1, 4, 0, false, false, false, "every arc empty"},
+        {38, 30, 16, 5, 0, 0, true, true, false, "both sides infinite"},
+        {39, 30, 16, 5, 3, 0, true, false, true, "the source cut off from the sink"},
+        // Roots of both trees all over the graph: trees that meet everywhere, with many short
+        // paths, orphans next to the other tree and subtrees cut off from every root.
+        {40, 48, 40, 4, 12, 12, false, false, false, "roots of both sides scattered"},
+        {41, 64, 64, 3, 25, 25, false, false, false, "roots of both sides dense, few capacities"},
+        {42, 80, 50, 50, 2, 2, false, false, false, "few inner roots, wide capacity range"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -1237,6 +1243,9 @@ TEST(MaxFlowSeamGraph, SinkSideIsWhatStillReachesTheSink)
                 } else if (x == k.width - 1 || draw(100) < k.innerSinkPercent) {
                     graph.tie(i, Nurvo::SeamGraph::SinkTerminal, capacity, false);
                     reference.addArc(i, reference.sink(), capacity);
+                } else if (k.innerSourcePercent > 0 && draw(100) < k.innerSourcePercent) {
+                    graph.tie(i, Nurvo::SeamGraph::SourceTerminal, capacity, false);
+                    reference.addArc(reference.source(), i, capacity);
                 }
             }
         reference.maxFlow();
