@@ -23,6 +23,10 @@
 #include <thread>
 #include <vector>
 
+#include <sys/syscall.h>
+#include <sys/types.h>
+#include <unistd.h>
+
 using namespace OpTest;
 
 namespace {
@@ -495,8 +499,14 @@ TEST(DataProcessingComposite, PartnersFitTheWorkerThreads)
 {
     const CancelFixture fixture(1024, 640, 29);
     // A sanitizer starts a thread of its own with the first one a program creates: one thread
-    // made and joined first, so that the count before any walk includes it.
-    std::thread([] {}).join();
+    // made and joined first, so that the count before any walk includes it. The kernel may
+    // still count the joined thread for a moment: the count is taken once its task is gone.
+    pid_t joined = 0;
+    std::thread([&joined] { joined = pid_t(syscall(SYS_gettid)); }).join();
+    const std::string task = "/proc/self/task/" + std::to_string(joined);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (access(task.c_str(), F_OK) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
     const int before = processThreads();
     const auto alone = [&] {
         setWorkerThreads(1);
