@@ -50,6 +50,17 @@ float colourDistance(const unsigned char* u, const unsigned char* v)
     return std::sqrt(float(d0 * d0 + d1 * d1 + d2 * d2));
 }
 
+// The graph's capacities count 1 / kUnitsPerLevel of a colour level: far below what a colour
+// shows, and exact in sums, so that the cut does not depend on the order its flow is found in.
+// An edge holds two distances (at most 2 * 442 * 256 units) and a node's terminal edge four
+// such edges: far inside 32 bits.
+constexpr float kUnitsPerLevel = 256.0f;
+
+std::int32_t distanceUnits(const unsigned char* u, const unsigned char* v)
+{
+    return std::int32_t(std::lround(colourDistance(u, v) * kUnitsPerLevel));
+}
+
 } // namespace
 
 MaxFlowImpl::MaxFlowImpl(const MaxFlow& owner)
@@ -255,9 +266,9 @@ bool MaxFlowImpl::buildGraph(MaxFlowCut& cut, const Block& block) const
     std::size_t untied = 0;
     for (int& node : cut.nodeOf) {
         if (node == kUntied)
-            node = int(std::min(untied++, SeamGraph::kMaxNodes));
+            node = int(std::min(untied++, FixedSeamGraph::kMaxNodes));
     }
-    if (untied + seamNodes > SeamGraph::kMaxNodes) {
+    if (untied + seamNodes > FixedSeamGraph::kMaxNodes) {
         qCritical("MaxFlow::patch() : block %dx%d too large\n", w, h);
         return false;
     }
@@ -266,13 +277,13 @@ bool MaxFlowImpl::buildGraph(MaxFlowCut& cut, const Block& block) const
 
     // An edge between two nodes, or terminal capacity where one end is tied for good; an
     // edge between two tied pixels is cut or not whatever the solver does.
-    auto link = [&](int a, int direction, int b, float capacity) {
+    auto link = [&](int a, int direction, int b, std::int32_t capacity) {
         if (a >= 0 && b >= 0)
             cut.graph.connect(a, direction, b, capacity);
         else if (a >= 0)
-            cut.graph.addTerminalCapacities(a, b == kSourceSide ? capacity : 0.0f, b == kSinkSide ? capacity : 0.0f);
+            cut.graph.addTerminalCapacities(a, b == kSourceSide ? capacity : 0, b == kSinkSide ? capacity : 0);
         else if (b >= 0)
-            cut.graph.addTerminalCapacities(b, a == kSourceSide ? capacity : 0.0f, a == kSinkSide ? capacity : 0.0f);
+            cut.graph.addTerminalCapacities(b, a == kSourceSide ? capacity : 0, a == kSinkSide ? capacity : 0);
     };
 
     // Where an old seam splits an edge, the seam node takes its place below.
@@ -281,12 +292,12 @@ bool MaxFlowImpl::buildGraph(MaxFlowCut& cut, const Block& block) const
     for (int r = 0; r < h; ++r) {
         for (int c = 0; c < w; ++c, ++i) {
             const std::size_t k = std::size_t(i);
-            cut.costs[k] = colourDistance(resultAt(resultPixel(cut, r, c)), sourceAt(cut, block, r, c));
+            cut.costs[k] = distanceUnits(resultAt(resultPixel(cut, r, c)), sourceAt(cut, block, r, c));
             if (r > 0 && !(splits[k - std::size_t(w)] & kSplitsDown))
-                link(cut.nodeOf[k - std::size_t(w)], SeamGraph::Down, cut.nodeOf[k],
+                link(cut.nodeOf[k - std::size_t(w)], FixedSeamGraph::Down, cut.nodeOf[k],
                      cut.costs[k - std::size_t(w)] + cut.costs[k]);
             if (c > 0 && !(splits[k - 1] & kSplitsRight))
-                link(cut.nodeOf[k - 1], SeamGraph::Right, cut.nodeOf[k], cut.costs[k - 1] + cut.costs[k]);
+                link(cut.nodeOf[k - 1], FixedSeamGraph::Right, cut.nodeOf[k], cut.costs[k - 1] + cut.costs[k]);
         }
     }
     splitGraph(cut, block, untied);
@@ -307,9 +318,9 @@ bool MaxFlowImpl::buildGraph(MaxFlowCut& cut, const Block& block) const
         const int end = cut.nodeOf[std::size_t(p)] >= 0 ? cut.nodeOf[std::size_t(p)] : cut.nodeOf[std::size_t(q)];
         if (end >= 0)
             cut.graph.setPart(s, cut.graph.part(end));
-        cut.graph.tie(s, SeamGraph::SinkTerminal, colourDistance(rp, atP) + colourDistance(rq, atQ), false);
-        link(cut.nodeOf[std::size_t(p)], direction, s, cut.costs[std::size_t(p)] + colourDistance(atQ, sq));
-        link(s, direction, cut.nodeOf[std::size_t(q)], colourDistance(atP, sp) + cut.costs[std::size_t(q)]);
+        cut.graph.tie(s, FixedSeamGraph::SinkTerminal, distanceUnits(rp, atP) + distanceUnits(rq, atQ), false);
+        link(cut.nodeOf[std::size_t(p)], direction, s, cut.costs[std::size_t(p)] + distanceUnits(atQ, sq));
+        link(s, direction, cut.nodeOf[std::size_t(q)], distanceUnits(atP, sp) + cut.costs[std::size_t(q)]);
     };
     i = 0;
     for (int r = 0; r < h; ++r) {
@@ -318,10 +329,10 @@ bool MaxFlowImpl::buildGraph(MaxFlowCut& cut, const Block& block) const
                 continue;
             const PixelSeam& seam = seams_[resultPixel(cut, r, c)];
             if (splits[std::size_t(i)] & kSplitsRight)
-                addSeamNode(i, SeamGraph::Right, i + 1, resultPixel(cut, r, c + 1), seam.rightAtP, seam.rightAtQ,
+                addSeamNode(i, FixedSeamGraph::Right, i + 1, resultPixel(cut, r, c + 1), seam.rightAtP, seam.rightAtQ,
                             sourceAt(cut, block, r, c + 1));
             if (splits[std::size_t(i)] & kSplitsDown)
-                addSeamNode(i, SeamGraph::Down, i + w, resultPixel(cut, r + 1, c), seam.downAtP, seam.downAtQ,
+                addSeamNode(i, FixedSeamGraph::Down, i + w, resultPixel(cut, r + 1, c), seam.downAtP, seam.downAtQ,
                             sourceAt(cut, block, r + 1, c));
         }
     }
@@ -329,7 +340,7 @@ bool MaxFlowImpl::buildGraph(MaxFlowCut& cut, const Block& block) const
 }
 
 // The solver takes the pixels' nodes in two or four parts of about equal count, found alone
-// first (SeamGraph::solve). The flow runs from the block's edges tied to the source across the
+// first when it has threads for them (SeamGraph::solve). The flow runs from the block's edges tied to the source across the
 // overlap band to the pixels that take the patch, so the parts are cut across the band, where
 // little of it crosses: by a key that grows along the band. A single band (the top one, or the
 // left one) is cut at columns or rows. Where both bands meet, the key runs up the left band to
@@ -388,7 +399,7 @@ void MaxFlowImpl::splitGraph(MaxFlowCut& cut, const Block& block, std::size_t no
                 ++counts[std::size_t(keys[c])];
     }
     // thresholds[q - 1]: the first key with q / parts of the nodes below it.
-    int thresholds[SeamGraph::kMaxParts - 1];
+    int thresholds[FixedSeamGraph::kMaxParts - 1];
     std::size_t below = 0;
     int t = 0;
     for (int q = 1; q < parts; ++q) {
@@ -423,7 +434,7 @@ void MaxFlowImpl::findCut(MaxFlowCut& cut, const Block& block, int threads,
     // Nodes left free are reachable from neither side; they keep the result.
     for (std::size_t i = 0; i < pixels; ++i) {
         const int node = cut.nodeOf[i];
-        cut.sink[i] = node >= 0 ? cut.graph.tree(node) == SeamGraph::SinkTree : node == kSinkSide;
+        cut.sink[i] = node >= 0 ? cut.graph.tree(node) == FixedSeamGraph::SinkTree : node == kSinkSide;
     }
 }
 

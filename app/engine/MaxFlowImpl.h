@@ -39,8 +39,8 @@ struct MaxFlowCut
     // Per block pixel in row order: its graph node, or the terminal side it is tied to for
     // good. Those pixels need no node: their edges to other nodes become terminal capacity.
     std::vector<int> nodeOf;
-    SeamGraph graph;          // the untied block pixels in row order, then one node per old seam
-    std::vector<float> costs; // |R(p) - S(p)| per block pixel
+    FixedSeamGraph graph;            // the untied block pixels in row order, then one node per old seam
+    std::vector<std::int32_t> costs; // |R(p) - S(p)| per block pixel, in the graph's units
     std::vector<unsigned char> sink; // per block pixel: it takes the patch
     std::vector<unsigned char> splits; // per block pixel: the old seams that split its edges
     // The solver's parts: per block pixel its position along the overlap band, and the nodes

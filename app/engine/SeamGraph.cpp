@@ -19,24 +19,50 @@ namespace {
 // grow with a gap of 1.
 constexpr std::int32_t kLabelGap = 8;
 
+// More than any path can carry.
+template <class Capacity>
+constexpr Capacity unbounded()
+{
+    return std::numeric_limits<Capacity>::has_infinity ? std::numeric_limits<Capacity>::infinity()
+                                                       : std::numeric_limits<Capacity>::max();
+}
+
+// SubFlow's arithmetic on one edge; integer residuals are exact, so a push beyond one is the
+// broken bookkeeping the float check reports.
+inline bool pushFlow(float& forward, float& backward, float flow)
+{
+    return Detail::pushFlow(forward, backward, flow);
+}
+inline bool pushFlow(std::int32_t& forward, std::int32_t& backward, std::int32_t flow)
+{
+    if (flow > forward)
+        Detail::reportFlowMismatch(float(forward), float(flow));
+    const std::int32_t pushed = std::min(flow, forward);
+    backward += pushed;
+    forward -= pushed;
+    return forward <= 0;
+}
+
 } // namespace
 
-void SeamGraph::reset(std::size_t count)
+template <class Capacity>
+void BasicSeamGraph<Capacity>::reset(std::size_t count)
 {
     using EngineDetail::assignAdvised;
-    assignAdvised(capacity_, count * 4, 0.0f);
+    assignAdvised(capacity_, count * 4, Capacity(0));
     assignAdvised(head_, count * 4, std::int32_t(-1));
     assignAdvised(up_, count, kNoParent);
     assignAdvised(label_, count, std::int32_t(0));
     assignAdvised(tree_, count, std::uint8_t(Free));
     assignAdvised(terminal_, count, std::uint8_t(NoTerminal));
     assignAdvised(infinite_, count, std::uint8_t(0));
-    assignAdvised(terminalCapacity_, count, 0.0f);
+    assignAdvised(terminalCapacity_, count, Capacity(0));
     assignAdvised(next_, count, kInactive);
     part_.assign(count, 0);
 }
 
-void SeamGraph::tie(int node, Terminal terminal, float capacity, bool infinite)
+template <class Capacity>
+void BasicSeamGraph<Capacity>::tie(int node, Terminal terminal, Capacity capacity, bool infinite)
 {
     const std::size_t n = std::size_t(node);
     terminal_[n] = terminal;
@@ -45,10 +71,11 @@ void SeamGraph::tie(int node, Terminal terminal, float capacity, bool infinite)
     terminalCapacity_[n] = capacity;
 }
 
-void SeamGraph::addTerminalCapacities(int node, float toSource, float toSink)
+template <class Capacity>
+void BasicSeamGraph<Capacity>::addTerminalCapacities(int node, Capacity toSource, Capacity toSink)
 {
     const std::size_t n = std::size_t(node);
-    const float capacity = terminalCapacity_[n];
+    const Capacity capacity = terminalCapacity_[n];
     if (terminal_[n] == SourceTerminal)
         toSource += capacity;
     else if (terminal_[n] == SinkTerminal)
@@ -58,10 +85,11 @@ void SeamGraph::addTerminalCapacities(int node, float toSource, float toSink)
     else if (toSink > toSource)
         tie(node, SinkTerminal, toSink - toSource, false);
     else
-        tie(node, NoTerminal, 0.0f, false);
+        tie(node, NoTerminal, Capacity(0), false);
 }
 
-void SeamGraph::setActive(Search& search, std::int32_t node)
+template <class Capacity>
+void BasicSeamGraph<Capacity>::setActive(Search& search, std::int32_t node)
 {
     std::int32_t* next = next_.data();
     if (next[node] != kInactive)
@@ -74,7 +102,8 @@ void SeamGraph::setActive(Search& search, std::int32_t node)
     search.last = node;
 }
 
-std::int32_t SeamGraph::nextActive(Search& search)
+template <class Capacity>
+std::int32_t BasicSeamGraph<Capacity>::nextActive(Search& search)
 {
     std::int32_t* next = next_.data();
     while (search.first >= 0) {
@@ -90,7 +119,8 @@ std::int32_t SeamGraph::nextActive(Search& search)
     return -1;
 }
 
-void SeamGraph::orphan(Search& search, std::int32_t node)
+template <class Capacity>
+void BasicSeamGraph<Capacity>::orphan(Search& search, std::int32_t node)
 {
     up_[std::size_t(node)] = kOrphan;
     std::size_t at = search.orphanFirst + search.orphanCount++;
@@ -101,9 +131,10 @@ void SeamGraph::orphan(Search& search, std::int32_t node)
 
 // Grows the tree of `node` into its free neighbours. Returns the arc (node * 4 + direction)
 // from the source tree to the sink tree where the trees meet, or -1.
-std::int32_t SeamGraph::grow(Search& search, std::int32_t node)
+template <class Capacity>
+std::int32_t BasicSeamGraph<Capacity>::grow(Search& search, std::int32_t node)
 {
-    const float* capacity = capacity_.data();
+    const Capacity* capacity = capacity_.data();
     const std::int32_t* head = head_.data() + arc(node, 0);
     std::uint8_t* tree = tree_.data();
     std::int32_t* label = label_.data();
@@ -146,12 +177,13 @@ std::int32_t SeamGraph::grow(Search& search, std::int32_t node)
 // tree. The flow is the smallest of the residuals recorded on the way up, so each arc passes
 // all of it: what is left is the recorded residual less the flow, 0 exactly where the two
 // were equal.
+template <class Capacity>
 template <bool Source>
-void SeamGraph::pushToRoot(Search& search, const Step* path, std::size_t steps, std::int32_t root, float flow)
+void BasicSeamGraph<Capacity>::pushToRoot(Search& search, const Step* path, std::size_t steps, std::int32_t root, Capacity flow)
 {
-    float* capacity = capacity_.data();
+    Capacity* capacity = capacity_.data();
     if (!infinite_[std::size_t(root)]) {
-        float& terminal = terminalCapacity_[std::size_t(root)];
+        Capacity& terminal = terminalCapacity_[std::size_t(root)];
         terminal -= flow;
         if (terminal <= 0) {
             terminal = 0;
@@ -165,7 +197,7 @@ void SeamGraph::pushToRoot(Search& search, const Step* path, std::size_t steps, 
         const Step& step = path[k - 1];
         // What went one way may come back: the reverse residual grows by the same amount.
         capacity[step.back] += flow;
-        const float left = step.forward - flow;
+        const Capacity left = step.forward - flow;
         if (left <= 0) {
             capacity[step.ahead] = 0;
             orphan(search, (Source ? step.back : step.ahead) >> 2);
@@ -175,9 +207,10 @@ void SeamGraph::pushToRoot(Search& search, const Step* path, std::size_t steps, 
     }
 }
 
-void SeamGraph::augment(Search& search, std::int32_t middle)
+template <class Capacity>
+void BasicSeamGraph<Capacity>::augment(Search& search, std::int32_t middle)
 {
-    float* capacity = capacity_.data();
+    Capacity* capacity = capacity_.data();
     const std::int32_t* up = up_.data();
     const std::int32_t s = middle / 4;
     const int d = middle & 3;
@@ -188,7 +221,7 @@ void SeamGraph::augment(Search& search, std::int32_t middle)
     // sized in start() suffice), so that the push need not chase the parents again. The two
     // walks are independent chains of loads: taking them in step while both go on overlaps
     // their latencies; the longer one then finishes alone.
-    float flow = capacity[std::size_t(middle)];
+    Capacity flow = capacity[std::size_t(middle)];
     Step* sourcePath = search.sourcePath.data();
     Step* sinkPath = search.sinkPath.data();
     std::size_t sourceSteps = 0, sinkSteps = 0;
@@ -199,8 +232,8 @@ void SeamGraph::augment(Search& search, std::int32_t middle)
     while (ui >= 0 && uj >= 0) {
         const std::int32_t toChild = ui ^ 2, fromSource = i * 4 + (ui & 3);
         const std::int32_t toParent = j * 4 + (uj & 3), fromSink = uj ^ 2;
-        const float residualS = capacity[std::size_t(toChild)];
-        const float residualT = capacity[std::size_t(toParent)];
+        const Capacity residualS = capacity[std::size_t(toChild)];
+        const Capacity residualT = capacity[std::size_t(toParent)];
         sourcePath[sourceSteps++] = Step{toChild, fromSource, residualS};
         sinkPath[sinkSteps++] = Step{toParent, fromSink, residualT};
         flow = std::min(flow, std::min(residualS, residualT));
@@ -210,12 +243,12 @@ void SeamGraph::augment(Search& search, std::int32_t middle)
         uj = up[j];
     }
     for (; ui >= 0; i = ui >> 2, ui = up[i]) {
-        const float residual = capacity[std::size_t(ui ^ 2)];
+        const Capacity residual = capacity[std::size_t(ui ^ 2)];
         sourcePath[sourceSteps++] = Step{ui ^ 2, i * 4 + (ui & 3), residual};
         flow = std::min(flow, residual);
     }
     for (; uj >= 0; j = uj >> 2, uj = up[j]) {
-        const float residual = capacity[arc(j, uj & 3)];
+        const Capacity residual = capacity[arc(j, uj & 3)];
         sinkPath[sinkSteps++] = Step{j * 4 + (uj & 3), uj ^ 2, residual};
         flow = std::min(flow, residual);
     }
@@ -224,7 +257,7 @@ void SeamGraph::augment(Search& search, std::int32_t middle)
     if (!infinite_[std::size_t(j)])
         flow = std::min(flow, terminalCapacity_[std::size_t(j)]);
 
-    Detail::pushFlow(capacity[std::size_t(middle)], capacity[arc(t, d ^ 2)], flow);
+    pushFlow(capacity[std::size_t(middle)], capacity[arc(t, d ^ 2)], flow);
     pushToRoot<true>(search, sourcePath, sourceSteps, i, flow);
     pushToRoot<false>(search, sinkPath, sinkSteps, j, flow);
 }
@@ -238,9 +271,10 @@ void SeamGraph::augment(Search& search, std::int32_t middle)
 // terminal would lift itself through its own nodes until the deepest label; no label rises
 // beyond it. Without a parent the node becomes free, its children orphans, and the neighbours
 // that could grow into it active.
-void SeamGraph::adopt(Search& search, std::int32_t node)
+template <class Capacity>
+void BasicSeamGraph<Capacity>::adopt(Search& search, std::int32_t node)
 {
-    const float* capacity = capacity_.data();
+    const Capacity* capacity = capacity_.data();
     const std::int32_t* head = head_.data() + arc(node, 0);
     std::int32_t* up = up_.data();
     std::int32_t* label = label_.data();
@@ -326,7 +360,8 @@ void SeamGraph::adopt(Search& search, std::int32_t node)
 // complete whatever flow they start from to a maximum one, and every maximum flow leaves the
 // same nodes able to reach the sink, so the sides are those of the trees alone, up to the
 // rounding of the residuals.
-void SeamGraph::pushStraightPaths()
+template <class Capacity>
+void BasicSeamGraph<Capacity>::pushStraightPaths()
 {
     const std::int32_t count = std::int32_t(tree_.size());
     std::vector<std::int32_t>& path = straightPath_;
@@ -339,7 +374,7 @@ void SeamGraph::pushStraightPaths()
                 break;
             if (head_[arc(i, d ^ 2)] >= 0)
                 continue;
-            float flow = infinite_[n] ? std::numeric_limits<float>::infinity() : terminalCapacity_[n];
+            Capacity flow = infinite_[n] ? unbounded<Capacity>() : terminalCapacity_[n];
             std::int32_t j = i;
             bool reached = false;
             path.clear();
@@ -364,7 +399,7 @@ void SeamGraph::pushStraightPaths()
                 continue;
             std::int32_t from = i;
             for (const std::int32_t to : path) {
-                Detail::pushFlow(capacity_[arc(from, d)], capacity_[arc(to, d ^ 2)], flow);
+                pushFlow(capacity_[arc(from, d)], capacity_[arc(to, d ^ 2)], flow);
                 from = to;
             }
             // An emptied terminal edge is dropped when solve() sets up the trees.
@@ -376,7 +411,8 @@ void SeamGraph::pushStraightPaths()
     }
 }
 
-void SeamGraph::start(Search& search, int part, int shift, std::size_t nodes)
+template <class Capacity>
+void BasicSeamGraph<Capacity>::start(Search& search, int part, int shift, std::size_t nodes)
 {
     search.part = part;
     search.shift = shift;
@@ -390,7 +426,8 @@ void SeamGraph::start(Search& search, int part, int shift, std::size_t nodes)
     search.sinkPath.resize(nodes);
 }
 
-void SeamGraph::run(Search& search)
+template <class Capacity>
+void BasicSeamGraph<Capacity>::run(Search& search)
 {
     std::int32_t current = -1;
     for (;;) {
@@ -430,7 +467,8 @@ void SeamGraph::run(Search& search)
 
 // A part's search sees no neighbour across an arc that leaves the part: it reads and writes
 // nothing of the other parts. The residuals stay as they were, untouched by the searches.
-void SeamGraph::detachCrossArcs()
+template <class Capacity>
+void BasicSeamGraph<Capacity>::detachCrossArcs()
 {
     for (std::vector<std::int32_t>& arcs : crossArcs_)
         arcs.clear();
@@ -450,7 +488,8 @@ void SeamGraph::detachCrossArcs()
     }
 }
 
-void SeamGraph::reattachCrossArcs(int list)
+template <class Capacity>
+void BasicSeamGraph<Capacity>::reattachCrossArcs(int list)
 {
     const std::vector<std::int32_t>& from = crossArcs_[list];
     for (std::size_t k = 0; k < from.size(); k += 2)
@@ -460,7 +499,8 @@ void SeamGraph::reattachCrossArcs(int list)
 // Every node with terminal capacity left is a root, every other node free: the trees grow
 // anew on the residual graph, which is how the search starts and how it goes on from a flow
 // that the parts found alone. Only the nodes of pair `pair` when it is not -1.
-void SeamGraph::plantRoots(int pair)
+template <class Capacity>
+void BasicSeamGraph<Capacity>::plantRoots(int pair)
 {
     const std::int32_t count = std::int32_t(tree_.size());
     for (std::int32_t i = 0; i < count; ++i) {
@@ -486,7 +526,8 @@ void SeamGraph::plantRoots(int pair)
 }
 
 // The part is read first: the nodes of other searches may be changing meanwhile.
-void SeamGraph::activateRoots(Search& search)
+template <class Capacity>
+void BasicSeamGraph<Capacity>::activateRoots(Search& search)
 {
     const std::int32_t count = std::int32_t(tree_.size());
     for (std::int32_t i = 0; i < count; ++i)
@@ -494,7 +535,8 @@ void SeamGraph::activateRoots(Search& search)
             setActive(search, i);
 }
 
-void SeamGraph::solve(int threads, EngineDetail::ThreadBudget* budget)
+template <class Capacity>
+void BasicSeamGraph<Capacity>::solve(int threads, EngineDetail::ThreadBudget* budget)
 {
     pushStraightPaths();
     plantRoots(-1);
@@ -502,7 +544,11 @@ void SeamGraph::solve(int threads, EngineDetail::ThreadBudget* budget)
     for (const std::uint8_t part : part_)
         ++inPart[part];
     const int parts = int(std::count_if(std::begin(inPart), std::end(inPart), [](std::size_t n) { return n > 0; }));
-    if (parts > 1) {
+    // The parts cost more work in all than the whole graph does: they are worth it only with
+    // threads to find them at the same time. Each extra thread gives its share back as soon as
+    // no part is left for it, so that the other cells' steps may have it while a pair goes on.
+    EngineDetail::ThreadLoan loan(budget, parts > 1 ? std::min(threads, parts) - 1 : 0);
+    if (loan.count() > 0) {
         detachCrossArcs();
         // The pairs are a step of their own only where one was split and they are joined.
         const bool pairs = (!crossArcs_[0].empty() || !crossArcs_[1].empty()) && !crossArcs_[kBetweenPairs].empty();
@@ -539,9 +585,6 @@ void SeamGraph::solve(int threads, EngineDetail::ThreadBudget* budget)
             activateRoots(search);
             run(search);
         };
-        // Each extra thread gives its share back as soon as no part is left for it, so that
-        // the other cells' steps may have it while a pair goes on.
-        EngineDetail::ThreadLoan loan(budget, std::max(1, std::min(threads, count)) - 1);
         std::atomic<int> next{0};
         EngineDetail::runParallel(1 + loan.count(), [&](int id) {
             for (int k; (k = next.fetch_add(1, std::memory_order_relaxed)) < count;) {
@@ -564,5 +607,8 @@ void SeamGraph::solve(int threads, EngineDetail::ThreadBudget* budget)
     activateRoots(whole_);
     run(whole_);
 }
+
+template class BasicSeamGraph<float>;
+template class BasicSeamGraph<std::int32_t>;
 
 } // namespace Nurvo

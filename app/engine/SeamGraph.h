@@ -25,7 +25,12 @@ class ThreadBudget;
 //
 // The fields live in arrays of their own: the path walks chase only the parent arcs, four
 // bytes a node, which stay in the core's own cache for a whole block.
-class SeamGraph
+//
+// Capacities are floats for SolveSystem's records, and fixed-point integers for the seam cut:
+// with exact sums every maximum flow leaves exactly the same nodes able to reach the sink, so
+// its sides do not depend on the order of the paths, on the parts or on the threads.
+template <class Capacity>
+class BasicSeamGraph
 {
 public:
     enum Direction { Left = 0, Up = 1, Right = 2, Down = 3 };
@@ -40,7 +45,7 @@ public:
     std::size_t size() const { return tree_.size(); }
 
     // An edge from `a` in `direction` to `b`: `forward` from a to b, `backward` from b to a.
-    void connect(int a, int direction, int b, float forward, float backward)
+    void connect(int a, int direction, int b, Capacity forward, Capacity backward)
     {
         const std::size_t ab = arc(a, direction), ba = arc(b, direction ^ 2);
         capacity_[ab] = forward;
@@ -48,21 +53,21 @@ public:
         head_[ab] = b;
         head_[ba] = a;
     }
-    void connect(int a, int direction, int b, float capacity) { connect(a, direction, b, capacity, capacity); }
+    void connect(int a, int direction, int b, Capacity capacity) { connect(a, direction, b, capacity, capacity); }
 
     // Ties `node` to a terminal, replacing what it had; an infinite terminal edge never
     // saturates. The node's tree becomes that terminal's.
-    void tie(int node, Terminal terminal, float capacity, bool infinite);
+    void tie(int node, Terminal terminal, Capacity capacity, bool infinite);
     // Adds finite capacities towards both terminals of a node that is not tied for good. Only
     // their difference can carry flow (the rest would pass straight from source to sink), so
     // the node keeps that difference towards the larger side.
-    void addTerminalCapacities(int node, float toSource, float toSink);
+    void addTerminalCapacities(int node, Capacity toSource, Capacity toSink);
     Terminal terminal(int node) const { return Terminal(terminal_[std::size_t(node)]); }
-    float terminalCapacity(int node) const { return terminalCapacity_[std::size_t(node)]; }
+    Capacity terminalCapacity(int node) const { return terminalCapacity_[std::size_t(node)]; }
 
     // The neighbour in `direction` (-1: none) and the residual capacity towards it.
     int neighbour(int node, int direction) const { return head_[arc(node, direction)]; }
-    float residual(int node, int direction) const { return capacity_[arc(node, direction)]; }
+    Capacity residual(int node, int direction) const { return capacity_[arc(node, direction)]; }
     // The neighbour `node` hangs from in its tree (-1 for roots, orphans and free nodes).
     int parent(int node) const
     {
@@ -82,19 +87,20 @@ public:
     // Computes a minimum cut between the terminal nodes. Afterwards each node's tree is its
     // side: source, sink, or free (reachable from neither; either side costs the same). The
     // sink side is the set of nodes that can still reach the sink, which every maximum flow
-    // leaves the same, so the paths taken first do not change it.
+    // leaves the same, so the paths taken first do not change it: with integer capacities not
+    // even by a unit, with floats up to their rounding.
     //
-    // With the nodes in more than one part, each part's own maximum flow is found first,
-    // without the arcs to the other parts; then those of the pairs 0 + 1 and 2 + 3, with the
-    // arcs between the two of a pair back, each pair as soon as its two parts are done; and
-    // the trees then grow anew over the whole residual graph to a maximum flow of it. Each
-    // search touches only its own nodes and arcs: the parts and pairs run on up to `threads`
-    // threads, and since the work of each is the same alone or beside the others, the sides do
-    // not depend on `threads`.
+    // With the nodes in more than one part and more than one thread to run them on, each
+    // part's own maximum flow is found first, without the arcs to the other parts; then those
+    // of the pairs 0 + 1 and 2 + 3, with the arcs between the two of a pair back, each pair as
+    // soon as its two parts are done; and the trees then grow anew over the whole residual
+    // graph to a maximum flow of it. Each search touches only its own nodes and arcs, so the
+    // parts and pairs run side by side. On a single thread the graph is solved whole: the parts
+    // take more work in all.
     //
-    // With a budget, the parts and pairs run on the calling thread and on as many more as can be
-    // borrowed from the budget, `threads` in all at most; each one borrowed goes back as soon as
-    // no part is left for it.
+    // The threads are the calling one and, up to `threads` in all, as many more as can be
+    // borrowed from the budget (without one, all that were asked for); each one borrowed goes
+    // back as soon as no part is left for it.
     void solve(int threads = 1, EngineDetail::ThreadBudget* budget = nullptr);
 
 private:
@@ -114,7 +120,7 @@ private:
     {
         std::int32_t ahead;
         std::int32_t back;
-        float forward;
+        Capacity forward;
     };
     // The state of one tree search over a part of the nodes (or all): its active list, its
     // clock for the marks, one augmentation's orphans and the halves of its path. Searches of
@@ -145,7 +151,7 @@ private:
     std::int32_t grow(Search& search, std::int32_t node);
     void augment(Search& search, std::int32_t middle);
     template <bool Source>
-    void pushToRoot(Search& search, const Step* path, std::size_t steps, std::int32_t root, float flow);
+    void pushToRoot(Search& search, const Step* path, std::size_t steps, std::int32_t root, Capacity flow);
     void adopt(Search& search, std::int32_t node);
     bool inSearch(const Search& search, std::size_t node) const
     {
@@ -168,7 +174,7 @@ private:
     void pushStraightPaths();
 
     // Per arc: the residual towards the neighbour, and the neighbour (-1: no edge).
-    std::vector<float> capacity_;
+    std::vector<Capacity> capacity_;
     std::vector<std::int32_t> head_;
     // Per node. The path walks chase up_ alone, so it is kept apart and small: the arc
     // towards the parent as parent * 4 + direction (the arc from the parent down to the node
@@ -181,7 +187,7 @@ private:
     std::vector<std::uint8_t> tree_;
     std::vector<std::uint8_t> terminal_;
     std::vector<std::uint8_t> infinite_; // the terminal edge never saturates
-    std::vector<float> terminalCapacity_;
+    std::vector<Capacity> terminalCapacity_;
     std::vector<std::int32_t> next_; // active list; the last node points to itself
     std::vector<std::uint8_t> part_;
 
@@ -193,5 +199,13 @@ private:
     static constexpr int kBetweenPairs = 2;
     std::vector<std::int32_t> crossArcs_[3];
 };
+
+extern template class BasicSeamGraph<float>;
+extern template class BasicSeamGraph<std::int32_t>;
+
+// SolveSystem's graph, with the records' float capacities.
+using SeamGraph = BasicSeamGraph<float>;
+// The seam cut's, in fixed-point units of a colour level (MaxFlowImpl.cpp).
+using FixedSeamGraph = BasicSeamGraph<std::int32_t>;
 
 } // namespace Nurvo

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <queue>
 #include <random>
@@ -1164,17 +1166,18 @@ TEST(MaxFlowSolveSystem, CutMatchesReferenceMaxFlowOnRandomGrids)
     }
 }
 
-TEST(MaxFlowSeamGraph, SinkSideIsWhatStillReachesTheSink)
+// Bands like those of patch(): the left column tied to the source, the right one to the sink,
+// and here and there an inner node tied to the sink as an old seam is. Straight rows lead from
+// one side to the other, so flow is pushed before the trees grow; the side of every node must
+// still be the one every maximum flow gives: sink exactly where the sink can still be reached.
+// Capacities are small integers, halved for the float graph, so that its sums are exact too and
+// the reference can be matched node for node. The graph is solved whole, and in two or four
+// parts found alone first on several threads (on one, the parted graph is solved whole): along
+// the flow, which little of it crosses, and across it, which all of it must cross, so that some
+// parts hold only source roots or only sink roots.
+template <class Graph, class Capacity>
+void expectSinkSideIsWhatStillReachesTheSink(Capacity unit, Capacity infinite)
 {
-    // Bands like those of patch(): the left column tied to the source, the right one to the
-    // sink, and here and there an inner node tied to the sink as an old seam is. Straight rows
-    // lead from one side to the other, so flow is pushed before the trees grow; the side of
-    // every node must still be the one every maximum flow gives: sink exactly where the sink
-    // can still be reached. Capacities are halves of small integers, so the float sums are
-    // exact and the reference can be matched node for node. The graph is solved whole, and in
-    // two or four parts found alone first (one after the other, and on several threads): along
-    // the flow, which little of it crosses, and across it, which all of it must cross, so that
-    // some parts hold only source roots or only sink roots.
     struct Case
     {
         unsigned seed;
@@ -1208,7 +1211,7 @@ TEST(MaxFlowSeamGraph, SinkSideIsWhatStillReachesTheSink)
         std::mt19937 rng(k.seed);
         auto draw = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
         const int n = k.width * k.height;
-        Nurvo::SeamGraph graph;
+        Graph graph;
         graph.reset(std::size_t(n));
         ReferenceFlow reference(n);
         for (int y = 0; y < k.height; ++y)
@@ -1216,36 +1219,37 @@ TEST(MaxFlowSeamGraph, SinkSideIsWhatStillReachesTheSink)
                 const int i = y * k.width + x;
                 if (x + 1 < k.width) {
                     const bool across = k.wall && 2 * (x + 1) == k.width;
-                    const float forward = across ? 0.0f : float(draw(k.levels)) * 0.5f;
-                    const float backward = across ? 0.0f : float(draw(k.levels)) * 0.5f;
-                    graph.connect(i, Nurvo::SeamGraph::Right, i + 1, forward, backward);
-                    reference.addArc(i, i + 1, forward);
-                    reference.addArc(i + 1, i, backward);
+                    const Capacity forward = across ? Capacity(0) : Capacity(draw(k.levels)) * unit;
+                    const Capacity backward = across ? Capacity(0) : Capacity(draw(k.levels)) * unit;
+                    graph.connect(i, Graph::Right, i + 1, forward, backward);
+                    reference.addArc(i, i + 1, double(forward));
+                    reference.addArc(i + 1, i, double(backward));
                 }
                 if (y + 1 < k.height) {
-                    const float forward = float(draw(k.levels)) * 0.5f, backward = float(draw(k.levels)) * 0.5f;
-                    graph.connect(i, Nurvo::SeamGraph::Down, i + k.width, forward, backward);
-                    reference.addArc(i, i + k.width, forward);
-                    reference.addArc(i + k.width, i, backward);
+                    const Capacity forward = Capacity(draw(k.levels)) * unit;
+                    const Capacity backward = Capacity(draw(k.levels)) * unit;
+                    graph.connect(i, Graph::Down, i + k.width, forward, backward);
+                    reference.addArc(i, i + k.width, double(forward));
+                    reference.addArc(i + k.width, i, double(backward));
                 }
             }
         for (int y = 0; y < k.height; ++y)
             for (int x = 0; x < k.width; ++x) {
                 const int i = y * k.width + x;
-                const float capacity = float(1 + draw(k.levels)) * 0.5f;
+                const Capacity capacity = Capacity(1 + draw(k.levels)) * unit;
                 if (x == 0) {
-                    graph.tie(i, Nurvo::SeamGraph::SourceTerminal, k.infiniteSource ? 1e30f : capacity,
-                              k.infiniteSource);
-                    reference.addArc(reference.source(), i, k.infiniteSource ? ReferenceFlow::kInfinite : capacity);
+                    graph.tie(i, Graph::SourceTerminal, k.infiniteSource ? infinite : capacity, k.infiniteSource);
+                    reference.addArc(reference.source(), i,
+                                     k.infiniteSource ? ReferenceFlow::kInfinite : double(capacity));
                 } else if (x == k.width - 1 && k.infiniteSink) {
-                    graph.tie(i, Nurvo::SeamGraph::SinkTerminal, 1e30f, true);
+                    graph.tie(i, Graph::SinkTerminal, infinite, true);
                     reference.addArc(i, reference.sink(), ReferenceFlow::kInfinite);
                 } else if (x == k.width - 1 || draw(100) < k.innerSinkPercent) {
-                    graph.tie(i, Nurvo::SeamGraph::SinkTerminal, capacity, false);
-                    reference.addArc(i, reference.sink(), capacity);
+                    graph.tie(i, Graph::SinkTerminal, capacity, false);
+                    reference.addArc(i, reference.sink(), double(capacity));
                 } else if (k.innerSourcePercent > 0 && draw(100) < k.innerSourcePercent) {
-                    graph.tie(i, Nurvo::SeamGraph::SourceTerminal, capacity, false);
-                    reference.addArc(reference.source(), i, capacity);
+                    graph.tie(i, Graph::SourceTerminal, capacity, false);
+                    reference.addArc(reference.source(), i, double(capacity));
                 }
             }
         reference.maxFlow();
@@ -1260,11 +1264,11 @@ TEST(MaxFlowSeamGraph, SinkSideIsWhatStillReachesTheSink)
             const char* what;
         } splits[] = {
             {Parts::None, 1, "whole"},
-            {Parts::AlongTheFlow, 1, "upper and lower rows"},
+            {Parts::AlongTheFlow, 1, "upper and lower rows on one thread: solved whole"},
             {Parts::AlongTheFlow, 2, "upper and lower rows on two threads"},
             {Parts::AcrossTheFlow, 2, "left and right columns on two threads"},
             {Parts::Diagonal, 2, "either side of a diagonal on two threads"},
-            {Parts::FourAlong, 1, "four bands of rows"},
+            {Parts::FourAlong, 2, "four bands of rows, two on each of two threads"},
             {Parts::FourAlong, 4, "four bands of rows on four threads"},
             {Parts::FourAcross, 3, "four bands of columns, the source in one and the sink in another, on three threads"},
             {Parts::Quadrants, 4, "quadrants on four threads"},
@@ -1273,7 +1277,7 @@ TEST(MaxFlowSeamGraph, SinkSideIsWhatStillReachesTheSink)
         };
         for (const auto& split : splits) {
             SCOPED_TRACE(split.what);
-            Nurvo::SeamGraph solved = graph;
+            Graph solved = graph;
             for (int y = 0; y < k.height; ++y)
                 for (int x = 0; x < k.width; ++x) {
                     int part = 0;
@@ -1310,13 +1314,24 @@ TEST(MaxFlowSeamGraph, SinkSideIsWhatStillReachesTheSink)
             solved.solve(split.threads);
             int wrong = 0;
             for (int i = 0; i < n; ++i) {
-                const bool sink = solved.tree(i) == Nurvo::SeamGraph::SinkTree;
+                const bool sink = solved.tree(i) == Graph::SinkTree;
                 if (sink != reaches[std::size_t(i)] && ++wrong <= 5)
                     ADD_FAILURE() << "node " << i % k.width << "," << i / k.width << (sink ? " sink" : " not sink");
             }
             EXPECT_EQ(wrong, 0);
         }
     }
+}
+
+TEST(MaxFlowSeamGraph, SinkSideIsWhatStillReachesTheSink)
+{
+    expectSinkSideIsWhatStillReachesTheSink<Nurvo::SeamGraph>(0.5f, 1e30f);
+}
+
+TEST(MaxFlowSeamGraph, FixedPointSinkSideIsWhatStillReachesTheSink)
+{
+    expectSinkSideIsWhatStillReachesTheSink<Nurvo::FixedSeamGraph>(std::int32_t(1),
+                                                                    std::numeric_limits<std::int32_t>::max());
 }
 
 }  // namespace MaxFlowTestFile
