@@ -123,7 +123,7 @@ private:
         Capacity forward;
     };
     // The state of one tree search over a part of the nodes (or all): its active list, its
-    // clock for the marks, one augmentation's orphans and the halves of its path. Searches of
+    // deepest label and gap, one augmentation's orphans and the halves of its path. Searches of
     // different parts touch only their own nodes and arcs, so they may run at the same time.
     struct Search
     {
@@ -157,7 +157,7 @@ private:
     {
         return search.part < 0 || (part_[node] >> search.shift) == search.part;
     }
-    // Sizes the search for `nodes` nodes and clears its list and clock.
+    // Sizes the search for `nodes` nodes and clears its list, its labels' depth and its orphans.
     static void start(Search& search, int part, int shift, std::size_t nodes);
     // Grows, augments and adopts until no node of the search is active.
     void run(Search& search);
