@@ -61,7 +61,10 @@ public:
     // patch() with the given patch image (laid out as setSource() said) and buffers. Blocks
     // that share no result pixel may be laid at the same time on several threads, each with
     // its own workspace and patch image: a cut reads and writes only its block's pixels and
-    // seams. A large cut solves the parts of its graph on up to `threads` threads, the calling
+    // seams. So may blocks that share only a column on the edge of both, filled and with filled
+    // pixels on either side of it: both keep those pixels as they are, unmixed, and neither
+    // reads the seams the other writes there (the one to their right, the one below the
+    // lowest). A large cut solves the parts of its graph on up to `threads` threads, the calling
     // one and threads - 1 more (SeamGraph::solve); the seams are the same for every count.
     // With a budget, each step of the solve takes those threads only while the budget has
     // them idle (EngineDetail::ThreadBudget).

@@ -37,10 +37,6 @@ constexpr unsigned char kSplitsDown = 2;
 // fibres and threads of a pixel or two away and keeps the rings and stones they lie on.
 constexpr int kFeatherBlur = 3;
 
-// MaxFlowImpl::seamFlags_: the pixel's seam record holds a seam to the right, down.
-constexpr unsigned char kSeamRight = 1;
-constexpr unsigned char kSeamDown = 2;
-
 // |u - v| over the colour bytes, in single precision.
 float colourDistance(const unsigned char* u, const unsigned char* v)
 {
@@ -72,7 +68,7 @@ void MaxFlowImpl::reset()
 {
     const std::size_t count = std::size_t(std::max(owner_.resultWidth_, 0)) * std::size_t(std::max(owner_.resultHeight_, 0));
     EngineDetail::assignAdvised(filled_, count, static_cast<unsigned char>(0));
-    EngineDetail::assignAdvised(seamFlags_, count, static_cast<unsigned char>(0));
+    EngineDetail::assignAdvised(seamFlags_, count, SeamFlags{0, 0});
     // All-zero bytes are PixelSeam{}: no seam.
     static_assert(std::is_trivial<PixelSeam>::value, "calloc'd seams need no constructor");
     seams_.reset();
@@ -199,8 +195,10 @@ bool MaxFlowImpl::tieTerminals(MaxFlowCut& cut, const Block& block) const
     auto tieBorder = [&](int r, int c) {
         if (!filled_[resultPixel(cut, r, c)])
             return;
-        const bool outside = (r == 0 && filledOutside(-1, c)) || (r == h - 1 && filledOutside(h, c)) ||
-                             (c == 0 && filledOutside(r, -1)) || (c == w - 1 && filledOutside(r, w));
+        // The sides first: at a lower corner whose side goes on filled, the pixel below is
+        // not read, which the block beside it in the next row may be filling meanwhile.
+        const bool outside = (c == 0 && filledOutside(r, -1)) || (c == w - 1 && filledOutside(r, w)) ||
+                             (r == 0 && filledOutside(-1, c)) || (r == h - 1 && filledOutside(h, c));
         if (outside) {
             cut.nodeOf[std::size_t(r) * std::size_t(w) + std::size_t(c)] = kSourceSide;
             sourceTied = true;
@@ -255,9 +253,11 @@ bool MaxFlowImpl::buildGraph(MaxFlowCut& cut, const Block& block) const
         int i = 0;
         for (int r = 0; r < h; ++r) {
             for (int c = 0; c < w; ++c, ++i) {
-                const unsigned char flags = seamFlags_[resultPixel(cut, r, c)];
-                const unsigned char splits = static_cast<unsigned char>((flags & kSeamRight && c + 1 < w ? kSplitsRight : 0) |
-                                                                        (flags & kSeamDown && r + 1 < h ? kSplitsDown : 0));
+                // Only the flags of edges inside the block are read: on its edge, the block
+                // laid beside it at the same time may be writing the others.
+                const SeamFlags& flags = seamFlags_[resultPixel(cut, r, c)];
+                const unsigned char splits = static_cast<unsigned char>((c + 1 < w && flags.right ? kSplitsRight : 0) |
+                                                                        (r + 1 < h && flags.down ? kSplitsDown : 0));
                 cut.splits[std::size_t(i)] = splits;
                 seamNodes += (splits & kSplitsRight ? 1 : 0) + (splits & kSplitsDown ? 1 : 0);
             }
@@ -449,19 +449,19 @@ void MaxFlowImpl::apply(MaxFlowCut& cut, const Block& block)
     // page of the calloc'd map is first touched by a write, so it is mapped once, not as the
     // shared zero page first and copied on the write, and pages that never hold a seam are
     // never mapped.
-    auto store = [&](unsigned char& flags, unsigned char bit, unsigned char& flag, unsigned char* atP,
-                     unsigned char* atQ, const unsigned char* colourP, const unsigned char* colourQ) {
+    auto store = [&](unsigned char& mapped, unsigned char& flag, unsigned char* atP, unsigned char* atQ,
+                     const unsigned char* colourP, const unsigned char* colourQ) {
         std::memcpy(atP, colourP, pixelSize);
         std::memcpy(atQ, colourQ, pixelSize);
-        if (!(flags & bit))
+        if (!mapped)
             ++seamsAdded;
-        flags |= bit;
+        mapped = 1;
         flag = 1;
     };
-    auto clear = [&](unsigned char& flags, unsigned char bit, unsigned char& flag) {
-        if (flags & bit) {
+    auto clear = [&](unsigned char& mapped, unsigned char& flag) {
+        if (mapped) {
             --seamsAdded;
-            flags &= static_cast<unsigned char>(~bit);
+            mapped = 0;
             flag = 0;
         }
     };
@@ -475,32 +475,33 @@ void MaxFlowImpl::apply(MaxFlowCut& cut, const Block& block)
             unsigned char* rp = resultAt(p);
             const unsigned char* sp = sourceAt(cut, block, r, c);
             PixelSeam& seam = seams_[p];
-            unsigned char& flags = seamFlags_[p];
+            SeamFlags& flags = seamFlags_[p];
 
             if (r + 1 < h && bool(cut.sink[std::size_t(i + w)]) != pSink) {
                 if (pSink)
-                    store(flags, kSeamDown, seam.down, seam.downAtP, seam.downAtQ, rp, sourceAt(cut, block, r + 1, c));
+                    store(flags.down, seam.down, seam.downAtP, seam.downAtQ, rp, sourceAt(cut, block, r + 1, c));
                 else
-                    store(flags, kSeamDown, seam.down, seam.downAtP, seam.downAtQ, sp,
-                          resultAt(resultPixel(cut, r + 1, c)));
+                    store(flags.down, seam.down, seam.downAtP, seam.downAtQ, sp, resultAt(resultPixel(cut, r + 1, c)));
             } else if (pSink) {
-                clear(flags, kSeamDown, seam.down);
+                clear(flags.down, seam.down);
             }
 
             if (c + 1 < w && bool(cut.sink[std::size_t(i + 1)]) != pSink) {
                 if (pSink)
-                    store(flags, kSeamRight, seam.right, seam.rightAtP, seam.rightAtQ, rp,
-                          sourceAt(cut, block, r, c + 1));
+                    store(flags.right, seam.right, seam.rightAtP, seam.rightAtQ, rp, sourceAt(cut, block, r, c + 1));
                 else
-                    store(flags, kSeamRight, seam.right, seam.rightAtP, seam.rightAtQ, sp,
+                    store(flags.right, seam.right, seam.rightAtP, seam.rightAtQ, sp,
                           resultAt(resultPixel(cut, r, c + 1)));
             } else if (pSink) {
-                clear(flags, kSeamRight, seam.right);
+                clear(flags.right, seam.right);
             }
 
             if (pSink) {
                 std::memcpy(rp, sp, pixelSize);
-                filled_[p] = 1;
+                // Only where it was empty: the blocks beside this one read the pixels just
+                // outside theirs, which may be filled pixels of this block.
+                if (!filled_[p])
+                    filled_[p] = 1;
             }
         }
     }
@@ -522,7 +523,14 @@ void MaxFlowImpl::mixAcrossCut(MaxFlowCut& cut, const Block& block) const
             for (int c = 0; c < w; ++c)
                 to[c] = filled_[resultPixel(cut, r, c)];
     }
-    const std::vector<SeamFeather::Mix>& mixes = cut.feather.find(cut.sink.data(), cut.filled.data(), w, h, owner_.feather);
+    // The pixels tied to the result for good keep it unmixed: they join the result beyond the
+    // block, which no mix reaches, and a block laid beside this one at the same time may be
+    // reading them, where they lie on its edge too.
+    cut.mixes.clear();
+    for (const SeamFeather::Mix& mix : cut.feather.find(cut.sink.data(), cut.filled.data(), w, h, owner_.feather))
+        if (cut.nodeOf[std::size_t(mix.row) * std::size_t(w) + std::size_t(mix.column)] != kSourceSide)
+            cut.mixes.push_back(mix);
+    const std::vector<SeamFeather::Mix>& mixes = cut.mixes;
     const int pixelSize = owner_.resultPixelSize_;
     cut.mixed.resize(mixes.size() * std::size_t(pixelSize));
     if (mixes.empty())
@@ -615,7 +623,7 @@ void MaxFlowImpl::writeMixes(const MaxFlowCut& cut, const Block& block) const
 {
     const std::size_t pixelSize = std::size_t(owner_.resultPixelSize_);
     const unsigned char* from = cut.mixed.data();
-    for (const SeamFeather::Mix& mix : cut.feather.mixes()) {
+    for (const SeamFeather::Mix& mix : cut.mixes) {
         std::memcpy(resultAt(resultPixel(cut, mix.row, mix.column)), from, pixelSize);
         from += pixelSize;
     }

@@ -52,6 +52,8 @@ struct MaxFlowCut
     // colours of the feather's pixels, in its order.
     std::vector<unsigned char> filled;
     SeamFeather feather;
+    // The feather's mixes less the pixels tied to the result for good, and their colours.
+    std::vector<SeamFeather::Mix> mixes;
     std::vector<unsigned char> mixed;
     // Its low frequencies: per block row the first and last mixed column, one row's
     // differences patch - result, and the box's row sums of them.
@@ -116,10 +118,17 @@ private:
     // Cuts running at the same time all count their seams here.
     std::atomic<int> seamCount_{0};
     std::vector<unsigned char> filled_;
-    // Per result pixel: whether its seam record holds a seam to the right, down (bits in
-    // MaxFlowImpl.cpp). Apart from filled_, which a cut also reads just outside its block: a
-    // cut writes these for kept pixels of its own block, next to which another cut may run.
-    std::vector<unsigned char> seamFlags_;
+    // Per result pixel: whether its seam record holds a seam to the right, and down. Apart
+    // from filled_, which a cut also reads just outside its block: a cut writes these for kept
+    // pixels of its own block, next to which another cut may run. A byte each, not two bits of
+    // one: a pixel on the edges of two blocks laid at the same time may have its right seam
+    // written by one and its lower seam by the other.
+    struct SeamFlags
+    {
+        unsigned char right;
+        unsigned char down;
+    };
+    std::vector<SeamFlags> seamFlags_;
     // From calloc: a large result's seams start as the system's zero pages, which the cuts then
     // touch on their own threads, instead of the starting thread clearing them all first.
     struct FreeSeams

@@ -142,17 +142,27 @@ bool TextureSynthesis::run(DataStorage::ProgressData* progress, int ow, int oh, 
         offsets_.resize(kept);
     };
 
-    // Cells (i, j) and (i', j') share output pixels only when |i - i'| <= reachX (and their
-    // rows are close enough); a cell also reads whether the pixels just outside its block are
-    // filled, so the cells of a row meet their neighbours even without an overlap. A cell is
-    // laid once its left neighbour (which waits for the rest of the row) and the cell reachX
-    // columns to its right in the row above (which waits for the rest of that row and for the
-    // rows above) are. Only cells further right in the row above may then be under way, and
-    // their pixels next to the block were filled by their left neighbours already, which keeps
-    // them out of the cut. So a cell sees its block and the pixels around it as the row order
-    // leaves them, and no cell writes what another one reads.
+    // Cells (i, j) and (i', j') share output pixels inside their blocks' outer rings only
+    // when |i - i'| <= reachX (and their rows are close enough); a cell also reads whether the
+    // pixels just outside its block are filled, so the cells of a row meet their neighbours
+    // even without an overlap. A cell is laid once its left neighbour (which waits for the
+    // rest of the row) and the cell reachX columns to its right in the row above (which waits
+    // for the rest of that row and for the rows above) are. Only cells further right in the
+    // row above may then be under way, and their pixels next to the block were filled by
+    // their left neighbours already, which keeps them out of the cut.
+    //
+    // Where the patch is one pixel wider than a whole number of steps (the odd patches, two
+    // steps and a pixel), the next cell on in the row above shares a single column with the
+    // block: its first, the block's last. Both
+    // find those pixels filled, with filled pixels on either side, so both keep them as they
+    // are, unmixed, and record no seam between them; what one writes there (the seam to the
+    // right of them, the seam below the lowest) the other does not read. So the two may be
+    // laid at the same time, which shortens the chain of cells by a row's worth of steps.
+    //
+    // So a cell sees its block and the pixels around it as the row order leaves them, and no
+    // cell writes what another one reads.
     // 64-bit: the diagonals below multiply the reach by a row number.
-    const long long reachX = std::max(1, (pw_ - 1) / stepX);
+    const long long reachX = std::max(1, (pw_ - 2) / stepX);
     // A row is a chain: at most one cell of each is under way.
     const int threads = std::min(threads_, rows);
 

@@ -849,6 +849,73 @@ TEST(MaxFlow, FeatherBendsOffsetStripesOnlyNearTheCut)
     }
 }
 
+// Blocks two steps and a pixel wide, a step apart, as the covering lays its odd patches: the
+// third block of the first row and the first of the second share only the column x = 40, rows
+// 20 to 40, filled by the second block with filled pixels on either side. The synthesis lays
+// such blocks at the same time, so either order must leave the same bytes, fills and seams,
+// with the feather on (cuts within its radius of the shared column would mix it otherwise).
+TEST(MaxFlow, BlocksSharingOnlyAFilledEdgeColumnGiveTheSameResultInEitherOrder)
+{
+    constexpr int kPatch = 41, kStep = 20, kRadius = 5;
+    constexpr int rw = 2 * kStep + kPatch, rh = kStep + kPatch;
+    const Point at[] = {{0, 0}, {kStep, 0}, {2 * kStep, 0}, {0, kStep}};
+    int sharedMixed = 0;
+    for (unsigned seed = 1; seed <= 24; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        // Slanted waves with a little noise: cuts that wander across the whole overlap.
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        std::vector<Image> patches;
+        for (int b = 0; b < 4; ++b) {
+            Image patch(kPatch, kPatch, 4);
+            const double fx = 0.1 + 0.4 * unit(rng), fy = 0.1 + 0.4 * unit(rng), phase = 6.28 * unit(rng);
+            for (int y = 0; y < kPatch; ++y)
+                for (int x = 0; x < kPatch; ++x) {
+                    unsigned char* p = patch.at(x, y);
+                    const double wave = 128.0 + 90.0 * std::sin(fx * x + fy * y + phase);
+                    for (int k = 0; k < 3; ++k)
+                        p[k] = static_cast<unsigned char>(std::clamp(wave + 40.0 * (unit(rng) - 0.5) + 20 * k, 0.0, 255.0));
+                    p[3] = static_cast<unsigned char>(b + 1);
+                }
+            patches.push_back(std::move(patch));
+        }
+        auto lay = [&](MaxFlow& solver, Image& result, const int (&order)[4]) {
+            solver.feather = kRadius;
+            solver.setResult(result.bytes.data(), rw, rh, 4);
+            for (const int b : order) {
+                solver.setSource(patches[std::size_t(b)].bytes.data(), kPatch, kPatch, 4, 3);
+                solver.patch({0, 0}, at[b], kPatch, kPatch);
+            }
+        };
+        Image rowOrder(rw, rh, 4), otherOrder(rw, rh, 4), unmixed(rw, rh, 4);
+        MaxFlow first, second, plain;
+        lay(first, rowOrder, {0, 1, 2, 3});
+        lay(second, otherOrder, {0, 1, 3, 2});
+        ASSERT_EQ(rowOrder.bytes, otherOrder.bytes);
+        const MaxFlowImpl& a = first.implementation();
+        const MaxFlowImpl& b = second.implementation();
+        EXPECT_EQ(a.seamCount(), b.seamCount());
+        for (std::size_t p = 0; p < std::size_t(rw) * rh; ++p) {
+            ASSERT_EQ(0, std::memcmp(&a.seam(p), &b.seam(p), sizeof(PixelSeam))) << p;
+            ASSERT_EQ(a.isFilled(p), b.isFilled(p)) << p;
+        }
+        // How often a mix reached the shared column's neighbours, where it would have reached
+        // the column too: the table must hold cases that test something.
+        plain.feather = 0;
+        plain.setResult(unmixed.bytes.data(), rw, rh, 4);
+        for (const int k : {0, 1, 2, 3}) {
+            plain.setSource(patches[std::size_t(k)].bytes.data(), kPatch, kPatch, 4, 3);
+            plain.patch({0, 0}, at[k], kPatch, kPatch);
+        }
+        bool mixedNext = false;
+        for (int y = kStep; y < kPatch; ++y)
+            for (const int x : {2 * kStep - 1, 2 * kStep + 1})
+                mixedNext = mixedNext || std::memcmp(rowOrder.at(x, y), unmixed.at(x, y), 4) != 0;
+        sharedMixed += mixedNext;
+    }
+    EXPECT_GE(sharedMixed, 3);
+}
+
 TEST(MaxFlow, CutIsMinimalAgainstReferenceMaxFlow)
 {
     struct Case

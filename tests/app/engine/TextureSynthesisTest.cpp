@@ -130,7 +130,7 @@ TEST(TextureSynthesisTest, FirstPatchIsTheTopLeftBlockAndRunsRepeat)
     const Synthesised second = synthesize(synthesis, 150, 130);
     EXPECT_EQ(first.output, second.output);
     // The same bytes as when this was recorded: any change of search or seams shows here.
-    EXPECT_EQ(fnv1a(first.output), 0xa28220bd3aa70cf2ull) << std::hex << fnv1a(first.output);
+    EXPECT_EQ(fnv1a(first.output), 0xf25a6987a9739b99ull) << std::hex << fnv1a(first.output);
 }
 
 TEST(TextureSynthesisTest, OutputWithinOnePatchIsTheTopLeftBlock)
