@@ -32,8 +32,9 @@ PatchLayout patchLayoutForSide(int side);
 // match, the seams look at the first three. The output must be cleared by the caller.
 //
 // With more than one thread a patch is laid as soon as every earlier cell whose block can
-// share a pixel with its block has been: it then sees its block as the row order leaves it,
-// so the bytes equal those of one thread.
+// share a pixel with its block has been, but for a column on the edge of both that both keep
+// as it is: it then sees its block as the row order leaves it, so the bytes equal those of one
+// thread.
 class TextureSynthesis
 {
 public:
