@@ -77,7 +77,8 @@ public:
     // Pixels closer than this to a new seam, on both sides, mix the low frequencies of the
     // patch and of what the result had, each side's own the more the farther it lies
     // (SeamFeather); their fine detail stays their own side's. 0 keeps each pixel one side's
-    // value. Only block pixels that had a value take part, and the seams stored are those of
+    // value. Only block pixels that had a value take part, but not those on the block's edge
+    // that join the result beyond it, which keep their value; the seams stored are those of
     // the unmixed cut.
     int feather = 0;
 
