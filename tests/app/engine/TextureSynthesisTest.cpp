@@ -287,6 +287,7 @@ TEST(TextureSynthesisTest, ThreadCountsGiveTheSameBytes)
         {80, 64, 64, 32, 32, 2, 300, 260},  // the covering's layout: reach 1, up to 5 cells a wave
         {100, 33, 30, 13, 20, 2, 230, 170}, // reach 1 across, patches three rows deep
         {90, 41, 41, 30, 10, 2, 200, 120},  // reach 3 across
+        {120, 41, 41, 21, 21, 2, 330, 250}, // two steps and a pixel: one column shared across two rows
         {20, 7, 7, 3, 3, 1, 61, 45},        // small blocks, many waves
         {40, 12, 12, 0, 5, 2, 100, 80},     // no overlap across: a row's blocks only touch
         {40, 12, 12, 5, 0, 2, 100, 80},     // no overlap down: the rows only touch
