@@ -31,8 +31,6 @@ public:
     // patch, the pixel had a value before the cut. The mixes cover the filled pixels closer
     // than `radius` to the cut, nearest first; the buffers stay for the next call.
     const std::vector<Mix>& find(const unsigned char* takes, const unsigned char* filled, int w, int h, int radius);
-    // Those of the last find().
-    const std::vector<Mix>& mixes() const { return mixes_; }
 
 private:
     std::vector<std::uint16_t> distance_; // squared, in half pixels; the limit where none is near, 0 when done

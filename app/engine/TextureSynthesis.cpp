@@ -153,11 +153,11 @@ bool TextureSynthesis::run(DataStorage::ProgressData* progress, int ow, int oh, 
     //
     // Where the patch is one pixel wider than a whole number of steps (the odd patches, two
     // steps and a pixel), the next cell on in the row above shares a single column with the
-    // block: its first, the block's last. Both
-    // find those pixels filled, with filled pixels on either side, so both keep them as they
-    // are, unmixed, and record no seam between them; what one writes there (the seam to the
-    // right of them, the seam below the lowest) the other does not read. So the two may be
-    // laid at the same time, which shortens the chain of cells by a row's worth of steps.
+    // block: its first, the block's last. Both find those pixels filled, with filled pixels
+    // on either side, so both keep them as they are, unmixed, and record no seam between
+    // them; what one writes there (the seam to the right of them, the seam below the lowest)
+    // the other does not read. So the two may be laid at the same time, which shortens the
+    // chain of cells by a row's worth of steps.
     //
     // So a cell sees its block and the pixels around it as the row order leaves them, and no
     // cell writes what another one reads.
