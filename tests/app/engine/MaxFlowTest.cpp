@@ -750,6 +750,16 @@ TEST(MaxFlow, BorderKeepsTheResultOnlyWhereTheResultGoesOnBeyondIt)
     }
 }
 
+// Two syntheses of the same result size left the same seam records, count and filled pixels.
+void expectSameSeamsAndFills(const MaxFlowImpl& a, const MaxFlowImpl& b, std::size_t pixels)
+{
+    EXPECT_EQ(a.seamCount(), b.seamCount());
+    for (std::size_t p = 0; p < pixels; ++p) {
+        ASSERT_EQ(0, std::memcmp(&a.seam(p), &b.seam(p), sizeof(PixelSeam))) << p;
+        ASSERT_EQ(a.isFilled(p), b.isFilled(p)) << p;
+    }
+}
+
 // Two patches of the same horizontal stripes, the second's five rows lower (as the rings of
 // two wood patches are; the stripes are as broad as rings, well above the fine detail that
 // switches at the cut), meet along a cut that every stripe crosses: unblended, each steps
@@ -800,13 +810,8 @@ TEST(MaxFlow, FeatherBendsOffsetStripesOnlyNearTheCut)
         run(featherSolver, feathered, kRadius);
 
         // The same cut, read from the unblended run's tags: its seams and filled pixels too.
-        const MaxFlowImpl& a = plainSolver.implementation();
-        const MaxFlowImpl& b = featherSolver.implementation();
-        EXPECT_EQ(a.seamCount(), b.seamCount());
-        for (std::size_t p = 0; p < std::size_t(rw) * rh; ++p) {
-            ASSERT_EQ(0, std::memcmp(&a.seam(p), &b.seam(p), sizeof(PixelSeam))) << p;
-            ASSERT_EQ(a.isFilled(p), b.isFilled(p)) << p;
-        }
+        ASSERT_NO_FATAL_FAILURE(
+            expectSameSeamsAndFills(plainSolver.implementation(), featherSolver.implementation(), std::size_t(rw) * rh));
         // The cut edges' midpoints, and the largest step between neighbours across them.
         std::vector<std::pair<double, double>> midpoints;
         int plainStep = 0, featheredStep = 0;
@@ -879,8 +884,8 @@ TEST(MaxFlow, BlocksSharingOnlyAFilledEdgeColumnGiveTheSameResultInEitherOrder)
                 }
             patches.push_back(std::move(patch));
         }
-        auto lay = [&](MaxFlow& solver, Image& result, const int (&order)[4]) {
-            solver.feather = kRadius;
+        auto lay = [&](MaxFlow& solver, Image& result, const int (&order)[4], int feather) {
+            solver.feather = feather;
             solver.setResult(result.bytes.data(), rw, rh, 4);
             for (const int b : order) {
                 solver.setSource(patches[std::size_t(b)].bytes.data(), kPatch, kPatch, 4, 3);
@@ -889,24 +894,14 @@ TEST(MaxFlow, BlocksSharingOnlyAFilledEdgeColumnGiveTheSameResultInEitherOrder)
         };
         Image rowOrder(rw, rh, 4), otherOrder(rw, rh, 4), unmixed(rw, rh, 4);
         MaxFlow first, second, plain;
-        lay(first, rowOrder, {0, 1, 2, 3});
-        lay(second, otherOrder, {0, 1, 3, 2});
+        lay(first, rowOrder, {0, 1, 2, 3}, kRadius);
+        lay(second, otherOrder, {0, 1, 3, 2}, kRadius);
         ASSERT_EQ(rowOrder.bytes, otherOrder.bytes);
-        const MaxFlowImpl& a = first.implementation();
-        const MaxFlowImpl& b = second.implementation();
-        EXPECT_EQ(a.seamCount(), b.seamCount());
-        for (std::size_t p = 0; p < std::size_t(rw) * rh; ++p) {
-            ASSERT_EQ(0, std::memcmp(&a.seam(p), &b.seam(p), sizeof(PixelSeam))) << p;
-            ASSERT_EQ(a.isFilled(p), b.isFilled(p)) << p;
-        }
+        ASSERT_NO_FATAL_FAILURE(
+            expectSameSeamsAndFills(first.implementation(), second.implementation(), std::size_t(rw) * rh));
         // How often a mix reached the shared column's neighbours, where it would have reached
         // the column too: the table must hold cases that test something.
-        plain.feather = 0;
-        plain.setResult(unmixed.bytes.data(), rw, rh, 4);
-        for (const int k : {0, 1, 2, 3}) {
-            plain.setSource(patches[std::size_t(k)].bytes.data(), kPatch, kPatch, 4, 3);
-            plain.patch({0, 0}, at[k], kPatch, kPatch);
-        }
+        lay(plain, unmixed, {0, 1, 2, 3}, 0);
         bool mixedNext = false;
         for (int y = kStep; y < kPatch; ++y)
             for (const int x : {2 * kStep - 1, 2 * kStep + 1})
