@@ -244,10 +244,14 @@ bool MaxFlowImpl::buildGraph(MaxFlowCut& cut, const Block& block) const
     const int w = block.width;
     const int h = block.height;
     const std::size_t pixels = std::size_t(w) * std::size_t(h);
+    if ((std::size_t(w) + 2) * (std::size_t(h) + 2) > FixedSeamGraph::kMaxNodes) {
+        qCritical("MaxFlow::patch() : block %dx%d too large\n", w, h);
+        return false;
+    }
 
     // The old seams inside the block, one byte per pixel (kSplitsRight, kSplitsDown), from the
     // seam flags: the seam map's records are read only where a seam lies.
-    std::size_t seamNodes = 0;
+    bool seams = false;
     cut.splits.assign(pixels, 0);
     if (seamCount() > 0) {
         int i = 0;
@@ -259,34 +263,44 @@ bool MaxFlowImpl::buildGraph(MaxFlowCut& cut, const Block& block) const
                 const unsigned char splits = static_cast<unsigned char>((c + 1 < w && flags.right ? kSplitsRight : 0) |
                                                                         (r + 1 < h && flags.down ? kSplitsDown : 0));
                 cut.splits[std::size_t(i)] = splits;
-                seamNodes += (splits & kSplitsRight ? 1 : 0) + (splits & kSplitsDown ? 1 : 0);
+                seams = seams || splits != 0;
             }
         }
     }
+    // Each block pixel is the grid cell of its own position; those tied for good are taken out.
+    cut.graph.resetGrid(w, h);
     std::size_t untied = 0;
-    for (int& node : cut.nodeOf) {
-        if (node == kUntied)
-            node = int(std::min(untied++, FixedSeamGraph::kMaxNodes));
+    {
+        int i = 0;
+        for (int r = 0; r < h; ++r) {
+            for (int c = 0; c < w; ++c, ++i) {
+                int& node = cut.nodeOf[std::size_t(i)];
+                if (node == kUntied) {
+                    node = cut.graph.gridNode(c, r);
+                    ++untied;
+                } else {
+                    cut.graph.exclude(cut.graph.gridNode(c, r));
+                }
+            }
+        }
     }
-    if (untied + seamNodes > FixedSeamGraph::kMaxNodes) {
-        qCritical("MaxFlow::patch() : block %dx%d too large\n", w, h);
-        return false;
-    }
-    cut.graph.reset(untied + seamNodes);
     cut.costs.resize(pixels);
 
-    // An edge between two nodes, or terminal capacity where one end is tied for good; an
-    // edge between two tied pixels is cut or not whatever the solver does.
+    // Terminal capacity where one end of an edge is tied for good; an edge between two tied
+    // pixels is cut or not whatever the solver does.
+    auto toTerminals = [&](int node, int tiedTo, std::int32_t capacity) {
+        cut.graph.addTerminalCapacities(node, tiedTo == kSourceSide ? capacity : 0, tiedTo == kSinkSide ? capacity : 0);
+    };
     auto link = [&](int a, int direction, int b, std::int32_t capacity) {
         if (a >= 0 && b >= 0)
-            cut.graph.connect(a, direction, b, capacity);
+            cut.graph.connect(a, direction, b, capacity, capacity);
         else if (a >= 0)
-            cut.graph.addTerminalCapacities(a, b == kSourceSide ? capacity : 0, b == kSinkSide ? capacity : 0);
+            toTerminals(a, b, capacity);
         else if (b >= 0)
-            cut.graph.addTerminalCapacities(b, a == kSourceSide ? capacity : 0, a == kSinkSide ? capacity : 0);
+            toTerminals(b, a, capacity);
     };
 
-    // Where an old seam splits an edge, the seam node takes its place below.
+    // Where an old seam splits an edge, the seam's own terms take its place below.
     const unsigned char* splits = cut.splits.data();
     int i = 0;
     for (int r = 0; r < h; ++r) {
@@ -301,26 +315,50 @@ bool MaxFlowImpl::buildGraph(MaxFlowCut& cut, const Block& block) const
         }
     }
     splitGraph(cut, block, untied);
-    if (seamNodes == 0)
+    if (!seams)
         return true;
 
-    // An old seam between p and q becomes a node s on the path p - s - q, tied to the sink
-    // by the cost of keeping that seam: cutting p - s or s - q puts the new patch against
-    // the one that was shown at p or at q.
-    int next = int(untied);
-    auto addSeamNode = [&](int p, int direction, int q, std::size_t qPixel, const unsigned char* atP,
-                           const unsigned char* atQ, const unsigned char* sq) {
+    // An old seam between p and q is a node s on the path p - s - q, tied to the sink by the
+    // cost of keeping that seam: cutting p - s or s - q puts the new patch against the one that
+    // was shown at p or at q. The cheaper side of s for each pair of sides of p and q makes a
+    // cost of p and q alone, E(p, q) (0 the source side, 1 the sink's), and that is always
+    // A + (C - A) p + (D - C) q + (B + C - A - D) (1 - p) q with A, B, C, D its values at
+    // (0, 0), (0, 1), (1, 0), (1, 1) and B + C - A - D >= 0: terminal capacities of p and q
+    // and an arc p -> q. Every labelling of the pixels costs what it did with s plus one
+    // constant, so the cut's sides are the same, with no node to visit for s.
+    auto unary = [&](int node, std::int64_t towardsSink) {
+        // Cost towardsSink where the node takes the sink's side: the source's edge to it.
+        if (towardsSink > 0)
+            cut.graph.addTerminalCapacities(node, std::int32_t(towardsSink), 0);
+        else if (towardsSink < 0)
+            cut.graph.addTerminalCapacities(node, 0, std::int32_t(-towardsSink));
+    };
+    auto foldSeam = [&](int p, int direction, int q, std::size_t qPixel, const unsigned char* atP,
+                        const unsigned char* atQ, const unsigned char* sq) {
         const unsigned char* rp = resultAt(resultPixel(cut, p / w, p % w));
         const unsigned char* rq = resultAt(qPixel);
         const unsigned char* sp = sourceAt(cut, block, p / w, p % w);
-        const int s = next++;
-        // In the part of p, or of q where p is tied.
-        const int end = cut.nodeOf[std::size_t(p)] >= 0 ? cut.nodeOf[std::size_t(p)] : cut.nodeOf[std::size_t(q)];
-        if (end >= 0)
-            cut.graph.setPart(s, cut.graph.part(end));
-        cut.graph.tie(s, FixedSeamGraph::SinkTerminal, distanceUnits(rp, atP) + distanceUnits(rq, atQ), false);
-        link(cut.nodeOf[std::size_t(p)], direction, s, cut.costs[std::size_t(p)] + distanceUnits(atQ, sq));
-        link(s, direction, cut.nodeOf[std::size_t(q)], distanceUnits(atP, sp) + cut.costs[std::size_t(q)]);
+        const std::int64_t keep = distanceUnits(rp, atP) + distanceUnits(rq, atQ); // s - sink
+        const std::int64_t toP = cut.costs[std::size_t(p)] + distanceUnits(atQ, sq); // p - s
+        const std::int64_t toQ = distanceUnits(atP, sp) + cut.costs[std::size_t(q)]; // s - q
+        auto E = [&](int xp, int xq) {
+            const std::int64_t sourceSide = keep + (xp ? toP : 0) + (xq ? toQ : 0);
+            const std::int64_t sinkSide = (xp ? 0 : toP) + (xq ? 0 : toQ);
+            return std::min(sourceSide, sinkSide);
+        };
+        const int np = cut.nodeOf[std::size_t(p)], nq = cut.nodeOf[std::size_t(q)];
+        if (np >= 0 && nq >= 0) {
+            const std::int64_t A = E(0, 0), B = E(0, 1), C = E(1, 0), D = E(1, 1);
+            unary(np, C - A);
+            unary(nq, D - C);
+            cut.graph.connect(np, direction, nq, std::int32_t(B + C - A - D), 0);
+        } else if (np >= 0) {
+            const int xq = nq == kSinkSide;
+            unary(np, E(1, xq) - E(0, xq));
+        } else if (nq >= 0) {
+            const int xp = np == kSinkSide;
+            unary(nq, E(xp, 1) - E(xp, 0));
+        }
     };
     i = 0;
     for (int r = 0; r < h; ++r) {
@@ -329,11 +367,11 @@ bool MaxFlowImpl::buildGraph(MaxFlowCut& cut, const Block& block) const
                 continue;
             const PixelSeam& seam = seams_[resultPixel(cut, r, c)];
             if (splits[std::size_t(i)] & kSplitsRight)
-                addSeamNode(i, FixedSeamGraph::Right, i + 1, resultPixel(cut, r, c + 1), seam.rightAtP, seam.rightAtQ,
-                            sourceAt(cut, block, r, c + 1));
+                foldSeam(i, FixedSeamGraph::Right, i + 1, resultPixel(cut, r, c + 1), seam.rightAtP, seam.rightAtQ,
+                         sourceAt(cut, block, r, c + 1));
             if (splits[std::size_t(i)] & kSplitsDown)
-                addSeamNode(i, FixedSeamGraph::Down, i + w, resultPixel(cut, r + 1, c), seam.downAtP, seam.downAtQ,
-                            sourceAt(cut, block, r + 1, c));
+                foldSeam(i, FixedSeamGraph::Down, i + w, resultPixel(cut, r + 1, c), seam.downAtP, seam.downAtQ,
+                         sourceAt(cut, block, r + 1, c));
         }
     }
     return true;

@@ -37,9 +37,10 @@ struct MaxFlowCut
     std::vector<std::size_t> columns;
 
     // Per block pixel in row order: its graph node, or the terminal side it is tied to for
-    // good. Those pixels need no node: their edges to other nodes become terminal capacity.
+    // good. Those pixels' cells are taken out of the graph: their edges to other nodes become
+    // terminal capacity.
     std::vector<int> nodeOf;
-    FixedSeamGraph graph;            // the untied block pixels in row order, then one node per old seam
+    FixedSeamGraph graph;            // the block's grid: the untied pixels, in cells of their own positions
     std::vector<std::int32_t> costs; // |R(p) - S(p)| per block pixel, in the graph's units
     std::vector<unsigned char> sink; // per block pixel: it takes the patch
     std::vector<unsigned char> splits; // per block pixel: the old seams that split its edges

@@ -45,12 +45,13 @@ inline bool pushFlow(std::int32_t& forward, std::int32_t& backward, std::int32_t
 
 } // namespace
 
-template <class Capacity>
-void BasicSeamGraph<Capacity>::reset(std::size_t count)
+template <class Capacity, bool Grid>
+void BasicSeamGraph<Capacity, Grid>::allocate(std::size_t count)
 {
     using EngineDetail::assignAdvised;
     assignAdvised(capacity_, count * 4, Capacity(0));
-    assignAdvised(head_, count * 4, std::int32_t(-1));
+    if constexpr (!Grid)
+        assignAdvised(head_, count * 4, std::int32_t(-1));
     assignAdvised(up_, count, kNoParent);
     assignAdvised(label_, count, std::int32_t(0));
     assignAdvised(tree_, count, std::uint8_t(Free));
@@ -61,8 +62,28 @@ void BasicSeamGraph<Capacity>::reset(std::size_t count)
     part_.assign(count, 0);
 }
 
-template <class Capacity>
-void BasicSeamGraph<Capacity>::tie(int node, Terminal terminal, Capacity capacity, bool infinite)
+template <class Capacity, bool Grid>
+void BasicSeamGraph<Capacity, Grid>::resetCells(int width, int height)
+{
+    stride_ = width + 2;
+    step_[Left] = -1;
+    step_[Up] = -stride_;
+    step_[Right] = 1;
+    step_[Down] = stride_;
+    const std::size_t count = std::size_t(stride_) * std::size_t(height + 2);
+    allocate(count);
+    // The ring: the first and last rows, and the first and last cell of every row between.
+    std::uint8_t* tree = tree_.data();
+    std::fill(tree, tree + stride_, std::uint8_t(Outside));
+    std::fill(tree + count - std::size_t(stride_), tree + count, std::uint8_t(Outside));
+    for (std::size_t row = std::size_t(stride_); row + std::size_t(stride_) < count; row += std::size_t(stride_)) {
+        tree[row] = Outside;
+        tree[row + std::size_t(stride_) - 1] = Outside;
+    }
+}
+
+template <class Capacity, bool Grid>
+void BasicSeamGraph<Capacity, Grid>::tie(int node, Terminal terminal, Capacity capacity, bool infinite)
 {
     const std::size_t n = std::size_t(node);
     terminal_[n] = terminal;
@@ -71,8 +92,8 @@ void BasicSeamGraph<Capacity>::tie(int node, Terminal terminal, Capacity capacit
     terminalCapacity_[n] = capacity;
 }
 
-template <class Capacity>
-void BasicSeamGraph<Capacity>::addTerminalCapacities(int node, Capacity toSource, Capacity toSink)
+template <class Capacity, bool Grid>
+void BasicSeamGraph<Capacity, Grid>::addTerminalCapacities(int node, Capacity toSource, Capacity toSink)
 {
     const std::size_t n = std::size_t(node);
     const Capacity capacity = terminalCapacity_[n];
@@ -88,8 +109,8 @@ void BasicSeamGraph<Capacity>::addTerminalCapacities(int node, Capacity toSource
         tie(node, NoTerminal, Capacity(0), false);
 }
 
-template <class Capacity>
-void BasicSeamGraph<Capacity>::setActive(Search& search, std::int32_t node)
+template <class Capacity, bool Grid>
+void BasicSeamGraph<Capacity, Grid>::setActive(Search& search, std::int32_t node)
 {
     std::int32_t* next = next_.data();
     if (next[node] != kInactive)
@@ -102,8 +123,8 @@ void BasicSeamGraph<Capacity>::setActive(Search& search, std::int32_t node)
     search.last = node;
 }
 
-template <class Capacity>
-std::int32_t BasicSeamGraph<Capacity>::nextActive(Search& search)
+template <class Capacity, bool Grid>
+std::int32_t BasicSeamGraph<Capacity, Grid>::nextActive(Search& search)
 {
     std::int32_t* next = next_.data();
     while (search.first >= 0) {
@@ -119,8 +140,8 @@ std::int32_t BasicSeamGraph<Capacity>::nextActive(Search& search)
     return -1;
 }
 
-template <class Capacity>
-void BasicSeamGraph<Capacity>::orphan(Search& search, std::int32_t node)
+template <class Capacity, bool Grid>
+void BasicSeamGraph<Capacity, Grid>::orphan(Search& search, std::int32_t node)
 {
     up_[std::size_t(node)] = kOrphan;
     std::size_t at = search.orphanFirst + search.orphanCount++;
@@ -131,19 +152,18 @@ void BasicSeamGraph<Capacity>::orphan(Search& search, std::int32_t node)
 
 // Grows the tree of `node` into its free neighbours. Returns the arc (node * 4 + direction)
 // from the source tree to the sink tree where the trees meet, or -1.
-template <class Capacity>
-std::int32_t BasicSeamGraph<Capacity>::grow(Search& search, std::int32_t node)
+template <class Capacity, bool Grid>
+std::int32_t BasicSeamGraph<Capacity, Grid>::grow(Search& search, std::int32_t node)
 {
     const Capacity* capacity = capacity_.data();
-    const std::int32_t* head = head_.data() + arc(node, 0);
     std::uint8_t* tree = tree_.data();
     std::int32_t* label = label_.data();
     const std::uint8_t own = tree[node];
     const std::int32_t below = label[node] + search.gap;
     const bool source = own == SourceTree;
     for (std::int32_t d = 0; d < 4; ++d) {
-        const std::int32_t j = head[d];
-        if (j < 0)
+        const std::int32_t j = to(node, d);
+        if (beyond(search, j))
             continue;
         // The tree first: most neighbours are in this one already and need no residual.
         const std::uint8_t other = tree[j];
@@ -177,9 +197,9 @@ std::int32_t BasicSeamGraph<Capacity>::grow(Search& search, std::int32_t node)
 // tree. The flow is the smallest of the residuals recorded on the way up, so each arc passes
 // all of it: what is left is the recorded residual less the flow, 0 exactly where the two
 // were equal.
-template <class Capacity>
+template <class Capacity, bool Grid>
 template <bool Source>
-void BasicSeamGraph<Capacity>::pushToRoot(Search& search, const Step* path, std::size_t steps, std::int32_t root, Capacity flow)
+void BasicSeamGraph<Capacity, Grid>::pushToRoot(Search& search, const Step* path, std::size_t steps, std::int32_t root, Capacity flow)
 {
     Capacity* capacity = capacity_.data();
     if (!infinite_[std::size_t(root)]) {
@@ -207,14 +227,14 @@ void BasicSeamGraph<Capacity>::pushToRoot(Search& search, const Step* path, std:
     }
 }
 
-template <class Capacity>
-void BasicSeamGraph<Capacity>::augment(Search& search, std::int32_t middle)
+template <class Capacity, bool Grid>
+void BasicSeamGraph<Capacity, Grid>::augment(Search& search, std::int32_t middle)
 {
     Capacity* capacity = capacity_.data();
     const std::int32_t* up = up_.data();
     const std::int32_t s = middle / 4;
     const int d = middle & 3;
-    const std::int32_t t = head_[std::size_t(middle)];
+    const std::int32_t t = to(s, d);
 
     // Bottleneck: the middle arc, each half's arcs and the two terminal edges. The halves are
     // recorded with the residual of each arc (a path visits each node once, so the buffers
@@ -271,11 +291,10 @@ void BasicSeamGraph<Capacity>::augment(Search& search, std::int32_t middle)
 // terminal would lift itself through its own nodes until the deepest label; no label rises
 // beyond it. Without a parent the node becomes free, its children orphans, and the neighbours
 // that could grow into it active.
-template <class Capacity>
-void BasicSeamGraph<Capacity>::adopt(Search& search, std::int32_t node)
+template <class Capacity, bool Grid>
+void BasicSeamGraph<Capacity, Grid>::adopt(Search& search, std::int32_t node)
 {
     const Capacity* capacity = capacity_.data();
-    const std::int32_t* head = head_.data() + arc(node, 0);
     std::int32_t* up = up_.data();
     std::int32_t* label = label_.data();
     std::uint8_t* tree = tree_.data();
@@ -288,8 +307,8 @@ void BasicSeamGraph<Capacity>::adopt(Search& search, std::int32_t node)
     int directions[4];
     int count = 0;
     for (int d = 0; d < 4; ++d) {
-        const std::int32_t j = head[d];
-        if (j < 0 || tree[j] != own)
+        const std::int32_t j = to(node, d);
+        if (beyond(search, j) || tree[j] != own)
             continue;
         const std::int32_t u = up[j];
         if (u == kOrphan || (u >> 2) == node)
@@ -333,8 +352,8 @@ void BasicSeamGraph<Capacity>::adopt(Search& search, std::int32_t node)
         const std::int32_t raised = at + 1;
         label[node] = raised;
         for (int d = 0; d < 4; ++d) {
-            const std::int32_t i = head[d];
-            if (i >= 0 && (up[i] >> 2) == node && label[i] <= raised)
+            const std::int32_t i = to(node, d);
+            if (!beyond(search, i) && (up[i] >> 2) == node && label[i] <= raised)
                 orphan(search, i);
         }
         return;
@@ -343,8 +362,8 @@ void BasicSeamGraph<Capacity>::adopt(Search& search, std::int32_t node)
     tree[node] = Free;
     up[node] = kNoParent;
     for (int d = 0; d < 4; ++d) {
-        const std::int32_t j = head[d];
-        if (j < 0 || tree[j] != own)
+        const std::int32_t j = to(node, d);
+        if (beyond(search, j) || tree[j] != own)
             continue;
         if ((source ? capacity[arc(j, d ^ 2)] : capacity[arc(node, d)]) > 0)
             setActive(search, j);
@@ -360,8 +379,8 @@ void BasicSeamGraph<Capacity>::adopt(Search& search, std::int32_t node)
 // complete whatever flow they start from to a maximum one, and every maximum flow leaves the
 // same nodes able to reach the sink, so the sides are those of the trees alone, up to the
 // rounding of the residuals.
-template <class Capacity>
-void BasicSeamGraph<Capacity>::pushStraightPaths()
+template <class Capacity, bool Grid>
+void BasicSeamGraph<Capacity, Grid>::pushStraightPaths()
 {
     const std::int32_t count = std::int32_t(tree_.size());
     std::vector<std::int32_t>& path = straightPath_;
@@ -372,7 +391,7 @@ void BasicSeamGraph<Capacity>::pushStraightPaths()
         for (int d = 0; d < 4; ++d) {
             if (!infinite_[n] && !(terminalCapacity_[n] > 0))
                 break;
-            if (head_[arc(i, d ^ 2)] >= 0)
+            if (!outside(to(i, d ^ 2)))
                 continue;
             Capacity flow = infinite_[n] ? unbounded<Capacity>() : terminalCapacity_[n];
             std::int32_t j = i;
@@ -380,8 +399,8 @@ void BasicSeamGraph<Capacity>::pushStraightPaths()
             path.clear();
             while (path.size() < kStraightPathLength) {
                 const std::size_t a = arc(j, d);
-                const std::int32_t k = head_[a];
-                if (k < 0 || !(capacity_[a] > 0) || terminal_[std::size_t(k)] == SourceTerminal)
+                const std::int32_t k = to(j, d);
+                if (outside(k) || !(capacity_[a] > 0) || terminal_[std::size_t(k)] == SourceTerminal)
                     break;
                 flow = std::min(flow, capacity_[a]);
                 path.push_back(k);
@@ -411,8 +430,8 @@ void BasicSeamGraph<Capacity>::pushStraightPaths()
     }
 }
 
-template <class Capacity>
-void BasicSeamGraph<Capacity>::start(Search& search, int part, int shift, std::size_t nodes)
+template <class Capacity, bool Grid>
+void BasicSeamGraph<Capacity, Grid>::start(Search& search, int part, int shift, std::size_t nodes)
 {
     search.part = part;
     search.shift = shift;
@@ -426,8 +445,8 @@ void BasicSeamGraph<Capacity>::start(Search& search, int part, int shift, std::s
     search.sinkPath.resize(nodes);
 }
 
-template <class Capacity>
-void BasicSeamGraph<Capacity>::run(Search& search)
+template <class Capacity, bool Grid>
+void BasicSeamGraph<Capacity, Grid>::run(Search& search)
 {
     std::int32_t current = -1;
     for (;;) {
@@ -466,46 +485,54 @@ void BasicSeamGraph<Capacity>::run(Search& search)
 }
 
 // A part's search sees no neighbour across an arc that leaves the part: it reads and writes
-// nothing of the other parts. The residuals stay as they were, untouched by the searches.
-template <class Capacity>
-void BasicSeamGraph<Capacity>::detachCrossArcs()
+// nothing of the other parts. The residuals stay as they were, untouched by the searches. On a
+// grid the neighbours stay where they are, and the searches check each one's part first.
+template <class Capacity, bool Grid>
+void BasicSeamGraph<Capacity, Grid>::detachCrossArcs()
 {
     for (std::vector<std::int32_t>& arcs : crossArcs_)
         arcs.clear();
-    const std::size_t arcs = head_.size();
+    const std::size_t arcs = capacity_.size();
     for (std::size_t a = 0; a < arcs; ++a) {
-        const std::int32_t j = head_[a];
-        if (j < 0)
+        if (outside(std::int32_t(a / 4)))
+            continue;
+        const std::int32_t j = to(std::int32_t(a / 4), int(a & 3));
+        if (outside(j))
             continue;
         const int tail = part_[a / 4];
         const int parts = part_[std::size_t(j)] ^ tail;
         if (parts == 0)
             continue;
-        std::vector<std::int32_t>& to = crossArcs_[parts >> 1 ? kBetweenPairs : tail >> 1];
-        to.push_back(std::int32_t(a));
-        to.push_back(j);
-        head_[a] = -1;
+        std::vector<std::int32_t>& list = crossArcs_[parts >> 1 ? kBetweenPairs : tail >> 1];
+        list.push_back(std::int32_t(a));
+        list.push_back(j);
+        if constexpr (!Grid)
+            head_[a] = -1;
     }
 }
 
-template <class Capacity>
-void BasicSeamGraph<Capacity>::reattachCrossArcs(int list)
+template <class Capacity, bool Grid>
+void BasicSeamGraph<Capacity, Grid>::reattachCrossArcs(int list)
 {
-    const std::vector<std::int32_t>& from = crossArcs_[list];
-    for (std::size_t k = 0; k < from.size(); k += 2)
-        head_[std::size_t(from[k])] = from[k + 1];
+    if constexpr (!Grid) {
+        const std::vector<std::int32_t>& from = crossArcs_[list];
+        for (std::size_t k = 0; k < from.size(); k += 2)
+            head_[std::size_t(from[k])] = from[k + 1];
+    }
 }
 
 // Every node with terminal capacity left is a root, every other node free: the trees grow
 // anew on the residual graph, which is how the search starts and how it goes on from a flow
 // that the parts found alone. Only the nodes of pair `pair` when it is not -1.
-template <class Capacity>
-void BasicSeamGraph<Capacity>::plantRoots(int pair)
+template <class Capacity, bool Grid>
+void BasicSeamGraph<Capacity, Grid>::plantRoots(int pair)
 {
     const std::int32_t count = std::int32_t(tree_.size());
     for (std::int32_t i = 0; i < count; ++i) {
         const std::size_t n = std::size_t(i);
         if (pair >= 0 && part_[n] >> 1 != pair)
+            continue;
+        if (outside(i))
             continue;
         next_[n] = kInactive;
         label_[n] = 0;
@@ -526,8 +553,8 @@ void BasicSeamGraph<Capacity>::plantRoots(int pair)
 }
 
 // The part is read first: the nodes of other searches may be changing meanwhile.
-template <class Capacity>
-void BasicSeamGraph<Capacity>::activateRoots(Search& search)
+template <class Capacity, bool Grid>
+void BasicSeamGraph<Capacity, Grid>::activateRoots(Search& search)
 {
     const std::int32_t count = std::int32_t(tree_.size());
     for (std::int32_t i = 0; i < count; ++i)
@@ -535,14 +562,15 @@ void BasicSeamGraph<Capacity>::activateRoots(Search& search)
             setActive(search, i);
 }
 
-template <class Capacity>
-void BasicSeamGraph<Capacity>::solve(int threads, EngineDetail::ThreadBudget* budget)
+template <class Capacity, bool Grid>
+void BasicSeamGraph<Capacity, Grid>::solve(int threads, EngineDetail::ThreadBudget* budget)
 {
     pushStraightPaths();
     plantRoots(-1);
     std::size_t inPart[kMaxParts] = {};
-    for (const std::uint8_t part : part_)
-        ++inPart[part];
+    for (std::size_t i = 0; i < part_.size(); ++i)
+        if (!outside(std::int32_t(i)))
+            ++inPart[part_[i]];
     const int parts = int(std::count_if(std::begin(inPart), std::end(inPart), [](std::size_t n) { return n > 0; }));
     // The parts cost more work in all than the whole graph does: they are worth it only with
     // threads to find them at the same time. Each extra thread gives its share back as soon as
@@ -608,7 +636,7 @@ void BasicSeamGraph<Capacity>::solve(int threads, EngineDetail::ThreadBudget* bu
     run(whole_);
 }
 
-template class BasicSeamGraph<float>;
-template class BasicSeamGraph<std::int32_t>;
+template class BasicSeamGraph<float, false>;
+template class BasicSeamGraph<std::int32_t, true>;
 
 } // namespace Nurvo

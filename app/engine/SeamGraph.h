@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace Nurvo {
@@ -13,7 +14,9 @@ class ThreadBudget;
 // The seam solver's working graph in a compact form: nodes addressed by index, with four arc
 // slots each in the directions left, up, right, down, so that the reverse of arc (node, d) is
 // (neighbour, d ^ 2) and needs no storage. Each arc keeps the residual capacity in its own
-// direction.
+// direction. With `Grid`, the nodes are the cells of a grid with a ring of cells outside it, and
+// a node's neighbours are the cells beside it: no array of neighbours is kept, whose reads the
+// searches would wait for at every node they visit. Otherwise each arc keeps its neighbour.
 //
 // solve() is the Boykov-Kolmogorov max-flow: a source and a sink search tree grow from the
 // terminal nodes; where they meet, flow is pushed along the path; nodes cut off by a
@@ -29,29 +32,49 @@ class ThreadBudget;
 // Capacities are floats for SolveSystem's records, and fixed-point integers for the seam cut:
 // with exact sums every maximum flow leaves exactly the same nodes able to reach the sink, so
 // its sides do not depend on the order of the paths, on the parts or on the threads.
-template <class Capacity>
+template <class Capacity, bool Grid = false>
 class BasicSeamGraph
 {
 public:
     enum Direction { Left = 0, Up = 1, Right = 2, Down = 3 };
-    enum Tree : std::uint8_t { Free = 0, SourceTree = 1, SinkTree = 2 };
+    // Outside: a grid cell that is not a node of the graph (the ring around the grid, or one
+    // taken out); it has no arcs and belongs to no tree.
+    enum Tree : std::uint8_t { Free = 0, SourceTree = 1, SinkTree = 2, Outside = 3 };
     enum Terminal : std::uint8_t { NoTerminal = 0, SourceTerminal = 1, SinkTerminal = 2 };
 
     // Node indices stay below this, so that node * 4 + direction fits an int32.
     static constexpr std::size_t kMaxNodes = 0x1fffffff;
 
     // `count` nodes without arcs or terminals, all free. Reuses the buffers.
-    void reset(std::size_t count);
+    template <bool G = Grid, std::enable_if_t<!G, int> = 0>
+    void reset(std::size_t count)
+    {
+        allocate(count);
+    }
+    // The cells of a `width` x `height` grid as nodes without arcs or terminals, all free, and
+    // the ring of cells around it outside. Reuses the buffers.
+    template <bool G = Grid, std::enable_if_t<G, int> = 0>
+    void resetGrid(int width, int height)
+    {
+        resetCells(width, height);
+    }
+    // The node of grid cell (x, y).
+    int gridNode(int x, int y) const { return (y + 1) * stride_ + x + 1; }
+    // Takes a grid cell out of the graph, before it is connected.
+    void exclude(int node) { tree_[std::size_t(node)] = Outside; }
     std::size_t size() const { return tree_.size(); }
 
     // An edge from `a` in `direction` to `b`: `forward` from a to b, `backward` from b to a.
+    // On a grid, b is the cell beside a in that direction.
     void connect(int a, int direction, int b, Capacity forward, Capacity backward)
     {
         const std::size_t ab = arc(a, direction), ba = arc(b, direction ^ 2);
         capacity_[ab] = forward;
         capacity_[ba] = backward;
-        head_[ab] = b;
-        head_[ba] = a;
+        if constexpr (!Grid) {
+            head_[ab] = b;
+            head_[ba] = a;
+        }
     }
     void connect(int a, int direction, int b, Capacity capacity) { connect(a, direction, b, capacity, capacity); }
 
@@ -66,7 +89,11 @@ public:
     Capacity terminalCapacity(int node) const { return terminalCapacity_[std::size_t(node)]; }
 
     // The neighbour in `direction` (-1: none) and the residual capacity towards it.
-    int neighbour(int node, int direction) const { return head_[arc(node, direction)]; }
+    int neighbour(int node, int direction) const
+    {
+        const std::int32_t j = to(node, direction);
+        return Grid && tree_[std::size_t(j)] == Outside ? -1 : j;
+    }
     Capacity residual(int node, int direction) const { return capacity_[arc(node, direction)]; }
     // The neighbour `node` hangs from in its tree (-1 for roots, orphans and free nodes).
     int parent(int node) const
@@ -104,6 +131,10 @@ public:
     void solve(int threads = 1, EngineDetail::ThreadBudget* budget = nullptr);
 
 private:
+    // `count` nodes without arcs or terminals, all free.
+    void allocate(std::size_t count);
+    void resetCells(int width, int height);
+
     // Marks in up_ instead of a parent arc.
     static constexpr std::int32_t kTerminalParent = -1; // a root: hangs from its terminal edge
     static constexpr std::int32_t kOrphan = -2;
@@ -112,6 +143,15 @@ private:
 
     // Arc (node, direction) is entry node * 4 + direction of the per-arc arrays.
     static std::size_t arc(int node, int direction) { return std::size_t(node) * 4 + std::size_t(direction); }
+    // The node at the other end of arc (node, direction): on a grid the cell beside it, which
+    // lies outside where the grid ends; otherwise the arc's own (-1: none).
+    std::int32_t to(std::int32_t node, int direction) const
+    {
+        if constexpr (Grid)
+            return node + step_[direction];
+        else
+            return head_[arc(node, direction)];
+    }
 
     // One arc of a recorded half path, from a node to its parent: the arc in the direction of
     // the flow with its residual, and the reverse arc. The node is the tail of the arc from it
@@ -157,12 +197,31 @@ private:
     {
         return search.part < 0 || (part_[node] >> search.shift) == search.part;
     }
+    // Whether the other end of an arc is no node at all: outside the grid, or no neighbour.
+    bool outside(std::int32_t node) const
+    {
+        if constexpr (Grid)
+            return tree_[std::size_t(node)] == Outside;
+        else
+            return node < 0;
+    }
+    // Whether `node`, the other end of an arc, is no node of the search: none at all, or (on a
+    // grid, whose arcs to other parts stay in place) one of another part. Checked before
+    // anything else of it is read: the other parts' searches may be writing it.
+    bool beyond(const Search& search, std::int32_t node) const
+    {
+        if constexpr (Grid)
+            return search.part >= 0 && !inSearch(search, std::size_t(node));
+        else
+            return node < 0;
+    }
     // Sizes the search for `nodes` nodes and clears its list, its labels' depth and its orphans.
     static void start(Search& search, int part, int shift, std::size_t nodes);
     // Grows, augments and adopts until no node of the search is active.
     void run(Search& search);
     // The arcs between the parts, taken out of the graph while the parts are solved alone:
     // those within a pair are put back for the pairs' searches, the others for the whole graph.
+    // On a grid they stay, recorded only: the searches do not look beyond their own nodes.
     void detachCrossArcs();
     void reattachCrossArcs(int list);
     // Roots where terminal capacity is left, every other node free (of pair `pair` only, or of
@@ -173,9 +232,12 @@ private:
     static constexpr std::size_t kStraightPathLength = 512;
     void pushStraightPaths();
 
-    // Per arc: the residual towards the neighbour, and the neighbour (-1: no edge).
+    // Per arc: the residual towards the neighbour, and (not on a grid) the neighbour (-1: no edge).
     std::vector<Capacity> capacity_;
     std::vector<std::int32_t> head_;
+    // On a grid: the grid's width with its ring, and the index steps to the neighbours.
+    std::int32_t stride_ = 0;
+    std::int32_t step_[4] = {0, 0, 0, 0};
     // Per node. The path walks chase up_ alone, so it is kept apart and small: the arc
     // towards the parent as parent * 4 + direction (the arc from the parent down to the node
     // is then up ^ 2), or one of the k* marks.
@@ -200,12 +262,12 @@ private:
     std::vector<std::int32_t> crossArcs_[3];
 };
 
-extern template class BasicSeamGraph<float>;
-extern template class BasicSeamGraph<std::int32_t>;
+extern template class BasicSeamGraph<float, false>;
+extern template class BasicSeamGraph<std::int32_t, true>;
 
 // SolveSystem's graph, with the records' float capacities.
 using SeamGraph = BasicSeamGraph<float>;
-// The seam cut's, in fixed-point units of a colour level (MaxFlowImpl.cpp).
-using FixedSeamGraph = BasicSeamGraph<std::int32_t>;
+// The seam cut's, in fixed-point units of a colour level, on the block's grid (MaxFlowImpl.cpp).
+using FixedSeamGraph = BasicSeamGraph<std::int32_t, true>;
 
 } // namespace Nurvo

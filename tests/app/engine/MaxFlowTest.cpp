@@ -17,6 +17,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -68,6 +69,15 @@ double distance(const unsigned char* u, const unsigned char* v)
     for (int k = 0; k < 3; ++k)
         sum += (double(u[k]) - v[k]) * (double(u[k]) - v[k]);
     return std::sqrt(sum);
+}
+
+// The same in the seam cut's fixed-point units, 1/256 of a level, rounded from single precision.
+double distanceUnits(const unsigned char* u, const unsigned char* v)
+{
+    int sum = 0;
+    for (int k = 0; k < 3; ++k)
+        sum += (int(u[k]) - v[k]) * (int(u[k]) - v[k]);
+    return double(std::lround(std::sqrt(float(sum)) * 256.0f));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -201,6 +211,7 @@ struct SeamEdge
     int p, q;          // block indices
     bool right;        // p's right seam, else its lower one
     double ps, sq, st; // capacities p-s, s-q, s-sink
+    double units[3];   // the same in the cut's units
 };
 
 struct Before
@@ -322,6 +333,7 @@ void checkPatch(const Before& before, const Image& after, const MaxFlowImpl& imp
         // The graph, with seam nodes in place of the edges they split.
         std::vector<SeamEdge> seamEdges;
         std::vector<std::pair<std::pair<int, int>, double>> edges;
+        std::vector<double> edgeUnits;
         for (int r = 0; r < b.h; ++r)
             for (int c = 0; c < b.w; ++c) {
                 const int i = r * b.w + c;
@@ -337,32 +349,54 @@ void checkPatch(const Before& before, const Image& after, const MaxFlowImpl& imp
                     const unsigned char* a2 = right ? seam.rightAtQ : seam.downAtQ;
                     const double costP = distance(R(r, c), S(r, c));
                     const double costQ = distance(R(rq, cq), S(rq, cq));
-                    if (hasSeam)
+                    const double unitsP = distanceUnits(R(r, c), S(r, c));
+                    const double unitsQ = distanceUnits(R(rq, cq), S(rq, cq));
+                    if (hasSeam) {
                         seamEdges.push_back({i, q, right, costP + distance(a2, S(rq, cq)),
                                              distance(a1, S(r, c)) + costQ,
-                                             distance(R(r, c), a1) + distance(R(rq, cq), a2)});
-                    else
+                                             distance(R(r, c), a1) + distance(R(rq, cq), a2),
+                                             {unitsP + distanceUnits(a2, S(rq, cq)), distanceUnits(a1, S(r, c)) + unitsQ,
+                                              distanceUnits(R(r, c), a1) + distanceUnits(R(rq, cq), a2)}});
+                    } else {
                         edges.push_back({{i, q}, costP + costQ});
+                        edgeUnits.push_back(unitsP + unitsQ);
+                    }
                 }
             }
 
-        ReferenceFlow reference(n + int(seamEdges.size()));
-        for (int i = 0; i < n; ++i) {
-            if (terminal[i] == Source)
-                reference.addArc(reference.source(), i, ReferenceFlow::kInfinite);
-            else if (terminal[i] == Sink)
-                reference.addArc(i, reference.sink(), ReferenceFlow::kInfinite);
-        }
-        for (const auto& e : edges)
-            reference.addEdge(e.first.first, e.first.second, e.second);
-        for (std::size_t k = 0; k < seamEdges.size(); ++k) {
-            const int s = n + int(k);
-            reference.addEdge(seamEdges[k].p, s, seamEdges[k].ps);
-            reference.addEdge(s, seamEdges[k].q, seamEdges[k].sq);
-            reference.addArc(s, reference.sink(), seamEdges[k].st);
-        }
-        const double minimum = reference.maxFlow();
+        // With the capacities in doubles, or in the cut's own units.
+        auto referenceGraph = [&](bool units) {
+            ReferenceFlow reference(n + int(seamEdges.size()));
+            for (int i = 0; i < n; ++i) {
+                if (terminal[i] == Source)
+                    reference.addArc(reference.source(), i, ReferenceFlow::kInfinite);
+                else if (terminal[i] == Sink)
+                    reference.addArc(i, reference.sink(), ReferenceFlow::kInfinite);
+            }
+            for (std::size_t k = 0; k < edges.size(); ++k)
+                reference.addEdge(edges[k].first.first, edges[k].first.second, units ? edgeUnits[k] : edges[k].second);
+            for (std::size_t k = 0; k < seamEdges.size(); ++k) {
+                const SeamEdge& e = seamEdges[k];
+                const int s = n + int(k);
+                reference.addEdge(e.p, s, units ? e.units[0] : e.ps);
+                reference.addEdge(s, e.q, units ? e.units[1] : e.sq);
+                reference.addArc(s, reference.sink(), units ? e.units[2] : e.st);
+            }
+            return reference;
+        };
+        const double minimum = referenceGraph(false).maxFlow();
         seamNodes += int(seamEdges.size());
+
+        // In the cut's own units the sums are exact, and the solver's sides are the smallest sink
+        // side of a minimum cut of this graph, seam nodes and all: each pixel's side is fixed.
+        ReferenceFlow exact = referenceGraph(true);
+        exact.maxFlow();
+        const std::vector<bool> reaches = exact.reachesSink();
+        int wrong = 0;
+        for (int i = 0; i < n; ++i)
+            if (bool(sink[std::size_t(i)]) != reaches[std::size_t(i)] && ++wrong <= 5)
+                ADD_FAILURE() << "block pixel " << i % b.w << "," << i / b.w << (sink[std::size_t(i)] ? " sink" : " not sink");
+        EXPECT_EQ(wrong, 0) << "block " << b.w << "x" << b.h << " with " << seamEdges.size() << " seam nodes";
 
         // The cost of the cut the solver chose, each seam node on its cheaper side.
         double chosen = 0;
@@ -1274,7 +1308,18 @@ void expectSinkSideIsWhatStillReachesTheSink(Capacity unit, Capacity infinite)
         auto draw = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
         const int n = k.width * k.height;
         Graph graph;
-        graph.reset(std::size_t(n));
+        // The graph's node of (x, y): on a grid its cell, otherwise numbered in row order.
+        constexpr bool grid = std::is_same<Graph, Nurvo::FixedSeamGraph>::value;
+        if constexpr (grid)
+            graph.resetGrid(k.width, k.height);
+        else
+            graph.reset(std::size_t(n));
+        auto node = [&](int x, int y) {
+            if constexpr (grid)
+                return graph.gridNode(x, y);
+            else
+                return y * k.width + x;
+        };
         ReferenceFlow reference(n);
         for (int y = 0; y < k.height; ++y)
             for (int x = 0; x < k.width; ++x) {
@@ -1283,14 +1328,14 @@ void expectSinkSideIsWhatStillReachesTheSink(Capacity unit, Capacity infinite)
                     const bool across = k.wall && 2 * (x + 1) == k.width;
                     const Capacity forward = across ? Capacity(0) : Capacity(draw(k.levels)) * unit;
                     const Capacity backward = across ? Capacity(0) : Capacity(draw(k.levels)) * unit;
-                    graph.connect(i, Graph::Right, i + 1, forward, backward);
+                    graph.connect(node(x, y), Graph::Right, node(x + 1, y), forward, backward);
                     reference.addArc(i, i + 1, double(forward));
                     reference.addArc(i + 1, i, double(backward));
                 }
                 if (y + 1 < k.height) {
                     const Capacity forward = Capacity(draw(k.levels)) * unit;
                     const Capacity backward = Capacity(draw(k.levels)) * unit;
-                    graph.connect(i, Graph::Down, i + k.width, forward, backward);
+                    graph.connect(node(x, y), Graph::Down, node(x, y + 1), forward, backward);
                     reference.addArc(i, i + k.width, double(forward));
                     reference.addArc(i + k.width, i, double(backward));
                 }
@@ -1300,17 +1345,17 @@ void expectSinkSideIsWhatStillReachesTheSink(Capacity unit, Capacity infinite)
                 const int i = y * k.width + x;
                 const Capacity capacity = Capacity(1 + draw(k.levels)) * unit;
                 if (x == 0) {
-                    graph.tie(i, Graph::SourceTerminal, k.infiniteSource ? infinite : capacity, k.infiniteSource);
+                    graph.tie(node(x, y), Graph::SourceTerminal, k.infiniteSource ? infinite : capacity, k.infiniteSource);
                     reference.addArc(reference.source(), i,
                                      k.infiniteSource ? ReferenceFlow::kInfinite : double(capacity));
                 } else if (x == k.width - 1 && k.infiniteSink) {
-                    graph.tie(i, Graph::SinkTerminal, infinite, true);
+                    graph.tie(node(x, y), Graph::SinkTerminal, infinite, true);
                     reference.addArc(i, reference.sink(), ReferenceFlow::kInfinite);
                 } else if (x == k.width - 1 || draw(100) < k.innerSinkPercent) {
-                    graph.tie(i, Graph::SinkTerminal, capacity, false);
+                    graph.tie(node(x, y), Graph::SinkTerminal, capacity, false);
                     reference.addArc(i, reference.sink(), double(capacity));
                 } else if (k.innerSourcePercent > 0 && draw(100) < k.innerSourcePercent) {
-                    graph.tie(i, Graph::SourceTerminal, capacity, false);
+                    graph.tie(node(x, y), Graph::SourceTerminal, capacity, false);
                     reference.addArc(reference.source(), i, double(capacity));
                 }
             }
@@ -1371,12 +1416,12 @@ void expectSinkSideIsWhatStillReachesTheSink(Capacity unit, Capacity infinite)
                         part = 2 * y >= k.height ? 2 : 0;
                         break;
                     }
-                    solved.setPart(y * k.width + x, part);
+                    solved.setPart(node(x, y), part);
                 }
             solved.solve(split.threads);
             int wrong = 0;
             for (int i = 0; i < n; ++i) {
-                const bool sink = solved.tree(i) == Graph::SinkTree;
+                const bool sink = solved.tree(node(i % k.width, i / k.width)) == Graph::SinkTree;
                 if (sink != reaches[std::size_t(i)] && ++wrong <= 5)
                     ADD_FAILURE() << "node " << i % k.width << "," << i / k.width << (sink ? " sink" : " not sink");
             }
