@@ -321,11 +321,14 @@ bool MaxFlowImpl::buildGraph(MaxFlowCut& cut, const Block& block) const
     // An old seam between p and q is a node s on the path p - s - q, tied to the sink by the
     // cost of keeping that seam: cutting p - s or s - q puts the new patch against the one that
     // was shown at p or at q. The cheaper side of s for each pair of sides of p and q makes a
-    // cost of p and q alone, E(p, q) (0 the source side, 1 the sink's), and that is always
-    // A + (C - A) p + (D - C) q + (B + C - A - D) (1 - p) q with A, B, C, D its values at
-    // (0, 0), (0, 1), (1, 0), (1, 1) and B + C - A - D >= 0: terminal capacities of p and q
-    // and an arc p -> q. Every labelling of the pixels costs what it did with s plus one
-    // constant, so the cut's sides are the same, with no node to visit for s.
+    // cost of p and q alone, E(p, q) (0 the source side, 1 the sink's), which is 0 at (1, 1) and
+    // A, B, C at (0, 0), (0, 1), (1, 0), with A <= B + C. It is
+    //     alpha (1 - p) + beta (1 - q) + (B - alpha) (1 - p) q + (C - beta) p (1 - q)
+    // for alpha = min(A, B) and beta = A - alpha, all four terms at least 0: edges from p and q
+    // to the sink and an arc each way between them, the shape s had, with s's edge to the sink
+    // shared out between p and q. Every labelling of the pixels costs what it did with s, so the
+    // cut's sides are the same, with no node to visit for s. (Other ways of writing E, with
+    // edges from the source to p or q, make the trees find the flow in smaller pieces.)
     auto unary = [&](int node, std::int64_t towardsSink) {
         // Cost towardsSink where the node takes the sink's side: the source's edge to it.
         if (towardsSink > 0)
@@ -348,10 +351,11 @@ bool MaxFlowImpl::buildGraph(MaxFlowCut& cut, const Block& block) const
         };
         const int np = cut.nodeOf[std::size_t(p)], nq = cut.nodeOf[std::size_t(q)];
         if (np >= 0 && nq >= 0) {
-            const std::int64_t A = E(0, 0), B = E(0, 1), C = E(1, 0), D = E(1, 1);
-            unary(np, C - A);
-            unary(nq, D - C);
-            cut.graph.connect(np, direction, nq, std::int32_t(B + C - A - D), 0);
+            const std::int64_t A = E(0, 0), B = E(0, 1), C = E(1, 0);
+            const std::int64_t alpha = std::min(A, B), beta = A - alpha;
+            unary(np, -alpha);
+            unary(nq, -beta);
+            cut.graph.connect(np, direction, nq, std::int32_t(B - alpha), std::int32_t(C - beta));
         } else if (np >= 0) {
             const int xq = nq == kSinkSide;
             unary(np, E(1, xq) - E(0, xq));
