@@ -307,7 +307,10 @@ TEST_F(DropboxPublisherTest, LogsInListsUploadsAndLinks)
     EXPECT_TRUE(dialog.pathEdit->isVisible());
     EXPECT_EQ(dialog.pathEdit->text(), QStringLiteral("/"));
     EXPECT_EQ(dialog.W<QLabel>("textLabel")->text(), QStringLiteral("Upload Directory"));
-    EXPECT_EQ(dialog.size(), PublishDialog::ScaledSize(450, 280));
+    // The X server reports each resize when it gets to it, the one to the state before last
+    // perhaps after this one: the dialog's size is what it settles at.
+    EXPECT_TRUE(waitFor([&] { return dialog.size() == PublishDialog::ScaledSize(450, 280); }))
+        << dialog.width() << "x" << dialog.height();
 
     QTreeWidgetItem* odd = Item(dialog.folderTree, oddPath);
     ASSERT_NE(odd, nullptr);
@@ -462,7 +465,8 @@ TEST_F(DropboxPublisherTest, RefusedStoredTokenStartsANewLogin)
         EXPECT_EQ(dialog.accessToken.isEmpty(), !c.tokenKept);
         EXPECT_EQ(SecretStore::Lookup(QStringLiteral("Dropbox"), QStringLiteral("auth_token")).isEmpty(), !c.tokenKept);
         EXPECT_TRUE(dialog.W<QWidget>("webkitWidget")->isVisible());
-        EXPECT_EQ(dialog.size(), PublishDialog::ScaledSize(1024, 700));
+        EXPECT_TRUE(waitFor([&] { return dialog.size() == PublishDialog::ScaledSize(1024, 700); }))
+            << dialog.width() << "x" << dialog.height();
     }
 }
 
