@@ -286,10 +286,18 @@ bool MaxFlowImpl::buildGraph(MaxFlowCut& cut, const Block& block) const
     }
     cut.costs.resize(pixels);
 
+    // A cost of one node alone, towardsSink where it takes the sink's side (the source's edge to
+    // it), -towardsSink where it keeps the source's (its edge to the sink).
+    auto unary = [&](int node, std::int64_t towardsSink) {
+        if (towardsSink > 0)
+            cut.graph.addTerminalCapacities(node, std::int32_t(towardsSink), 0);
+        else if (towardsSink < 0)
+            cut.graph.addTerminalCapacities(node, 0, std::int32_t(-towardsSink));
+    };
     // Terminal capacity where one end of an edge is tied for good; an edge between two tied
     // pixels is cut or not whatever the solver does.
     auto toTerminals = [&](int node, int tiedTo, std::int32_t capacity) {
-        cut.graph.addTerminalCapacities(node, tiedTo == kSourceSide ? capacity : 0, tiedTo == kSinkSide ? capacity : 0);
+        unary(node, tiedTo == kSourceSide ? capacity : -std::int64_t(capacity));
     };
     auto link = [&](int a, int direction, int b, std::int32_t capacity) {
         if (a >= 0 && b >= 0)
@@ -329,13 +337,6 @@ bool MaxFlowImpl::buildGraph(MaxFlowCut& cut, const Block& block) const
     // shared out between p and q. Every labelling of the pixels costs what it did with s, so the
     // cut's sides are the same, with no node to visit for s. (Other ways of writing E, with
     // edges from the source to p or q, make the trees find the flow in smaller pieces.)
-    auto unary = [&](int node, std::int64_t towardsSink) {
-        // Cost towardsSink where the node takes the sink's side: the source's edge to it.
-        if (towardsSink > 0)
-            cut.graph.addTerminalCapacities(node, std::int32_t(towardsSink), 0);
-        else if (towardsSink < 0)
-            cut.graph.addTerminalCapacities(node, 0, std::int32_t(-towardsSink));
-    };
     auto foldSeam = [&](int p, int direction, int q, std::size_t qPixel, const unsigned char* atP,
                         const unsigned char* atQ, const unsigned char* sq) {
         const unsigned char* rp = resultAt(resultPixel(cut, p / w, p % w));
