@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Palvorine's developer entry point.
-#   ./dev.sh run    install what is missing, build, start the editor
-#   ./dev.sh test   install what is missing, build, run every test
-#   ./dev.sh build  install what is missing and build
+#   ./dev.sh run    install what is missing, build the editor alone, start it
+#   ./dev.sh test   install what is missing, build everything, run every test
+#   ./dev.sh build  install what is missing and build everything
 #   ./dev.sh deps   only install the Debian packages the build and tests need
 # PRESET=asan|tsan selects a sanitizer build for build and test.
 set -euo pipefail
@@ -58,13 +58,16 @@ install_deps() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+# build [target...]: the whole tree, or only the targets named. Both use the one build folder, so
+# a later whole build reuses what a narrower one made.
 build() {
-  local config=()
+  local config=() targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
   # CI only runs the tests: line tables are all its backtraces need, and they compile faster.
   [ "${CI:-}" = true ] && config+=(-DPALVORINE_DEBUG_INFO=lines)
   cmake --preset "$PRESET" "${config[@]}" >/dev/null
   local start=$SECONDS
-  cmake --build --preset "$PRESET" -j "$(nproc)"
+  cmake --build --preset "$PRESET" -j "$(nproc)" "${targets[@]}"
   echo "Build took $((SECONDS - start)) s"
 }
 
@@ -139,7 +142,10 @@ case "${1:-}" in
       esac
     fi
     install_deps
-    build
+    # The program and what it links: its translations, themes and icons are compiled into its
+    # libraries and the texture library is staged when the tree is configured; tests and
+    # benchmarks, two fifths of the steps, wait for `test`.
+    build palvorine
     cd "$CALLER_DIR"
     exec "$ROOT/$BUILD_DIR/app/palvorine" "${@:2}"
     ;;
