@@ -101,6 +101,12 @@ void PluginUI::toScreenFrom(const s_palvorineOpt& opt, bool checkDefs)
         textureImage->setScale(int(std::lround(double(opt.scale) * 100.0)));
         miscBright->setDoubleValue(opt.brightness);
         miscBalance->setDoubleValue(opt.deepness);
+
+        // What is shown is the rows' committed value. A row whose range was just set and whose
+        // position did not move (the angle's 0 at start) would otherwise commit it again when
+        // its spin box loses the keyboard, as after the print view, and light up the reset.
+        for (NurvoParam* row : {textureAngleParam, textureScaleParam, textureCurve, miscBright, miscBalance})
+            row->ParamBoxEndEditing();
     }
     if (checkDefs)
         checkDefaults();

@@ -4,6 +4,7 @@
 // hint follows whether something is selected.
 #include "EditorFixture.h"
 
+#include "common/RealPointer.h"
 #include "common/SettledFrame.h"
 
 #include "dataview/window/ImageWindow.h"
@@ -11,9 +12,7 @@
 
 #include <QDialog>
 #include <QDir>
-#include <QProcess>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTextDocument>
 
@@ -26,16 +25,8 @@ namespace CanvasCursorHintTestFile {
 
 using Nurvo::GPU::FastViewport;
 
-void Xdo(const QStringList& arguments)
-{
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0) << qPrintable(arguments.join(' '));
-}
-
-void PointerTo(const QPoint& global)
-{
-    Xdo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
-         QString::number(global.y())});
-}
+using Nurvo::Test::pointerTo;
+using Nurvo::Test::xdo;
 
 // The editor shown, focused and at the screen's corner, with a flat grey photo: a tool's cursor
 // is the only thing that changes the canvas.
@@ -85,7 +76,7 @@ void keepScreen(const PluginUI& w, const QString& name)
 
 TEST(CanvasCursorHintTest, AModalDialogThePointerVisitsLeavesNoToolCursorBehind)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    if (!Nurvo::Test::xdotoolInstalled())
         GTEST_SKIP() << "xdotool (Debian package xdotool) is not installed";
     struct Case
     {
@@ -117,17 +108,17 @@ TEST(CanvasCursorHintTest, AModalDialogThePointerVisitsLeavesNoToolCursorBehind)
         const QPoint q = p + QPoint(120, 60);
         if (c.drag) {
             const QPoint from = p - QPoint(110, 90), to = p - QPoint(30, 30);
-            PointerTo(viewport->mapToGlobal(from));
-            Xdo({QStringLiteral("mousedown"), QStringLiteral("1")});
+            pointerTo(viewport->mapToGlobal(from));
+            xdo({QStringLiteral("mousedown"), QStringLiteral("1")});
             for (int i = 1; i <= 8; ++i)
-                PointerTo(viewport->mapToGlobal(from + (to - from) * i / 8));
-            Xdo({QStringLiteral("mouseup"), QStringLiteral("1")});
+                pointerTo(viewport->mapToGlobal(from + (to - from) * i / 8));
+            xdo({QStringLiteral("mouseup"), QStringLiteral("1")});
             ASSERT_TRUE(QTest::qWaitFor([&] { return !w.workSpace.InTransaction(); }, 5000));
         }
-        PointerTo(offCanvas);
+        pointerTo(offCanvas);
         QTest::qWait(50);
         const QImage bare = editor.Frame();
-        PointerTo(viewport->mapToGlobal(p));
+        pointerTo(viewport->mapToGlobal(p));
         ASSERT_TRUE(QTest::qWaitFor([&] { return changedNear(bare, editor.Frame(), p, 25) > 20; }, 3000))
             << "the tool's cursor follows the pointer onto the canvas";
 
@@ -141,9 +132,9 @@ TEST(CanvasCursorHintTest, AModalDialogThePointerVisitsLeavesNoToolCursorBehind)
             dialog.move(w.frameGeometry().topRight() + QPoint(10, 40));
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-        PointerTo(dialog.mapToGlobal(dialog.rect().center() + QPoint(30, 20)));
+        pointerTo(dialog.mapToGlobal(dialog.rect().center() + QPoint(30, 20)));
         QTest::qWait(50);
-        PointerTo(c.backOnCanvas ? viewport->mapToGlobal(q) : offCanvas);
+        pointerTo(c.backOnCanvas ? viewport->mapToGlobal(q) : offCanvas);
         QTest::qWait(50);
         dialog.accept();
 
@@ -169,7 +160,7 @@ QString plainHint(const QString& tip)
 // selection only while there is none, through selecting, Deselect, undo and redo by their keys.
 TEST(CanvasCursorHintTest, TheImageHintFollowsTheSelection)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    if (!Nurvo::Test::xdotoolInstalled())
         GTEST_SKIP() << "xdotool (Debian package xdotool) is not installed";
     AppInstance::resetStore({});
     CanvasEditor editor;
@@ -184,8 +175,8 @@ TEST(CanvasCursorHintTest, TheImageHintFollowsTheSelection)
         return w.PLtextInfo->toPlainText() == hint && w.PLtextInfo_2->toPlainText() == hint;
     };
 
-    PointerTo(w.serviceTopPanel->mapToGlobal(QPoint(5, 5)));
-    PointerTo(editor.viewport->mapToGlobal(editor.viewport->rect().center()));
+    pointerTo(w.serviceTopPanel->mapToGlobal(QPoint(5, 5)));
+    pointerTo(editor.viewport->mapToGlobal(editor.viewport->rect().center()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return panesShow(askHint); }, 3000)) << qPrintable(w.PLtextInfo->toPlainText());
 
     struct Step
@@ -200,8 +191,8 @@ TEST(CanvasCursorHintTest, TheImageHintFollowsTheSelection)
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(w.winId())});
-        Xdo({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QLatin1String(step.keys)});
+        xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(w.winId())});
+        xdo({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QLatin1String(step.keys)});
         const bool selected = QTest::qWaitFor(
             [&] {
                 const auto& doc = w.workSpace.Document();

@@ -1,14 +1,20 @@
 // The print layout view of the real window on the test X server: printing to a PDF file on a
 // machine without printers through Qt's own file and print dialogs, read back with poppler;
-// the navigator after the view, which shows what the main view shows; the panel's size fields in
-// every language the editor offers.
+// the navigator after the view, which shows what the main view shows, and the covering panel's
+// reset button after the view and a zoom; the panel's size fields in every language the editor
+// offers.
 #include "MainWindowFixture.h"
 
+#include "common/RealPointer.h"
+
+#include "app/panels/LightDir.h"
 #include "app/window/TPalvorineActionSet.h"
 #include "dataview/navigator/Navigator.h"
 #include "dataview/window/ImageWindow.h"
 #include "dataview/window/ImageWindowLayout.h"
 #include "gpu/viewport/FastViewport.h"
+#include "gui/params/NurvoParam.h"
+#include "gui/params/NurvoSlider.h"
 #include "gui/NurvoStyledPushBTab.h"
 #include "print/job/PrintJob.h"
 #include "print/layout/PrintPlacementTool.h"
@@ -16,6 +22,8 @@
 #include "print/PrintTestSupport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -25,7 +33,9 @@
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -290,6 +300,84 @@ TEST_F(PrintViewTest, TheNavigatorShowsTheWholeImageAfterThePrintViewAndAfterAZo
     EXPECT_TRUE(waitFor(fitted));
     EXPECT_NEAR(boxOf(settled(nav), photo).width(), photoWidth, 2);
     modals.stop();
+}
+
+// The panel's reset button after the print view's Cancel and a zoom from the navigator, all with
+// the real pointer: the view's closing leaves the keyboard in the panel's first spin box, and the
+// zoom click takes it away from there; only a real move of a panel value lights the button.
+TEST_F(PrintViewTest, TheResetButtonStaysGreyAfterThePrintViewAndAZoomUntilAPanelValueMoves)
+{
+    if (!xdotoolInstalled())
+        GTEST_SKIP() << "xdotool (Debian package xdotool) is not installed";
+    const TestPrinterSource printers(dir.path());
+    struct Case
+    {
+        const char* name; // also of the screenshot
+        const char* zoomButton;
+        bool visitAngleBox; // a click into the angle's spin box before the zoom, wherever Cancel left the keyboard
+        bool moveDeepness;  // a click on the deepness slider after the zoom
+    };
+    const Case cases[] = {
+        {"zoom-in", "ZoomButtonIn", false, false},
+        {"zoom-out", "ZoomButtonOut", false, false},
+        {"angle-box-visited-then-zoom-out", "ZoomButtonOut", true, false},
+        {"zoom-in-then-deepness-moved", "ZoomButtonIn", false, true},
+    };
+    // What the real pointer hits at the widget's centre.
+    const auto underPointerAtCentre = [](QWidget* widget) {
+        return widget->isVisible() && QApplication::widgetAt(widget->mapToGlobal(widget->rect().center())) == widget;
+    };
+    const auto atDefaults = [](const PluginUI& w) {
+        return w.textureAngleParam->intValue() == 0 && w.textureScaleParam->intValue() == 100
+               && w.miscBright->intValue() == 100 && w.miscBalance->intValue() == 15
+               && w.textureCurve->intValue() == 33 && w.lightShade->value() == QPointF(0, 0)
+               && !w.textureMColorBox->isChecked();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorWindow editor;
+        PluginUI& w = *editor;
+        ModalAnswerer modals;
+        // Tall enough for the whole print panel, whose Cancel lies at its foot.
+        w.setGeometry(0, 0, 1280, 1100);
+        w.raise();
+        openSceneInWindow(w, true);
+        w.resultReady = true;
+        ASSERT_TRUE(atDefaults(w));
+        ASSERT_FALSE(w.btnAllReset->isEnabled());
+
+        openPrintView(w);
+        QPushButton* cancel = button(w, "btnCancel");
+        ASSERT_TRUE(waitFor([&] { return underPointerAtCentre(cancel); }));
+        clickOn(cancel);
+        ASSERT_TRUE(waitFor([&] { return !w.printBusy; }));
+        auto* zoom = w.mainNavigator->findChild<QToolButton*>(QLatin1String(c.zoomButton));
+        ASSERT_NE(zoom, nullptr);
+        // The navigator's buttons are shown again once the panel has gone.
+        ASSERT_TRUE(waitFor([&] { return underPointerAtCentre(zoom); }));
+        if (c.visitAngleBox) {
+            QSpinBox* box = w.textureAngleParam->spinBox();
+            clickOn(box, QPoint(box->width() / 3, box->height() / 2));
+            ASSERT_TRUE(waitFor([&] { return box->hasFocus(); })) << "the angle box's click";
+        }
+        const double before = w.mainView->ImageZoom();
+        clickOn(zoom);
+        ASSERT_TRUE(waitFor([&] { return w.mainView->ImageZoom() != before; })) << "the zoom button's click";
+
+        if (c.moveDeepness) {
+            NurvoSlider* slider = w.miscBalance->sliderBox();
+            w.scrollArea->ensureWidgetVisible(w.miscBalance);
+            QSignalSpy committed(w.miscBalance, SIGNAL(valueChanged(int)));
+            clickOn(slider, QPoint(slider->width() * 4 / 5, slider->height() / 2));
+            ASSERT_TRUE(waitFor([&] { return committed.count() > 0; })) << "the slider's click";
+        }
+        // The grey rows need no wait of their own: a spin box that loses the keyboard commits at
+        // the press, before the zoom at the release.
+        saveShot(w.grab().toImage(), QStringLiteral("reset-button-after-print-view-%1").arg(QLatin1String(c.name)));
+        EXPECT_EQ(atDefaults(w), !c.moveDeepness);
+        EXPECT_EQ(w.btnAllReset->isEnabled(), c.moveDeepness);
+        modals.stop();
+    }
 }
 
 // The mean colour of the pixels of `image` that `r` covers, weighted by how much of each it covers.

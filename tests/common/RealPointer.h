@@ -1,0 +1,40 @@
+#pragma once
+
+// The test X server's own pointer and keyboard, driven with xdotool (Debian package xdotool):
+// what the server delivers goes through the window system as a user's input does, focus changes
+// and grabs included, which QTest's synthetic events skip.
+#include <QPoint>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace Nurvo::Test {
+
+inline bool xdotoolInstalled()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
+}
+
+inline void xdo(const QStringList& arguments)
+{
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0) << qPrintable(arguments.join(' '));
+}
+
+// Returns once the server has moved the pointer there (screen pixels).
+inline void pointerTo(const QPoint& global)
+{
+    xdo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
+         QString::number(global.y())});
+}
+
+// A left click at `at` in `widget` (its centre by default).
+inline void clickOn(const QWidget* widget, const QPoint& at = QPoint(-1, -1))
+{
+    pointerTo(widget->mapToGlobal(at.x() < 0 ? widget->rect().center() : at));
+    xdo({QStringLiteral("click"), QStringLiteral("1")});
+}
+
+} // namespace Nurvo::Test
