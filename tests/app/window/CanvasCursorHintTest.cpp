@@ -5,15 +5,14 @@
 #include "EditorFixture.h"
 
 #include "common/SettledFrame.h"
+#include "common/Xdotool.h"
 
 #include "dataview/window/ImageWindow.h"
 #include "gpu/viewport/FastViewport.h"
 
 #include <QDialog>
 #include <QDir>
-#include <QProcess>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTextDocument>
 
@@ -28,7 +27,7 @@ using Nurvo::GPU::FastViewport;
 
 void Xdo(const QStringList& arguments)
 {
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0) << qPrintable(arguments.join(' '));
+    ASSERT_TRUE(Nurvo::Test::xdotool(arguments)) << qPrintable(arguments.join(' '));
 }
 
 void PointerTo(const QPoint& global)
@@ -85,7 +84,7 @@ void keepScreen(const PluginUI& w, const QString& name)
 
 TEST(CanvasCursorHintTest, AModalDialogThePointerVisitsLeavesNoToolCursorBehind)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    if (!Nurvo::Test::haveXdotool())
         GTEST_SKIP() << "xdotool (Debian package xdotool) is not installed";
     struct Case
     {
@@ -169,7 +168,7 @@ QString plainHint(const QString& tip)
 // selection only while there is none, through selecting, Deselect, undo and redo by their keys.
 TEST(CanvasCursorHintTest, TheImageHintFollowsTheSelection)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    if (!Nurvo::Test::haveXdotool())
         GTEST_SKIP() << "xdotool (Debian package xdotool) is not installed";
     AppInstance::resetStore({});
     CanvasEditor editor;
