@@ -15,12 +15,16 @@
 #include "document/workspace/EvalProgressBar.h"
 #include "fileformat/core/FileFormatManager.h"
 #include "fileformat/dialog/NurvoFileDialog.h"
+#include "fileformat/dialog/NurvoFileSystemModel.h"
 #include "fileformat/requests/LoadFileDialog.h"
 #include "fileformat/requests/SaveFileDialog.h"
 #include "gpu/viewport/FastViewport.h"
+#include "services/app/Locations.h"
 
+#include <QAbstractItemView>
 #include <QBuffer>
 #include <QtEndian>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -1273,6 +1277,37 @@ bool keysInto(const QWidget& window, const QStringList& arguments)
 }
 
 QString canonical(const QString& path) { return QFileInfo(path).canonicalFilePath(); }
+
+// The first Open with a fresh home folder: nothing was opened before and no dialog state is
+// stored, so the dialog is asked for the documents folder, which such a home lacks. The look-in
+// box names the folder the list shows.
+TEST_F(LoadSaveTest, TheFirstOpenNamesTheFolderItShowsInTheLookInBox)
+{
+    if (!Nurvo::Test::haveXdotool())
+        GTEST_SKIP() << "xdotool (Debian package xdotool) is not installed";
+    ASSERT_FALSE(QFileInfo::exists(Nurvo::Locations::userDocumentsFolder()));
+    Editor editor;
+    PluginUI& w = editor.w();
+    QString box, listed;
+    editor.modals.onModal = [&box, &listed](QWidget* modal) {
+        auto* combo = modal->findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+        auto* list = modal->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+        if (!combo || !list || !QTest::qWaitForWindowExposed(modal))
+            return;
+        box = combo->currentText();
+        listed = list->rootIndex().data(Nurvo::Document::FileFormat::NurvoFileSystemModel::FilePathRole).toString();
+        QDir().mkpath(QStringLiteral(NURVO_ARTEFACT_DIR));
+        EXPECT_TRUE(modal->grab().save(QStringLiteral(NURVO_ARTEFACT_DIR "/FirstOpenLookIn.png")));
+    };
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(keysInto(w, {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+o")}));
+    ASSERT_TRUE(waitFor([&] { return !editor.modals.seen.empty() && !w.loadBusy; }));
+    ASSERT_EQ(editor.modals.seen.size(), 1u);
+    EXPECT_EQ(editor.modals.seen.front().title, QStringLiteral("Select File to Open"));
+    EXPECT_FALSE(listed.isEmpty());
+    EXPECT_EQ(box, listed);
+}
 
 // Folders typed into the name field of Save As with the user's keys: "." and a folder's path are
 // no names too long for the disk. Return on a folder's path enters the folder and empties the
