@@ -284,15 +284,18 @@ void NurvoFileDialog::_q_updateOkButton()
             folder = info.canonicalFilePath();
             name = info.fileName();
         }
-        if (file.isEmpty()) // the computer has no path to save to
+        if (file.isEmpty()) { // the computer has no path to save to
             enable = false;
-        else if (folder == directory().canonicalPath() && name.isEmpty())
+        } else if (folder == directory().canonicalPath() && name.isEmpty()) {
             enable = false;
-        else if (model->index(file).isValid())
+        } else if (model->index(file).isValid()) {
             enable = true;
-        else
+        } else {
+            // Only a name measured against its file system can be too long for it: the computer,
+            // the folder shown or an existing item is off or on for reasons of its own.
             enable = nameFits(maxNameLength(folder), name);
-        tooLong = !enable;
+            tooLong = !enable;
+        }
     } else if (fileMode_ == QFileDialog::Directory || fileMode_ == DirectoryOnly) {
         const QModelIndex index = indexOf(files.first());
         enable = index.isValid() && model->isDir(index);
@@ -337,7 +340,13 @@ void NurvoFileDialog::accept()
             return; // the computer has no path to save to
         const QFileInfo info(file);
         if (info.isDir()) {
+            // A folder typed as the name is entered: the field is left for the name to save
+            // under there, since the folder's text would name the folder now shown, or one
+            // inside it. A name kept beside a folder chosen in the views stays.
+            const QStringList typed = typedFiles();
             setDirectory(info.absoluteFilePath());
+            if (!typed.isEmpty() && QFileInfo(typed.first()).isDir())
+                ui->fileNameEdit->clear();
             return;
         }
         // The button is off for such a name; Return in the name field still arrives here.

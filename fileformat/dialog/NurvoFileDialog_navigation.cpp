@@ -48,6 +48,9 @@ void NurvoFileDialog::setDirectory(const QString& directory)
         ui->treeView->setRootIndex(root);
         ui->listView->setRootIndex(root);
         ui->thumbView->setRootIndex(root);
+        // A folder the model refuses (one that is not there) leaves it at the folder it had,
+        // which the views take here without a rootPathChanged; the look-in box names it too.
+        ui->lookInCombo->setHistory(ui->lookInCombo->history());
     }
 }
 

@@ -18,9 +18,16 @@ inline bool xdotoolInstalled()
     return !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
 }
 
+// True when xdotool carried the command out. The events reach the windows of the test's own
+// process once it turns its event loop again.
+inline bool xdotool(const QStringList& arguments)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
 inline void xdo(const QStringList& arguments)
 {
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0) << qPrintable(arguments.join(' '));
+    ASSERT_TRUE(xdotool(arguments)) << qPrintable(arguments.join(' '));
 }
 
 // Returns once the server has moved the pointer there (screen pixels).

@@ -4,6 +4,7 @@
 #include "EditorTestSupport.h"
 #include "common/TestDisks.h"
 #include "common/WaitFor.h"
+#include "common/RealPointer.h"
 
 #include "app/window/OutlineFile.h"
 #include "datastorage/channel/DataChannel.h"
@@ -13,13 +14,19 @@
 #include "document/model/MetaDataSection.h"
 #include "document/workspace/EvalProgressBar.h"
 #include "fileformat/core/FileFormatManager.h"
+#include "fileformat/dialog/NurvoFileDialog.h"
+#include "fileformat/dialog/NurvoFileSystemModel.h"
 #include "fileformat/requests/LoadFileDialog.h"
 #include "fileformat/requests/SaveFileDialog.h"
 #include "gpu/viewport/FastViewport.h"
+#include "services/app/Locations.h"
 
+#include <QAbstractItemView>
 #include <QBuffer>
 #include <QtEndian>
+#include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileOpenEvent>
@@ -29,6 +36,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -1257,6 +1265,124 @@ TEST_F(LoadSaveTest, TheDocumentResolutionComesFromItsMetadataOrTheScreen)
         EXPECT_DOUBLE_EQ(dpi.x, c.expectedX ? c.expectedX : screen.x);
         EXPECT_DOUBLE_EQ(dpi.y, c.expectedY ? c.expectedY : screen.y);
     }
+}
+
+// The user's keys through the X server into `window`, which takes the X keyboard focus first;
+// they arrive once the event loop turns.
+bool keysInto(const QWidget& window, const QStringList& arguments)
+{
+    const QString id = QString::number(window.winId());
+    return Nurvo::Test::xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id})
+        && Nurvo::Test::xdotool(arguments);
+}
+
+QString canonical(const QString& path) { return QFileInfo(path).canonicalFilePath(); }
+
+// The first Open with a fresh home folder: nothing was opened before and no dialog state is
+// stored, so the dialog is asked for the documents folder, which such a home lacks. The look-in
+// box names the folder the list shows.
+TEST_F(LoadSaveTest, TheFirstOpenNamesTheFolderItShowsInTheLookInBox)
+{
+    if (!Nurvo::Test::xdotoolInstalled())
+        GTEST_SKIP() << "xdotool (Debian package xdotool) is not installed";
+    ASSERT_FALSE(QFileInfo::exists(Nurvo::Locations::userDocumentsFolder()));
+    Editor editor;
+    PluginUI& w = editor.w();
+    QString box, listed;
+    editor.modals.onModal = [&box, &listed](QWidget* modal) {
+        auto* combo = modal->findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+        auto* list = modal->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+        if (!combo || !list || !QTest::qWaitForWindowExposed(modal))
+            return;
+        box = combo->currentText();
+        listed = list->rootIndex().data(Nurvo::Document::FileFormat::NurvoFileSystemModel::FilePathRole).toString();
+        QDir().mkpath(QStringLiteral(NURVO_ARTEFACT_DIR));
+        EXPECT_TRUE(modal->grab().save(QStringLiteral(NURVO_ARTEFACT_DIR "/FirstOpenLookIn.png")));
+    };
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(keysInto(w, {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+o")}));
+    ASSERT_TRUE(waitFor([&] { return !editor.modals.seen.empty() && !w.loadBusy; }));
+    ASSERT_EQ(editor.modals.seen.size(), 1u);
+    EXPECT_EQ(editor.modals.seen.front().title, QStringLiteral("Select File to Open"));
+    EXPECT_FALSE(listed.isEmpty());
+    EXPECT_EQ(box, listed);
+}
+
+// Folders typed into the name field of Save As with the user's keys: "." and a folder's path are
+// no names too long for the disk. Return on a folder's path enters the folder and empties the
+// field; the name typed next is where the result goes.
+TEST_F(LoadSaveTest, AFolderTypedIntoSaveAsIsEnteredAndNeverCalledTooLong)
+{
+    if (!Nurvo::Test::xdotoolInstalled())
+        GTEST_SKIP() << "xdotool (Debian package xdotool) is not installed";
+    const QString photo = writePicture(QStringLiteral("folders.png"), 32, 24, 17);
+    QDir().mkpath(pathOf(QStringLiteral("sub")));
+    const QString start = canonical(TestEnvironment::root());
+    const QString sub = canonical(pathOf(QStringLiteral("sub")));
+    const QString target = sub + QStringLiteral("/saved-there.png");
+    Editor editor;
+    PluginUI& w = editor.w();
+    loadAndWait(w, photo);
+    w.resultReady = true;
+
+    struct Step
+    {
+        const char* name;  // also of the screenshot
+        const char* keys;  // an xdotool key sequence, before the text
+        QString text;      // typed
+        QString folder;    // shown after
+        QString field;     // the name field after
+        bool saveEnabled;
+    };
+    const Step steps[] = {
+        {"dot", "ctrl+a", QStringLiteral("."), start, QStringLiteral("."), false},
+        {"dot-return", "Return", {}, start, {}, false},
+        {"folder-path", nullptr, sub, start, sub, true},
+        {"folder-path-return", "Return", {}, sub, {}, false},
+        {"name", nullptr, QStringLiteral("saved-there.png"), sub, QStringLiteral("saved-there.png"), true},
+    };
+    bool walked = false;
+    editor.modals.onModal = [&](QWidget* modal) {
+        auto* dialog = qobject_cast<Nurvo::Document::FileFormat::NurvoFileDialog*>(modal);
+        if (!dialog || !QTest::qWaitForWindowExposed(dialog))
+            return;
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* notice = dialog->findChild<QLabel*>(QStringLiteral("labelAttention"));
+        auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        ASSERT_TRUE(edit && notice && buttons && buttons->button(QDialogButtonBox::Save));
+        QDir().mkpath(QStringLiteral(NURVO_ARTEFACT_DIR));
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            if (step.keys) {
+                ASSERT_TRUE(keysInto(*dialog, {QStringLiteral("key"), QStringLiteral("--clearmodifiers"),
+                                               QLatin1String(step.keys)}));
+            }
+            if (!step.text.isEmpty()) {
+                ASSERT_TRUE(keysInto(*dialog, {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"),
+                                               step.text}));
+            }
+            ASSERT_TRUE(waitFor([&] {
+                return edit->text() == step.field && canonical(dialog->directory().absolutePath()) == step.folder;
+            })) << qPrintable(edit->text()) << " in " << qPrintable(dialog->directory().path());
+            // The button judges a folder entered once the views show it.
+            QApplication::processEvents();
+            EXPECT_FALSE(notice->isVisible()) << qPrintable(notice->text());
+            EXPECT_EQ(buttons->button(QDialogButtonBox::Save)->isEnabled(), step.saveEnabled);
+            EXPECT_TRUE(dialog->grab().save(
+                QStringLiteral(NURVO_ARTEFACT_DIR "/SaveAsFolderName-%1.png").arg(QLatin1String(step.name))));
+        }
+        walked = true;
+        ASSERT_TRUE(keysInto(*dialog, {QStringLiteral("key"), QStringLiteral("Return")}));
+    };
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(keysInto(w, {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+s")}));
+    ASSERT_TRUE(waitFor([&] { return !editor.modals.seen.empty() && !w.saveBusy; }));
+    EXPECT_TRUE(walked);
+    EXPECT_TRUE(w.resultSaved);
+    ASSERT_TRUE(QFile::exists(target));
+    EXPECT_EQ(maxDifference(rgbOf(QImage(target)), rgbOf(QImage(photo))), 0);
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // server: typed names and their default suffix, the type combo's suffix switch, the overwrite
 // question, entering folders and missing files in the open modes, the accept button's rules,
 // the type combo's entries, selectFile and a name renamed under the field; what the screen shows
-// of the type combo after a folder was entered by name, and the notice for a name too long.
+// of the type combo after a folder was entered by name, and the notice for a name too long, which a
+// folder typed as the name never gets.
 #include "DialogTestSupport.h"
 #include "FileDialogTestSupport.h"
 #include "fileformat/dialog/NurvoFileDialog.h"
@@ -774,4 +775,71 @@ TEST(FileDialogNamesTest, ANameTooLongForTheDiskSaysWhySaveIsOff)
     EXPECT_EQ(files.count(), 0);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(notice->text(), tooLongText);
+}
+
+// A name that is a folder, or that names the folder shown, is never one too long for the disk:
+// the notice stays hidden while it stands in the field and after Return, which enters the
+// folder and empties the field for the name to save under there. Save is off only while the
+// field names the shown folder itself, where there is nothing to save to or enter. A name of
+// the file system's limit and one byte more still part as before.
+TEST(FileDialogNamesTest, AFolderTypedAsTheNameIsNeverTooLong)
+{
+    Fixture fx;
+    const int limit = nameLimit(fx.f());
+    ASSERT_GT(limit, 2) << "the scratch folder's file system gives no name limit";
+    const QString tooLongText = QStringLiteral("The file name is too long for this disk.");
+    struct Case
+    {
+        const char* name; // also of the screenshots
+        QString typed;
+        bool enabled;  // Save while the name is typed
+        bool tooLong;  // the notice says so, typed and after Return
+        bool accepted; // Return closes the dialog with the name
+        QString folderAfter;
+        QString textAfter; // the field after Return
+        bool enabledAfter;
+    };
+    const QString longest(limit, QLatin1Char('n')), tooLong(limit + 1, QLatin1Char('n'));
+    const Case cases[] = {
+        {"Dot", ".", false, false, false, fx.f(), "", false},
+        {"DotDot", "..", true, false, false, fx.tree.root, "..", true},
+        {"SubfolderName", "Albums", true, false, false, fx.f("Albums"), "", false},
+        {"FolderPath", fx.tree.path("G"), true, false, false, fx.tree.path("G"), "", false},
+        {"ShownFolderPath", fx.f(), false, false, false, fx.f(), "", false},
+        {"LongestName", longest, true, false, true, fx.f(), longest, true},
+        {"NameOneByteTooLong", tooLong, false, true, false, fx.f(), tooLong, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NurvoFileDialog dialog(nullptr);
+        dialog.OnAttention(0); // a format that loses nothing, as the save request gives it
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        ASSERT_TRUE(showOn(dialog, fx.f(), Fixture::rowsOfF));
+        auto* notice = child<QLabel>(dialog, "labelAttention");
+        ASSERT_TRUE(typeName(dialog, c.typed));
+        EXPECT_EQ(acceptButton(dialog)->isEnabled(), c.enabled);
+        EXPECT_EQ(notice->isVisible(), c.tooLong);
+        if (c.tooLong) {
+            EXPECT_EQ(notice->text(), tooLongText);
+        }
+        keepShot(dialog, QStringLiteral("FileDialogFolderAsName-%1-typed").arg(QLatin1String(c.name)));
+
+        QSignalSpy files(&dialog, SIGNAL(filesSelected(QStringList)));
+        BoxAnswerer boxes;
+        pressReturn(dialog);
+        EXPECT_TRUE(boxes.texts.isEmpty());
+        EXPECT_EQ(files.count(), c.accepted ? 1 : 0);
+        EXPECT_EQ(dialog.isVisible(), !c.accepted);
+        if (c.accepted)
+            continue;
+        ASSERT_TRUE(Nurvo::Test::waitFor([&] { return dialog.directory().path() == c.folderAfter; }))
+            << dialog.directory().path().toStdString();
+        EXPECT_EQ(nameEdit(dialog)->text(), c.textAfter);
+        // The button follows the folder entered once the views show it.
+        QApplication::processEvents();
+        EXPECT_EQ(notice->isVisible(), c.tooLong);
+        EXPECT_EQ(acceptButton(dialog)->isEnabled(), c.enabledAfter);
+        keepShot(dialog, QStringLiteral("FileDialogFolderAsName-%1-return").arg(QLatin1String(c.name)));
+    }
 }

@@ -389,6 +389,37 @@ TEST(NurvoFileDialogTest, LookInComboListsAncestorsThenRecentPlaces)
     }
 }
 
+// A dialog without saved state asked for a folder that is not there (the documents folder of a
+// fresh home) leaves its model at the folder it was made with, which the views then show; the
+// look-in box names that folder as well, not nothing, and keeps naming the shown one after.
+TEST(NurvoFileDialogTest, TheLookInBoxNamesTheFolderTheListShows)
+{
+    FolderTree tree;
+    NurvoFileDialog dialog(nullptr);
+    ASSERT_TRUE(showAndActivate(dialog));
+    auto* combo = child<FileDialogComboBox>(dialog, "lookInCombo");
+    auto* list = child<FileDialogListView>(dialog, "listView");
+    const struct
+    {
+        const char* name; // also of the screenshot
+        QString asked;
+    } steps[] = {
+        {"FirstAMissingFolder", tree.path("missing")},
+        {"AnExistingFolder", tree.folder("A")},
+        {"AMissingFolderAfterIt", tree.path("gone")},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        dialog.setDirectory(s.asked);
+        const QString shown = list->rootIndex().data(NurvoFileSystemModel::FilePathRole).toString();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(combo->currentText(), shown);
+        combo->repaint();
+        QDir().mkpath(QStringLiteral(NURVO_ARTEFACT_DIR));
+        EXPECT_TRUE(dialog.grab().save(QStringLiteral(NURVO_ARTEFACT_DIR "/FileDialogLookIn-%1.png").arg(s.name)));
+    }
+}
+
 // Keeps the text the combo hands to the style for its label.
 class LabelRecorder : public QProxyStyle
 {
