@@ -283,6 +283,9 @@ private:
     void updateBrushSize(int step);
     // Ends an armed colour pick and gives the image window its earlier tool back.
     void endColorPick();
+    // Whether an Escape for `watched` is the stop command: the window's own covering, load or
+    // save shows its progress panel and the key is for this window while it is active.
+    bool stopsWithEscape(QObject* watched) const;
     // Follows the application's language from now on, then dresses the window in the current
     // language and theme (PluginUI_lang.cpp).
     void followLanguageAndStyle();

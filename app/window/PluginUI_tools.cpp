@@ -9,6 +9,7 @@
 #include "dataview/window/ImageWindowLayout.h"
 #include "dataview/navigator/Navigator.h"
 #include "dataview/window/SplitPanel.h"
+#include "document/workspace/EvalProgressBar.h"
 #include "gpu/viewport/FastViewport.h"
 #include "gpu/viewport/ViewTransform.h"
 #include "gui/colour/colorButton.h"
@@ -43,6 +44,8 @@ bool isShapeSelection(int id) { return id >= 3 && id <= 6; }
 int nextShapeSelection(int id) { return id == 6 ? 3 : id + 1; }
 
 bool hasDocument(const Document::WorkSpace& workSpace) { return bool(workSpace.Document()); }
+
+bool isStopKey(const QKeyEvent* key) { return key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier; }
 
 bool isModifierKey(int key)
 {
@@ -428,6 +431,15 @@ void PluginUI::endColorPick()
     }
 }
 
+bool PluginUI::stopsWithEscape(QObject* watched) const
+{
+    const QWidget* shown = mainView->ProgressWidget();
+    if (!shown || (shown != coveringProgressBar && shown != fileProgressBar))
+        return false;
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    return widget && widget->window() == this && isActiveWindow();
+}
+
 bool PluginUI::eventFilter(QObject* watched, QEvent* e)
 {
     const QEvent::Type type = e->type();
@@ -459,6 +471,16 @@ bool PluginUI::eventFilter(QObject* watched, QEvent* e)
             if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape)
                 return true;
         }
+    }
+
+    // Escape stops the window's own covering, load or save as the progress row's Cancel does:
+    // the job has taken the tool away and no shortcut holds the key, so it would reach nothing.
+    // A modal dialog or a popup keeps its Escape, and with no job running the key goes on to the
+    // tools. A repeat, or another press while the job ends, only sets the same cancel flag again.
+    if (type == QEvent::KeyPress && isStopKey(static_cast<QKeyEvent*>(e)) && stopsWithEscape(watched)) {
+        OnStopActionTriggered(false);
+        e->accept();
+        return true;
     }
 
     if (type == QEvent::Resize && watched == mainView->ActiveViewport())

@@ -37,6 +37,23 @@ inline void pointerTo(const QPoint& global)
          QString::number(global.y())});
 }
 
+// Gives `window` the X keyboard focus, then runs the xdotool command (`key ...`, `type ...`) that
+// the focus takes. True when both were carried out.
+inline bool inputTo(const QWidget& window, const QStringList& arguments)
+{
+    return xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window.winId())}) &&
+           xdotool(arguments);
+}
+
+// Presses and releases `keys` in turn in `window` (xdotool key names or chords, separated by
+// spaces: "ctrl+z", "Escape Escape"). What is held stays held throughout: --clearmodifiers would
+// let go of a held mouse button and press it again, which ends a drag the keys were meant for.
+inline void keysTo(const QWidget& window, const QString& keys)
+{
+    const QStringList arguments = QStringList{QStringLiteral("key")} + keys.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    ASSERT_TRUE(inputTo(window, arguments)) << qPrintable(arguments.join(' '));
+}
+
 // A left click at `at` in `widget` (its centre by default).
 inline void clickOn(const QWidget* widget, const QPoint& at = QPoint(-1, -1))
 {

@@ -25,6 +25,7 @@ namespace CanvasCursorHintTestFile {
 
 using Nurvo::GPU::FastViewport;
 
+using Nurvo::Test::keysTo;
 using Nurvo::Test::pointerTo;
 using Nurvo::Test::xdo;
 
@@ -191,8 +192,7 @@ TEST(CanvasCursorHintTest, TheImageHintFollowsTheSelection)
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(w.winId())});
-        xdo({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QLatin1String(step.keys)});
+        keysTo(w, QLatin1String(step.keys));
         const bool selected = QTest::qWaitFor(
             [&] {
                 const auto& doc = w.workSpace.Document();

@@ -4,6 +4,7 @@
 #include "EditorTestSupport.h"
 
 #include "app/engine/PhotoScenes.h"
+#include "common/RealPointer.h"
 
 #include "dataview/window/ImageWindow.h"
 #include "document/workspace/EvalProgressBar.h"
@@ -19,6 +20,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -750,6 +752,132 @@ TEST_F(CoveringRunTest, SavingWithoutAResultCoversFirstAndSavesNothingWhenThatFa
             EXPECT_EQ(stepNames(w), stepsBefore);
         }
         modals.stop();
+        session.finish();
+    }
+}
+
+// Escape from the X server with the window active stops the running covering as the progress
+// row's Cancel does; a modal dialog over the window keeps its Escape, and with nothing running the
+// key still reaches the tool, which abandons the shape being drawn.
+TEST_F(CoveringRunTest, EscapeStopsTheRunningCoveringAndElseGoesWhereItWent)
+{
+    if (!xdotoolInstalled())
+        GTEST_SKIP() << "xdotool (Debian package xdotool) is not installed";
+    enum When { WhileCovering, InAModalDialogWhileCovering, NothingRunningShapeDrawn };
+    struct Case
+    {
+        const char* name;
+        When when;
+        const char* keys;
+        bool stopped; // the covering cancelled by the keys
+    };
+    const Case cases[] = {
+        {"escape-while-covering", WhileCovering, "Escape", true},
+        {"three-escapes-while-covering", WhileCovering, "Escape Escape Escape", true},
+        {"escape-in-a-modal-dialog-while-covering", InAModalDialogWhileCovering, "Escape", false},
+        {"escape-with-nothing-running", NothingRunningShapeDrawn, "Escape", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorSession session;
+        PluginUI& w = *session.window;
+        w.move(0, 0);
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        // A dialog of the case's own must not be answered by the watcher.
+        std::optional<ModalAnswerer> modals;
+        if (c.when != InAModalDialogWhileCovering)
+            modals.emplace();
+        openSceneInWindow(w, true);
+        Nurvo::GPU::FastViewport* viewport = w.mainView->MasterViewport();
+        ASSERT_TRUE(waitFor([&] { return !viewport->BaseImageSize().isEmpty(); }, 10000));
+        QTest::keyClick(&w, Qt::Key_V); // the rectangle selection
+        ASSERT_EQ(w.mainView->Tool(), static_cast<Nurvo::DataView::AbstractTool*>(&w.rectangleSelection));
+        const QStringList stepsBefore = stepNames(w);
+        const std::vector<unsigned char> before = layerBytes(w);
+        const std::vector<unsigned char> selectionBefore = selectionBytes(w);
+
+        if (c.when == NothingRunningShapeDrawn) {
+            // A rectangle dragged off the selected disc, the button still held. Expectations only
+            // until the button is up again: a button left down on the server spoils later cases.
+            const QPoint centre = viewport->rect().center();
+            const QPoint from = centre - QPoint(75, 55), to = centre - QPoint(50, 35);
+            pointerTo(viewport->mapToGlobal(from));
+            xdo({QStringLiteral("mousedown"), QStringLiteral("1")});
+            for (int i = 1; i <= 8; ++i)
+                pointerTo(viewport->mapToGlobal(from + (to - from) * i / 8));
+            EXPECT_TRUE(waitFor([&] { return w.rectangleSelection.IsDrawing(); }, 10000));
+            keysTo(w, QLatin1String(c.keys));
+            EXPECT_TRUE(waitFor([&] { return !w.rectangleSelection.IsDrawing(); }, 10000))
+                << "the tool abandons the shape";
+            xdo({QStringLiteral("mouseup"), QStringLiteral("1")});
+            EXPECT_TRUE(waitFor([&] { return !w.workSpace.InTransaction(); }, 10000));
+            EXPECT_FALSE(w.coveringJob.progress.isCanceled());
+        } else {
+            JobGate gate;
+            gate.install(w.coveringJob);
+            bool cancelSeen = false;
+            ActWhileRunning act(gate, [&] {
+                // The row shows before the keys come, as it does for the user.
+                ASSERT_TRUE(waitFor([&] { return w.coveringProgressBar->isVisible(); }, 10000));
+                if (c.when == InAModalDialogWhileCovering) {
+                    QDialog dialog(&w);
+                    dialog.setModal(true);
+                    dialog.resize(220, 120);
+                    dialog.move(w.geometry().center() - QPoint(110, 60));
+                    dialog.show();
+                    dialog.activateWindow();
+                    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+                    QDir().mkpath(QStringLiteral(NURVO_ARTEFACT_DIR));
+                    EXPECT_TRUE(shotWithModal(&dialog).save(
+                        QStringLiteral(NURVO_ARTEFACT_DIR "/escape-%1-dialog.png").arg(QLatin1String(c.name))));
+                    keysTo(dialog, QLatin1String(c.keys));
+                    EXPECT_TRUE(waitFor([&] { return !dialog.isVisible(); }, 10000)) << "the dialog's Escape";
+                    EXPECT_EQ(dialog.result(), int(QDialog::Rejected));
+                    modals.emplace();
+                } else {
+                    keysTo(w, QLatin1String(c.keys));
+                }
+                // The gated job cannot end before the keys have been taken, or the bound passed.
+                cancelSeen = waitFor([&] { return w.coveringJob.progress.isCanceled(); },
+                                     c.stopped ? 20000 : 0);
+            });
+            w.run();
+            ASSERT_TRUE(act.acted);
+            w.coveringJob.progress.stepHook = nullptr;
+            EXPECT_EQ(cancelSeen, c.stopped) << "the keys stopped the job";
+            EXPECT_EQ(w.coveringJob.progress.isCanceled(), c.stopped);
+            EXPECT_FALSE(w.coveringProgressBar->isVisible());
+            QDir().mkpath(QStringLiteral(NURVO_ARTEFACT_DIR));
+            EXPECT_TRUE(w.grab().save(QStringLiteral(NURVO_ARTEFACT_DIR "/escape-%1.png").arg(QLatin1String(c.name))));
+        }
+
+        // The window's jobs as before the keys, or the covering done when nothing stopped it.
+        const bool covered = c.when == InAModalDialogWhileCovering;
+        EXPECT_FALSE(w.runBusy);
+        EXPECT_FALSE(w.loadBusy);
+        EXPECT_FALSE(w.saveBusy);
+        EXPECT_FALSE(w.fileProgress->isCanceled());
+        EXPECT_EQ(w.mainView->ProgressWidget(), nullptr);
+        EXPECT_TRUE(controlsFree(w));
+        EXPECT_FALSE(w.workSpace.InTransaction());
+        EXPECT_EQ(w.mainView->Tool(), static_cast<Nurvo::DataView::AbstractTool*>(&w.rectangleSelection));
+        EXPECT_EQ(w.resultReady, covered);
+        const QStringList added = covered ? QStringList{QStringLiteral("Process Filter")} : QStringList();
+        EXPECT_EQ(stepNames(w), stepsBefore + added);
+        EXPECT_EQ(layerBytes(w) == before, !covered) << "the picture as before";
+        EXPECT_EQ(selectionBytes(w), selectionBefore);
+        ASSERT_TRUE(modals);
+        EXPECT_TRUE(modals->seen.empty()) << modals->seen.front().text.toStdString();
+
+        // Nothing of the keys stays behind: the next run covers.
+        if (!covered) {
+            w.run();
+            EXPECT_TRUE(w.resultReady);
+            EXPECT_EQ(stepNames(w), stepsBefore + QStringList{QStringLiteral("Process Filter")});
+        }
+        modals->stop();
         session.finish();
     }
 }

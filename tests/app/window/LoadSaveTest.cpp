@@ -1267,15 +1267,6 @@ TEST_F(LoadSaveTest, TheDocumentResolutionComesFromItsMetadataOrTheScreen)
     }
 }
 
-// The user's keys through the X server into `window`, which takes the X keyboard focus first;
-// they arrive once the event loop turns.
-bool keysInto(const QWidget& window, const QStringList& arguments)
-{
-    const QString id = QString::number(window.winId());
-    return Nurvo::Test::xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id})
-        && Nurvo::Test::xdotool(arguments);
-}
-
 QString canonical(const QString& path) { return QFileInfo(path).canonicalFilePath(); }
 
 // The first Open with a fresh home folder: nothing was opened before and no dialog state is
@@ -1301,7 +1292,8 @@ TEST_F(LoadSaveTest, TheFirstOpenNamesTheFolderItShowsInTheLookInBox)
     };
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    ASSERT_TRUE(keysInto(w, {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+o")}));
+    ASSERT_TRUE(Nurvo::Test::inputTo(
+        w, {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+o")}));
     ASSERT_TRUE(waitFor([&] { return !editor.modals.seen.empty() && !w.loadBusy; }));
     ASSERT_EQ(editor.modals.seen.size(), 1u);
     EXPECT_EQ(editor.modals.seen.front().title, QStringLiteral("Select File to Open"));
@@ -1355,12 +1347,12 @@ TEST_F(LoadSaveTest, AFolderTypedIntoSaveAsIsEnteredAndNeverCalledTooLong)
         for (const Step& step : steps) {
             SCOPED_TRACE(step.name);
             if (step.keys) {
-                ASSERT_TRUE(keysInto(*dialog, {QStringLiteral("key"), QStringLiteral("--clearmodifiers"),
-                                               QLatin1String(step.keys)}));
+                ASSERT_TRUE(Nurvo::Test::inputTo(
+                    *dialog, {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QLatin1String(step.keys)}));
             }
             if (!step.text.isEmpty()) {
-                ASSERT_TRUE(keysInto(*dialog, {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"),
-                                               step.text}));
+                ASSERT_TRUE(Nurvo::Test::inputTo(
+                    *dialog, {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), step.text}));
             }
             ASSERT_TRUE(waitFor([&] {
                 return edit->text() == step.field && canonical(dialog->directory().absolutePath()) == step.folder;
@@ -1373,11 +1365,12 @@ TEST_F(LoadSaveTest, AFolderTypedIntoSaveAsIsEnteredAndNeverCalledTooLong)
                 QStringLiteral(NURVO_ARTEFACT_DIR "/SaveAsFolderName-%1.png").arg(QLatin1String(step.name))));
         }
         walked = true;
-        ASSERT_TRUE(keysInto(*dialog, {QStringLiteral("key"), QStringLiteral("Return")}));
+        ASSERT_TRUE(Nurvo::Test::inputTo(*dialog, {QStringLiteral("key"), QStringLiteral("Return")}));
     };
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    ASSERT_TRUE(keysInto(w, {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+s")}));
+    ASSERT_TRUE(Nurvo::Test::inputTo(
+        w, {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+s")}));
     ASSERT_TRUE(waitFor([&] { return !editor.modals.seen.empty() && !w.saveBusy; }));
     EXPECT_TRUE(walked);
     EXPECT_TRUE(w.resultSaved);
