@@ -1,6 +1,7 @@
 // Real input through the test X server: xdotool moves the pointer, presses buttons, turns the
 // wheel and types, and the image window routes what the server delivers to the recording tool,
 // under the application object that catches a release delivered elsewhere.
+#include "common/RealPointer.h"
 #include "dataview/RecordingTool.h"
 #include "dataview/ToolWindowFixture.h"
 #include "style/Grabs.h"
@@ -9,9 +10,7 @@
 #include "dataview/window/ImageWindowLayout.h"
 #include "services/platform/MouseReleaseCatch.h"
 
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 using namespace Nurvo;
 using namespace Nurvo::DataView;
@@ -25,7 +24,7 @@ class ImageWindowInputGLTest : public ToolWindowFixture
 protected:
   void SetUp() override
   {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    if (!Nurvo::Test::xdotoolInstalled())
       GTEST_SKIP() << "xdotool (Debian package xdotool) is not installed";
     ToolWindowFixture::SetUp();
     if (HasFatalFailure())
@@ -41,15 +40,11 @@ protected:
       Xdo({"mouseup", "1"});
     ToolWindowFixture::TearDown();
   }
-  static void Xdo(const QStringList& arguments)
-  {
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0) << qPrintable(arguments.join(' '));
-  }
+  static void Xdo(const QStringList& arguments) { Nurvo::Test::xdo(arguments); }
   // Moves the real pointer over a point of the master viewport.
   void PointerTo(const QPoint& p, QWidget* over = nullptr)
   {
-    const QPoint g = (over ? over : viewport)->mapToGlobal(p);
-    Xdo({"mousemove", "--sync", QString::number(g.x()), QString::number(g.y())});
+    Nurvo::Test::pointerTo((over ? over : viewport)->mapToGlobal(p));
   }
   // Waits until the tool's log holds `n` lines of `kind`.
   bool WaitFor(const QString& kind, int n)
