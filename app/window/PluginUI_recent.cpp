@@ -284,6 +284,9 @@ void PluginUI::my_PrintDlg_closed()
     if (printSavedTool)
         mainView->SetTool(printSavedTool);
     printSavedTool = nullptr;
+    // The panel took the keyboard with it, and Qt handed it to the next field, the texture angle,
+    // where arrow keys and digits would change the angle instead of reaching the picture.
+    giveKeysToImageWindow();
 
     setAcceptDrops(true);
     printBusy = false;

@@ -3,6 +3,8 @@
 // The test X server's own pointer and keyboard, driven with xdotool (Debian package xdotool):
 // what the server delivers goes through the window system as a user's input does, focus changes
 // and grabs included, which QTest's synthetic events skip.
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPoint>
 #include <QProcess>
 #include <QStandardPaths>
@@ -54,9 +56,11 @@ inline void keysTo(const QWidget& window, const QString& keys)
     ASSERT_TRUE(inputTo(window, arguments)) << qPrintable(arguments.join(' '));
 }
 
-// A left click at `at` in `widget` (its centre by default).
+// A left click at `at` in `widget` (its centre by default). The layouts still waiting run first:
+// they move widgets before the server's click is read, and it would land where they moved to.
 inline void clickOn(const QWidget* widget, const QPoint& at = QPoint(-1, -1))
 {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     pointerTo(widget->mapToGlobal(at.x() < 0 ? widget->rect().center() : at));
     xdo({QStringLiteral("click"), QStringLiteral("1")});
 }

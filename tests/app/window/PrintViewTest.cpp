@@ -303,8 +303,9 @@ TEST_F(PrintViewTest, TheNavigatorShowsTheWholeImageAfterThePrintViewAndAfterAZo
 }
 
 // The panel's reset button after the print view's Cancel and a zoom from the navigator, all with
-// the real pointer: the view's closing leaves the keyboard in the panel's first spin box, and the
-// zoom click takes it away from there; only a real move of a panel value lights the button.
+// the real pointer: the view's closing gives the keyboard back to the picture, a click into the
+// panel's first spin box leaves it there for the zoom click to take away, and only a real move of
+// a panel value lights the button.
 TEST_F(PrintViewTest, TheResetButtonStaysGreyAfterThePrintViewAndAZoomUntilAPanelValueMoves)
 {
     if (!xdotoolInstalled())
@@ -351,6 +352,9 @@ TEST_F(PrintViewTest, TheResetButtonStaysGreyAfterThePrintViewAndAZoomUntilAPane
         ASSERT_TRUE(waitFor([&] { return underPointerAtCentre(cancel); }));
         clickOn(cancel);
         ASSERT_TRUE(waitFor([&] { return !w.printBusy; }));
+        EXPECT_TRUE(waitFor([&] { return w.mainView->ActiveViewport()->hasFocus(); }))
+            << "the keyboard back in the picture, not in "
+            << (QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "nothing");
         auto* zoom = w.mainNavigator->findChild<QToolButton*>(QLatin1String(c.zoomButton));
         ASSERT_NE(zoom, nullptr);
         // The navigator's buttons are shown again once the panel has gone.
@@ -376,6 +380,8 @@ TEST_F(PrintViewTest, TheResetButtonStaysGreyAfterThePrintViewAndAZoomUntilAPane
         saveShot(w.grab().toImage(), QStringLiteral("reset-button-after-print-view-%1").arg(QLatin1String(c.name)));
         EXPECT_EQ(atDefaults(w), !c.moveDeepness);
         EXPECT_EQ(w.btnAllReset->isEnabled(), c.moveDeepness);
+        // A click that missed its widget can open a box instead (the colour row's button does).
+        EXPECT_TRUE(modals.seen.empty()) << modals.seen.front().text.toStdString();
         modals.stop();
     }
 }
