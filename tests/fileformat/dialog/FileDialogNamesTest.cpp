@@ -221,9 +221,11 @@ int inkPixels(QWidget* widget)
     return ink;
 }
 
-// The screen where the dialog lies, popups over it included.
+// The screen where the dialog lies, popups over it included. The dialog is drawn first: what it
+// shows now may still wait for its paint, and the screen would hold an earlier state.
 void keepShot(QWidget& dialog, const QString& name)
 {
+    dialog.repaint();
     QDir().mkpath(QStringLiteral(NURVO_ARTEFACT_DIR));
     const QRect at = dialog.geometry();
     EXPECT_TRUE(dialog.screen()
